@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build, the tests and the program need, when any is missing.
+# Sourced by run.sh and test.sh.
+
+RUK_PAQUETES=(
+    cmake ninja-build g++ pkg-config ccache
+    qt6-base-dev qt6-serialport-dev libsqlite3-dev libxlsxwriter-dev
+    libgtest-dev libgmock-dev libbenchmark-dev
+    xvfb xauth wmctrl xdg-utils
+)
+
+instalar_dependencias() {
+    local faltan=()
+    local p
+    for p in "${RUK_PAQUETES[@]}"; do
+        if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+            faltan+=("$p")
+        fi
+    done
+    if [ ${#faltan[@]} -eq 0 ]; then
+        return 0
+    fi
+    echo "Instalando: ${faltan[*]}"
+    local sudo=""
+    if [ "$(id -u)" -ne 0 ]; then
+        sudo="sudo"
+    fi
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${faltan[@]}"
+}
+
+nucleos() {
+    nproc 2>/dev/null || echo 2
+}

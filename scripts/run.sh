@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Sets up a fresh machine, builds the program, lays out the program directory build/dist/ and
+# starts Ruk2016 from it. Arguments are passed on to the program.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/dependencias.sh
+instalar_dependencias
+
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DRUK_PRUEBAS=OFF -DRUK_BENCH=OFF
+cmake --build build/release -j "$(nucleos)"
+rm -rf build/dist
+cmake --install build/release --prefix build/dist > /dev/null
+echo "Programa instalado en $(pwd)/build/dist"
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+    echo "No hay pantalla gráfica (DISPLAY vacío): el programa no puede mostrarse."
+    echo "Para ejecutarlo en una pantalla virtual: xvfb-run -a scripts/run.sh"
+    exit 1
+fi
+cd build/dist
+exec ./Ruk2016 "$@"

@@ -1,0 +1,32 @@
+#include "apoyo/apoyo.h"
+
+#include <QDir>
+
+DirectorioPrueba::DirectorioPrueba()
+    : anteriorWindir_(qgetenv("VUB_WINDIR")), habiaWindir_(qEnvironmentVariableIsSet("VUB_WINDIR")) {
+    QDir(dir_.path()).mkpath(QStringLiteral("windows"));
+    qputenv("VUB_WINDIR", windows().toLocal8Bit());
+}
+
+DirectorioPrueba::~DirectorioPrueba() {
+    if (habiaWindir_)
+        qputenv("VUB_WINDIR", anteriorWindir_);
+    else
+        qunsetenv("VUB_WINDIR");
+}
+
+QString DirectorioPrueba::ruta() const {
+    return dir_.path() + u'/';
+}
+
+QString DirectorioPrueba::ruta(const QString& nombre) const {
+    return ruta() + nombre;
+}
+
+QString DirectorioPrueba::windows() const {
+    return ruta() + QStringLiteral("windows/");
+}
+
+QString Fixture(const QString& nombre) {
+    return QStringLiteral(RUK_FIXTURES "/") + nombre;
+}
