@@ -72,6 +72,8 @@ public:
 Servicio& Actual();
 // Installs a service (not owned); nullptr goes back to the interactive one.
 void Instalar(Servicio* servicio);
+// The installed service, nullptr for the interactive one.
+Servicio* Instalado();
 
 // Shorthands over Actual().
 inline Respuesta Mensaje(const QString& texto, int estilo = Botones::Aceptar,

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "platform/ui/dialogos.h"
+
+#include <QList>
+#include <QString>
+#include <deque>
+
+namespace Dialogos {
+
+// A dialog service for tests: answers from a script, in order, and records everything shown.
+// Installs itself while it lives and puts the previous service back when it goes.
+//
+//   Guion guion;
+//   guion.responder(Respuesta::Si, u"¿Desea reparar");   // the next box must contain that text
+//   guion.responderTexto(u"C:/datos/");                   // the next input, file or directory
+//   ... run the code ...
+//   EXPECT_TRUE(guion.agotado());
+//   EXPECT_THAT(guion.textos(), Contains(HasSubstr("bloqueado")));
+//
+// A box with only Aceptar needs no script line: it is answered Aceptar and recorded. Any other
+// box, input or dialog without a scripted answer is answered as cancelled (Cancelar, or No for
+// Yes/No boxes, nothing for inputs and dialogs) and recorded in sinGuion(), which tests check.
+// A scripted answer whose expected text is not in the box shown is recorded in desajustes().
+class Guion : public Servicio {
+public:
+    enum class Tipo { Mensaje, Entrada, AbrirFichero, GuardarFichero, Directorio, Impresora };
+
+    struct Mostrado {
+        Tipo tipo;
+        QString texto; // the message or question
+        QString titulo;
+        int estilo = 0;
+    };
+
+    Guion();
+    ~Guion() override;
+    Guion(const Guion&) = delete;
+    Guion& operator=(const Guion&) = delete;
+
+    // The next message box gets this answer; when contiene is given, the box must contain it.
+    Guion& responder(Respuesta respuesta, const QString& contiene = QString());
+    // The next input box or file, directory or printer dialog gets this text.
+    Guion& responderTexto(const QString& texto, const QString& contiene = QString());
+    // The next input box or dialog is cancelled.
+    Guion& cancelar(const QString& contiene = QString());
+    // The printers that impresoras() answers.
+    void ponerImpresoras(QList<Impresora> impresoras);
+
+    const QList<Mostrado>& mostrados() const { return mostrados_; }
+    QStringList textos() const;
+    QStringList sinGuion() const { return sinGuion_; }
+    QStringList desajustes() const { return desajustes_; }
+    // Every scripted answer was used, and nothing unscripted or mismatched happened.
+    bool agotado() const;
+
+    Respuesta mensaje(const QString& texto, int estilo, const QString& titulo) override;
+    std::optional<QString> entrada(const QString& pregunta, const QString& titulo,
+                                   const QString& porDefecto) override;
+    std::optional<QString> abrirFichero(const QString& titulo, const QString& directorio,
+                                        const QString& filtros) override;
+    std::optional<QString> guardarFichero(const QString& titulo, const QString& ruta,
+                                          const QString& filtros) override;
+    std::optional<QString> elegirDirectorio(const QString& titulo,
+                                            const QString& directorio) override;
+    std::optional<QString> elegirImpresora(const QString& titulo) override;
+    QList<Impresora> impresoras() override;
+
+private:
+    struct Linea {
+        bool esMensaje = true;
+        Respuesta respuesta = Respuesta::Aceptar;
+        std::optional<QString> texto;
+        QString contiene;
+    };
+    std::optional<QString> respuestaTexto(Tipo tipo, const QString& texto, const QString& titulo);
+
+    std::deque<Linea> lineas_;
+    QList<Mostrado> mostrados_;
+    QStringList sinGuion_;
+    QStringList desajustes_;
+    QList<Impresora> impresoras_;
+    Servicio* anterior_ = nullptr;
+};
+
+} // namespace Dialogos
