@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/db/tipos.h"
+#include "platform/db/sql/tipos.h"
 
 #include <QList>
 #include <QString>
