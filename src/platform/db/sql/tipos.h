@@ -8,8 +8,8 @@
 namespace TipoCampo {
 inline constexpr int SiNo = 1;        // YESNO / BIT
 inline constexpr int Byte = 2;        // BYTE
-inline constexpr int Entero = 3;      // SHORT / INTEGER
-inline constexpr int Largo = 4;       // LONG; with AutoIncremento a COUNTER
+inline constexpr int Entero = 3;      // SHORT / SMALLINT (the DDL INTEGER is a Largo)
+inline constexpr int Largo = 4;       // LONG / INTEGER; with AutoIncremento a COUNTER
 inline constexpr int Moneda = 5;      // CURRENCY: int64 ten-thousandths
 inline constexpr int Simple = 6;      // SINGLE
 inline constexpr int Doble = 7;       // DOUBLE
