@@ -12,23 +12,25 @@ namespace Dialogos {
 // Installs itself while it lives and puts the previous service back when it goes.
 //
 //   Guion guion;
-//   guion.responder(Respuesta::Si, u"¿Desea reparar");   // the next box must contain that text
-//   guion.responderTexto(u"C:/datos/");                   // the next input, file or directory
+//   guion.responder(Respuesta::Si, "¿Desea reparar");    // the next box must contain that text
+//   guion.responderTexto("C:/datos/");                    // the next input, file or directory
 //   ... run the code ...
 //   EXPECT_TRUE(guion.agotado());
-//   EXPECT_THAT(guion.textos(), Contains(HasSubstr("bloqueado")));
+//   EXPECT_TRUE(guion.textos().join(u'\n').contains("bloqueado"));
 //
-// A box with only Aceptar needs no script line: it is answered Aceptar and recorded. Any other
-// box, input or dialog without a scripted answer is answered as cancelled (Cancelar, or No for
-// Yes/No boxes, nothing for inputs and dialogs) and recorded in sinGuion(), which tests check.
-// A scripted answer whose expected text is not in the box shown is recorded in desajustes().
+// A box with only Aceptar needs no script line: it is answered Aceptar and recorded (it takes the
+// next line only when that line names a text of it). Any other box, input or dialog without a
+// scripted answer is answered as cancelled (Cancelar, No for Yes/No boxes, Anular for
+// Anular/Reintentar/Ignorar, nothing for inputs and dialogs) and recorded in sinGuion(), which
+// tests check. A scripted answer whose expected text is not in the box shown, that is not one of
+// its buttons, or that is of the wrong kind is recorded in desajustes().
 class Guion : public Servicio {
 public:
     enum class Tipo { Mensaje, Entrada, AbrirFichero, GuardarFichero, Directorio, Impresora };
 
     struct Mostrado {
         Tipo tipo;
-        QString texto; // the message or question
+        QString texto; // the message or question; the proposed path of a file or directory
         QString titulo;
         int estilo = 0;
     };

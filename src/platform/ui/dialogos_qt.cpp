@@ -1,0 +1,185 @@
+#include "platform/ui/dialogos_qt.h"
+
+#include "platform/ui/estilo_mensaje.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QHash>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+
+namespace Dialogos {
+
+namespace {
+
+// The hourglass a caller left on would say the program is busy while it waits for the user.
+class PunteroNormal {
+public:
+    PunteroNormal() : cambiado_(QGuiApplication::overrideCursor() != nullptr) {
+        if (cambiado_)
+            QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+    }
+    ~PunteroNormal() {
+        if (cambiado_)
+            QGuiApplication::restoreOverrideCursor();
+    }
+    PunteroNormal(const PunteroNormal&) = delete;
+    PunteroNormal& operator=(const PunteroNormal&) = delete;
+
+private:
+    bool cambiado_;
+};
+
+QString TituloOAplicacion(const QString& titulo) {
+    return titulo.isEmpty() ? QGuiApplication::applicationDisplayName() : titulo;
+}
+
+QString TextoBoton(Respuesta respuesta) {
+    switch (respuesta) {
+    case Respuesta::Aceptar:
+        return QStringLiteral("Aceptar");
+    case Respuesta::Cancelar:
+        return QStringLiteral("Cancelar");
+    case Respuesta::Anular:
+        return QStringLiteral("&Anular");
+    case Respuesta::Reintentar:
+        return QStringLiteral("&Reintentar");
+    case Respuesta::Ignorar:
+        return QStringLiteral("&Omitir");
+    case Respuesta::Si:
+        return QStringLiteral("&Sí");
+    case Respuesta::No:
+        return QStringLiteral("&No");
+    }
+    return {};
+}
+
+// The roles place the buttons in the order the desktop is used to.
+QMessageBox::ButtonRole Papel(Respuesta respuesta) {
+    switch (respuesta) {
+    case Respuesta::Cancelar:
+    case Respuesta::Anular:
+        return QMessageBox::RejectRole;
+    case Respuesta::Si:
+        return QMessageBox::YesRole;
+    case Respuesta::No:
+        return QMessageBox::NoRole;
+    case Respuesta::Aceptar:
+    case Respuesta::Reintentar:
+    case Respuesta::Ignorar:
+        break;
+    }
+    return QMessageBox::AcceptRole;
+}
+
+QMessageBox::Icon IconoQt(int icono) {
+    switch (icono) {
+    case Icono::Critico:
+        return QMessageBox::Critical;
+    case Icono::Pregunta:
+        return QMessageBox::Question;
+    case Icono::Exclamacion:
+        return QMessageBox::Warning;
+    case Icono::Informacion:
+        return QMessageBox::Information;
+    default:
+        return QMessageBox::NoIcon;
+    }
+}
+
+std::optional<QString> NadaSiVacio(const QString& texto) {
+    if (texto.isEmpty())
+        return std::nullopt;
+    return texto;
+}
+
+QWidget* Padre() {
+    return QApplication::activeWindow();
+}
+
+} // namespace
+
+Respuesta DialogosQt::mensaje(const QString& texto, int estilo, const QString& titulo) {
+    const EstiloMensaje forma = DescomponerEstilo(estilo);
+    QMessageBox caja(Padre());
+    caja.setWindowTitle(TituloOAplicacion(titulo));
+    // Messages carry file names and typed text: never read them as markup.
+    caja.setTextFormat(Qt::PlainText);
+    caja.setText(texto);
+    caja.setIcon(IconoQt(forma.icono));
+    QHash<const QAbstractButton*, Respuesta> respuestas;
+    for (const Respuesta respuesta : forma.botones) {
+        QPushButton* boton = caja.addButton(TextoBoton(respuesta), Papel(respuesta));
+        respuestas.insert(boton, respuesta);
+        if (respuesta == forma.defecto)
+            caja.setDefaultButton(boton);
+        if (respuesta == forma.escape)
+            caja.setEscapeButton(boton);
+    }
+    const PunteroNormal puntero;
+    caja.exec();
+    return respuestas.value(caja.clickedButton(), forma.escape);
+}
+
+std::optional<QString> DialogosQt::entrada(const QString& pregunta, const QString& titulo,
+                                           const QString& porDefecto) {
+    QInputDialog dialogo(Padre());
+    dialogo.setWindowTitle(TituloOAplicacion(titulo));
+    dialogo.setLabelText(pregunta);
+    dialogo.setTextValue(porDefecto);
+    dialogo.setOkButtonText(QStringLiteral("Aceptar"));
+    dialogo.setCancelButtonText(QStringLiteral("Cancelar"));
+    const PunteroNormal puntero;
+    if (dialogo.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialogo.textValue();
+}
+
+std::optional<QString> DialogosQt::abrirFichero(const QString& titulo, const QString& directorio,
+                                                const QString& filtros) {
+    const PunteroNormal puntero;
+    return NadaSiVacio(QFileDialog::getOpenFileName(Padre(), titulo, directorio, filtros));
+}
+
+std::optional<QString> DialogosQt::guardarFichero(const QString& titulo, const QString& ruta,
+                                                  const QString& filtros) {
+    const PunteroNormal puntero;
+    return NadaSiVacio(QFileDialog::getSaveFileName(Padre(), titulo, ruta, filtros));
+}
+
+std::optional<QString> DialogosQt::elegirDirectorio(const QString& titulo,
+                                                    const QString& directorio) {
+    const PunteroNormal puntero;
+    QString elegido = QFileDialog::getExistingDirectory(Padre(), titulo, directorio);
+    if (elegido.isEmpty())
+        return std::nullopt;
+    if (!elegido.endsWith(u'/'))
+        elegido += u'/';
+    return elegido;
+}
+
+std::optional<QString> DialogosQt::elegirImpresora(const QString& titulo) {
+    QPrinter impresora;
+    QPrintDialog dialogo(&impresora, Padre());
+    if (!titulo.isEmpty())
+        dialogo.setWindowTitle(titulo);
+    // The program asks for a printer; files are written through their own dialogs.
+    dialogo.setOption(QAbstractPrintDialog::PrintToFile, false);
+    const PunteroNormal puntero;
+    if (dialogo.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return NadaSiVacio(impresora.printerName());
+}
+
+QList<Impresora> DialogosQt::impresoras() {
+    QList<Impresora> lista;
+    for (const QPrinterInfo& info : QPrinterInfo::availablePrinters())
+        lista += Impresora{info.printerName(), info.makeAndModel(), info.isDefault()};
+    return lista;
+}
+
+} // namespace Dialogos

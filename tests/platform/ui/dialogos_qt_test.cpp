@@ -1,0 +1,101 @@
+#include "platform/ui/dialogos_qt.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <functional>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using namespace Dialogos;
+using ::testing::UnorderedElementsAre;
+
+namespace {
+
+// Waits for the message box to open and hands it to accion, which must close it.
+void AlAbrirse(std::function<void(QMessageBox&)> accion) {
+    auto* sondeo = new QTimer(qApp);
+    int intentos = 0;
+    QObject::connect(sondeo, &QTimer::timeout, sondeo, [=]() mutable {
+        if (auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            sondeo->deleteLater();
+            sondeo->stop();
+            accion(*caja);
+        } else if (++intentos > 500) {
+            sondeo->deleteLater();
+            sondeo->stop();
+            ADD_FAILURE() << "no message box was shown";
+        }
+    });
+    sondeo->start(10);
+}
+
+QStringList Textos(const QList<QAbstractButton*>& botones) {
+    QStringList textos;
+    for (const QAbstractButton* b : botones)
+        textos += b->text();
+    return textos;
+}
+
+} // namespace
+
+// The real box: Spanish buttons, the default and Esc buttons of the style, the application's
+// name for an empty title, text never read as markup; clicking "Sí" answers Si.
+TEST(DialogosQt, CajaDeMensaje) {
+    QString titulo, defecto, escape;
+    QStringList botones;
+    Qt::TextFormat formato = Qt::AutoText;
+    QMessageBox::Icon icono = QMessageBox::NoIcon;
+    AlAbrirse([&](QMessageBox& caja) {
+        titulo = caja.windowTitle();
+        botones = Textos(caja.buttons());
+        defecto = caja.defaultButton() ? caja.defaultButton()->text() : QString();
+        escape = caja.escapeButton() ? caja.escapeButton()->text() : QString();
+        formato = caja.textFormat();
+        icono = caja.icon();
+        for (QAbstractButton* b : caja.buttons()) {
+            if (b->text() == "&Sí")
+                b->click();
+        }
+    });
+    DialogosQt dialogos;
+    const int estilo = Botones::SiNoCancelar + Icono::Pregunta + Defecto::Segundo;
+    const Respuesta respuesta = dialogos.mensaje("<b>C:\\datos</b>", estilo, "");
+    EXPECT_EQ(respuesta, Respuesta::Si);
+    EXPECT_THAT(botones, UnorderedElementsAre("&Sí", "&No", "Cancelar"));
+    EXPECT_EQ(defecto, "&No");
+    EXPECT_EQ(escape, "Cancelar");
+    EXPECT_EQ(titulo, QGuiApplication::applicationDisplayName());
+    EXPECT_EQ(formato, Qt::PlainText);
+    EXPECT_EQ(icono, QMessageBox::Question);
+}
+
+// Esc answers the style's cancel: Cancelar, No on a Yes/No box, Aceptar on a notice.
+TEST(DialogosQt, EscapeResponde) {
+    struct Caso { int estilo; Respuesta esperada; QStringList botones; };
+    const Caso casos[] = {
+        {Botones::SiNo, Respuesta::No, {"&Sí", "&No"}},
+        {Botones::AceptarCancelar, Respuesta::Cancelar, {"Aceptar", "Cancelar"}},
+        {Botones::Aceptar, Respuesta::Aceptar, {"Aceptar"}},
+        {Botones::AnularReintentarIgnorar, Respuesta::Anular,
+         {"&Anular", "&Reintentar", "&Omitir"}},
+    };
+    DialogosQt dialogos;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.estilo);
+        QStringList botones;
+        AlAbrirse([&](QMessageBox& caja) {
+            botones = Textos(caja.buttons());
+            QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(&caja, &esc);
+        });
+        EXPECT_EQ(dialogos.mensaje("Pregunta", c.estilo, "Prueba"), c.esperada);
+        botones.sort();
+        QStringList esperados = c.botones;
+        esperados.sort();
+        EXPECT_EQ(botones, esperados);
+    }
+}
