@@ -33,7 +33,7 @@ function(ruk_pruebas nombre)
         return()
     endif()
     add_executable(${nombre} ${fuentes})
-    target_link_libraries(${nombre} PRIVATE ${RP_DEPENDE} ruk_pruebas_main GTest::gtest GTest::gmock)
+    target_link_libraries(${nombre} PRIVATE ${RP_DEPENDE} ruk_pruebas_main GTest::gtest GTest::gmock Qt6::Test)
     target_precompile_headers(${nombre} PRIVATE ${RUK_CABECERAS_PCH})
     gtest_discover_tests(${nombre}
         DISCOVERY_MODE PRE_TEST

@@ -6,7 +6,7 @@ RUK_PAQUETES=(
     cmake ninja-build g++ pkg-config ccache
     qt6-base-dev qt6-serialport-dev libsqlite3-dev libxlsxwriter-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth wmctrl xdg-utils
+    qt6-translations-l10n xvfb xauth wmctrl xdg-utils
 )
 
 instalar_dependencias() {

@@ -58,6 +58,17 @@ QString Temporal() {
     return QStringLiteral("./");
 }
 
+QString BuscarSinMayusculas(const QString& carpeta, const QString& nombre) {
+    if (QFileInfo(carpeta + nombre).isFile())
+        return carpeta + nombre;
+    const QStringList ficheros = QDir(carpeta).entryList(QDir::Files | QDir::Hidden);
+    for (const QString& f : ficheros) {
+        if (f.compare(nombre, Qt::CaseInsensitive) == 0)
+            return carpeta + f;
+    }
+    return QString();
+}
+
 QString RutaEnWindows(const QString& fichero) {
     if (fichero.contains(u'/'))
         return fichero;

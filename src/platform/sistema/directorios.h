@@ -19,4 +19,9 @@ QString Temporal();
 // A file given by bare name (no "/") lies in the Windows directory; any other path is used as is.
 QString RutaEnWindows(const QString& fichero);
 
+// The file of that name in a directory (ending in "/"), whatever the case of its letters on disk
+// ("Ruk16.Mdb" is RUK16.MDB): the exact name first, else the first name that differs only in case.
+// Empty when there is none.
+QString BuscarSinMayusculas(const QString& carpeta, const QString& nombre);
+
 } // namespace Directorios

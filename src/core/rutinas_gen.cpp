@@ -1,0 +1,226 @@
+#include "core/rutinas_gen.h"
+
+#include "core/globales.h"
+#include "core/tratar_error.h"
+#include "platform/error_sistema.h"
+#include "platform/shell/documentos.h"
+#include "platform/shell/procesos.h"
+#include "platform/shell/ventanas.h"
+#include "platform/sistema/bloqueo_fichero.h"
+#include "platform/sistema/directorios.h"
+#include "platform/sistema/unidades.h"
+#include "platform/text/cp1252.h"
+#include "platform/ui/dialogos.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QString kModulo = QStringLiteral("Rutinas Generales");
+
+// A failed system call on a path as the runtime error the program's error handling knows. A
+// missing file in a missing directory is a missing path.
+ErrorSistema ErrorDeSistema(int codigo, const QString& ruta) {
+    switch (codigo) {
+    case ENOENT:
+        if (!QFileInfo(ruta).absoluteDir().exists())
+            return {ErroresFichero::RutaNoEncontrada,
+                    QStringLiteral("No se ha encontrado la ruta de acceso")};
+        return {ErroresFichero::FicheroNoEncontrado,
+                QStringLiteral("No se ha encontrado el archivo")};
+    case ENOTDIR:
+        return {ErroresFichero::RutaNoEncontrada,
+                QStringLiteral("No se ha encontrado la ruta de acceso")};
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return {ErroresFichero::PermisoDenegado, QStringLiteral("Permiso denegado")};
+    case ENODEV:
+    case ENXIO:
+    case ENOMEDIUM:
+        return {ErroresFichero::DispositivoNoDisponible,
+                QStringLiteral("Dispositivo no disponible")};
+    case ENOSPC:
+    case EDQUOT:
+        return {61, QStringLiteral("Disco lleno")};
+    case EIO:
+        return {57, QStringLiteral("Error de E/S de dispositivo")};
+    default:
+        return {ErroresFichero::AccesoRuta,
+                QStringLiteral("Error de acceso a la ruta o el archivo (%1)")
+                    .arg(QString::fromLocal8Bit(strerror(codigo)))};
+    }
+}
+
+} // namespace
+
+QString DirectorioWindows() {
+    return Directorios::Windows();
+}
+
+QString DirectorioSistema() {
+    return Directorios::Sistema();
+}
+
+QString DirectorioTemporal() {
+    return Directorios::Temporal();
+}
+
+int TipoUnidad(const QString& ruta) {
+    return Unidades::TipoUnidad(ruta);
+}
+
+bool CrearDirectorio(const QString& ruta) {
+    const bool hecho = [&] {
+        PunteroEspera espera;
+        if (!ruta.startsWith(u'/') || ::chdir("/") != 0) return false;
+        QStringList partes = ruta.mid(1).split(u'/');
+        partes.removeLast(); // what follows the last "/" is no directory to make
+        for (const QString& parte : partes) {
+            if (parte.isEmpty()) continue;
+            const QByteArray nombre = QFile::encodeName(parte);
+            if (::mkdir(nombre.constData(), 0777) != 0 && errno != EEXIST) return false;
+            if (::chdir(nombre.constData()) != 0) return false;
+        }
+        return true;
+    }();
+    if (!hecho)
+        Dialogos::Informacion(
+            QStringLiteral("Se ha producido un error al intentar crear el directorio:\n\n") + ruta);
+    return hecho;
+}
+
+bool DisquetePreparado(const QString& raiz) {
+    QString directorio = raiz;
+    if (!directorio.endsWith(u'/')) directorio += u'/';
+    const QByteArray prueba = QFile::encodeName(directorio + QStringLiteral("__Vub__.Vub"));
+    int codigo = 0;
+    const int fd = ::open(prueba.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        codigo = errno;
+    } else {
+        ::close(fd);
+        if (::unlink(prueba.constData()) != 0 && errno != ENOENT) codigo = errno;
+    }
+    switch (codigo) {
+    case 0:
+        return true;
+    case ENOENT:
+    case ENOTDIR:
+    case ENODEV:
+    case ENXIO:
+    case ENOMEDIUM:
+        Dialogos::Informacion(
+            QStringLiteral("La unidad no está preparada. Falta el disquete o está defectuoso."));
+        return false;
+    case EROFS:
+    case EACCES:
+    case EPERM:
+        Dialogos::Informacion(QStringLiteral("El disquete está protegido contra escritura."));
+        return false;
+    default:
+        TratarError(kModulo, QStringLiteral("DisquetePreparado%()"),
+                    ErrorDeSistema(codigo, directorio));
+        return false;
+    }
+}
+
+QString LeerFichero(const QString& ruta) {
+    const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw ErrorDeSistema(errno, ruta);
+    struct stat datos {};
+    if (::fstat(fd, &datos) != 0 || S_ISDIR(datos.st_mode)) {
+        ::close(fd);
+        throw ErrorDeSistema(EISDIR, ruta);
+    }
+    QFile fichero;
+    if (!fichero.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        throw ErrorDeSistema(EIO, ruta);
+    }
+    const QByteArray bytes = fichero.readAll();
+    if (fichero.error() != QFileDevice::NoError) throw ErrorDeSistema(EIO, ruta);
+    return DecodificarCp1252(bytes);
+}
+
+void GrabarFichero(const QString& ruta, const QString& texto) {
+    const QByteArray bytes = CodificarCp1252(texto) + "\r\n";
+    const int fd =
+        ::open(QFile::encodeName(ruta).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) throw ErrorDeSistema(errno, ruta);
+    qsizetype escrito = 0;
+    while (escrito < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + escrito, bytes.size() - escrito);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            const int codigo = n < 0 ? errno : EIO;
+            ::close(fd);
+            throw ErrorDeSistema(codigo, ruta);
+        }
+        escrito += n;
+    }
+    if (::close(fd) != 0 && errno != EINTR) throw ErrorDeSistema(errno, ruta);
+}
+
+int FicheroEnUso(const QString& ruta) {
+    if (ruta.isEmpty() || !QFileInfo::exists(ruta)) return 0;
+    for (;;) {
+        const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            const ErrorSistema error = ErrorDeSistema(errno, ruta);
+            if (error.numero() == ErroresFichero::FicheroNoEncontrado ||
+                error.numero() == ErroresFichero::RutaNoEncontrada) {
+                Dialogos::Informacion(QStringLiteral("Fichero ") + ruta +
+                                      QStringLiteral("\n\nNo existe la partición o el fichero."));
+            } else {
+                TratarError(kModulo, QStringLiteral("FicheroEnUso%()"), error, ruta);
+            }
+            return static_cast<int>(error.numero());
+        }
+        ::close(fd);
+        if (!BloqueoFichero::EnUso(ruta)) return 0;
+        const auto respuesta = Dialogos::Mensaje(
+            QStringLiteral("Fichero ") + ruta +
+                QStringLiteral("\n\nEn estos momentos este fichero fichero está siendo "
+                               "\nutilizado por otro usuario."),
+            Dialogos::Botones::ReintentarCancelar + Dialogos::Icono::Informacion,
+            QStringLiteral("Información"));
+        if (respuesta != Dialogos::Respuesta::Reintentar)
+            return static_cast<int>(ErroresFichero::PermisoDenegado);
+    }
+}
+
+qint64 EjecutarProceso(const QString& programa, const QStringList& argumentos, bool oculto) {
+    return Procesos::Iniciar(programa, argumentos, oculto);
+}
+
+bool EjecutarYEsperar(const QString& programa, const QStringList& argumentos, int milisegundos,
+                      bool esperarInactivo, bool oculto) {
+    const auto fin =
+        Procesos::IniciarYEsperar(programa, argumentos, milisegundos, esperarInactivo, oculto);
+    return fin == Procesos::Espera::Terminado || fin == Procesos::Espera::Preparado;
+}
+
+bool ProgramaActivo(const QString& titulo) {
+    return Ventanas::Activar(titulo);
+}
+
+int MostrarAyuda() {
+    const QString carpeta = CarpetaAnyo();
+    const QString nombre = IdAplicacion + QStringLiteral(".htm");
+    const QString fichero = Directorios::BuscarSinMayusculas(carpeta, nombre);
+    if (fichero.isEmpty()) {
+        Dialogos::Informacion(QStringLiteral("No se ha encontrado el fichero de ayudas:\n\n") +
+                              carpeta + nombre);
+        return 0;
+    }
+    return Documentos::Abrir(fichero);
+}

@@ -1,0 +1,86 @@
+#include "core/rutinas_ventanas.h"
+
+#include "core/en_proceso.h"
+#include "platform/ui/dialogos.h"
+#include "platform/ui/pantalla.h"
+#include "platform/ui/twips.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QTimer>
+#include <QWidget>
+
+#include <cmath>
+
+namespace {
+// Screens this low keep windows where they were laid out.
+constexpr int kAltoMinimoParaCentrar = 8000;
+} // namespace
+
+void CentrarFormulario(QWidget* ventana, int vertical, int horizontal) {
+    if (!ventana) return;
+    const QSize pantalla = Pantalla::TamanoTwips();
+    if (pantalla.height() <= kAltoMinimoParaCentrar) return;
+    const QSize tamano = PixelesATwips(ventana->frameGeometry().size());
+    const QPoint esquina((pantalla.width() - tamano.width()) / 2 + horizontal,
+                         (pantalla.height() - tamano.height()) / 2 + vertical);
+    ventana->move(TwipsAPixeles(esquina));
+}
+
+EnProceso* MostrarEnProceso(const QString& mensaje) {
+    try {
+        EnProceso* ventana = EnProceso::Cargar();
+        ventana->LbMsg()->setText(mensaje.isEmpty() ? QStringLiteral("En proceso ...") : mensaje);
+        ventana->LbMsg()->adjustSize();
+        ventana->setWindowTitle(QString());
+        ventana->show();
+        QCoreApplication::processEvents();
+        return ventana;
+    } catch (...) {
+        // A progress window that cannot be shown must not stop the work it announces.
+        return EnProceso::Cargado();
+    }
+}
+
+void Esperar(double segundos) {
+    if (!(segundos > 0)) return;
+    const qint64 total = std::llround(segundos * 1000);
+    QElapsedTimer reloj;
+    reloj.start();
+    for (qint64 restante = total; restante > 0; restante = total - reloj.elapsed()) {
+        QEventLoop bucle;
+        QTimer::singleShot(std::chrono::milliseconds(restante), Qt::PreciseTimer, &bucle,
+                           &QEventLoop::quit);
+        bucle.exec();
+    }
+}
+
+void OpcionNoDisponible() {
+    PunteroPorDefecto();
+    Dialogos::Informacion(QStringLiteral("La opción no está disponible en esta versión hasta la "
+                                         "aprobación del modelo."));
+}
+
+int IndiceImpresora(const QString& controlador) {
+    const QList<Dialogos::Impresora> impresoras = Dialogos::Actual().impresoras();
+    for (qsizetype i = 0; i < impresoras.size(); ++i) {
+        if (impresoras[i].controlador.compare(controlador, Qt::CaseInsensitive) == 0)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+PunteroEspera::PunteroEspera() {
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+PunteroEspera::~PunteroEspera() {
+    QGuiApplication::restoreOverrideCursor();
+}
+
+void PunteroPorDefecto() {
+    while (QGuiApplication::overrideCursor())
+        QGuiApplication::restoreOverrideCursor();
+}

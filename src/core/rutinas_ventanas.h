@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+class EnProceso;
+
+// Window and user-interface helpers of the general routines.
+
+// Only on a screen taller than 8000 twips: moves the window to the centre of the screen, shifted
+// by the offsets (twips). On a lower screen the window stays where it is.
+void CentrarFormulario(QWidget* ventana, int vertical = 0, int horizontal = 0);
+
+// Loads the progress window (or takes the one loaded), writes the message in it ("En proceso ..."
+// when none is given), clears its caption, shows it without blocking and lets it paint. The
+// caller closes it with EnProceso::Descargar() when its work is done. Never fails; nullptr when
+// the window could not be made.
+EnProceso* MostrarEnProceso(const QString& mensaje = QString());
+
+// Returns when the seconds have passed (a monotonic clock), handling window events meanwhile.
+void Esperar(double segundos);
+
+// The notice for an option whose official model is not yet approved for the year.
+void OpcionNoDisponible();
+
+// The position (from 0) of the first installed printer whose driver is that name, without regard
+// to case; -1 when none is.
+int IndiceImpresora(const QString& controlador);
+
+// The hourglass while a piece of work runs: shown while the object lives.
+class PunteroEspera {
+public:
+    PunteroEspera();
+    ~PunteroEspera();
+    PunteroEspera(const PunteroEspera&) = delete;
+    PunteroEspera& operator=(const PunteroEspera&) = delete;
+};
+
+// Back to the normal pointer, whatever hourglasses are showing.
+void PunteroPorDefecto();
+
+// Fade and transparency effects of windows: switched off. Windows simply appear and disappear.
+inline void AparecerVentana(QWidget*) {}
+inline void DesvanecerVentana(QWidget*) {}
+inline void VentanaTransparente(QWidget*, int /*nivel*/) {}
