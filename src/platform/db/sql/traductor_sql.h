@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 #include <optional>
 #include <variant>
@@ -43,6 +44,8 @@ struct ColumnaResultado {
 struct Traduccion {
     enum class Clase { Consulta, Modificacion };
     Clase clase = Clase::Consulta;
+    // Its parameters are "?" in the order of the statement; "?1", "?2"... (bound at the same
+    // positions) when the translation had to move or repeat one.
     QString sql;
     QList<int> parametros;              // the TipoCampo expected at each "?", 0 when unknown
     QList<ColumnaResultado> columnas;   // a query's columns, hidden rowid column excluded
@@ -87,9 +90,14 @@ struct BorrarTabla {
 using SentenciaDdl =
     std::variant<CrearTabla, CrearIndice, AnadirCampo, BorrarCampo, BorrarIndice, BorrarTabla>;
 
-// Nothing when the statement is not DDL; throws ErrorSistema (3290 syntax error in DDL) when it
-// is malformed DDL.
+// Nothing when the statement is not DDL; throws ErrorSistema when it is malformed DDL (3290
+// CREATE TABLE, 3291 CREATE INDEX, 3292 field definition, 3293 ALTER TABLE, 3295 DROP, 3289
+// CONSTRAINT, 3259 unknown field type).
 std::optional<SentenciaDdl> AnalizarDdl(QStringView jet);
+
+// A script of statements (the schema files) split at ";" outside literals and brackets, with
+// "--" comments dropped; blank statements are left out.
+QStringList DividirSentencias(QStringView guion);
 
 // The collation "ES" and the SQL functions translated statements call (Format, Val, UCase, Like,
 // date parts, ...), registered on a connection.
