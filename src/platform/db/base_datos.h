@@ -1,0 +1,68 @@
+#pragma once
+
+#include "platform/db/constantes_dao.h"
+#include "platform/db/definicion_tabla.h"
+#include "platform/db/recordset.h"
+#include "platform/db/sql/traductor_sql.h"
+
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+struct EstadoBase;
+
+// An open database, as the program's code holds it: a handle that can be copied, every copy the
+// same database. Opened by EspacioTrabajo; close() closes it and its recordsets, and any later use
+// raises 3420.
+class BaseDatos {
+public:
+    BaseDatos() = default;
+
+    bool isOpen() const;
+    // The path as it was opened.
+    QString name() const;
+    QString connect() const;
+    bool updatable() const;
+
+    // A table by name (its current index the primary one), or SQL in the program's dialect. tipo
+    // TipoRecordset: by default a table recordset for a table name and a dynaset for SQL.
+    // opciones OpcionRecordset (SoloLectura, SoloAnadir); bloqueo BloqueoRecordset (pessimistic
+    // by default, as the engine does). "?" in the SQL stand for the parameters.
+    Recordset openRecordset(const QString& origen, int tipo = TipoRecordset::Predeterminado,
+                            int opciones = 0, int bloqueo = BloqueoRecordset::Predeterminado);
+    Recordset openRecordset(const QString& sql, const QVariantList& parametros,
+                            int tipo = TipoRecordset::Predeterminado, int opciones = 0,
+                            int bloqueo = BloqueoRecordset::Predeterminado);
+
+    // Runs an action query or DDL in the program's dialect; "?" stand for the parameters. A
+    // statement is all or nothing: a failure in any row undoes it and raises the error, as if
+    // the engine's "fail on error" option were always given. A select query raises 3065.
+    void execute(const QString& sql, const QVariantList& parametros = {}, int opciones = 0);
+    // Rows changed by the last execute.
+    long recordsAffected() const;
+
+    ColeccionTablas tableDefs() const;
+    // A free definition, to fill and append to tableDefs().
+    DefinicionTabla createTableDef(const QString& nombre = QString(), long atributos = 0,
+                                   const QString& tablaOrigen = QString(),
+                                   const QString& conectar = QString()) const;
+    // DDL read by the translator, applied to the catalogue.
+    void aplicar(const SqlJet::SentenciaDdl& sentencia);
+
+    // Changes the database password; the old one must match (3031).
+    void newPassword(const QString& anterior, const QString& nueva);
+    // A consistent copy of the open database, readable by its owner only, even while other
+    // programs use it; not inside a transaction of this workspace (3219).
+    void copiar(const QString& destino) const;
+
+    // What the translator knows of this database's tables.
+    const SqlJet::Catalogo& catalogo() const;
+
+    void close();
+
+private:
+    friend class EspacioTrabajo;
+    explicit BaseDatos(std::shared_ptr<EstadoBase> estado) : e_(std::move(estado)) {}
+    EstadoBase& estado() const;
+    std::shared_ptr<EstadoBase> e_;
+};

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "platform/db/base_datos.h"
+
+#include <QList>
+#include <QString>
+#include <memory>
+#include <vector>
+
+class Conexion;
+struct EstadoBase;
+
+// The workspace: the databases the program opens and their transactions. All its databases share
+// one SQLite connection, so that a transaction over the general and the data database commits or
+// rolls back both. Every file opened is locked for the family's programs (shared, or exclusive
+// for an exclusive open) so that they see it in use.
+class EspacioTrabajo {
+public:
+    EspacioTrabajo();
+    ~EspacioTrabajo();
+    EspacioTrabajo(const EspacioTrabajo&) = delete;
+    EspacioTrabajo& operator=(const EspacioTrabajo&) = delete;
+
+    // conectar ";pwd=clave" for a database with a password (3031 when it does not match).
+    // Errors: 3024 missing file, 3044 bad path, 3045 the file is in use (exclusive open), 3356
+    // someone holds it exclusively, 3343 not a database of ours or damaged.
+    BaseDatos openDatabase(const QString& ruta, bool exclusivo = false, bool soloLectura = false,
+                           const QString& conectar = QString());
+    // A new, empty database readable by its owner only, opened. conectar is the locale text the
+    // program passes (";LANGID=0x0409;CP=1252;COUNTRY=0"), with ";pwd=clave" to give it a
+    // password. 3204 when the file exists.
+    BaseDatos createDatabase(const QString& ruta, const QString& conectar = QString(),
+                             int opciones = 0);
+
+    // Transactions nest up to five levels (3003); commit or rollback without one raises 3034. A
+    // commit that meets another program's lock raises a locked error and keeps the transaction.
+    void beginTrans();
+    void commitTrans();
+    void rollback();
+    int transactionLevel() const;
+
+    // How long a statement waits for another program's lock before it raises the locked error.
+    void setEsperaBloqueo(int milisegundos);
+
+    QList<BaseDatos> databases() const;
+    // Closes every database.
+    void close();
+
+    // Compacts a database that nobody has open into destino (a new file; 3204 when it exists),
+    // or in place when destino is empty or the same file. The copy keeps the password and is
+    // readable by its owner only.
+    static void compactDatabase(const QString& origen, const QString& destino = QString(),
+                                const QString& conectar = QString());
+    // Checks a database that nobody has open and rebuilds it when its indexes or pages are
+    // damaged; 3343 when its rows cannot be saved.
+    static void repairDatabase(const QString& ruta, const QString& conectar = QString());
+
+private:
+    std::shared_ptr<Conexion> conexion();
+    std::shared_ptr<Conexion> cx_;
+    std::vector<std::weak_ptr<EstadoBase>> bases_;
+    int esperaBloqueo_ = 2000;
+};

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/db/catalogo_bd.h"
+#include "platform/db/conexion.h"
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+class RecordsetImpl;
+struct EstadoBase;
+
+// What the translator knows of an open database: its own tables, and its linked tables under the
+// alias of the file that holds them.
+class CatalogoSql : public SqlJet::Catalogo {
+public:
+    explicit CatalogoSql(EstadoBase& base) : base_(base) {}
+    std::optional<Tabla> tabla(const QString& nombre) const override;
+
+private:
+    EstadoBase& base_;
+};
+
+// A table as recordsets and SQL reach it: where it lives (a linked table lives in another file)
+// and its definition there.
+struct TablaResuelta {
+    QString alias;
+    TablaCatalogo tabla;   // the definition in the file that holds it
+    QString nombre;        // the name in this database
+    bool vinculada = false;
+};
+
+// An open database, shared by the handles the program holds and by its recordsets. Closing it
+// closes them; any later use raises 3420.
+struct EstadoBase : std::enable_shared_from_this<EstadoBase> {
+    EstadoBase() : catalogoSql(*this) {}
+
+    std::shared_ptr<Conexion> cx;
+    Adjunto* adjunto = nullptr;
+    QString nombre;      // the path as the program gave it
+    QString conectar;
+    bool soloLectura = false;
+    bool exclusivo = false;
+    bool abierta = false;
+    long registrosAfectados = 0;
+    std::vector<Adjunto*> vinculos;
+    std::vector<std::weak_ptr<RecordsetImpl>> recordsets;
+    CatalogoSql catalogoSql;
+
+    void comprobar() const;
+    CatalogoBD& catalogo() const;
+    // The table, linked or local; throws 3078 when there is none.
+    TablaResuelta resolver(const QString& nombre);
+    void cerrar();
+};
+
+// "[Nombre]" without its brackets; other text as it stands.
+QString SinCorchetes(const QString& texto);

@@ -1,0 +1,140 @@
+#include "bd_prueba.h"
+#include "platform/db/errores_jet.h"
+#include "platform/sistema/bloqueo_fichero.h"
+
+using namespace ErroresJet;
+
+namespace {
+
+// The general and the data database of one workspace, and another program on the same files.
+class TransaccionesPrueba : public BdPrueba {
+protected:
+    TransaccionesPrueba() {
+        general = espacio.createDatabase(ruta(QStringLiteral("GEN16.MDB")));
+        for (BaseDatos* b : {&bd, &general})
+            b->execute(QStringLiteral("CREATE TABLE T (Codigo TEXT(9), Valor LONG)"));
+        otro.setEsperaBloqueo(0);
+    }
+
+    void Anadir(BaseDatos& b, const char* codigo) {
+        b.execute(QStringLiteral("INSERT INTO T (Codigo, Valor) VALUES (?, 1)"),
+                  {QString::fromLatin1(codigo)});
+    }
+
+    // Rows as another program sees them.
+    long Filas(const char* fichero) {
+        EspacioTrabajo ajeno;
+        return ajeno.openDatabase(ruta(QString::fromLatin1(fichero)))
+            .openRecordset(QStringLiteral("T"))
+            .recordCount();
+    }
+
+    BaseDatos general;
+    EspacioTrabajo otro;
+};
+
+} // namespace
+
+TEST_F(TransaccionesPrueba, AbarcaLaBaseGeneralYLaDeDatos) {
+    espacio.beginTrans();
+    Anadir(bd, "A");
+    Anadir(general, "A");
+    EXPECT_EQ(Filas("DATOS.MDB"), 0) << "nothing shows before the commit";
+    espacio.rollback();
+    EXPECT_EQ(Filas("DATOS.MDB"), 0);
+    EXPECT_EQ(Filas("GEN16.MDB"), 0);
+
+    espacio.beginTrans();
+    Anadir(bd, "B");
+    Anadir(general, "B");
+    espacio.commitTrans();
+    EXPECT_EQ(Filas("DATOS.MDB"), 1);
+    EXPECT_EQ(Filas("GEN16.MDB"), 1);
+}
+
+TEST_F(TransaccionesPrueba, NivelesAnidados) {
+    EXPECT_EQ(NumeroError([&] { espacio.commitTrans(); }), TransaccionNoIniciada);
+    EXPECT_EQ(NumeroError([&] { espacio.rollback(); }), TransaccionNoIniciada);
+    espacio.beginTrans();
+    Anadir(bd, "externa");
+    espacio.beginTrans();
+    Anadir(bd, "interna");
+    espacio.rollback();
+    espacio.commitTrans();
+    Recordset rs = bd.openRecordset(QStringLiteral("T"));
+    EXPECT_EQ(Todos(rs, QStringLiteral("Codigo")), QStringList({"externa"}));
+    for (int i = 0; i < 5; ++i)
+        espacio.beginTrans();
+    EXPECT_EQ(NumeroError([&] { espacio.beginTrans(); }), DemasiadasTransacciones);
+    EXPECT_EQ(espacio.transactionLevel(), 5);
+}
+
+// Another program writing holds the file: writes raise the locked errors the reporter offers to
+// retry, and succeed once it is done.
+TEST_F(TransaccionesPrueba, EscriturasDeOtroProgramaBloquean) {
+    Anadir(bd, "A");
+    BaseDatos suya = otro.openDatabase(ruta(QStringLiteral("DATOS.MDB")));
+    otro.beginTrans();
+    Anadir(suya, "B");
+
+    Recordset pesimista = bd.openRecordset(QStringLiteral("T"));
+    const long edicion = NumeroError([&] { pesimista.edit(); });
+    EXPECT_TRUE(EsErrorBloqueo(edicion)) << edicion;
+    Recordset optimista = bd.openRecordset(QStringLiteral("T"), TipoRecordset::Tabla, 0,
+                                           BloqueoRecordset::Optimista);
+    optimista.edit();
+    optimista.setValue(QStringLiteral("Valor"), 2);
+    const long actualizacion = NumeroError([&] { optimista.update(); });
+    EXPECT_TRUE(EsErrorBloqueo(actualizacion)) << actualizacion;
+    EXPECT_TRUE(EsErrorBloqueo(NumeroError([&] { Anadir(bd, "C"); })));
+
+    otro.commitTrans();
+    optimista.update();
+    EXPECT_EQ(Filas("DATOS.MDB"), 2);
+}
+
+// A commit that meets a reader keeps the transaction, to be committed again or rolled back.
+TEST_F(TransaccionesPrueba, UnCommitBloqueadoSeReintenta) {
+    BaseDatos suya = otro.openDatabase(ruta(QStringLiteral("DATOS.MDB")));
+    espacio.beginTrans();
+    Anadir(bd, "A");
+    otro.beginTrans();
+    suya.openRecordset(QStringLiteral("T")).recordCount();
+    EXPECT_TRUE(EsErrorBloqueo(NumeroError([&] { espacio.commitTrans(); })));
+    EXPECT_EQ(espacio.transactionLevel(), 1);
+    otro.commitTrans();
+    espacio.commitTrans();
+    EXPECT_EQ(Filas("DATOS.MDB"), 1);
+}
+
+// Two recordsets edit the same record: the later save would overwrite the earlier one.
+TEST_F(TransaccionesPrueba, CambiosCruzadosEnElMismoRegistro) {
+    Anadir(bd, "A");
+    Recordset uno = bd.openRecordset(QStringLiteral("T"));
+    Recordset dos = bd.openRecordset(QStringLiteral("T"));
+    uno.edit();
+    dos.edit();
+    dos.setValue(QStringLiteral("Valor"), 2);
+    dos.update();
+    uno.setValue(QStringLiteral("Valor"), 3);
+    EXPECT_EQ(NumeroError([&] { uno.update(); }), DatosCambiados);
+    EXPECT_EQ(uno.value(QStringLiteral("Valor")).toInt(), 3) << "the edit stays to cancel";
+    uno.cancelUpdate();
+    EXPECT_EQ(uno.value(QStringLiteral("Valor")).toInt(), 2);
+}
+
+// Every file the layer opens carries the family's advisory lock.
+TEST_F(TransaccionesPrueba, AperturaExclusiva) {
+    const QString datos = ruta(QStringLiteral("DATOS.MDB"));
+    EXPECT_TRUE(BloqueoFichero::EnUso(datos));
+    EXPECT_EQ(NumeroError([&] { otro.openDatabase(datos, true); }), FicheroEnUso);
+    EXPECT_EQ(NumeroError([&] { espacio.openDatabase(datos, true); }), FicheroEnUso);
+    general.close();
+    BaseDatos exclusiva = otro.openDatabase(ruta(QStringLiteral("GEN16.MDB")), true);
+    EXPECT_EQ(NumeroError([&] { espacio.openDatabase(ruta(QStringLiteral("GEN16.MDB"))); }),
+              AbiertaExclusiva);
+    exclusiva.close();
+    espacio.close();
+    EXPECT_FALSE(BloqueoFichero::EnUso(datos));
+    EXPECT_EQ(NumeroError([&] { bd.openRecordset(QStringLiteral("T")); }), ObjetoNoValido);
+}

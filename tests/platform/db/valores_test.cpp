@@ -1,0 +1,191 @@
+#include "bd_prueba.h"
+#include "platform/db/errores_jet.h"
+#include "platform/text/importe.h"
+
+#include <sqlite3.h>
+
+using namespace ErroresJet;
+
+namespace {
+
+Importe I(const char* texto) {
+    return Importe::desdeTexto(QString::fromLatin1(texto)).value();
+}
+
+// One field of each type; the texts accept "" (as AñadirUnCampo makes them) except SinVacio.
+class ValoresPrueba : public BdPrueba {
+protected:
+    ValoresPrueba() {
+        DefinicionTabla t = bd.createTableDef(QStringLiteral("Tipos"));
+        const QList<std::pair<const char*, int>> campos = {
+            {"SiNo", TipoCampo::SiNo},     {"Byte", TipoCampo::Byte},
+            {"Entero", TipoCampo::Entero}, {"Largo", TipoCampo::Largo},
+            {"Moneda", TipoCampo::Moneda}, {"Simple", TipoCampo::Simple},
+            {"Doble", TipoCampo::Doble},   {"Fecha", TipoCampo::Fecha},
+            {"Memo", TipoCampo::Memo},     {"Texto", TipoCampo::Texto},
+        };
+        for (const auto& [nombre, tipo] : campos) {
+            Campo c = t.createField(QString::fromLatin1(nombre), tipo, 5);
+            c.setAllowZeroLength(true);
+            t.appendField(c);
+        }
+        t.appendField(t.createField(QStringLiteral("SinVacio"), TipoCampo::Texto, 5));
+        Campo requerido = t.createField(QStringLiteral("Requerido"), TipoCampo::Largo);
+        requerido.setRequired(true);
+        t.appendField(requerido);
+        bd.tableDefs().append(t);
+        rs = bd.openRecordset(QStringLiteral("Tipos"));
+    }
+
+    // Writes a value into a new row and reads it back from the file.
+    QVariant IdaYVuelta(const QString& campo, const QVariant& valor) {
+        rs.addNew();
+        rs.setValue(QStringLiteral("Requerido"), 1);
+        rs.setValue(campo, valor);
+        rs.update();
+        rs.setBookmark(rs.lastModified());
+        return rs.value(campo);
+    }
+
+    Recordset rs;
+};
+
+} // namespace
+
+TEST_F(ValoresPrueba, IdaYVueltaSegunElTipo) {
+    struct Caso {
+        const char* campo;
+        QVariant entrada;
+        QVariant esperado;
+    };
+    const Caso casos[] = {
+        {"Moneda", QVariant::fromValue(I("0.1") + I("0.2")), QVariant::fromValue(I("0.3"))},
+        {"Moneda", 0.1 + 0.2, QVariant::fromValue(I("0.3"))},
+        {"Moneda", QVariant::fromValue(Importe::desdeDiezmilesimas(INT64_MAX)),
+         QVariant::fromValue(Importe::desdeDiezmilesimas(INT64_MAX))},
+        {"Moneda", QVariant::fromValue(I("-0.0001")), QVariant::fromValue(I("-0.0001"))},
+        {"Moneda", QStringLiteral("1.234,56"), QVariant::fromValue(I("1234.56"))},
+        {"Moneda", 7, QVariant::fromValue(I("7"))},
+        {"Fecha", QDate(2016, 2, 29), QDate(2016, 2, 29)},
+        {"Fecha", QDateTime(QDate(2016, 12, 31), QTime(23, 59, 59)),
+         QDateTime(QDate(2016, 12, 31), QTime(23, 59, 59))},
+        {"Fecha", QDateTime(QDate(2016, 1, 2), QTime(0, 0)), QDate(2016, 1, 2)},
+        {"Fecha", QStringLiteral("31-12-2016"), QDate(2016, 12, 31)},
+        {"SiNo", true, true},
+        {"SiNo", -1, true},
+        {"SiNo", 0, false},
+        {"SiNo", QVariant(), false},
+        {"Byte", 255, 255},
+        {"Entero", QStringLiteral("-12"), -12},
+        {"Largo", 2147483647, 2147483647},
+        {"Largo", 2.5, 2},
+        {"Doble", 1.5, 1.5},
+        {"Simple", QStringLiteral("0,25"), 0.25},
+        {"Texto", QVariant(), QVariant()},
+        {"Texto", QString(), QStringLiteral("")},
+        {"Texto", QStringLiteral(" "), QStringLiteral(" ")},
+        {"Texto", 12, QStringLiteral("12")},
+        {"Memo", QString(10000, u'x'), QString(10000, u'x')},
+    };
+    espacio.beginTrans();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.campo) + " " + c.entrada.toString().left(20).toStdString());
+        const QVariant leido = IdaYVuelta(QString::fromLatin1(c.campo), c.entrada);
+        EXPECT_EQ(leido.isValid(), c.esperado.isValid());
+        EXPECT_EQ(leido.typeId(), c.esperado.typeId());
+        EXPECT_EQ(leido, c.esperado);
+    }
+}
+
+// Money is stored as integer ten-thousandths and dates as ISO text, so that SQL compares and
+// sums them exactly.
+TEST_F(ValoresPrueba, FormaAlmacenada) {
+    IdaYVuelta(QStringLiteral("Moneda"), QVariant::fromValue(I("1234.5678")));
+    rs.edit();
+    rs.setValue(QStringLiteral("Fecha"), QDateTime(QDate(2016, 3, 1), QTime(8, 5, 0)));
+    rs.setValue(QStringLiteral("SiNo"), true);
+    rs.update();
+    espacio.close();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(ruta(QStringLiteral("DATOS.MDB")).toUtf8().constData(), &db), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT typeof(Moneda), Moneda, Fecha, SiNo FROM Tipos", -1, &st, nullptr);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "integer");
+    EXPECT_EQ(sqlite3_column_int64(st, 1), 12345678);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 2)), "2016-03-01 08:05:00");
+    EXPECT_EQ(sqlite3_column_int(st, 3), 1);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+}
+
+// Null, "" and " " are three different values, in fields and in SQL.
+TEST_F(ValoresPrueba, NuloVacioYBlanco) {
+    for (const QVariant& v : {QVariant(), QVariant(QStringLiteral("")), QVariant(QStringLiteral(" "))})
+        IdaYVuelta(QStringLiteral("Texto"), v);
+    for (const char* condicion : {"Texto Is Null", "Texto = ''", "Texto = ' '"}) {
+        SCOPED_TRACE(condicion);
+        Recordset r = bd.openRecordset(QStringLiteral("SELECT * FROM Tipos WHERE ") +
+                                       QString::fromLatin1(condicion));
+        EXPECT_EQ(r.recordCount(), 1);
+    }
+}
+
+TEST_F(ValoresPrueba, ValoresQueElCampoNoAdmite) {
+    struct Caso {
+        const char* campo;
+        QVariant valor;
+        long error;
+    };
+    const Caso casos[] = {
+        {"Moneda", QStringLiteral(""), ConversionTipo},
+        {"Moneda", QStringLiteral("diez"), ConversionTipo},
+        {"Largo", QStringLiteral(" "), ConversionTipo},
+        {"Fecha", QStringLiteral(""), ConversionTipo},
+        {"Fecha", QStringLiteral("31-02-2016"), ConversionTipo},
+        {"SiNo", QStringLiteral("quizá"), ConversionTipo},
+        {"Byte", 256, DesbordamientoNumerico},
+        {"Entero", 40000, DesbordamientoNumerico},
+        {"Texto", QStringLiteral("123456"), CampoDemasiadoPequeno},
+        {"SinVacio", QStringLiteral(""), LongitudCero},
+    };
+    rs.addNew();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.campo);
+        EXPECT_EQ(NumeroError([&] { rs.setValue(QString::fromLatin1(c.campo), c.valor); }), c.error);
+    }
+    EXPECT_EQ(NumeroError([&] { rs.update(); }), CampoRequerido);
+    rs.setValue(QStringLiteral("Requerido"), 1);
+    rs.update();
+    // SQL keeps the same rules.
+    EXPECT_EQ(NumeroError([&] {
+                  bd.execute(QStringLiteral("UPDATE Tipos SET SinVacio = ''"));
+              }),
+              LongitudCero);
+    EXPECT_EQ(NumeroError([&] {
+                  bd.execute(QStringLiteral("UPDATE Tipos SET Texto = 'abcdef'"));
+              }),
+              CampoDemasiadoPequeno);
+    EXPECT_EQ(NumeroError([&] { bd.execute(QStringLiteral("UPDATE Tipos SET Requerido = Null")); }),
+              CampoRequerido);
+}
+
+TEST_F(ValoresPrueba, ClavesDuplicadasONulas) {
+    Ddl({"CREATE TABLE Claves (Codigo TEXT(9), Nif TEXT(15))",
+         "CREATE INDEX Principal ON Claves (Codigo) WITH PRIMARY",
+         "CREATE UNIQUE INDEX Nif ON Claves (Nif)"});
+    Recordset c = bd.openRecordset(QStringLiteral("Claves"));
+    auto anadir = [&](QVariant codigo, QVariant nif) {
+        return NumeroError([&] {
+            c.addNew();
+            c.setValue(0, codigo);
+            c.setValue(1, nif);
+            c.update();
+        });
+    };
+    EXPECT_EQ(anadir(QStringLiteral("A"), QStringLiteral("1")), 0);
+    EXPECT_EQ(anadir(QStringLiteral("a"), QStringLiteral("2")), ValoresDuplicados);
+    EXPECT_EQ(anadir(QVariant(), QStringLiteral("3")), NuloEnIndice);
+    EXPECT_EQ(anadir(QStringLiteral("B"), QStringLiteral("1")), ValoresDuplicados);
+    EXPECT_EQ(anadir(QStringLiteral("C"), QVariant()), 0) << "a unique index allows Nulls";
+}
