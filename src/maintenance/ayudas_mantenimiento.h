@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+class Recordset;
+class VentanaMantenimiento;
+
+// Small helpers shared by the master-data windows.
+
+// Copies a municipality lookup's answer (code;municipality;province) into the address fields of
+// the open window the target names ("ENT", "ENT_IGIC", "SOC", "REP", "CLI", "CLI2"), then empties
+// the answer, whatever the target.
+void AsignarResultadoTabla(const QString& destino, QString& resultadoTabla);
+
+// Empties every field that holds something, hides the value list and clears the code label.
+void LimpiarCampos(VentanaMantenimiento& ventana);
+
+// Seeks the taxpayer's NIF with the recordset's index "CódigoNif", which stays its current index.
+// True when a row has it.
+bool BuscarCodigoNif(const QString& codigo, const QString& nif, Recordset& rs);
+// Seeks the four key parts on the recordset's current index. True when a row has them.
+bool BuscarClave4(const QString& clave1, const QString& clave2, const QString& clave3,
+                  const QString& clave4, Recordset& rs);
+
+// The activity type by its first two letters, in any case: "EM" 1, "PR" 2, "AG" 3, "AR" 4, else 0.
+int TipoActividadNum(const QString& texto);
+
+// The currency of the amounts: euros, first key part of the epigraph tables.
+inline QString MonedaActual() {
+    return QStringLiteral("E");
+}

@@ -1,0 +1,140 @@
+#include "core/rutinas_tablas.h"
+
+#include "apoyo/apoyo.h"
+#include "core/tratar_error.h"
+#include "platform/db/espacio_trabajo.h"
+#include "platform/text/importe.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A data database with the tables the upgrade touches, as an earlier release left them.
+class RutinasTablas : public ::testing::Test {
+protected:
+    void SetUp() override {
+        db = espacio.createDatabase(dir.ruta("RUK16.MDB"), QStringLiteral(";pwd=tolmo"));
+        db.execute("CREATE TABLE [RentasI184] ([Codigo] TEXT(9), [Contador] COUNTER, "
+                   "[Importe] CURRENCY, [Fecha] DATETIME)");
+        db.execute("CREATE TABLE [Socios184] ([Codigo] TEXT(9), [C_207] TEXT(1))");
+        db.execute("INSERT INTO [RentasI184] ([Codigo], [Importe]) VALUES ('A1', 12.5)");
+        db.execute("INSERT INTO [RentasI184] ([Codigo]) VALUES ('A2')");
+    }
+
+    QVariant Valor(const QString& sql, const QString& campo) {
+        Recordset rs = db.openRecordset(sql, TipoRecordset::Snapshot);
+        return rs.value(campo);
+    }
+
+    DirectorioPrueba dir;
+    EspacioTrabajo espacio;
+    BaseDatos db;
+};
+
+} // namespace
+
+// The year upgrade adds the missing fields once and fills them in the existing records.
+TEST_F(RutinasTablas, ReformatearAnadeLosCamposNuevos) {
+    ReformatearDbApl(db);
+
+    DefinicionTabla rentas = db.tableDefs().item("RentasI184");
+    ASSERT_TRUE(ExisteCampo(rentas, "D1_211"));
+    ASSERT_TRUE(ExisteCampo(rentas, "D2_212"));
+    EXPECT_EQ(rentas.field("D1_211").size(), 1);
+    EXPECT_TRUE(rentas.field("D1_211").allowZeroLength());
+    EXPECT_EQ(Valor("SELECT * FROM RentasI184 WHERE Codigo = 'A2'", "D1_211").toString(), " ");
+    EXPECT_EQ(Valor("SELECT * FROM RentasI184 WHERE Codigo = 'A2'", "D2_212").toString(), " ");
+    // The empty amount of an existing row becomes 0; a date stays empty.
+    EXPECT_EQ(Valor("SELECT * FROM RentasI184 WHERE Codigo = 'A2'", "Importe").value<Importe>(),
+              Importe());
+    EXPECT_TRUE(Valor("SELECT * FROM RentasI184 WHERE Codigo = 'A2'", "Fecha").isNull());
+
+    // Socios184 already has its test field: left alone although its other fields are missing.
+    EXPECT_FALSE(ExisteCampo(db.tableDefs().item("Socios184"), "C_206"));
+    // Perceptores190 is not in this database: skipped, not an error.
+    EXPECT_FALSE(ExisteTabla(db, "Perceptores190"));
+
+    // A second run changes nothing.
+    const int campos = rentas.fields().size();
+    ReformatearDbApl(db);
+    rentas.refresh();
+    EXPECT_EQ(rentas.fields().size(), campos);
+}
+
+TEST_F(RutinasTablas, BusquedasSinMayusculas) {
+    EXPECT_TRUE(ExisteTabla(db, "rentasi184"));
+    EXPECT_FALSE(ExisteTabla(db, "Historico"));
+    EXPECT_EQ(IndiceTabla(db, "SOCIOS184"), 1);
+    EXPECT_EQ(IndiceTabla(db, "Nada"), -1);
+    const DefinicionTabla rentas = db.tableDefs().item("RentasI184");
+    EXPECT_EQ(IndiceCampo(rentas, "importe"), 2);
+    EXPECT_EQ(IndiceCampo(rentas, "Nada"), -1);
+    EXPECT_TRUE(ExisteCampo(rentas, "FECHA"));
+}
+
+TEST_F(RutinasTablas, AnadirUnCampoExistenteNoFalla) {
+    DefinicionTabla socios = db.tableDefs().item("Socios184");
+    AñadirUnCampo(socios, "C_207", TipoCampo::Texto, 1);
+    AñadirUnCampo(socios, "Notas", TipoCampo::Memo, 0);
+    AñadirUnCampo(socios, "Total", TipoCampo::Moneda, 0);
+    socios.refresh();
+    ASSERT_EQ(socios.fields().size(), 4);
+    EXPECT_TRUE(socios.field("Notas").allowZeroLength());
+    EXPECT_EQ(socios.field("Total").type(), TipoCampo::Moneda);
+}
+
+TEST_F(RutinasTablas, ListaCamposSinContador) {
+    db.execute("CREATE TABLE [T] ([Codigo] TEXT(9), [Contador] COUNTER, [Importe] CURRENCY)");
+    const ListaCampos lista = ListaCamposSql(db, "T");
+    EXPECT_EQ(lista.insertar, "INSERT INTO [T] (CODIGO, IMPORTE) ");
+    EXPECT_EQ(lista.seleccionar, "SELECT CODIGO, IMPORTE");
+}
+
+TEST(TipoCampoSql, NombresDeLosTipos) {
+    struct Caso {
+        int tipo;
+        long atributos;
+        const char* nombre;
+    };
+    const Caso casos[] = {
+        {TipoCampo::SiNo, 1, "YESNO"},      {TipoCampo::Byte, 1, "BYTE"},
+        {TipoCampo::Entero, 1, "SHORT"},    {TipoCampo::Largo, 1, "LONG"},
+        {TipoCampo::Largo, 17, "COUNTER"},  {TipoCampo::Largo, 0, ""},
+        {TipoCampo::Moneda, 1, "CURRENCY"}, {TipoCampo::Simple, 1, "SINGLE"},
+        {TipoCampo::Doble, 1, "DOUBLE"},    {TipoCampo::Fecha, 1, "DATETIME"},
+        {TipoCampo::Texto, 2, "TEXT"},      {TipoCampo::ObjetoOle, 2, "LONGBINARY"},
+        {TipoCampo::Memo, 2, "MEMO"},       {TipoCampo::Guid, 1, ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tipo);
+        EXPECT_EQ(TipoCampoSql(c.tipo, c.atributos), c.nombre);
+    }
+}
+
+// A table linked to another data directory is unlinked, so the caller links it again.
+TEST_F(RutinasTablas, TablasVinculadas) {
+    const QString otra = dir.ruta("OTRA.MDB");
+    {
+        EspacioTrabajo otroEspacio;
+        BaseDatos origen = otroEspacio.createDatabase(otra, QStringLiteral(";pwd=tolmo"));
+        origen.execute("CREATE TABLE [Fuente] ([Codigo] TEXT(9))");
+        origen.execute("INSERT INTO [Fuente] ([Codigo]) VALUES ('X')");
+        origen.close();
+    }
+    AtacharFichero("Vinculada", "Fuente", otra, db);
+    ASSERT_TRUE(ExisteTabla(db, "Vinculada"));
+    EXPECT_EQ(Valor("SELECT Codigo FROM Vinculada", "Codigo").toString(), "X");
+    EXPECT_TRUE(FicheroAtachado("Vinculada", otra, db));
+
+    EXPECT_FALSE(FicheroAtachado("Vinculada", dir.ruta("OTRO/OTRA.MDB"), db));
+    EXPECT_FALSE(ExisteTabla(db, "Vinculada"));
+    // A missing table answers false without a word.
+    EXPECT_FALSE(FicheroAtachado("Vinculada", otra, db));
+}
+
+TEST(EspacioLibreEnDisco, CifraLimitada) {
+    DirectorioPrueba dir;
+    const double libres = EspacioLibreEnDisco(dir.ruta("no/existe/aun"));
+    EXPECT_GT(libres, 0);
+    EXPECT_LE(libres, 2147483647.0);
+}
