@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/text/importe.h"
+
+#include <QString>
+#include <QStringView>
+#include <QVariant>
+
+// Conversions between the values of a form's boxes, money and texts, shared by the definition
+// language, the special functions and the recalculation.
+
+// The text without blanks at either end; only the blank counts, as box texts are compared.
+QStringView Recortar(QStringView texto);
+inline bool EstaEnBlanco(QStringView texto) {
+    return Recortar(texto).isEmpty();
+}
+
+// A number converted to money: the nearest ten-thousandth, as the money type converts a double.
+// Raises error 6 when it does not fit.
+Importe ImporteDeDouble(double valor);
+// "In currency": converted to money, four decimals.
+inline double EnMoneda(double valor) {
+    return ImporteDeDouble(valor).aDouble();
+}
+// "In cents": converted to money and rounded to cents.
+inline double EnCentimos(double valor) {
+    return RedondearImporte(ImporteDeDouble(valor)).aDouble();
+}
+
+// A number as the program writes it in a text: decimal comma, no thousands points ("-12,5").
+QString TextoDeNumero(double valor);
+
+// A field of a record as text: Null gives an empty text, numbers as TextoDeNumero, dates
+// "dd/mm/yyyy", Yes/No "Verdadero" or "Falso".
+QString TextoDeValor(const QVariant& valor);
