@@ -7,6 +7,25 @@
 
 namespace {
 
+// A number of any width, as a variant of the runtime held one.
+bool EsVariantNumerico(const QVariant& v) {
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
 int Dias(int mes, int anio) {
     switch (mes) {
     case 1:
@@ -81,19 +100,8 @@ int DiasDelMes(const QVariant& mes) {
     case QMetaType::QString:
     case QMetaType::QByteArray:
         return DiasDelMes(mes.toString());
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return DiasDelMes(mes.toDouble());
     default:
-        return 0;
+        return EsVariantNumerico(mes) ? DiasDelMes(mes.toDouble()) : 0;
     }
 }
 
@@ -127,19 +135,9 @@ bool EsBisiesto(const QVariant& anio) {
     case QMetaType::QString:
     case QMetaType::QByteArray:
         return EsBisiesto(anio.toString());
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        if (const auto entero = Entero(anio.toDouble(), -0.5, 9999.5)) return EsBisiesto(*entero);
-        return false;
     default:
+        if (!EsVariantNumerico(anio)) return false;
+        if (const auto entero = Entero(anio.toDouble(), -0.5, 9999.5)) return EsBisiesto(*entero);
         return false;
     }
 }
