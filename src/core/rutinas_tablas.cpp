@@ -3,8 +3,10 @@
 #include "core/tratar_error.h"
 #include "platform/db/constantes_dao.h"
 #include "platform/db/errores_jet.h"
+#include "platform/db/sql/traductor_sql.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
 #include <limits>
@@ -250,6 +252,31 @@ void PermitirLongitudCero(BaseDatos& db, const QString& tabla) {
             campo.setAllowZeroLength(true);
     }
     definicion.refresh();
+}
+
+void CrearTablaTrabajo(BaseDatos& db, const QString& tabla) {
+    QFile fichero(QStringLiteral(":/esquemas/VUBTEMP.sql"));
+    if (!fichero.open(QIODevice::ReadOnly))
+        throw ErrorSistema(ErroresJet::TablaNoEncontrada,
+                           QStringLiteral("No se encuentra la definición de ") + tabla);
+    bool creada = false;
+    for (const QString& sentencia : SqlJet::DividirSentencias(QString::fromUtf8(fichero.readAll()))) {
+        const auto ddl = SqlJet::AnalizarDdl(sentencia);
+        QString deTabla;
+        if (const auto* t = ddl ? std::get_if<SqlJet::CrearTabla>(&*ddl) : nullptr)
+            deTabla = t->tabla;
+        else if (const auto* i = ddl ? std::get_if<SqlJet::CrearIndice>(&*ddl) : nullptr)
+            deTabla = i->tabla;
+        if (deTabla.compare(tabla, Qt::CaseInsensitive) != 0)
+            continue;
+        db.execute(sentencia);
+        creada = true;
+    }
+    if (!creada)
+        throw ErrorSistema(ErroresJet::TablaNoEncontrada,
+                           QStringLiteral("No se encuentra la definición de ") + tabla);
+    db.tableDefs().refresh();
+    PermitirLongitudCero(db, tabla);
 }
 
 double EspacioLibreEnDisco(const QString& ruta) {

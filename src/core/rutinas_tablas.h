@@ -54,6 +54,10 @@ bool FicheroAtachado(const QString& tabla, const QString& ruta, BaseDatos& db);
 // Every text and memo field of the table accepts empty values.
 void PermitirLongitudCero(BaseDatos& db, const QString& tabla);
 
+// Creates a work table of the scratch database (LibroRegistro ...) with its indexes, from the
+// schema the program carries; its text fields accept empty values.
+void CrearTablaTrabajo(BaseDatos& db, const QString& tabla);
+
 // Free bytes of the file system that holds the path (a drive letter in the original), at most
 // 2147483647; -1 after reporting when it cannot be told.
 double EspacioLibreEnDisco(const QString& ruta);

@@ -138,3 +138,16 @@ TEST(EspacioLibreEnDisco, CifraLimitada) {
     EXPECT_GT(libres, 0);
     EXPECT_LE(libres, 2147483647.0);
 }
+
+TEST(CrearTablaTrabajo, DesdeElEsquemaDelPrograma) {
+    DirectorioPrueba dir;
+    EspacioTrabajo espacio;
+    BaseDatos db = espacio.createDatabase(dir.ruta("VUBTemp.MDB"));
+    CrearTablaTrabajo(db, "librOregistro");
+    const DefinicionTabla tabla = db.tableDefs().item("LibroRegistro");
+    EXPECT_EQ(tabla.fields().size(), 34);
+    EXPECT_EQ(tabla.field("ImporteFactura").type(), TipoCampo::Moneda);
+    EXPECT_TRUE(tabla.field("Concepto").allowZeroLength());
+    EXPECT_TRUE(tabla.index("Principal").primary());
+    EXPECT_THROW(CrearTablaTrabajo(db, "NoExiste"), ErrorSistema);
+}
