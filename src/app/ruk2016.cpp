@@ -1,15 +1,26 @@
 #include "core/idioma.h"
+#include "core/informador_errores.h"
+#include "core/principal.h"
+#include "core/tratar_error.h"
+#include "core/vub_salir.h"
 
 #include <QApplication>
-#include <QMainWindow>
+#include <QIcon>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     CargarTraduccionesQt(app);
     QApplication::setApplicationName(QStringLiteral("Ruk2016"));
-    QMainWindow ventana;
-    ventana.setWindowTitle(QStringLiteral("Ruk2016 - 2016"));
-    ventana.resize(800, 600);
-    ventana.show();
+    QApplication::setWindowIcon(QIcon(VubSalir::ImApli(64)));
+
+    InformadorInteractivo informador;
+    InstalarInformadorErrores(&informador);
+    // The windows and listings of the subsystems above the core register their openers with
+    // Opciones here as they land; until then their options say they are not available.
+
+    Principal principal(QApplication::arguments().mid(1));
+    QObject::connect(&principal, &Principal::terminado, &app, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+    principal.show();
     return app.exec();
 }

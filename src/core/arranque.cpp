@@ -1,0 +1,127 @@
+#include "core/arranque.h"
+
+#include "core/bases_datos.h"
+#include "core/copia_seguridad.h"
+#include "core/directorio_datos.h"
+#include "core/globales.h"
+#include "core/opciones.h"
+#include "core/rutinas_tablas.h"
+#include "core/rutinas_ventanas.h"
+#include "core/selec_dir.h"
+#include "core/tratar_error.h"
+#include "platform/ini/ini.h"
+#include "platform/sistema/directorios.h"
+#include "platform/ui/dialogos.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+namespace {
+
+const QString kGeneral = QStringLiteral("General");
+
+QString DosDigitos(int anyo) {
+    return QString::number(anyo % 100).rightJustified(2, u'0');
+}
+
+QString ConBarra(QString ruta) {
+    if (!ruta.isEmpty() && !ruta.endsWith(u'/')) ruta += u'/';
+    return ruta;
+}
+
+} // namespace
+
+QString TituloAplicacion() {
+    return kTituloPrograma + u' ' + QString::number(kAnyoFiscal);
+}
+
+void FijarIdentificadores() {
+    IdAplicacion = QStringLiteral("RUK") + DosDigitos(kAnyoFiscal);
+    FicheroGeneral = QStringLiteral("GEN") + DosDigitos(kAnyoFiscal) + QStringLiteral(".MDB");
+    FicheroIni = QStringLiteral("VUB.INI");
+}
+
+bool EsPeriodoFiestas(const QDate& hoy) {
+    return hoy > QDate(kAnyoFiscal, 12, 16) && hoy < QDate(kAnyoFiscal + 1, 1, 6);
+}
+
+bool LeerPathAplicacion() {
+    QString ruta = LeerIni(FicheroIni, kGeneral, QStringLiteral("PathAplicacion"));
+    if (ruta.isEmpty()) {
+        // Where this program runs is where it is most likely installed.
+        const QString inicio = QCoreApplication::applicationDirPath();
+        for (;;) {
+            const QString elegido = SelecDir::Elegir(
+                QStringLiteral("Seleccionar la Partición del Programa: Ruk") +
+                    QString::number(kAnyoFiscal),
+                inicio, QStringLiteral("*.EXE"));
+            ValorBrw.clear();
+            if (elegido.isEmpty()) return false;
+            ruta = ConBarra(elegido);
+            // A directory without the year folder would only end in the reinstall message.
+            if (QFileInfo(ruta + QString::number(kAnyoFiscal)).isDir()) break;
+            Dialogos::Informacion(QStringLiteral("En el directorio seleccionado no está instalado "
+                                                 "el programa del ejercicio ") +
+                                  QString::number(kAnyoFiscal) +
+                                  QStringLiteral(".\nSeleccione el directorio donde está instalado."));
+        }
+        GrabarIni(FicheroIni, kGeneral, QStringLiteral("PathAplicacion"), ruta);
+    }
+    PathAplicacion = ConBarra(ruta);
+    FicheroIniApl = RutaFichero(CarpetaAnyo(), IdAplicacion + QStringLiteral(".INI"));
+    return true;
+}
+
+QString DirectorioDatosInicial() {
+    const QString ruta = ConBarra(LeerIni(FicheroIni, kGeneral, QStringLiteral("PathDatos")));
+    if (!ruta.isEmpty() && QFileInfo(ruta).isDir()) return ruta;
+    return PathAplicacion + QStringLiteral("Datos/");
+}
+
+std::optional<int> CarpetaLineaComandos(const QString& linea) {
+    if (!linea.startsWith(QStringLiteral("ED"))) return std::nullopt;
+    bool numero = false;
+    const int carpeta = linea.mid(2).trimmed().toInt(&numero);
+    if (!numero) return std::nullopt;
+    return carpeta;
+}
+
+QString LineaComandos(const QStringList& argumentos) {
+    return argumentos.join(u' ');
+}
+
+bool ExisteEjercicioAnterior() {
+    const QString anterior =
+        IdAplicacion.left(3) + DosDigitos(kAnyoAnterior) + QStringLiteral(".MDB");
+    return !Directorios::BuscarSinMayusculas(PathDatos, anterior).isEmpty();
+}
+
+bool AbrirBasesDatos() {
+    for (;;) {
+        const int respuesta = AbrirBDs();
+        if (respuesta == kBDsAbiertas) return true;
+        if (respuesta == RespuestaError::Defectuosa &&
+            Dialogos::Mensaje(QStringLiteral("Se ha detectado que alguna tabla o base de datos está "
+                                             "defectuosa, ¿desea repararla ahora?"),
+                              Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta,
+                              QStringLiteral("Información")) == Dialogos::Respuesta::Si) {
+            CerrarBDs();
+            Opciones::Abrir(Apertura{QStringLiteral("RepararBD")});
+            continue;
+        }
+        if (!PedirDirectorioDatos()) return false;
+    }
+}
+
+bool SecuenciaArranque() {
+    FijarIdentificadores();
+    if (const auto& cargar = Opciones::ServiciosPrincipal().cargarFavoritos) cargar();
+    if (!LeerPathAplicacion()) return false;
+    PathDatos = DirectorioDatosInicial();
+    if (!CrearPathDatos(PathDatos)) return false;
+    if (!AbrirBDTemp(RutaTemporal(), DbTemporal)) return false;
+    CopiaSeguridadBD();
+    if (!AbrirBasesDatos()) return false;
+    ReformatearDbApl(DbDatos);
+    return true;
+}

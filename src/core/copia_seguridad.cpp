@@ -1,0 +1,100 @@
+#include "core/copia_seguridad.h"
+
+#include "core/bases_datos.h"
+#include "core/globales.h"
+#include "core/rutinas_ventanas.h"
+#include "platform/db/errores_jet.h"
+#include "platform/ini/ini.h"
+#include "platform/sistema/directorios.h"
+#include "platform/ui/reloj.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstdio>
+
+namespace {
+
+const QString kMarca = QStringLiteral("Seguridad.Vub");
+const QString kExtension = QStringLiteral(".Vub");
+
+enum class Resultado { Copiada, Saltada, Fallida };
+
+// A consistent copy of the database even while another program of the family writes to it,
+// made under a passing name and put in place of the last one only when complete.
+Resultado Copiar(const QString& origen, const QString& destino) {
+    EspacioTrabajo espacio;
+    std::optional<BaseDatos> db = AbrirSiValida(espacio, origen);
+    if (!db) return Resultado::Saltada;
+    const QString provisional = destino + QStringLiteral(".tmp");
+    try {
+        db->copiar(provisional);
+        db->close();
+    } catch (const ErrorSistema& error) {
+        QFile::remove(provisional);
+        // A database that another program keeps busy is skipped; anything else ends the copy.
+        return EsErrorBloqueo(error.numero()) ? Resultado::Saltada : Resultado::Fallida;
+    }
+    if (std::rename(QFile::encodeName(provisional).constData(),
+                    QFile::encodeName(destino).constData()) != 0) {
+        const int codigo = errno;
+        QFile::remove(provisional);
+        return codigo == EACCES || codigo == EPERM || codigo == EBUSY ? Resultado::Saltada
+                                                                      : Resultado::Fallida;
+    }
+    return Resultado::Copiada;
+}
+
+// The marker is an empty file dated with the day of the last copy.
+bool MarcarCopia(const QString& marca) {
+    QFile fichero(marca);
+    if (!fichero.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    fichero.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    fichero.setFileTime(Ahora(), QFileDevice::FileModificationTime);
+    fichero.close();
+    return true;
+}
+
+} // namespace
+
+bool CopiaSeguridadDebida(std::optional<QDate> fechaMarca, const QDate& hoy) {
+    if (!fechaMarca || !fechaMarca->isValid()) return true;
+    return hoy.dayOfWeek() == Qt::Monday && *fechaMarca < hoy;
+}
+
+QStringList FicherosCopiaSeguridad() {
+    const QString anyo = QString::number(kAnyoFiscal % 100).rightJustified(2, u'0');
+    return {FicheroGeneral,
+            QStringLiteral("Kiv") + anyo + QStringLiteral(".Mdb"),
+            QStringLiteral("Tov") + anyo + QStringLiteral(".Mdb"),
+            QStringLiteral("Ruk") + anyo + QStringLiteral(".Mdb"),
+            QStringLiteral("Dru") + anyo + QStringLiteral(".Mdb")};
+}
+
+void CopiaSeguridadBD() {
+    if (LeerIni(FicheroIni, QStringLiteral("General"), QStringLiteral("CopiaSeguridadBD"))
+            .toUpper() == QStringLiteral("N"))
+        return;
+    const QString carpeta = PathDatos + QStringLiteral("Seguridad/");
+    const QString marca = carpeta + kMarca;
+    if (!QFileInfo(carpeta).isDir()) {
+        if (!QDir().mkpath(carpeta)) return;
+        QFile::setPermissions(carpeta,
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    } else {
+        const QFileInfo info(marca);
+        const std::optional<QDate> fecha =
+            info.exists() ? std::optional(info.lastModified().date()) : std::nullopt;
+        if (!CopiaSeguridadDebida(fecha, Hoy())) return;
+    }
+
+    PunteroEspera espera;
+    for (const QString& nombre : FicherosCopiaSeguridad()) {
+        const QString origen = Directorios::BuscarSinMayusculas(PathDatos, nombre);
+        if (origen.isEmpty()) continue;
+        if (Copiar(origen, carpeta + nombre + kExtension) == Resultado::Fallida) return;
+    }
+    MarcarCopia(marca);
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// The weekly copy of the family's databases into the folder "Seguridad/" of the data directory,
+// made at start-up before the databases are opened. It never stops the start-up and tells the
+// user nothing.
+
+// Whether the copy is due: always when there is no marker yet; otherwise only on a Monday whose
+// date is later than the marker's.
+bool CopiaSeguridadDebida(std::optional<QDate> fechaMarca, const QDate& hoy);
+
+// The family's databases the copy takes, in order, as the family names them.
+QStringList FicherosCopiaSeguridad();
+
+// Makes the copy when it is due and [General] CopiaSeguridadBD is not "N". A database that does
+// not open with the password, or that is in use, is skipped; the marker is dated only once every
+// database has been copied or skipped, so that a copy that failed is tried again at the next start.
+void CopiaSeguridadBD();

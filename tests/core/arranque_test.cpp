@@ -1,0 +1,235 @@
+#include "core/arranque.h"
+
+#include "core/informador_errores.h"
+#include "core/principal.h"
+#include "instalacion_prueba.h"
+#include "platform/ui/dialogos_guion.h"
+#include "platform/ui/pantalla.h"
+#include "platform/ui/reloj.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLabel>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using Dialogos::Respuesta;
+
+namespace {
+
+void Arrancar(Principal& ventana) {
+    ventana.show();
+    QCoreApplication::processEvents();
+}
+
+void Estropear(const QString& ruta) {
+    QFile f(ruta);
+    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    f.write(QByteArray(4096, 'x'));
+}
+
+// Last year's general database: the template with one taxpayer in it.
+void CrearGen15(const QString& ruta, const QString& plantilla) {
+    QFile::copy(plantilla, ruta);
+    EspacioTrabajo espacio;
+    BaseDatos db = espacio.openDatabase(ruta, false, false, ConectarConClave());
+    db.execute(QStringLiteral("INSERT INTO Contribuyentes (Codigo) VALUES (?)"),
+               {QStringLiteral("P1")});
+    db.close();
+}
+
+} // namespace
+
+// A whole first start with nothing recorded: the program directory asked for, the data
+// directory made and seeded, the databases open and the window showing the year and version.
+// With last year's general database in the data directory, the new one is its copy.
+TEST(Arranque, PrimerArranque) {
+    for (const bool conGen15 : {false, true}) {
+        SCOPED_TRACE(conGen15 ? "con GEN15.MDB" : "sin GEN15.MDB");
+        InstalacionPrueba instalacion;
+        InformadorGrabador informador;
+        if (conGen15) {
+            QDir().mkpath(instalacion.datos());
+            CrearGen15(instalacion.datos() + QStringLiteral("GEN15.MDB"),
+                       instalacion.plantilla(QStringLiteral("GEN16.MDB")));
+        }
+        Dialogos::Guion guion;
+        guion.responderTexto(instalacion.programa().chopped(1),
+                             QStringLiteral("Seleccionar la Partición del Programa: Ruk2016"));
+        Principal ventana;
+        Arrancar(ventana);
+
+        EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+        EXPECT_TRUE(informador.llamadas.isEmpty());
+        EXPECT_TRUE(ventana.isVisible());
+        EXPECT_FALSE(ventana.SalirSinPreguntar);
+        EXPECT_EQ(instalacion.leerIni(QStringLiteral("PathAplicacion")), instalacion.programa());
+        EXPECT_EQ(instalacion.leerIni(QStringLiteral("PathDatos")), instalacion.datos());
+        EXPECT_EQ(PathDatos, instalacion.datos());
+        EXPECT_EQ(FicheroIniApl, instalacion.anyo() + QStringLiteral("RUK16.INI"));
+        EXPECT_TRUE(QFileInfo::exists(instalacion.datos() + QStringLiteral("RUK16.MDB")));
+        EXPECT_TRUE(DbGeneral.isOpen() && DbDatos.isOpen() && DbLegal.isOpen() &&
+                    DbTemporal.isOpen());
+        EXPECT_FALSE(DbLegal.updatable());
+        EXPECT_TRUE(RsContribuyentes.isOpen() && RsSocios.isOpen() && RsHistorico.isOpen());
+        EXPECT_EQ(RsContribuyentes.recordCount(), conGen15 ? 1 : 0);
+        EXPECT_TRUE(ventana.windowTitle().endsWith(QStringLiteral(" 2016")));
+        EXPECT_EQ(ventana.LbVer()->text(), QStringLiteral("Versión 1.04"));
+        EXPECT_EQ(ventana.LbPathDatos()->text(),
+                  QStringLiteral("Directorio de Datos en  ") + instalacion.datos());
+        EXPECT_FALSE(ventana.LbOp(111)->isEnabled()); // no RUK15.MDB
+    }
+}
+
+// A chosen directory without the year folder is not recorded: the user is told and asked again;
+// cancelling then ends the program without the exit question and without writing anything.
+TEST(Arranque, DirectorioDeProgramaSinCarpetaDelAnyo) {
+    InstalacionPrueba instalacion;
+    QDir().mkpath(instalacion.dir.ruta(QStringLiteral("vacio")));
+    Dialogos::Guion guion;
+    guion.responderTexto(instalacion.dir.ruta(QStringLiteral("vacio/")))
+        .responder(Respuesta::Aceptar, QStringLiteral("no está instalado el programa"))
+        .cancelar(QStringLiteral("Seleccionar la Partición"));
+    Principal ventana;
+    Arrancar(ventana);
+
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+    EXPECT_FALSE(ventana.isVisible());
+    EXPECT_TRUE(ventana.SalirSinPreguntar);
+    EXPECT_TRUE(instalacion.leerIni(QStringLiteral("PathAplicacion")).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(instalacion.datos()));
+}
+
+// A damaged database: the repair question, then the question of another data directory; both
+// declined end the program. Repair accepted opens the repair window with the databases closed and
+// tries again.
+TEST(Arranque, BaseDefectuosa) {
+    struct Caso {
+        const char* fichero;
+        bool reparar;
+    };
+    for (const Caso& c : {Caso{"GEN16.MDB", false}, Caso{"RUK16.MDB", true}}) {
+        SCOPED_TRACE(c.fichero);
+        const QString fichero = QString::fromUtf8(c.fichero);
+        InstalacionPrueba instalacion;
+        instalacion.grabarIni(QStringLiteral("PathAplicacion"), instalacion.programa());
+        instalacion.sembrar();
+        Estropear(instalacion.datos() + fichero);
+        InformadorInteractivo interactivo;
+        InformadorErrores* anterior = InformadorErroresActual();
+        InstalarInformadorErrores(&interactivo);
+        int reparaciones = 0;
+        Opciones::Registrar(QStringLiteral("RepararBD"), [&](const Apertura&) {
+            ++reparaciones;
+            EXPECT_FALSE(DbGeneral.isOpen());
+            QFile::remove(instalacion.datos() + fichero);
+            QFile::copy(instalacion.plantilla(fichero), instalacion.datos() + fichero);
+        });
+        Dialogos::Guion guion;
+        guion.responder(c.reparar ? Respuesta::Si : Respuesta::No,
+                        QStringLiteral("defectuosa, ¿desea repararla ahora?"));
+        if (!c.reparar)
+            guion.responder(Respuesta::No, QStringLiteral("¿Desea seleccionar un nuevo directorio"));
+        Principal ventana;
+        Arrancar(ventana);
+
+        EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+        EXPECT_TRUE(guion.textos().join(u'\n').contains(fichero + QStringLiteral(" está defectuosa")));
+        EXPECT_EQ(reparaciones, c.reparar ? 1 : 0);
+        EXPECT_EQ(ventana.isVisible(), c.reparar);
+        EXPECT_EQ(DbDatos.isOpen(), c.reparar);
+        InstalarInformadorErrores(anterior);
+    }
+}
+
+TEST(Arranque, LineaDeComandos) {
+    struct Caso {
+        const char* linea;
+        std::optional<int> carpeta;
+    };
+    const Caso casos[] = {
+        {"ED5", 5}, {"ED 12", 12}, {"ED", std::nullopt}, {"EDx", std::nullopt},
+        {"ed5", std::nullopt}, {"", std::nullopt}, {"XED5", std::nullopt},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.linea);
+        EXPECT_EQ(CarpetaLineaComandos(QString::fromUtf8(c.linea)), c.carpeta);
+    }
+}
+
+// "ED" and a folder number on the command line open the taxpayer window at that folder once the
+// databases are open; the same start without it opens nothing.
+TEST(Arranque, LineaDeComandosAbreLaCarpeta) {
+    for (const QStringList& argumentos : {QStringList{QStringLiteral("ED5")}, QStringList{}}) {
+        SCOPED_TRACE(qPrintable(argumentos.join(u' ')));
+        InstalacionPrueba instalacion;
+        instalacion.grabarIni(QStringLiteral("PathAplicacion"), instalacion.programa());
+        QList<Apertura> abiertas;
+        Opciones::Registrar(QStringLiteral("EntradaDatos"), [&](const Apertura& apertura) {
+            EXPECT_TRUE(RsContribuyentes.isOpen());
+            abiertas.append(apertura);
+        });
+        Dialogos::Guion guion;
+        Principal ventana(argumentos);
+        Arrancar(ventana);
+        EXPECT_TRUE(guion.agotado());
+        if (argumentos.isEmpty()) {
+            EXPECT_TRUE(abiertas.isEmpty());
+        } else {
+            ASSERT_EQ(abiertas.size(), 1);
+            EXPECT_EQ(abiertas[0].carpeta, 5);
+        }
+    }
+}
+
+// The year transfer is offered only when last year's data database is in the data directory;
+// F2 opens it then, and F2 with Shift never.
+TEST(Arranque, TraspasoConEjercicioAnterior) {
+    InstalacionPrueba instalacion;
+    instalacion.grabarIni(QStringLiteral("PathAplicacion"), instalacion.programa());
+    instalacion.sembrar();
+    QFile::copy(instalacion.plantilla(QStringLiteral("RUK16.MDB")),
+                instalacion.datos() + QStringLiteral("Ruk15.mdb"));
+    int traspasos = 0;
+    Opciones::Registrar(QStringLiteral("TraspasoEjer"), [&](const Apertura&) { ++traspasos; });
+    Dialogos::Guion guion;
+    Principal ventana;
+    Arrancar(ventana);
+    ASSERT_TRUE(ventana.LbOp(111)->isEnabled());
+    QTest::keyClick(&ventana, Qt::Key_F2, Qt::ShiftModifier);
+    EXPECT_EQ(traspasos, 0);
+    QTest::keyClick(&ventana, Qt::Key_F2);
+    EXPECT_EQ(traspasos, 1);
+}
+
+// Before the start-up: the resolution notice on a low screen, and the seasonal greeting between
+// 16 December and 6 January, both excluded.
+TEST(Arranque, Inicializacion) {
+    struct Caso {
+        int alto;
+        QDate hoy;
+        bool aviso;
+        bool fiestas;
+    };
+    const Caso casos[] = {
+        {7999, QDate(2016, 12, 16), true, false},
+        {8000, QDate(2016, 12, 17), false, true},
+        {9000, QDate(2017, 1, 5), false, true},
+        {9000, QDate(2017, 1, 6), false, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(qPrintable(c.hoy.toString(Qt::ISODate)));
+        InstalacionPrueba instalacion;
+        RelojFijo reloj(QDateTime(c.hoy, QTime(9, 0)));
+        Pantalla::Fijar(QSize(12000, c.alto));
+        Dialogos::Guion guion;
+        Principal ventana;
+        Pantalla::Fijar(QSize());
+        EXPECT_EQ(guion.textos().join(u'\n').contains(QStringLiteral("800x600")), c.aviso);
+        EXPECT_EQ(EsPeriodoFiestas(c.hoy), c.fiestas);
+        EXPECT_EQ(!ventana.ImNav()->isHidden(), c.fiestas);
+        EXPECT_EQ(ventana.ImTema()->isHidden(), c.fiestas);
+        EXPECT_TRUE(ventana.LbFecha()->text().contains(QString::number(c.hoy.year())));
+        EXPECT_TRUE(ventana.SalirSinPreguntar);
+    }
+}

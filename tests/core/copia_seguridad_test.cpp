@@ -1,0 +1,118 @@
+#include "core/copia_seguridad.h"
+
+#include "instalacion_prueba.h"
+#include "platform/sistema/bloqueo_fichero.h"
+#include "platform/ui/dialogos_guion.h"
+#include "platform/ui/reloj.h"
+
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QDate kLunes(2016, 11, 7);
+
+class CopiaSeguridad : public ::testing::Test {
+protected:
+    CopiaSeguridad() {
+        instalacion_.sembrar();
+        // The family names its files in its own ways.
+        QFile::rename(instalacion_.datos() + QStringLiteral("RUK16.MDB"),
+                      instalacion_.datos() + QStringLiteral("ruk16.mdb"));
+    }
+
+    QString seguridad(const QString& nombre = QString()) const {
+        return instalacion_.datos() + QStringLiteral("Seguridad/") + nombre;
+    }
+    QString marca() const { return seguridad(QStringLiteral("Seguridad.Vub")); }
+    void fecharMarca(const QDate& fecha) const {
+        QFile f(marca());
+        f.open(QIODevice::ReadWrite);
+        f.setFileTime(QDateTime(fecha, QTime(9, 0)), QFileDevice::FileModificationTime);
+    }
+    QStringList copias() const {
+        QStringList lista = QDir(seguridad()).entryList(QDir::Files, QDir::Name);
+        lista.removeAll(QStringLiteral("Seguridad.Vub"));
+        return lista;
+    }
+
+    InstalacionPrueba instalacion_;
+    RelojFijo reloj_{QDateTime(kLunes, QTime(10, 0))};
+    Dialogos::Guion guion_; // nothing may be shown
+};
+
+} // namespace
+
+TEST(CopiaSeguridadDebida, LunesYFechaDeLaMarca) {
+    struct Caso {
+        std::optional<QDate> marca;
+        QDate hoy;
+        bool debida;
+    };
+    const Caso casos[] = {
+        {std::nullopt, kLunes.addDays(1), true},     // no marker yet: any day
+        {kLunes.addDays(-7), kLunes, true},          // a Monday after last week's copy
+        {kLunes, kLunes, false},                     // the second start of the same Monday
+        {kLunes.addDays(-30), kLunes.addDays(1), false}, // only Mondays once there is a marker
+        {kLunes.addDays(7), kLunes, false},          // a marker dated ahead
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(qPrintable(c.hoy.toString(Qt::ISODate)));
+        EXPECT_EQ(CopiaSeguridadDebida(c.marca, c.hoy), c.debida);
+    }
+}
+
+// The first start in a data directory copies what it finds, whatever the case of the names, and
+// dates the marker afterwards.
+TEST_F(CopiaSeguridad, PrimeraVez) {
+    CopiaSeguridadBD();
+    EXPECT_EQ(copias(), (QStringList{QStringLiteral("GEN16.MDB.Vub"), QStringLiteral("Ruk16.Mdb.Vub")}));
+    EXPECT_TRUE(BDValida(seguridad(QStringLiteral("Ruk16.Mdb.Vub"))));
+    EXPECT_EQ(QFileInfo(marca()).lastModified().date(), kLunes);
+    EXPECT_EQ(QFileInfo(seguridad(QStringLiteral("GEN16.MDB.Vub"))).permissions() &
+                  (QFile::ReadOther | QFile::ReadGroup),
+              0);
+
+    // Later the same Monday: not due again.
+    QFile::remove(seguridad(QStringLiteral("GEN16.MDB.Vub")));
+    CopiaSeguridadBD();
+    EXPECT_EQ(copias(), QStringList{QStringLiteral("Ruk16.Mdb.Vub")});
+    EXPECT_TRUE(guion_.mostrados().isEmpty());
+}
+
+TEST_F(CopiaSeguridad, DesactivadaConN) {
+    instalacion_.grabarIni(QStringLiteral("CopiaSeguridadBD"), QStringLiteral("n"));
+    CopiaSeguridadBD();
+    EXPECT_FALSE(QFileInfo::exists(seguridad()));
+}
+
+// Databases that do not open with the password, or that another program holds for itself, are
+// skipped; the copy still counts as made.
+TEST_F(CopiaSeguridad, SaltosCuentanComoHechos) {
+    QFile rota(instalacion_.datos() + QStringLiteral("KIV16.MDB"));
+    rota.open(QIODevice::WriteOnly);
+    rota.write(QByteArray(2048, 'x'));
+    rota.close();
+    BloqueoFichero otroPrograma;
+    ASSERT_TRUE(otroPrograma.tomar(instalacion_.datos() + QStringLiteral("ruk16.mdb"), true));
+
+    CopiaSeguridadBD();
+    EXPECT_EQ(copias(), QStringList{QStringLiteral("GEN16.MDB.Vub")});
+    EXPECT_TRUE(QFileInfo::exists(marca()));
+}
+
+// A copy that fails leaves the marker as it was and the last copy whole, so that the next start
+// tries again.
+TEST_F(CopiaSeguridad, FalloNoMarca) {
+    CopiaSeguridadBD();
+    const QDate semanaPasada = kLunes.addDays(-7);
+    fecharMarca(semanaPasada);
+    const qint64 anterior = QFileInfo(seguridad(QStringLiteral("GEN16.MDB.Vub"))).size();
+    QDir().mkpath(seguridad(QStringLiteral("GEN16.MDB.Vub.tmp"))); // the copy cannot be written
+
+    CopiaSeguridadBD();
+    EXPECT_EQ(QFileInfo(marca()).lastModified().date(), semanaPasada);
+    EXPECT_EQ(QFileInfo(seguridad(QStringLiteral("GEN16.MDB.Vub"))).size(), anterior);
+    EXPECT_TRUE(BDValida(seguridad(QStringLiteral("GEN16.MDB.Vub"))));
+    EXPECT_TRUE(guion_.mostrados().isEmpty());
+}

@@ -1,0 +1,114 @@
+#pragma once
+
+// What the tests of the start-up, databases, main window and exit share: an installation laid
+// out in a private directory, and a reporter that records what reaches it.
+
+#include "apoyo/apoyo.h"
+#include "core/arranque.h"
+#include "core/bases_datos.h"
+#include "core/globales.h"
+#include "core/opciones.h"
+#include "core/tratar_error.h"
+#include "platform/ini/ini.h"
+
+#include <QDir>
+#include <QFile>
+#include <functional>
+
+// Records each error that reaches the reporter; answers 0 unless told otherwise.
+class InformadorGrabador : public InformadorErrores {
+public:
+    struct Llamada {
+        QString procedimiento;
+        QString contexto;
+        long numero;
+    };
+    InformadorGrabador() : anterior_(InformadorErroresActual()) { InstalarInformadorErrores(this); }
+    ~InformadorGrabador() override { InstalarInformadorErrores(anterior_); }
+
+    int tratar(const QString&, const QString& procedimiento, const QString& contexto,
+               const ErrorSistema& error) override {
+        llamadas.append({procedimiento, contexto, error.numero()});
+        return responder ? responder(llamadas.last()) : RespuestaError::Otro;
+    }
+
+    std::function<int(const Llamada&)> responder;
+    QList<Llamada> llamadas;
+
+private:
+    InformadorErrores* anterior_;
+};
+
+// A program directory "prog/" holding the year folder as the build made it, a data directory
+// "prog/Datos/" (not yet made) and the shared INI file, all in a private directory that also
+// holds the scratch directory. Everything the core keeps between calls is put back afterwards.
+class InstalacionPrueba {
+public:
+    InstalacionPrueba()
+        : anteriorRuntime_(qgetenv("XDG_RUNTIME_DIR")), directorioActual_(QDir::currentPath()) {
+        QDir().mkpath(dir.ruta(QStringLiteral("run")));
+        QFile::setPermissions(dir.ruta(QStringLiteral("run")),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", dir.ruta(QStringLiteral("run")).toLocal8Bit());
+        const QDir construida(QStringLiteral(RUK_CARPETA_ANYO_CONSTRUIDA));
+        QDir().mkpath(anyo());
+        for (const QString& f : construida.entryList(QDir::Files))
+            QFile::copy(construida.filePath(f), anyo() + f);
+        FijarIdentificadores();
+        PathAplicacion = programa();
+        PathDatos = datos();
+        FicheroIniApl.clear();
+        ValorBrw.clear();
+        ResultadoTabla.clear();
+        Opciones::QuitarRegistros();
+    }
+
+    ~InstalacionPrueba() {
+        CerrarBDs();
+        if (DbTemporal.isOpen()) DbTemporal.close();
+        DbTemporal = BaseDatos();
+        Opciones::QuitarRegistros();
+        InstalarCerrarInformes(nullptr);
+        PathAplicacion.clear();
+        PathDatos.clear();
+        ValorBrw.clear();
+        ResultadoTabla.clear();
+        qputenv("XDG_RUNTIME_DIR", anteriorRuntime_);
+        QDir::setCurrent(directorioActual_);
+    }
+
+    QString programa() const { return dir.ruta(QStringLiteral("prog/")); }
+    QString anyo() const { return programa() + QStringLiteral("2016/"); }
+    QString datos() const { return programa() + QStringLiteral("Datos/"); }
+    QString plantilla(const QString& nombre) const { return anyo() + u'_' + nombre; }
+
+    // The data directory with both databases copied from the templates.
+    void sembrar() const {
+        QDir().mkpath(datos());
+        QFile::copy(plantilla(QStringLiteral("GEN16.MDB")), datos() + QStringLiteral("GEN16.MDB"));
+        QFile::copy(plantilla(QStringLiteral("RUK16.MDB")), datos() + QStringLiteral("RUK16.MDB"));
+    }
+
+    void grabarIni(const QString& clave, const QString& valor) const {
+        GrabarIni(QStringLiteral("VUB.INI"), QStringLiteral("General"), clave, valor);
+    }
+    QString leerIni(const QString& clave, const QString& seccion = QStringLiteral("General")) const {
+        return LeerIni(QStringLiteral("VUB.INI"), seccion, clave);
+    }
+
+    DirectorioPrueba dir;
+
+private:
+    QByteArray anteriorRuntime_;
+    QString directorioActual_;
+};
+
+// Writes a small program that records its arguments in a file beside it when it runs.
+inline QString ProgramaDePrueba(const QString& ruta) {
+    QFile f(ruta);
+    f.open(QIODevice::WriteOnly);
+    f.write("#!/bin/sh\necho \"$@\" > \"$0.ejecutado\"\n");
+    f.close();
+    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return ruta;
+}

@@ -1,0 +1,245 @@
+#include "core/opciones.h"
+
+#include "core/principal.h"
+#include "core/rutinas_tablas.h"
+#include "instalacion_prueba.h"
+#include "platform/shell/documentos.h"
+#include "platform/ui/dialogos_guion.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The main window over an open installation; every window it asks for is recorded instead of
+// opened.
+class OpcionesPrincipal : public ::testing::Test {
+protected:
+    OpcionesPrincipal() {
+        instalacion_.sembrar();
+        EXPECT_EQ(AbrirBDs(), kBDsAbiertas);
+        EXPECT_TRUE(AbrirBDTemp(RutaTemporal(), DbTemporal));
+        Opciones::FijarNoDisponible([this](const Apertura& a) { abiertas_.append(a); });
+        Documentos::FijarProgramaApertura(QStringLiteral("true"));
+    }
+    ~OpcionesPrincipal() override {
+        Documentos::FijarProgramaApertura(QString());
+        for (QMenu* menu : ventana_.findChildren<QMenu*>())
+            menu->hide();
+    }
+
+    InstalacionPrueba instalacion_;
+    InformadorGrabador informador_;
+    Dialogos::Guion guion_;
+    QList<Apertura> abiertas_;
+    Principal ventana_;
+};
+
+struct Esperado {
+    const char* clave;
+    const char* ventana; // "" opens nothing
+    const char* tag = "";
+    const char* parametros = "";
+};
+
+// Every option label and menu item: the window it opens, with which Tag and Parametros.
+const Esperado kEsperados[] = {
+    {"LbOp(0)", "EntradaDatos"},
+    {"LbOp(1)", "Movimientos"},
+    {"LbOp(2)", "ImpresosPan", "A180", "2"},
+    {"LbOp(3)", "ImpresosPan184"},
+    {"LbOp(4)", "ImpresosPan", "A190", "4"},
+    {"LbOp(5)", "ImpresosPan", "A193", "5"},
+    {"LbOp(6)", "ImpresosPan", "A347", "6"},
+    {"LbOp(7)", "ImpresosPan", "A007", "7"},
+    {"LbOp(8)", "ImpresosPan", "A008", "8"},
+    {"LbOp(9)", "ImpresosPan", "T110", "9"},
+    {"LbOp(10)", "ImpresosPan", "T115", "10"},
+    {"LbOp(11)", "ImpresosPan", "T130", "11"},
+    {"LbOp(12)", "ImpresosPan", "T131", "12"},
+    {"LbOp(13)", ""},
+    {"LbOp(14)", "ListadoSuplidosFondos", "", "P"},
+    {"LbOp(15)", "ListadoFichas"},
+    {"LbOp(16)", "ImpresosPan", "A001", "16"},
+    {"LbOp(17)", "ImpresosPan", "A002", "17"},
+    {"LbOp(18)", "ImpresosPan", "A003", "18"},
+    {"LbOp(19)", ""},
+    {"LbOp(20)", "ListadoDiario"},
+    {"LbOp(21)", "ListadoContribuyentes"},
+    {"LbOp(22)", "ListadoCliPro"},
+    {"LbOp(23)", "ListadoLiquidaciones"},
+    {"LbOp(24)", "ListadoActDirectas"},
+    {"LbOp(25)", "ListadoResumenIVA"},
+    {"LbOp(26)", "ImpresosPan", "T303", "26"},
+    {"LbOp(27)", "ImpresosPan", "T310", "27"},
+    {"LbOp(28)", "ImpresosPan", "T311", "28"},
+    {"LbOp(29)", "ImpresosPan", "T340", "29"},
+    {"LbOp(30)", "ImpresosPan", "T370", "30"},
+    {"LbOp(31)", "ImpresosPan", "T371", "31"},
+    {"LbOp(32)", "ImpresosPan", "T349", "32"},
+    {"LbOp(33)", "ImpresosPan", "A390", "33"},
+    {"LbOp(34)", "ListadoVentasCompras"},
+    {"LbOp(35)", "ListadoLibroRegistro"},
+    {"LbOp(36)", "ListadoSuplidosFondos", "", "S"},
+    {"LbOp(37)", "ListadoBienesInversion"},
+    {"LbOp(38)", "LimitesRenum"},
+    {"LbOp(39)", ""},
+    {"LbOp(40)", ""},
+    {"LbOp(41)", "ImpresosPan", "T420", "41"},
+    {"LbOp(42)", "ImpresosPan", "T421", "42"},
+    {"LbOp(43)", "ImpresosPan", "A425", "43"},
+    {"LbOp(44)", "ImpresosPan", "A01", "44"},
+    {"LbOp(45)", "ImpresosPan", "A01C", "45"},
+    {"LbOp(46)", "ImpresosPan", "A030", "46"},
+    {"LbOp(47)", "ImpresosPan", "A036", "47"},
+    {"LbOp(48)", "ImpresosPan", "A037", "48"},
+    {"LbOp(49)", "ImpresosPan", "A840", "49"},
+    {"LbOp(50)", ""},
+    {"LbOp(51)", ""},
+    {"LbOp(52)", ""},
+    {"LbOp(100)", ""},
+    {"LbOp(101)", ""},
+    {"LbOp(102)", ""},
+    {"LbOp(110)", ""},
+    {"LbOp(111)", ""}, // disabled until the start-up finds last year's data
+    {"LbOp(112)", ""},
+    {"LbOp(113)", "BuscarUpdateAuto"},
+    {"LbOp(120)", ""},
+    {"LbOp(121)", ""},
+    {"MnUti(0)", "LimitesRenum"},
+    {"MnUti(1)", ""},
+    {"MnUti(2)", ""},
+    {"MnUti(5)", nullptr}, // the change of directory: its own test
+    {"MnUti(10)", ""},
+    {"MnUti(20)", "TelEmail"},
+    {"MnUti(25)", ""},
+    {"MnUti(30)", ""},
+    {"MnUti(35)", "CambiarTipoIVA", "M"},
+    {"MnUti(45)", ""},
+    {"MnUti(47)", "TomaDeDatos"},
+    {"MnUti(52)", "BuscarUpdate"},
+    {"MnUti(55)", ""},
+    {"MnUti(60)", "AcercaDe"},
+    {"MnGenMov(0)", "MovDiariosIng"},
+    {"MnGenMov(10)", "MovPeriodicos"},
+    {"MnGenMov(20)", "MovAmortizacion"},
+    {"MnEpi(0)", "Epigrafes", "C"},
+    {"MnEpi(5)", "Epigrafes", "I"},
+    {"MnEpi(10)", "Epigrafes", "R"},
+    {"MnCod(0)", "CambiarDuplicarCodigo", "D"},
+    {"MnCod(5)", "CambiarDuplicarCodigo", "C"},
+    {"MnCod(10)", "TraspasarCodigos", "T", "I"},
+    {"MnCod(15)", "TraspasarCodigos", "T", "E"},
+    {"MnBD(0)", "Buscar"},
+    {"MnBD(5)", "FicheroSeparar"},
+    {"MnBD(6)", "FicheroJuntar"},
+    {"MnBD(10)", "AnalizarBD"},
+    {"MnBD(20)", "GestionarMov"},
+    {"MnLibros(0)", "ListadoLibroRegistro"},
+    {"MnLibros(10)", "ListadoVentasCompras"},
+    {"MnLibros(20)", "ListadoSuplidosFondos", "", "S"},
+    {"MnLibros(30)", "ListadoSuplidosFondos", "", "P"},
+    {"MnLibros(40)", "ListadoBienesInversion"},
+    {"MnOtrosImpMas(0)", "ImpresosPan", "T308", "Modelo 308"},
+    {"MnOtrosImpMas(10)", "ImpresosPan", "T309", "Modelo 309"},
+};
+
+const Esperado* BuscarEsperado(const QString& clave) {
+    for (const Esperado& e : kEsperados) {
+        if (clave == QString::fromUtf8(e.clave)) return &e;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(OpcionesPrincipal, CadaOpcionAbreSuVentana) {
+    for (const EntradaOpcion& entrada : Opciones::Tabla()) {
+        SCOPED_TRACE(qPrintable(entrada.clave));
+        const Esperado* esperado = BuscarEsperado(entrada.clave);
+        ASSERT_NE(esperado, nullptr) << "opción sin fijar en la prueba";
+        if (!esperado->ventana) continue;
+        abiertas_.clear();
+        ventana_.EjecutarOpcion(entrada.clave);
+        if (!*esperado->ventana) {
+            EXPECT_TRUE(abiertas_.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(abiertas_.size(), 1);
+        EXPECT_EQ(abiertas_[0], Apertura(QString::fromUtf8(esperado->ventana),
+                                         QString::fromUtf8(esperado->tag),
+                                         QString::fromUtf8(esperado->parametros)));
+    }
+    EXPECT_EQ(std::size(kEsperados), static_cast<size_t>(Opciones::Tabla().size()));
+    EXPECT_TRUE(informador_.llamadas.isEmpty());
+    EXPECT_TRUE(DbGeneral.isOpen()); // the database utilities opened them again
+}
+
+// Options that need a taxpayer ask first and open nothing without one (not even the notice
+// that an option is not available); the others open all the same.
+TEST_F(OpcionesPrincipal, SinContribuyentes) {
+    int comprobaciones = 0;
+    Opciones::ServiciosPrincipal().hayContribuyentes = [&] {
+        ++comprobaciones;
+        return false;
+    };
+    struct Caso {
+        const char* clave;
+        bool abre;
+    };
+    const Caso casos[] = {
+        {"LbOp(9)", false}, {"LbOp(19)", false}, {"LbOp(35)", false}, {"MnOtrosImpMas(0)", false},
+        {"MnUti(20)", false}, {"LbOp(38)", true}, {"LbOp(0)", true}, {"MnEpi(5)", true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.clave);
+        abiertas_.clear();
+        ventana_.EjecutarOpcion(QString::fromUtf8(c.clave));
+        EXPECT_EQ(abiertas_.size(), c.abre ? 1 : 0);
+    }
+    ventana_.EjecutarOpcion(QStringLiteral("LbOp(50)"));
+    EXPECT_FALSE(ventana_.Mn(60)->isVisible());
+    EXPECT_EQ(comprobaciones, 6);
+    EXPECT_FALSE(guion_.textos().join(u'\n').contains(QStringLiteral("no está disponible")));
+}
+
+// A book from the menu and from its label: the same listing, the same favourite, and the work
+// table left behind in the scratch database dropped.
+TEST_F(OpcionesPrincipal, LibrosOficiales) {
+    QList<int> favoritos;
+    Opciones::ServiciosPrincipal().anadirFavorito = [&](int opcion) { favoritos.append(opcion); };
+    for (const QString& clave : {QStringLiteral("MnLibros(0)"), QStringLiteral("LbOp(35)")}) {
+        SCOPED_TRACE(qPrintable(clave));
+        DbTemporal.execute(QStringLiteral("CREATE TABLE LibroRegistro (Codigo TEXT(9))"));
+        ventana_.EjecutarOpcion(clave);
+        EXPECT_FALSE(ExisteTabla(DbTemporal, QStringLiteral("LibroRegistro")));
+    }
+    EXPECT_EQ(favoritos, (QList<int>{35, 35}));
+    EXPECT_EQ(abiertas_.size(), 2);
+}
+
+// A disabled label answers no click; an enabled one does.
+TEST_F(OpcionesPrincipal, EtiquetaDesactivada) {
+    QTest::mouseClick(ventana_.LbOp(2), Qt::LeftButton);
+    EXPECT_TRUE(abiertas_.isEmpty());
+    QTest::mouseClick(ventana_.LbOp(26), Qt::LeftButton);
+    ASSERT_EQ(abiertas_.size(), 1);
+    EXPECT_EQ(abiertas_[0].tag, QStringLiteral("T303"));
+}
+
+// A database utility after which the databases cannot be opened again ends the program without
+// the exit question.
+TEST_F(OpcionesPrincipal, UtilidadSinReapertura) {
+    Opciones::Registrar(QStringLiteral("AnalizarBD"), [this](const Apertura&) {
+        QFile::remove(instalacion_.datos() + QStringLiteral("GEN16.MDB"));
+    });
+    QSignalSpy terminado(&ventana_, &Principal::terminado);
+    ventana_.EjecutarOpcion(QStringLiteral("MnBD(10)"));
+    EXPECT_EQ(terminado.size(), 1);
+    EXPECT_TRUE(ventana_.SalirSinPreguntar);
+    EXPECT_EQ(informador_.llamadas.size(), 1);
+}
