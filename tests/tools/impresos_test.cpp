@@ -1,0 +1,218 @@
+#include "apoyo/apoyo.h"
+#include "core/globales.h"
+#include "forms/engine/empaquetado_diseno.h"
+#include "impresos/compilar_impreso.h"
+#include "impresos/comprobar_impreso.h"
+#include "platform/db/espacio_trabajo.h"
+#include "platform/db/recordset.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString CarpetaImpresos() { return QStringLiteral(RUK_DATOS "/forms"); }
+QString CarpetaConstruida() { return QStringLiteral(RUK_CARPETA_ANYO_CONSTRUIDA); }
+
+QList<ModeloFuente> Modelos() {
+    QList<ModeloFuente> modelos;
+    const QDir dir(CarpetaImpresos());
+    for (const QString& c : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+        if (QFileInfo::exists(dir.filePath(c + QStringLiteral("/modelo.txt"))))
+            modelos.append(LeerModelo(dir.filePath(c)));
+    return modelos;
+}
+
+int Contar(const QStringList& fallos, const QString& prefijo, const QString& texto) {
+    int n = 0;
+    for (const QString& f : fallos)
+        if (f.startsWith(prefijo) && f.contains(texto))
+            ++n;
+    return n;
+}
+
+} // namespace
+
+// Every shipped model passes every check, the agency's design included where we have it.
+TEST(Impresos, LosModelosPasanLasComprobaciones) {
+    const QList<ModeloFuente> modelos = Modelos();
+    ASSERT_FALSE(modelos.isEmpty());
+    for (const ModeloFuente& m : modelos) {
+        SCOPED_TRACE(m.codigo.toStdString());
+        const QStringList fallos = ComprobarImpreso(m) + ComprobarDiseno(m) +
+                                   ComprobarDisenoOficial(m, Fixture(QStringLiteral("forms/aeat")));
+        EXPECT_TRUE(fallos.isEmpty()) << fallos.join(u'\n').toStdString();
+    }
+}
+
+// The broken model fails each check at its line, and only there: a page 00 argument of 007 and
+// the switch argument of 009 name no box.
+TEST(Impresos, ElModeloRotoFallaCadaComprobacion) {
+    const ModeloFuente roto = LeerModelo(Fixture(QStringLiteral("forms/roto")));
+    const QStringList fallos = ComprobarImpreso(roto) + ComprobarDiseno(roto);
+    struct Caso {
+        const char* donde;
+        const char* texto;
+        int veces;
+    };
+    const Caso casos[] = {
+        {"hoja1.txt:1:", "los huecos van de 0 sin saltos (falta el 2)", 1},
+        {"hoja1.txt:3:", "la casilla 01099 no existe", 1},
+        {"hoja1.txt:4:", "términos de fórmula de seis caracteres", 1},
+        {"hoja1.txt:5:", "casilla 2 repetida", 1},
+        {"hoja1.txt:6:", "fuera de la imagen", 1},
+        {"hoja1.txt:7:", "fuera de 0 a 200", 1},
+        {"hoja1.txt:8:", "función especial desconocida", 1},
+        {"hoja1.txt:9:", "", 0},
+        {"hoja1.txt:10:", "", 0},
+        {"diseno.txt:4:", "se solapa con la línea 3", 1},
+        {"diseno.txt:5:", "la casilla 44 no existe en la hoja 1", 1},
+        {"diseno.txt:6:", "campo fuera del registro", 1},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.donde);
+        EXPECT_EQ(Contar(fallos, QString::fromUtf8(c.donde), QString::fromUtf8(c.texto)), c.veces)
+            << fallos.join(u'\n').toStdString();
+    }
+}
+
+// The agency's design catches a field moved, shortened or of the wrong kind, and a design field
+// that nothing writes.
+TEST(Impresos, ElDisenoOficialDetectaCadaDiferencia) {
+    struct Caso {
+        const char* linea;   // a line of the 303 layout, page 4 ...
+        const char* cambio;  // ... replaced by this one
+        const char* fallo;
+    };
+    const Caso casos[] = {
+        {"Casilla71=", "Casilla71=99,0,0,,N,34,,0,0,,,,168,17,", "no tiene campo en la posición 168"},
+        {"Casilla71=", "Casilla71=99,0,0,,N,34,,0,0,,,,167,15,", "longitud 15, la oficial 17"},
+        {"Casilla71=", "Casilla71=99,0,0,,A,34,,0,0,,,,167,17,", "clase de texto, la oficial N"},
+        {"Casilla71=", "", "posición 167 (Resultado - Resultado de la liquidación"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.fallo);
+        ModeloFuente m = LeerModelo(CarpetaImpresos() + QStringLiteral("/303"));
+        auto& lineas = m.diseno.lineas;
+        const auto it = std::find_if(lineas.begin(), lineas.end(), [&](const LineaDiseno& l) {
+            return l.hoja == 4 && QString(l.nombre + u'=').startsWith(QString::fromUtf8(c.linea));
+        });
+        ASSERT_NE(it, lineas.end());
+        if (*c.cambio) {
+            it->nombre = QString::fromUtf8(c.cambio).section(u'=', 0, 0);
+            it->atributos = QString::fromUtf8(c.cambio).section(u'=', 1).split(u',');
+        } else {
+            lineas.erase(it);
+        }
+        const QStringList fallos = ComprobarDisenoOficial(m, Fixture(QStringLiteral("forms/aeat")));
+        EXPECT_EQ(Contar(fallos, QString(), QString::fromUtf8(c.fallo)), 1)
+            << fallos.join(u'\n').toStdString();
+    }
+}
+
+// How the checks read the references of each kind of definition.
+TEST(Impresos, ReferenciasDeLasDefiniciones) {
+    struct Caso {
+        const char* calculo;
+        bool lee;
+        const char* referencias; // "hoja.numero" joined by blanks
+    };
+    const Caso casos[] = {
+        {"F=N+01010-01011", true, "1.10 1.11"},
+        {"F=+01010-0101", false, ""},
+        {"F=+01010/01011", false, ""},
+        {"D=X01005P|02006B", true, "1.5 2.6"},
+        {"D=%01003NC04010", true, "1.3 4.10"},
+        {"D=%01003N0,2", true, "1.3"},
+        {"D=100", true, ""},
+        {"C=Nif", true, ""},
+        {"C=Nif|X01005P", true, "1.5"},
+        {"E=003-01002,01001|F=N+01003-01004", true, "1.2 1.1 1.3 1.4"},
+        {"E=005-01001,01002|01003", true, "1.1 1.2 1.3"},
+        {"E=007-01001,01002,01003,00000", true, "1.1 1.2 1.3"},
+        {"E=007-01001,01002,01003", false, ""},
+        {"E=009-01001,01016,01003,01004,01005", true, "1.1 1.3 1.4 1.5"},
+        {"E=000-04041", true, "4.41"},
+        {"E=999-04034P,04041", true, "4.34 4.41"},
+        {"E=123-01001", false, ""},
+        {"Z=01001", false, ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.calculo);
+        QList<ReferenciaLeida> refs;
+        QString fallo;
+        ASSERT_EQ(LeerReferencias(QString::fromUtf8(c.calculo), refs, fallo), c.lee) << fallo.toStdString();
+        QStringList texto;
+        for (const ReferenciaLeida& r : refs)
+            texto << QStringLiteral("%1.%2").arg(r.hoja).arg(r.numero);
+        if (c.lee) {
+            EXPECT_EQ(texto.join(u' ').toStdString(), c.referencias);
+        }
+    }
+}
+
+// The packed layout is one line that unpacks to exactly the text the writers read.
+TEST(Impresos, ElDisenoEmpaquetadoVuelveAlTexto) {
+    const QByteArray texto = "[Hoja 1]\r\nA=1,0,0,C001,N,2,,0,0,,,,10,17,\r\n[Hoja 2]\r\n";
+    const QByteArray empaquetado = EmpaquetarDiseno(texto);
+    EXPECT_LT(empaquetado.size(), texto.size());
+    EXPECT_FALSE(empaquetado.contains('\n') || empaquetado.contains('\r'));
+    EXPECT_EQ(DesempaquetarDiseno(empaquetado), texto);
+    // What cannot come back the same is refused.
+    EXPECT_TRUE(EmpaquetarDiseno("caf\xc3\xa9").isEmpty());
+    EXPECT_TRUE(EmpaquetarDiseno("a\nb").isEmpty());
+
+    const ModeloFuente m = LeerModelo(CarpetaImpresos() + QStringLiteral("/303"));
+    QFile f(CarpetaConstruida() + QStringLiteral("/303_Pdf"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray fichero = f.readAll();
+    ASSERT_TRUE(fichero.endsWith("\r\n"));
+    EXPECT_EQ(fichero.count('\n'), 1);
+    EXPECT_EQ(DesempaquetarDiseno(fichero.chopped(2)), TextoDiseno(m.diseno));
+}
+
+// The forms database holds a row per box of every model, and its help texts; each printed box's
+// frame is drawn on the page picture where its row puts it.
+TEST(Impresos, PosicionesAyudasEImagenes) {
+    EspacioTrabajo espacio;
+    BaseDatos legal = espacio.openDatabase(CarpetaConstruida() + QStringLiteral("/_LEGAL16.MDB"), false,
+                                           true, QStringLiteral(";pwd=") + kClaveBDPorDefecto);
+    for (const ModeloFuente& m : Modelos()) {
+        SCOPED_TRACE(m.codigo.toStdString());
+        int casillas = 0;
+        for (const HojaFuente& h : m.hojas)
+            casillas += static_cast<int>(h.casillas.size());
+        Recordset rs = legal.openRecordset(
+            QStringLiteral("Select * from [Posiciones] where Modelo=? order by Tipo, Hoja, TabCampo"),
+            QVariantList{QString(m.codigo + u'E')});
+        int filas = 0;
+        QImage imagen;
+        int hojaImagen = 0;
+        for (; !rs.eof(); rs.moveNext(), ++filas) {
+            const int hoja = rs.value(QStringLiteral("Hoja")).toInt();
+            const int ancho = rs.value(QStringLiteral("PAncho")).toInt();
+            if (ancho == 0)
+                continue;
+            if (hoja != hojaImagen) {
+                hojaImagen = hoja;
+                imagen = QImage(CarpetaConstruida() + u'/' +
+                                NombreImagen(m.codigo, rs.value(QStringLiteral("Tipo")).toString(), hoja));
+                ASSERT_FALSE(imagen.isNull()) << hoja;
+            }
+            const int x = rs.value(QStringLiteral("PCurrX")).toInt() / 15;
+            const int y = rs.value(QStringLiteral("PCurrY")).toInt() / 15;
+            const int alto = rs.value(QStringLiteral("PAlto")).toInt() / 15;
+            // The frame's left edge, halfway down, and the inside just right of it.
+            EXPECT_LT(qGray(imagen.pixel(x, y + alto / 2)), 100) << hoja << " " << x << "," << y;
+            EXPECT_GT(qGray(imagen.pixel(x + 3, y + alto / 2)), 200) << hoja << " " << x << "," << y;
+        }
+        EXPECT_EQ(filas, casillas);
+    }
+    // A help text with line breaks (a list of values) keeps them as CR LF.
+    Recordset ayuda = legal.openRecordset(QStringLiteral("Select Ayuda from [Ayudas] where Clave=?"),
+                                          QVariantList{QStringLiteral("30301073")});
+    ASSERT_FALSE(ayuda.eof());
+    EXPECT_TRUE(ayuda.value(0).toString().contains(QStringLiteral("\r\n2 No")));
+}

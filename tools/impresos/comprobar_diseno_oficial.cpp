@@ -1,0 +1,163 @@
+#include "comprobar_impreso.h"
+
+#include <QFile>
+#include <QMap>
+#include <QSet>
+#include <algorithm>
+
+// The layout against the agency's record design, field by field.
+
+namespace {
+
+QString Donde(const QString& fichero, int linea) {
+    return QStringLiteral("%1:%2: ").arg(fichero).arg(linea);
+}
+
+struct CampoOficial {
+    int inicio = 0;
+    int longitud = 0;
+    QString tipo;
+    QString descripcion;
+};
+
+// A CSV line with quoted fields ("" inside quotes is one quote).
+QStringList PartirCsv(const QString& linea) {
+    QStringList partes;
+    QString actual;
+    bool comillas = false;
+    for (qsizetype i = 0; i < linea.size(); ++i) {
+        const QChar c = linea[i];
+        if (comillas) {
+            if (c == u'"' && i + 1 < linea.size() && linea[i + 1] == u'"') {
+                actual += u'"';
+                ++i;
+            } else if (c == u'"') {
+                comillas = false;
+            } else {
+                actual += c;
+            }
+        } else if (c == u'"') {
+            comillas = true;
+        } else if (c == u',') {
+            partes << actual;
+            actual.clear();
+        } else {
+            actual += c;
+        }
+    }
+    partes << actual;
+    return partes;
+}
+
+QList<CampoOficial> LeerPaginaOficial(const QString& ruta) {
+    QList<CampoOficial> campos;
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly))
+        return campos;
+    const QStringList lineas = QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    for (int i = 1; i < lineas.size(); ++i) {
+        // model,record,seq,level,pos,len,end,type,box,description,content
+        const QStringList p = PartirCsv(lineas[i].trimmed());
+        if (p.size() < 10)
+            continue;
+        campos.append({p[4].toInt(), p[5].toInt(), p[7].trimmed(), p[9]});
+    }
+    return campos;
+}
+
+// Whether a layout line writes digits only (the design's "Num" and "N") or text ("A", "An").
+bool EscribeNumero(const LineaDiseno& l) {
+    static const QSet<QString> codigosNumericos = {
+        QStringLiteral("C001"), QStringLiteral("C002"), QStringLiteral("C003"), QStringLiteral("C005"),
+        QStringLiteral("0000"), QStringLiteral("0001"), QStringLiteral("A007"),
+        QStringLiteral("Ejer"), QStringLiteral("Prov"), QStringLiteral("Mes"),
+        QStringLiteral("Tele"), QStringLiteral("Muni"), QStringLiteral("Telc"),
+        QStringLiteral("q"),    QStringLiteral("012"),  QStringLiteral("Pag")};
+    if (!l.codigo().isEmpty())
+        return codigosNumericos.contains(l.codigo());
+    static const QSet<QString> tiposNumericos = {
+        QStringLiteral("N"), QStringLiteral("Y"), QStringLiteral("X"), QStringLiteral("P"),
+        QStringLiteral("D"), QStringLiteral("%"), QStringLiteral("P1"), QStringLiteral("C")};
+    return tiposNumericos.contains(l.tipo());
+}
+
+} // namespace
+
+QStringList ComprobarDisenoOficial(const ModeloFuente& modelo, const QString& carpetaCsv) {
+    QStringList fallos;
+    const DisenoFuente& d = modelo.diseno;
+    if (!d.existe || d.registroOficial.isEmpty())
+        return fallos;
+    const QString fichero = QStringLiteral("diseno.txt");
+    for (int p = 1; p <= d.hojas; ++p) {
+        const QString ruta = QStringLiteral("%1/%2_page%3.csv")
+                                 .arg(carpetaCsv, d.registroOficial)
+                                 .arg(d.paginaOficial[p - 1], 2, 10, QChar(u'0'));
+        const QList<CampoOficial> oficiales = LeerPaginaOficial(ruta);
+        if (oficiales.isEmpty()) {
+            fallos << ruta + QStringLiteral(": no se puede leer el diseño oficial");
+            continue;
+        }
+        const int longitud = oficiales.last().inicio + oficiales.last().longitud - 1;
+        const QString pagina = QStringLiteral("hoja %1: ").arg(p);
+        if (longitud != d.longitudes[p - 1])
+            fallos << pagina + QStringLiteral("registro de %1, el oficial de %2")
+                                   .arg(d.longitudes[p - 1])
+                                   .arg(longitud);
+        const int cabecera = d.cabeceras[p - 1];
+        auto diferencia = [&](int inicio) {
+            return std::any_of(d.diferencias.begin(), d.diferencias.end(),
+                               [&](const DiferenciaDiseno& x) { return x.hoja == p && x.inicio == inicio; });
+        };
+        QMap<int, const LineaDiseno*> porInicio;
+        for (const LineaDiseno& l : d.lineas)
+            if (l.hoja == p && !l.omitida())
+                porInicio.insert(l.inicio(), &l);
+        QSet<int> inicios;
+        for (const CampoOficial& o : oficiales) {
+            inicios.insert(o.inicio);
+            const int fin = o.inicio + o.longitud - 1;
+            const QString campo = pagina + QStringLiteral("posición %1 (%2): ")
+                                               .arg(o.inicio)
+                                               .arg(o.descripcion.left(60));
+            if (fin <= cabecera) {
+                continue; // the head the writer puts in
+            }
+            if (o.inicio <= cabecera) {
+                fallos << campo + QStringLiteral("la cabecera corta el campo");
+                continue;
+            }
+            if (o.inicio == longitud - 8 && o.longitud == 9)
+                continue; // the closing tag
+            const LineaDiseno* l = porInicio.value(o.inicio);
+            const bool reservado = o.descripcion.startsWith(QStringLiteral("Reservado"));
+            if (diferencia(o.inicio))
+                continue;
+            if (reservado) {
+                if (l)
+                    fallos << campo + QStringLiteral("el diseño lo reserva en blanco");
+                continue;
+            }
+            if (!l) {
+                fallos << campo + QStringLiteral("ninguna línea lo escribe");
+                continue;
+            }
+            if (l->longitud() != o.longitud)
+                fallos << campo + QStringLiteral("longitud %1, la oficial %2")
+                                      .arg(l->longitud())
+                                      .arg(o.longitud);
+            const bool oficialNumero = o.tipo == u"Num" || o.tipo == u"N";
+            if (EscribeNumero(*l) != oficialNumero)
+                fallos << campo + QStringLiteral("clase %1, la oficial %2")
+                                      .arg(EscribeNumero(*l) ? QStringLiteral("numérica")
+                                                             : QStringLiteral("de texto"),
+                                           o.tipo);
+        }
+        for (auto it = porInicio.cbegin(); it != porInicio.cend(); ++it)
+            if (!inicios.contains(it.key()) && !diferencia(it.key()))
+                fallos << Donde(fichero, it.value()->linea) +
+                              QStringLiteral("el diseño oficial no tiene campo en la posición %1")
+                                  .arg(it.key());
+    }
+    return fallos;
+}
