@@ -4,7 +4,7 @@
 #include "core/tratar_error.h"
 #include "forms/engine/errores_impreso.h"
 #include "forms/engine/formato_campo.h"
-#include "forms/engine/funciones_especiales.h"
+#include "forms/engine/funciones_impreso.h"
 #include "forms/engine/impreso_cargado.h"
 #include "forms/engine/lenguaje_calculo.h"
 #include "forms/engine/valores_defecto.h"

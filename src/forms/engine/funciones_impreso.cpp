@@ -1,4 +1,4 @@
-#include "forms/engine/funciones_especiales.h"
+#include "forms/engine/funciones_impreso.h"
 
 #include "forms/engine/errores_impreso.h"
 #include "forms/engine/impreso_cargado.h"
