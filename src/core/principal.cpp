@@ -1,5 +1,7 @@
 #include "core/principal.h"
 
+#include "platform/text/formato.h"
+
 #include "core/arranque.h"
 #include "core/globales.h"
 #include "core/opciones.h"
@@ -16,7 +18,6 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLocale>
 #include <QMenu>
 #include <QPainter>
 #include <QShortcut>
@@ -157,7 +158,7 @@ void Principal::crearCabecera() {
     lbVer_ = texto(QStringLiteral("LbVer"), QStringLiteral("Versión ") + kVersion, 12, false);
     lbVer_->setGeometry(TwipsAPixeles(QRect(9200, 660, 3000, 255)));
     lbFecha_ = texto(QStringLiteral("LbFecha"),
-                     QLocale(QLocale::Spanish, QLocale::Spain).toString(Hoy(), QLocale::LongFormat),
+                     FormatearFecha(Hoy(), u"Long Date"),
                      12, false);
     lbFecha_->setGeometry(TwipsAPixeles(QRect(6200, 900, 6000, 255)));
 

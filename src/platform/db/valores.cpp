@@ -1,6 +1,7 @@
 #include "platform/db/valores.h"
 
 #include "platform/db/errores_jet.h"
+#include "platform/text/fecha_serie.h"
 #include "platform/text/formato.h"
 #include "platform/text/importe.h"
 
@@ -15,7 +16,6 @@ namespace {
 using namespace ErroresJet;
 
 // Dates travel as numbers in the runtime the program was written for: days since 30-12-1899.
-const QDate kOrigenFechas(1899, 12, 30);
 
 [[noreturn]] void Conversion() {
     throw ErrorJet(ConversionTipo);
@@ -37,16 +37,6 @@ QVariant Fecha(const QDateTime& f) {
     return f;
 }
 
-QDateTime DesdeSerie(double dias) {
-    const double entero = std::floor(dias);
-    const qint64 ms = std::llround((dias - entero) * 86400000.0);
-    return QDateTime(kOrigenFechas.addDays(static_cast<qint64>(entero)), QTime(0, 0)).addMSecs(ms);
-}
-
-double ASerie(const QDateTime& f) {
-    return static_cast<double>(kOrigenFechas.daysTo(f.date())) +
-           f.time().msecsSinceStartOfDay() / 86400000.0;
-}
 
 // A number from any value; "" and words do not convert.
 double ADouble(const QVariant& v) {
@@ -74,9 +64,9 @@ double ADouble(const QVariant& v) {
         return *n;
     }
     case QMetaType::QDate:
-        return ASerie(QDateTime(v.toDate(), QTime(0, 0)));
+        return SerieDesdeFecha(QDateTime(v.toDate(), QTime(0, 0)));
     case QMetaType::QDateTime:
-        return ASerie(v.toDateTime());
+        return SerieDesdeFecha(v.toDateTime());
     default:
         if (EsImporte(v))
             return v.value<Importe>().aDouble();
@@ -185,7 +175,7 @@ QVariant AFecha(const QVariant& v) {
         return Fecha(QDateTime(*dia, hora));
     }
     default:
-        return Fecha(DesdeSerie(ADouble(v)));
+        return Fecha(FechaDesdeSerie(ADouble(v)));
     }
 }
 

@@ -1,4 +1,5 @@
 #include "platform/db/sql/funciones_sqlite_valores.h"
+#include "platform/text/fecha_serie.h"
 #include "platform/text/formato.h"
 
 #include <cmath>
@@ -9,14 +10,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QDate kDiaCero(1899, 12, 30);
-
-QDateTime DeSerial(double serial) {
-    const double dias = std::floor(serial);
-    const qint64 ms = std::llround((serial - dias) * 86400000.0);
-    return QDateTime(kDiaCero.addDays(static_cast<qint64>(dias)), QTime(0, 0), Qt::UTC)
-        .addMSecs(ms);
-}
+const QDate kDiaCero = kOrigenFechaSerie;
 
 std::optional<QDateTime> DeTexto(const QString& texto) {
     const QString t = texto.trimmed();
@@ -136,7 +130,7 @@ std::optional<QDateTime> FechaDeValor(sqlite3_value* v) {
     switch (sqlite3_value_type(v)) {
     case SQLITE_INTEGER:
     case SQLITE_FLOAT:
-        return DeSerial(sqlite3_value_double(v));
+        return FechaDesdeSerie(sqlite3_value_double(v), Qt::UTC);
     case SQLITE_TEXT:
         return DeTexto(TextoDeValor(v));
     default:
