@@ -5,6 +5,7 @@
 #include "core/rutinas_ventanas.h"
 #include "platform/db/errores_jet.h"
 #include "platform/ini/ini.h"
+#include "platform/ui/dialogos.h"
 #include "platform/sistema/directorios.h"
 #include "platform/ui/reloj.h"
 
@@ -20,10 +21,11 @@ namespace {
 const QString kMarca = QStringLiteral("Seguridad.Vub");
 const QString kExtension = QStringLiteral(".Vub");
 
-enum class Resultado { Copiada, Saltada, Fallida };
+enum class Resultado { Copiada, Saltada, Danada, Fallida };
 
 // A consistent copy of the database even while another program of the family writes to it,
-// made under a passing name and put in place of the last one only when complete.
+// made under a passing name and put in place of the last one only when complete and whole: a
+// damaged database must never replace the last good copy of it.
 Resultado Copiar(const QString& origen, const QString& destino) {
     EspacioTrabajo espacio;
     std::optional<BaseDatos> db = AbrirSiValida(espacio, origen);
@@ -36,6 +38,16 @@ Resultado Copiar(const QString& origen, const QString& destino) {
         QFile::remove(provisional);
         // A database that another program keeps busy is skipped; anything else ends the copy.
         return EsErrorBloqueo(error.numero()) ? Resultado::Saltada : Resultado::Fallida;
+    }
+    bool integra = false;
+    try {
+        integra = EspacioTrabajo::checkDatabase(provisional, ConectarConClave());
+    } catch (const ErrorSistema&) {
+        integra = false;
+    }
+    if (!integra) {
+        QFile::remove(provisional);
+        return Resultado::Danada;
     }
     if (std::rename(QFile::encodeName(provisional).constData(),
                     QFile::encodeName(destino).constData()) != 0) {
@@ -90,11 +102,28 @@ void CopiaSeguridadBD() {
         if (!CopiaSeguridadDebida(fecha, Hoy())) return;
     }
 
-    PunteroEspera espera;
-    for (const QString& nombre : FicherosCopiaSeguridad()) {
-        const QString origen = Directorios::BuscarSinMayusculas(PathDatos, nombre);
-        if (origen.isEmpty()) continue;
-        if (Copiar(origen, carpeta + nombre + kExtension) == Resultado::Fallida) return;
+    QStringList danadas;
+    {
+        PunteroEspera espera;
+        for (const QString& nombre : FicherosCopiaSeguridad()) {
+            const QString origen = Directorios::BuscarSinMayusculas(PathDatos, nombre);
+            if (origen.isEmpty()) continue;
+            const Resultado resultado = Copiar(origen, carpeta + nombre + kExtension);
+            if (resultado == Resultado::Fallida) return;
+            if (resultado == Resultado::Danada) danadas.append(origen);
+        }
+        MarcarCopia(marca);
     }
-    MarcarCopia(marca);
+    // The only word the copy says: silence here would let the user go on working on a damaged
+    // file until the last good copy is a week older still.
+    for (const QString& ruta : danadas)
+        Dialogos::Mensaje(AvisoBaseDanada(ruta), Dialogos::Botones::Aceptar + Dialogos::Icono::Exclamacion,
+                          QStringLiteral("Copia de seguridad"));
+}
+
+QString AvisoBaseDanada(const QString& ruta) {
+    return QStringLiteral("La base de datos %1 está dañada. No se ha hecho su copia de seguridad "
+                          "y se conserva la anterior.\n\nRepare la base de datos con la utilidad "
+                          "de reparación antes de seguir trabajando con ella.")
+        .arg(QDir::toNativeSeparators(ruta));
 }

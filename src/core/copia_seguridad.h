@@ -7,7 +7,7 @@
 
 // The weekly copy of the family's databases into the folder "Seguridad/" of the data directory,
 // made at start-up before the databases are opened. It never stops the start-up and tells the
-// user nothing.
+// user nothing, except that a database is damaged.
 
 // Whether the copy is due: always when there is no marker yet; otherwise only on a Monday whose
 // date is later than the marker's.
@@ -19,4 +19,7 @@ QStringList FicherosCopiaSeguridad();
 // Makes the copy when it is due and [General] CopiaSeguridadBD is not "N". A database that does
 // not open with the password, or that is in use, is skipped; the marker is dated only once every
 // database has been copied or skipped, so that a copy that failed is tried again at the next start.
+// A database whose copy is not whole keeps its last copy, and the user is told (AvisoBaseDanada).
 void CopiaSeguridadBD();
+
+QString AvisoBaseDanada(const QString& ruta);

@@ -7,6 +7,7 @@
 
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -115,4 +116,67 @@ TEST_F(CopiaSeguridad, FalloNoMarca) {
     EXPECT_EQ(QFileInfo(seguridad(QStringLiteral("GEN16.MDB.Vub"))).size(), anterior);
     EXPECT_TRUE(BDValida(seguridad(QStringLiteral("GEN16.MDB.Vub"))));
     EXPECT_TRUE(guion_.mostrados().isEmpty());
+}
+
+namespace {
+
+// Fills the database with rows of a table of its own, so that its last page is a leaf of that
+// table, far from the tables that opening it reads.
+void Rellenar(const QString& ruta) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(ruta).constData(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TABLE Relleno (x BLOB);"
+                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                           "WHERE i < 200) INSERT INTO Relleno SELECT randomblob(1000) FROM n;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+}
+
+// Spoils the type byte of the file's last page, as a bad sector or an interrupted write would.
+void EstropearUltimaPagina(const QString& ruta) {
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    const QByteArray cabecera = f.read(100);
+    const int pagina = (static_cast<uchar>(cabecera[16]) << 8) | static_cast<uchar>(cabecera[17]);
+    ASSERT_TRUE(f.seek(f.size() - pagina));
+    f.write(QByteArray(16, '\x00'));
+}
+
+} // namespace
+
+// A database that opens but is damaged inside never replaces its last good copy, and the user
+// learns of it; the others are still copied.
+TEST_F(CopiaSeguridad, DanadaConservaLaAnterior) {
+    const QString general = instalacion_.datos() + QStringLiteral("GEN16.MDB");
+    Rellenar(general);
+    CopiaSeguridadBD();
+    const QString copia = seguridad(QStringLiteral("GEN16.MDB.Vub"));
+    QFile buena(copia);
+    ASSERT_TRUE(buena.open(QIODevice::ReadOnly));
+    const QByteArray contenido = buena.readAll();
+    buena.close();
+    fecharMarca(kLunes.addDays(-7));
+    QFile::remove(seguridad(QStringLiteral("Ruk16.Mdb.Vub")));
+
+    EstropearUltimaPagina(general);
+    ASSERT_TRUE(BDValida(general)); // it still opens with the password
+    CopiaSeguridadBD();
+
+    ASSERT_TRUE(buena.open(QIODevice::ReadOnly));
+    EXPECT_EQ(buena.readAll(), contenido);
+    EXPECT_TRUE(EspacioTrabajo::checkDatabase(copia, ConectarConClave()));
+    EXPECT_FALSE(QFileInfo::exists(copia + QStringLiteral(".tmp")));
+    EXPECT_TRUE(QFileInfo::exists(seguridad(QStringLiteral("Ruk16.Mdb.Vub"))));
+    EXPECT_EQ(guion_.textos(), QStringList{AvisoBaseDanada(general)});
+}
+
+// A backup folder whose marker is gone is due any day, not only on Mondays.
+TEST_F(CopiaSeguridad, CarpetaSinMarca) {
+    QDir().mkpath(seguridad());
+    reloj_.poner(QDateTime(kLunes.addDays(1), QTime(10, 0)));
+    CopiaSeguridadBD();
+    EXPECT_EQ(copias(), (QStringList{QStringLiteral("GEN16.MDB.Vub"), QStringLiteral("Ruk16.Mdb.Vub")}));
+    EXPECT_EQ(QFileInfo(marca()).lastModified().date(), kLunes.addDays(1));
 }

@@ -54,6 +54,9 @@ public:
     // Checks a database that nobody has open and rebuilds it when its indexes or pages are
     // damaged; 3343 when its rows cannot be saved.
     static void repairDatabase(const QString& ruta, const QString& conectar = QString());
+    // Whether SQLite finds nothing wrong in a database that nobody has open; raises what opening
+    // it raises.
+    static bool checkDatabase(const QString& ruta, const QString& conectar = QString());
 
 private:
     std::shared_ptr<Conexion> conexion();

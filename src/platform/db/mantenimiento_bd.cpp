@@ -253,3 +253,7 @@ void EspacioTrabajo::repairDatabase(const QString& ruta, const QString& conectar
     f.cerrar();
     Reemplazar(provisional, ruta);
 }
+
+bool EspacioTrabajo::checkDatabase(const QString& ruta, const QString& conectar) {
+    return FicheroExclusivo(ruta, conectar).integro();
+}
