@@ -96,6 +96,11 @@ bool ExisteEjercicioAnterior() {
     return !Directorios::BuscarSinMayusculas(PathDatos, anterior).isEmpty();
 }
 
+QString AvisoSinReparacion() {
+    return QStringLiteral("Esta versión del programa no incluye la reparación de bases de datos, "
+                          "por lo que no es posible repararla ahora.");
+}
+
 bool AbrirBasesDatos() {
     for (;;) {
         const int respuesta = AbrirBDs();
@@ -105,9 +110,14 @@ bool AbrirBasesDatos() {
                                              "defectuosa, ¿desea repararla ahora?"),
                               Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta,
                               QStringLiteral("Información")) == Dialogos::Respuesta::Si) {
-            CerrarBDs();
-            Opciones::Abrir(Apertura{QStringLiteral("RepararBD")});
-            continue;
+            // Without the repair window the question would only come back: the answer goes on
+            // as a No.
+            if (Opciones::Registrada(QStringLiteral("RepararBD"))) {
+                CerrarBDs();
+                Opciones::Abrir(Apertura{QStringLiteral("RepararBD")});
+                continue;
+            }
+            Dialogos::Informacion(AvisoSinReparacion());
         }
         if (!PedirDirectorioDatos()) return false;
     }

@@ -37,6 +37,8 @@ bool ExisteEjercicioAnterior();
 // Opens the databases until they open, offering the repair of a damaged database or another data
 // directory when they do not. False when the user declined both.
 bool AbrirBasesDatos();
+// What Yes to the repair question is told when this version has no repair window.
+QString AvisoSinReparacion();
 
 // Everything from the identifiers to the opened and upgraded databases. False when the program
 // has to end (the user has been told why, or chose so).

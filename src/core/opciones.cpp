@@ -224,6 +224,11 @@ void FijarNoDisponible(Abridor abridor) {
     NoDisponible() = std::move(abridor);
 }
 
+bool Registrada(const QString& ventana) {
+    const auto abridor = Abridores().constFind(ventana);
+    return abridor != Abridores().constEnd() && *abridor;
+}
+
 void QuitarRegistros() {
     Abridores().clear();
     NoDisponible() = nullptr;
@@ -231,13 +236,12 @@ void QuitarRegistros() {
 }
 
 void Abrir(const Apertura& apertura) {
-    const auto abridor = Abridores().constFind(apertura.ventana);
-    if (abridor != Abridores().constEnd() && *abridor) {
-        (*abridor)(apertura);
+    if (Registrada(apertura.ventana)) {
+        Abridores()[apertura.ventana](apertura);
     } else if (NoDisponible()) {
         NoDisponible()(apertura);
     } else {
-        OpcionNoDisponible();
+        OpcionNoIncluida();
     }
 }
 

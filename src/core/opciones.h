@@ -60,8 +60,9 @@ int IndiceDeClave(const QString& clave);
 
 // The opener of a window or listing, by its name.
 void Registrar(const QString& ventana, Abridor abridor);
-// The entry for windows nobody registered: by default the notice that the option is not
-// available in this version.
+bool Registrada(const QString& ventana);
+// The entry for windows nobody registered: by default the notice that this version does not
+// include the option.
 void FijarNoDisponible(Abridor abridor);
 // Forgets every opener and service registered (the tests start from nothing).
 void QuitarRegistros();

@@ -28,7 +28,7 @@ void Principal::LbOpClick(int indice) {
 void Principal::EjecutarOpcion(const QString& clave) {
     const EntradaOpcion* entrada = Opciones::Buscar(clave);
     if (!entrada) {
-        OpcionNoDisponible();
+        OpcionNoIncluida();
         return;
     }
     if (entrada->contribuyente && !Opciones::HayContribuyentes()) return;

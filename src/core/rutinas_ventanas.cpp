@@ -63,6 +63,12 @@ void OpcionNoDisponible() {
                                          "aprobación del modelo."));
 }
 
+void OpcionNoIncluida() {
+    PunteroPorDefecto();
+    Dialogos::Informacion(QStringLiteral("Esta opción no está incluida en esta versión del "
+                                         "programa."));
+}
+
 int IndiceImpresora(const QString& controlador) {
     const QList<Dialogos::Impresora> impresoras = Dialogos::Actual().impresoras();
     for (qsizetype i = 0; i < impresoras.size(); ++i) {

@@ -22,6 +22,8 @@ void Esperar(double segundos);
 
 // The notice for an option whose official model is not yet approved for the year.
 void OpcionNoDisponible();
+// The notice for an option whose window this version of the program does not include.
+void OpcionNoIncluida();
 
 // The position (from 0) of the first installed printer whose driver is that name, without regard
 // to case; -1 when none is.

@@ -102,13 +102,16 @@ TEST(Arranque, DirectorioDeProgramaSinCarpetaDelAnyo) {
 
 // A damaged database: the repair question, then the question of another data directory; both
 // declined end the program. Repair accepted opens the repair window with the databases closed and
-// tries again.
+// tries again. Without the repair window in this version, Yes is told so and goes on as No: the
+// question never comes back.
 TEST(Arranque, BaseDefectuosa) {
     struct Caso {
         const char* fichero;
         bool reparar;
+        bool hayReparacion = true;
     };
-    for (const Caso& c : {Caso{"GEN16.MDB", false}, Caso{"RUK16.MDB", true}}) {
+    for (const Caso& c : {Caso{"GEN16.MDB", false}, Caso{"RUK16.MDB", true},
+                          Caso{"RUK16.MDB", true, false}}) {
         SCOPED_TRACE(c.fichero);
         const QString fichero = QString::fromUtf8(c.fichero);
         InstalacionPrueba instalacion;
@@ -119,26 +122,32 @@ TEST(Arranque, BaseDefectuosa) {
         InformadorErrores* anterior = InformadorErroresActual();
         InstalarInformadorErrores(&interactivo);
         int reparaciones = 0;
-        Opciones::Registrar(QStringLiteral("RepararBD"), [&](const Apertura&) {
-            ++reparaciones;
-            EXPECT_FALSE(DbGeneral.isOpen());
-            QFile::remove(instalacion.datos() + fichero);
-            QFile::copy(instalacion.plantilla(fichero), instalacion.datos() + fichero);
-        });
+        Opciones::QuitarRegistros();
+        if (c.hayReparacion) {
+            Opciones::Registrar(QStringLiteral("RepararBD"), [&](const Apertura&) {
+                ++reparaciones;
+                EXPECT_FALSE(DbGeneral.isOpen());
+                QFile::remove(instalacion.datos() + fichero);
+                QFile::copy(instalacion.plantilla(fichero), instalacion.datos() + fichero);
+            });
+        }
+        const bool reparada = c.reparar && c.hayReparacion;
         Dialogos::Guion guion;
         guion.responder(c.reparar ? Respuesta::Si : Respuesta::No,
                         QStringLiteral("defectuosa, ¿desea repararla ahora?"));
-        if (!c.reparar)
+        if (!reparada)
             guion.responder(Respuesta::No, QStringLiteral("¿Desea seleccionar un nuevo directorio"));
         Principal ventana;
         Arrancar(ventana);
 
         EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
         EXPECT_TRUE(guion.textos().join(u'\n').contains(fichero + QStringLiteral(" está defectuosa")));
-        EXPECT_EQ(reparaciones, c.reparar ? 1 : 0);
-        EXPECT_EQ(ventana.isVisible(), c.reparar);
-        EXPECT_EQ(DbDatos.isOpen(), c.reparar);
+        EXPECT_EQ(guion.textos().contains(AvisoSinReparacion()), c.reparar && !c.hayReparacion);
+        EXPECT_EQ(reparaciones, reparada ? 1 : 0);
+        EXPECT_EQ(ventana.isVisible(), reparada);
+        EXPECT_EQ(DbDatos.isOpen(), reparada);
         InstalarInformadorErrores(anterior);
+        Opciones::QuitarRegistros();
     }
 }
 

@@ -243,3 +243,151 @@ TEST_F(OpcionesPrincipal, UtilidadSinReapertura) {
     EXPECT_TRUE(ventana_.SalirSinPreguntar);
     EXPECT_EQ(informador_.llamadas.size(), 1);
 }
+
+// What the window shows of every option label and menu item: its caption and whether it is
+// enabled and shown. Captions that name the maker's programs and addresses are ours to choose
+// and are not checked.
+TEST_F(OpcionesPrincipal, TitulosYEstados) {
+    struct Caso {
+        const char* clave;
+        const char* titulo; // nullptr: not checked
+        bool activa;
+        bool visible;
+    };
+    const Caso casos[] = {
+        {"LbOp(0)", "Entrada de datos", true, true},
+        {"LbOp(1)", "Entrada de movimientos", true, true},
+        {"LbOp(2)", "Modelo 180", false, true},
+        {"LbOp(3)", "Modelo 184", false, true},
+        {"LbOp(4)", "Modelo 190", false, true},
+        {"LbOp(5)", "Modelo 193", false, false},
+        {"LbOp(6)", "Modelo 347", false, true},
+        {"LbOp(7)", "Certificado modelo 193", false, false},
+        {"LbOp(8)", "Certificado socios", false, true},
+        {"LbOp(9)", "Modelo 111", true, true},
+        {"LbOp(10)", "Modelo 115", true, true},
+        {"LbOp(11)", "Modelo 130", true, true},
+        {"LbOp(12)", "Modelo 131", true, true},
+        {"LbOp(13)", "Modelo 180", true, false},
+        {"LbOp(14)", "Provisiones", true, true},
+        {"LbOp(15)", "Ficha del contribuyente", true, true},
+        {"LbOp(16)", "Certificado arrendamientos", false, true},
+        {"LbOp(17)", "Certificado rentas del trabajo", false, true},
+        {"LbOp(18)", "Certificado actividades", false, true},
+        {"LbOp(19)", "Certificado 184", false, false},
+        {"LbOp(20)", "Diario Ingresos - Gastos", true, true},
+        {"LbOp(21)", "Contribuyentes", true, true},
+        {"LbOp(22)", "Clientes - Proveedores", true, true},
+        {"LbOp(23)", "Resumen liquidaciones", true, true},
+        {"LbOp(24)", "Resumen actividad directa", true, true},
+        {"LbOp(25)", "Resumen I.V.A.", true, true},
+        {"LbOp(26)", "Modelo 303", true, true},
+        {"LbOp(27)", "Modelo 310", true, false},
+        {"LbOp(28)", "Modelo 311", true, false},
+        {"LbOp(29)", "Modelo 340", false, true},
+        {"LbOp(30)", "Modelo 370", true, false},
+        {"LbOp(31)", "Modelo 371", true, false},
+        {"LbOp(32)", "Modelo 349", false, true},
+        {"LbOp(33)", "Modelo 390", false, true},
+        {"LbOp(34)", "Renta", true, true},
+        {"LbOp(35)", "I.V.A.", true, true},
+        {"LbOp(36)", "Suplidos", true, true},
+        {"LbOp(37)", "Bienes de inversión", true, true},
+        {"LbOp(38)", "Renumerar facturas", true, true},
+        {"LbOp(39)", "Generar movimientos", true, true},
+        {"LbOp(40)", "Epígrafes I.A.E.", true, true},
+        {"LbOp(41)", "Modelo 420", true, true},
+        {"LbOp(42)", "Modelo 421", true, true},
+        {"LbOp(43)", "Modelo 425", true, true},
+        {"LbOp(44)", "Modelo 01", true, true},
+        {"LbOp(45)", "Modelo 01C", false, true},
+        {"LbOp(46)", "Modelo 030", false, true},
+        {"LbOp(47)", "Modelo 036", false, true},
+        {"LbOp(48)", "Modelo 037", false, true},
+        {"LbOp(49)", "Modelo 840", false, true},
+        {"LbOp(50)", "Más impresos ...", true, true},
+        {"LbOp(51)", "Certificado socios", false, false},
+        {"LbOp(52)", "Certificado mobiliario", false, false},
+        {"LbOp(100)", nullptr, true, true},
+        {"LbOp(101)", nullptr, true, true},
+        {"LbOp(102)", nullptr, true, true},
+        {"LbOp(110)", "UTILIDADES", true, true},
+        {"LbOp(111)", "Traspaso de datos", false, true},
+        {"LbOp(112)", "Ejercicios anteriores", true, true},
+        {"LbOp(113)", "Actualizar versión", true, true},
+        {"LbOp(120)", nullptr, true, true},
+        {"LbOp(121)", nullptr, true, true},
+        {"MnUti(0)", "Renumerar Facturas", false, false},
+        {"MnUti(1)", "Generador de Movimientos", false, false},
+        {"MnUti(2)", "Mantenimiento de Epígrafes", true, true},
+        {"MnUti(5)", "Cambiar Directorio de Datos", true, true},
+        {"MnUti(10)", "Gestión de Códigos", true, true},
+        {"MnUti(20)", "Teléfonos y Email", true, true},
+        {"MnUti(25)", "Edición de Cartas", true, true},
+        {"MnUti(30)", "Etiquetas Postales", true, true},
+        {"MnUti(35)", "Cambio Tipos IVA", true, true},
+        {"MnUti(45)", "Utilidades para Base de Datos", true, true},
+        {"MnUti(47)", "Toma previa de Datos", true, true},
+        {"MnUti(52)", "Actualizador de Versiones", true, true},
+        {"MnUti(55)", "Manual de Ayuda", true, true},
+        {"MnUti(60)", nullptr, true, true},
+        {"MnGenMov(0)", "Movimiento Diario de Ingresos", true, true},
+        {"MnGenMov(10)", "Movimientos Periódicos", true, true},
+        {"MnGenMov(20)", "Movimientos de amortización", true, true},
+        {"MnEpi(0)", "I.G.I.C.", true, true},
+        {"MnEpi(5)", "I.V.A.", true, true},
+        {"MnEpi(10)", "Módulos", true, true},
+        {"MnCod(0)", "Duplicar", true, true},
+        {"MnCod(5)", "Cambiar", false, false},
+        {"MnCod(10)", "Importar", true, true},
+        {"MnCod(15)", "Exportar", true, true},
+        {"MnBD(0)", "Buscar un Valor", true, true},
+        {"MnBD(5)", "Copia de Seguridad", false, false},
+        {"MnBD(6)", "Restaurar Copia Seguridad", false, false},
+        {"MnBD(10)", "Analizar la Base de Datos", true, true},
+        {"MnBD(20)", "Gestión de Movimientos", true, true},
+        {"MnLibros(0)", "I.V.A.", true, true},
+        {"MnLibros(10)", "Renta", true, true},
+        {"MnLibros(20)", "Suplidos", true, true},
+        {"MnLibros(30)", "Provisiones", true, true},
+        {"MnLibros(40)", "Bienes de inversión", true, true},
+        {"MnOtrosImpMas(0)", "Modelo 308   Régimen Rec. Equivalencia", true, true},
+        {"MnOtrosImpMas(10)", "Modelo 309   Liquidación No Periódica", true, true},
+    };
+    ASSERT_EQ(std::size(casos), static_cast<size_t>(Opciones::Tabla().size()));
+    for (const Caso& c : casos) {
+        const QString clave = QString::fromUtf8(c.clave);
+        SCOPED_TRACE(c.clave);
+        QString titulo;
+        bool activa = false, visible = false;
+        if (clave.startsWith(QStringLiteral("LbOp("))) {
+            const QLabel* etiqueta = ventana_.LbOp(Opciones::IndiceDeClave(clave));
+            ASSERT_NE(etiqueta, nullptr);
+            titulo = etiqueta->text();
+            activa = etiqueta->isEnabled();
+            visible = !etiqueta->isHidden();
+        } else {
+            const QAction* elemento = ventana_.Elemento(clave);
+            ASSERT_NE(elemento, nullptr);
+            titulo = elemento->text();
+            activa = elemento->isEnabled();
+            visible = elemento->isVisible();
+        }
+        if (c.titulo) {
+            EXPECT_EQ(titulo, QString::fromUtf8(c.titulo));
+        }
+        EXPECT_EQ(activa, c.activa);
+        EXPECT_EQ(visible, c.visible);
+    }
+}
+
+// A window this version does not include says so, not that its model awaits approval.
+TEST_F(OpcionesPrincipal, VentanaNoIncluida) {
+    Opciones::FijarNoDisponible(nullptr);
+    ventana_.EjecutarOpcion(QStringLiteral("LbOp(38)"));
+    ventana_.EjecutarOpcion(QStringLiteral("LbOp(19)"));
+    EXPECT_EQ(guion_.textos(),
+              (QStringList{QStringLiteral("Esta opción no está incluida en esta versión del programa."),
+                           QStringLiteral("La opción no está disponible en esta versión hasta la "
+                                          "aprobación del modelo.")}));
+}
