@@ -103,7 +103,11 @@ QString DocumentoIni::decodificar(QByteArrayView bytes) const {
 }
 
 QByteArray DocumentoIni::codificar(const QString& texto) const {
-    return utf8_ ? texto.toUtf8() : CodificarCp1252(texto);
+    if (utf8_)
+        return texto.toUtf8();
+    // Letters typed as a base letter and a separate mark (as some systems save them) come
+    // together first, so that "e" and an acute accent are written as "é".
+    return CodificarCp1252(texto.normalized(QString::NormalizationForm_C));
 }
 
 bool DocumentoIni::cabe(const QString& nombre) const {

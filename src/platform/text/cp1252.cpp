@@ -82,24 +82,9 @@ QString DecodificarCp1252(QByteArrayView bytes) {
 }
 
 QByteArray CodificarCp1252(QStringView texto) {
-    if (RepresentableEnCp1252(texto)) {
-        QByteArray r(texto.size(), Qt::Uninitialized);
-        for (qsizetype i = 0; i < texto.size(); ++i)
-            r[i] = static_cast<char>(Codigo(texto[i].unicode()));
-        return r;
-    }
-    // Letters typed as a base letter and separate marks (as some systems save file names) come
-    // together first, so that "e" and an acute accent are written as "é".
-    const QList<uint> puntos = texto.toString().normalized(QString::NormalizationForm_C).toUcs4();
-    QByteArray r;
-    r.reserve(puntos.size());
-    for (const uint u : puntos) {
-        // A mark left over after a letter: the letter already stands for both.
-        if (QChar::isMark(u) && !r.isEmpty() && Codigo(u) < 0)
-            continue;
-        const int codigo = CodigoCercano(u);
-        r += static_cast<char>(codigo < 0 ? '?' : codigo);
-    }
+    QByteArray r(texto.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < texto.size(); ++i)
+        r[i] = static_cast<char>(CodigoCp1252(texto[i]));
     return r;
 }
 

@@ -222,7 +222,9 @@ TEST_F(Ini, FueraDeLaPagina) {
     const QString f = ruta("p.ini");
     ASSERT_TRUE(GrabarIni(f, "A", QString::fromUtf8("Año€"), QString::fromUtf8("Łódź − １")));
     ASSERT_TRUE(GrabarIni(f, "A", "k", QString::fromUtf8("\u0338x"))); // not "k≠x"
-    EXPECT_EQ(leer("p.ini"), QByteArray("[A]\r\nA\xF1o\x80=L\xF3" "dz - 1\r\nk=?x\r\n"));
+    ASSERT_TRUE(GrabarIni(f, "A", "j", QString::fromUtf8("Jose\u0301 Pen\u0303a")));
+    EXPECT_EQ(leer("p.ini"), QByteArray("[A]\r\nA\xF1o\x80=L\xF3" "dz - 1\r\nk=?x\r\n"
+                                        "j=Jos\xE9 Pe\xF1" "a\r\n"));
     const QByteArray antes = leer("p.ini");
     EXPECT_FALSE(GrabarIni(f, QString::fromUtf8("Łódź"), "Clave", "1"));
     EXPECT_FALSE(GrabarIni(f, "A", QString::fromUtf8("Wałęsa"), "1"));

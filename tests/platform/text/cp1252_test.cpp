@@ -47,15 +47,15 @@ TEST(Cp1252, CaracterMasCercano) {
         {"3 − 2 ‐ 1 ‒ 0 ― x", "3 - 2 - 1 - 0 \x97 x"},
         {"１２３ ＡＢＣ ａｂｃ", "123 ABC abc"},
         {"a\u2009b\u202Fc\u3000d\u2003e", "a b c d e"},
-        {"Jose\u0301 Pen\u0303a", "Jos\xE9 Pe\xF1" "a"},         // separate marks
-        {"q\u0301", "q"},                                         // no letter with that mark
-        {"\u0301x", "?x"},                                        // a mark with no letter
         {"μ ℓ ² ⁴", "\xB5 l \xB2 4"},
-        {"˘ ﬁ 中 \U0001F600", "? ? ? ?"},
+        {"˘ ﬁ 中", "? ? ?"},
+        {"Jose\u0301 \U0001F600", "Jose? ??"}, // the width kept
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.texto);
-        EXPECT_EQ(CodificarCp1252(QString::fromUtf8(c.texto)), c.esperado);
+        const QString texto = QString::fromUtf8(c.texto);
+        EXPECT_EQ(CodificarCp1252(texto), c.esperado);
+        EXPECT_EQ(CodificarCp1252(texto).size(), texto.size());
     }
     EXPECT_EQ(CodigoCp1252(QChar(0x0141)), 'L');
     EXPECT_EQ(CodigoCp1252(QChar(0x4E2D)), '?');
