@@ -142,7 +142,8 @@ TEST(DiccionarioCampos, ColumnasDelEsquema) {
                         return c.nombre.compare(campo.columna, Qt::CaseInsensitive) == 0;
                     });
                 ASSERT_NE(columna, columnas.end()) << campo.columna.toStdString();
-                EXPECT_EQ(columna->nombre, campo.columna) << "spelt differently";
+                EXPECT_EQ(columna->nombre.toStdString(), campo.columna.toStdString())
+                    << "spelt differently";
                 EXPECT_EQ(Incompatible(campo, *columna).toStdString(), "")
                     << campo.columna.toStdString();
                 const int posicion = int(columna - columnas.begin());
@@ -277,7 +278,7 @@ TEST(DiccionarioCampos, Ventanas) {
         nombres.append(QString::fromLatin1(c.ventana));
         const DiccionarioVentana* v = DiccionarioDeVentana(QString::fromLatin1(c.ventana));
         ASSERT_NE(v, nullptr);
-        EXPECT_EQ(v->tablas, c.tablas);
+        EXPECT_EQ(v->tablas.join(u'|').toStdString(), c.tablas.join(u'|').toStdString());
         EXPECT_EQ(v->base, c.base);
         EXPECT_EQ(v->campos.size(), c.campos);
         EXPECT_EQ(v->campos.front().indice, 0);
@@ -290,14 +291,14 @@ TEST(DiccionarioCampos, Ventanas) {
             SCOPED_TRACE(f.indice);
             const CampoVentana* campo = CampoDeVentana(QString::fromLatin1(c.ventana), f.indice);
             ASSERT_NE(campo, nullptr);
-            EXPECT_EQ(campo->columna, QString::fromUtf8(f.columna));
-            EXPECT_EQ(campo->formato, QString::fromLatin1(f.formato));
-            EXPECT_EQ(campo->lista, QString::fromLatin1(f.lista));
+            EXPECT_EQ(campo->columna.toStdString(), f.columna);
+            EXPECT_EQ(campo->formato.toStdString(), f.formato);
+            EXPECT_EQ(campo->lista.toStdString(), f.lista);
             EXPECT_EQ(campo->filas, f.filas);
         }
     }
     // No other window has definitions; the ones that define their fields themselves have none.
-    EXPECT_EQ(VentanasConDiccionario(), nombres);
+    EXPECT_EQ(VentanasConDiccionario().join(u' ').toStdString(), nombres.join(u' ').toStdString());
     for (const char* sin : {"ModulosEmpreIndices", "RegulaAgr", "Datos 214", "iva", ""})
         EXPECT_EQ(DiccionarioDeVentana(QString::fromLatin1(sin)), nullptr) << sin;
     EXPECT_EQ(CampoDeVentana(QStringLiteral("RegulaAgr"), 0), nullptr);
@@ -369,9 +370,9 @@ TEST(DefineCamposMnt, DefineCadaCampoDeLaVentana) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.indice);
         QLineEdit* campo = v.Cmp(c.indice);
-        EXPECT_EQ(DataField(campo), QString::fromLatin1(c.columna));
+        EXPECT_EQ(DataField(campo).toStdString(), c.columna);
         const QString lista = c.lista ? ListaValores(QString::fromLatin1(c.lista)) : QString();
-        EXPECT_EQ(Tag(campo), QString::fromLatin1(c.tag) + lista);
+        EXPECT_EQ(Tag(campo).toStdString(), c.tag + lista.toStdString());
         EXPECT_EQ(campo->maxLength(), c.longitud);
         EXPECT_EQ(HelpContextID(campo), c.indice);
         EXPECT_EQ(IndiceControl(campo), c.indice);
