@@ -695,7 +695,7 @@ constexpr FilaVentana kVentanas[] = {
     {"EntradaDatos", {"Contribuyentes"}, BaseVentana::General, kEntradaDatos},
     {"CliPro", {"ClientesProveedores"}, BaseVentana::Datos, kCliPro},
     {"ImportesTrimestrales", {}, BaseVentana::Ninguna, kImportesTrimestrales},
-    {"Conceptos", {"Conceptos"}, BaseVentana::Datos, {}},
+    {"Conceptos", {"Conceptos"}, BaseVentana::Datos, {}}, // its fields come from kConceptos
     {"Socios", {"Socios"}, BaseVentana::Datos, kSocios},
     {"Representantes", {"Representantes"}, BaseVentana::Datos, kRepresentantes},
     {"Perceptores", {"Perceptores190"}, BaseVentana::Datos, kPerceptores},
