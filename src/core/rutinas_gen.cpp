@@ -26,8 +26,8 @@ namespace {
 
 const QString kModulo = QStringLiteral("Rutinas Generales");
 
-// A failed system call on a path as the runtime error the program's error handling knows. A
-// missing file in a missing directory is a missing path.
+} // namespace
+
 ErrorSistema ErrorDeSistema(int codigo, const QString& ruta) {
     switch (codigo) {
     case ENOENT:
@@ -59,8 +59,6 @@ ErrorSistema ErrorDeSistema(int codigo, const QString& ruta) {
                     .arg(QString::fromLocal8Bit(strerror(codigo)))};
     }
 }
-
-} // namespace
 
 QString DirectorioWindows() {
     return Directorios::Windows();

@@ -5,6 +5,7 @@
 // headers, included here so that one include brings the whole collection.
 #include "core/rutinas_texto.h"
 #include "core/rutinas_ventanas.h"
+#include "platform/error_sistema.h"
 
 #include <QString>
 #include <QStringList>
@@ -34,6 +35,12 @@ bool CrearDirectorio(const QString& ruta, Permisos permisos = Permisos::Privado)
 // Whether the directory can be written: a probe file is made there and deleted. False after
 // telling the user why not.
 bool DisquetePreparado(const QString& raiz);
+
+// A failed system call on a path (its errno) as the runtime error the program's error handling
+// knows: 53 no such file, 76 no such path (a missing file in a missing directory), 70 no
+// permission or a read-only file system, 61 a full disk, 57 a device error, 68 no device, 75
+// anything else.
+ErrorSistema ErrorDeSistema(int codigo, const QString& ruta);
 
 // The whole file as text, one character per byte (Windows-1252). Throws ErrorSistema (53 no such
 // file, 76 no such path, 70 no permission, ...).

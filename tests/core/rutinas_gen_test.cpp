@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <gtest/gtest.h>
+#include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -222,6 +223,30 @@ TEST_F(RutinasGen, ModoDeLoQueSeGraba) {
     QFile::setPermissions(datos, k644);
     GrabarFichero(datos, QStringLiteral("y"));
     EXPECT_EQ(Modo(datos), k600);
+}
+
+// The cause of a failed file call keeps its own number: a full disk is no missing permission.
+TEST_F(RutinasGen, ErrorDeSistemaSegunLaCausa) {
+    struct Caso {
+        int codigo;
+        const char* ruta;
+        long numero;
+        const char* descripcion;
+    };
+    const Caso casos[] = {
+        {ENOSPC, "datos.txt", 61, "Disco lleno"},
+        {EDQUOT, "datos.txt", 61, "Disco lleno"},
+        {EACCES, "datos.txt", 70, "Permiso denegado"},
+        {EIO, "datos.txt", 57, "Error de E/S de dispositivo"},
+        {ENOENT, "datos.txt", 53, "No se ha encontrado el archivo"},
+        {ENOENT, "no/datos.txt", 76, "No se ha encontrado la ruta de acceso"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.codigo);
+        const ErrorSistema e = ErrorDeSistema(c.codigo, dir_.ruta(QString::fromLatin1(c.ruta)));
+        EXPECT_EQ(e.numero(), c.numero);
+        EXPECT_EQ(e.descripcion(), QString::fromUtf8(c.descripcion));
+    }
 }
 
 TEST_F(RutinasGen, EjecutarYEsperar) {
