@@ -35,8 +35,10 @@ void Crear(const QString& esquemas, const QString& destino, const Plantilla& pla
     QFile::remove(provisional);
     {
         EspacioTrabajo espacio;
+        // Installed files: no taxpayer data, read by every account that runs the program.
         BaseDatos db = espacio.createDatabase(
-            provisional, QStringLiteral(";LANGID=0x0409;CP=1252;COUNTRY=0;pwd=") + clave);
+            provisional, QStringLiteral(";LANGID=0x0409;CP=1252;COUNTRY=0;pwd=") + clave,
+            OpcionCrear::Instalacion);
         for (const QString& guion : plantilla.guiones) {
             const QString ruta = esquemas + u'/' + guion;
             for (const QString& sentencia : SqlJet::DividirSentencias(Leer(ruta))) {
@@ -76,6 +78,9 @@ int main(int argc, char** argv) {
         {"_LEGAL16.MDB", {QStringLiteral("LEGAL16.sql")}},
     };
     QDir().mkpath(args[2]);
+    QFile::setPermissions(args[2], QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                       QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                       QFile::ExeOther);
     try {
         for (const Plantilla& p : plantillas)
             Crear(args[1], args[2], p, clave);

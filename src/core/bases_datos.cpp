@@ -133,15 +133,14 @@ int AbrirBDs() {
         }))
         return respuesta;
     if (!ExisteTabla(DbGeneral, QStringLiteral("Historico"))) {
-        const QString sentencias[] = {
+        const QStringList sentencias = {
             QStringLiteral("CREATE TABLE [Historico] (Codigo TEXT(9),Modelo TEXT(9),Trimestre1 "
                            "CURRENCY,Trimestre2 CURRENCY,Trimestre3 CURRENCY,Trimestre4 "
                            "CURRENCY)"),
             QStringLiteral("CREATE INDEX [Principal] ON [Historico] (Codigo,Modelo) With Primary;"),
         };
-        for (const QString& sentencia : sentencias) {
-            if (!paso(sentencia, [&] { DbGeneral.execute(sentencia); })) return respuesta;
-        }
+        // The table and its index together: a table left without its index fails every start.
+        if (!paso(sentencias.first(), [&] { DbGeneral.ejecutarDdl(sentencias); })) return respuesta;
         DbGeneral.tableDefs().refresh();
     }
     if (!paso(QStringLiteral("Historico"), [&] {

@@ -26,8 +26,8 @@ namespace {
 
 const QString kModulo = QStringLiteral("Rutinas Generales");
 
-// A failed system call on a path as the runtime error the program's error handling knows. A
-// missing file in a missing directory is a missing path.
+} // namespace
+
 ErrorSistema ErrorDeSistema(int codigo, const QString& ruta) {
     switch (codigo) {
     case ENOENT:
@@ -60,8 +60,6 @@ ErrorSistema ErrorDeSistema(int codigo, const QString& ruta) {
     }
 }
 
-} // namespace
-
 QString DirectorioWindows() {
     return Directorios::Windows();
 }
@@ -78,7 +76,8 @@ int TipoUnidad(const QString& ruta) {
     return Unidades::TipoUnidad(ruta);
 }
 
-bool CrearDirectorio(const QString& ruta) {
+bool CrearDirectorio(const QString& ruta, Permisos permisos) {
+    const mode_t modo = permisos == Permisos::Instalacion ? 0755 : 0700;
     const bool hecho = [&] {
         PunteroEspera espera;
         if (!ruta.startsWith(u'/') || ::chdir("/") != 0) return false;
@@ -87,7 +86,12 @@ bool CrearDirectorio(const QString& ruta) {
         for (const QString& parte : partes) {
             if (parte.isEmpty()) continue;
             const QByteArray nombre = QFile::encodeName(parte);
-            if (::mkdir(nombre.constData(), 0777) != 0 && errno != EEXIST) return false;
+            if (::mkdir(nombre.constData(), modo) == 0) {
+                // Not left to the umask: an installed folder must be readable by every account.
+                if (permisos == Permisos::Instalacion) ::chmod(nombre.constData(), modo);
+            } else if (errno != EEXIST) {
+                return false;
+            }
             if (::chdir(nombre.constData()) != 0) return false;
         }
         return true;
@@ -151,11 +155,14 @@ QString LeerFichero(const QString& ruta) {
     return DecodificarCp1252(bytes);
 }
 
-void GrabarFichero(const QString& ruta, const QString& texto) {
+void GrabarFichero(const QString& ruta, const QString& texto, Permisos permisos) {
     const QByteArray bytes = CodificarCp1252(texto) + "\r\n";
+    const mode_t modo = permisos == Permisos::Instalacion ? 0644 : 0600;
     const int fd =
-        ::open(QFile::encodeName(ruta).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        ::open(QFile::encodeName(ruta).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, modo);
     if (fd < 0) throw ErrorDeSistema(errno, ruta);
+    // An older file keeps its mode through O_TRUNC, and a new one would take the umask's: set it.
+    ::fchmod(fd, modo);
     qsizetype escrito = 0;
     while (escrito < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.constData() + escrito, bytes.size() - escrito);

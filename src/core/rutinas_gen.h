@@ -5,6 +5,7 @@
 // headers, included here so that one include brings the whole collection.
 #include "core/rutinas_texto.h"
 #include "core/rutinas_ventanas.h"
+#include "platform/error_sistema.h"
 
 #include <QString>
 #include <QStringList>
@@ -19,20 +20,35 @@ QString DirectorioTemporal();
 // DVD, RAM disk, no such path). Never fails.
 int TipoUnidad(const QString& ruta);
 
+// Who may read what the program makes. Data folders, backups, scratch files and every file with
+// taxpayer data are their owner's only (folders 0700, files 0600); the files of the program's
+// installation (templates, page pictures, layouts) hold none and every account reads them
+// (0755, 0644).
+enum class Permisos { Privado, Instalacion };
+
 // Creates every missing directory of an absolute path ending in "/" (a last part not followed by
 // "/" is not created), level by level, and leaves the process in the deepest one. Levels that
-// exist count as made. False after telling the user when a level cannot be made or entered.
-bool CrearDirectorio(const QString& ruta);
+// exist count as made and keep their mode; new ones get the mode of permisos. False after telling
+// the user when a level cannot be made or entered.
+bool CrearDirectorio(const QString& ruta, Permisos permisos = Permisos::Privado);
 
 // Whether the directory can be written: a probe file is made there and deleted. False after
 // telling the user why not.
 bool DisquetePreparado(const QString& raiz);
 
+// A failed system call on a path (its errno) as the runtime error the program's error handling
+// knows: 53 no such file, 76 no such path (a missing file in a missing directory), 70 no
+// permission or a read-only file system, 61 a full disk, 57 a device error, 68 no device, 75
+// anything else.
+ErrorSistema ErrorDeSistema(int codigo, const QString& ruta);
+
 // The whole file as text, one character per byte (Windows-1252). Throws ErrorSistema (53 no such
 // file, 76 no such path, 70 no permission, ...).
 QString LeerFichero(const QString& ruta);
-// Replaces the file with the text (Windows-1252) followed by CR LF. Throws ErrorSistema.
-void GrabarFichero(const QString& ruta, const QString& texto);
+// Replaces the file with the text (Windows-1252) followed by CR LF; the file gets the mode of
+// permisos, an older one too. Throws ErrorSistema.
+void GrabarFichero(const QString& ruta, const QString& texto,
+                   Permisos permisos = Permisos::Privado);
 
 // 0 when the file does not exist or nobody else holds it open. When another holder has it, asks
 // Retry or Cancel and answers 70 on Cancel; a missing file or path answers 53 or 76 after saying

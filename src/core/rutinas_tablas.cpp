@@ -64,14 +64,13 @@ bool ExisteTabla(const BaseDatos& db, const QString& tabla) {
 }
 
 bool ExisteCampo(const DefinicionTabla& tabla, const QString& campo) {
+    // Only "item not found" says no; any other failure of the look-up answers yes.
     try {
         tabla.field(campo);
-        return true;
     } catch (const ErrorSistema& e) {
-        if (e.numero() == ErroresJet::ElementoNoEncontrado)
-            return false;
-        throw;
+        return e.numero() != ErroresJet::ElementoNoEncontrado;
     }
+    return true;
 }
 
 int IndiceTabla(const BaseDatos& db, const QString& tabla) {
@@ -259,7 +258,7 @@ void CrearTablaTrabajo(BaseDatos& db, const QString& tabla) {
     if (!fichero.open(QIODevice::ReadOnly))
         throw ErrorSistema(ErroresJet::TablaNoEncontrada,
                            QStringLiteral("No se encuentra la definición de ") + tabla);
-    bool creada = false;
+    QStringList sentencias;
     for (const QString& sentencia : SqlJet::DividirSentencias(QString::fromUtf8(fichero.readAll()))) {
         const auto ddl = SqlJet::AnalizarDdl(sentencia);
         QString deTabla;
@@ -267,14 +266,14 @@ void CrearTablaTrabajo(BaseDatos& db, const QString& tabla) {
             deTabla = t->tabla;
         else if (const auto* i = ddl ? std::get_if<SqlJet::CrearIndice>(&*ddl) : nullptr)
             deTabla = i->tabla;
-        if (deTabla.compare(tabla, Qt::CaseInsensitive) != 0)
-            continue;
-        db.execute(sentencia);
-        creada = true;
+        if (deTabla.compare(tabla, Qt::CaseInsensitive) == 0)
+            sentencias.append(sentencia);
     }
-    if (!creada)
+    if (sentencias.isEmpty())
         throw ErrorSistema(ErroresJet::TablaNoEncontrada,
                            QStringLiteral("No se encuentra la definición de ") + tabla);
+    // The table with its indexes, or nothing.
+    db.ejecutarDdl(sentencias);
     db.tableDefs().refresh();
     PermitirLongitudCero(db, tabla);
 }

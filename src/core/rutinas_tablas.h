@@ -11,7 +11,8 @@
 // Whether the database has a table of that name, compared without regard to case; system tables
 // are never found. Its own errors are ignored.
 bool ExisteTabla(const BaseDatos& db, const QString& tabla);
-// Whether the table has a field of that name.
+// Whether the table has a field of that name: false only when looking it up fails with 3265 (item
+// not found); any other failure of the look-up answers true, without a report.
 bool ExisteCampo(const DefinicionTabla& tabla, const QString& campo);
 // Positions from 0, names compared without regard to case; -1 when absent.
 int IndiceTabla(const BaseDatos& db, const QString& tabla);

@@ -189,7 +189,8 @@ std::optional<QVariant> ValorDeCampo(const QString& tag, const QString& texto) {
         // Still as typed when the record is saved from inside the field.
         if (const auto fecha = LeerFecha(CompletarFecha(limpio), kAnyoFiscal))
             return QVariant(*fecha);
-        throw ErrorSistema(kConversionFecha, QStringLiteral("Error de conversión de tipo de datos."));
+        // The database's own error, in its one wording.
+        throw ErrorJet(kConversionFecha);
     }
     case u'L': {
         const QString codigo = CodigoDeLista(ParteListaDe(tag), texto);

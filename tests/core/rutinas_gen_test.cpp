@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <gtest/gtest.h>
+#include <cerrno>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using Dialogos::Respuesta;
@@ -186,6 +188,65 @@ TEST_F(RutinasGen, LeerYGrabarFichero) {
     }
     EXPECT_THROW(GrabarFichero(dir_.ruta(QStringLiteral("no/existe.txt")), QStringLiteral("x")),
                  ErrorSistema);
+}
+
+// What the program writes is its owner's unless the caller says it is part of the installation;
+// the umask of the moment decides nothing, and an older file takes the mode too.
+TEST_F(RutinasGen, ModoDeLoQueSeGraba) {
+    using P = QFile::Permissions;
+    const auto Modo = [](const QString& ruta) {
+        // Without the "user" flags, which repeat the owner's for the file's owner.
+        return QFileInfo(ruta).permissions() &
+               ~P(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
+    };
+    const P k600 = QFile::ReadOwner | QFile::WriteOwner;
+    const P k644 = k600 | QFile::ReadGroup | QFile::ReadOther;
+    const P k700 = k600 | QFile::ExeOwner;
+    const P k755 = k700 | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+
+    const mode_t anterior = ::umask(0);
+    const QString datos = dir_.ruta(QStringLiteral("datos.txt"));
+    const QString plantilla = dir_.ruta(QStringLiteral("plantilla.txt"));
+    GrabarFichero(datos, QStringLiteral("x"));
+    GrabarFichero(plantilla, QStringLiteral("x"), Permisos::Instalacion);
+    EXPECT_TRUE(CrearDirectorio(dir_.ruta(QStringLiteral("datos/copias/"))));
+    ::umask(077);
+    EXPECT_TRUE(CrearDirectorio(dir_.ruta(QStringLiteral("programa/2016/")), Permisos::Instalacion));
+    ::umask(anterior);
+    EXPECT_EQ(Modo(datos), k600);
+    EXPECT_EQ(Modo(plantilla), k644);
+    EXPECT_EQ(Modo(dir_.ruta(QStringLiteral("datos"))), k700);
+    EXPECT_EQ(Modo(dir_.ruta(QStringLiteral("datos/copias"))), k700);
+    EXPECT_EQ(Modo(dir_.ruta(QStringLiteral("programa/2016"))), k755);
+
+    // A file another program left readable by all is made private when written again.
+    QFile::setPermissions(datos, k644);
+    GrabarFichero(datos, QStringLiteral("y"));
+    EXPECT_EQ(Modo(datos), k600);
+}
+
+// The cause of a failed file call keeps its own number: a full disk is no missing permission.
+TEST_F(RutinasGen, ErrorDeSistemaSegunLaCausa) {
+    struct Caso {
+        int codigo;
+        const char* ruta;
+        long numero;
+        const char* descripcion;
+    };
+    const Caso casos[] = {
+        {ENOSPC, "datos.txt", 61, "Disco lleno"},
+        {EDQUOT, "datos.txt", 61, "Disco lleno"},
+        {EACCES, "datos.txt", 70, "Permiso denegado"},
+        {EIO, "datos.txt", 57, "Error de E/S de dispositivo"},
+        {ENOENT, "datos.txt", 53, "No se ha encontrado el archivo"},
+        {ENOENT, "no/datos.txt", 76, "No se ha encontrado la ruta de acceso"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.codigo);
+        const ErrorSistema e = ErrorDeSistema(c.codigo, dir_.ruta(QString::fromLatin1(c.ruta)));
+        EXPECT_EQ(e.numero(), c.numero);
+        EXPECT_EQ(e.descripcion(), QString::fromUtf8(c.descripcion));
+    }
 }
 
 TEST_F(RutinasGen, EjecutarYEsperar) {

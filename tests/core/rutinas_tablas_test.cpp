@@ -2,12 +2,26 @@
 
 #include "apoyo/apoyo.h"
 #include "core/tratar_error.h"
+#include "platform/db/errores_jet.h"
 #include "platform/db/espacio_trabajo.h"
 #include "platform/text/importe.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
+
+// The engine's error number a step raises, 0 when none.
+template <class F>
+long NumeroDeError(F&& f) {
+    try {
+        f();
+    } catch (const ErrorSistema& e) {
+        return e.numero();
+    }
+    return 0;
+}
 
 // A data database with the tables the upgrade touches, as an earlier release left them.
 class RutinasTablas : public ::testing::Test {
@@ -59,6 +73,86 @@ TEST_F(RutinasTablas, ReformatearAnadeLosCamposNuevos) {
     ReformatearDbApl(db);
     rentas.refresh();
     EXPECT_EQ(rentas.fields().size(), campos);
+}
+
+// A data database of an earlier release where all three tables need the upgrade, one of them with
+// a memo: every added field, in its order with its type and size, and what the existing records
+// hold in them afterwards.
+TEST_F(RutinasTablas, ReformatearLasTresTablas) {
+    BaseDatos antigua = espacio.createDatabase(dir.ruta("RUK16A.MDB"));
+    antigua.execute("CREATE TABLE [RentasI184] ([Codigo] TEXT(9))");
+    antigua.execute("CREATE TABLE [Socios184] ([Codigo] TEXT(9), [Notas] MEMO)");
+    antigua.execute("CREATE TABLE [Perceptores190] ([NIF] TEXT(9))");
+    antigua.execute("INSERT INTO [RentasI184] ([Codigo]) VALUES ('X1')");
+    antigua.execute("INSERT INTO [Socios184] ([Codigo]) VALUES ('X1')");
+    antigua.execute("INSERT INTO [Perceptores190] ([NIF]) VALUES ('X1')");
+
+    ReformatearDbApl(antigua);
+
+    struct Campo {
+        const char* nombre;
+        int tipo;
+        int tamano;
+        const char* valor; // in the existing record
+    };
+    struct Caso {
+        const char* tabla;
+        std::vector<Campo> campos; // after the first field
+    };
+    const Caso casos[] = {
+        {"RentasI184",
+         {{"D1_211", TipoCampo::Texto, 1, " "}, {"D2_212", TipoCampo::Texto, 1, " "}}},
+        {"Socios184",
+         {{"Notas", TipoCampo::Memo, 0, " "},
+          {"C_207", TipoCampo::Texto, 1, " "},
+          {"C_206", TipoCampo::Texto, 1, " "},
+          {"C_145", TipoCampo::Texto, 20, " "},
+          {"C_208", TipoCampo::Texto, 1, " "},
+          {"C_209", TipoCampo::Moneda, 8, "0"},
+          {"D_210", TipoCampo::Moneda, 8, "0"}}},
+        {"Perceptores190",
+         {{"PercepcionIncapacidad", TipoCampo::Moneda, 8, "0"},
+          {"RetencionIncapacidad", TipoCampo::Moneda, 8, "0"},
+          {"IngresoCuentaIncapacidad", TipoCampo::Moneda, 8, "0"}}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tabla);
+        const QList<::Campo> campos = antigua.tableDefs().item(c.tabla).fields();
+        ASSERT_EQ(campos.size(), static_cast<qsizetype>(c.campos.size()) + 1);
+        Recordset rs = antigua.openRecordset(QString::fromLatin1(c.tabla), TipoRecordset::Snapshot);
+        for (size_t i = 0; i < c.campos.size(); ++i) {
+            const Campo& esperado = c.campos[i];
+            const ::Campo& campo = campos[static_cast<qsizetype>(i) + 1];
+            SCOPED_TRACE(esperado.nombre);
+            EXPECT_EQ(campo.name(), esperado.nombre);
+            EXPECT_EQ(campo.type(), esperado.tipo);
+            EXPECT_EQ(campo.size(), esperado.tamano);
+            const QVariant valor = rs.value(campo.name());
+            EXPECT_FALSE(valor.isNull());
+            EXPECT_EQ(esperado.tipo == TipoCampo::Moneda ? valor.value<Importe>().texto()
+                                                         : valor.toString(),
+                      esperado.valor);
+        }
+    }
+}
+
+// Only "item not found" says a field is missing: a link whose file is gone cannot tell, and the
+// answer is yes.
+TEST_F(RutinasTablas, ExisteCampoSoloNoConElementoNoEncontrado) {
+    const QString otra = dir.ruta("OTRA.MDB");
+    {
+        EspacioTrabajo otroEspacio;
+        otroEspacio.createDatabase(otra).execute("CREATE TABLE [Fuente] ([Codigo] TEXT(9))");
+    }
+    AtacharFichero("Vinculada", "Fuente", otra, db);
+    EXPECT_TRUE(ExisteCampo(db.tableDefs().item("Vinculada"), "Codigo"));
+    EXPECT_FALSE(ExisteCampo(db.tableDefs().item("Vinculada"), "Nada"));
+    ASSERT_TRUE(QFile::remove(otra));
+    const DefinicionTabla rota = db.tableDefs().item("Vinculada");
+    EXPECT_NE(NumeroDeError([&] { rota.field(QStringLiteral("Nada")); }), 0);
+    EXPECT_NE(NumeroDeError([&] { rota.field(QStringLiteral("Nada")); }),
+              ErroresJet::ElementoNoEncontrado);
+    EXPECT_TRUE(ExisteCampo(rota, "Nada"));
 }
 
 TEST_F(RutinasTablas, BusquedasSinMayusculas) {

@@ -3,6 +3,7 @@
 #include "apoyo/apoyo.h"
 #include "core/propiedades_control.h"
 #include "core/tratar_error.h"
+#include "platform/db/errores_jet.h"
 #include "platform/db/espacio_trabajo.h"
 #include "platform/error_sistema.h"
 #include "platform/text/importe.h"
@@ -169,6 +170,14 @@ TEST(ValorDeCampo, TextoQueNoSeConvierte) {
                       ValorDeCampo(QString::fromUtf8(c.tag), QString::fromUtf8(c.texto));
                   }),
                   c.error);
+    }
+    // A date the field cannot take reads as the database layer words its 3421.
+    try {
+        ValorDeCampo(QStringLiteral("F10  @"), QStringLiteral("ayer"));
+        ADD_FAILURE() << "no error";
+    } catch (const ErrorSistema& e) {
+        EXPECT_EQ(e.descripcion(), QStringLiteral("Error de conversión del tipo de datos."));
+        EXPECT_EQ(e.descripcion(), DescripcionErrorJet(ErroresJet::ConversionTipo));
     }
 }
 

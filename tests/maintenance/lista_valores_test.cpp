@@ -3,6 +3,9 @@
 #include "platform/ui/dialogos_guion.h"
 
 #include <gtest/gtest.h>
+#include <iterator>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -13,27 +16,77 @@ QString Parte(const char* clave) {
 
 } // namespace
 
+// Every pair of every list, in order: the codes are what the tables store.
 TEST(ListaValores, LasCatorceListas) {
+    const QString tipoBien[] = {
+        QStringLiteral(" 5%-Edificios y otras construcciones"),
+        QStringLiteral("40%-Utiles, herramientas y equipos informáticos"),
+        QStringLiteral("25%-Elementos transportes e inmobilizado material"),
+        QStringLiteral("15%-Inmovilizado inmaterial"),
+        QStringLiteral("22%-Vacuno, porcino, ovino y caprino"),
+        QStringLiteral("10%-Equino y frutales no cítricos"),
+        QStringLiteral(" 5%-Frutales cítricos y viñedos"),
+        QStringLiteral(" 5%-Olivar"),
+        QStringLiteral(" 3%-Edificios y otras construcciones"),
+        QStringLiteral("10%-Mobiliario y otras instalaciones"),
+        QStringLiteral("12%-Maquinaria"),
+        QStringLiteral("16%-Elementos de transportes"),
+        QStringLiteral("26%-Equipos y programas informaticos"),
+        QStringLiteral("30%-Utiles y herramientas"),
+        QStringLiteral("16%-Ganado vacuno, porcino, ovino y caprino"),
+        QStringLiteral(" 8%-Ganado equino y frutales no citricos"),
+        QStringLiteral(" 4%-Frutales citricos y viñedos"),
+        QStringLiteral(" 2%-Olivar"),
+    };
+    // Heading rows carry no code; every class stores its display text.
+    QStringList bienes{QStringLiteral("ESTIMACION OBJETIVA"), QString()};
+    for (size_t i = 0; i < std::size(tipoBien); ++i) {
+        if (i == 8)
+            bienes << QStringLiteral("ESTIMACION DIRECTA") << QString();
+        bienes << tipoBien[i] << tipoBien[i];
+    }
     struct Caso {
         const char* clave;
-        int pares;
+        QString pares;
     };
     const Caso casos[] = {
-        {"SINO", 2},    {"EXENTO", 3},   {"IVA4TRI", 2},    {"MONEDA", 2},
-        {"TIPOIG", 2},  {"TIPOACTI", 4}, {"TIPOAMOR", 3},   {"REGIMEN", 2},
-        {"REGIVA", 6},  {"ORDEN", 3},    {"CLASEREPRE", 4}, {"HIPOTECA", 2},
-        {"SITUACIONCLAVE", 5}, {"TIPOBIEN", 20},
+        {"SINO", u"No|No|Sí|Sí"_s},
+        {"EXENTO", u"No|No|Sí|Sí|Exento|Ex"_s},
+        {"IVA4TRI", u"A Compensar|C|Devolución|D"_s},
+        {"MONEDA", u"Pesetas|P|Euros|E"_s},
+        {"TIPOIG", u"Ingreso|I|Gasto|G"_s},
+        {"TIPOACTI", u"EMPRESARIAL|E|PROFESIONAL|P|AGRARIA|A|ARTISTA|T"_s},
+        {"TIPOAMOR", u"Mensual|M|Trimestral|T|Anual|A"_s},
+        {"REGIMEN", u"Simplificada|S|Normal|N"_s},
+        {"REGIVA", u"General|G|IVA simplificado|S|Agricultura y pesca|A|Recargo de equivalencia|R|"
+                   "Arrendamiento de locales|L|Exento|E"_s},
+        {"ORDEN", u"No ordenado|N|Ascendente|A|Descendente|D"_s},
+        {"CLASEREPRE",
+         u"Presentador|1-Presentador|"
+         "Representante (persona fisica)|2-Representante (persona fisica)|"
+         "Otros representantes (persona juridica)|3-Otros representantes (persona juridica)|"
+         "Administrador|4-Administrador"_s},
+        {"HIPOTECA", u"No|No|Transitorio|Sí"_s},
+        {"SITUACIONCLAVE",
+         u" |.|"
+         "Inmueble con ref.catastral en España excepto P.Vasco o Navarra|"
+         "1-Inmueble con ref.catastral en España excepto P.Vasco o Navarra|"
+         "Inmueble con ref.catastral en País Vasco o Navarra|"
+         "2-Inmueble con ref.catastral en País Vasco o Navarra|"
+         "Inmueble sin referencia catastral|3-Inmueble sin referencia catastral|"
+         "Inmueble situado en el extranjero|4-Inmueble situado en el extranjero"_s},
+        {"TIPOBIEN", bienes.join(u'|')},
     };
     Dialogos::Guion guion;
     for (const auto& c : casos) {
         SCOPED_TRACE(c.clave);
         const QString lista = ListaValores(QString::fromLatin1(c.clave));
-        EXPECT_EQ(lista.split(u'|').size(), 2 * c.pares);
+        EXPECT_EQ(lista.toStdString(), c.pares.toStdString());
         // Listings paste the texts into SQL between apostrophes.
         EXPECT_FALSE(lista.contains(u'\''));
     }
+    EXPECT_EQ(ListaValores(QStringLiteral("TIPOBIEN")).split(u'|').size(), 40);
     EXPECT_TRUE(guion.mostrados().isEmpty());
-    EXPECT_EQ(ListaValores(QStringLiteral("IVA4TRI")), QStringLiteral("A Compensar|C|Devolución|D"));
 }
 
 TEST(ListaValores, ClaveSinMayusculasYClaveDesconocida) {

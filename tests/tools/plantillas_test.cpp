@@ -3,6 +3,7 @@
 #include "platform/db/espacio_trabajo.h"
 #include "platform/db/sql/traductor_sql.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -30,8 +31,10 @@ TEST(Plantillas, TienenTodoLoQueDeclaranLosEsquemas) {
         SCOPED_TRACE(c.plantilla);
         const QString ruta = QStringLiteral(RUK_CARPETA_ANYO_CONSTRUIDA "/") + c.plantilla;
         ASSERT_TRUE(QFileInfo::exists(ruta));
-        EXPECT_EQ(QFileInfo(ruta).permissions() & (QFile::ReadOther | QFile::ReadGroup),
-                  QFile::Permissions());
+        // An installed file: no taxpayer data, read by every account that runs the program.
+        EXPECT_EQ(QFileInfo(ruta).permissions(),
+                  QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser |
+                      QFile::ReadGroup | QFile::ReadOther);
         EspacioTrabajo espacio;
         BaseDatos db = espacio.openDatabase(ruta, false, true, QStringLiteral(";pwd=") +
                                                                    kClaveBDPorDefecto);
@@ -76,4 +79,21 @@ TEST(Plantillas, DatosQueLlevaLaPlantilla) {
     EXPECT_EQ(rs.value(QStringLiteral("DescripcionMov")).toString(), "Resto Movimientos");
     // Text fields of the templates take empty values.
     EXPECT_TRUE(db.tableDefs().item(QStringLiteral("ClaseMovimientos")).field(1).allowZeroLength());
+}
+
+// The year folder as the tools lay it out: every account that runs the program reads it, only its
+// owner writes it, whatever the umask of whoever built it.
+TEST(Plantillas, LaCarpetaDelAnyoLaLeeCualquiera) {
+    const QDir carpeta(QStringLiteral(RUK_CARPETA_ANYO_CONSTRUIDA));
+    const QFileInfo info(carpeta.path());
+    EXPECT_TRUE(info.permissions().testFlags(QFile::ReadOther | QFile::ExeOther));
+    EXPECT_FALSE(info.permissions() & (QFile::WriteGroup | QFile::WriteOther));
+    int ficheros = 0;
+    for (const QFileInfo& f : carpeta.entryInfoList(QDir::Files)) {
+        SCOPED_TRACE(f.fileName().toStdString());
+        ++ficheros;
+        EXPECT_TRUE(f.permissions().testFlags(QFile::ReadGroup | QFile::ReadOther));
+        EXPECT_FALSE(f.permissions() & (QFile::WriteGroup | QFile::WriteOther));
+    }
+    EXPECT_GT(ficheros, 3);
 }

@@ -118,6 +118,12 @@ QImage DibujarHoja(const HojaFuente& hoja) {
     return imagen;
 }
 
+// An installed file holds no taxpayer data and every account reads it, whatever the umask.
+static bool Publico(const QString& ruta) {
+    return QFile::setPermissions(ruta, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                           QFile::ReadOther);
+}
+
 bool GrabarFicheros(const ModeloFuente& modelo, const QString& carpetaAnyo, QString& fallo) {
     const QDir destino(carpetaAnyo);
     for (const QString& periodo : PeriodosImagen(modelo)) {
@@ -128,7 +134,7 @@ bool GrabarFicheros(const ModeloFuente& modelo, const QString& carpetaAnyo, QStr
             if (h.periodo != (propia ? periodo : QStringLiteral("1")))
                 continue;
             const QString ruta = destino.filePath(NombreImagen(modelo.codigo, periodo, h.numero));
-            if (!DibujarHoja(h).save(ruta, "JPG", 92)) {
+            if (!DibujarHoja(h).save(ruta, "JPG", 92) || !Publico(ruta)) {
                 fallo = QStringLiteral("No se puede escribir ") + ruta;
                 return false;
             }
@@ -139,7 +145,7 @@ bool GrabarFicheros(const ModeloFuente& modelo, const QString& carpetaAnyo, QStr
         const QByteArray empaquetado = EmpaquetarDiseno(TextoDiseno(modelo.diseno));
         QSaveFile f(ruta);
         if (empaquetado.isEmpty() || !f.open(QIODevice::WriteOnly) ||
-            f.write(empaquetado + "\r\n") < 0 || !f.commit()) {
+            f.write(empaquetado + "\r\n") < 0 || !f.commit() || !Publico(ruta)) {
             fallo = QStringLiteral("No se puede escribir ") + ruta;
             return false;
         }

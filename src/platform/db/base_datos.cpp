@@ -5,11 +5,15 @@
 #include "platform/db/recordset_impl.h"
 #include "platform/db/valores.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <sqlite3.h>
 #include <tuple>
 
+#include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -196,6 +200,16 @@ void BaseDatos::execute(const QString& sql, const QVariantList& parametros, int)
     cx.cambio();
 }
 
+void BaseDatos::ejecutarDdl(const QStringList& sentencias) {
+    EstadoBase& e = estado();
+    if (e.soloLectura)
+        throw ErrorJet(SoloLectura);
+    Conexion::Atomico atomico(*e.cx);
+    for (const QString& sentencia : sentencias)
+        execute(sentencia);
+    atomico.confirmar();
+}
+
 long BaseDatos::recordsAffected() const {
     return estado().registrosAfectados;
 }
@@ -259,18 +273,30 @@ void BaseDatos::copiar(const QString& destino) const {
     // Inside a transaction the copy would take changes that may yet be undone.
     if (e.cx->nivel() > 0)
         throw ErrorJet(OperacionNoValida);
-    const QByteArray nativa = QFile::encodeName(destino);
-    const int fd = ::open(nativa.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0)
+    // The copy is made in a new private file beside the destination and renamed over it: a link
+    // standing at the destination is replaced, never followed, and a copy that fails half-way
+    // leaves the previous file whole.
+    const QFileInfo info(destino);
+    if (destino.isEmpty() || !info.absoluteDir().exists())
         throw ErrorJet(RutaNoValida, destino);
-    // An older file of someone else's making is made private too.
-    ::fchmod(fd, 0600);
+    QByteArray provisional = QFile::encodeName(info.absolutePath() + u'/' + info.fileName() +
+                                               QStringLiteral(".XXXXXX"));
+    const int fd = ::mkostemp(provisional.data(), O_CLOEXEC);
+    if (fd < 0)
+        throw ErrorDesdeResultado(SQLITE_CANTOPEN, errno, QString(), OperacionSqlite::Escritura,
+                                  destino);
     ::close(fd);
     sqlite3* d = nullptr;
-    if (sqlite3_open_v2(nativa.constData(), &d, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    auto fallar = [&](const ErrorSistema& error) {
         sqlite3_close(d);
-        throw ErrorJet(FicheroNoAbrible, destino);
-    }
+        ::unlink(provisional.constData());
+        const QByteArray diario = provisional + "-journal";
+        ::unlink(diario.constData());
+        throw error;
+    };
+    if (sqlite3_open_v2(provisional.constData(), &d, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW,
+                        nullptr) != SQLITE_OK)
+        fallar(ErrorJet(FicheroNoAbrible, destino));
     const QByteArray alias = e.adjunto->alias.toUtf8();
     sqlite3_backup* copia = sqlite3_backup_init(d, "main", e.cx->db(), alias.constData());
     int rc = copia ? SQLITE_OK : sqlite3_extended_errcode(d);
@@ -283,13 +309,23 @@ void BaseDatos::copiar(const QString& destino) const {
         }
         sqlite3_backup_finish(copia);
     }
-    if (rc != SQLITE_DONE && rc != SQLITE_OK) {
-        ErrorSistema error = ErrorDesdeSqlite(d, rc, OperacionSqlite::Lectura, e.nombre);
-        sqlite3_close(d);
-        QFile::remove(destino);
-        throw error;
-    }
-    sqlite3_close(d);
+    if (rc != SQLITE_DONE && rc != SQLITE_OK)
+        fallar(ErrorDesdeSqlite(d, rc, OperacionSqlite::Escritura, e.nombre));
+    if (sqlite3_close(d) != SQLITE_OK)
+        fallar(ErrorJet(ErrorDisco, destino));
+    d = nullptr;
+    // On the disk before it takes the old copy's place.
+    const int sincronizar = ::open(provisional.constData(), O_RDONLY | O_CLOEXEC);
+    const bool escrito = sincronizar >= 0 && ::fsync(sincronizar) == 0;
+    const int codigo = errno;
+    if (sincronizar >= 0)
+        ::close(sincronizar);
+    if (!escrito)
+        fallar(ErrorDesdeResultado(SQLITE_IOERR, codigo, QString(), OperacionSqlite::Escritura,
+                                   destino));
+    if (::rename(provisional.constData(), QFile::encodeName(destino).constData()) != 0)
+        fallar(ErrorDesdeResultado(SQLITE_CANTOPEN, errno, QString(), OperacionSqlite::Escritura,
+                                   destino));
 }
 
 const SqlJet::Catalogo& BaseDatos::catalogo() const {

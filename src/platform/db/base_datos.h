@@ -6,6 +6,7 @@
 #include "platform/db/sql/traductor_sql.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <memory>
 
@@ -52,8 +53,14 @@ public:
     // Changes the database password; the old one must match (3031).
     void newPassword(const QString& anterior, const QString& nueva);
     // A consistent copy of the open database, readable by its owner only, even while other
-    // programs use it; not inside a transaction of this workspace (3219).
+    // programs use it; not inside a transaction of this workspace (3219). Written to a new file
+    // beside destino and renamed over it: a link standing at destino is replaced, not followed,
+    // and a copy that fails leaves the previous destino as it was.
     void copiar(const QString& destino) const;
+
+    // Runs DDL statements of the program's dialect as one step: a table and its indexes are
+    // created together or not at all (a failed statement undoes the ones before it).
+    void ejecutarDdl(const QStringList& sentencias);
 
     // What the translator knows of this database's tables.
     const SqlJet::Catalogo& catalogo() const;

@@ -174,6 +174,7 @@ void CatalogoBD::CrearMetadatos(sqlite3* db) {
 }
 
 void CatalogoBD::cargar(Conexion& cx) {
+    cx.catalogoCargado();
     const QByteArray a = Identificador(alias_);
     std::vector<TablaCatalogo> tablas;
     QHash<QString, size_t> posicion;

@@ -11,6 +11,7 @@
 #include <QUrl>
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -18,13 +19,26 @@ using namespace ErroresJet;
 
 namespace {
 
-// Creates an empty file readable by its owner only; false when it cannot.
-bool CrearPrivado(const QString& ruta) {
-    const int fd = ::open(QFile::encodeName(ruta).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+// Creates an empty file readable by its owner only; the errno of the failure, 0 when made.
+int CrearPrivado(const QString& ruta) {
+    const int fd =
+        ::open(QFile::encodeName(ruta).constData(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
-        return false;
+        return errno;
     ::close(fd);
-    return true;
+    return 0;
+}
+
+// Why the workspace file could not be made, in the engine's terms, naming the file: a full disk,
+// a read-only folder, or the engine's own "cannot start" error for the system database.
+ErrorSistema ErrorEspacio(int codigo, const QString& ruta) {
+    long numero = ErroresJet::ArchivoSistemaNoDisponible;
+    if (codigo == ENOSPC || codigo == EDQUOT)
+        numero = DiscoLleno;
+    else if (codigo == EACCES || codigo == EPERM || codigo == EROFS)
+        numero = SoloLectura;
+    return ErrorSistema(numero, DescripcionErrorJet(numero) + QStringLiteral(" (") + ruta + u')',
+                        QStringLiteral("DAO"));
 }
 
 // The value of a column of the row a Find judges; Null when there is none.
@@ -83,19 +97,20 @@ Conexion::Conexion() {
     rutaPrincipal_ = Directorios::Windows() + QStringLiteral("VUBEspacio.db");
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI |
                       SQLITE_OPEN_NOMUTEX;
-    int rc = SQLITE_CANTOPEN;
-    if (CrearPrivado(rutaPrincipal_))
-        rc = sqlite3_open_v2(QFile::encodeName(rutaPrincipal_).constData(), &db_, flags, nullptr);
+    // Without it a transaction over two files would no longer be atomic: no workspace then,
+    // never one in memory.
+    int codigo = CrearPrivado(rutaPrincipal_);
+    if (codigo != 0)
+        throw ErrorEspacio(codigo, rutaPrincipal_);
+    const int rc =
+        sqlite3_open_v2(QFile::encodeName(rutaPrincipal_).constData(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {
-        // Without it each file still commits atomically on its own.
+        codigo = db_ ? sqlite3_system_errno(db_) : 0;
         sqlite3_close(db_);
         db_ = nullptr;
-        rc = sqlite3_open_v2(":memory:", &db_, flags, nullptr);
-    }
-    if (rc != SQLITE_OK) {
-        sqlite3_close(db_);
-        db_ = nullptr;
-        throw ErrorJet(RecursosExcedidos);
+        if (rc == SQLITE_NOMEM)
+            throw ErrorJet(RecursosExcedidos);
+        throw ErrorEspacio(codigo, rutaPrincipal_);
     }
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, esperaBloqueo_);
@@ -167,8 +182,9 @@ Adjunto& Conexion::adjuntar(const QString& ruta, bool exclusivo, bool escribir) 
     }
     if (!info.isFile() || !info.isReadable())
         throw ErrorJet(FicheroNoAbrible, ruta);
+    // A read-only file is no damaged one: say which it is.
     if (escribir && !info.isWritable())
-        throw ErrorJet(FicheroNoAbrible, ruta);
+        throw ErrorJet(SoloLectura, ruta);
     const QString canonica = info.canonicalFilePath();
     for (auto& a : adjuntos_) {
         if (a->ruta != canonica)
@@ -302,7 +318,13 @@ void Conexion::rollback() {
     --nivel_;
     contadores_.clear();
     cambio();
-    // Definitions changed inside the transaction went back with it. A catalogue that cannot be
+    recargarCatalogos();
+    if (nivel_ == 0 && atomicos_ == 0)
+        finTransaccion();
+}
+
+void Conexion::recargarCatalogos() {
+    // Definitions changed inside what was undone went back with it. A catalogue that cannot be
     // read now is read again when next used: its schema version no longer matches.
     for (auto& a : adjuntos_) {
         try {
@@ -311,8 +333,6 @@ void Conexion::rollback() {
         } catch (const ErrorSistema&) {
         }
     }
-    if (nivel_ == 0 && atomicos_ == 0)
-        finTransaccion();
 }
 
 void Conexion::finTransaccion() {
@@ -328,7 +348,7 @@ void Conexion::finTransaccion() {
     }
 }
 
-Conexion::Atomico::Atomico(Conexion& cx) : cx_(cx) {
+Conexion::Atomico::Atomico(Conexion& cx) : cx_(cx), cargasCatalogo_(cx.cargasCatalogo_) {
     nombre_ = "a" + QByteArray::number(cx_.atomicos_ + 1);
     cx_.ejecutar("SAVEPOINT " + nombre_);
     ++cx_.atomicos_;
@@ -351,6 +371,8 @@ Conexion::Atomico::~Atomico() {
     sqlite3_exec(cx_.db_, liberar.constData(), nullptr, nullptr, nullptr);
     --cx_.atomicos_;
     cx_.cambio();
+    if (cx_.cargasCatalogo_ != cargasCatalogo_)
+        cx_.recargarCatalogos();
     if (cx_.nivel_ == 0 && cx_.atomicos_ == 0) {
         cx_.contadores_.clear();
         cx_.finTransaccion();

@@ -58,6 +58,9 @@ struct Adjunto {
 // a count of changes that tells recordsets their rows may be stale, and the tables' counters.
 class Conexion {
 public:
+    // Raises the engine's error, naming the file, when the main database cannot be made (3026 a
+    // full disk, 3027 a read-only folder, 3028 any other cause): there is no fallback in memory,
+    // which would leave transactions over two files without their atomic commit.
     Conexion();
     ~Conexion();
     Conexion(const Conexion&) = delete;
@@ -80,7 +83,7 @@ public:
     void olvidarSentencias(const QString& alias);
 
     // The attachment of a file, attaching it when needed. Throws 3024/3044 for a missing file or
-    // path, 3045 when an exclusive open meets another holder and 3356 when a shared open meets an
+    // path, 3027 for a read-only file opened for writing, 3045 when an exclusive open meets another holder and 3356 when a shared open meets an
     // exclusive one, 3343 for a file that is not one of our databases.
     Adjunto& adjuntar(const QString& ruta, bool exclusivo, bool escribir);
     void soltar(Adjunto& adjunto);
@@ -104,8 +107,13 @@ public:
     private:
         Conexion& cx_;
         QByteArray nombre_;
+        uint64_t cargasCatalogo_ = 0;
         bool abierto_ = true;
     };
+
+    // Counts the readings of the catalogues: a step undone after one reads them again, so that a
+    // definition it made does not outlive it.
+    void catalogoCargado() { ++cargasCatalogo_; }
 
     // Counts every change made through the connection and every rollback: rows a recordset read
     // before the count moved may be stale.
@@ -159,6 +167,7 @@ private:
     int64_t leerContador(const QString& alias, const QString& tabla);
     void escribirContador(const QString& alias, const QString& tabla, int64_t valor);
     void finTransaccion();
+    void recargarCatalogos();
 
     sqlite3* db_ = nullptr;
     QString rutaPrincipal_;
@@ -169,6 +178,7 @@ private:
     int atomicos_ = 0;
     uint64_t epoca_ = 1;
     uint64_t serie_ = 1;
+    uint64_t cargasCatalogo_ = 0;
     QHash<QString, Contador> contadores_;
     QHash<QString, int> tablasAbiertas_;
     int esperaBloqueo_ = 2000;

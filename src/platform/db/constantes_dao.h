@@ -35,3 +35,10 @@ inline constexpr int Ninguno = 0;
 inline constexpr int Editando = 1;
 inline constexpr int Anadiendo = 2;
 } // namespace ModoEdicion
+
+// Options of createDatabase.
+namespace OpcionCrear {
+// A file of the program's installation: it holds no taxpayer data and every account that runs the
+// program reads it (0644). Without it a new database is its owner's only (0600).
+inline constexpr int Instalacion = 0x10000;
+} // namespace OpcionCrear

@@ -5,6 +5,10 @@
 #include <QHash>
 #include <sqlite3.h>
 
+#include <cerrno>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
 namespace {
 
 using namespace ErroresJet;
@@ -65,7 +69,41 @@ bool EsErrorDefectuosa(long n) {
 ErrorSistema ErrorDesdeSqlite(sqlite3* conexion, int rc, OperacionSqlite operacion,
                               const QString& objeto) {
     const QString mensaje = conexion ? QString::fromUtf8(sqlite3_errmsg(conexion)) : QString();
-    switch (rc & 0xff) {
+    return ErrorDesdeResultado(rc, conexion ? sqlite3_system_errno(conexion) : 0, mensaje, operacion,
+                               objeto);
+}
+
+long ErrorEscritura(const QString& ruta) {
+    const QFileInfo info(ruta);
+    const QString carpeta = info.absolutePath();
+    if (!QFileInfo(carpeta).isDir())
+        return RutaNoValida;
+    struct statvfs sistema {};
+    if (::statvfs(QFile::encodeName(carpeta).constData(), &sistema) == 0 &&
+        (sistema.f_flag & ST_RDONLY))
+        return SoloLectura;
+    // The journal is made beside the file.
+    if (::access(QFile::encodeName(carpeta).constData(), W_OK | X_OK) != 0)
+        return SoloLectura;
+    if (info.exists() && ::access(QFile::encodeName(ruta).constData(), W_OK) != 0)
+        return SoloLectura;
+    return 0;
+}
+
+ErrorSistema ErrorDesdeResultado(int rc, int errnoSistema, const QString& mensaje,
+                                 OperacionSqlite operacion, const QString& objeto) {
+    // What the system said outranks the result code SQLite chose for it: a journal that cannot be
+    // made on a full disk or in a read-only folder is no damaged or forbidden file.
+    // errno is only read for the result codes of a failed system call: it may be stale otherwise.
+    const int clase = rc & 0xff;
+    const bool delSistema = clase == SQLITE_IOERR || clase == SQLITE_CANTOPEN ||
+                            clase == SQLITE_FULL || clase == SQLITE_PERM;
+    if (delSistema && (errnoSistema == ENOSPC || errnoSistema == EDQUOT))
+        return ErrorJet(DiscoLleno);
+    if (clase == SQLITE_CANTOPEN && operacion != OperacionSqlite::Apertura &&
+        (errnoSistema == EROFS || errnoSistema == EACCES || errnoSistema == EPERM))
+        return ErrorJet(SoloLectura);
+    switch (clase) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
         if (operacion == OperacionSqlite::Apertura)
@@ -82,6 +120,8 @@ ErrorSistema ErrorDesdeSqlite(sqlite3* conexion, int rc, OperacionSqlite operaci
         return ErrorJet(FicheroNoAbrible, objeto);
     case SQLITE_PERM:
     case SQLITE_AUTH:
+        if (errnoSistema == EROFS)
+            return ErrorJet(SoloLectura);
         return ErrorJet(FicheroNoAbrible, objeto);
     case SQLITE_READONLY:
         return ErrorJet(SoloLectura);

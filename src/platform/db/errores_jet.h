@@ -25,6 +25,7 @@ inline constexpr long ValoresDuplicados = 3022;
 inline constexpr long FicheroNoEncontrado = 3024;
 inline constexpr long DiscoLleno = 3026;
 inline constexpr long SoloLectura = 3027;
+inline constexpr long ArchivoSistemaNoDisponible = 3028;
 inline constexpr long ClaveNoValida = 3031;
 inline constexpr long TransaccionNoIniciada = 3034;
 inline constexpr long RecursosExcedidos = 3035;
@@ -95,6 +96,9 @@ inline constexpr DescripcionJet kDescripcionesJet[] = {
     {FicheroNoEncontrado, "No se encontró el archivo '|'."},
     {DiscoLleno, "No hay espacio suficiente en el disco."},
     {SoloLectura, "No se puede actualizar. Base de datos u objeto de sólo lectura."},
+    {ArchivoSistemaNoDisponible,
+     "No se puede iniciar la aplicación. Falta el archivo de información del grupo de trabajo "
+     "o está abierto en modo exclusivo por otro usuario."},
     {ClaveNoValida, "No es una contraseña válida."},
     {TransaccionNoIniciada, "Intentó confirmar o deshacer una transacción sin haberla iniciado."},
     {RecursosExcedidos, "Recursos del sistema excedidos."},
@@ -175,6 +179,16 @@ enum class OperacionSqlite { Lectura, Escritura, Apertura };
 
 // The engine error that stands for the last failure of a SQLite connection (result code rc):
 // busy and locked are the locked errors, corrupt and not-a-database the damaged one, a failed
-// constraint the duplicate key or the field rule it names. objeto names the table or file.
+// constraint the duplicate key or the field rule it names, a full disk 3026 and a read-only file,
+// folder or file system 3027, whatever result code carries them. objeto names the table or file.
 ErrorSistema ErrorDesdeSqlite(sqlite3* conexion, int rc, OperacionSqlite operacion,
                               const QString& objeto = QString());
+// The same from the parts of the failure: SQLite's extended result code, the system's errno behind
+// it (0 when none) and SQLite's message.
+ErrorSistema ErrorDesdeResultado(int rc, int errnoSistema, const QString& mensaje,
+                                 OperacionSqlite operacion, const QString& objeto = QString());
+
+// Whether a database at ruta can be written: 0 when it can, 3027 (SoloLectura) when the file, or
+// the folder that must take its journal, is read-only or lies on a read-only file system, 3044
+// when the folder does not exist. Lets the caller say so before the first write fails.
+long ErrorEscritura(const QString& ruta);

@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace ErroresJet;
@@ -50,7 +51,8 @@ BaseDatos EspacioTrabajo::openDatabase(const QString& ruta, bool exclusivo, bool
     return BaseDatos(e);
 }
 
-BaseDatos EspacioTrabajo::createDatabase(const QString& ruta, const QString& conectar, int) {
+BaseDatos EspacioTrabajo::createDatabase(const QString& ruta, const QString& conectar,
+                                         int opciones) {
     const QFileInfo info(ruta);
     if (info.exists())
         throw ErrorJet(BaseYaExiste);
@@ -60,6 +62,9 @@ BaseDatos EspacioTrabajo::createDatabase(const QString& ruta, const QString& con
     const int fd = ::open(nativa.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0)
         throw ErrorJet(errno == EEXIST ? BaseYaExiste : RutaNoValida, ruta);
+    // Set, not left to the umask: an installed file must be readable by every account.
+    if (opciones & OpcionCrear::Instalacion)
+        ::fchmod(fd, 0644);
     ::close(fd);
     sqlite3* db = nullptr;
     try {

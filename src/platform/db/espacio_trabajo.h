@@ -23,12 +23,15 @@ public:
 
     // conectar ";pwd=clave" for a database with a password (3031 when it does not match).
     // Errors: 3024 missing file, 3044 bad path, 3045 the file is in use (exclusive open), 3356
-    // someone holds it exclusively, 3343 not a database of ours or damaged.
+    // someone holds it exclusively, 3343 not a database of ours or damaged, 3027 a read-only file
+    // opened for writing. The first opening makes the workspace's own file; when it cannot be
+    // made the opening fails with 3026, 3027 or 3028 naming that file.
     BaseDatos openDatabase(const QString& ruta, bool exclusivo = false, bool soloLectura = false,
                            const QString& conectar = QString());
     // A new, empty database readable by its owner only, opened. conectar is the locale text the
     // program passes (";LANGID=0x0409;CP=1252;COUNTRY=0"), with ";pwd=clave" to give it a
-    // password. 3204 when the file exists.
+    // password. opciones OpcionCrear::Instalacion makes a file of the program's installation
+    // (a template, the legal database), readable by everyone. 3204 when the file exists.
     BaseDatos createDatabase(const QString& ruta, const QString& conectar = QString(),
                              int opciones = 0);
 

@@ -2,9 +2,14 @@
 #include "bd_prueba.h"
 #include "platform/db/errores_jet.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <sqlite3.h>
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace ErroresJet;
 
@@ -236,4 +241,128 @@ TEST_F(FicherosPrueba, CopiaDeUnaBaseAbierta) {
     EXPECT_EQ(Filas(copia), 3);
     espacio.beginTrans();
     EXPECT_EQ(NumeroError([&] { b.copiar(copia); }), OperacionNoValida);
+}
+
+// A link standing where the copy goes is replaced by the copy, never followed: the file it points
+// to is left as it was. Nothing of the copy's own is left beside it.
+TEST_F(FicherosPrueba, LaCopiaNoSigueUnEnlace) {
+    const QString fichero = Base(QStringLiteral("GEN16.MDB"));
+    BaseDatos b = espacio.openDatabase(fichero, false, false, QStringLiteral(";pwd=tolmo"));
+    const QString ajeno = ruta(QStringLiteral("ajeno.txt"));
+    {
+        QFile f(ajeno);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("de otro");
+    }
+    QDir(ruta(QString())).mkpath(QStringLiteral("copias"));
+    const QString copia = ruta(QStringLiteral("copias/GEN16.BAK"));
+    ASSERT_TRUE(QFile::link(ajeno, copia));
+    b.copiar(copia);
+    EXPECT_FALSE(QFileInfo(copia).isSymLink());
+    EXPECT_TRUE(Privado(copia));
+    EXPECT_EQ(Filas(copia), 3);
+    QFile f(ajeno);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("de otro"));
+    EXPECT_EQ(QDir(ruta(QStringLiteral("copias"))).entryList(QDir::Files | QDir::System),
+              QStringList{QStringLiteral("GEN16.BAK")});
+}
+
+// Data files are their owner's; the files of the installation every account reads, whatever the
+// umask.
+TEST_F(FicherosPrueba, ModoSegunElUsoDelFichero) {
+    const mode_t anterior = ::umask(077);
+    espacio.createDatabase(ruta(QStringLiteral("RUK16.MDB"))).close();
+    espacio.createDatabase(ruta(QStringLiteral("_RUK16.MDB")), QString(), OpcionCrear::Instalacion)
+        .close();
+    ::umask(anterior);
+    EXPECT_TRUE(Privado(ruta(QStringLiteral("RUK16.MDB"))));
+    EXPECT_EQ(QFileInfo(ruta(QStringLiteral("_RUK16.MDB"))).permissions(),
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser |
+                  QFile::ReadGroup | QFile::ReadOther);
+}
+
+// Without its own file the workspace cannot make a transaction over two files atomic: the opening
+// fails and says which file, and never goes on with a workspace in memory.
+TEST_F(FicherosPrueba, SinFicheroDeEspacioNoSeAbre) {
+    const QString fichero = Base(QStringLiteral("RUK16.MDB"));
+    const QString espacioFichero = dir.windows() + QStringLiteral("VUBEspacio.db");
+    QFile::remove(espacioFichero);
+    // A folder where the file should be: it cannot be made, even by root.
+    ASSERT_TRUE(QDir().mkpath(espacioFichero));
+    EspacioTrabajo nuevo;
+    try {
+        nuevo.openDatabase(fichero, false, false, QStringLiteral(";pwd=tolmo"));
+        ADD_FAILURE() << "opened without its workspace file";
+    } catch (const ErrorSistema& e) {
+        EXPECT_EQ(e.numero(), ArchivoSistemaNoDisponible);
+        EXPECT_TRUE(e.descripcion().contains(espacioFichero)) << e.what();
+        EXPECT_FALSE(EsErrorDefectuosa(e.numero()) || EsErrorBloqueo(e.numero()));
+    }
+    // Once it can be made, the same workspace opens.
+    ASSERT_TRUE(QDir().rmdir(espacioFichero));
+    EXPECT_TRUE(nuevo.openDatabase(fichero, false, false, QStringLiteral(";pwd=tolmo")).isOpen());
+}
+
+// A full disk and a read-only file or folder each get their own error, whatever result code SQLite
+// chose, and none of them reads as a damaged or locked database.
+TEST(ErroresSqlite, DiscoLlenoYSoloLectura) {
+    struct Caso {
+        int rc;
+        int errnoSistema;
+        OperacionSqlite operacion;
+        long error;
+    };
+    const auto E = OperacionSqlite::Escritura;
+    const auto A = OperacionSqlite::Apertura;
+    const Caso casos[] = {
+        {SQLITE_FULL, 0, E, DiscoLleno},
+        {SQLITE_IOERR_WRITE, ENOSPC, E, DiscoLleno},
+        {SQLITE_IOERR_FSYNC, EDQUOT, E, DiscoLleno},
+        {SQLITE_CANTOPEN, ENOSPC, E, DiscoLleno},
+        {SQLITE_READONLY, 0, E, SoloLectura},
+        {SQLITE_READONLY_DIRECTORY, 0, E, SoloLectura},
+        {SQLITE_READONLY_DBMOVED, 0, E, SoloLectura},
+        {SQLITE_CANTOPEN, EACCES, E, SoloLectura},  // the journal in a read-only folder
+        {SQLITE_CANTOPEN, EROFS, E, SoloLectura},
+        {SQLITE_PERM, EROFS, A, SoloLectura},
+        {SQLITE_IOERR_WRITE, EIO, E, ErrorDisco},
+        // errno is stale after a failure that is no system call's.
+        {SQLITE_CONSTRAINT_UNIQUE, ENOSPC, E, ValoresDuplicados},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.rc);
+        SCOPED_TRACE(c.errnoSistema);
+        const ErrorSistema e = ErrorDesdeResultado(c.rc, c.errnoSistema, QString(), c.operacion,
+                                                   QStringLiteral("/datos/RUK16.MDB"));
+        EXPECT_EQ(e.numero(), c.error);
+        EXPECT_EQ(e.descripcion(), DescripcionErrorJet(c.error));
+    }
+    EXPECT_EQ(DescripcionErrorJet(DiscoLleno), QStringLiteral("No hay espacio suficiente en el disco."));
+    EXPECT_EQ(DescripcionErrorJet(SoloLectura),
+              QStringLiteral("No se puede actualizar. Base de datos u objeto de sólo lectura."));
+    for (const long n : {DiscoLleno, SoloLectura}) {
+        EXPECT_FALSE(EsErrorDefectuosa(n));
+        EXPECT_FALSE(EsErrorBloqueo(n));
+    }
+}
+
+// What a caller can ask before writing: a folder that exists and can be written answers 0, a
+// missing one 3044, a read-only one 3027 (not for root, who writes anywhere).
+TEST_F(FicherosPrueba, ErrorEscrituraDeUnaCarpeta) {
+    EXPECT_EQ(ErrorEscritura(ruta(QStringLiteral("RUK16.MDB"))), 0);
+    EXPECT_EQ(ErrorEscritura(ruta(QStringLiteral("no/existe/RUK16.MDB"))), RutaNoValida);
+    QDir(ruta(QString())).mkpath(QStringLiteral("cerrada"));
+    const QString cerrada = ruta(QStringLiteral("cerrada"));
+    QFile::setPermissions(cerrada, QFile::ReadOwner | QFile::ExeOwner);
+    if (::geteuid() != 0) {
+        EXPECT_EQ(ErrorEscritura(cerrada + QStringLiteral("/RUK16.MDB")), SoloLectura);
+        // A read-only file opened for writing says so; it is no damaged database.
+        const QString fichero = Base(QStringLiteral("LECTURA.MDB"));
+        QFile::setPermissions(fichero, QFile::ReadOwner);
+        EXPECT_EQ(NumeroError([&] { espacio.openDatabase(fichero, false, false,
+                                                        QStringLiteral(";pwd=tolmo")); }),
+                  SoloLectura);
+    }
+    QFile::setPermissions(cerrada, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }

@@ -2,6 +2,9 @@
 #include "platform/db/errores_jet.h"
 #include "platform/sistema/bloqueo_fichero.h"
 
+#include <functional>
+#include <string>
+
 using namespace ErroresJet;
 
 namespace {
@@ -137,4 +140,49 @@ TEST_F(TransaccionesPrueba, AperturaExclusiva) {
     espacio.close();
     EXPECT_FALSE(BloqueoFichero::EnUso(datos));
     EXPECT_EQ(NumeroError([&] { bd.openRecordset(QStringLiteral("T")); }), ObjetoNoValido);
+}
+
+// A step of the layer made of several statements is all or nothing: when a later statement fails,
+// the earlier ones are undone, in the file and in the catalogue, inside a transaction of the
+// program too (which keeps its own changes).
+TEST_F(TransaccionesPrueba, UnPasoDeVariasSentenciasFallaEntero) {
+    general.execute(QStringLiteral("CREATE TABLE L (Texto MEMO)"));
+    general.execute(QStringLiteral("INSERT INTO L VALUES (?)"), {QString(300, u'x')});
+    struct Caso {
+        const char* nombre;
+        std::function<void()> paso;
+    };
+    const Caso casos[] = {
+        // The table is made, then its index names a field it lacks.
+        {"tabla e indice",
+         [&] {
+             general.ejecutarDdl({QStringLiteral("CREATE TABLE H (Codigo TEXT(9), Modelo TEXT(9))"),
+                                  QStringLiteral("CREATE INDEX Principal ON H (Falta) WITH PRIMARY")});
+         }},
+        // The table is made, then a row does not fit its text column.
+        {"select into",
+         [&] { general.execute(QStringLiteral("SELECT Left(Texto, 300) AS X INTO H FROM L")); }},
+    };
+    for (const bool enTransaccion : {false, true}) {
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(std::string(c.nombre) + (enTransaccion ? " en transacción" : ""));
+            if (enTransaccion) {
+                espacio.beginTrans();
+                Anadir(general, "antes");
+            }
+            EXPECT_NE(NumeroError(c.paso), 0);
+            EXPECT_FALSE(general.tableDefs().contains(QStringLiteral("H")));
+            if (enTransaccion)
+                espacio.commitTrans();
+            EspacioTrabajo ajeno;
+            EXPECT_FALSE(ajeno.openDatabase(ruta(QStringLiteral("GEN16.MDB")))
+                             .tableDefs()
+                             .contains(QStringLiteral("H")));
+        }
+    }
+    EXPECT_EQ(Filas("GEN16.MDB"), 2);
+    // Nothing is left behind to stop the table being made.
+    general.ejecutarDdl({QStringLiteral("CREATE TABLE H (Codigo TEXT(9), Modelo TEXT(9))"),
+                         QStringLiteral("CREATE INDEX Principal ON H (Codigo, Modelo) WITH PRIMARY")});
+    EXPECT_TRUE(general.tableDefs().item(QStringLiteral("H")).index(QStringLiteral("Principal")).primary());
 }
