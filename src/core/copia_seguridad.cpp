@@ -92,7 +92,14 @@ void CopiaSeguridadBD() {
     const QString carpeta = PathDatos + QStringLiteral("Seguridad/");
     const QString marca = carpeta + kMarca;
     if (!QFileInfo(carpeta).isDir()) {
-        if (!QDir().mkpath(carpeta)) return;
+        if (!QDir().mkpath(carpeta)) {
+            // A read-only data directory would otherwise go without its copy week after week.
+            const long numero = ErrorEscritura(PathDatos + QStringLiteral("Seguridad"));
+            Dialogos::Mensaje(AvisoCopiaNoHecha(carpeta, numero ? numero : ErroresJet::ErrorDisco),
+                              Dialogos::Botones::Aceptar + Dialogos::Icono::Exclamacion,
+                              QStringLiteral("Copia de seguridad"));
+            return;
+        }
         QFile::setPermissions(carpeta,
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     } else {
@@ -119,6 +126,12 @@ void CopiaSeguridadBD() {
     for (const QString& ruta : danadas)
         Dialogos::Mensaje(AvisoBaseDanada(ruta), Dialogos::Botones::Aceptar + Dialogos::Icono::Exclamacion,
                           QStringLiteral("Copia de seguridad"));
+}
+
+QString AvisoCopiaNoHecha(const QString& carpeta, long numero) {
+    return QStringLiteral("No se ha podido hacer la copia de seguridad de las bases de datos en "
+                          "la carpeta %1.\n\n%2")
+        .arg(QDir::toNativeSeparators(carpeta), ErrorJet(numero, carpeta).descripcion());
 }
 
 QString AvisoBaseDanada(const QString& ruta) {

@@ -7,7 +7,7 @@
 
 // The weekly copy of the family's databases into the folder "Seguridad/" of the data directory,
 // made at start-up before the databases are opened. It never stops the start-up and tells the
-// user nothing, except that a database is damaged.
+// user nothing, except that a database is damaged or that the copy cannot be made at all.
 
 // Whether the copy is due: always when there is no marker yet; otherwise only on a Monday whose
 // date is later than the marker's.
@@ -23,3 +23,5 @@ QStringList FicherosCopiaSeguridad();
 void CopiaSeguridadBD();
 
 QString AvisoBaseDanada(const QString& ruta);
+// What the user is told when the backup folder cannot be made: the engine error that says why.
+QString AvisoCopiaNoHecha(const QString& carpeta, long numero);

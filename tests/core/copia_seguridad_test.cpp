@@ -1,6 +1,7 @@
 #include "core/copia_seguridad.h"
 
 #include "instalacion_prueba.h"
+#include "platform/db/errores_jet.h"
 #include "platform/sistema/bloqueo_fichero.h"
 #include "platform/ui/dialogos_guion.h"
 #include "platform/ui/reloj.h"
@@ -179,4 +180,15 @@ TEST_F(CopiaSeguridad, CarpetaSinMarca) {
     CopiaSeguridadBD();
     EXPECT_EQ(copias(), (QStringList{QStringLiteral("GEN16.MDB.Vub"), QStringLiteral("Ruk16.Mdb.Vub")}));
     EXPECT_EQ(QFileInfo(marca()).lastModified().date(), kLunes.addDays(1));
+}
+
+// A backup folder that cannot be made is said once, with the reason, and nothing is copied.
+TEST_F(CopiaSeguridad, CarpetaImposible) {
+    QFile estorbo(seguridad().chopped(1));
+    ASSERT_TRUE(estorbo.open(QIODevice::WriteOnly)); // a file stands where the folder goes
+    estorbo.close();
+    CopiaSeguridadBD();
+    EXPECT_EQ(guion_.textos(), QStringList{AvisoCopiaNoHecha(seguridad(), ErroresJet::ErrorDisco)});
+    EXPECT_TRUE(AvisoCopiaNoHecha(seguridad(), ErroresJet::SoloLectura)
+                    .endsWith(QStringLiteral("Base de datos u objeto de sólo lectura.")));
 }
