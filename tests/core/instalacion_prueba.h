@@ -11,9 +11,12 @@
 #include "core/tratar_error.h"
 #include "platform/ini/ini.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QTimer>
 #include <functional>
+#include <gtest/gtest.h>
 
 // Records each error that reaches the reporter; answers 0 unless told otherwise.
 class InformadorGrabador : public InformadorErrores {
@@ -111,4 +114,23 @@ inline QString ProgramaDePrueba(const QString& ruta) {
     f.close();
     f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return ruta;
+}
+
+// Waits for a modal window of that class to open and hands it to accion, which must close it.
+template <class Ventana>
+void AlAbrirse(std::function<void(Ventana&)> accion) {
+    auto* sondeo = new QTimer(qApp);
+    int intentos = 0;
+    QObject::connect(sondeo, &QTimer::timeout, sondeo, [=]() mutable {
+        if (auto* ventana = qobject_cast<Ventana*>(QApplication::activeModalWidget())) {
+            sondeo->stop();
+            sondeo->deleteLater();
+            accion(*ventana);
+        } else if (++intentos > 500) {
+            sondeo->stop();
+            sondeo->deleteLater();
+            ADD_FAILURE() << "no se abrió la ventana";
+        }
+    });
+    sondeo->start(10);
 }

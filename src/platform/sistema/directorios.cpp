@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstdlib>
 #include <unistd.h>
 
 namespace {
@@ -55,7 +56,16 @@ QString Temporal() {
     const QString ruta = ConBarra(QDir::tempPath()) + QStringLiteral("vub-%1/").arg(::getuid());
     if (DirectorioPrivado(ruta))
         return ruta;
-    return QStringLiteral("./");
+    // The usual name is taken by another user: a fresh private directory for this run, never
+    // the current directory.
+    static QString propio;
+    if (propio.isEmpty() || !QFileInfo(propio).isDir()) {
+        QByteArray plantilla =
+            QFile::encodeName(ConBarra(QDir::tempPath()) + QStringLiteral("vub-%1-XXXXXX").arg(::getuid()));
+        if (::mkdtemp(plantilla.data()) != nullptr)
+            propio = ConBarra(QFile::decodeName(plantilla));
+    }
+    return propio;
 }
 
 QString BuscarSinMayusculas(const QString& carpeta, const QString& nombre) {

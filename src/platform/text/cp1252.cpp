@@ -45,6 +45,14 @@ bool RepresentableEnCp1252(QChar c) {
     return Codigo(c.unicode()) >= 0;
 }
 
+bool CabeEnWindows1252(const QString& texto) {
+    for (const QChar c : texto) {
+        if (!RepresentableEnCp1252(c))
+            return false;
+    }
+    return true;
+}
+
 unsigned char CodigoCp1252(QChar c) {
     const int codigo = Codigo(c.unicode());
     return static_cast<unsigned char>(codigo < 0 ? '?' : codigo);

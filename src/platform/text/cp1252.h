@@ -13,5 +13,7 @@
 QString DecodificarCp1252(QByteArrayView bytes);
 QByteArray CodificarCp1252(QStringView texto);
 bool RepresentableEnCp1252(QChar c);
+// Whether the text is written to a 1252 file exactly, every character as itself.
+bool CabeEnWindows1252(const QString& texto);
 // The code of one character, or '?' (63) when it has none.
 unsigned char CodigoCp1252(QChar c);
