@@ -267,8 +267,9 @@ TEST(Arranque, DirectorioDeDatosQueFalta) {
         instalacion.grabarIni(QStringLiteral("PathDatos"), perdido);
         Dialogos::Guion guion;
         guion.responder(elegir ? Respuesta::Si : Respuesta::No, perdido);
+        std::optional<AlAbrirse<CambiarDir>> cambiar;
         if (elegir) {
-            AlAbrirse<CambiarDir>([&](CambiarDir& ventana) {
+            cambiar.emplace([&](CambiarDir& ventana) {
                 EXPECT_EQ(ventana.Cmp(0)->text(), instalacion.datos());
                 EXPECT_EQ(instalacion.leerIni(QStringLiteral("PathDatos")), perdido);
                 ventana.CmAceptar()->click();
@@ -340,7 +341,7 @@ TEST(Arranque, OtroDirectorioTrasUnFallo) {
     Dialogos::Guion guion;
     guion.responder(Respuesta::No, kPreguntaReparar).responder(Respuesta::Si, kPreguntaDirectorio);
     bool cerradas = false;
-    AlAbrirse<CambiarDir>([&](CambiarDir& ventana) {
+    AlAbrirse<CambiarDir> cambiar([&](CambiarDir& ventana) {
         cerradas = !DbGeneral.isOpen() && !RsContribuyentes.isOpen();
         ventana.Cmp(0)->setText(nuevos);
         ventana.CmAceptar()->click();

@@ -286,7 +286,7 @@ TEST(CambiarDirectorioDatos, ReabreYActualiza) {
         datos.close();
     }
     Dialogos::Guion guion;
-    AlAbrirse<CambiarDir>([&](CambiarDir& ventana) {
+    AlAbrirse<CambiarDir> cambiar([&](CambiarDir& ventana) {
         ventana.Cmp(0)->setText(nuevos);
         ventana.CmAceptar()->click();
     });

@@ -116,21 +116,26 @@ inline QString ProgramaDePrueba(const QString& ruta) {
     return ruta;
 }
 
-// Waits for a modal window of that class to open and hands it to accion, which must close it.
+// While it lives, waits for a modal window of that class to open and hands it to accion, which
+// must close it; fails when it goes without the window having opened.
 template <class Ventana>
-void AlAbrirse(std::function<void(Ventana&)> accion) {
-    auto* sondeo = new QTimer(qApp);
-    int intentos = 0;
-    QObject::connect(sondeo, &QTimer::timeout, sondeo, [=]() mutable {
-        if (auto* ventana = qobject_cast<Ventana*>(QApplication::activeModalWidget())) {
-            sondeo->stop();
-            sondeo->deleteLater();
-            accion(*ventana);
-        } else if (++intentos > 500) {
-            sondeo->stop();
-            sondeo->deleteLater();
-            ADD_FAILURE() << "no se abrió la ventana";
-        }
-    });
-    sondeo->start(10);
-}
+class AlAbrirse {
+public:
+    explicit AlAbrirse(std::function<void(Ventana&)> accion) {
+        QObject::connect(&sondeo_, &QTimer::timeout, &sondeo_, [this, accion] {
+            if (auto* ventana = qobject_cast<Ventana*>(QApplication::activeModalWidget())) {
+                sondeo_.stop();
+                abierta_ = true;
+                accion(*ventana);
+            }
+        });
+        sondeo_.start(10);
+    }
+    ~AlAbrirse() { EXPECT_TRUE(abierta_) << "no se abrió la ventana"; }
+    AlAbrirse(const AlAbrirse&) = delete;
+    AlAbrirse& operator=(const AlAbrirse&) = delete;
+
+private:
+    QTimer sondeo_;
+    bool abierta_ = false;
+};

@@ -19,7 +19,8 @@ QString ConBarra(QString ruta) {
 // made, or when it exists but belongs to somebody else.
 bool DirectorioPrivado(const QString& ruta) {
     QDir().mkpath(ruta);
-    const QFileInfo info(ruta);
+    // Without the final "/", which would look through a link planted under the name.
+    const QFileInfo info(QDir::cleanPath(ruta));
     if (!info.isDir() || info.isSymLink() || info.ownerId() != ::getuid())
         return false;
     return QFile::setPermissions(ruta, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
