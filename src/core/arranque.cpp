@@ -11,6 +11,7 @@
 #include "core/tratar_error.h"
 #include "platform/ini/ini.h"
 #include "platform/sistema/directorios.h"
+#include "platform/text/cp1252.h"
 #include "platform/ui/dialogos.h"
 
 #include <QCoreApplication>
@@ -59,11 +60,15 @@ bool LeerPathAplicacion() {
             if (elegido.isEmpty()) return false;
             ruta = ConBarra(elegido);
             // A directory without the year folder would only end in the reinstall message.
-            if (QFileInfo(ruta + QString::number(kAnyoFiscal)).isDir()) break;
-            Dialogos::Informacion(QStringLiteral("En el directorio seleccionado no está instalado "
-                                                 "el programa del ejercicio ") +
-                                  QString::number(kAnyoFiscal) +
-                                  QStringLiteral(".\nSeleccione el directorio donde está instalado."));
+            if (!QFileInfo(ruta + QString::number(kAnyoFiscal)).isDir()) {
+                Dialogos::Informacion(
+                    QStringLiteral("En el directorio seleccionado no está instalado el programa "
+                                   "del ejercicio ") +
+                    QString::number(kAnyoFiscal) +
+                    QStringLiteral(".\nSeleccione el directorio donde está instalado."));
+                continue;
+            }
+            if (NombreRegistrable(ruta)) break;
         }
         GrabarIni(FicheroIni, kGeneral, QStringLiteral("PathAplicacion"), ruta);
     }
@@ -73,9 +78,19 @@ bool LeerPathAplicacion() {
 }
 
 QString DirectorioDatosInicial() {
-    const QString ruta = ConBarra(LeerIni(FicheroIni, kGeneral, QStringLiteral("PathDatos")));
-    if (!ruta.isEmpty() && QFileInfo(ruta).isDir()) return ruta;
-    return PathAplicacion + QStringLiteral("Datos/");
+    const QString ruta = DirectorioDatosRegistrado();
+    return ruta.isEmpty() ? PathAplicacion + QStringLiteral("Datos/") : ruta;
+}
+
+bool PrepararDirectorioDatos() {
+    PathDatos = DirectorioDatosInicial();
+    // A recorded directory that is gone may be a drive not yet connected: the user is told which,
+    // and the record stays until the user chooses another.
+    if (!QFileInfo(PathDatos).isDir() && !DirectorioDatosRegistrado().isEmpty())
+        return ElegirOtroDirectorioDatos(PathDatos);
+    if (CrearPathDatos(PathDatos)) return true;
+    // A directory the INI file cannot record leaves the choice of another.
+    return !RepresentableEnCp1252(PathDatos) && PedirDirectorioDatos();
 }
 
 std::optional<int> CarpetaLineaComandos(const QString& linea) {
@@ -127,8 +142,8 @@ bool SecuenciaArranque() {
     FijarIdentificadores();
     if (const auto& cargar = Opciones::ServiciosPrincipal().cargarFavoritos) cargar();
     if (!LeerPathAplicacion()) return false;
-    PathDatos = DirectorioDatosInicial();
-    if (!CrearPathDatos(PathDatos)) return false;
+    if (!PrepararDirectorioDatos()) return false;
+    AvisarSiSoloLectura();
     if (!AbrirBDTemp(RutaTemporal(), DbTemporal)) return false;
     CopiaSeguridadBD();
     if (!AbrirBasesDatos()) return false;

@@ -22,9 +22,13 @@ bool EsPeriodoFiestas(const QDate& hoy);
 // the user cancelled: the program ends and nothing is written.
 bool LeerPathAplicacion();
 
-// The data directory recorded in [General] PathDatos, completed with a final "/"; the program
-// directory's "Datos/" when none is recorded or it no longer exists.
+// The data directory recorded in [General] PathDatos (a relative one lies in the program
+// directory), completed with a final "/"; the program directory's "Datos/" when none is recorded.
 QString DirectorioDatosInicial();
+// Sets PathDatos and makes it usable: the initial data directory seeded and recorded, or, when
+// the recorded one is missing or cannot be recorded, another the user chooses. False when the
+// program has to end.
+bool PrepararDirectorioDatos();
 
 // The folder of the taxpayer window that a command line "ED" followed by a number asks for.
 std::optional<int> CarpetaLineaComandos(const QString& linea);

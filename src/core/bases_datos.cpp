@@ -9,8 +9,11 @@
 #include "platform/sistema/directorios.h"
 #include "platform/ui/dialogos.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <cstdlib>
 
 namespace {
 
@@ -57,6 +60,25 @@ void CerrarManejadores() {
 
 } // namespace
 
+EspacioTrabajo& Espacio();
+
+namespace {
+
+// The legal database comes with the installation, made with the system's password; an
+// installation's own password is that of the data it seeds.
+BaseDatos AbrirLegal(const QString& ruta) {
+    try {
+        return Espacio().openDatabase(ruta, false, true, ConectarConClave());
+    } catch (const ErrorSistema& error) {
+        if (error.numero() != ErroresJet::ClaveNoValida || ClaveBD() == kClaveBDPorDefecto)
+            throw;
+        return Espacio().openDatabase(ruta, false, true,
+                                      QStringLiteral(";pwd=") + kClaveBDPorDefecto);
+    }
+}
+
+} // namespace
+
 EspacioTrabajo& Espacio() {
     static EspacioTrabajo espacio;
     return espacio;
@@ -90,8 +112,37 @@ QString RutaLegal() {
                                           QStringLiteral(".MDB"));
 }
 
+namespace {
+
+// The scratch folder of this running copy, made in the private scratch directory (again when that
+// directory changes or the folder went away). Empty until first asked for.
+QString gCarpetaPropia;
+
+QString CarpetaPropia() {
+    const QString temporal = DirectorioTemporal();
+    if (temporal.isEmpty()) return temporal;
+    if (gCarpetaPropia.startsWith(temporal) && QFileInfo(gCarpetaPropia).isDir())
+        return gCarpetaPropia;
+    QByteArray plantilla = QFile::encodeName(temporal + QStringLiteral("Ruk-XXXXXX"));
+    if (::mkdtemp(plantilla.data()) == nullptr) return temporal;
+    gCarpetaPropia = QFile::decodeName(plantilla) + u'/';
+    return gCarpetaPropia;
+}
+
+} // namespace
+
 QString RutaTemporal() {
-    return DirectorioTemporal() + kTemporal;
+    // Each running copy has its own scratch database, so that the first to end never deletes it
+    // under another.
+    const QString carpeta = CarpetaPropia();
+    return carpeta.isEmpty() ? carpeta : carpeta + kTemporal;
+}
+
+void BorrarTemporal() {
+    if (gCarpetaPropia.isEmpty()) return;
+    QFile::remove(gCarpetaPropia + kTemporal);
+    QDir().rmdir(gCarpetaPropia);
+    gCarpetaPropia.clear();
 }
 
 int AbrirBDs() {
@@ -117,7 +168,7 @@ int AbrirBDs() {
         return respuesta;
     const QString legal = RutaLegal();
     if (!paso(legal, [&] {
-            DbLegal = Espacio().openDatabase(legal, false, true, ConectarConClave());
+            DbLegal = AbrirLegal(legal);
         }))
         return respuesta;
     if (!paso(QStringLiteral("Contribuyentes"), [&] {
@@ -179,6 +230,14 @@ bool AbrirBDTemp(const QString& ruta, BaseDatos& db) {
     };
 
     Cerrar(db);
+    if (ruta.isEmpty()) {
+        // No private scratch directory could be made; never one in the current directory.
+        TratarError(kModulo, QStringLiteral("AbrirBDTemp%()"),
+                    ErrorSistema(ErroresFichero::RutaNoEncontrada,
+                                 QStringLiteral("No se ha encontrado la ruta de acceso")),
+                    ruta);
+        return false;
+    }
     bool reconstruida = false;
     for (;;) {
         Fin fin = Fin::Hecho;

@@ -45,7 +45,9 @@ QString RutaFichero(const QString& carpeta, const QString& nombre);
 QString RutaGeneral(); // DbGeneral's file
 QString RutaDatos();   // DbDatos's file
 QString RutaLegal();   // DbLegal's file
-QString RutaTemporal(); // DbTemporal's file
+QString RutaTemporal(); // DbTemporal's file, in a scratch folder of this running copy
+// Deletes the scratch database and its folder (at shutdown, once DbTemporal is closed).
+void BorrarTemporal();
 
 // Opens DbGeneral, DbDatos, DbLegal and the shared recordsets, creating Historico when missing.
 // Each step that fails is reported and, when the user chooses to retry, tried again alone; any

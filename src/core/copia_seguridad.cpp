@@ -1,6 +1,7 @@
 #include "core/copia_seguridad.h"
 
 #include "core/bases_datos.h"
+#include "core/directorio_datos.h"
 #include "core/globales.h"
 #include "core/rutinas_ventanas.h"
 #include "platform/db/errores_jet.h"
@@ -93,7 +94,9 @@ void CopiaSeguridadBD() {
     const QString marca = carpeta + kMarca;
     if (!QFileInfo(carpeta).isDir()) {
         if (!QDir().mkpath(carpeta)) {
-            // A read-only data directory would otherwise go without its copy week after week.
+            // Otherwise the data would go without a copy week after week; a read-only data
+            // directory was already told at start-up, with the copy among what it cannot do.
+            if (DatosSoloLectura(PathDatos)) return;
             const long numero = ErrorEscritura(PathDatos + QStringLiteral("Seguridad"));
             Dialogos::Mensaje(AvisoCopiaNoHecha(carpeta, numero ? numero : ErroresJet::ErrorDisco),
                               Dialogos::Botones::Aceptar + Dialogos::Icono::Exclamacion,

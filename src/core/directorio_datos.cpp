@@ -11,13 +11,19 @@
 #include "platform/error_sistema.h"
 #include "platform/ini/ini.h"
 #include "platform/sistema/directorios.h"
+#include "platform/text/cp1252.h"
 #include "platform/ui/dialogos.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -32,28 +38,68 @@ QString ConBarra(QString ruta) {
     return ruta;
 }
 
-// Copies a database file into place, private to its owner. The copy is made under a passing name
-// and renamed at the end, so that a copy cut short never stands as a seeded database.
-void CopiarFichero(const QString& origen, const QString& destino) {
-    if (!QFileInfo(origen).isFile())
+// Puts the finished copy in place only when no file stands there. A hard link fails on an
+// existing name; where the file system has no hard links, a rename that refuses to replace.
+// Only a file system with neither is left to a look before the rename.
+void PonerSinReemplazar(const QString& provisional, const QString& destino) {
+    const QByteArray desde = QFile::encodeName(provisional);
+    const QByteArray hasta = QFile::encodeName(destino);
+    if (::link(desde.constData(), hasta.constData()) == 0 || errno == EEXIST) return;
+    if (errno != EPERM && errno != EOPNOTSUPP && errno != EMLINK && errno != ENOSYS)
+        throw ErrorDeSistema(errno, destino);
+    if (::renameat2(AT_FDCWD, desde.constData(), AT_FDCWD, hasta.constData(),
+                    RENAME_NOREPLACE) == 0 ||
+        errno == EEXIST)
+        return;
+    if (errno != EINVAL && errno != ENOSYS) throw ErrorDeSistema(errno, destino);
+    if (QFileInfo::exists(destino)) return;
+    if (std::rename(desde.constData(), hasta.constData()) != 0) throw ErrorDeSistema(errno, destino);
+}
+
+// Seeds a database that the directory lacks. The copy is written under a passing name made with
+// an exclusive create, private to its owner, and put in place only when no file has appeared
+// there meanwhile: two first starts on one new directory never replace a database the other has
+// already opened, and a copy cut short never stands as a database. A template carries the
+// system's password, so the copy takes the installation's.
+void SembrarBase(const QString& origen, const QString& destino, bool plantilla) {
+    QFile fuente(origen);
+    if (!QFileInfo(origen).isFile() || !fuente.open(QIODevice::ReadOnly))
         throw ErrorSistema(ErroresFichero::FicheroNoEncontrado,
                            QStringLiteral("No se ha encontrado el archivo"));
-    const QString provisional = destino + QStringLiteral(".copia");
-    QFile::remove(provisional);
-    if (!QFile::copy(origen, provisional)) {
-        QFile::remove(provisional);
-        throw ErrorSistema(ErroresFichero::PermisoDenegado, QStringLiteral("Permiso denegado"));
+    QTemporaryFile copia(destino + QStringLiteral(".XXXXXX"));
+    if (!copia.open()) throw ErrorDeSistema(errno, destino);
+    while (!fuente.atEnd()) {
+        const QByteArray trozo = fuente.read(1 << 20);
+        if (trozo.isEmpty() && fuente.error() != QFileDevice::NoError)
+            throw ErrorSistema(ErroresFichero::AccesoRuta, fuente.errorString());
+        if (copia.write(trozo) != trozo.size() || !copia.flush()) throw ErrorDeSistema(errno, destino);
     }
-    QFile::setPermissions(provisional, QFile::ReadOwner | QFile::WriteOwner);
-    if (std::rename(QFile::encodeName(provisional).constData(),
-                    QFile::encodeName(destino).constData()) != 0) {
-        QFile::remove(provisional);
-        throw ErrorSistema(ErroresFichero::PermisoDenegado, QStringLiteral("Permiso denegado"));
+    if (::fsync(copia.handle()) != 0) throw ErrorDeSistema(errno, destino);
+    copia.close();
+    if (plantilla && ClaveBD() != kClaveBDPorDefecto) {
+        EspacioTrabajo espacio;
+        BaseDatos db = espacio.openDatabase(copia.fileName(), true, false,
+                                            QStringLiteral(";pwd=") + kClaveBDPorDefecto);
+        db.newPassword(kClaveBDPorDefecto, ClaveBD());
+        db.close();
     }
+    PonerSinReemplazar(copia.fileName(), destino);
 }
 
 bool Existe(const QString& carpeta, const QString& nombre) {
     return !Directorios::BuscarSinMayusculas(carpeta, nombre).isEmpty();
+}
+
+// Shows the change-of-directory window. True when a new data directory was accepted.
+bool MostrarCambiarDir() {
+    ValorBrw.clear();
+    {
+        CambiarDir ventana;
+        ventana.exec();
+    }
+    if (ValorBrw.toString().isEmpty()) return false;
+    ValorBrw.clear();
+    return true;
 }
 
 } // namespace
@@ -66,6 +112,9 @@ bool CrearPathDatos(const QString& directorio) {
                           Dialogos::Botones::Aceptar, TituloAplicacion());
         return false;
     }
+    // A relative record of this same directory stays as the user wrote it.
+    const bool registrado = DirectorioDatosRegistrado() == directorio;
+    if (!registrado && !NombreRegistrable(directorio)) return false;
     if (!QFileInfo(directorio).isDir() && !CrearDirectorio(directorio)) return false;
     try {
         const QString datos = IdAplicacion + QStringLiteral(".MDB");
@@ -76,19 +125,71 @@ bool CrearPathDatos(const QString& directorio) {
                 QStringLiteral("VUB") + QString::number(kAnyoFiscal) + QStringLiteral(".DLL");
             const bool desdeAnterior = Existe(directorio, anterior) &&
                                        !Existe(DirectorioSistema(), marca);
-            CopiarFichero(desdeAnterior ? RutaFichero(directorio, anterior)
-                                        : RutaFichero(CarpetaAnyo(), u'_' + FicheroGeneral),
-                          directorio + FicheroGeneral);
+            SembrarBase(desdeAnterior ? RutaFichero(directorio, anterior)
+                                      : RutaFichero(CarpetaAnyo(), u'_' + FicheroGeneral),
+                        directorio + FicheroGeneral, !desdeAnterior);
         }
         if (!Existe(directorio, datos))
-            CopiarFichero(RutaFichero(CarpetaAnyo(), u'_' + datos), directorio + datos);
+            SembrarBase(RutaFichero(CarpetaAnyo(), u'_' + datos), directorio + datos, true);
     } catch (const ErrorSistema& error) {
         TratarError(QStringLiteral("Rutinas Generales"), QStringLiteral("CrearPathDatos%()"),
                     error);
         return false;
     }
-    GrabarIni(FicheroIni, QStringLiteral("General"), QStringLiteral("PathDatos"), directorio);
+    if (!registrado)
+        GrabarIni(FicheroIni, QStringLiteral("General"), QStringLiteral("PathDatos"), directorio);
     return true;
+}
+
+QString DirectorioDatosRegistrado() {
+    const QString ruta = LeerIni(FicheroIni, QStringLiteral("General"), QStringLiteral("PathDatos"));
+    if (ruta.isEmpty()) return ruta;
+    // The program's own folder, not wherever it was started from.
+    if (QDir::isRelativePath(ruta)) return ConBarra(QDir::cleanPath(PathAplicacion + ruta));
+    return ConBarra(ruta);
+}
+
+bool NombreRegistrable(const QString& directorio) {
+    if (RepresentableEnCp1252(directorio)) return true;
+    Dialogos::Mensaje(QStringLiteral("El nombre del directorio\n\n") + directorio +
+                          QStringLiteral("\n\ntiene caracteres que no se pueden guardar en el "
+                                         "fichero de configuración VUB.INI, y el programa no lo "
+                                         "encontraría al volver a arrancar.\nSeleccione un "
+                                         "directorio cuyo nombre no tenga esos caracteres."),
+                      Dialogos::Botones::Aceptar + Dialogos::Icono::Exclamacion, kTitulo);
+    return false;
+}
+
+bool DatosSoloLectura(const QString& directorio) {
+    auto escribible = [](const QString& ruta) {
+        return ::access(QFile::encodeName(ruta).constData(), W_OK) == 0;
+    };
+    if (!escribible(directorio)) return true;
+    for (const QString& nombre : QStringList{FicheroGeneral, IdAplicacion + QStringLiteral(".MDB")}) {
+        const QString fichero = Directorios::BuscarSinMayusculas(directorio, nombre);
+        if (!fichero.isEmpty() && !escribible(fichero)) return true;
+    }
+    return false;
+}
+
+void AvisarSiSoloLectura() {
+    // Once per directory: a start that chose it in the change-of-directory window was told there.
+    static QString avisado;
+    if (!DatosSoloLectura(PathDatos)) {
+        avisado.clear();
+        return;
+    }
+    if (avisado == PathDatos) return;
+    avisado = PathDatos;
+    Dialogos::Mensaje(QStringLiteral("No se puede escribir en el directorio de datos\n\n") +
+                          PathDatos +
+                          QStringLiteral("\n\nEl directorio o sus bases de datos son de solo "
+                                         "lectura: podrá consultar los datos, pero no se "
+                                         "guardará ningún cambio ni se hará la copia de "
+                                         "seguridad automática.\nCompruebe los permisos del "
+                                         "directorio o seleccione otro con la opción 'Cambiar "
+                                         "Directorio de Datos'."),
+                      Dialogos::Botones::Aceptar + Dialogos::Icono::Exclamacion, kTitulo);
 }
 
 CampoDirectorio ValidarDirectorios(DirectoriosElegidos& d) {
@@ -109,12 +210,16 @@ CampoDirectorio ValidarDirectorios(DirectoriosElegidos& d) {
         return avisar(QStringLiteral("En el directorio de programas seleccionado no están "
                                      "instaladas\r\nlas aplicaciones de VUB Informática."),
                       CampoDirectorio::Programas);
+    if (!NombreRegistrable(d.programas)) return CampoDirectorio::Programas;
     GrabarIni(FicheroIni, QStringLiteral("General"), QStringLiteral("PathAplicacion"),
               d.programas);
     if (d.datos.trimmed().isEmpty())
         return avisar(QStringLiteral("Se ha de informar el directorio de datos."),
                       CampoDirectorio::Datos);
     d.datos = ConBarra(d.datos);
+    // A relative directory lies in the program directory, as when it is read back.
+    if (QDir::isRelativePath(d.datos)) d.datos = ConBarra(QDir::cleanPath(d.programas + d.datos));
+    if (!NombreRegistrable(d.datos)) return CampoDirectorio::Datos;
     if (!QFileInfo(d.datos).isDir() &&
         Dialogos::Mensaje(QStringLiteral("El directorio de datos no existe. ¿Desea crearlo ahora?"),
                           Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta,
@@ -125,6 +230,7 @@ CampoDirectorio ValidarDirectorios(DirectoriosElegidos& d) {
     ValorBrw = d.datos;
     CerrarBDs();
     QDir().mkpath(PathDatos + QStringLiteral("Imagenes/"));
+    AvisarSiSoloLectura();
     return CampoDirectorio::Ninguno;
 }
 
@@ -135,14 +241,24 @@ bool PedirDirectorioDatos() {
                           kTitulo) != Dialogos::Respuesta::Si)
         return false;
     CerrarBDs();
-    ValorBrw.clear();
-    {
-        CambiarDir ventana;
-        ventana.exec();
-    }
-    if (ValorBrw.toString().isEmpty()) return false;
-    ValorBrw.clear();
-    return true;
+    return MostrarCambiarDir();
+}
+
+bool ElegirOtroDirectorioDatos(const QString& perdido) {
+    if (Dialogos::Mensaje(QStringLiteral("No se encuentra el directorio de datos\n\n") + perdido +
+                              QStringLiteral("\n\nSi está en un disco externo o en una unidad de "
+                                             "red, conéctelo y vuelva a arrancar el programa."
+                                             "\n\n¿Desea seleccionar ahora otro directorio de "
+                                             "datos?"),
+                          Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta,
+                          kTitulo) != Dialogos::Respuesta::Si)
+        return false;
+    // The program's own data folder is offered; the record changes only on acceptance.
+    const QString anterior = PathDatos;
+    PathDatos = PathAplicacion + QStringLiteral("Datos/");
+    if (MostrarCambiarDir()) return true;
+    PathDatos = anterior;
+    return false;
 }
 
 bool CambiarDirectorioDatos() {

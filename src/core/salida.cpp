@@ -47,7 +47,7 @@ void DescargarPrograma(const std::optional<ProgramaSiguiente>& siguiente,
     SinErrores([] {
         if (const auto& guardar = Opciones::ServiciosPrincipal().guardarFavoritos) guardar();
     });
-    SinErrores([] { QFile::remove(RutaTemporal()); });
+    SinErrores([] { BorrarTemporal(); });
     if (siguiente) {
         SinErrores([&] {
             PunteroEspera espera;

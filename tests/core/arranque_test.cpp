@@ -1,8 +1,10 @@
 #include "core/arranque.h"
 
+#include "core/cambiar_dir.h"
 #include "core/informador_errores.h"
 #include "core/principal.h"
 #include "instalacion_prueba.h"
+#include "platform/db/errores_jet.h"
 #include "platform/ui/dialogos_guion.h"
 #include "platform/ui/pantalla.h"
 #include "platform/ui/reloj.h"
@@ -10,8 +12,11 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using Dialogos::Respuesta;
 
@@ -241,4 +246,173 @@ TEST(Arranque, Inicializacion) {
         EXPECT_TRUE(ventana.LbFecha()->text().contains(QString::number(c.hoy.year())));
         EXPECT_TRUE(ventana.SalirSinPreguntar);
     }
+}
+
+namespace {
+
+const QString kPreguntaReparar = QStringLiteral(
+    "Se ha detectado que alguna tabla o base de datos está defectuosa, ¿desea repararla ahora?");
+const QString kPreguntaDirectorio =
+    QStringLiteral("¿Desea seleccionar un nuevo directorio de datos para poder trabajar?");
+constexpr int kPregunta = Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta;
+
+// The program directory recorded, with the program in it, as the change of directories needs.
+void Instalado(const InstalacionPrueba& instalacion) {
+    instalacion.grabarIni(QStringLiteral("PathAplicacion"), instalacion.programa());
+    ProgramaDePrueba(instalacion.programa() + QStringLiteral("Ruk2016"));
+}
+
+} // namespace
+
+// A recorded data directory that is gone (a drive not connected): the user is told which; "No"
+// ends the program with the record kept and nothing made; "Sí" opens the change of directories,
+// which offers the program's own data folder, and the start goes on there.
+TEST(Arranque, DirectorioDeDatosQueFalta) {
+    for (const bool elegir : {false, true}) {
+        SCOPED_TRACE(elegir ? "elige otro" : "no elige");
+        InstalacionPrueba instalacion;
+        Instalado(instalacion);
+        const QString perdido = instalacion.dir.ruta(QStringLiteral("usb/Datos/"));
+        instalacion.grabarIni(QStringLiteral("PathDatos"), perdido);
+        Dialogos::Guion guion;
+        guion.responder(elegir ? Respuesta::Si : Respuesta::No, perdido);
+        std::optional<AlAbrirse<CambiarDir>> cambiar;
+        if (elegir) {
+            cambiar.emplace([&](CambiarDir& ventana) {
+                EXPECT_EQ(ventana.Cmp(0)->text(), instalacion.datos());
+                EXPECT_EQ(instalacion.leerIni(QStringLiteral("PathDatos")), perdido);
+                ventana.CmAceptar()->click();
+            });
+            guion.responder(Respuesta::Si, QStringLiteral("¿Desea crearlo ahora?"));
+        }
+        Principal ventana;
+        Arrancar(ventana);
+
+        EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+        ASSERT_FALSE(guion.mostrados().isEmpty());
+        EXPECT_EQ(guion.mostrados()[0].texto,
+                  QStringLiteral("No se encuentra el directorio de datos\n\n") + perdido +
+                      QStringLiteral("\n\nSi está en un disco externo o en una unidad de red, "
+                                     "conéctelo y vuelva a arrancar el programa.\n\n¿Desea "
+                                     "seleccionar ahora otro directorio de datos?"));
+        EXPECT_EQ(guion.mostrados()[0].estilo, kPregunta);
+        EXPECT_EQ(guion.mostrados()[0].titulo, QStringLiteral("Información"));
+        EXPECT_EQ(ventana.isVisible(), elegir);
+        EXPECT_EQ(ventana.SalirSinPreguntar, !elegir);
+        EXPECT_EQ(instalacion.leerIni(QStringLiteral("PathDatos")),
+                  elegir ? instalacion.datos() : perdido);
+        EXPECT_EQ(QFileInfo::exists(instalacion.datos()), elegir);
+        EXPECT_FALSE(QFileInfo::exists(perdido));
+        EXPECT_EQ(DbGeneral.isOpen(), elegir);
+        if (elegir) {
+            EXPECT_EQ(PathDatos, instalacion.datos());
+        }
+    }
+}
+
+// A relative data directory lies in the program directory, whatever the current directory, and
+// its record stays as the user wrote it.
+TEST(Arranque, DirectorioDeDatosRelativo) {
+    InstalacionPrueba instalacion;
+    Instalado(instalacion);
+    instalacion.grabarIni(QStringLiteral("PathDatos"), QStringLiteral("MisDatos"));
+    QDir().mkpath(instalacion.programa() + QStringLiteral("MisDatos"));
+    const QString actual = instalacion.dir.ruta(QStringLiteral("actual/"));
+    QDir().mkpath(actual + QStringLiteral("MisDatos"));
+    QDir::setCurrent(actual);
+    Dialogos::Guion guion;
+    Principal ventana;
+    Arrancar(ventana);
+
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+    EXPECT_TRUE(ventana.isVisible());
+    EXPECT_EQ(PathDatos, instalacion.programa() + QStringLiteral("MisDatos/"));
+    EXPECT_EQ(DbGeneral.name(), instalacion.programa() + QStringLiteral("MisDatos/GEN16.MDB"));
+    EXPECT_EQ(instalacion.leerIni(QStringLiteral("PathDatos")), QStringLiteral("MisDatos"));
+    EXPECT_TRUE(QDir(actual + QStringLiteral("MisDatos")).isEmpty());
+}
+
+// The databases do not open: the repair question and then the question of another data
+// directory, word for word; the databases are closed before the change of directories opens, and
+// the start goes on in the directory accepted there.
+TEST(Arranque, OtroDirectorioTrasUnFallo) {
+    InstalacionPrueba instalacion;
+    Instalado(instalacion);
+    instalacion.sembrar();
+    Estropear(instalacion.datos() + QStringLiteral("RUK16.MDB"));
+    InformadorGrabador informador;
+    informador.responder = [](const InformadorGrabador::Llamada& llamada) {
+        return EsErrorDefectuosa(llamada.numero) ? RespuestaError::Defectuosa
+                                                 : RespuestaError::Otro;
+    };
+    const QString nuevos = instalacion.dir.ruta(QStringLiteral("nuevos/"));
+    QDir().mkpath(nuevos);
+    Dialogos::Guion guion;
+    guion.responder(Respuesta::No, kPreguntaReparar).responder(Respuesta::Si, kPreguntaDirectorio);
+    bool cerradas = false;
+    AlAbrirse<CambiarDir> cambiar([&](CambiarDir& ventana) {
+        cerradas = !DbGeneral.isOpen() && !RsContribuyentes.isOpen();
+        ventana.Cmp(0)->setText(nuevos);
+        ventana.CmAceptar()->click();
+    });
+    Principal ventana;
+    Arrancar(ventana);
+
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+    ASSERT_EQ(guion.mostrados().size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(guion.mostrados()[i].texto, i == 0 ? kPreguntaReparar : kPreguntaDirectorio);
+        EXPECT_EQ(guion.mostrados()[i].estilo, kPregunta);
+        EXPECT_EQ(guion.mostrados()[i].titulo, QStringLiteral("Información"));
+    }
+    EXPECT_TRUE(cerradas);
+    EXPECT_TRUE(ventana.isVisible());
+    EXPECT_EQ(PathDatos, nuevos);
+    EXPECT_EQ(DbDatos.name(), nuevos + QStringLiteral("RUK16.MDB"));
+    EXPECT_EQ(instalacion.leerIni(QStringLiteral("PathDatos")), nuevos);
+}
+
+// A program directory whose name the shared INI file cannot hold is not recorded on the first
+// run: the user is told why and asked again.
+TEST(Arranque, DirectorioDeProgramaQueElIniNoGuarda) {
+    InstalacionPrueba instalacion;
+    const QString ajeno = instalacion.dir.ruta(QStringLiteral("Programas Ł/"));
+    QDir().mkpath(ajeno + QStringLiteral("2016"));
+    Dialogos::Guion guion;
+    guion.responderTexto(ajeno)
+        .responder(Respuesta::Aceptar, QStringLiteral("no se pueden guardar en el fichero de "
+                                                      "configuración VUB.INI"))
+        .cancelar(QStringLiteral("Seleccionar la Partición"));
+    Principal ventana;
+    Arrancar(ventana);
+
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+    EXPECT_TRUE(guion.textos().join(u'\n').contains(ajeno));
+    EXPECT_FALSE(ventana.isVisible());
+    EXPECT_TRUE(instalacion.leerIni(QStringLiteral("PathAplicacion")).isEmpty());
+}
+
+// A data directory that cannot be written starts with a warning that says what it means; the
+// program goes on.
+TEST(Arranque, DirectorioDeDatosDeSoloLectura) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root escribe en cualquier directorio";
+    InstalacionPrueba instalacion;
+    Instalado(instalacion);
+    instalacion.sembrar();
+    const auto lectura = QFile::ReadOwner | QFile::ExeOwner;
+    QFile::setPermissions(instalacion.datos(), lectura);
+    Dialogos::Guion guion;
+    Principal ventana;
+    Arrancar(ventana);
+    QFile::setPermissions(instalacion.datos(), lectura | QFile::WriteOwner);
+
+    const QString aviso =
+        QStringLiteral("No se puede escribir en el directorio de datos\n\n") + instalacion.datos() +
+        QStringLiteral("\n\nEl directorio o sus bases de datos son de solo lectura: podrá "
+                       "consultar los datos, pero no se guardará ningún cambio ni se hará la "
+                       "copia de seguridad automática.\nCompruebe los permisos del directorio o "
+                       "seleccione otro con la opción 'Cambiar Directorio de Datos'.");
+    EXPECT_EQ(guion.textos().count(aviso), 1) << guion.textos().join(u'\n').toStdString();
+    EXPECT_TRUE(ventana.isVisible());
 }

@@ -1,6 +1,7 @@
 #include "core/bases_datos.h"
 
 #include "core/informador_errores.h"
+#include "core/rutinas_gen.h"
 #include "core/rutinas_tablas.h"
 #include "instalacion_prueba.h"
 #include "platform/db/errores_jet.h"
@@ -189,4 +190,31 @@ TEST_F(BasesDatos, AbrirBDTemp) {
     EXPECT_FALSE(AbrirBDTemp(imposible, DbTemporal));
     EXPECT_EQ(informador.llamadas.size(), 2);
     EXPECT_TRUE(guion.agotado());
+}
+
+// Each running copy has a scratch database of its own, in a private folder of the scratch
+// directory; at shutdown it goes with its folder, and another copy's stays.
+TEST_F(BasesDatos, TemporalPropioDeCadaCopia) {
+    const QString temporal = DirectorioTemporal();
+    const QString otraCopia = temporal + QStringLiteral("Ruk-otra/VUBTemp.MDB");
+    QDir().mkpath(temporal + QStringLiteral("Ruk-otra"));
+    QFile(otraCopia).open(QIODevice::WriteOnly);
+    QFile(temporal + QStringLiteral("VUBTemp.MDB")).open(QIODevice::WriteOnly);
+
+    const QString ruta = RutaTemporal();
+    const QFileInfo carpeta(QFileInfo(ruta).absolutePath());
+    EXPECT_EQ(carpeta.absolutePath() + u'/', temporal);
+    EXPECT_NE(ruta, otraCopia);
+    EXPECT_EQ(carpeta.permissions() & ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                        QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+              QFile::Permissions());
+    EXPECT_EQ(RutaTemporal(), ruta);
+    Dialogos::Guion guion;
+    ASSERT_TRUE(AbrirBDTemp(ruta, DbTemporal));
+    DbTemporal.close();
+    BorrarTemporal();
+    EXPECT_FALSE(QFileInfo::exists(ruta));
+    EXPECT_FALSE(QFileInfo::exists(carpeta.absoluteFilePath()));
+    EXPECT_TRUE(QFileInfo::exists(otraCopia));
+    EXPECT_TRUE(QFileInfo::exists(temporal + QStringLiteral("VUBTemp.MDB")));
 }

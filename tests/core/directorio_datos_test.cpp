@@ -1,9 +1,14 @@
 #include "core/directorio_datos.h"
 
+#include "core/bases_datos.h"
+#include "core/cambiar_dir.h"
+#include "core/rutinas_tablas.h"
 #include "instalacion_prueba.h"
 #include "platform/ui/dialogos_guion.h"
 
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 using Dialogos::Respuesta;
@@ -150,4 +155,145 @@ TEST(ValidarDirectorios, ComprobacionesEnOrden) {
     EXPECT_TRUE(QFileInfo::exists(nuevos + QStringLiteral("/GEN16.MDB")));
     EXPECT_TRUE(QFileInfo(nuevos + QStringLiteral("/Imagenes")).isDir());
     EXPECT_FALSE(DbGeneral.isOpen());
+}
+
+// An installation with its own password seeds databases that open with it (the templates carry
+// the system's), private to their owner; last year's database is copied as it is.
+TEST(CrearPathDatos, SiembraConLaClaveDeLaInstalacion) {
+    InstalacionPrueba instalacion;
+    InformadorGrabador informador;
+    instalacion.grabarIni(QStringLiteral("ClaveBD"), QStringLiteral("secreta"));
+    Dialogos::Guion guion;
+    ASSERT_TRUE(CrearPathDatos(instalacion.datos()));
+    EXPECT_EQ(AbrirBDs(), kBDsAbiertas);
+    CerrarBDs();
+    for (const char* nombre : {"GEN16.MDB", "RUK16.MDB"}) {
+        SCOPED_TRACE(nombre);
+        const QString ruta = instalacion.datos() + QString::fromLatin1(nombre);
+        EXPECT_TRUE(BDValida(ruta));
+        EXPECT_EQ(QFileInfo(ruta).permissions() & ~(QFile::ReadOwner | QFile::WriteOwner |
+                                                    QFile::ReadUser | QFile::WriteUser),
+                  QFile::Permissions());
+        EspacioTrabajo espacio;
+        try {
+            espacio.openDatabase(ruta, false, false, QStringLiteral(";pwd=tolmo"));
+            ADD_FAILURE() << "abierta con la clave del sistema";
+        } catch (const ErrorSistema& e) {
+            EXPECT_EQ(e.numero(), 3031);
+        }
+    }
+    EXPECT_TRUE(informador.llamadas.isEmpty());
+    EXPECT_TRUE(guion.agotado());
+}
+
+// A database name taken between the look and the copy (here by a link whose target is gone, which
+// the look does not see, as a second start's file would be) is never replaced.
+TEST(CrearPathDatos, NoReemplazaUnNombreOcupado) {
+    InstalacionPrueba instalacion;
+    QDir().mkpath(instalacion.datos());
+    const QString otro = instalacion.dir.ruta(QStringLiteral("otro/GEN16.MDB"));
+    ASSERT_TRUE(QFile::link(otro, instalacion.datos() + QStringLiteral("GEN16.MDB")));
+    Dialogos::Guion guion;
+    ASSERT_TRUE(CrearPathDatos(instalacion.datos()));
+    const QFileInfo ocupado(instalacion.datos() + QStringLiteral("GEN16.MDB"));
+    EXPECT_TRUE(ocupado.isSymLink());
+    EXPECT_EQ(ocupado.symLinkTarget(), otro);
+    EXPECT_FALSE(QFileInfo::exists(otro));
+    EXPECT_TRUE(QFileInfo(instalacion.datos() + QStringLiteral("RUK16.MDB")).isFile());
+    // Nothing of the passing copies is left behind.
+    EXPECT_EQ(QDir(instalacion.datos()).entryList(QDir::Files | QDir::System | QDir::Hidden).size(), 2);
+}
+
+// A directory whose name the shared INI file cannot hold is neither made nor recorded, and the
+// user is told why; the same name within Windows-1252 is accepted.
+TEST(CrearPathDatos, NombreQueElIniNoGuarda) {
+    struct Caso {
+        const char* nombre;
+        bool registrable;
+    };
+    const Caso casos[] = {{"Łódź", false}, {"Datos−2016", false}, {"Año € Peña", true}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        InstalacionPrueba instalacion;
+        const QString directorio = instalacion.dir.ruta(QString::fromUtf8(c.nombre)) + u'/';
+        Dialogos::Guion guion;
+        EXPECT_EQ(CrearPathDatos(directorio), c.registrable);
+        EXPECT_EQ(QFileInfo(directorio).isDir(), c.registrable);
+        EXPECT_EQ(instalacion.leerIni(QStringLiteral("PathDatos")),
+                  c.registrable ? directorio : QString());
+        if (c.registrable) {
+            EXPECT_TRUE(guion.mostrados().isEmpty());
+        } else {
+            ASSERT_EQ(guion.mostrados().size(), 1);
+            EXPECT_EQ(guion.mostrados()[0].texto,
+                      QStringLiteral("El nombre del directorio\n\n") + directorio +
+                          QStringLiteral("\n\ntiene caracteres que no se pueden guardar en el "
+                                         "fichero de configuración VUB.INI, y el programa no lo "
+                                         "encontraría al volver a arrancar.\nSeleccione un "
+                                         "directorio cuyo nombre no tenga esos caracteres."));
+        }
+    }
+}
+
+// Accepting the change of directories: a program directory whose name the INI file cannot hold
+// is refused before it is recorded; a relative data directory lies in the program directory, not
+// in the current one.
+TEST(ValidarDirectorios, RelativoYNombreQueElIniNoGuarda) {
+    InstalacionPrueba instalacion;
+    instalacion.sembrar();
+    const QString ajeno = instalacion.dir.ruta(QStringLiteral("Łódź/"));
+    QDir().mkpath(ajeno);
+    ProgramaDePrueba(ajeno + QStringLiteral("Ruk2016"));
+    ProgramaDePrueba(instalacion.programa() + QStringLiteral("Ruk2016"));
+    {
+        Dialogos::Guion guion;
+        guion.responder(Respuesta::Aceptar, QStringLiteral("no se pueden guardar"));
+        DirectoriosElegidos elegidos{ajeno, instalacion.datos()};
+        EXPECT_EQ(ValidarDirectorios(elegidos), CampoDirectorio::Programas);
+        EXPECT_TRUE(guion.agotado());
+        EXPECT_TRUE(instalacion.leerIni(QStringLiteral("PathAplicacion")).isEmpty());
+    }
+    const QString actual = instalacion.dir.ruta(QStringLiteral("actual"));
+    QDir().mkpath(actual + QStringLiteral("/Otros"));
+    QDir::setCurrent(actual);
+    Dialogos::Guion guion;
+    guion.responder(Respuesta::Si, QStringLiteral("¿Desea crearlo ahora?"));
+    DirectoriosElegidos elegidos{instalacion.programa(), QStringLiteral("Otros")};
+    EXPECT_EQ(ValidarDirectorios(elegidos), CampoDirectorio::Ninguno);
+    EXPECT_TRUE(guion.agotado());
+    EXPECT_EQ(PathDatos, instalacion.programa() + QStringLiteral("Otros/"));
+    EXPECT_TRUE(QFileInfo::exists(instalacion.programa() + QStringLiteral("Otros/GEN16.MDB")));
+    EXPECT_TRUE(QDir(actual + QStringLiteral("/Otros")).isEmpty());
+}
+
+// The change of data directory while the program runs reopens the databases in the new directory
+// and brings its tables up to date.
+TEST(CambiarDirectorioDatos, ReabreYActualiza) {
+    InstalacionPrueba instalacion;
+    instalacion.sembrar();
+    ProgramaDePrueba(instalacion.programa() + QStringLiteral("Ruk2016"));
+    ASSERT_EQ(AbrirBDs(), kBDsAbiertas);
+    const QString nuevos = instalacion.dir.ruta(QStringLiteral("nuevos/"));
+    QDir().mkpath(nuevos);
+    QFile::copy(instalacion.plantilla(QStringLiteral("GEN16.MDB")), nuevos + QStringLiteral("GEN16.MDB"));
+    QFile::copy(instalacion.plantilla(QStringLiteral("RUK16.MDB")), nuevos + QStringLiteral("RUK16.MDB"));
+    {
+        EspacioTrabajo espacio;
+        BaseDatos datos = espacio.openDatabase(nuevos + QStringLiteral("RUK16.MDB"), false, false,
+                                               ConectarConClave());
+        datos.execute(QStringLiteral("DROP TABLE [RentasI184]"));
+        datos.execute(QStringLiteral("CREATE TABLE [RentasI184] (Codigo TEXT(9))"));
+        datos.close();
+    }
+    Dialogos::Guion guion;
+    AlAbrirse<CambiarDir> cambiar([&](CambiarDir& ventana) {
+        ventana.Cmp(0)->setText(nuevos);
+        ventana.CmAceptar()->click();
+    });
+    EXPECT_TRUE(CambiarDirectorioDatos());
+    EXPECT_TRUE(guion.agotado());
+    ASSERT_TRUE(DbGeneral.isOpen() && DbDatos.isOpen() && RsContribuyentes.isOpen());
+    EXPECT_EQ(DbDatos.name(), nuevos + QStringLiteral("RUK16.MDB"));
+    EXPECT_TRUE(ExisteCampo(DbDatos.tableDefs().item(QStringLiteral("RentasI184")),
+                            QStringLiteral("D1_211")));
 }

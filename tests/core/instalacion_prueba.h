@@ -11,9 +11,12 @@
 #include "core/tratar_error.h"
 #include "platform/ini/ini.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QTimer>
 #include <functional>
+#include <gtest/gtest.h>
 
 // Records each error that reaches the reporter; answers 0 unless told otherwise.
 class InformadorGrabador : public InformadorErrores {
@@ -112,3 +115,27 @@ inline QString ProgramaDePrueba(const QString& ruta) {
     f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return ruta;
 }
+
+// While it lives, waits for a modal window of that class to open and hands it to accion, which
+// must close it; fails when it goes without the window having opened.
+template <class Ventana>
+class AlAbrirse {
+public:
+    explicit AlAbrirse(std::function<void(Ventana&)> accion) {
+        QObject::connect(&sondeo_, &QTimer::timeout, &sondeo_, [this, accion] {
+            if (auto* ventana = qobject_cast<Ventana*>(QApplication::activeModalWidget())) {
+                sondeo_.stop();
+                abierta_ = true;
+                accion(*ventana);
+            }
+        });
+        sondeo_.start(10);
+    }
+    ~AlAbrirse() { EXPECT_TRUE(abierta_) << "no se abrió la ventana"; }
+    AlAbrirse(const AlAbrirse&) = delete;
+    AlAbrirse& operator=(const AlAbrirse&) = delete;
+
+private:
+    QTimer sondeo_;
+    bool abierta_ = false;
+};

@@ -61,13 +61,15 @@ TEST_F(Salida, PreguntaAlSalir) {
 
     GrabarIni(QStringLiteral("VUB.INI"), QStringLiteral("Actualizaciones"),
               QStringLiteral("EjecutarEXE"), QStringLiteral("algo"));
+    const QString temporal = RutaTemporal();
     ResponderSalir(true);
     QTest::keyClick(&ventana_, Qt::Key_Escape);
     EXPECT_FALSE(ventana_.isVisible());
     EXPECT_EQ(terminado_.size(), 1);
     EXPECT_FALSE(DbGeneral.isOpen());
     EXPECT_FALSE(DbTemporal.isOpen());
-    EXPECT_FALSE(QFileInfo::exists(RutaTemporal()));
+    EXPECT_FALSE(QFileInfo::exists(temporal));
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(temporal).absolutePath()));
     EXPECT_TRUE(instalacion_.leerIni(QStringLiteral("EjecutarEXE"), QStringLiteral("Actualizaciones"))
                     .isEmpty());
 }

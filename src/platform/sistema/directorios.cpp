@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstdlib>
 #include <unistd.h>
 
 namespace {
@@ -18,7 +19,8 @@ QString ConBarra(QString ruta) {
 // made, or when it exists but belongs to somebody else.
 bool DirectorioPrivado(const QString& ruta) {
     QDir().mkpath(ruta);
-    const QFileInfo info(ruta);
+    // Without the final "/", which would look through a link planted under the name.
+    const QFileInfo info(QDir::cleanPath(ruta));
     if (!info.isDir() || info.isSymLink() || info.ownerId() != ::getuid())
         return false;
     return QFile::setPermissions(ruta, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -55,7 +57,16 @@ QString Temporal() {
     const QString ruta = ConBarra(QDir::tempPath()) + QStringLiteral("vub-%1/").arg(::getuid());
     if (DirectorioPrivado(ruta))
         return ruta;
-    return QStringLiteral("./");
+    // The usual name is taken by another user: a fresh private directory for this run, never
+    // the current directory.
+    static QString propio;
+    if (propio.isEmpty() || !QFileInfo(propio).isDir()) {
+        QByteArray plantilla =
+            QFile::encodeName(ConBarra(QDir::tempPath()) + QStringLiteral("vub-%1-XXXXXX").arg(::getuid()));
+        if (::mkdtemp(plantilla.data()) != nullptr)
+            propio = ConBarra(QFile::decodeName(plantilla));
+    }
+    return propio;
 }
 
 QString BuscarSinMayusculas(const QString& carpeta, const QString& nombre) {

@@ -13,7 +13,8 @@ QString Windows();
 QString Sistema();
 // A private directory for scratch and work files, readable by its owner only (mode 0700), created
 // when missing: $XDG_RUNTIME_DIR/vub/ when that exists, else a per-user directory under the
-// system's temporary directory. "./" when none can be made.
+// system's temporary directory; when that name belongs to somebody else, a new private directory
+// for this run. Empty when none can be made.
 QString Temporal();
 
 // A file given by bare name (no "/") lies in the Windows directory; any other path is used as is.
