@@ -93,7 +93,7 @@ QStringList VentanasConDefectos() {
     return ventanas;
 }
 
-bool AñadirRegistroNuevo(const QString& ventana, const QString& tabla, const QString& codigo,
+bool AnadirRegistroNuevo(const QString& ventana, const QString& tabla, const QString& codigo,
                          Recordset& rs) {
     const auto paso = [&](auto&& accion) {
         return ConReintento(kModulo, kProcedimiento, tabla, accion);

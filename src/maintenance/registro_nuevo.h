@@ -30,5 +30,5 @@ QStringList VentanasConDefectos();
 //
 // The record engine calls this after saving the record on show and before presenting the new
 // one (moving to the last record, showing it, enabling the fields and marking it as changed).
-bool AñadirRegistroNuevo(const QString& ventana, const QString& tabla, const QString& codigo,
+bool AnadirRegistroNuevo(const QString& ventana, const QString& tabla, const QString& codigo,
                          Recordset& rs);

@@ -174,7 +174,7 @@ TEST_F(RegistroNuevoPrueba, CadaVentanaGrabaSusValoresIniciales) {
             EXPECT_EQ(defectos[i].columna.toStdString(), esperados[i].columna.toStdString());
         const QString tabla = TablaDe(ventana);
         Recordset rs = Abrir(tabla);
-        ASSERT_TRUE(AñadirRegistroNuevo(ventana, tabla, kCodigo, rs));
+        ASSERT_TRUE(AnadirRegistroNuevo(ventana, tabla, kCodigo, rs));
         ComprobarFila(tabla, esperados);
     }
     EXPECT_EQ(VentanasConDefectos(), ventanas);
@@ -194,7 +194,7 @@ TEST_F(RegistroNuevoPrueba, OtraVentanaNoDaValoresIniciales) {
         const QString tabla = TablaDe(ventana);
         SCOPED_TRACE(tabla.toStdString());
         Recordset rs = Abrir(tabla);
-        ASSERT_TRUE(AñadirRegistroNuevo(QStringLiteral("Conceptos"), tabla, kCodigo, rs));
+        ASSERT_TRUE(AnadirRegistroNuevo(QStringLiteral("Conceptos"), tabla, kCodigo, rs));
         ComprobarFila(tabla, {});
     }
     EXPECT_TRUE(informador.llamadas.isEmpty());
@@ -206,7 +206,7 @@ TEST_F(RegistroNuevoPrueba, ColumnaQueFaltaSeSalta) {
                               "[Siglas] TEXT(2), [Baja] TEXT(2), [Metalico] TEXT(2), "
                               "[VolumenCompras] CURRENCY)"));
     Recordset rs = Abrir(QStringLiteral("CliProAntigua"));
-    ASSERT_TRUE(AñadirRegistroNuevo(QStringLiteral("CliPro"), QStringLiteral("CliProAntigua"),
+    ASSERT_TRUE(AnadirRegistroNuevo(QStringLiteral("CliPro"), QStringLiteral("CliProAntigua"),
                                     kCodigo, rs));
     EXPECT_TRUE(informador.llamadas.isEmpty());
     QList<ValorPorDefecto> defectos = DefectosRegistroNuevo(QStringLiteral("CliPro"));
@@ -219,7 +219,7 @@ TEST_F(RegistroNuevoPrueba, OtroFalloEnUnValorSeInforma) {
     bd.execute(QStringLiteral("CREATE TABLE [CliProEstrecha] ([Codigo] TEXT(9), "
                               "[Contador] COUNTER, [Siglas] TEXT(2), [Baja] TEXT(1))"));
     Recordset rs = Abrir(QStringLiteral("CliProEstrecha"));
-    EXPECT_FALSE(AñadirRegistroNuevo(QStringLiteral("CliPro"), QStringLiteral("CliProEstrecha"),
+    EXPECT_FALSE(AnadirRegistroNuevo(QStringLiteral("CliPro"), QStringLiteral("CliProEstrecha"),
                                      kCodigo, rs));
     ASSERT_EQ(informador.llamadas.size(), 1);
     EXPECT_EQ(informador.llamadas.first().numero, ErroresJet::CampoDemasiadoPequeno);
@@ -252,7 +252,7 @@ TEST_F(RegistroNuevoPrueba, FalloAlGrabarReintentaOAbandona) {
         };
 
         Recordset rs = Abrir(tabla);
-        EXPECT_EQ(AñadirRegistroNuevo(QStringLiteral("Socios"), tabla, kCodigo, rs), c.grabado);
+        EXPECT_EQ(AnadirRegistroNuevo(QStringLiteral("Socios"), tabla, kCodigo, rs), c.grabado);
 
         ASSERT_EQ(informador.llamadas.size(), 1);
         const InformadorGrabador::Llamada& ll = informador.llamadas.first();
