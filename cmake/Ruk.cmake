@@ -22,7 +22,7 @@ endif()
 # The precompiled header every library and program reuses. It is compiled with the flags and the
 # Qt Core definitions of its users: a header that no longer matches fails the build
 # (-Winvalid-pch with -Werror) rather than being silently skipped.
-file(WRITE ${CMAKE_BINARY_DIR}/ruk_pch.cpp "")
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/ruk_pch.cpp CONTENT "")
 add_library(ruk_pch OBJECT ${CMAKE_BINARY_DIR}/ruk_pch.cpp)
 set_target_properties(ruk_pch PROPERTIES AUTOMOC OFF)
 target_link_libraries(ruk_pch PRIVATE Qt6::Core)
@@ -74,7 +74,7 @@ endfunction()
 
 # The test programs' precompiled header, with what every test source is built with.
 function(ruk_pch_pruebas)
-    file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/ruk_pch_pruebas.cpp "")
+    file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/ruk_pch_pruebas.cpp CONTENT "")
     add_library(ruk_pch_pruebas OBJECT ${CMAKE_CURRENT_BINARY_DIR}/ruk_pch_pruebas.cpp)
     set_target_properties(ruk_pch_pruebas PROPERTIES AUTOMOC OFF)
     target_link_libraries(ruk_pch_pruebas PRIVATE ruk_pruebas_base)
