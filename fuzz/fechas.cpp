@@ -20,12 +20,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
     }
     // A number typed into a date field is a serial date.
     if (const auto serie = LeerNumero(texto)) {
-        for (const Qt::TimeSpec spec : {Qt::LocalTime, Qt::UTC}) {
-            const QDateTime fecha = FechaDesdeSerie(*serie, spec);
-            if (fecha.isValid()) {
-                SerieDesdeFecha(fecha);
-                FormatearFecha(fecha, u"dd/mm/yyyy hh:nn:ss");
-            }
+        const QDateTime fecha = FechaDesdeSerie(*serie);
+        if (fecha.isValid()) {
+            SerieDesdeFecha(fecha);
+            FormatearFecha(fecha, u"dd/mm/yyyy hh:nn:ss");
         }
     }
     // The text as a pattern.

@@ -60,9 +60,14 @@ ejecutar() {
     mkdir -p "$corpus" "$hallazgos" "$(dirname "$registro")"
     # The seeds stay as they are in the source tree; what the run learns stays in the build.
     [[ -d fuzz/corpus/$a ]] && cp -n fuzz/corpus/"$a"/* "$corpus"/ 2>/dev/null || true
+    # The harness's dictionary, or its family's: sql_traductor uses sql.dict.
+    local diccionario=()
+    for d in "fuzz/$a.dict" "fuzz/${a%%_*}.dict"; do
+        if [[ -f $d ]]; then diccionario=(-dict="$d"); break; fi
+    done
     local estado=0
-    "$dir/fuzz/fuzz_$a" "$corpus" -max_total_time="$segundos" -timeout=10 -rss_limit_mb=2048 \
-        -max_len=8192 -print_final_stats=1 -artifact_prefix="$hallazgos/" \
+    "$dir/fuzz/fuzz_$a" "$corpus" "${diccionario[@]}" -max_total_time="$segundos" -timeout=10 \
+        -rss_limit_mb=2048 -max_len=8192 -print_final_stats=1 -artifact_prefix="$hallazgos/" \
         >"$registro" 2>&1 || estado=$?
     local ejecuciones
     ejecuciones=$(sed -n 's/^stat::number_of_executed_units: *//p' "$registro" | tail -n1)
