@@ -2,6 +2,7 @@
 
 #include "core/propiedades_control.h"
 #include "core/rutinas_gen.h"
+#include "platform/error_sistema.h"
 #include "platform/ui/dialogos.h"
 
 #include <QApplication>
@@ -211,6 +212,9 @@ int PosicionEnLista(const QListWidget* lista, const QString& texto) {
 
 QChar LetraNif(qint64 numero) {
     static constexpr char16_t kLetras[] = u"TRWAGMYFPDXBNJZSQVHLCKE";
+    // A negative number would pick outside the table: the runtime's invalid-argument error.
+    if (numero < 0)
+        throw ErrorSistema(5, QStringLiteral("Argumento o llamada a procedimiento no válida"));
     return QChar(kLetras[numero % 23]);
 }
 

@@ -85,5 +85,5 @@ int PosicionEnLista(const QListWidget* lista, const QString& texto);
 // the digits and the right letter, and a nine-character one with a wrong letter is offered the
 // right one. Other NIFs (NIE, companies) keep their characters. The caller's text takes the answer.
 QString ValidarNif(QString& nif);
-// The control letter of a DNI number.
+// The control letter of a DNI number; a negative number raises error 5.
 QChar LetraNif(qint64 numero);

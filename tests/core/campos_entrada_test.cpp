@@ -1,4 +1,5 @@
 #include "core/campos_entrada.h"
+#include "platform/error_sistema.h"
 
 #include "platform/ui/dialogos_guion.h"
 
@@ -145,6 +146,28 @@ TEST(ValidarNif, LetraDeControl) {
             EXPECT_EQ(guion.mostrados()[0].titulo, QStringLiteral("Información"));
             EXPECT_EQ(guion.mostrados()[0].estilo,
                       Dialogos::Botones::SiNo + Dialogos::Icono::Informacion);
+        }
+    }
+}
+
+// The letter of every number from its remainder; a negative number has none and is refused.
+TEST(LetraNif, RestoEntreVeintitres) {
+    const struct {
+        qint64 numero;
+        char letra;
+    } casos[] = {{0, 'T'}, {22, 'E'}, {23, 'T'}, {12345678, 'Z'}, {99999999, 'R'},
+                 {INT64_MAX, 'W'}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.numero);
+        EXPECT_EQ(LetraNif(c.numero), QChar(c.letra));
+    }
+    for (const qint64 numero : {qint64(-1), qint64(-23), qint64(-12345678), qint64(INT64_MIN)}) {
+        SCOPED_TRACE(numero);
+        try {
+            LetraNif(numero);
+            ADD_FAILURE() << "no error";
+        } catch (const ErrorSistema& e) {
+            EXPECT_EQ(e.numero(), 5);
         }
     }
 }

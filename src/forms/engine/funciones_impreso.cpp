@@ -76,7 +76,7 @@ double Codigo004(const ImpresoCargado& impreso, const Argumentos& a) {
     Importe tasa;
     EscalaGraBuscar(impreso.escala, importe, base, cuota, tasa);
     const Importe resto = importe - base;
-    const double impuesto = EnCentimos((resto * tasa).aDouble() / 100);
+    const double impuesto = EnCentimos(CantidadExacta(resto) * CantidadExacta(tasa) / 100);
     a.campo(1).ValorNume = cuota.aDouble();
     a.campo(2).ValorNume = resto.aDouble();
     a.campo(3).ValorNume = tasa.aDouble();
@@ -96,8 +96,8 @@ double Codigo005(const ImpresoCargado& impreso, const FuncionEspecial& f, const 
 }
 
 double Codigo007(const Argumentos& a) {
-    double v = EnCentimos(a[0] * a[1] / 100);
-    if (a[2] != 0) v = EnCentimos(v * a[2]);
+    double v = EnCentimos(Exacto(a[0]) * Exacto(a[1]) / 100);
+    if (a[2] != 0) v = EnCentimos(Exacto(v) * Exacto(a[2]));
     const Referencia& d = a.ref(3);
     if (!d.hojaLegible) throw ErrorImpreso(ErroresImpreso::TiposNoCoinciden);
     // Page 00 means no addend.
@@ -140,15 +140,14 @@ double CalcularFuncionEspecial(ImpresoCargado& impreso, const FuncionEspecial& f
     if (codigo == u"004") return Codigo004(impreso, a);
     if (codigo == u"005") return Codigo005(impreso, f, a);
     if (codigo == u"006") {
-        const double diferencia = a[0] - a[1];
-        const double c = a[2];
-        return EnCentimos(c == 0 ? diferencia : diferencia * c);
+        const CantidadExacta diferencia = Exacto(a[0]) - Exacto(a[1]);
+        return EnCentimos(a[2] == 0 ? diferencia : diferencia * Exacto(a[2]));
     }
     if (codigo == u"007") return Codigo007(a);
     if (codigo == u"008") return a[0] > a[1] ? a[0] : a[1];
     if (codigo == u"009") return Codigo009(impreso, a);
     if (codigo == u"010") {
-        const Importe v = RedondearImporte(ImporteDeDouble(a[0] * 0.18)) - ImporteDeDouble(a[1]);
+        const Importe v = (Exacto(a[0]) * 18 / 100).alCentimo() - ImporteDeDouble(a[1]);
         return v < Importe() ? 0 : v.aDouble();
     }
     if (codigo == u"011") {
@@ -158,15 +157,14 @@ double CalcularFuncionEspecial(ImpresoCargado& impreso, const FuncionEspecial& f
     }
     if (codigo == u"050") {
         if (UltimoPeriodo(a)) return 0;
-        double v = a[2] - a[3];
-        if (a[4] > 0) v *= a[4];
-        const double r = a[5] / 100;
-        return r == 0 ? 0 : EnCentimos(v * r);
+        CantidadExacta v = Exacto(a[2]) - Exacto(a[3]);
+        if (a[4] > 0) v = v * Exacto(a[4]);
+        return a[5] == 0 ? 0 : EnCentimos(v * Exacto(a[5]) / 100);
     }
     if (codigo == u"051") {
         if (!UltimoPeriodo(a)) return 0;
-        const double v = a[2] - (a[3] + a[4]);
-        return EnCentimos(a[5] == 0 ? v : v * a[5]);
+        const CantidadExacta v = Exacto(a[2]) - (Exacto(a[3]) + Exacto(a[4]));
+        return EnCentimos(a[5] == 0 ? v : v * Exacto(a[5]));
     }
     if (codigo == u"052") {
         CampoImpreso& campo = a.campo(0);

@@ -11,31 +11,46 @@ double CalcularFormula(const ImpresoCargado& impreso, QStringView cuerpo, QChar 
     return CalcularFormula(impreso, Formula::Leer(cuerpo), tipoCampo);
 }
 
+namespace {
+
+// The terms strictly left to right, over doubles or over exact quantities.
+template <typename Numero, typename Convertir>
+Numero Encadenar(const ImpresoCargado& impreso, const Formula& formula, Convertir convertir) {
+    Numero r = Numero(0);
+    for (const TerminoFormula& t : formula.terminos) {
+        const Numero v = convertir(impreso.campo(t.referencia).ValorNume);
+        switch (t.operador) {
+        case u'+':
+            r = r + v;
+            break;
+        case u'-':
+            r = r - v;
+            break;
+        case u'*':
+            r = r * v;
+            break;
+        case u'%':
+            r = r * v / Numero(100);
+            break;
+        default:
+            break;
+        }
+    }
+    return r;
+}
+
+} // namespace
+
 double CalcularFormula(const ImpresoCargado& impreso, const Formula& formula, QChar tipoCampo) {
     const auto resultado = ConReintento(
         QStringLiteral("Calcular formula"), QStringLiteral("Calcular Formular()"), QString(), [&] {
-            double r = 0;
-            for (const TerminoFormula& t : formula.terminos) {
-                const double v = impreso.campo(t.referencia).ValorNume;
-                switch (t.operador) {
-                case u'+':
-                    r += v;
-                    break;
-                case u'-':
-                    r -= v;
-                    break;
-                case u'*':
-                    r *= v;
-                    break;
-                case u'%':
-                    r = r * v / 100;
-                    break;
-                default:
-                    break;
-                }
+            if (tipoCampo == u'D') {
+                const double r = Encadenar<double>(impreso, formula, [](double v) { return v; });
+                return formula.noNegativo && r < 0 ? 0 : r;
             }
-            if (formula.noNegativo && r < 0) r = 0;
-            return tipoCampo == u'D' ? r : EnCentimos(r);
+            // Money: exact products and percentages, rounded once to the cent.
+            const CantidadExacta r = Encadenar<CantidadExacta>(impreso, formula, Exacto);
+            return formula.noNegativo && r.esNegativo() ? 0 : EnCentimos(r);
         });
     return resultado.value_or(0);
 }
@@ -79,17 +94,17 @@ Importe CalcularPorcentaje(const ImpresoCargado& impreso, QStringView texto) {
 }
 
 Importe CalcularPorcentaje(const ImpresoCargado& impreso, const Porcentaje& porcentaje) {
-    const Importe base = ImporteDeDouble(impreso.campo(porcentaje.base).ValorNume);
-    Importe tasa;
+    const CantidadExacta base = Exacto(impreso.campo(porcentaje.base).ValorNume);
+    CantidadExacta tasa;
     if (porcentaje.tasaEnCampo)
-        tasa = ImporteDeDouble(impreso.campo(porcentaje.campoTasa).ValorNume / 100);
+        tasa = Exacto(impreso.campo(porcentaje.campoTasa).ValorNume) / 100;
     else if (porcentaje.tasa)
         tasa = *porcentaje.tasa;
     else
         throw ErrorImpreso(ErroresImpreso::TiposNoCoinciden);
-    Importe resultado = base * tasa;
-    if (porcentaje.noNegativo && resultado < Importe()) resultado = Importe();
-    return RedondearImporte(resultado);
+    const CantidadExacta resultado = base * tasa;
+    if (porcentaje.noNegativo && resultado.esNegativo()) return Importe();
+    return resultado.alCentimo();
 }
 
 QString ValorEjercicio(QChar caracter) {

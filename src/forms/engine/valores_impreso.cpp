@@ -19,9 +19,9 @@ QStringView Recortar(QStringView texto) {
 
 Importe ImporteDeDouble(double valor) {
     // Most values the forms compute already lie on the ten-thousandth (sums of cents, rates of
-    // two decimals). For those, within 4e-12 of their magnitude and below 1e10, the 15 significant
-    // digits the money type reads are exactly that ten-thousandth, so the slow path through the
-    // digits would give the same amount: take it directly. Everything else goes the usual way.
+    // two decimals). For those, within 3e-12 of their magnitude and below 1e10, the digits the
+    // money type reads round to exactly that ten-thousandth, so the slow path through the digits
+    // would give the same amount: take it directly. Everything else goes the usual way.
     const double escalado = valor * Importe::kEscala;
     if (std::fabs(valor) < 1e10) {
         const double entero = std::nearbyint(escalado);
@@ -31,6 +31,12 @@ Importe ImporteDeDouble(double valor) {
     const std::optional<Importe> importe = Importe::desdeDouble(valor);
     if (!importe) throw ErrorImpreso(ErroresImpreso::Desbordamiento);
     return *importe;
+}
+
+CantidadExacta Exacto(double valor) {
+    const std::optional<CantidadExacta> exacto = CantidadExacta::desdeDouble(valor);
+    if (!exacto) throw ErrorImpreso(ErroresImpreso::Desbordamiento);
+    return *exacto;
 }
 
 QString TextoDeNumero(double valor) {

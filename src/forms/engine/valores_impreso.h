@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/text/cantidad_exacta.h"
 #include "platform/text/importe.h"
 
 #include <QString>
@@ -22,9 +23,13 @@ Importe ImporteDeDouble(double valor);
 inline double EnMoneda(double valor) {
     return ImporteDeDouble(valor).aDouble();
 }
-// "In cents": converted to money and rounded to cents.
-inline double EnCentimos(double valor) {
-    return RedondearImporte(ImporteDeDouble(valor)).aDouble();
+// A box value as the exact decimal it shows, for products and percentages computed exactly.
+// Raises error 6 when it is no finite number.
+CantidadExacta Exacto(double valor);
+// "In cents": rounded once to the cent from the exact value, halves away from zero. A product or
+// a percentage is computed over Exacto values, never over doubles, and comes here.
+inline double EnCentimos(const CantidadExacta& valor) {
+    return valor.alCentimo().aDouble();
 }
 
 // A number as the program writes it in a text: decimal comma, no thousands points ("-12,5").

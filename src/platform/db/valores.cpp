@@ -16,6 +16,7 @@ namespace {
 using namespace ErroresJet;
 
 // Dates travel as numbers in the runtime the program was written for: days since 30-12-1899.
+// Date values carry no time zone (UTC stands for none), so that no wall-clock time is skipped.
 
 [[noreturn]] void Conversion() {
     throw ErrorJet(ConversionTipo);
@@ -64,7 +65,7 @@ double ADouble(const QVariant& v) {
         return *n;
     }
     case QMetaType::QDate:
-        return SerieDesdeFecha(QDateTime(v.toDate(), QTime(0, 0)));
+        return SerieDesdeFecha(QDateTime(v.toDate(), QTime(0, 0), Qt::UTC));
     case QMetaType::QDateTime:
         return SerieDesdeFecha(v.toDateTime());
     default:
@@ -172,7 +173,7 @@ QVariant AFecha(const QVariant& v) {
         const QTime hora = QTime::fromString(t.mid(blanco + 1).trimmed(), u"H:mm:ss");
         if (!hora.isValid())
             Conversion();
-        return Fecha(QDateTime(*dia, hora));
+        return Fecha(QDateTime(*dia, hora, Qt::UTC));
     }
     default:
         return Fecha(FechaDesdeSerie(ADouble(v)));
@@ -379,7 +380,9 @@ QVariant DesdeEntero(int tipo, int64_t v) {
 QVariant DesdeReal(int tipo, double v) {
     switch (tipo) {
     case TipoCampo::Moneda:
-        // Ten-thousandths that SQL arithmetic left fractional.
+        // Ten-thousandths that SQL arithmetic left fractional, or pushed beyond the range.
+        if (!(std::fabs(v) < 9.2e18))
+            throw ErrorJet(DesbordamientoNumerico);
         return QVariant::fromValue(Importe::desdeDiezmilesimas(std::llround(v)));
     case TipoCampo::SiNo:
         return QVariant(v != 0.0);
@@ -457,7 +460,7 @@ QVariant LeerFechaIso(const char* p, int n) {
         return QVariant();
     if (hora == QTime(0, 0))
         return dia;
-    return QDateTime(dia, hora);
+    return QDateTime(dia, hora, Qt::UTC);
 }
 
 } // namespace ValoresCampo

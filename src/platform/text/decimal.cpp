@@ -1,5 +1,6 @@
 #include "platform/text/decimal.h"
 
+#include <QLocale>
 #include <cmath>
 
 namespace {
@@ -19,12 +20,15 @@ void Normalizar(NumeroDecimal& n) {
 
 } // namespace
 
-NumeroDecimal NumeroDecimal::desdeDouble(double valor) {
+namespace {
+
+// The digits of a double in scientific form ("d.ddde±x"), 15 significant or the shortest that
+// read back as the same double.
+NumeroDecimal DesdeCientifico(double valor, int precision) {
     NumeroDecimal n;
     if (!std::isfinite(valor))
         return n;
-    // Scientific form with 15 significant digits: d.dddddddddddddde±x
-    const QString s = QString::number(std::fabs(valor), 'e', 14);
+    const QString s = QString::number(std::fabs(valor), 'e', precision);
     const qsizetype e = s.indexOf(u'e');
     QString digitos = s.left(e);
     digitos.remove(u'.');
@@ -42,6 +46,16 @@ NumeroDecimal NumeroDecimal::desdeDouble(double valor) {
     n.negativo = valor < 0;
     Normalizar(n);
     return n;
+}
+
+} // namespace
+
+NumeroDecimal NumeroDecimal::desdeDouble(double valor) {
+    return DesdeCientifico(valor, 14);
+}
+
+NumeroDecimal NumeroDecimal::desdeDoubleCompleto(double valor) {
+    return DesdeCientifico(valor, QLocale::FloatingPointShortest);
 }
 
 NumeroDecimal NumeroDecimal::desdeImporte(Importe importe) {

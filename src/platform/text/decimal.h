@@ -13,6 +13,9 @@ struct NumeroDecimal {
     QString fraccion;                     // without trailing zeros
 
     static NumeroDecimal desdeDouble(double valor);
+    // Every digit needed to read back the same double (at most 17 significant): 0.1 + 0.2 is
+    // 0.30000000000000004, 123456789012.3456 keeps its last digit.
+    static NumeroDecimal desdeDoubleCompleto(double valor);
     static NumeroDecimal desdeImporte(Importe importe);
 
     // Rounded to the given decimals, half away from zero.

@@ -188,7 +188,7 @@ QString NombreDiaSemana(int diaSemana) {
 }
 
 QString FormatearFecha(const QDate& fecha, QStringView patron) {
-    return FormatearFecha(QDateTime(fecha, QTime(0, 0)), patron);
+    return FormatearFecha(QDateTime(fecha, QTime(0, 0), Qt::UTC), patron);
 }
 
 QString FormatearFecha(const QDateTime& momento, QStringView patron) {

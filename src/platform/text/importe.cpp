@@ -1,5 +1,6 @@
 #include "platform/text/importe.h"
 
+#include "platform/error_sistema.h"
 #include "platform/text/decimal.h"
 
 #include <cmath>
@@ -9,7 +10,7 @@ std::optional<Importe> Importe::desdeDouble(double valor) {
     if (!std::isfinite(valor))
         return std::nullopt;
     // Through the decimal digits, so that 2.345 is 2.3450 and not 2.3449999.
-    return desdeTexto(NumeroDecimal::desdeDouble(valor).redondeado(4).texto());
+    return desdeTexto(NumeroDecimal::desdeDoubleCompleto(valor).redondeado(4).texto());
 }
 
 std::optional<Importe> Importe::desdeTexto(QStringView texto) {
@@ -44,11 +45,13 @@ std::optional<Importe> Importe::desdeTexto(QStringView texto) {
     f += QString(4 - f.size(), u'0');
     bool ok = false;
     const qulonglong magnitud = QString(n.entero + f).toULongLong(&ok);
-    const qulonglong maximo = static_cast<qulonglong>(std::numeric_limits<int64_t>::max());
+    // The lowest amount has no positive counterpart: its magnitude is one more than the highest.
+    const qulonglong maximo = static_cast<qulonglong>(std::numeric_limits<int64_t>::max()) +
+                              (n.negativo ? 1 : 0);
     if (!ok || magnitud > maximo)
         return std::nullopt;
-    const int64_t v = static_cast<int64_t>(magnitud);
-    return desdeDiezmilesimas(n.negativo ? -v : v);
+    return desdeDiezmilesimas(n.negativo ? static_cast<int64_t>(0 - magnitud)
+                                         : static_cast<int64_t>(magnitud));
 }
 
 QString Importe::texto() const {
@@ -64,7 +67,14 @@ Importe operator*(Importe a, Importe b) {
         ++cociente;
     else if (resto * 2 <= -escala)
         --cociente;
+    if (cociente > std::numeric_limits<int64_t>::max() ||
+        cociente < std::numeric_limits<int64_t>::min())
+        Importe::desbordamiento();
     return Importe::desdeDiezmilesimas(static_cast<int64_t>(cociente));
+}
+
+void Importe::desbordamiento() {
+    throw ErrorSistema(kErrorDesbordamiento, QStringLiteral("Desbordamiento"));
 }
 
 double RedondearDecimal(double valor, int decimales) {

@@ -145,6 +145,50 @@ TEST_F(LenguajeCalculoTest, CalcularPorcentaje) {
     EXPECT_THROW(CalcularPorcentaje(impreso_, u"%01001Nveinte"), ErrorSistema);
 }
 
+// A base times a percentage, as a "%" term and as a percentage default, is the exact product
+// rounded once to the cent, halves away from zero; never through four decimals first.
+TEST_F(LenguajeCalculoTest, UnSoloRedondeoAlCentimo) {
+    struct Caso {
+        double base;
+        double tasa;
+        double esperado;
+    };
+    const Caso casos[] = {
+        {0.48, 5.2, 0.02},    {1.07, 1.4, 0.01},   {13.50, 97.37, 13.14},
+        {-0.48, 5.2, -0.02},  {0.50, 1, 0.01},     {-0.50, 1, -0.01},
+        {0.35, 10, 0.04},     {123456.78, 0.5, 617.28},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.base << " x " << c.tasa << " %");
+        impreso_.campo(1, 1).ValorNume = c.base;
+        impreso_.campo(1, 4).ValorNume = c.tasa;
+        EXPECT_DOUBLE_EQ(CalcularFormula(impreso_, u"+01001%01004", u'N'), c.esperado);
+        EXPECT_DOUBLE_EQ(CalcularPorcentaje(impreso_, u"%01001 C01004").aDouble(), c.esperado);
+    }
+}
+
+// The surcharge rates over every base up to 300,00, against integer arithmetic.
+TEST_F(LenguajeCalculoTest, BarridoDeRecargos) {
+    const struct {
+        double tasa;
+        int64_t centesimas;
+    } tasas[] = {{5.2, 520}, {1.4, 140}, {0.5, 50}, {1.75, 175}, {19.5, 1950}};
+    for (const auto& t : tasas) {
+        SCOPED_TRACE(t.tasa);
+        impreso_.campo(1, 4).ValorNume = t.tasa;
+        int fallos = 0;
+        for (int64_t centimos = 1; centimos <= 30000; ++centimos) {
+            // Exact cents of the product in 1/10000 of a cent, rounded half up.
+            const int64_t esperado = (centimos * t.centesimas + 5000) / 10000;
+            impreso_.campo(1, 1).ValorNume = static_cast<double>(centimos) / 100;
+            const double formula = CalcularFormula(impreso_, u"+01001%01004", u'N');
+            const double defecto = CalcularPorcentaje(impreso_, u"%01001NC01004").aDouble();
+            if ((formula != esperado / 100.0 || defecto != esperado / 100.0) && ++fallos <= 5)
+                ADD_FAILURE() << centimos << " cents: " << formula << " / " << defecto;
+        }
+    }
+}
+
 // The fiscal year's digits spread by n blanks; "S" the clock's year.
 TEST_F(LenguajeCalculoTest, ValorEjercicio) {
     RelojFijo reloj(QDateTime(QDate(2017, 3, 5), QTime(10, 0)));

@@ -2,6 +2,9 @@
 #include "platform/db/errores_jet.h"
 #include "platform/text/importe.h"
 
+#include <cmath>
+#include <ctime>
+#include <limits>
 #include <sqlite3.h>
 
 using namespace ErroresJet;
@@ -131,6 +134,32 @@ TEST_F(ValoresPrueba, NuloVacioYBlanco) {
     }
 }
 
+// Dates carry no time zone: the hour that summer time skips in Madrid (02:00 to 03:00 on
+// 27-03-2016) is written and read back as any other, from a serial, a text or a date value.
+TEST_F(ValoresPrueba, FechaSinZonaHoraria) {
+    const bool habia = qEnvironmentVariableIsSet("TZ");
+    const QByteArray anterior = qgetenv("TZ");
+    qputenv("TZ", "Europe/Madrid");
+    tzset();
+    const QDate dia(2016, 3, 27);
+    const QVariant entradas[] = {
+        42456.0 + 2.5 / 24,
+        QStringLiteral("27-03-2016 2:30:00"),
+        QDateTime(dia, QTime(2, 30), Qt::UTC),
+    };
+    for (const QVariant& entrada : entradas) {
+        SCOPED_TRACE(entrada.toString().toStdString());
+        const QVariant leido = IdaYVuelta(QStringLiteral("Fecha"), entrada);
+        EXPECT_EQ(leido.toDateTime().date(), dia);
+        EXPECT_EQ(leido.toDateTime().time(), QTime(2, 30));
+    }
+    if (habia)
+        qputenv("TZ", anterior);
+    else
+        qunsetenv("TZ");
+    tzset();
+}
+
 TEST_F(ValoresPrueba, ValoresQueElCampoNoAdmite) {
     struct Caso {
         const char* campo;
@@ -143,6 +172,15 @@ TEST_F(ValoresPrueba, ValoresQueElCampoNoAdmite) {
         {"Largo", QStringLiteral(" "), ConversionTipo},
         {"Fecha", QStringLiteral(""), ConversionTipo},
         {"Fecha", QStringLiteral("31-02-2016"), ConversionTipo},
+        // Serials outside the years 100 to 9999, or no number, never a corrupted date.
+        {"Fecha", 3000000.0, ConversionTipo},
+        {"Fecha", 2958466.0, ConversionTipo},
+        {"Fecha", -657435.0, ConversionTipo},
+        {"Fecha", 1e19, ConversionTipo},
+        {"Fecha", std::numeric_limits<double>::infinity(), ConversionTipo},
+        {"Fecha", std::nan(""), ConversionTipo},
+        {"Fecha", QStringLiteral("10.000.000.000.000.000.000"), ConversionTipo},
+        {"Moneda", 1e19, DesbordamientoNumerico},
         {"SiNo", QStringLiteral("quizá"), ConversionTipo},
         {"Byte", 256, DesbordamientoNumerico},
         {"Entero", 40000, DesbordamientoNumerico},

@@ -1,11 +1,27 @@
+#include "platform/error_sistema.h"
+#include "platform/text/formato.h"
 #include "platform/text/importe.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
 
 Importe I(const char* texto) {
     return Importe::desdeTexto(QString::fromLatin1(texto)).value();
+}
+
+constexpr Importe kMaximo = Importe::desdeDiezmilesimas(INT64_MAX);
+constexpr Importe kMinimo = Importe::desdeDiezmilesimas(INT64_MIN);
+
+// The error number an operation raises, 0 when it gives a value.
+long ErrorDe(const std::function<Importe()>& operacion) {
+    try {
+        operacion();
+    } catch (const ErrorSistema& e) {
+        return e.numero();
+    }
+    return 0;
 }
 
 } // namespace
@@ -57,7 +73,11 @@ TEST(Importe, TextoDePrograma) {
             EXPECT_EQ(i->diezmilesimas(), *c.diezmilesimas);
         }
     }
-    EXPECT_EQ(Importe::desdeDiezmilesimas(INT64_MIN).texto(), "-922337203685477.5808");
+    EXPECT_EQ(kMinimo.texto(), "-922337203685477.5808");
+    // The lowest amount's own text reads back, in both forms.
+    EXPECT_EQ(Importe::desdeTexto(kMinimo.texto()), kMinimo);
+    EXPECT_EQ(LeerImporte(u"-922.337.203.685.477,5808"), kMinimo);
+    EXPECT_FALSE(Importe::desdeTexto(u"-922337203685477.5809").has_value());
     EXPECT_EQ(I("-12.3400").texto(), "-12.34");
 }
 
@@ -70,6 +90,51 @@ TEST(Importe, DesdeDouble) {
     EXPECT_FALSE(Importe::desdeDouble(1e300).has_value());
     EXPECT_FALSE(Importe::desdeDouble(std::nan("")).has_value());
     EXPECT_EQ(RedondearImporte(*Importe::desdeDouble(2.345)).texto(), "2.35");
+    // Large amounts keep the digits the double reads back as, not 15 of them.
+    EXPECT_EQ(Importe::desdeDouble(123456789012.3456)->texto(), "123456789012.3456");
+    EXPECT_EQ(Importe::desdeDouble(-98765432109.8765)->texto(), "-98765432109.8765");
+    EXPECT_EQ(Importe::desdeDouble(1.23455)->texto(), "1.2346");
+}
+
+// Every operation that leaves the range raises the overflow error; at the edge it does not.
+TEST(Importe, Desbordamiento) {
+    const Importe diezmilesima = Importe::desdeDiezmilesimas(1);
+    struct Caso {
+        const char* nombre;
+        std::function<Importe()> operacion;
+        long error;
+    };
+    const Caso casos[] = {
+        {"max + 244,0051", [&] { return kMaximo + Importe::desdeDiezmilesimas(2440051); }, 6},
+        {"max + 0,0001", [&] { return kMaximo + diezmilesima; }, 6},
+        {"min - 0,0001", [&] { return kMinimo - diezmilesima; }, 6},
+        {"max += ", [&] { Importe i = kMaximo; return i += kMaximo; }, 6},
+        {"min -= ", [&] { Importe i = kMinimo; return i -= kMaximo; }, 6},
+        {"-min", [&] { return -kMinimo; }, 6},
+        {"max * 2", [&] { return kMaximo * 2; }, 6},
+        {"min * -1", [&] { return -1 * kMinimo; }, 6},
+        {"max * max", [&] { return kMaximo * kMaximo; }, 6},
+        {"max * 1,0001", [&] { return kMaximo * I("1.0001"); }, 6},
+        {"centimos", [] { return Importe::desdeCentimos(INT64_MAX / 100 + 1); }, 6},
+        {"centimos negativos", [] { return Importe::desdeCentimos(INT64_MIN / 100 - 1); }, 6},
+        {"euros", [] { return Importe::desdeEntero(INT64_MAX / 10000 + 1); }, 6},
+        {"euros negativos", [] { return Importe::desdeEntero(INT64_MIN / 10000 - 1); }, 6},
+        // At the edge: no error.
+        {"max + min", [&] { return kMaximo + kMinimo; }, 0},
+        {"min + 0,0001", [&] { return kMinimo + diezmilesima; }, 0},
+        {"-max", [&] { return -kMaximo; }, 0},
+        {"max * 1", [&] { return kMaximo * I("1"); }, 0},
+        {"min * 1", [&] { return kMinimo * 1; }, 0},
+        {"euros al limite", [] { return Importe::desdeEntero(INT64_MAX / 10000); }, 0},
+        {"redondeo al limite", [] { return RedondearImporte(kMaximo); }, 0},
+        {"redondeo al limite negativo", [] { return RedondearImporte(kMinimo); }, 0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        EXPECT_EQ(ErrorDe(c.operacion), c.error);
+    }
+    EXPECT_EQ(kMaximo + kMinimo, Importe::desdeDiezmilesimas(-1));
+    EXPECT_EQ(Importe::desdeCentimos(-12), I("-0.12"));
 }
 
 TEST(Importe, Aritmetica) {

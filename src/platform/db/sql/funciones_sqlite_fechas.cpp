@@ -32,7 +32,15 @@ std::optional<QDateTime> DeTexto(const QString& texto) {
     return QDateTime(fecha, hora, Qt::UTC);
 }
 
-int AnioSerie(int anio) {
+// A number taken as a whole one, halves to the even one as the runtime rounds into integers;
+// nothing beyond the limit (no date part comes near it), so that no huge value is cast.
+std::optional<qint64> Entero(sqlite3_value* v, double limite = 1e7) {
+    const double d = std::nearbyint(sqlite3_value_double(v));
+    if (!(std::fabs(d) <= limite)) return std::nullopt;
+    return static_cast<qint64>(d);
+}
+
+qint64 AnioSerie(qint64 anio) {
     if (anio >= 0 && anio < 30) return 2000 + anio;
     if (anio >= 30 && anio < 100) return 1900 + anio;
     return anio;
@@ -50,11 +58,12 @@ void Cdate(sqlite3_context* ctx, int, sqlite3_value** argv) {
 void FechaSerie(sqlite3_context* ctx, int, sqlite3_value** argv) {
     for (int i = 0; i < 3; ++i)
         if (sqlite3_value_type(argv[i]) == SQLITE_NULL) return sqlite3_result_null(ctx);
-    const int anio = AnioSerie(static_cast<int>(std::nearbyint(sqlite3_value_double(argv[0]))));
-    const qint64 mes = std::llround(sqlite3_value_double(argv[1]));
-    const qint64 dia = std::llround(sqlite3_value_double(argv[2]));
-    const QDate fecha = QDate(anio, 1, 1).addMonths(int(mes - 1)).addDays(dia - 1);
-    if (!fecha.isValid()) return DevolverErrorTipo(ctx);
+    const auto anio = Entero(argv[0]);
+    const auto mes = Entero(argv[1]);
+    const auto dia = Entero(argv[2]);
+    if (!anio || !mes || !dia) return DevolverErrorTipo(ctx);
+    const QDate fecha = QDate(int(AnioSerie(*anio)), 1, 1).addMonths(int(*mes - 1)).addDays(*dia - 1);
+    if (!fecha.isValid() || fecha.year() < 100 || fecha.year() > 9999) return DevolverErrorTipo(ctx);
     DevolverTexto(ctx, IsoDeFecha(QDateTime(fecha, QTime(0, 0), Qt::UTC)));
 }
 
@@ -62,10 +71,13 @@ void DateAdd(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (sqlite3_value_type(argv[1]) == SQLITE_NULL || sqlite3_value_type(argv[2]) == SQLITE_NULL)
         return sqlite3_result_null(ctx);
     const QString intervalo = TextoDeValor(argv[0]).toLower();
-    const qint64 n = static_cast<qint64>(std::nearbyint(sqlite3_value_double(argv[1])));
+    const auto cuantos = Entero(argv[1], 1e12); // seconds over ten thousand years
     const auto f = FechaDeValor(argv[2]);
-    if (!f) return DevolverErrorTipo(ctx);
+    if (!cuantos || !f) return DevolverErrorTipo(ctx);
+    const qint64 n = *cuantos;
     QDateTime r;
+    const bool meses = intervalo == u"yyyy" || intervalo == u"q" || intervalo == u"m";
+    if (meses && std::llabs(n) > 1000000) return DevolverErrorTipo(ctx);
     if (intervalo == u"yyyy")
         r = f->addYears(int(n));
     else if (intervalo == u"q")
@@ -84,6 +96,8 @@ void DateAdd(sqlite3_context* ctx, int, sqlite3_value** argv) {
         r = f->addSecs(n);
     else
         return sqlite3_result_error(ctx, "Argumento no válido.", -1);
+    if (!r.isValid() || r.date().year() < 100 || r.date().year() > 9999)
+        return DevolverErrorTipo(ctx);
     DevolverTexto(ctx, IsoDeFecha(r));
 }
 
@@ -129,8 +143,11 @@ void DateDiff(sqlite3_context* ctx, int, sqlite3_value** argv) {
 std::optional<QDateTime> FechaDeValor(sqlite3_value* v) {
     switch (sqlite3_value_type(v)) {
     case SQLITE_INTEGER:
-    case SQLITE_FLOAT:
-        return FechaDesdeSerie(sqlite3_value_double(v), Qt::UTC);
+    case SQLITE_FLOAT: {
+        const QDateTime f = FechaDesdeSerie(sqlite3_value_double(v));
+        if (!f.isValid()) return std::nullopt;
+        return f;
+    }
     case SQLITE_TEXT:
         return DeTexto(TextoDeValor(v));
     default:

@@ -103,8 +103,10 @@ void Moneda(sqlite3_context* ctx, int, sqlite3_value** argv) {
     case SQLITE_NULL:
         return sqlite3_result_null(ctx);
     case SQLITE_INTEGER: {
+        // The bounds checked without a magnitude: the lowest integer has none.
         const qint64 n = sqlite3_value_int64(v);
-        if (std::llabs(n) <= std::numeric_limits<qint64>::max() / Importe::kEscala)
+        if (n <= std::numeric_limits<qint64>::max() / Importe::kEscala &&
+            n >= std::numeric_limits<qint64>::min() / Importe::kEscala)
             importe = Importe::desdeEntero(n);
         break;
     }
@@ -130,23 +132,25 @@ void Clng(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_result_int64(ctx, static_cast<qint64>(std::nearbyint(*n)));
 }
 
-// Round: halves to the even digit, on the decimal digits a person reads.
+// Round: halves to the even digit, on the decimal digits a person reads, and the result is that
+// decimal, not the binary value it came from: Round(0.1 + 0.2, 2) is 0.3, Round(4.35 * 100, 0)
+// is 435.
 void Redondear(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     if (EsNulo(argv[0]) || (argc > 1 && EsNulo(argv[1]))) return sqlite3_result_null(ctx);
     const int decimales = argc > 1 ? std::max(0, sqlite3_value_int(argv[1])) : 0;
     if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER) return sqlite3_result_value(ctx, argv[0]);
     const auto valor = NumeroDeValor(argv[0]);
     if (!valor) return DevolverErrorTipo(ctx);
+    if (!std::isfinite(*valor)) return sqlite3_result_double(ctx, *valor);
     const NumeroDecimal d = NumeroDecimal::desdeDouble(*valor);
-    if (d.fraccion.size() <= decimales) return sqlite3_result_double(ctx, *valor);
-    NumeroDecimal r;
-    const bool mitad = d.fraccion.size() == decimales + 1 && d.fraccion[decimales] == u'5';
-    const QChar ultima = decimales > 0 ? d.fraccion[decimales - 1] : d.entero.back();
-    if (mitad && ultima.digitValue() % 2 == 0) {
-        r = d;
-        r.fraccion = d.fraccion.left(decimales);
-    } else {
-        r = d.redondeado(decimales);
+    NumeroDecimal r = d;
+    if (d.fraccion.size() > decimales) {
+        const bool mitad = d.fraccion.size() == decimales + 1 && d.fraccion[decimales] == u'5';
+        const QChar ultima = decimales > 0 ? d.fraccion[decimales - 1] : d.entero.back();
+        if (mitad && ultima.digitValue() % 2 == 0)
+            r.fraccion = d.fraccion.left(decimales);
+        else
+            r = d.redondeado(decimales);
     }
     sqlite3_result_double(ctx, r.texto().toDouble());
 }

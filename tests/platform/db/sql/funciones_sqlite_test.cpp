@@ -178,6 +178,13 @@ TEST(FuncionesSqlite, ConversionesYFormatos) {
         {"SELECT jet_cdate('05/02/2016')", u"2016-02-05"_s},
         {"SELECT jet_cdate(42401.5)", u"2016-02-01 12:00:00"_s},
         {"SELECT jet_fechaserie(16, 2, 30)", u"2016-03-01"_s},
+        // A fractional month or day rounds halves to the even one, as integer conversions do.
+        {"SELECT jet_fechaserie(2016, 2.5, 1)", u"2016-02-01"_s},
+        {"SELECT jet_fechaserie(2016, 3.5, 1)", u"2016-04-01"_s},
+        {"SELECT jet_fechaserie(2016, 1, 2.5)", u"2016-01-02"_s},
+        {"SELECT jet_fechaserie(2016, 1, 1.5)", u"2016-01-02"_s},
+        {"SELECT jet_moneda(-922337203685477)", qint64(-9223372036854770000)},
+        {"SELECT jet_moneda('-922337203685477,5808')", qint64(INT64_MIN)},
         {"SELECT jet_dateadd('yyyy', 1, '2016-02-29')", u"2017-02-28"_s},
         {"SELECT jet_datediff('yyyy', '2015-12-31', '2016-01-01')", qint64(1)},
         {"SELECT jet_datediff('ww', '2016-02-06', '2016-02-07')", qint64(1)},
@@ -195,8 +202,14 @@ TEST(FuncionesSqlite, ConversionesYFormatos) {
 TEST(FuncionesSqlite, ErrorDeConversion) {
     const CatalogoPrueba catalogo;
     BaseMemoria base(catalogo);
-    for (const char* sql : {"SELECT jet_moneda('doce')", "SELECT jet_moneda(922337203685478)",
-                            "SELECT jet_cdbl('1x')", "SELECT jet_cdate('31/02/2016')"}) {
+    for (const char* sql :
+         {"SELECT jet_moneda('doce')", "SELECT jet_moneda(922337203685478)",
+          "SELECT jet_moneda(-9223372036854775808)", "SELECT jet_moneda(-922337203685478)",
+          "SELECT jet_cdbl('1x')", "SELECT jet_cdate('31/02/2016')", "SELECT jet_cdate(1e19)",
+          "SELECT jet_cdate(9.3e18)", "SELECT jet_cdate(-1e19)", "SELECT jet_cdate(2958466)",
+          "SELECT jet_fechaserie(2016, 1e19, 1)", "SELECT jet_fechaserie(9999, 12, 32)",
+          "SELECT jet_dateadd('m', 1e19, '2016-01-01')", "SELECT jet_dateadd('yyyy', 8000, "
+          "'2016-01-01')"}) {
         SCOPED_TRACE(sql);
         char* error = nullptr;
         EXPECT_EQ(sqlite3_exec(base.db, sql, nullptr, nullptr, &error), SQLITE_ERROR);

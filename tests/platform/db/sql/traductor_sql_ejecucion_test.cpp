@@ -187,6 +187,56 @@ TEST_F(TraduccionEjecutada, Funciones) {
               QStringList{u"5|<null>|3|2|7"_s});
 }
 
+// Round gives the decimal a person expects, not the binary value next to it.
+TEST_F(TraduccionEjecutada, RedondeoDecimal) {
+    struct Caso {
+        const char* jet;
+        double esperado;
+    };
+    const Caso casos[] = {
+        {"Round(0.1 + 0.2, 2)", 0.3},
+        {"Int(Round(4.35 * 100, 0))", 435},
+        {"Round(1.1 * 3, 1)", 3.3},
+        {"Round(1.005, 2)", 1.0},   // halves to even
+        {"Round(1.015, 2)", 1.02},
+        {"Round(-2.675, 2)", -2.68},
+        {"Round(2.5)", 2},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.jet);
+        const QString jet = u"SELECT "_s + QString::fromUtf8(c.jet) +
+                            u" FROM Movimientos WHERE Contador = 1"_s;
+        const QString sql = SqlJet::Traducir(jet, catalogo).sql;
+        EXPECT_EQ(base.valor(sql), QVariant(c.esperado));
+    }
+}
+
+// A number that is no date stops the statement with the conversion error, however large.
+TEST_F(TraduccionEjecutada, SerieFueraDeFechas) {
+    for (const char* valor : {"1e19", "3000000", "2958466", "-657435", "9.3e18"}) {
+        SCOPED_TRACE(valor);
+        const QString actualizar = u"UPDATE Movimientos SET PorcentajeIva1 = "_s +
+                                   QString::fromLatin1(valor) + u" WHERE Contador = 1"_s;
+        base.sql(actualizar);
+        const QByteArray sql = SqlJet::Traducir(u"SELECT Year(PorcentajeIva1) FROM Movimientos "
+                                                u"WHERE Contador = 1"_s,
+                                                catalogo)
+                                   .sql.toUtf8();
+        char* error = nullptr;
+        EXPECT_EQ(sqlite3_exec(base.db, sql.constData(), nullptr, nullptr, &error), SQLITE_ERROR);
+        EXPECT_STREQ(error, "No coinciden los tipos de datos en la expresión de criterios.");
+        sqlite3_free(error);
+    }
+    base.sql(u"UPDATE Movimientos SET PorcentajeIva1 = 2958465.5 WHERE Contador = 1"_s);
+    EXPECT_EQ(jet("SELECT Year(PorcentajeIva1), Hour(PorcentajeIva1) FROM Movimientos WHERE "
+                  "Contador = 1"),
+              QStringList{u"9999|12"_s});
+    // Before the origin the integer part is the day, the fraction the time from its midnight.
+    base.sql(u"UPDATE Movimientos SET PorcentajeIva1 = -1.25 WHERE Contador = 1"_s);
+    EXPECT_EQ(jet("SELECT CDate(PorcentajeIva1) FROM Movimientos WHERE Contador = 1"),
+              QStringList{u"1899-12-29 06:00:00"_s});
+}
+
 // Scaled literals and the column collation leave the indexes usable.
 TEST_F(TraduccionEjecutada, UsaLosIndices) {
     base.sql(u"CREATE INDEX Importes ON Movimientos (ImporteFactura)"_s);

@@ -1,0 +1,107 @@
+#include "platform/error_sistema.h"
+#include "platform/text/cantidad_exacta.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+CantidadExacta X(double valor) {
+    return CantidadExacta::desdeDouble(valor).value();
+}
+
+// Cents of a base in cents times a rate in hundredths of a percent, rounded once, halves away
+// from zero: integer arithmetic only, independent of the type under test.
+int64_t CentimosDeTasa(int64_t centimos, int64_t centesimasDePorcentaje) {
+    const int64_t producto = centimos * centesimasDePorcentaje; // in 1/10000 of a cent
+    const int64_t cociente = producto / 10000;
+    const int64_t resto = producto % 10000;
+    if (resto >= 5000) return cociente + 1;
+    if (resto <= -5000) return cociente - 1;
+    return cociente;
+}
+
+long ErrorDe(const std::function<void()>& operacion) {
+    try {
+        operacion();
+    } catch (const ErrorSistema& e) {
+        return e.numero();
+    }
+    return 0;
+}
+
+} // namespace
+
+// An amount from a base and a percentage or a ratio is the exact value rounded once to the cent;
+// four decimals in between give a cent more in every row.
+TEST(CantidadExacta, UnSoloRedondeoAlCentimo) {
+    struct Caso {
+        const char* calculo;
+        CantidadExacta valor;
+        const char* esperado;
+    };
+    const Caso casos[] = {
+        {"0,48 x 5,2 %", X(0.48) * X(5.2) / 100, "0.02"},
+        {"1,07 x 1,4 %", X(1.07) * X(1.4) / 100, "0.01"},
+        {"13,50 x 97,37 %", X(13.50) * X(97.37) / 100, "13.14"},
+        {"1,70 / 1,21", X(1.70) / X(1.21), "1.4"},
+        {"-0,48 x 5,2 %", X(-0.48) * X(5.2) / 100, "-0.02"},
+        {"0,50 x 1 % (half)", X(0.50) * X(1) / 100, "0.01"},
+        {"-0,50 x 1 % (half)", X(-0.50) * X(1) / 100, "-0.01"},
+        {"0,35 x 0,1 (half)", X(0.35) * X(0.1), "0.04"},
+        {"1,005 x 1", X(1.005) * 1, "1.01"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.calculo);
+        EXPECT_EQ(c.valor.alCentimo().texto(), c.esperado);
+    }
+    EXPECT_EQ((X(1.70) / X(1.21)).aImporte().texto(), "1.405");
+    EXPECT_EQ((X(2) / X(3)).aImporte().texto(), "0.6667");
+}
+
+// The surcharge rates over every base up to 2.000,00 and a few large ones, against integer
+// arithmetic.
+TEST(CantidadExacta, BarridoDeRecargos) {
+    const struct {
+        double tasa;
+        int64_t centesimas;
+    } tasas[] = {{5.2, 520}, {1.4, 140}, {0.5, 50}, {1.75, 175}, {19.5, 1950}};
+    for (const auto& t : tasas) {
+        SCOPED_TRACE(t.tasa);
+        int fallos = 0;
+        auto comprobar = [&](int64_t centimos) {
+            const CantidadExacta base(Importe::desdeCentimos(centimos));
+            const Importe obtenido = (base * X(t.tasa) / 100).alCentimo();
+            const Importe esperado = Importe::desdeCentimos(CentimosDeTasa(centimos, t.centesimas));
+            if (obtenido != esperado && ++fallos <= 5)
+                ADD_FAILURE() << centimos << " cents: " << obtenido.texto().toStdString()
+                              << " instead of " << esperado.texto().toStdString();
+        };
+        for (int64_t c = -200000; c <= 200000; ++c)
+            comprobar(c);
+        for (int64_t c :
+             {int64_t(123456789012345), int64_t(-99999999999999), int64_t(4611686018427)})
+            comprobar(c);
+    }
+}
+
+TEST(CantidadExacta, DesdeDouble) {
+    EXPECT_EQ(X(0.1 + 0.2), X(0.30000000000000004));
+    EXPECT_FALSE(X(0.1 + 0.2) == X(0.3));
+    EXPECT_EQ(X(5.2) * 10, X(52));
+    EXPECT_EQ(X(1e-300).alCentimo(), Importe());
+    EXPECT_EQ(X(123456789012.3456).aImporte().texto(), "123456789012.3456");
+    EXPECT_FALSE(CantidadExacta::desdeDouble(std::numeric_limits<double>::infinity()));
+    EXPECT_FALSE(CantidadExacta::desdeDouble(std::nan("")));
+    EXPECT_FALSE(CantidadExacta::desdeDouble(1e300));
+}
+
+// Beyond money, the overflow error; over zero, the division error.
+TEST(CantidadExacta, Errores) {
+    EXPECT_EQ(ErrorDe([] { X(1e15).alCentimo(); }), 6);
+    EXPECT_EQ(ErrorDe([] { X(-1e15).aImporte(); }), 6);
+    EXPECT_EQ(ErrorDe([] { (X(1e30) * X(1e30)).esCero(); }), 6);
+    EXPECT_EQ(ErrorDe([] { (X(1) / X(0)).esCero(); }), 11);
+    EXPECT_EQ(ErrorDe([] { X(922337203685477.5).aImporte(); }), 0);
+    EXPECT_EQ(ErrorDe([] { CantidadExacta(Importe::desdeDiezmilesimas(INT64_MIN)).aImporte(); }),
+              0);
+}
