@@ -42,6 +42,17 @@ QString EnUnaLinea(const QString& valor) {
     return linea;
 }
 
+// Valid UTF-8 with something outside ASCII. Windows-1252 text with accented letters practically
+// never is: a letter is one byte there, and UTF-8 never leaves such a byte alone.
+bool EsUtf8(QByteArrayView bytes, bool conMarca) {
+    bool ascii = true;
+    for (const char b : bytes)
+        ascii = ascii && static_cast<unsigned char>(b) < 0x80;
+    if (ascii && !conMarca)
+        return false;
+    return QString::fromUtf8(bytes).toUtf8() == bytes;
+}
+
 void AnadirNombres(QStringList& lista, const QString& nombre) {
     if (!lista.contains(nombre, Qt::CaseInsensitive))
         lista += nombre;
@@ -50,38 +61,65 @@ void AnadirNombres(QStringList& lista, const QString& nombre) {
 } // namespace
 
 DocumentoIni::DocumentoIni(const QByteArray& bytes) {
+    static const QByteArray kMarcaUtf8 = "\xEF\xBB\xBF";
+    const bool conMarca = bytes.startsWith(kMarcaUtf8);
+    QByteArrayView resto = bytes;
+    if (EsUtf8(resto.sliced(conMarca ? kMarcaUtf8.size() : 0), conMarca)) {
+        utf8_ = true;
+        if (conMarca) {
+            marcaUtf8_ = kMarcaUtf8;
+            resto = resto.sliced(kMarcaUtf8.size());
+        }
+    }
     bool enSeccion = false;
     bool finElegido = false;
     qsizetype inicio = 0;
-    while (inicio < bytes.size()) {
-        qsizetype salto = bytes.indexOf('\n', inicio);
-        QByteArray texto;
-        QByteArray fin;
-        if (salto < 0) {
-            texto = bytes.mid(inicio);
-            inicio = bytes.size();
-        } else {
-            const bool cr = salto > inicio && bytes[salto - 1] == '\r';
-            texto = bytes.mid(inicio, salto - inicio - (cr ? 1 : 0));
-            fin = cr ? QByteArray("\r\n") : QByteArray("\n");
-            inicio = salto + 1;
-            // New lines end as the file's lines already do.
-            if (!finElegido) {
-                finNuevas_ = fin;
-                finElegido = true;
-            }
+    while (inicio < resto.size()) {
+        // A lone CR ends a line too, as Windows reads it.
+        qsizetype salto = inicio;
+        while (salto < resto.size() && resto[salto] != '\n' && resto[salto] != '\r')
+            ++salto;
+        qsizetype largoFin = 0;
+        if (salto < resto.size())
+            largoFin = resto[salto] == '\r' && salto + 1 < resto.size() && resto[salto + 1] == '\n'
+                           ? 2
+                           : 1;
+        QByteArray texto = resto.sliced(inicio, salto - inicio).toByteArray();
+        QByteArray fin = resto.sliced(salto, largoFin).toByteArray();
+        inicio = salto + largoFin;
+        // New lines end as the file's lines already do.
+        if (!fin.isEmpty() && !finElegido) {
+            finNuevas_ = fin;
+            finElegido = true;
         }
-        Linea linea = Analizar(std::move(texto), std::move(fin), enSeccion);
+        Linea linea = analizar(std::move(texto), std::move(fin), enSeccion);
         enSeccion = enSeccion || linea.tipo == Tipo::Seccion;
         lineas_ += std::move(linea);
     }
 }
 
-DocumentoIni::Linea DocumentoIni::Analizar(QByteArray texto, QByteArray fin, bool enSeccion) {
+QString DocumentoIni::decodificar(QByteArrayView bytes) const {
+    return utf8_ ? QString::fromUtf8(bytes) : DecodificarCp1252(bytes);
+}
+
+QByteArray DocumentoIni::codificar(const QString& texto) const {
+    if (utf8_)
+        return texto.toUtf8();
+    // Letters typed as a base letter and a separate mark (as some systems save them) come
+    // together first, so that "e" and an acute accent are written as "é".
+    return CodificarCp1252(texto.normalized(QString::NormalizationForm_C));
+}
+
+bool DocumentoIni::cabe(const QString& nombre) const {
+    return utf8_ ? QStringView(nombre).isValidUtf16() : RepresentableEnCp1252(nombre);
+}
+
+DocumentoIni::Linea DocumentoIni::analizar(QByteArray texto, QByteArray fin,
+                                           bool enSeccion) const {
     Linea linea;
     linea.texto = std::move(texto);
     linea.fin = std::move(fin);
-    const QString decodificado = DecodificarCp1252(linea.texto);
+    const QString decodificado = decodificar(linea.texto);
     const QString limpio = SinBlancos(decodificado);
     if (limpio.startsWith(u'[')) {
         const qsizetype cierre = limpio.indexOf(u']');
@@ -94,20 +132,21 @@ DocumentoIni::Linea DocumentoIni::Analizar(QByteArray texto, QByteArray fin, boo
     // Lines before the first section, comments and lines without "=" are kept but are not keys.
     if (!enSeccion || limpio.startsWith(u';'))
         return linea;
-    const qsizetype igual = decodificado.indexOf(u'=');
+    // "=" is one byte in both code pages and never part of another character.
+    const qsizetype igual = linea.texto.indexOf('=');
     if (igual < 0)
         return linea;
-    const QString clave = SinBlancos(QStringView(decodificado).left(igual));
+    const QString clave = SinBlancos(decodificar(QByteArrayView(linea.texto).first(igual)));
     if (clave.isEmpty())
         return linea;
     linea.tipo = Tipo::Clave;
     linea.nombre = clave;
-    linea.igual = igual; // one byte per character, so it is a byte offset too
+    linea.igual = igual;
     return linea;
 }
 
 QByteArray DocumentoIni::bytes() const {
-    QByteArray resultado;
+    QByteArray resultado = marcaUtf8_;
     for (const Linea& linea : lineas_)
         resultado += linea.texto + linea.fin;
     return resultado;
@@ -139,7 +178,9 @@ std::optional<QString> DocumentoIni::valor(const QString& seccion, const QString
         const Linea& linea = lineas_[i];
         if (linea.tipo != Tipo::Clave || !MismoNombre(linea.nombre, nombre))
             continue;
-        QString texto = SinBlancos(DecodificarCp1252(linea.texto.mid(linea.igual + 1)));
+        // One pair of quotes around the whole value goes, and the blanks inside it stay.
+        QString texto =
+            SinBlancos(decodificar(QByteArrayView(linea.texto).sliced(linea.igual + 1)));
         if (texto.size() >= 2 && (texto.front() == u'"' || texto.front() == u'\'') &&
             texto.back() == texto.front())
             texto = texto.mid(1, texto.size() - 2);
@@ -174,25 +215,27 @@ void DocumentoIni::insertar(qsizetype posicion, const QByteArray& texto) {
     // The line before must end, or the new one would join it.
     if (posicion > 0 && lineas_[posicion - 1].fin.isEmpty())
         lineas_[posicion - 1].fin = finNuevas_;
-    lineas_.insert(posicion, Analizar(texto, finNuevas_, true));
+    lineas_.insert(posicion, analizar(texto, finNuevas_, true));
 }
 
 bool DocumentoIni::poner(const QString& seccion, const QString& clave,
                          const std::optional<QString>& valor) {
     const QString nombreSeccion = SinBlancos(seccion);
     const QString nombreClave = SinBlancos(clave);
-    // Names that would read back as another section or key, or as none.
+    // Names that would read back as another section or key, or as none, or as other letters.
     if (nombreSeccion.isEmpty() || nombreSeccion.contains(u']') || TieneSaltos(nombreSeccion) ||
         nombreClave.isEmpty() || nombreClave.contains(u'=') || TieneSaltos(nombreClave) ||
-        nombreClave.startsWith(u';') || nombreClave.startsWith(u'['))
+        nombreClave.startsWith(u';') || nombreClave.startsWith(u'[') || !cabe(nombreSeccion) ||
+        !cabe(nombreClave))
         return false;
 
     const QByteArray lineaNueva =
-        valor ? CodificarCp1252(QString(nombreClave + u'=' + EnUnaLinea(*valor))) : QByteArray();
+        // Apart, so that no mark at the start of the value can join the "=" into another sign.
+        valor ? codificar(nombreClave + u'=') + codificar(EnUnaLinea(*valor)) : QByteArray();
     const qsizetype cabecera = buscarSeccion(nombreSeccion);
     if (cabecera < 0) {
         if (valor) {
-            insertar(lineas_.size(), CodificarCp1252(QString(u'[' + nombreSeccion + u']')));
+            insertar(lineas_.size(), codificar(u'[' + nombreSeccion + u']'));
             insertar(lineas_.size(), lineaNueva);
         }
         return true;
@@ -222,7 +265,7 @@ bool DocumentoIni::poner(const QString& seccion, const QString& clave,
             ++inicioValor;
         const QString texto = EnUnaLinea(*valor);
         linea.texto = linea.texto.left(texto.isEmpty() ? linea.igual + 1 : inicioValor) +
-                      CodificarCp1252(texto);
+                      codificar(texto);
         return true;
     }
     insertar(ultimaClave + 1, lineaNueva);

@@ -25,13 +25,27 @@ std::optional<QByteArray> LeerBytes(const QString& ruta) {
     return fichero.readAll();
 }
 
+// The file whatever the case of its name on disk (a "vub.ini" copied from Windows is VUB.INI), so
+// that it is read and written back under its own name; the name as given when there is none.
+QString Ruta(const QString& fichero) {
+    const QString ruta = Directorios::RutaEnWindows(fichero);
+    const qsizetype barra = ruta.lastIndexOf(u'/') + 1;
+    const QString encontrado = Directorios::BuscarSinMayusculas(ruta.left(barra), ruta.mid(barra));
+    return encontrado.isEmpty() ? ruta : encontrado;
+}
+
 DocumentoIni Abrir(const QString& fichero) {
-    return DocumentoIni(LeerBytes(Directorios::RutaEnWindows(fichero)).value_or(QByteArray()));
+    return DocumentoIni(LeerBytes(Ruta(fichero)).value_or(QByteArray()));
 }
 
 QString Leer(const QString& fichero, const QString& seccion, const QString& clave,
              qsizetype maximo) {
-    QString valor = Abrir(fichero).valor(seccion, clave).value_or(QString()).left(maximo);
+    QString valor = Abrir(fichero).valor(seccion, clave).value_or(QString());
+    // The file's own blanks are gone already; blanks inside quotes stay, unless the cut leaves
+    // them at the end.
+    if (valor.size() <= maximo)
+        return valor;
+    valor.truncate(maximo);
     qsizetype fin = valor.size();
     while (fin > 0 && valor[fin - 1] == u' ')
         --fin;
@@ -42,7 +56,7 @@ QString Leer(const QString& fichero, const QString& seccion, const QString& clav
 // Reads, edits and writes the file back, one writer at a time (the launcher and the program
 // share VUB.INI). The file keeps its permissions; a new one is its owner's only.
 bool Modificar(const QString& fichero, const std::function<bool(DocumentoIni&)>& editar) {
-    const QString ruta = Directorios::RutaEnWindows(fichero);
+    const QString ruta = Ruta(fichero);
     QLockFile cerrojo(ruta + QStringLiteral(".lock"));
     if (!cerrojo.tryLock(5000))
         return false;

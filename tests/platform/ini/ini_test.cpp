@@ -1,7 +1,9 @@
 #include "platform/ini/ini.h"
 
 #include "apoyo/apoyo.h"
+#include "apoyo/tabla_cp1252.h"
 
+#include <QDir>
 #include <QFile>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -42,6 +44,10 @@ TEST_F(Ini, LecturaComoWindows) {
                       "  Blancos  =   valor con blancos   \r\n"
                       "Dobles=\"  entre comillas\"\r\n"
                       "Simples='x'\r\n"
+                      "BlancosDentro=  \"ABC  \"  \r\n"
+                      "SimplesConBlancos=' x '\r\n"
+                      "Anidadas=\"'x'\"\r\n"
+                      "Invertidas='\"x'\"\r\n"
                       "Desparejas=\"abc'\r\n"
                       "SoloUna=\"\r\n"
                       "Vacia=\r\n"
@@ -60,6 +66,10 @@ TEST_F(Ini, LecturaComoWindows) {
         {"  general ", " BLANCOS", "valor con blancos"},
         {"General", "Dobles", "  entre comillas"},
         {"General", "Simples", "x"},
+        {"General", "BlancosDentro", "ABC  "},
+        {"General", "SimplesConBlancos", " x "},
+        {"General", "Anidadas", "'x'"},
+        {"General", "Invertidas", "'\"x'\""},
         {"General", "Desparejas", "\"abc'"},
         {"General", "SoloUna", "\""},
         {"General", "Vacia", ""},
@@ -81,8 +91,9 @@ TEST_F(Ini, LecturaComoWindows) {
     EXPECT_EQ(LeerIni(ruta("no-existe.ini"), "General", "Blancos"), QString());
     EXPECT_THAT(SeccionesIni(ruta("a.ini")), ElementsAre("General", "Otra"));
     EXPECT_THAT(ClavesIni(ruta("a.ini"), "general"),
-                ElementsAre("Blancos", "Dobles", "Simples", "Desparejas", "SoloUna", "Vacia",
-                            "Repetida", "Cruda"));
+                ElementsAre("Blancos", "Dobles", "Simples", "BlancosDentro", "SimplesConBlancos",
+                            "Anidadas", "Invertidas", "Desparejas", "SoloUna", "Vacia", "Repetida",
+                            "Cruda"));
     EXPECT_TRUE(ClavesIni(ruta("a.ini"), "Falta").isEmpty());
 }
 
@@ -160,6 +171,90 @@ TEST_F(Ini, FicheroConFinesLf) {
     EXPECT_EQ(LeerIni(f, "B", "m"), "2");
     ASSERT_TRUE(GrabarIni(f, "Vacia", "n", "3"));
     EXPECT_EQ(leer("lf.ini"), QByteArray("[A]\nk=1\n[Vacia]\nn=3\n[B]\nm=2\n"));
+}
+
+// A lone CR ends a line as LF and CRLF do; a new key goes into its own section and ends as the
+// file's first line does.
+TEST_F(Ini, FicheroConFinesCr) {
+    escribir("cr.ini", "[A]\rk=1\r[B]\rm=2\r\n[C]\nn=3");
+    const QString f = ruta("cr.ini");
+    EXPECT_EQ(LeerIni(f, "A", "k"), "1");
+    EXPECT_EQ(LeerIni(f, "B", "m"), "2");
+    EXPECT_EQ(LeerIni(f, "C", "n"), "3");
+    EXPECT_THAT(SeccionesIni(f), ElementsAre("A", "B", "C"));
+    ASSERT_TRUE(GrabarIni(f, "A", "j", "4"));
+    ASSERT_TRUE(GrabarIni(f, "B", "m", "5"));
+    EXPECT_EQ(leer("cr.ini"), QByteArray("[A]\rk=1\rj=4\r[B]\rm=5\r\n[C]\nn=3"));
+}
+
+// VUB.INI copied from Windows as "vub.ini" is found, and written back under its own name.
+TEST_F(Ini, NombreSinMirarMayusculas) {
+    escribir("windows/vub.ini", "[General]\r\nPathDatos=/datos\r\n");
+    EXPECT_EQ(LeerIni("VUB.INI", "General", "PathDatos"), "/datos");
+    ASSERT_TRUE(GrabarIni("VUB.INI", "General", "Usuario", "Ana"));
+    EXPECT_THAT(QDir(dir_.windows()).entryList(QDir::Files), ElementsAre("vub.ini"));
+    EXPECT_EQ(leer("windows/vub.ini"),
+              QByteArray("[General]\r\nPathDatos=/datos\r\nUsuario=Ana\r\n"));
+    // A path is found the same way.
+    escribir("Ruk16.Ini", "[Ventana]\r\nCampo=ayuda\r\n");
+    EXPECT_EQ(LeerIni(ruta("RUK16.INI"), "Ventana", "Campo"), "ayuda");
+}
+
+// The code page's 0x80-0x9F both ways: a file written on Windows reads as the characters, and
+// the characters are written as those bytes.
+TEST_F(Ini, BytesQueNoSonLatin1) {
+    QByteArray bytes;
+    QString texto;
+    for (const ByteCp1252& c : kTablaCp1252Alta) {
+        bytes += static_cast<char>(c.byte);
+        texto += QChar(c.caracter);
+    }
+    escribir("w.ini", "[A]\r\nk=" + bytes + "\r\n");
+    EXPECT_EQ(LeerIni(ruta("w.ini"), "A", "k"), texto);
+    ASSERT_TRUE(GrabarIni(ruta("n.ini"), "A", "k", texto));
+    EXPECT_EQ(leer("n.ini"), "[A]\r\nk=" + bytes + "\r\n");
+    EXPECT_EQ(LeerIni(ruta("n.ini"), "A", "k"), texto);
+}
+
+// A value outside the code page is written as its nearest characters; a section or key name is
+// refused, for it could never be found again.
+TEST_F(Ini, FueraDeLaPagina) {
+    const QString f = ruta("p.ini");
+    ASSERT_TRUE(GrabarIni(f, "A", QString::fromUtf8("Año€"), QString::fromUtf8("Łódź − １")));
+    ASSERT_TRUE(GrabarIni(f, "A", "k", QString::fromUtf8("\u0338x"))); // not "k≠x"
+    ASSERT_TRUE(GrabarIni(f, "A", "j", QString::fromUtf8("Jose\u0301 Pen\u0303a")));
+    EXPECT_EQ(leer("p.ini"), QByteArray("[A]\r\nA\xF1o\x80=L\xF3" "dz - 1\r\nk=?x\r\n"
+                                        "j=Jos\xE9 Pe\xF1" "a\r\n"));
+    const QByteArray antes = leer("p.ini");
+    EXPECT_FALSE(GrabarIni(f, QString::fromUtf8("Łódź"), "Clave", "1"));
+    EXPECT_FALSE(GrabarIni(f, "A", QString::fromUtf8("Wałęsa"), "1"));
+    EXPECT_FALSE(GrabarIni(f, "A", QString::fromUtf8("Jose\u0301"), "1"));
+    EXPECT_FALSE(BorrarClaveIni(f, QString::fromUtf8("Łódź"), "Clave"));
+    EXPECT_EQ(leer("p.ini"), antes);
+}
+
+// A file saved as UTF-8 by an editor reads as UTF-8 and stays UTF-8; a Windows-1252 one stays
+// Windows-1252.
+TEST_F(Ini, FicheroUtf8) {
+    escribir("u.ini", "[General]\r\nPathDatos=/home/a\xC3\xB1o/Datos\r\n");
+    const QString f = ruta("u.ini");
+    EXPECT_EQ(LeerIni(f, "General", "PathDatos"), QString::fromUtf8("/home/año/Datos"));
+    ASSERT_TRUE(GrabarIni(f, "General", "Nombre", QString::fromUtf8("Peña Łódź")));
+    ASSERT_TRUE(GrabarIni(f, QString::fromUtf8("Łódź"), "k", "1"));
+    EXPECT_EQ(leer("u.ini"), QByteArray("[General]\r\nPathDatos=/home/a\xC3\xB1o/Datos\r\n"
+                                        "Nombre=Pe\xC3\xB1" "a \xC5\x81\xC3\xB3" "d\xC5\xBA\r\n"
+                                        "[\xC5\x81\xC3\xB3" "d\xC5\xBA]\r\nk=1\r\n"));
+
+    escribir("m.ini", "\xEF\xBB\xBF[General]\nPathDatos=/home/a\xC3\xB1o\n");
+    EXPECT_EQ(LeerIni(ruta("m.ini"), "General", "PathDatos"), QString::fromUtf8("/home/año"));
+    ASSERT_TRUE(GrabarIni(ruta("m.ini"), "General", "PathDatos", QString::fromUtf8("/datos/ñ")));
+    EXPECT_EQ(leer("m.ini"), QByteArray("\xEF\xBB\xBF[General]\nPathDatos=/datos/\xC3\xB1\n"));
+
+    escribir("w.ini", "[General]\r\nPathDatos=/home/a\xF1o\r\n");
+    EXPECT_EQ(LeerIni(ruta("w.ini"), "General", "PathDatos"), QString::fromUtf8("/home/año"));
+    ASSERT_TRUE(GrabarIni(ruta("w.ini"), "General", "Nombre", QString::fromUtf8("Peña")));
+    EXPECT_EQ(leer("w.ini"),
+              QByteArray("[General]\r\nPathDatos=/home/a\xF1o\r\nNombre=Pe\xF1" "a\r\n"));
 }
 
 TEST_F(Ini, Borrar) {
