@@ -1,5 +1,6 @@
-// The Windows-1252 codec: any byte string decodes and encodes back unchanged, and a text made
-// only of characters of the code page encodes and decodes back unchanged, one byte a character.
+// The Windows-1252 codec: any byte string decodes and encodes back unchanged; any text encodes to
+// one byte a UTF-16 unit, and a text made only of characters of the code page decodes back
+// unchanged.
 #include "platform/text/cp1252.h"
 
 #include <cstddef>
@@ -14,6 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
     QString otro(qsizetype(tamano / 2), Qt::Uninitialized);
     std::memcpy(otro.data(), datos, size_t(otro.size()) * sizeof(QChar));
     const QByteArray codificado = CodificarCp1252(otro);
+    // One byte per UTF-16 unit, whatever the text, so that fixed-width records keep their width.
+    if (codificado.size() != otro.size()) __builtin_trap();
     bool todos = true;
     for (const QChar c : otro) {
         if (RepresentableEnCp1252(c)) {
@@ -23,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
             todos = false;
         }
     }
-    if (todos && (codificado.size() != otro.size() || DecodificarCp1252(codificado) != otro))
-        __builtin_trap();
+    if (todos != RepresentableEnCp1252(QStringView(otro))) __builtin_trap();
+    if (todos && DecodificarCp1252(codificado) != otro) __builtin_trap();
     return 0;
 }
