@@ -155,8 +155,8 @@ TEST(LetraNif, RestoEntreVeintitres) {
     const struct {
         qint64 numero;
         char letra;
-    } casos[] = {{0, 'T'}, {22, 'E'}, {23, 'T'}, {12345678, 'Z'}, {99999999, 'R'},
-                 {INT64_MAX, 'W'}};
+    } casos[] = {{0, 'T'},        {22, 'E'},       {23, 'T'},
+                 {12345678, 'Z'}, {99999999, 'R'}, {INT64_MAX, 'W'}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.numero);
         EXPECT_EQ(LetraNif(c.numero), QChar(c.letra));

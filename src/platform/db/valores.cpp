@@ -381,8 +381,7 @@ QVariant DesdeReal(int tipo, double v) {
     switch (tipo) {
     case TipoCampo::Moneda:
         // Ten-thousandths that SQL arithmetic left fractional, or pushed beyond the range.
-        if (!(std::fabs(v) < 9.2e18))
-            throw ErrorJet(DesbordamientoNumerico);
+        if (!(std::fabs(v) < 9.2e18)) throw ErrorJet(DesbordamientoNumerico);
         return QVariant::fromValue(Importe::desdeDiezmilesimas(std::llround(v)));
     case TipoCampo::SiNo:
         return QVariant(v != 0.0);

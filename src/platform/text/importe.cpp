@@ -46,8 +46,8 @@ std::optional<Importe> Importe::desdeTexto(QStringView texto) {
     bool ok = false;
     const qulonglong magnitud = QString(n.entero + f).toULongLong(&ok);
     // The lowest amount has no positive counterpart: its magnitude is one more than the highest.
-    const qulonglong maximo = static_cast<qulonglong>(std::numeric_limits<int64_t>::max()) +
-                              (n.negativo ? 1 : 0);
+    const qulonglong maximo =
+        static_cast<qulonglong>(std::numeric_limits<int64_t>::max()) + (n.negativo ? 1 : 0);
     if (!ok || magnitud > maximo)
         return std::nullopt;
     return desdeDiezmilesimas(n.negativo ? static_cast<int64_t>(0 - magnitud)

@@ -43,21 +43,18 @@ public:
 
     constexpr Importe operator-() const { return Importe() - *this; }
     constexpr Importe& operator+=(Importe o) {
-        if (__builtin_add_overflow(valor_, o.valor_, &valor_))
-            desbordamiento();
+        if (__builtin_add_overflow(valor_, o.valor_, &valor_)) desbordamiento();
         return *this;
     }
     constexpr Importe& operator-=(Importe o) {
-        if (__builtin_sub_overflow(valor_, o.valor_, &valor_))
-            desbordamiento();
+        if (__builtin_sub_overflow(valor_, o.valor_, &valor_)) desbordamiento();
         return *this;
     }
     friend constexpr Importe operator+(Importe a, Importe b) { return a += b; }
     friend constexpr Importe operator-(Importe a, Importe b) { return a -= b; }
     friend constexpr Importe operator*(Importe a, int64_t n) {
         int64_t r = 0;
-        if (__builtin_mul_overflow(a.valor_, n, &r))
-            desbordamiento();
+        if (__builtin_mul_overflow(a.valor_, n, &r)) desbordamiento();
         return desdeDiezmilesimas(r);
     }
     friend constexpr Importe operator*(int64_t n, Importe a) { return a * n; }
@@ -73,8 +70,7 @@ public:
 private:
     static constexpr Importe escalado(int64_t valor, int64_t factor) {
         int64_t r = 0;
-        if (__builtin_mul_overflow(valor, factor, &r))
-            desbordamiento();
+        if (__builtin_mul_overflow(valor, factor, &r)) desbordamiento();
         return desdeDiezmilesimas(r);
     }
 

@@ -70,8 +70,9 @@ TEST_F(ValoresPrueba, IdaYVueltaSegunElTipo) {
         {"Moneda", QStringLiteral("1.234,56"), QVariant::fromValue(I("1234.56"))},
         {"Moneda", 7, QVariant::fromValue(I("7"))},
         {"Fecha", QDate(2016, 2, 29), QDate(2016, 2, 29)},
+        // The wall-clock time goes in; it comes back without a time zone.
         {"Fecha", QDateTime(QDate(2016, 12, 31), QTime(23, 59, 59)),
-         QDateTime(QDate(2016, 12, 31), QTime(23, 59, 59))},
+         QDateTime(QDate(2016, 12, 31), QTime(23, 59, 59), Qt::UTC)},
         {"Fecha", QDateTime(QDate(2016, 1, 2), QTime(0, 0)), QDate(2016, 1, 2)},
         {"Fecha", QStringLiteral("31-12-2016"), QDate(2016, 12, 31)},
         {"SiNo", true, true},

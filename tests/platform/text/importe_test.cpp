@@ -108,8 +108,18 @@ TEST(Importe, Desbordamiento) {
         {"max + 244,0051", [&] { return kMaximo + Importe::desdeDiezmilesimas(2440051); }, 6},
         {"max + 0,0001", [&] { return kMaximo + diezmilesima; }, 6},
         {"min - 0,0001", [&] { return kMinimo - diezmilesima; }, 6},
-        {"max += ", [&] { Importe i = kMaximo; return i += kMaximo; }, 6},
-        {"min -= ", [&] { Importe i = kMinimo; return i -= kMaximo; }, 6},
+        {"max += ",
+         [&] {
+             Importe i = kMaximo;
+             return i += kMaximo;
+         },
+         6},
+        {"min -= ",
+         [&] {
+             Importe i = kMinimo;
+             return i -= kMaximo;
+         },
+         6},
         {"-min", [&] { return -kMinimo; }, 6},
         {"max * 2", [&] { return kMaximo * 2; }, 6},
         {"min * -1", [&] { return -1 * kMinimo; }, 6},

@@ -62,8 +62,10 @@ void FechaSerie(sqlite3_context* ctx, int, sqlite3_value** argv) {
     const auto mes = Entero(argv[1]);
     const auto dia = Entero(argv[2]);
     if (!anio || !mes || !dia) return DevolverErrorTipo(ctx);
-    const QDate fecha = QDate(int(AnioSerie(*anio)), 1, 1).addMonths(int(*mes - 1)).addDays(*dia - 1);
-    if (!fecha.isValid() || fecha.year() < 100 || fecha.year() > 9999) return DevolverErrorTipo(ctx);
+    const QDate fecha =
+        QDate(int(AnioSerie(*anio)), 1, 1).addMonths(int(*mes - 1)).addDays(*dia - 1);
+    if (!fecha.isValid() || fecha.year() < 100 || fecha.year() > 9999)
+        return DevolverErrorTipo(ctx);
     DevolverTexto(ctx, IsoDeFecha(QDateTime(fecha, QTime(0, 0), Qt::UTC)));
 }
 

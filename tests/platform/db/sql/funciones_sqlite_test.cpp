@@ -208,7 +208,8 @@ TEST(FuncionesSqlite, ErrorDeConversion) {
           "SELECT jet_cdbl('1x')", "SELECT jet_cdate('31/02/2016')", "SELECT jet_cdate(1e19)",
           "SELECT jet_cdate(9.3e18)", "SELECT jet_cdate(-1e19)", "SELECT jet_cdate(2958466)",
           "SELECT jet_fechaserie(2016, 1e19, 1)", "SELECT jet_fechaserie(9999, 12, 32)",
-          "SELECT jet_dateadd('m', 1e19, '2016-01-01')", "SELECT jet_dateadd('yyyy', 8000, "
+          "SELECT jet_dateadd('m', 1e19, '2016-01-01')",
+          "SELECT jet_dateadd('yyyy', 8000, "
           "'2016-01-01')"}) {
         SCOPED_TRACE(sql);
         char* error = nullptr;

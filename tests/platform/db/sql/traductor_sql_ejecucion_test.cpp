@@ -197,15 +197,15 @@ TEST_F(TraduccionEjecutada, RedondeoDecimal) {
         {"Round(0.1 + 0.2, 2)", 0.3},
         {"Int(Round(4.35 * 100, 0))", 435},
         {"Round(1.1 * 3, 1)", 3.3},
-        {"Round(1.005, 2)", 1.0},   // halves to even
+        {"Round(1.005, 2)", 1.0}, // halves to even
         {"Round(1.015, 2)", 1.02},
         {"Round(-2.675, 2)", -2.68},
         {"Round(2.5)", 2},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.jet);
-        const QString jet = u"SELECT "_s + QString::fromUtf8(c.jet) +
-                            u" FROM Movimientos WHERE Contador = 1"_s;
+        const QString jet =
+            u"SELECT "_s + QString::fromUtf8(c.jet) + u" FROM Movimientos WHERE Contador = 1"_s;
         const QString sql = SqlJet::Traducir(jet, catalogo).sql;
         EXPECT_EQ(base.valor(sql), QVariant(c.esperado));
     }
