@@ -42,11 +42,12 @@ void Montar(ImpresoCargado& impreso, QChar tipo, const QString& definicion) {
     for (int hoja = 1; hoja <= 3; ++hoja) {
         for (int numero = 1; numero <= 14; ++numero) {
             CampoImpreso datos;
-            datos.TipoCampo = hoja == 2 && numero == 1 ? tipo : QChar::fromLatin1(tipos[numero % 7]);
+            datos.TipoCampo =
+                hoja == 2 && numero == 1 ? tipo : QChar::fromLatin1(tipos[numero % 7]);
             datos.NumCar = 20;
             datos.Accesible = true;
-            CampoImpreso& campo = impreso.PonerCampo(hoja, numero - 1, numero, datos,
-                                                     hoja == 2 && numero == 1 ? definicion : QString());
+            CampoImpreso& campo = impreso.PonerCampo(
+                hoja, numero - 1, numero, datos, hoja == 2 && numero == 1 ? definicion : QString());
             campo.ValorNume = numero == 7 ? -1e15 : numero * 12.345;
             campo.ValorAlfa = numero == 6 ? QStringLiteral("01/02/2016") : QStringLiteral("X");
         }
@@ -58,8 +59,7 @@ void Montar(ImpresoCargado& impreso, QChar tipo, const QString& definicion) {
     impreso.contexto.socio = &Contribuyente();
 }
 
-template <class Paso>
-void SinErrores(Paso&& paso) {
+template <class Paso> void SinErrores(Paso&& paso) {
     try {
         paso();
     } catch (const ErrorSistema&) {

@@ -9,19 +9,33 @@ public:
     CatalogoFuzz() {
         using namespace TipoCampo;
         anadir("main", "Movimientos",
-               {{"Codigo", Texto, 9},     {"Contador", Largo, 4},       {"Fecha", Fecha, 8},
-                {"Concepto", Texto, 50},  {"ImporteFactura", Moneda, 8}, {"Retencion", Moneda, 8},
-                {"TipoIG", Texto, 1},     {"ClaseMov", Texto, 1},        {"PorcentajeIva1", Doble, 8},
-                {"Pagado", SiNo, 1},      {"Nota", Memo, 0},             {"Nivel", Byte, 1},
-                {"Orden", Entero, 2},     {"Tasa", Simple, 4}});
+               {{"Codigo", Texto, 9},
+                {"Contador", Largo, 4},
+                {"Fecha", Fecha, 8},
+                {"Concepto", Texto, 50},
+                {"ImporteFactura", Moneda, 8},
+                {"Retencion", Moneda, 8},
+                {"TipoIG", Texto, 1},
+                {"ClaseMov", Texto, 1},
+                {"PorcentajeIva1", Doble, 8},
+                {"Pagado", SiNo, 1},
+                {"Nota", Memo, 0},
+                {"Nivel", Byte, 1},
+                {"Orden", Entero, 2},
+                {"Tasa", Simple, 4}});
         anadir("main", "ClientesProveedores",
-               {{"Codigo", Texto, 9}, {"Nif", Texto, 15}, {"Nombre", Texto, 50},
+               {{"Codigo", Texto, 9},
+                {"Nif", Texto, 15},
+                {"Nombre", Texto, 50},
                 {"VolumenVentas", Moneda, 8}});
         anadir("main", "Modulos Empresariales", {{"Codigo", Texto, 9}, {"Epigrafe", Texto, 10}});
         anadir("main", "347Ingreso", {{"Codigo", Texto, 9}, {"Importe", Moneda, 8}});
         anadir("gen", "Contribuyentes",
-               {{"Codigo", Texto, 9}, {"Nif", Texto, 15}, {"Nombre", Texto, 40},
-                {"IvaMensual", Texto, 2}, {"Alta", Fecha, 8}});
+               {{"Codigo", Texto, 9},
+                {"Nif", Texto, 15},
+                {"Nombre", Texto, 40},
+                {"IvaMensual", Texto, 2},
+                {"Alta", Fecha, 8}});
     }
 
     std::optional<Tabla> tabla(const QString& nombre) const override {

@@ -7,11 +7,13 @@
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
-    const QString texto = QString::fromUtf8(reinterpret_cast<const char*>(datos), qsizetype(tamano));
+    const QString texto =
+        QString::fromUtf8(reinterpret_cast<const char*>(datos), qsizetype(tamano));
     for (const int anio : {2016, 1899, 9999}) {
         if (const auto fecha = LeerFecha(texto, anio)) {
             if (!fecha->isValid()) __builtin_trap();
-            if (fecha->year() >= 100 && LeerFecha(FormatearFecha(*fecha, u"dd/mm/yyyy"), anio) != fecha)
+            if (fecha->year() >= 100 &&
+                LeerFecha(FormatearFecha(*fecha, u"dd/mm/yyyy"), anio) != fecha)
                 __builtin_trap();
             FormatearFecha(*fecha, u"Long Date");
             TextoFecha(*fecha);

@@ -6,7 +6,8 @@
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
-    const QString tabla = QString::fromUtf8(reinterpret_cast<const char*>(datos), qsizetype(tamano));
+    const QString tabla =
+        QString::fromUtf8(reinterpret_cast<const char*>(datos), qsizetype(tamano));
     const QList<Unidades::Montaje> montajes = Unidades::LeerTablaMontajes(tabla);
     for (const QString& ruta : {QStringLiteral("/"), QStringLiteral("/media/usb/datos"),
                                 QStringLiteral("/home/ana/Ruk 2016")})

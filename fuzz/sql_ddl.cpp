@@ -7,7 +7,8 @@
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
-    const QString guion = QString::fromUtf8(reinterpret_cast<const char*>(datos), qsizetype(tamano));
+    const QString guion =
+        QString::fromUtf8(reinterpret_cast<const char*>(datos), qsizetype(tamano));
     for (const QString& sentencia : SqlJet::DividirSentencias(guion)) {
         try {
             SqlJet::AnalizarDdl(sentencia);

@@ -39,41 +39,61 @@ sqlite3* Base(const CatalogoFuzz& catalogo) {
     for (const auto& t : catalogo.tablas) {
         QStringList campos;
         for (const DefinicionCampo& c : t.campos)
-            campos.append(u'"' + c.nombre + QStringLiteral("\" ") + QString::fromLatin1(TipoSqlite(c.tipo)));
+            campos.append(u'"' + c.nombre + QStringLiteral("\" ") +
+                          QString::fromLatin1(TipoSqlite(c.tipo)));
         Ejecutar(db, QStringLiteral("CREATE TABLE ") + t.nombreSql + QStringLiteral(" (") +
                          campos.join(QStringLiteral(", ")) + u')');
     }
+    Ejecutar(db,
+             QStringLiteral(
+                 "INSERT INTO Movimientos VALUES "
+                 "('001', 1, '2016-02-01', 'Peña', 1005000, NULL, 'I', 'F', 21.0, 1, 'x', 255, "
+                 "-32768, 0.5),"
+                 "('002', 2147483647, '2016-03-15 10:30:00', '1.234,56', 9223372036854775807, "
+                 " -9223372036854775808, 'G', NULL, 1e19, 0, NULL, 0, 32767, -1e38),"
+                 "('', -2147483648, '0100-01-01', '', -9223372036854775807, 0, '', '', -1e308, 1, "
+                 " '31/12/9999', 1, 0, 1e-45),"
+                 "(NULL, 0, '9999-12-31 23:59:59', '01/02/2016', 0, 1, NULL, 'Z', 9.9e307, NULL, "
+                 " '  12,5e3 ', NULL, NULL, NULL),"
+                 "('ÑÁ', 3, 'no es fecha', 'ß€Œ', 1, -1, 'I', 'F', 0.0, 1, '', 7, 1, 2.5)"));
     Ejecutar(db, QStringLiteral(
-        "INSERT INTO Movimientos VALUES "
-        "('001', 1, '2016-02-01', 'Peña', 1005000, NULL, 'I', 'F', 21.0, 1, 'x', 255, -32768, 0.5),"
-        "('002', 2147483647, '2016-03-15 10:30:00', '1.234,56', 9223372036854775807, "
-        " -9223372036854775808, 'G', NULL, 1e19, 0, NULL, 0, 32767, -1e38),"
-        "('', -2147483648, '0100-01-01', '', -9223372036854775807, 0, '', '', -1e308, 1, "
-        " '31/12/9999', 1, 0, 1e-45),"
-        "(NULL, 0, '9999-12-31 23:59:59', '01/02/2016', 0, 1, NULL, 'Z', 9.9e307, NULL, "
-        " '  12,5e3 ', NULL, NULL, NULL),"
-        "('ÑÁ', 3, 'no es fecha', 'ß€Œ', 1, -1, 'I', 'F', 0.0, 1, '', 7, 1, 2.5)"));
-    Ejecutar(db, QStringLiteral(
-        "INSERT INTO ClientesProveedores VALUES ('001', 'A1', 'Álvarez', 12345600), "
-        "('002', NULL, NULL, NULL), ('003', '', '%_*?', 9223372036854775807)"));
-    Ejecutar(db, QStringLiteral(
-        "INSERT INTO gen.Contribuyentes VALUES ('001', '12345678Z', 'Peña', 'No', '2016-01-01'), "
-        "('002', NULL, NULL, NULL, '1899-12-30')"));
+                     "INSERT INTO ClientesProveedores VALUES ('001', 'A1', 'Álvarez', 12345600), "
+                     "('002', NULL, NULL, NULL), ('003', '', '%_*?', 9223372036854775807)"));
+    Ejecutar(db, QStringLiteral("INSERT INTO gen.Contribuyentes VALUES ('001', '12345678Z', "
+                                "'Peña', 'No', '2016-01-01'), "
+                                "('002', NULL, NULL, NULL, '1899-12-30')"));
     // A statement gives up after this much work: the harness looks for faults, not slow joins.
-    sqlite3_progress_handler(db, 100000, [](void*) { return 1; }, nullptr);
+    sqlite3_progress_handler(
+        db, 100000, [](void*) { return 1; }, nullptr);
     return db;
 }
 
 void Vincular(sqlite3_stmt* st, int indice, int valor) {
     switch (valor % 8) {
-    case 0: sqlite3_bind_null(st, indice); break;
-    case 1: sqlite3_bind_int64(st, indice, INT64_MAX); break;
-    case 2: sqlite3_bind_int64(st, indice, INT64_MIN); break;
-    case 3: sqlite3_bind_double(st, indice, 1e19); break;
-    case 4: sqlite3_bind_double(st, indice, -0.5); break;
-    case 5: sqlite3_bind_text(st, indice, "01/02/2016", -1, SQLITE_STATIC); break;
-    case 6: sqlite3_bind_text(st, indice, "1.234,56", -1, SQLITE_STATIC); break;
-    default: sqlite3_bind_text(st, indice, "*ñ?", -1, SQLITE_STATIC); break;
+    case 0:
+        sqlite3_bind_null(st, indice);
+        break;
+    case 1:
+        sqlite3_bind_int64(st, indice, INT64_MAX);
+        break;
+    case 2:
+        sqlite3_bind_int64(st, indice, INT64_MIN);
+        break;
+    case 3:
+        sqlite3_bind_double(st, indice, 1e19);
+        break;
+    case 4:
+        sqlite3_bind_double(st, indice, -0.5);
+        break;
+    case 5:
+        sqlite3_bind_text(st, indice, "01/02/2016", -1, SQLITE_STATIC);
+        break;
+    case 6:
+        sqlite3_bind_text(st, indice, "1.234,56", -1, SQLITE_STATIC);
+        break;
+    default:
+        sqlite3_bind_text(st, indice, "*ñ?", -1, SQLITE_STATIC);
+        break;
     }
 }
 

@@ -340,8 +340,8 @@ Valor Compilador::logica(const QString& op, Valor a, Valor b) {
         // A function: written with the operators, each side would appear twice, and a chain of
         // them would double the text at every step.
         if (op == u"XOR")
-            return Hacer(u"jet_xor("_s + a.sql + u", "_s + b.sql + u')', Clase::Entero,
-                         Prec::Atomo, {&a, &b});
+            return Hacer(u"jet_xor("_s + a.sql + u", "_s + b.sql + u')', Clase::Entero, Prec::Atomo,
+                         {&a, &b});
     }
     auto booleano = [this](Valor v) {
         if (v.clase == Clase::Booleano || v.clase == Clase::Nulo || v.clase == Clase::Desconocido)

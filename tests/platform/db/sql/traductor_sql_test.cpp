@@ -2,8 +2,8 @@
 #include "platform/db/sql/traductor_sql_analizador.h"
 #include "platform/error_sistema.h"
 
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
 
@@ -283,7 +283,9 @@ TEST(TraductorSql, Errores) {
 // Nesting is read up to a fixed depth and refused past it with the clause's syntax error, whatever
 // nests: the reader must never run out of stack on a statement it is handed.
 TEST(TraductorSql, ProfundidadMaxima) {
-    const auto repetir = [](const char* texto, int n) { return QString::fromUtf8(texto).repeated(n); };
+    const auto repetir = [](const char* texto, int n) {
+        return QString::fromUtf8(texto).repeated(n);
+    };
     struct Caso {
         const char* nombre;
         std::function<QString(int)> sentencia;
@@ -291,20 +293,32 @@ TEST(TraductorSql, ProfundidadMaxima) {
     };
     const Caso casos[] = {
         {"parentheses",
-         [&](int n) -> QString { return u"SELECT "_s + repetir("(", n) + u"1"_s + repetir(")", n); }, 3075},
-        {"NOT", [&](int n) -> QString { return u"SELECT Codigo FROM Movimientos WHERE "_s + repetir("NOT ", n) +
-                                    u"Pagado"_s; },
+         [&](int n) -> QString {
+             return u"SELECT "_s + repetir("(", n) + u"1"_s + repetir(")", n);
+         },
+         3075},
+        {"NOT",
+         [&](int n) -> QString {
+             return u"SELECT Codigo FROM Movimientos WHERE "_s + repetir("NOT ", n) + u"Pagado"_s;
+         },
          3075},
         {"signs", [&](int n) -> QString { return u"SELECT "_s + repetir("- ", n) + u"1"_s; }, 3075},
-        {"exponent signs",
-         [&](int n) -> QString { return u"SELECT 2"_s + repetir("^-2", n); }, 3075},
+        {"exponent signs", [&](int n) -> QString { return u"SELECT 2"_s + repetir("^-2", n); },
+         3075},
         {"functions",
-         [&](int n) -> QString { return u"SELECT "_s + repetir("Abs(", n) + u"1"_s + repetir(")", n); }, 3075},
+         [&](int n) -> QString {
+             return u"SELECT "_s + repetir("Abs(", n) + u"1"_s + repetir(")", n);
+         },
+         3075},
         {"IN lists",
-         [&](int n) -> QString { return u"SELECT "_s + repetir("1 IN (", n) + u"1"_s + repetir(")", n); },
+         [&](int n) -> QString {
+             return u"SELECT "_s + repetir("1 IN (", n) + u"1"_s + repetir(")", n);
+         },
          3075},
         {"subqueries",
-         [&](int n) -> QString { return u"SELECT "_s + repetir("(SELECT ", n) + u"1"_s + repetir(")", n); },
+         [&](int n) -> QString {
+             return u"SELECT "_s + repetir("(SELECT ", n) + u"1"_s + repetir(")", n);
+         },
          3075},
         {"EXISTS",
          [&](int n) -> QString {
@@ -314,7 +328,9 @@ TEST(TraductorSql, ProfundidadMaxima) {
          },
          3075},
         {"joins in parentheses",
-         [&](int n) -> QString { return u"SELECT Codigo FROM "_s + repetir("(", n) + u"Movimientos"_s + repetir(")", n); },
+         [&](int n) -> QString {
+             return u"SELECT Codigo FROM "_s + repetir("(", n) + u"Movimientos"_s + repetir(")", n);
+         },
          3131},
         {"subqueries in FROM",
          [&](int n) -> QString {
@@ -407,8 +423,9 @@ TEST(TraductorSql, CaracterNulo) {
             EXPECT_EQ(e.numero(), 3075) << e.descripcion().toStdString();
         }
     }
-    EXPECT_THROW(SqlJet::Traducir(QString(u"SELECT ["_s + nulo + u"] FROM Movimientos"_s), catalogo),
-                 ErrorSistema);
+    EXPECT_THROW(
+        SqlJet::Traducir(QString(u"SELECT ["_s + nulo + u"] FROM Movimientos"_s), catalogo),
+        ErrorSistema);
     EXPECT_THROW(SqlJet::AnalizarDdl(QString(u"CREATE TABLE [a"_s + nulo + u"] (b TEXT)"_s)),
                  ErrorSistema);
 }
