@@ -159,6 +159,12 @@ void Formatear(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_result_value(ctx, v);
 }
 
+// Xor of two whole numbers, bit by bit, as a function so that each operand is written once.
+void OExclusivo(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (EsNulo(argv[0]) || EsNulo(argv[1])) return sqlite3_result_null(ctx);
+    sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0]) ^ sqlite3_value_int64(argv[1]));
+}
+
 // First and Last: the value of the first or last row of the group, as the rows come.
 void PrimeroPaso(sqlite3_context* ctx, int, sqlite3_value** argv) {
     auto** guardado =
@@ -202,6 +208,7 @@ void RegistrarFunciones(sqlite3* conexion) {
         {"jet_like", 2, Like},      {"jet_ucase", 1, Mayusculas}, {"jet_lcase", 1, Minusculas},
         {"jet_texto", 2, Texto},    {"jet_instr", 3, InStr},      {"jet_instr", 4, InStr},
         {"jet_string", 2, Repetir}, {"jet_right", 2, Derecha},    {"jet_format", 3, Formatear},
+        {"jet_xor", 2, OExclusivo},
     };
     for (const Funcion& f : funciones)
         if (rc == SQLITE_OK)

@@ -133,7 +133,37 @@ Consulta Analizador::consulta(bool anidada) {
         if (actual().clase == Token::Clase::Erroneo) falla();
         throw ErrorDeSql(ErrorSql::SintaxisSelect);
     }
+    medir(c);
     return c;
+}
+
+void Analizador::medir(Consulta& c) {
+    int altura = 1;
+    const auto mayor = [&altura](const PExpresion& e) {
+        if (e) altura = std::max(altura, e->altura);
+    };
+    for (const ElementoSeleccion& el : c.elementos)
+        mayor(el.expresion);
+    for (const POrigen& o : c.origenes)
+        altura = std::max(altura, o->altura);
+    mayor(c.donde);
+    for (const PExpresion& e : c.agrupar)
+        mayor(e);
+    mayor(c.teniendo);
+    for (const Orden& o : c.orden)
+        mayor(o.expresion);
+    // The query itself adds no level: the node that holds it as a subquery does.
+    c.altura = altura;
+}
+
+void Analizador::medir(Origen& o) const {
+    int altura = 0;
+    if (o.izquierda) altura = std::max(altura, o.izquierda->altura);
+    if (o.derecha) altura = std::max(altura, o.derecha->altura);
+    if (o.condicion) altura = std::max(altura, o.condicion->altura);
+    if (o.consulta) altura = std::max(altura, o.consulta->altura);
+    o.altura = altura + 1;
+    if (o.altura > kAlturaMaxima) fallaClausula(contexto_);
 }
 
 ElementoSeleccion Analizador::elementoSeleccion() {
@@ -208,6 +238,7 @@ POrigen Analizador::origenUnido() {
         u->derecha = origenPrimario();
         if (!palabra(u"ON")) fallaClausula(ErrorSql::SintaxisFrom);
         u->condicion = expresionCompleta();
+        medir(*u);
         izquierda = u;
     }
 }
@@ -221,8 +252,10 @@ POrigen Analizador::origenPrimario() {
             palabra(u"AS");
             if (!esNombre(actual())) fallaClausula(ErrorSql::SintaxisFrom);
             o->alias = nombre();
+            medir(*o);
             return o;
         }
+        const Nivel nivel(*this);
         POrigen interior = origenUnido();
         if (!simbolo(u")")) fallaClausula(ErrorSql::SintaxisFrom);
         return interior;

@@ -7,7 +7,7 @@ using namespace Qt::StringLiterals;
 PExpresion Analizador::expresionCompleta() {
     const qsizetype anterior = inicioExpresion_;
     inicioExpresion_ = pos_;
-    PExpresion e = expresion();
+    PExpresion e = xorLogico();
     inicioExpresion_ = anterior;
     return e;
 }
@@ -20,12 +20,26 @@ std::shared_ptr<Expresion> Analizador::nodo(Expresion::Clase clase, qsizetype in
     return e;
 }
 
+PExpresion Analizador::medido(std::shared_ptr<Expresion> e) const {
+    int altura = e->consulta ? e->consulta->altura : 0;
+    for (const PExpresion& h : e->hijos)
+        altura = std::max(altura, h->altura);
+    e->altura = altura + 1;
+    if (e->altura > kAlturaMaxima) falla();
+    return e;
+}
+
 PExpresion Analizador::binario(const QString& op, PExpresion a, PExpresion b) const {
     auto e = nodo(Expresion::Clase::Binario, a->inicio);
     e->texto = op;
     e->fin = b->fin;
     e->hijos = {std::move(a), std::move(b)};
-    return e;
+    return medido(std::move(e));
+}
+
+PExpresion Analizador::expresion() {
+    const Nivel nivel(*this);
+    return xorLogico();
 }
 
 PExpresion Analizador::xorLogico() {
@@ -59,11 +73,12 @@ PExpresion Analizador::yLogico() {
 PExpresion Analizador::noLogico() {
     const qsizetype inicio = actual().inicio;
     if (palabra(u"NOT")) {
+        const Nivel nivel(*this);
         PExpresion hijo = noLogico();
         auto e = nodo(Expresion::Clase::Unario, inicio);
         e->texto = u"NOT"_s;
         e->hijos = {hijo};
-        return e;
+        return medido(std::move(e));
     }
     return comparacion();
 }
@@ -91,7 +106,7 @@ PExpresion Analizador::comparacion() {
             auto c = nodo(Expresion::Clase::Como, e->inicio);
             c->negado = negado;
             c->hijos = {e, patron};
-            e = c;
+            e = medido(std::move(c));
         } else if (palabra(u"BETWEEN")) {
             PExpresion bajo = concatenacion();
             exigePalabra(u"AND");
@@ -99,7 +114,7 @@ PExpresion Analizador::comparacion() {
             auto c = nodo(Expresion::Clase::Entre, e->inicio);
             c->negado = negado;
             c->hijos = {e, bajo, alto};
-            e = c;
+            e = medido(std::move(c));
         } else if (palabra(u"IN")) {
             e = enLista(e, negado);
         } else if (!negado && palabra(u"IS")) {
@@ -108,7 +123,7 @@ PExpresion Analizador::comparacion() {
             exigePalabra(u"NULL");
             c->fin = t_[pos_ - 1].fin;
             c->hijos = {e};
-            e = c;
+            e = medido(std::move(c));
         } else {
             return e;
         }
@@ -123,7 +138,7 @@ PExpresion Analizador::enLista(const PExpresion& valor, bool negado) {
         c->negado = negado;
         c->hijos = {valor};
         c->fin = t_[pos_ - 1].fin;
-        return c;
+        return medido(std::move(c));
     }
     auto c = nodo(Expresion::Clase::EnLista, valor->inicio);
     c->negado = negado;
@@ -133,7 +148,7 @@ PExpresion Analizador::enLista(const PExpresion& valor, bool negado) {
     } while (simbolo(u","));
     exigeSimbolo(u")");
     c->fin = t_[pos_ - 1].fin;
-    return c;
+    return medido(std::move(c));
 }
 
 PExpresion Analizador::concatenacion() {
@@ -186,11 +201,12 @@ PExpresion Analizador::unario() {
     if (actual().esSimbolo(u"-") || actual().esSimbolo(u"+")) {
         const QString op = actual().texto;
         avanza();
+        const Nivel nivel(*this);
         PExpresion hijo = unario();
         auto e = nodo(Expresion::Clase::Unario, inicio);
         e->texto = op;
         e->hijos = {hijo};
-        return e;
+        return medido(std::move(e));
     }
     return potencia();
 }
@@ -211,6 +227,7 @@ PExpresion Analizador::potencia() {
 PConsulta Analizador::subconsulta() {
     const long contexto = contexto_;
     const qsizetype inicio = inicioExpresion_;
+    const Nivel nivel(*this);
     inicioExpresion_ = -1;
     contexto_ = ErrorSql::SintaxisSelect;
     auto c = std::make_shared<Consulta>(consulta(true));
@@ -257,7 +274,7 @@ PExpresion Analizador::primario() {
                 auto e = nodo(Expresion::Clase::Subconsulta, inicio);
                 e->consulta = subconsulta();
                 e->fin = t_[pos_ - 1].fin;
-                return e;
+                return medido(std::move(e));
             }
             PExpresion interior = expresion();
             exigeSimbolo(u")");
@@ -278,7 +295,7 @@ PExpresion Analizador::primario() {
         auto e = nodo(Expresion::Clase::Existe, inicio);
         e->consulta = subconsulta();
         e->fin = t_[pos_ - 1].fin;
-        return e;
+        return medido(std::move(e));
     }
     // Left and Right are functions as well as joins.
     if ((t.es(u"LEFT") || t.es(u"RIGHT")) && adelante(1).esSimbolo(u"(")) {
@@ -317,7 +334,7 @@ PExpresion Analizador::funcion(const QString& nombreFuncion, qsizetype inicio) {
     }
     exigeSimbolo(u")");
     e->fin = t_[pos_ - 1].fin;
-    return e;
+    return medido(std::move(e));
 }
 
 } // namespace SqlJet::detalle

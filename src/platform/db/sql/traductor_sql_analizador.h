@@ -11,6 +11,16 @@ namespace SqlJet::detalle {
 // Bare words that are never names: the statement's own structure.
 bool EsReservada(const Token& t);
 
+// The deepest nesting read (parentheses, function calls, NOT, signs, subqueries, parenthesized
+// joins, each one level): the reader and the compiler recurse once per level, so a deeper
+// statement is refused as a syntax error before it can exhaust the stack. The program's own
+// statements stay below ten levels.
+inline constexpr int kProfundidadMaxima = 200;
+// The tallest tree read: a chain of operators ("1+1+1...") nests no parentheses but makes a tree
+// as tall as it is long, which the compiler walks and frees recursively. SQLite refuses
+// expressions deeper than 1000 levels, so nothing it would run is refused here.
+inline constexpr int kAlturaMaxima = 1000;
+
 class Analizador {
 public:
     explicit Analizador(QStringView sql) : sql_(sql), t_(Tokenizar(sql)) {}
@@ -26,6 +36,22 @@ private:
     long contexto_ = ErrorSql::InstruccionNoValida;
     qsizetype inicioExpresion_ = -1; // token where the expression being read starts
     int parametros_ = 0;
+    int profundidad_ = 0;
+
+    // One level of nesting for as long as it lives; the syntax error past the deepest.
+    class Nivel {
+    public:
+        explicit Nivel(Analizador& a) : a_(a) {
+            if (a_.profundidad_ >= kProfundidadMaxima) a_.falla();
+            ++a_.profundidad_;
+        }
+        ~Nivel() { --a_.profundidad_; }
+        Nivel(const Nivel&) = delete;
+        Nivel& operator=(const Nivel&) = delete;
+
+    private:
+        Analizador& a_;
+    };
 
     const Token& actual() const { return t_[pos_]; }
     const Token& adelante(qsizetype n) const { return t_[std::min(pos_ + n, t_.size() - 1)]; }
@@ -65,8 +91,14 @@ private:
     PExpresion expresionCompleta();
 
     std::shared_ptr<Expresion> nodo(Expresion::Clase clase, qsizetype inicio) const;
+    // A node's height from its children, once they are in place; the syntax error past the
+    // tallest tree.
+    PExpresion medido(std::shared_ptr<Expresion> e) const;
+    static void medir(Consulta& c);
+    void medir(Origen& o) const;
     PExpresion binario(const QString& op, PExpresion a, PExpresion b) const;
-    PExpresion expresion() { return xorLogico(); }
+    // An expression inside another (parentheses, arguments, lists): one level deeper.
+    PExpresion expresion();
     PExpresion xorLogico();
     PExpresion oLogico();
     PExpresion yLogico();

@@ -46,6 +46,7 @@ struct Expresion {
     PConsulta consulta;
     qsizetype inicio = 0; // span in the statement, for messages
     qsizetype fin = 0;
+    int altura = 1; // levels of the tree from this node down, subqueries included
 };
 
 struct Origen;
@@ -62,6 +63,7 @@ struct Origen {
     POrigen derecha;
     PExpresion condicion;
     PConsulta consulta;
+    int altura = 1;
 };
 
 struct ElementoSeleccion {
@@ -87,6 +89,7 @@ struct Consulta {
     QList<PExpresion> agrupar;
     PExpresion teniendo;
     QList<Orden> orden;
+    int altura = 1;
 };
 
 struct Insercion {

@@ -337,10 +337,11 @@ Valor Compilador::logica(const QString& op, Valor a, Valor b) {
         const QString y = envolver(b, Prec::Bits + 1);
         if (op == u"AND") return Hacer(x + u" & "_s + y, Clase::Entero, Prec::Bits, {&a, &b});
         if (op == u"OR") return Hacer(x + u" | "_s + y, Clase::Entero, Prec::Bits, {&a, &b});
+        // A function: written with the operators, each side would appear twice, and a chain of
+        // them would double the text at every step.
         if (op == u"XOR")
-            return Hacer(u"(("_s + a.sql + u") | ("_s + b.sql + u")) - (("_s + a.sql + u") & ("_s +
-                             b.sql + u"))"_s,
-                         Clase::Entero, Prec::Suma, {&a, &b});
+            return Hacer(u"jet_xor("_s + a.sql + u", "_s + b.sql + u')', Clase::Entero, Prec::Atomo,
+                         {&a, &b});
     }
     auto booleano = [this](Valor v) {
         if (v.clase == Clase::Booleano || v.clase == Clase::Nulo || v.clase == Clase::Desconocido)

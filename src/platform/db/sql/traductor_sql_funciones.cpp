@@ -80,17 +80,21 @@ Valor Compilador::funcion(const Expresion& e, const Ambito& ambito) {
     auto exige = [&](qsizetype minimo, qsizetype maximo) {
         if (n < minimo || n > maximo) errorExpresion(e);
     };
+    // Each argument is compiled once: compiling one again for another kind would double the work
+    // at every level of nested calls.
     auto arg = [&](qsizetype i) { return expresion(*e.hijos[i], ambito); };
-    auto numero = [&](qsizetype i) {
-        Valor v = comoNumero(arg(i));
+    auto aNumero = [&](Valor v) {
+        v = comoNumero(v);
         if (v.literal == Valor::Literal::Parametro) tipoParametro(v.parametro, TipoCampo::Doble);
         return v;
     };
-    auto texto = [&](qsizetype i) {
-        Valor v = comoTexto(arg(i));
+    auto aTexto = [&](Valor v) {
+        v = comoTexto(v);
         if (v.literal == Valor::Literal::Parametro) tipoParametro(v.parametro, TipoCampo::Texto);
         return v;
     };
+    auto numero = [&](qsizetype i) { return aNumero(arg(i)); };
+    auto texto = [&](qsizetype i) { return aTexto(arg(i)); };
     auto fecha = [&](qsizetype i) { return comoFecha(arg(i)); };
 
     if (nombre == u"IIF") {
@@ -188,7 +192,7 @@ Valor Compilador::funcion(const Expresion& e, const Ambito& ambito) {
     if (nombre == u"ABS" || nombre == u"SGN") {
         exige(1, 1);
         Valor a = arg(0);
-        if (a.clase != Clase::Moneda) a = numero(0);
+        if (a.clase != Clase::Moneda) a = aNumero(a);
         Valor v = HacerLlamada(nombre == u"ABS" ? u"abs"_s : u"sign"_s, {a},
                                nombre == u"ABS" ? a.clase : Clase::Entero);
         return v;
@@ -245,7 +249,7 @@ Valor Compilador::funcion(const Expresion& e, const Ambito& ambito) {
     if (nombre == u"STRING") {
         exige(2, 2);
         Valor c = arg(1);
-        if (c.clase != Clase::Entero) c = texto(1);
+        if (c.clase != Clase::Entero) c = aTexto(c);
         return HacerLlamada(u"jet_string"_s, {numero(0), c}, Clase::Texto);
     }
     if (nombre == u"ASC") {

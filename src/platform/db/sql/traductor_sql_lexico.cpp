@@ -8,11 +8,18 @@ bool EsLetraNombre(QChar c) {
     return c.isLetterOrNumber() || c == u'_' || c == u'$';
 }
 
+// A NUL character cannot reach SQLite inside a literal or a name: SQLite reads a statement's text
+// only up to it.
+bool SinNulo(QStringView texto) {
+    return !texto.contains(QChar(u'\0'));
+}
+
 // A quoted literal starting at i; doubled quotes stand for one.
 bool LeerCadena(QStringView sql, qsizetype& i, QString& texto) {
     const QChar comilla = sql[i++];
     while (i < sql.size()) {
         const QChar c = sql[i++];
+        if (c.isNull()) return false;
         if (c == comilla) {
             if (i < sql.size() && sql[i] == comilla) {
                 texto += comilla;
@@ -72,7 +79,7 @@ QList<Token> Tokenizar(QStringView sql) {
             t.clase = Token::Clase::Nombre;
             t.corchetes = true;
             const qsizetype cierre = sql.indexOf(u']', i + 1);
-            bien = cierre > i + 1;
+            bien = cierre > i + 1 && SinNulo(sql.mid(i + 1, cierre - i - 1));
             if (bien) {
                 t.texto = sql.mid(i + 1, cierre - i - 1).toString();
                 i = cierre + 1;
@@ -80,7 +87,7 @@ QList<Token> Tokenizar(QStringView sql) {
         } else if (c == u'#') {
             t.clase = Token::Clase::Fecha;
             const qsizetype cierre = sql.indexOf(u'#', i + 1);
-            bien = cierre > i + 1;
+            bien = cierre > i + 1 && SinNulo(sql.mid(i + 1, cierre - i - 1));
             if (bien) {
                 t.texto = sql.mid(i + 1, cierre - i - 1).trimmed().toString();
                 i = cierre + 1;

@@ -181,6 +181,11 @@ TEST_F(TraduccionEjecutada, Funciones) {
                   "'Sí', 'No') "
                   "FROM Movimientos WHERE Contador = 1"),
               QStringList{u"000000001|Pe|4|3|000  ||3|1|1024.0|3.5|Sí"_s});
+    // Between whole numbers the logical operators work bit by bit.
+    EXPECT_EQ(
+        jet("SELECT Contador Xor 6, Contador Xor Null, (Contador Xor 1) Xor 1, Contador And 6, "
+            "Contador Or 4 FROM Movimientos WHERE Contador = 3"),
+        QStringList{u"5|<null>|3|2|7"_s});
 }
 
 // Round gives the decimal a person expects, not the binary value next to it.

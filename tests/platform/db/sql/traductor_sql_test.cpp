@@ -1,6 +1,8 @@
 #include "catalogo_prueba.h"
+#include "platform/db/sql/traductor_sql_analizador.h"
 #include "platform/error_sistema.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -218,7 +220,7 @@ TEST(TraductorSql, Parametros) {
          "Movimientos.NifClienteProveedor = ?1 AND jet_like(Movimientos.Concepto, '?1')"},
         {"SELECT Codigo FROM Movimientos WHERE (Contador Xor ?) = 0",
          {TipoCampo::Largo},
-         "WHERE ((Contador) | (?1)) - ((Contador) & (?1)) = 0"},
+         "WHERE jet_xor(Contador, ?) = 0"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.jet);
@@ -276,6 +278,156 @@ TEST(TraductorSql, Errores) {
             }
         }
     }
+}
+
+// Nesting is read up to a fixed depth and refused past it with the clause's syntax error, whatever
+// nests: the reader must never run out of stack on a statement it is handed.
+TEST(TraductorSql, ProfundidadMaxima) {
+    const auto repetir = [](const char* texto, int n) {
+        return QString::fromUtf8(texto).repeated(n);
+    };
+    struct Caso {
+        const char* nombre;
+        std::function<QString(int)> sentencia;
+        long numero;
+    };
+    const Caso casos[] = {
+        {"parentheses",
+         [&](int n) -> QString {
+             return u"SELECT "_s + repetir("(", n) + u"1"_s + repetir(")", n);
+         },
+         3075},
+        {"NOT",
+         [&](int n) -> QString {
+             return u"SELECT Codigo FROM Movimientos WHERE "_s + repetir("NOT ", n) + u"Pagado"_s;
+         },
+         3075},
+        {"signs", [&](int n) -> QString { return u"SELECT "_s + repetir("- ", n) + u"1"_s; }, 3075},
+        {"exponent signs", [&](int n) -> QString { return u"SELECT 2"_s + repetir("^-2", n); },
+         3075},
+        {"functions",
+         [&](int n) -> QString {
+             return u"SELECT "_s + repetir("Abs(", n) + u"1"_s + repetir(")", n);
+         },
+         3075},
+        {"IN lists",
+         [&](int n) -> QString {
+             return u"SELECT "_s + repetir("1 IN (", n) + u"1"_s + repetir(")", n);
+         },
+         3075},
+        {"subqueries",
+         [&](int n) -> QString {
+             return u"SELECT "_s + repetir("(SELECT ", n) + u"1"_s + repetir(")", n);
+         },
+         3075},
+        {"EXISTS",
+         [&](int n) -> QString {
+             return u"SELECT Codigo FROM Movimientos WHERE "_s +
+                    repetir("EXISTS (SELECT Codigo FROM Movimientos WHERE ", n) + u"True"_s +
+                    repetir(")", n);
+         },
+         3075},
+        {"joins in parentheses",
+         [&](int n) -> QString {
+             return u"SELECT Codigo FROM "_s + repetir("(", n) + u"Movimientos"_s + repetir(")", n);
+         },
+         3131},
+        {"subqueries in FROM",
+         [&](int n) -> QString {
+             return u"SELECT * FROM "_s + repetir("(SELECT * FROM ", n) + u"Movimientos"_s +
+                    repetir(") AS t", n);
+         },
+         3131},
+    };
+    const CatalogoPrueba catalogo;
+    const int limite = SqlJet::detalle::kProfundidadMaxima;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        EXPECT_NO_THROW(SqlJet::Traducir(c.sentencia(limite), catalogo));
+        for (const int n : {limite + 1, 10000}) {
+            try {
+                SqlJet::Traducir(c.sentencia(n), catalogo);
+                ADD_FAILURE() << "no error at " << n;
+            } catch (const ErrorSistema& e) {
+                EXPECT_EQ(e.numero(), c.numero) << e.descripcion().toStdString();
+            }
+        }
+    }
+}
+
+// A chain of operators nests nothing but makes a tree as tall as the chain is long: it is read up
+// to the tallest tree SQLite accepts and refused past it.
+TEST(TraductorSql, AlturaMaxima) {
+    const auto cadena = [](const char* inicio, const char* eslabon) {
+        return [=](int n) -> QString {
+            return QString::fromUtf8(inicio) + QString::fromUtf8(eslabon).repeated(n);
+        };
+    };
+    struct Caso {
+        const char* nombre;
+        std::function<QString(int)> sentencia; // with n links after the first value
+        long numero;
+    };
+    const Caso casos[] = {
+        {"+", cadena("SELECT 1", "+1"), 3075},
+        {"AND", cadena("SELECT Codigo FROM Movimientos WHERE Pagado", " AND Pagado"), 3075},
+        {"OR", cadena("SELECT Codigo FROM Movimientos WHERE Pagado", " OR Pagado"), 3075},
+        {"XOR", cadena("SELECT 1", " XOR 1"), 3075},
+        {"&", cadena("SELECT 'a'", " & 'a'"), 3075},
+        {"^", cadena("SELECT 2", "^2"), 3075},
+        {"ORDER BY", cadena("SELECT Codigo FROM Movimientos ORDER BY Contador", " * 2"), 3075},
+        {"joins",
+         [](int n) -> QString {
+             QString sql = u"SELECT Movimientos.Codigo FROM Movimientos"_s;
+             for (int i = 0; i < n; ++i)
+                 sql += u" INNER JOIN ClaseMovimientos AS c%1 ON True"_s.arg(i);
+             return sql;
+         },
+         3131},
+    };
+    const CatalogoPrueba catalogo;
+    const int limite = SqlJet::detalle::kAlturaMaxima;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        // The first value is one level; each link adds one.
+        EXPECT_NO_THROW(SqlJet::Traducir(c.sentencia(limite - 1), catalogo));
+        for (const int n : {limite, 20000}) {
+            try {
+                SqlJet::Traducir(c.sentencia(n), catalogo);
+                ADD_FAILURE() << "no error at " << n;
+            } catch (const ErrorSistema& e) {
+                EXPECT_EQ(e.numero(), c.numero) << e.descripcion().toStdString();
+            }
+        }
+    }
+}
+
+// A NUL character inside a literal or a name would cut the statement where SQLite reads it: the
+// translator refuses it as a syntax error.
+TEST(TraductorSql, CaracterNulo) {
+    const CatalogoPrueba catalogo;
+    const QString nulo(QChar(u'\0'));
+    const QString casos[] = {
+        u"SELECT Codigo FROM Movimientos WHERE Concepto = 'a"_s + nulo + u"b'"_s,
+        u"SELECT Codigo FROM Movimientos WHERE Concepto = \"a"_s + nulo + u"\""_s,
+        u"SELECT Codigo FROM Movimientos WHERE Concepto = "_s + nulo,
+        u"SELECT Codigo FROM Movimientos WHERE Fecha = #1/2/2016"_s + nulo + u"#"_s,
+        u"INSERT INTO Movimientos (Codigo) VALUES ('"_s + nulo + u"')"_s,
+    };
+    for (const QString& jet : casos) {
+        SCOPED_TRACE(jet.toStdString());
+        try {
+            SqlJet::Traducir(jet, catalogo);
+            ADD_FAILURE() << "no error";
+        } catch (const ErrorSistema& e) {
+            EXPECT_EQ(e.numero(), 3075) << e.descripcion().toStdString();
+        }
+    }
+    EXPECT_THROW(
+        SqlJet::Traducir(QString(u"SELECT ["_s + nulo + u"] FROM Movimientos"_s), catalogo),
+        ErrorSistema);
+    EXPECT_THROW(SqlJet::AnalizarDdl(QString(u"CREATE TABLE [a"_s + nulo + u"] (b TEXT)"_s)),
+                 ErrorSistema);
 }
 
 // Two databases may each hold a table of the same name: each catalogue names its own.
