@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/error_sistema.h"
+
 #include <QString>
 #include <QTemporaryDir>
 
@@ -27,3 +29,14 @@ private:
 
 // The path of a file under tests/fixtures.
 QString Fixture(const QString& nombre);
+
+// The error number an operation raises, 0 when it raises none.
+template <class Operacion>
+long NumeroError(Operacion&& operacion) {
+    try {
+        operacion();
+    } catch (const ErrorSistema& e) {
+        return e.numero();
+    }
+    return 0;
+}

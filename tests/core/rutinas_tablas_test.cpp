@@ -12,17 +12,6 @@
 
 namespace {
 
-// The engine's error number a step raises, 0 when none.
-template <class F>
-long NumeroDeError(F&& f) {
-    try {
-        f();
-    } catch (const ErrorSistema& e) {
-        return e.numero();
-    }
-    return 0;
-}
-
 // A data database with the tables the upgrade touches, as an earlier release left them.
 class RutinasTablas : public ::testing::Test {
 protected:
@@ -149,8 +138,8 @@ TEST_F(RutinasTablas, ExisteCampoSoloNoConElementoNoEncontrado) {
     EXPECT_FALSE(ExisteCampo(db.tableDefs().item("Vinculada"), "Nada"));
     ASSERT_TRUE(QFile::remove(otra));
     const DefinicionTabla rota = db.tableDefs().item("Vinculada");
-    EXPECT_NE(NumeroDeError([&] { rota.field(QStringLiteral("Nada")); }), 0);
-    EXPECT_NE(NumeroDeError([&] { rota.field(QStringLiteral("Nada")); }),
+    EXPECT_NE(NumeroError([&] { rota.field(QStringLiteral("Nada")); }), 0);
+    EXPECT_NE(NumeroError([&] { rota.field(QStringLiteral("Nada")); }),
               ErroresJet::ElementoNoEncontrado);
     EXPECT_TRUE(ExisteCampo(rota, "Nada"));
 }

@@ -33,15 +33,6 @@ std::string Describir(const QVariant& v) {
     return std::string(v.typeName()) + " " + v.toString().toStdString();
 }
 
-long NumeroDeError(const std::function<void()>& paso) {
-    try {
-        paso();
-    } catch (const ErrorSistema& e) {
-        return e.numero();
-    }
-    return 0;
-}
-
 } // namespace
 
 // The text a field shows for a column value, by the letter of its format code.
@@ -96,8 +87,8 @@ TEST(TextoDeColumna, PorLetraDeFormato) {
             EXPECT_EQ(texto, QString::fromUtf8(c.texto));
     }
     // A value a numeric field cannot show is a conversion error.
-    EXPECT_EQ(NumeroDeError([] { TextoDeColumna(QStringLiteral("N06  @"), QStringLiteral("abc")); }), 13);
-    EXPECT_EQ(NumeroDeError([] { TextoDeColumna(QStringLiteral("D1102@"), QDate(2016, 1, 1)); }), 13);
+    EXPECT_EQ(NumeroError([] { TextoDeColumna(QStringLiteral("N06  @"), QStringLiteral("abc")); }), 13);
+    EXPECT_EQ(NumeroError([] { TextoDeColumna(QStringLiteral("D1102@"), QDate(2016, 1, 1)); }), 13);
 }
 
 // The value written to the column for what the field holds.
@@ -166,7 +157,7 @@ TEST(ValorDeCampo, TextoQueNoSeConvierte) {
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(std::string(c.tag) + " '" + c.texto + "'");
-        EXPECT_EQ(NumeroDeError([&] {
+        EXPECT_EQ(NumeroError([&] {
                       ValorDeCampo(QString::fromUtf8(c.tag), QString::fromUtf8(c.texto));
                   }),
                   c.error);

@@ -18,17 +18,6 @@ namespace {
 
 const QString kCodigo = QStringLiteral("'or''='");
 
-// The engine's error number a statement raises, 0 when it raises none.
-template <class F>
-long NumeroError(F&& f) {
-    try {
-        f();
-    } catch (const ErrorSistema& e) {
-        return e.numero();
-    }
-    return 0;
-}
-
 // Records what reaches the reporter and answers as told (0 unless told otherwise).
 class InformadorGrabador : public InformadorErrores {
 public:

@@ -34,17 +34,6 @@ protected:
     BaseDatos bd;
 };
 
-// The engine's error number a statement raises, 0 when it raises none.
-template <class F>
-long NumeroError(F&& f) {
-    try {
-        f();
-    } catch (const ErrorSistema& e) {
-        return e.numero();
-    }
-    return 0;
-}
-
 // The values of a field from the current record to the end, moving forward.
 inline QStringList HastaElFinal(Recordset& rs, const QString& campo) {
     QStringList r;

@@ -31,6 +31,9 @@ QString Sqlite3(const QString& fichero, const QString& sql, bool conExtension = 
 // sqlite3 through the extension: the file checks whole, and the names compare and sort as in the
 // program.
 TEST(ExtensionSqlite, Sqlite3LeeLosFicherosDelPrograma) {
+#ifdef RUK_SANITIZADORES
+    GTEST_SKIP() << "an instrumented extension cannot be loaded by a program that is not";
+#endif
     DirectorioPrueba dir;
     const QString fichero = dir.ruta(QStringLiteral("RUK16.MDB"));
     {

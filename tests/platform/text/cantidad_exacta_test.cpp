@@ -1,4 +1,5 @@
 #include "platform/error_sistema.h"
+#include "apoyo/apoyo.h"
 #include "platform/text/cantidad_exacta.h"
 
 #include <gtest/gtest.h>
@@ -18,15 +19,6 @@ int64_t CentimosDeTasa(int64_t centimos, int64_t centesimasDePorcentaje) {
     if (resto >= 5000) return cociente + 1;
     if (resto <= -5000) return cociente - 1;
     return cociente;
-}
-
-long ErrorDe(const std::function<void()>& operacion) {
-    try {
-        operacion();
-    } catch (const ErrorSistema& e) {
-        return e.numero();
-    }
-    return 0;
 }
 
 } // namespace
@@ -97,11 +89,11 @@ TEST(CantidadExacta, DesdeDouble) {
 
 // Beyond money, the overflow error; over zero, the division error.
 TEST(CantidadExacta, Errores) {
-    EXPECT_EQ(ErrorDe([] { X(1e15).alCentimo(); }), 6);
-    EXPECT_EQ(ErrorDe([] { X(-1e15).aImporte(); }), 6);
-    EXPECT_EQ(ErrorDe([] { (X(1e30) * X(1e30)).esCero(); }), 6);
-    EXPECT_EQ(ErrorDe([] { (X(1) / X(0)).esCero(); }), 11);
-    EXPECT_EQ(ErrorDe([] { X(922337203685477.5).aImporte(); }), 0);
-    EXPECT_EQ(ErrorDe([] { CantidadExacta(Importe::desdeDiezmilesimas(INT64_MIN)).aImporte(); }),
+    EXPECT_EQ(NumeroError([] { X(1e15).alCentimo(); }), 6);
+    EXPECT_EQ(NumeroError([] { X(-1e15).aImporte(); }), 6);
+    EXPECT_EQ(NumeroError([] { (X(1e30) * X(1e30)).esCero(); }), 6);
+    EXPECT_EQ(NumeroError([] { (X(1) / X(0)).esCero(); }), 11);
+    EXPECT_EQ(NumeroError([] { X(922337203685477.5).aImporte(); }), 0);
+    EXPECT_EQ(NumeroError([] { CantidadExacta(Importe::desdeDiezmilesimas(INT64_MIN)).aImporte(); }),
               0);
 }

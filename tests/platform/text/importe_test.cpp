@@ -1,4 +1,5 @@
 #include "platform/error_sistema.h"
+#include "apoyo/apoyo.h"
 #include "platform/text/formato.h"
 #include "platform/text/importe.h"
 
@@ -13,16 +14,6 @@ Importe I(const char* texto) {
 
 constexpr Importe kMaximo = Importe::desdeDiezmilesimas(INT64_MAX);
 constexpr Importe kMinimo = Importe::desdeDiezmilesimas(INT64_MIN);
-
-// The error number an operation raises, 0 when it gives a value.
-long ErrorDe(const std::function<Importe()>& operacion) {
-    try {
-        operacion();
-    } catch (const ErrorSistema& e) {
-        return e.numero();
-    }
-    return 0;
-}
 
 } // namespace
 
@@ -141,7 +132,7 @@ TEST(Importe, Desbordamiento) {
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);
-        EXPECT_EQ(ErrorDe(c.operacion), c.error);
+        EXPECT_EQ(NumeroError(c.operacion), c.error);
     }
     EXPECT_EQ(kMaximo + kMinimo, Importe::desdeDiezmilesimas(-1));
     EXPECT_EQ(Importe::desdeCentimos(-12), I("-0.12"));
