@@ -42,12 +42,17 @@ public:
     constexpr bool esCero() const { return valor_ == 0; }
 
     constexpr Importe operator-() const { return Importe() - *this; }
+    // An amount that would overflow keeps its value.
     constexpr Importe& operator+=(Importe o) {
-        if (__builtin_add_overflow(valor_, o.valor_, &valor_)) desbordamiento();
+        int64_t r = 0;
+        if (__builtin_add_overflow(valor_, o.valor_, &r)) desbordamiento();
+        valor_ = r;
         return *this;
     }
     constexpr Importe& operator-=(Importe o) {
-        if (__builtin_sub_overflow(valor_, o.valor_, &valor_)) desbordamiento();
+        int64_t r = 0;
+        if (__builtin_sub_overflow(valor_, o.valor_, &r)) desbordamiento();
+        valor_ = r;
         return *this;
     }
     friend constexpr Importe operator+(Importe a, Importe b) { return a += b; }

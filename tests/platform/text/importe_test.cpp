@@ -136,6 +136,14 @@ TEST(Importe, Desbordamiento) {
     }
     EXPECT_EQ(kMaximo + kMinimo, Importe::desdeDiezmilesimas(-1));
     EXPECT_EQ(Importe::desdeCentimos(-12), I("-0.12"));
+
+    // A running total that would overflow keeps what it had summed.
+    for (const bool resta : {false, true}) {
+        Importe total = resta ? kMinimo : kMaximo;
+        const Importe uno = Importe::desdeEntero(1);
+        EXPECT_EQ(NumeroError([&] { return resta ? (total -= uno) : (total += uno); }), 6);
+        EXPECT_EQ(total, resta ? kMinimo : kMaximo);
+    }
 }
 
 TEST(Importe, Aritmetica) {
