@@ -8,6 +8,7 @@
 #include "core/rutinas_gen.h"
 #include "core/rutinas_tablas.h"
 #include "core/tratar_error.h"
+#include "platform/db/errores_jet.h"
 #include "platform/error_sistema.h"
 #include "platform/ini/ini.h"
 #include "platform/sistema/directorios.h"
@@ -161,13 +162,11 @@ bool NombreRegistrable(const QString& directorio) {
 }
 
 bool DatosSoloLectura(const QString& directorio) {
-    auto escribible = [](const QString& ruta) {
-        return ::access(QFile::encodeName(ruta).constData(), W_OK) == 0;
-    };
-    if (!escribible(directorio)) return true;
     for (const QString& nombre : QStringList{FicheroGeneral, IdAplicacion + QStringLiteral(".MDB")}) {
         const QString fichero = Directorios::BuscarSinMayusculas(directorio, nombre);
-        if (!fichero.isEmpty() && !escribible(fichero)) return true;
+        if (ErrorEscritura(fichero.isEmpty() ? directorio + nombre : fichero) ==
+            ErroresJet::SoloLectura)
+            return true;
     }
     return false;
 }

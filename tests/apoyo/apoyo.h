@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QTemporaryDir>
+#include <cstdint>
 
 // A private temporary directory per test, with VUB_WINDIR pointed into it so that no test reads
 // or writes the user's shared INI file. Restores the previous value when it goes.
@@ -39,4 +40,23 @@ long NumeroError(Operacion&& operacion) {
         return e.numero();
     }
     return 0;
+}
+
+// The surcharge rates the rounding sweeps run over: as typed, and in hundredths of a percent.
+struct TasaRecargo {
+    double tasa;
+    int64_t centesimas;
+};
+inline constexpr TasaRecargo kTasasRecargo[] = {
+    {5.2, 520}, {1.4, 140}, {0.5, 50}, {1.75, 175}, {19.5, 1950}};
+
+// Cents of a base in cents times a rate in hundredths of a percent, rounded once, halves away
+// from zero: integer arithmetic only, independent of the code under test.
+inline int64_t CentimosDeTasa(int64_t centimos, int64_t centesimasDePorcentaje) {
+    const int64_t producto = centimos * centesimasDePorcentaje; // in 1/10000 of a cent
+    const int64_t cociente = producto / 10000;
+    const int64_t resto = producto % 10000;
+    if (resto >= 5000) return cociente + 1;
+    if (resto <= -5000) return cociente - 1;
+    return cociente;
 }

@@ -1,4 +1,5 @@
 #include "forms/engine/errores_impreso.h"
+#include "apoyo/apoyo.h"
 #include "forms/engine/impreso_cargado.h"
 #include "forms/engine/lenguaje_calculo.h"
 #include "impreso_prueba.h"
@@ -168,17 +169,12 @@ TEST_F(LenguajeCalculoTest, UnSoloRedondeoAlCentimo) {
 
 // The surcharge rates over every base up to 300,00, against integer arithmetic.
 TEST_F(LenguajeCalculoTest, BarridoDeRecargos) {
-    const struct {
-        double tasa;
-        int64_t centesimas;
-    } tasas[] = {{5.2, 520}, {1.4, 140}, {0.5, 50}, {1.75, 175}, {19.5, 1950}};
-    for (const auto& t : tasas) {
+    for (const TasaRecargo& t : kTasasRecargo) {
         SCOPED_TRACE(t.tasa);
         impreso_.campo(1, 4).ValorNume = t.tasa;
         int fallos = 0;
         for (int64_t centimos = 1; centimos <= 30000; ++centimos) {
-            // Exact cents of the product in 1/10000 of a cent, rounded half up.
-            const int64_t esperado = (centimos * t.centesimas + 5000) / 10000;
+            const int64_t esperado = CentimosDeTasa(centimos, t.centesimas);
             impreso_.campo(1, 1).ValorNume = static_cast<double>(centimos) / 100;
             const double formula = CalcularFormula(impreso_, u"+01001%01004", u'N');
             const double defecto = CalcularPorcentaje(impreso_, u"%01001NC01004").aDouble();

@@ -10,17 +10,6 @@ CantidadExacta X(double valor) {
     return CantidadExacta::desdeDouble(valor).value();
 }
 
-// Cents of a base in cents times a rate in hundredths of a percent, rounded once, halves away
-// from zero: integer arithmetic only, independent of the type under test.
-int64_t CentimosDeTasa(int64_t centimos, int64_t centesimasDePorcentaje) {
-    const int64_t producto = centimos * centesimasDePorcentaje; // in 1/10000 of a cent
-    const int64_t cociente = producto / 10000;
-    const int64_t resto = producto % 10000;
-    if (resto >= 5000) return cociente + 1;
-    if (resto <= -5000) return cociente - 1;
-    return cociente;
-}
-
 } // namespace
 
 // An amount from a base and a percentage or a ratio is the exact value rounded once to the cent;
@@ -53,11 +42,7 @@ TEST(CantidadExacta, UnSoloRedondeoAlCentimo) {
 // The surcharge rates over every base up to 2.000,00 and a few large ones, against integer
 // arithmetic.
 TEST(CantidadExacta, BarridoDeRecargos) {
-    const struct {
-        double tasa;
-        int64_t centesimas;
-    } tasas[] = {{5.2, 520}, {1.4, 140}, {0.5, 50}, {1.75, 175}, {19.5, 1950}};
-    for (const auto& t : tasas) {
+    for (const TasaRecargo& t : kTasasRecargo) {
         SCOPED_TRACE(t.tasa);
         int fallos = 0;
         auto comprobar = [&](int64_t centimos) {
