@@ -1,0 +1,75 @@
+#pragma once
+
+#include "maintenance/ventana_mantenimiento_base.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QCheckBox;
+class QFrame;
+class QListWidget;
+class Recordset;
+
+// A record window of the master files: the taxpayer window, the person windows, the activity
+// cards and the regularisation windows. Besides the fields it has the folder tabs, the title box,
+// the button strip and, for some windows, the family flags and the notices; a control the window
+// lacks answers nullptr and is skipped by the record engine.
+//
+// The window's Tag (PonerTag on the window) is the Contador of the record to open on; its
+// Parametros property the number of its own folder tab.
+class VentanaRegistro : public VentanaMantenimientoBase {
+public:
+    virtual QLabel* LbMnt(int /*indice*/) const { return nullptr; }    // folder tabs 0..14
+    virtual QFrame* Carpeta(int /*indice*/) const { return nullptr; }  // their tab shapes
+    virtual QLabel* LbCod() const { return nullptr; }                  // the taxpayer title
+    virtual QFrame* ShCod() const { return nullptr; }                  // the box behind it
+    virtual QLabel* ImMov(int /*indice*/) const { return nullptr; }    // button pictures
+    virtual QLabel* ImOp(int /*indice*/) const { return nullptr; }
+    virtual QCheckBox* ChInterviene(int /*indice*/) const { return nullptr; } // 1..5
+    virtual QListWidget* LsAvisos() const { return nullptr; }
+
+    // The window's recordset: the taxpayer's rows of its table. nullptr when it keeps none.
+    virtual Recordset* recordset() = 0;
+
+    // The click handlers of the buttons, by which the keys reach them too: a window with
+    // handling of its own overrides them and calls the engine for the rest.
+    virtual void LbOp_Click(int indice);
+    virtual void LbMov_Click(int indice);
+
+    // The code of the taxpayer whose rows the window shows.
+    QString codigoContribuyente();
+
+    // The objective-estimation card's previous data (AnoInicioActividad ... NumeroBateas).
+    QStringList DatosPrevios;
+
+    bool hayRegistros() override;
+    bool regGrabar() override;
+};
+
+// The services of windows above the record engine that it opens: the browse grid, the record
+// card, the models window, the favourites menu, the regularisation windows, the calculator, the
+// taxpayer window's folders and its notices. The program fills them at start-up; a service not
+// set does nothing (a browse answers empty).
+struct ServiciosMantenimiento {
+    // Browse of that name over the taxpayer's rows: the chosen row's key, empty when cancelled.
+    // claveCompleta asks a legal epigraph browse for the whole key ("register|type|epigraph").
+    std::function<QString(const QString& nombre, const QString& codigo, bool claveCompleta)>
+        brwLlamada;
+    std::function<void(VentanaRegistro& ventana, const QString& codigo, const QString& titulo)>
+        listarFicha;
+    std::function<void(const QString& codigo)> abrirModelos;
+    std::function<void(VentanaRegistro& ventana)> menuFavoritos;
+    // The regularisation window of that name ("Regula", "RegulaIGIC", "RegulaAgr",
+    // "RegulaModulos"), modal, over the open activity card.
+    std::function<void(const QString& nombre, VentanaRegistro& ventana)> abrirRegularizacion;
+    std::function<void()> abrirCalculadora;
+    // The taxpayer window opens its folder tab's window on the record of that key.
+    std::function<void(int carpeta, const QString& clave)> abrirCarpeta;
+    // The open taxpayer window, whose fields give the current taxpayer; nullptr when closed.
+    std::function<VentanaCampos*()> ventanaContribuyente;
+    // The pending-form notices of the taxpayer into the list.
+    std::function<void(const QString& codigo, QListWidget* lista)> avisosMostrar;
+};
+
+ServiciosMantenimiento& Servicios();
