@@ -3,6 +3,7 @@
 #include "maintenance/ventana_registro.h"
 #include "platform/db/recordset.h"
 
+#include <QFrame>
 #include <QMap>
 #include <QWidget>
 #include <array>
@@ -52,6 +53,7 @@ public:
     QLabel* ImMov(int indice) const override;
     QLabel* ImOp(int indice) const override;
 
+    QString codigoContribuyente() override { return codigo_; }
     Recordset* recordset() override { return rs_.isOpen() ? &rs_ : nullptr; }
     void descargar() override;
 

@@ -37,8 +37,9 @@ public:
     virtual void LbOp_Click(int indice);
     virtual void LbMov_Click(int indice);
 
-    // The code of the taxpayer whose rows the window shows.
-    QString codigoContribuyente();
+    // The code of the taxpayer whose rows the window shows: the Codigo of the current record, else
+    // the taxpayer window's code.
+    virtual QString codigoContribuyente();
 
     // The objective-estimation card's previous data (AnoInicioActividad ... NumeroBateas).
     QStringList DatosPrevios;
