@@ -104,6 +104,7 @@ TEST(ValidarRegistro, CadaReglaFallaYPasa) {
                              QString::fromUtf8(c.falla) + u'»')
                          .toStdString());
         EXPECT_TRUE(Validar(ventana).lineas.isEmpty()) << Validar(ventana).lineas.join(u'\n').toStdString();
+        EXPECT_TRUE(Validar(ventana, {{c.campo, QString::fromUtf8(c.pasa)}}).lineas.isEmpty());
         const FallosValidacion f = Validar(ventana, {{c.campo, QString::fromUtf8(c.falla)}});
         EXPECT_EQ(f.lineas, QStringList{QString::fromUtf8(c.linea)});
         EXPECT_EQ(f.primerCampo, c.campo);
