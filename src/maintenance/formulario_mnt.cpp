@@ -49,6 +49,7 @@ void ColocarBoton(QLabel* imagen, QLabel* etiqueta, const QPixmap& dibujo, int a
         return;
     imagen->move(imagen->x(), altoInterior - TwipsAPixeles(620));
     imagen->setPixmap(dibujo);
+    imagen->resize(TwipsAPixeles(570), TwipsAPixeles(570));
     CubrirBoton(etiqueta, imagen);
 }
 
@@ -73,9 +74,9 @@ void IniFormularioMnt(VentanaRegistro& ventana) {
             info->move(ayuda->x(), ayuda->y() - TwipsAPixeles(50));
         }
     }
-    // The firm's name is painted by the window in its fore colour.
+    // The firm's name is painted by the window, in orange.
     if (w) {
-        PonerColorTexto(w, ColorMnt::Naranja);
+        w->setProperty("ColorFirma", ColorDesdeBgr(ColorMnt::Naranja));
         w->setProperty("NombreFirma", NombreUsuario);
     }
     for (int i = 0; i <= 12; ++i)

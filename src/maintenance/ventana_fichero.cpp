@@ -96,8 +96,11 @@ VentanaFichero::VentanaFichero(const QString& nombre, const QString& titulo, int
     int anchoColumna = 0;
     int alto = arriba;
     if (d) {
+        // At most four columns: a long card gets longer columns.
+        const int filasPorColumna =
+            std::max(kFilasPorColumna, int((d->campos.size() + 3) / 4));
         for (const CampoVentana& c : d->campos) {
-            if (fila == kFilasPorColumna) {
+            if (fila == filasPorColumna) {
                 fila = 0;
                 columnaX += anchoColumna + 24;
                 anchoColumna = 0;
@@ -128,9 +131,11 @@ VentanaFichero::VentanaFichero(const QString& nombre, const QString& titulo, int
     resize(anchoTotal, altoTotal);
 
     // The button strip: navigation on the left, operations on the right.
+    // The navigation buttons stand clear of the firm's name in the bottom left corner.
+    const int izquierdaMov = std::max(kMargen + 220, anchoTotal / 2 - 5 * (kLadoBoton + 4));
     for (int i = 0; i <= 4; ++i) {
         imMov_[i] = new QLabel(this);
-        imMov_[i]->move(kMargen + i * (kLadoBoton + 4), 0);
+        imMov_[i]->move(izquierdaMov + i * (kLadoBoton + 4), 0);
         lbMov_[i] = new QLabel(this);
         lbMov_[i]->installEventFilter(this);
     }
@@ -283,7 +288,7 @@ void VentanaFichero::closeEvent(QCloseEvent* evento) {
 void VentanaFichero::paintEvent(QPaintEvent* evento) {
     QWidget::paintEvent(evento);
     QPainter p(this);
-    p.setPen(palette().color(QPalette::WindowText));
+    p.setPen(property("ColorFirma").value<QColor>());
     // The firm's name, 230 twips above the bottom edge.
     p.drawText(QPoint(TwipsAPixeles(60), height() - TwipsAPixeles(230) + fontMetrics().ascent()),
                property("NombreFirma").toString());
