@@ -4,6 +4,7 @@
 #include "core/instalacion_prueba.h"
 #include "core/propiedades_control.h"
 #include "core/imagenes_botones.h"
+#include "maintenance/diccionario_campos.h"
 #include "maintenance/formulario_mnt.h"
 #include "maintenance/ventana_fichero.h"
 #include "platform/db/constantes_dao.h"
@@ -137,6 +138,16 @@ TEST_F(MotorPrueba, TeclasDeNavegacion) {
     Tecla(*v, Qt::Key_F5, Qt::ShiftModifier);
     EXPECT_EQ(nif(), QStringLiteral("A1")); // F5 with Shift still moves
     EXPECT_TRUE(informador.llamadas.isEmpty());
+}
+
+TEST_F(MotorPrueba, UnValorQueNoSePuedeMostrarVaciaElCampo) {
+    Representante(kCodigo, QStringLiteral("123"), QStringLiteral("X"));
+    Representante(kCodigo, QStringLiteral("ABC"), QStringLiteral("X"));
+    auto v = Abrir();
+    PonerTag(v->Cmp(0), QStringLiteral("N09  @")); // a number field over a text column
+    Tecla(*v, Qt::Key_F7);
+    // Not the previous record's "123", which the next save would copy into this one.
+    EXPECT_EQ(v->Cmp(0)->text(), QString());
 }
 
 TEST_F(MotorPrueba, TeclearGrabarYNuevoGuardanLasFilas) {
@@ -419,6 +430,64 @@ TEST(FormularioMnt, ApagarYEncenderLosBotonesDevuelveSusDibujos) {
     EXPECT_FALSE(v.Cmp(0)->isEnabled());
     HabilitarCampos(v, true);
     EXPECT_TRUE(v.Cmp(0)->isEnabled());
+}
+
+} // namespace
+
+namespace {
+
+TEST(AbrirRegularizacion, SegunElTipoYElRegimenDeLaActividad) {
+    const struct {
+        const char* ventana;
+        const char* tipo;
+        const char* regimen;
+        const char* abre; // nullptr: the notice
+    } casos[] = {
+        {"IVA", "EMPRESARIAL", "IVA simplificado", "Regula"},
+        {"IVA", "AGRARIA", "General", "RegulaAgr"},
+        {"IVA", "PROFESIONAL", "General", nullptr},
+        {"IGIC", "AGRARIA", "IVA simplificado", "RegulaIGIC"},
+        {"IGIC", "EMPRESARIAL", "General", nullptr},
+        {"ModulosEmpre", "", "", "RegulaModulos"},
+    };
+    Servicios() = ServiciosMantenimiento();
+    QStringList abiertas;
+    Servicios().abrirRegularizacion = [&](const QString& nombre, VentanaRegistro&) {
+        abiertas << nombre;
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.ventana) + " " + c.tipo + " " + c.regimen);
+        abiertas.clear();
+        VentanaFichero v(QString::fromLatin1(c.ventana), QString(), -1, QStringLiteral("X"));
+        DefineCamposMnt(v);
+        v.Cmp(0)->setText(QString::fromLatin1(c.tipo));
+        v.Cmp(7)->setText(QString::fromLatin1(c.regimen));
+        Dialogos::Guion guion;
+        AbrirRegularizacion(v, QStringLiteral("X"));
+        if (c.abre) {
+            EXPECT_EQ(abiertas, QStringList{QString::fromLatin1(c.abre)});
+            EXPECT_TRUE(guion.textos().isEmpty());
+        } else {
+            EXPECT_TRUE(abiertas.isEmpty());
+            EXPECT_EQ(guion.textos(), QStringList{QStringLiteral(
+                                          "No se permite REGULARIZAR en actividades que no sean "
+                                          "simplificadas.")});
+        }
+    }
+    Servicios() = ServiciosMantenimiento();
+}
+
+TEST(TituloContribuyente, CodigoYNombreDeLaVentanaDelContribuyente) {
+    VentanaFichero contribuyente(QStringLiteral("EntradaDatos"), QString(), -1, QString());
+    Servicios() = ServiciosMantenimiento();
+    Servicios().ventanaContribuyente = [&]() -> VentanaCampos* { return &contribuyente; };
+    contribuyente.Cmp(0)->setText(QStringLiteral("B001"));
+    EXPECT_EQ(TituloContribuyente(), QStringLiteral("  B001"));
+    contribuyente.Cmp(1)->setText(QStringLiteral("García"));
+    contribuyente.Cmp(2)->setText(QStringLiteral("López"));
+    contribuyente.Cmp(3)->setText(QStringLiteral("Ana"));
+    EXPECT_EQ(TituloContribuyente(), QStringLiteral("  B001 - García López, Ana"));
+    Servicios() = ServiciosMantenimiento();
 }
 
 } // namespace
