@@ -76,7 +76,7 @@ struct DisenoFuente {
     QList<int> paginaOficial;             // per layout page: the agency's page ("01", "02" ...)
     QList<int> cabeceras;                 // per layout page: length of the head the writer puts in
     QList<int> longitudes;                // per layout page: record length
-    QList<int> cierres; // per layout page: length of the closing tag (9 unless told)
+    QList<int> cierres;                   // per layout page: closing tag length (9 unless told)
     QList<LineaDiseno> lineas;
     QList<DiferenciaDiseno> diferencias;
 };
