@@ -77,7 +77,8 @@ struct Valor {
 // than one employee, 3 % with one, 2 % with none):
 //   1.ª epigraph 6731, yield 2,400.00 at 3 %;  2.ª 7212, 1,850.00 at 2 %;  3.ª 6441, 3,125.50 at 4
 //   %; 4.ª and later: 6912 with 980.40 at 2 % (19.61) and 6591 with 500.00 at 3 % (15.00), together
-//   1,480.40 at their mean 34.61 / 1,480.40 = 2.3379 % (four decimals, as the import keeps it);
+//   1,480.40 with their amounts summed, 34.61, and their mean rate 2.3379 % (four decimals, as
+//   the import keeps it), which the row does not use;
 //   [02] 1,230.00 sales of the quarter of activities without data (form [02]);
 //   [04] 4,560.00 livestock income of the quarter (form [04]);
 //   [07]    45.60 withholdings borne in the quarter (form [07]);
@@ -88,7 +89,7 @@ struct Valor {
 //   [14]    18.40 paid with an earlier return of the same quarter (form [14]).
 // Worked out:
 //   amounts 2,400.00 x 3 % = 72.00; 1,850.00 x 2 % = 37.00; 3,125.50 x 4 % = 125.02;
-//   1,480.40 x 2.3379 % = 34.61; [01] = 72.00 + 37.00 + 125.02 + 34.61 = 268.63;
+//   34.61 as typed; [01] = 72.00 + 37.00 + 125.02 + 34.61 = 268.63;
 //   [03] = 2 % of 1,230.00 = 24.60 (art. 110.1 b) RIRPF, last paragraph);
 //   [05] = 2 % of 4,560.00 = 91.20 (art. 110.1 c) RIRPF);
 //   [06] = 268.63 + 24.60 + 91.20 = 384.43; [08] = 384.43 - 45.60 = 338.83;
@@ -99,14 +100,17 @@ struct Valor {
 TEST(Modelo131, LiquidacionDelSegundoTrimestre) {
     const QList<Valor> tecleados = {{28, 2400},    {29, 3},      {32, 1850},    {33, 2},
                                     {36, 3125.50}, {37, 4},      {40, 1480.40}, {41, 2.3379},
-                                    {k02, 1230},   {k04, 4560},  {k07, 45.60},  {k09, 50},
-                                    {k11, 20.10},  {k12, 35.25}, {k14, 18.40}};
+                                    {42, 34.61},   {k02, 1230},  {k04, 4560},   {k07, 45.60},
+                                    {k09, 50},     {k11, 20.10}, {k12, 35.25},  {k14, 18.40}};
     const QList<Valor> negativos = {{k07, 500}, {k11, 0}, {k12, 0}, {k14, 0}};
     struct Caso {
         const char* nombre;
         QList<Valor> cambios;
         QList<Valor> esperados;
     };
+    // Fourth row: 10,000.00 at 4 % and 5,000.00 at 3 %, 550.00, whose mean rate 3.6667 % would give
+    // 550.01; [01] = 72.00 + 37.00 + 125.02 + 550.00 = 784.02.
+    const QList<Valor> mezcla = {{40, 15000}, {41, 3.6667}, {42, 550}};
     const Caso casos[] = {
         {"a ingresar",
          {},
@@ -123,6 +127,7 @@ TEST(Modelo131, LiquidacionDelSegundoTrimestre) {
           {k13, 233.48},
           {k15, 215.08},
           {kIngresar, 215.08}}},
+        {"cuarta fila de porcentajes distintos", mezcla, {{42, 550}, {k01, 784.02}}},
         {"negativo",
          negativos,
          {{k01, 268.63},
