@@ -48,7 +48,7 @@ TEST(Impresos, LosModelosPasanLasComprobaciones) {
 }
 
 // The broken model fails each check at its line, and only there: a page 00 argument of 007 and
-// the switch argument of 009 name no box.
+// the switch argument of 009 name no box; a box used by number must be there with its kind.
 TEST(Impresos, ElModeloRotoFallaCadaComprobacion) {
     const ModeloFuente roto = LeerModelo(Fixture(QStringLiteral("forms/roto")));
     const QStringList fallos = ComprobarImpreso(roto) + ComprobarDiseno(roto);
@@ -70,6 +70,11 @@ TEST(Impresos, ElModeloRotoFallaCadaComprobacion) {
         {"diseno.txt:4:", "se solapa con la línea 3", 1},
         {"diseno.txt:5:", "la casilla 44 no existe en la hoja 1", 1},
         {"diseno.txt:6:", "campo fuera del registro", 1},
+        // Inside the record with the usual 9-position tag, over the 25 its cierre line gives.
+        {"diseno.txt:7:", "campo fuera del registro", 1},
+        {"modelo.txt:3:", "la casilla 01044 (a box the form does not have) no existe", 1},
+        {"modelo.txt:4:", "la casilla 01007 (a box of another kind) es de tipo N, no de A", 1},
+        {"modelo.txt:5:", "", 0},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.donde);
@@ -110,6 +115,33 @@ TEST(Impresos, ElDisenoOficialDetectaCadaDiferencia) {
         EXPECT_EQ(Contar(fallos, QString(), QString::fromUtf8(c.fallo)), 1)
             << fallos.join(u'\n').toStdString();
     }
+}
+
+// Model 130: its closing tag is 12 positions long, and the design's [19] (position 415) is the
+// result [17] - [18], not any other box.
+TEST(Impresos, Modelo130ContraElDisenoOficial) {
+    ModeloFuente m = LeerModelo(CarpetaImpresos() + QStringLiteral("/130"));
+    const QString aeat = Fixture(QStringLiteral("forms/aeat"));
+    ASSERT_TRUE(ComprobarDisenoOficial(m, aeat).isEmpty());
+    const auto en = [&](int inicio) {
+        return std::find_if(m.diseno.lineas.begin(), m.diseno.lineas.end(),
+                            [&](const LineaDiseno& l) { return l.inicio() == inicio; });
+    };
+    const auto definicion = [&](int numero) {
+        for (const CasillaFuente& c : m.hojas.first().casillas)
+            if (c.numero == numero) return c.calculo;
+        return QString();
+    };
+    ASSERT_NE(en(415), m.diseno.lineas.end());
+    ASSERT_NE(en(381), m.diseno.lineas.end());
+    ASSERT_NE(en(398), m.diseno.lineas.end());
+    EXPECT_EQ(definicion(en(415)->casilla()), QStringLiteral("F=+01%1-01%2")
+                                                  .arg(en(381)->casilla(), 3, 10, QChar(u'0'))
+                                                  .arg(en(398)->casilla(), 3, 10, QChar(u'0')));
+    // Taken for a 9-position tag, the design's closing tag is a field nothing writes.
+    m.diseno.cierres[0] = 9;
+    EXPECT_EQ(Contar(ComprobarDisenoOficial(m, aeat), QString(), QStringLiteral("posición 589")),
+              1);
 }
 
 // How the checks read the references of each kind of definition.

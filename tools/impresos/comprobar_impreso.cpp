@@ -184,6 +184,23 @@ QStringList ComprobarImpreso(const ModeloFuente& modelo) {
                 if (t.x < 0 || t.y < 0 || t.x >= h.ancho || t.y >= h.alto)
                     fallos << Donde(h.fichero, t.linea) + QStringLiteral("texto fuera de la hoja");
         }
+        // The boxes other parts of the program use by number, in this set of pages.
+        for (const CasillaFija& f : modelo.fijas) {
+            const QString donde = Donde(QStringLiteral("modelo.txt"), f.linea);
+            const CasillaFuente* casilla = nullptr;
+            for (const HojaFuente* h : hojas)
+                if (h->numero == f.hoja)
+                    for (const CasillaFuente& c : h->casillas)
+                        if (c.numero == f.numero) casilla = &c;
+            const QString nombre = QStringLiteral("%1%2")
+                                       .arg(f.hoja, 2, 10, QChar(u'0'))
+                                       .arg(f.numero, 3, 10, QChar(u'0'));
+            if (!casilla)
+                fallos << donde + QStringLiteral("la casilla %1 (%2) no existe").arg(nombre, f.uso);
+            else if (!f.tipos.contains(casilla->tipo))
+                fallos << donde + QStringLiteral("la casilla %1 (%2) es de tipo %3, no de %4")
+                                      .arg(nombre, f.uso, QString(casilla->tipo), f.tipos);
+        }
         if (calculos > kMaxCalculos || ayudas > kMaxCalculos)
             fallos << modelo.carpeta + QStringLiteral(": más de 1601 definiciones o ayudas");
         for (const HojaFuente* h : hojas)
@@ -223,6 +240,7 @@ QStringList ComprobarDiseno(const ModeloFuente& modelo) {
     for (int p = 1; p <= d.hojas; ++p) {
         const int longitud = d.longitudes[p - 1];
         const int cabecera = d.cabeceras[p - 1];
+        const int cierre = d.cierres[p - 1];
         QList<const LineaDiseno*> campos;
         int esperado = 1;
         for (const LineaDiseno& l : d.lineas) {
@@ -234,7 +252,7 @@ QStringList ComprobarDiseno(const ModeloFuente& modelo) {
             ++esperado;
             if (l.omitida())
                 continue;
-            if (l.inicio() <= cabecera || l.inicio() + l.longitud() - 1 > longitud - 9 ||
+            if (l.inicio() <= cabecera || l.inicio() + l.longitud() - 1 > longitud - cierre ||
                 l.longitud() < 1)
                 fallos << donde + QStringLiteral("campo fuera del registro o sobre sus marcas");
             const int origen = l.hojaOrigen() ? l.hojaOrigen() : p;

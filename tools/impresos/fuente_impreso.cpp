@@ -155,6 +155,14 @@ DisenoFuente LeerDiseno(const QString& ruta) {
             d.paginaOficial << lee.entero(p[2]);
             d.longitudes << lee.entero(p[3]);
             d.cabeceras << lee.entero(p[4]);
+            d.cierres << 9;
+        } else if (directiva == u"cierre") {
+            // cierre <layout page> <length of the closing tag>
+            const QStringList p = Palabras(linea, 3);
+            const int pagina = lee.entero(p[1]);
+            if (pagina < 1 || pagina > d.hojas)
+                Fallo(fichero, numLinea, QStringLiteral("hoja no declarada con pagina"));
+            d.cierres[pagina - 1] = lee.entero(p[2]);
         } else if (directiva == u"diferencia") {
             const QStringList p = Palabras(linea, 3);
             if (p[3].isEmpty())
@@ -187,10 +195,20 @@ ModeloFuente LeerModelo(const QString& carpeta) {
     ModeloFuente modelo;
     modelo.carpeta = carpeta;
     const QDir dir(carpeta);
-    for (const QString& linea : Lineas(dir.filePath(QStringLiteral("modelo.txt")))) {
-        const QString t = linea.trimmed();
+    const QStringList lineas = Lineas(dir.filePath(QStringLiteral("modelo.txt")));
+    for (int n = 0; n < lineas.size(); ++n) {
+        const QString t = lineas[n].trimmed();
         if (t.startsWith(QStringLiteral("modelo ")))
             modelo.codigo = t.mid(7).trimmed();
+        if (t.startsWith(QStringLiteral("fija "))) {
+            // fija <page> <box> <kinds allowed> <who reads or writes it>
+            const Lector lee(QStringLiteral("modelo.txt"), n + 1);
+            const QStringList p = Palabras(t, 4);
+            if (p[4].isEmpty())
+                Fallo(QStringLiteral("modelo.txt"), n + 1,
+                      QStringLiteral("una casilla fija dice quién la usa"));
+            modelo.fijas.append({lee.entero(p[1]), lee.entero(p[2]), p[3], p[4], n + 1});
+        }
     }
     if (modelo.codigo.size() != 3)
         Fallo(QStringLiteral("modelo.txt"), 0, QStringLiteral("el código del modelo tiene 3 caracteres"));

@@ -76,8 +76,19 @@ struct DisenoFuente {
     QList<int> paginaOficial;             // per layout page: the agency's page ("01", "02" ...)
     QList<int> cabeceras;                 // per layout page: length of the head the writer puts in
     QList<int> longitudes;                // per layout page: record length
+    QList<int> cierres;                   // per layout page: closing tag length (9 unless told)
     QList<LineaDiseno> lineas;
     QList<DiferenciaDiseno> diferencias;
+};
+
+// A box that other parts of the program read or write by its number (an import, a telematic
+// writer): it must exist on its page, in every set of pages, with one of the kinds allowed.
+struct CasillaFija {
+    int hoja = 0;
+    int numero = 0;
+    QString tipos; // the type letters allowed ("N", "nN", "A")
+    QString uso;   // who reads or writes it
+    int linea = 0; // in modelo.txt
 };
 
 struct ModeloFuente {
@@ -85,6 +96,7 @@ struct ModeloFuente {
     QString codigo; // model code, three characters ("303", "110")
     QList<HojaFuente> hojas;
     DisenoFuente diseno;
+    QList<CasillaFija> fijas;
 };
 
 // Reads the model in a folder. Raises ErrorSistema with the file and line of the first fault of
