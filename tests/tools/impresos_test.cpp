@@ -48,7 +48,8 @@ TEST(Impresos, LosModelosPasanLasComprobaciones) {
 }
 
 // The broken model fails each check at its line, and only there: a page 00 argument of 007 and
-// the switch argument of 009 name no box.
+// the switch argument of 009 name no box; a field may not reach into a closing tag longer than
+// the usual nine characters; a box the program reads or writes by number exists, of its kind.
 TEST(Impresos, ElModeloRotoFallaCadaComprobacion) {
     const ModeloFuente roto = LeerModelo(Fixture(QStringLiteral("forms/roto")));
     const QStringList fallos = ComprobarImpreso(roto) + ComprobarDiseno(roto);
@@ -70,6 +71,11 @@ TEST(Impresos, ElModeloRotoFallaCadaComprobacion) {
         {"diseno.txt:4:", "se solapa con la línea 3", 1},
         {"diseno.txt:5:", "la casilla 44 no existe en la hoja 1", 1},
         {"diseno.txt:6:", "campo fuera del registro", 1},
+        {"diseno.txt:7:", "campo fuera del registro", 1},
+        {"modelo.txt:3:", "", 0},
+        {"modelo.txt:4:", "la casilla 01010 (box 10 does not exist) no existe", 1},
+        {"modelo.txt:4:", "01009", 0},
+        {"modelo.txt:5:", "la casilla 01008 (box 8 is a number) no es de texto", 1},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.donde);
@@ -164,13 +170,27 @@ TEST(Impresos, ElDisenoEmpaquetadoVuelveAlTexto) {
     EXPECT_TRUE(EmpaquetarDiseno("caf\xc3\xa9").isEmpty());
     EXPECT_TRUE(EmpaquetarDiseno("a\nb").isEmpty());
 
-    const ModeloFuente m = LeerModelo(CarpetaImpresos() + QStringLiteral("/303"));
-    QFile f(CarpetaConstruida() + QStringLiteral("/303_Pdf"));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QByteArray fichero = f.readAll();
-    ASSERT_TRUE(fichero.endsWith("\r\n"));
-    EXPECT_EQ(fichero.count('\n'), 1);
-    EXPECT_EQ(DesempaquetarDiseno(fichero.chopped(2)), TextoDiseno(m.diseno));
+    // Every layout, under each name it is installed under (model 111's under "110" and "111").
+    QStringList instalados;
+    for (const ModeloFuente& m : Modelos()) {
+        if (!m.diseno.existe)
+            continue;
+        const QStringList nombres = m.diseno.ficheros.isEmpty()
+                                        ? QStringList{m.codigo + QStringLiteral("_Pdf")}
+                                        : m.diseno.ficheros;
+        for (const QString& nombre : nombres) {
+            SCOPED_TRACE(nombre.toStdString());
+            instalados << nombre;
+            QFile f(CarpetaConstruida() + u'/' + nombre);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            const QByteArray fichero = f.readAll();
+            ASSERT_TRUE(fichero.endsWith("\r\n"));
+            EXPECT_EQ(fichero.count('\n'), 1);
+            EXPECT_EQ(DesempaquetarDiseno(fichero.chopped(2)), TextoDiseno(m.diseno));
+        }
+    }
+    for (const char* nombre : {"303_Pdf", "110_Pdf", "111_Pdf", "115_Pdf"})
+        EXPECT_TRUE(instalados.contains(QString::fromLatin1(nombre))) << nombre;
 }
 
 // The forms database holds a row per box of every model, and its help texts; each printed box's

@@ -127,7 +127,7 @@ QStringList ComprobarDisenoOficial(const ModeloFuente& modelo, const QString& ca
                 fallos << campo + QStringLiteral("la cabecera corta el campo");
                 continue;
             }
-            if (o.inicio == longitud - 8 && o.longitud == 9)
+            if (o.inicio == longitud - d.cierres[p - 1] + 1 && o.longitud == d.cierres[p - 1])
                 continue; // the closing tag
             const LineaDiseno* l = porInicio.value(o.inicio);
             const bool reservado = o.descripcion.startsWith(QStringLiteral("Reservado"));

@@ -184,6 +184,27 @@ QStringList ComprobarImpreso(const ModeloFuente& modelo) {
                 if (t.x < 0 || t.y < 0 || t.x >= h.ancho || t.y >= h.alto)
                     fallos << Donde(h.fichero, t.linea) + QStringLiteral("texto fuera de la hoja");
         }
+        // The boxes other parts of the program read or write by number.
+        static const QString numericos = QStringLiteral("NPDXn");
+        for (const CasillaFija& f : modelo.fijas)
+            for (int n = f.desde; n <= f.hasta; ++n) {
+                const QString donde = Donde(QStringLiteral("modelo.txt"), f.linea) +
+                                      QStringLiteral("la casilla %1%2 (%3) ")
+                                          .arg(f.hoja, 2, 10, QChar(u'0'))
+                                          .arg(n, 3, 10, QChar(u'0'))
+                                          .arg(f.quien);
+                const CasillaFuente* c = nullptr;
+                for (const HojaFuente* h : hojas)
+                    if (h->numero == f.hoja)
+                        for (const CasillaFuente& x : h->casillas)
+                            if (x.numero == n)
+                                c = &x;
+                if (!c)
+                    fallos << donde + QStringLiteral("no existe");
+                else if (numericos.contains(c->tipo) != f.numerica)
+                    fallos << donde + (f.numerica ? QStringLiteral("no es numérica")
+                                                  : QStringLiteral("no es de texto"));
+            }
         if (calculos > kMaxCalculos || ayudas > kMaxCalculos)
             fallos << modelo.carpeta + QStringLiteral(": más de 1601 definiciones o ayudas");
         for (const HojaFuente* h : hojas)
@@ -223,6 +244,7 @@ QStringList ComprobarDiseno(const ModeloFuente& modelo) {
     for (int p = 1; p <= d.hojas; ++p) {
         const int longitud = d.longitudes[p - 1];
         const int cabecera = d.cabeceras[p - 1];
+        const int cierre = d.cierres[p - 1];
         QList<const LineaDiseno*> campos;
         int esperado = 1;
         for (const LineaDiseno& l : d.lineas) {
@@ -234,7 +256,7 @@ QStringList ComprobarDiseno(const ModeloFuente& modelo) {
             ++esperado;
             if (l.omitida())
                 continue;
-            if (l.inicio() <= cabecera || l.inicio() + l.longitud() - 1 > longitud - 9 ||
+            if (l.inicio() <= cabecera || l.inicio() + l.longitud() - 1 > longitud - cierre ||
                 l.longitud() < 1)
                 fallos << donde + QStringLiteral("campo fuera del registro o sobre sus marcas");
             const int origen = l.hojaOrigen() ? l.hojaOrigen() : p;

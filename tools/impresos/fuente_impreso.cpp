@@ -143,6 +143,12 @@ DisenoFuente LeerDiseno(const QString& ruta) {
             hojaActual = m.captured(1).toInt();
             if (hojaActual < 1 || hojaActual > d.hojas)
                 Fallo(fichero, numLinea, QStringLiteral("hoja no declarada con pagina"));
+        } else if (directiva == u"fichero") {
+            // fichero <name> ...: installed in the year folder, so a bare file name
+            d.ficheros = linea.mid(8).split(u' ', Qt::SkipEmptyParts);
+            for (const QString& f : d.ficheros)
+                if (f.contains(u'/') || f.contains(u'\\') || f.startsWith(u'.'))
+                    Fallo(fichero, numLinea, QStringLiteral("un nombre de fichero sin carpeta"));
         } else if (directiva == u"oficial") {
             d.registroOficial = Palabras(linea, 1)[1];
         } else if (directiva == u"pagina") {
@@ -155,6 +161,14 @@ DisenoFuente LeerDiseno(const QString& ruta) {
             d.paginaOficial << lee.entero(p[2]);
             d.longitudes << lee.entero(p[3]);
             d.cabeceras << lee.entero(p[4]);
+            d.cierres << 9;
+        } else if (directiva == u"cierre") {
+            // cierre <layout page> <length of the closing tag the writer puts in> <what it is>
+            const QStringList p = Palabras(linea, 3);
+            const int pagina = lee.entero(p[1]);
+            if (pagina < 1 || pagina > d.hojas)
+                Fallo(fichero, numLinea, QStringLiteral("hoja no declarada con pagina"));
+            d.cierres[pagina - 1] = lee.entero(p[2]);
         } else if (directiva == u"diferencia") {
             const QStringList p = Palabras(linea, 3);
             if (p[3].isEmpty())
@@ -187,10 +201,29 @@ ModeloFuente LeerModelo(const QString& carpeta) {
     ModeloFuente modelo;
     modelo.carpeta = carpeta;
     const QDir dir(carpeta);
-    for (const QString& linea : Lineas(dir.filePath(QStringLiteral("modelo.txt")))) {
-        const QString t = linea.trimmed();
+    const QStringList lineas = Lineas(dir.filePath(QStringLiteral("modelo.txt")));
+    for (int n = 0; n < lineas.size(); ++n) {
+        const QString t = lineas[n].trimmed();
         if (t.startsWith(QStringLiteral("modelo ")))
             modelo.codigo = t.mid(7).trimmed();
+        if (!t.startsWith(QStringLiteral("fija ")))
+            continue;
+        // fija <page> <box or first-last> numero|texto <who reads or writes it>
+        const Lector lee(QStringLiteral("modelo.txt"), n + 1);
+        const QStringList p = Palabras(t, 4);
+        CasillaFija f;
+        f.hoja = lee.entero(p[1]);
+        f.desde = lee.entero(p[2].section(u'-', 0, 0));
+        f.hasta = p[2].contains(u'-') ? lee.entero(p[2].section(u'-', 1)) : f.desde;
+        if (p[3] != u"numero" && p[3] != u"texto")
+            Fallo(QStringLiteral("modelo.txt"), n + 1, QStringLiteral("clase de casilla: numero o texto"));
+        f.numerica = p[3] == u"numero";
+        f.quien = p[4];
+        if (f.quien.isEmpty() || f.hasta < f.desde)
+            Fallo(QStringLiteral("modelo.txt"), n + 1,
+                  QStringLiteral("una casilla fija dice sus números y quién la usa"));
+        f.linea = n + 1;
+        modelo.fijas.append(f);
     }
     if (modelo.codigo.size() != 3)
         Fallo(QStringLiteral("modelo.txt"), 0, QStringLiteral("el código del modelo tiene 3 caracteres"));

@@ -73,11 +73,24 @@ struct DisenoFuente {
     bool existe = false;
     int hojas = 0;
     QString registroOficial;              // the agency's design it follows ("303"), empty: none
+    QStringList ficheros;                 // names it is installed under; empty: "<model>_Pdf"
     QList<int> paginaOficial;             // per layout page: the agency's page ("01", "02" ...)
     QList<int> cabeceras;                 // per layout page: length of the head the writer puts in
     QList<int> longitudes;                // per layout page: record length
+    QList<int> cierres;                   // per layout page: length of the closing tag (9 unless
+                                          // a "cierre" line says otherwise)
     QList<LineaDiseno> lineas;
     QList<DiferenciaDiseno> diferencias;
+};
+
+// A box that other parts of the program read or write by its number (an import, a writer, the
+// output dialog): it must exist on its page, of a numeric kind or a text one.
+struct CasillaFija {
+    int hoja = 0;
+    int desde = 0, hasta = 0; // a run of box numbers
+    bool numerica = true;     // N, P, D, X or n; otherwise A
+    QString quien;            // who reads or writes it
+    int linea = 0;            // line of modelo.txt
 };
 
 struct ModeloFuente {
@@ -85,6 +98,7 @@ struct ModeloFuente {
     QString codigo; // model code, three characters ("303", "110")
     QList<HojaFuente> hojas;
     DisenoFuente diseno;
+    QList<CasillaFija> fijas;
 };
 
 // Reads the model in a folder. Raises ErrorSistema with the file and line of the first fault of
