@@ -48,8 +48,7 @@ TEST(Impresos, LosModelosPasanLasComprobaciones) {
 }
 
 // The broken model fails each check at its line, and only there: a page 00 argument of 007 and
-// the switch argument of 009 name no box; a field may not reach into a closing tag longer than
-// the usual nine characters; a box the program reads or writes by number exists, of its kind.
+// the switch argument of 009 name no box; a box used by number must be there with its kind.
 TEST(Impresos, ElModeloRotoFallaCadaComprobacion) {
     const ModeloFuente roto = LeerModelo(Fixture(QStringLiteral("forms/roto")));
     const QStringList fallos = ComprobarImpreso(roto) + ComprobarDiseno(roto);
@@ -71,11 +70,11 @@ TEST(Impresos, ElModeloRotoFallaCadaComprobacion) {
         {"diseno.txt:4:", "se solapa con la línea 3", 1},
         {"diseno.txt:5:", "la casilla 44 no existe en la hoja 1", 1},
         {"diseno.txt:6:", "campo fuera del registro", 1},
+        // Inside the record with the usual 9-position tag, over the 25 its cierre line gives.
         {"diseno.txt:7:", "campo fuera del registro", 1},
-        {"modelo.txt:3:", "", 0},
-        {"modelo.txt:4:", "la casilla 01010 (box 10 does not exist) no existe", 1},
-        {"modelo.txt:4:", "01009", 0},
-        {"modelo.txt:5:", "la casilla 01008 (box 8 is a number) no es de texto", 1},
+        {"modelo.txt:3:", "la casilla 01044 (a box the form does not have) no existe", 1},
+        {"modelo.txt:4:", "la casilla 01007 (a box of another kind) es de tipo N, no de A", 1},
+        {"modelo.txt:5:", "", 0},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.donde);
@@ -235,4 +234,37 @@ TEST(Impresos, PosicionesAyudasEImagenes) {
                                           QVariantList{QStringLiteral("30301073")});
     ASSERT_FALSE(ayuda.eof());
     EXPECT_TRUE(ayuda.value(0).toString().contains(QStringLiteral("\r\n2 No")));
+}
+
+// Models 111 and 115 against the agency's designs, with their 12-position closing tags: the
+// result each design places (111: [30] at 521, 115: [05] at 175) is read from the box whose
+// definition takes the amount of earlier returns (at 504, at 158) from the total (at 487, at 141).
+TEST(Impresos, Modelos111y115ContraElDisenoOficial) {
+    struct Caso {
+        const char* carpeta;
+        int resultado, total, anteriores, cierre;
+    };
+    const Caso casos[] = {{"111", 521, 487, 504, 989}, {"115", 175, 141, 158, 489}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.carpeta);
+        ModeloFuente m = LeerModelo(CarpetaImpresos() + u'/' + QString::fromLatin1(c.carpeta));
+        const QString aeat = Fixture(QStringLiteral("forms/aeat"));
+        EXPECT_TRUE(ComprobarDisenoOficial(m, aeat).isEmpty());
+        const auto casilla = [&](int inicio) {
+            for (const LineaDiseno& l : m.diseno.lineas)
+                if (l.inicio() == inicio) return l.casilla();
+            return -1;
+        };
+        QString definicion;
+        for (const CasillaFuente& x : m.hojas.first().casillas)
+            if (x.numero == casilla(c.resultado))
+                definicion = x.calculo;
+        EXPECT_EQ(definicion, QStringLiteral("F=+01%1-01%2")
+                                  .arg(casilla(c.total), 3, 10, QChar(u'0'))
+                                  .arg(casilla(c.anteriores), 3, 10, QChar(u'0')));
+        m.diseno.cierres[0] = 9;
+        EXPECT_EQ(Contar(ComprobarDisenoOficial(m, aeat), QString(),
+                         QStringLiteral("posición %1").arg(c.cierre)),
+                  1);
+    }
 }

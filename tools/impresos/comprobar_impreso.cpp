@@ -184,27 +184,23 @@ QStringList ComprobarImpreso(const ModeloFuente& modelo) {
                 if (t.x < 0 || t.y < 0 || t.x >= h.ancho || t.y >= h.alto)
                     fallos << Donde(h.fichero, t.linea) + QStringLiteral("texto fuera de la hoja");
         }
-        // The boxes other parts of the program read or write by number.
-        static const QString numericos = QStringLiteral("NPDXn");
-        for (const CasillaFija& f : modelo.fijas)
-            for (int n = f.desde; n <= f.hasta; ++n) {
-                const QString donde = Donde(QStringLiteral("modelo.txt"), f.linea) +
-                                      QStringLiteral("la casilla %1%2 (%3) ")
-                                          .arg(f.hoja, 2, 10, QChar(u'0'))
-                                          .arg(n, 3, 10, QChar(u'0'))
-                                          .arg(f.quien);
-                const CasillaFuente* c = nullptr;
-                for (const HojaFuente* h : hojas)
-                    if (h->numero == f.hoja)
-                        for (const CasillaFuente& x : h->casillas)
-                            if (x.numero == n)
-                                c = &x;
-                if (!c)
-                    fallos << donde + QStringLiteral("no existe");
-                else if (numericos.contains(c->tipo) != f.numerica)
-                    fallos << donde + (f.numerica ? QStringLiteral("no es numérica")
-                                                  : QStringLiteral("no es de texto"));
-            }
+        // The boxes other parts of the program use by number, in this set of pages.
+        for (const CasillaFija& f : modelo.fijas) {
+            const QString donde = Donde(QStringLiteral("modelo.txt"), f.linea);
+            const CasillaFuente* casilla = nullptr;
+            for (const HojaFuente* h : hojas)
+                if (h->numero == f.hoja)
+                    for (const CasillaFuente& c : h->casillas)
+                        if (c.numero == f.numero) casilla = &c;
+            const QString nombre = QStringLiteral("%1%2")
+                                       .arg(f.hoja, 2, 10, QChar(u'0'))
+                                       .arg(f.numero, 3, 10, QChar(u'0'));
+            if (!casilla)
+                fallos << donde + QStringLiteral("la casilla %1 (%2) no existe").arg(nombre, f.uso);
+            else if (!f.tipos.contains(casilla->tipo))
+                fallos << donde + QStringLiteral("la casilla %1 (%2) es de tipo %3, no de %4")
+                                      .arg(nombre, f.uso, QString(casilla->tipo), f.tipos);
+        }
         if (calculos > kMaxCalculos || ayudas > kMaxCalculos)
             fallos << modelo.carpeta + QStringLiteral(": más de 1601 definiciones o ayudas");
         for (const HojaFuente* h : hojas)

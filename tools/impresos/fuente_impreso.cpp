@@ -163,7 +163,7 @@ DisenoFuente LeerDiseno(const QString& ruta) {
             d.cabeceras << lee.entero(p[4]);
             d.cierres << 9;
         } else if (directiva == u"cierre") {
-            // cierre <layout page> <length of the closing tag the writer puts in> <what it is>
+            // cierre <layout page> <length of the closing tag>
             const QStringList p = Palabras(linea, 3);
             const int pagina = lee.entero(p[1]);
             if (pagina < 1 || pagina > d.hojas)
@@ -206,24 +206,15 @@ ModeloFuente LeerModelo(const QString& carpeta) {
         const QString t = lineas[n].trimmed();
         if (t.startsWith(QStringLiteral("modelo ")))
             modelo.codigo = t.mid(7).trimmed();
-        if (!t.startsWith(QStringLiteral("fija ")))
-            continue;
-        // fija <page> <box or first-last> numero|texto <who reads or writes it>
-        const Lector lee(QStringLiteral("modelo.txt"), n + 1);
-        const QStringList p = Palabras(t, 4);
-        CasillaFija f;
-        f.hoja = lee.entero(p[1]);
-        f.desde = lee.entero(p[2].section(u'-', 0, 0));
-        f.hasta = p[2].contains(u'-') ? lee.entero(p[2].section(u'-', 1)) : f.desde;
-        if (p[3] != u"numero" && p[3] != u"texto")
-            Fallo(QStringLiteral("modelo.txt"), n + 1, QStringLiteral("clase de casilla: numero o texto"));
-        f.numerica = p[3] == u"numero";
-        f.quien = p[4];
-        if (f.quien.isEmpty() || f.hasta < f.desde)
-            Fallo(QStringLiteral("modelo.txt"), n + 1,
-                  QStringLiteral("una casilla fija dice sus números y quién la usa"));
-        f.linea = n + 1;
-        modelo.fijas.append(f);
+        if (t.startsWith(QStringLiteral("fija "))) {
+            // fija <page> <box> <kinds allowed> <who reads or writes it>
+            const Lector lee(QStringLiteral("modelo.txt"), n + 1);
+            const QStringList p = Palabras(t, 4);
+            if (p[4].isEmpty())
+                Fallo(QStringLiteral("modelo.txt"), n + 1,
+                      QStringLiteral("una casilla fija dice quién la usa"));
+            modelo.fijas.append({lee.entero(p[1]), lee.entero(p[2]), p[3], p[4], n + 1});
+        }
     }
     if (modelo.codigo.size() != 3)
         Fallo(QStringLiteral("modelo.txt"), 0, QStringLiteral("el código del modelo tiene 3 caracteres"));

@@ -77,20 +77,19 @@ struct DisenoFuente {
     QList<int> paginaOficial;             // per layout page: the agency's page ("01", "02" ...)
     QList<int> cabeceras;                 // per layout page: length of the head the writer puts in
     QList<int> longitudes;                // per layout page: record length
-    QList<int> cierres;                   // per layout page: length of the closing tag (9 unless
-                                          // a "cierre" line says otherwise)
+    QList<int> cierres;                   // per layout page: closing tag length (9 unless told)
     QList<LineaDiseno> lineas;
     QList<DiferenciaDiseno> diferencias;
 };
 
-// A box that other parts of the program read or write by its number (an import, a writer, the
-// output dialog): it must exist on its page, of a numeric kind or a text one.
+// A box that other parts of the program read or write by its number (an import, a telematic
+// writer): it must exist on its page, in every set of pages, with one of the kinds allowed.
 struct CasillaFija {
     int hoja = 0;
-    int desde = 0, hasta = 0; // a run of box numbers
-    bool numerica = true;     // N, P, D, X or n; otherwise A
-    QString quien;            // who reads or writes it
-    int linea = 0;            // line of modelo.txt
+    int numero = 0;
+    QString tipos; // the type letters allowed ("N", "nN", "A")
+    QString uso;   // who reads or writes it
+    int linea = 0; // in modelo.txt
 };
 
 struct ModeloFuente {
