@@ -196,13 +196,27 @@ TEST(Impresos, ElDisenoEmpaquetadoVuelveAlTexto) {
     EXPECT_TRUE(EmpaquetarDiseno("caf\xc3\xa9").isEmpty());
     EXPECT_TRUE(EmpaquetarDiseno("a\nb").isEmpty());
 
-    const ModeloFuente m = LeerModelo(CarpetaImpresos() + QStringLiteral("/303"));
-    QFile f(CarpetaConstruida() + QStringLiteral("/303_Pdf"));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QByteArray fichero = f.readAll();
-    ASSERT_TRUE(fichero.endsWith("\r\n"));
-    EXPECT_EQ(fichero.count('\n'), 1);
-    EXPECT_EQ(DesempaquetarDiseno(fichero.chopped(2)), TextoDiseno(m.diseno));
+    // Every layout, under each name it is installed under (model 111's under "110" and "111").
+    QStringList instalados;
+    for (const ModeloFuente& m : Modelos()) {
+        if (!m.diseno.existe)
+            continue;
+        const QStringList nombres = m.diseno.ficheros.isEmpty()
+                                        ? QStringList{m.codigo + QStringLiteral("_Pdf")}
+                                        : m.diseno.ficheros;
+        for (const QString& nombre : nombres) {
+            SCOPED_TRACE(nombre.toStdString());
+            instalados << nombre;
+            QFile f(CarpetaConstruida() + u'/' + nombre);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            const QByteArray fichero = f.readAll();
+            ASSERT_TRUE(fichero.endsWith("\r\n"));
+            EXPECT_EQ(fichero.count('\n'), 1);
+            EXPECT_EQ(DesempaquetarDiseno(fichero.chopped(2)), TextoDiseno(m.diseno));
+        }
+    }
+    for (const char* nombre : {"303_Pdf", "110_Pdf", "111_Pdf", "115_Pdf"})
+        EXPECT_TRUE(instalados.contains(QString::fromLatin1(nombre))) << nombre;
 }
 
 // The forms database holds a row per box of every model, and its help texts; each printed box's
@@ -247,4 +261,37 @@ TEST(Impresos, PosicionesAyudasEImagenes) {
                                           QVariantList{QStringLiteral("30301073")});
     ASSERT_FALSE(ayuda.eof());
     EXPECT_TRUE(ayuda.value(0).toString().contains(QStringLiteral("\r\n2 No")));
+}
+
+// Models 111 and 115 against the agency's designs, with their 12-position closing tags: the
+// result each design places (111: [30] at 521, 115: [05] at 175) is read from the box whose
+// definition takes the amount of earlier returns (at 504, at 158) from the total (at 487, at 141).
+TEST(Impresos, Modelos111y115ContraElDisenoOficial) {
+    struct Caso {
+        const char* carpeta;
+        int resultado, total, anteriores, cierre;
+    };
+    const Caso casos[] = {{"111", 521, 487, 504, 989}, {"115", 175, 141, 158, 489}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.carpeta);
+        ModeloFuente m = LeerModelo(CarpetaImpresos() + u'/' + QString::fromLatin1(c.carpeta));
+        const QString aeat = Fixture(QStringLiteral("forms/aeat"));
+        EXPECT_TRUE(ComprobarDisenoOficial(m, aeat).isEmpty());
+        const auto casilla = [&](int inicio) {
+            for (const LineaDiseno& l : m.diseno.lineas)
+                if (l.inicio() == inicio) return l.casilla();
+            return -1;
+        };
+        QString definicion;
+        for (const CasillaFuente& x : m.hojas.first().casillas)
+            if (x.numero == casilla(c.resultado))
+                definicion = x.calculo;
+        EXPECT_EQ(definicion, QStringLiteral("F=+01%1-01%2")
+                                  .arg(casilla(c.total), 3, 10, QChar(u'0'))
+                                  .arg(casilla(c.anteriores), 3, 10, QChar(u'0')));
+        m.diseno.cierres[0] = 9;
+        EXPECT_EQ(Contar(ComprobarDisenoOficial(m, aeat), QString(),
+                         QStringLiteral("posición %1").arg(c.cierre)),
+                  1);
+    }
 }

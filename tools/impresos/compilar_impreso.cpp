@@ -141,13 +141,18 @@ bool GrabarFicheros(const ModeloFuente& modelo, const QString& carpetaAnyo, QStr
         }
     }
     if (modelo.diseno.existe) {
-        const QString ruta = destino.filePath(modelo.codigo + QStringLiteral("_Pdf"));
         const QByteArray empaquetado = EmpaquetarDiseno(TextoDiseno(modelo.diseno));
-        QSaveFile f(ruta);
-        if (empaquetado.isEmpty() || !f.open(QIODevice::WriteOnly) ||
-            f.write(empaquetado + "\r\n") < 0 || !f.commit() || !Publico(ruta)) {
-            fallo = QStringLiteral("No se puede escribir ") + ruta;
-            return false;
+        const QStringList nombres = modelo.diseno.ficheros.isEmpty()
+                                        ? QStringList{modelo.codigo + QStringLiteral("_Pdf")}
+                                        : modelo.diseno.ficheros;
+        for (const QString& nombre : nombres) {
+            const QString ruta = destino.filePath(nombre);
+            QSaveFile f(ruta);
+            if (empaquetado.isEmpty() || !f.open(QIODevice::WriteOnly) ||
+                f.write(empaquetado + "\r\n") < 0 || !f.commit() || !Publico(ruta)) {
+                fallo = QStringLiteral("No se puede escribir ") + ruta;
+                return false;
+            }
         }
     }
     return true;

@@ -143,6 +143,12 @@ DisenoFuente LeerDiseno(const QString& ruta) {
             hojaActual = m.captured(1).toInt();
             if (hojaActual < 1 || hojaActual > d.hojas)
                 Fallo(fichero, numLinea, QStringLiteral("hoja no declarada con pagina"));
+        } else if (directiva == u"fichero") {
+            // fichero <name> ...: installed in the year folder, so a bare file name
+            d.ficheros = linea.mid(8).split(u' ', Qt::SkipEmptyParts);
+            for (const QString& f : d.ficheros)
+                if (f.contains(u'/') || f.contains(u'\\') || f.startsWith(u'.'))
+                    Fallo(fichero, numLinea, QStringLiteral("un nombre de fichero sin carpeta"));
         } else if (directiva == u"oficial") {
             d.registroOficial = Palabras(linea, 1)[1];
         } else if (directiva == u"pagina") {

@@ -73,6 +73,7 @@ struct DisenoFuente {
     bool existe = false;
     int hojas = 0;
     QString registroOficial;              // the agency's design it follows ("303"), empty: none
+    QStringList ficheros;                 // names it is installed under; empty: "<model>_Pdf"
     QList<int> paginaOficial;             // per layout page: the agency's page ("01", "02" ...)
     QList<int> cabeceras;                 // per layout page: length of the head the writer puts in
     QList<int> longitudes;                // per layout page: record length
