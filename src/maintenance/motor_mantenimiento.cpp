@@ -56,7 +56,13 @@ constexpr TablaDeVentana kTablas[] = {
 // and the notices.
 constexpr std::array<const char*, 13> kBrwCarpeta = {
     "Socios", "ModulosEmpre", "Agrarias", "Directa", "IVA", "CliPro", nullptr,
-    "BInversion", "Representantes", "IGIC", "Perceptores", nullptr, nullptr};
+    "BInversion", "Representantes", "ActividadesIGIC", "Perceptores", nullptr, nullptr};
+
+// The taxpayer's own IGIC activities have a browse of their own: "IGIC" is the legal epigraph
+// table's.
+QString NombreBrw(const QString& ventana) {
+    return ventana == u"IGIC" ? QStringLiteral("ActividadesIGIC") : ventana;
+}
 
 constexpr int kCarpetaFavoritos = 11;
 constexpr int kCarpetaAvisos = 12;
@@ -341,10 +347,15 @@ void RegSituarCodigo(Recordset& rs, const QString& nombre) {
     }
     PunteroEspera espera;
     const bool epigrafes = nombre == u"Epigrafes";
-    QString respuesta;
-    if (Servicios().brwLlamada)
-        respuesta = epigrafes ? Servicios().brwLlamada(rs.name(), QString(), true)
-                              : Servicios().brwLlamada(nombre, CodigoActual(rs), false);
+    PeticionBrw peticion;
+    if (epigrafes) {
+        peticion.nombre = rs.name();
+        peticion.claveCompleta = true;
+    } else {
+        peticion.nombre = NombreBrw(nombre);
+        peticion.codigo = CodigoActual(rs);
+    }
+    const QString respuesta = LlamarBrw(peticion);
     if (respuesta.isEmpty())
         return;
     const QByteArray marca = rs.bookmark();
@@ -416,10 +427,12 @@ void MntOperacion(VentanaRegistro& ventana, int indice, const QString& codigo, R
 }
 
 QString BrwCarpeta(int indice, const QString& codigo) {
-    if (indice < 0 || indice >= int(kBrwCarpeta.size()) || !kBrwCarpeta[indice] ||
-        !Servicios().brwLlamada)
+    if (indice < 0 || indice >= int(kBrwCarpeta.size()) || !kBrwCarpeta[indice])
         return QString();
-    return Servicios().brwLlamada(QString::fromLatin1(kBrwCarpeta[indice]), codigo, false);
+    PeticionBrw peticion;
+    peticion.nombre = QString::fromLatin1(kBrwCarpeta[indice]);
+    peticion.codigo = codigo;
+    return LlamarBrw(peticion);
 }
 
 void MntCarpeta(VentanaRegistro& ventana, int indice, Recordset* rs, Qt::MouseButton boton) {

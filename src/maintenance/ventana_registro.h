@@ -1,5 +1,6 @@
 #pragma once
 
+#include "maintenance/brw_llamada.h"
 #include "maintenance/ventana_mantenimiento_base.h"
 
 #include <QString>
@@ -53,10 +54,8 @@ public:
 // taxpayer window's folders and its notices. The program fills them at start-up; a service not
 // set does nothing (a browse answers empty).
 struct ServiciosMantenimiento {
-    // Browse of that name over the taxpayer's rows: the chosen row's key, empty when cancelled.
-    // claveCompleta asks a legal epigraph browse for the whole key ("register|type|epigraph").
-    std::function<QString(const QString& nombre, const QString& codigo, bool claveCompleta)>
-        brwLlamada;
+    // Stands in for the browse grid (see LlamarBrw): the chosen row's key, empty when cancelled.
+    std::function<QString(const PeticionBrw& peticion)> brwLlamada;
     std::function<void(VentanaRegistro& ventana, const QString& codigo, const QString& titulo)>
         listarFicha;
     std::function<void(const QString& codigo)> abrirModelos;

@@ -288,8 +288,8 @@ TEST_F(MotorPrueba, BuscarConElBrowse) {
     const long ajeno = Representante(kOtro, QStringLiteral("A3"), QStringLiteral("Otro"));
     QString respuesta;
     QStringList llamadas;
-    Servicios().brwLlamada = [&](const QString& nombre, const QString& codigo, bool) {
-        llamadas << nombre + u'/' + codigo;
+    Servicios().brwLlamada = [&](const PeticionBrw& p) {
+        llamadas << p.nombre + u'/' + p.codigo;
         return respuesta;
     };
     auto v = Abrir();
@@ -312,7 +312,7 @@ TEST_F(MotorPrueba, Carpetas) {
     Servicios().abrirCarpeta = [&](int carpeta, const QString& clave) {
         abiertas << QString::number(carpeta) + u'/' + clave;
     };
-    Servicios().brwLlamada = [&](const QString&, const QString&, bool) {
+    Servicios().brwLlamada = [&](const PeticionBrw&) {
         return QStringLiteral("7");
     };
     auto v = Abrir();
