@@ -24,12 +24,12 @@
 
 namespace {
 
-constexpr int kMargen = 12;
-constexpr int kAltoPestana = 22;
-constexpr int kAltoFila = 24;
-constexpr int kAnchoEtiqueta = 150;
-constexpr int kFilasPorColumna = 16;
-constexpr int kLadoBoton = 38;
+constexpr int kMargenFicha = 12;
+constexpr int kAltoPestanaFicha = 22;
+constexpr int kAltoFilaFicha = 24;
+constexpr int kAnchoEtiquetaFicha = 150;
+constexpr int kFilasPorColumnaFicha = 16;
+constexpr int kLadoBotonFicha = 38;
 
 // A field as wide as its longest text, within reason.
 int AnchoCampo(const CampoVentana& c) {
@@ -69,36 +69,36 @@ VentanaFichero::VentanaFichero(const QString& nombre, const QString& titulo, int
     vub_ = new QLabel(this);
 
     // Folder tabs across the top, each a shape with its caption over it.
-    int x = kMargen;
+    int x = kMargenFicha;
     for (int i = 0; i <= 12; ++i) {
         auto* forma = new QFrame(this);
         auto* pestana = new QLabel(TituloCarpeta(i), this);
         pestana->setAlignment(Qt::AlignCenter);
         const int ancho = pestana->sizeHint().width() + 12;
-        forma->setGeometry(x, kMargen, ancho, kAltoPestana);
+        forma->setGeometry(x, kMargenFicha, ancho, kAltoPestanaFicha);
         pestana->setGeometry(forma->geometry());
         pestana->installEventFilter(this);
         carpetas_[i] = forma;
         lbMnt_[i] = pestana;
         x += ancho + 2;
     }
-    const int anchoVentana = std::max(x + kMargen, 760);
+    const int anchoVentana = std::max(x + kMargenFicha, 760);
 
     cajaCod_ = new QFrame(this);
     cod_ = new QLabel(this);
-    cod_->setGeometry(kMargen, kMargen + kAltoPestana + 14, anchoVentana - 2 * kMargen, 22);
+    cod_->setGeometry(kMargenFicha, kMargenFicha + kAltoPestanaFicha + 14, anchoVentana - 2 * kMargenFicha, 22);
 
     // The fields, in columns of captions and boxes.
     const DiccionarioVentana* d = DiccionarioDeVentana(nombre);
     const int arriba = cod_->geometry().bottom() + 18;
     int fila = 0;
-    int columnaX = kMargen;
+    int columnaX = kMargenFicha;
     int anchoColumna = 0;
     int alto = arriba;
     if (d) {
         // At most four columns: a long card gets longer columns.
         const int filasPorColumna =
-            std::max(kFilasPorColumna, int((d->campos.size() + 3) / 4));
+            std::max(kFilasPorColumnaFicha, int((d->campos.size() + 3) / 4));
         for (const CampoVentana& c : d->campos) {
             if (fila == filasPorColumna) {
                 fila = 0;
@@ -110,38 +110,38 @@ VentanaFichero::VentanaFichero(const QString& nombre, const QString& titulo, int
                 if (e.indice == c.indice)
                     texto = QString::fromUtf8(e.texto);
             auto* rotulo = new QLabel(texto.isEmpty() ? TituloDeColumna(c.columna) : texto, this);
-            const int y = arriba + fila * kAltoFila;
-            rotulo->setGeometry(columnaX, y, kAnchoEtiqueta, 20);
+            const int y = arriba + fila * kAltoFilaFicha;
+            rotulo->setGeometry(columnaX, y, kAnchoEtiquetaFicha, 20);
             auto* campo = new QLineEdit(this);
             campo->setObjectName(u"Cmp" + QString::number(c.indice));
             const int ancho = AnchoCampo(c);
-            campo->setGeometry(columnaX + kAnchoEtiqueta, y, ancho, 20);
+            campo->setGeometry(columnaX + kAnchoEtiquetaFicha, y, ancho, 20);
             PonerIndiceControl(campo, c.indice);
             campos_.insert(c.indice, campo);
             rotulo->setBuddy(campo);
-            anchoColumna = std::max(anchoColumna, kAnchoEtiqueta + ancho);
-            alto = std::max(alto, y + kAltoFila);
+            anchoColumna = std::max(anchoColumna, kAnchoEtiquetaFicha + ancho);
+            alto = std::max(alto, y + kAltoFilaFicha);
             ++fila;
         }
     }
-    const int anchoTotal = std::max(anchoVentana, columnaX + anchoColumna + kMargen);
+    const int anchoTotal = std::max(anchoVentana, columnaX + anchoColumna + kMargenFicha);
 
-    ayuda_->setGeometry(kMargen + 20, alto + 10, anchoTotal - 2 * kMargen - 20, 20);
+    ayuda_->setGeometry(kMargenFicha + 20, alto + 10, anchoTotal - 2 * kMargenFicha - 20, 20);
     const int altoTotal = ayuda_->geometry().bottom() + 20 + TwipsAPixeles(660);
     resize(anchoTotal, altoTotal);
 
     // The button strip: navigation on the left, operations on the right.
     // The navigation buttons stand clear of the firm's name in the bottom left corner.
-    const int izquierdaMov = std::max(kMargen + 220, anchoTotal / 2 - 5 * (kLadoBoton + 4));
+    const int izquierdaMov = std::max(kMargenFicha + 220, anchoTotal / 2 - 5 * (kLadoBotonFicha + 4));
     for (int i = 0; i <= 4; ++i) {
         imMov_[i] = new QLabel(this);
-        imMov_[i]->move(izquierdaMov + i * (kLadoBoton + 4), 0);
+        imMov_[i]->move(izquierdaMov + i * (kLadoBotonFicha + 4), 0);
         lbMov_[i] = new QLabel(this);
         lbMov_[i]->installEventFilter(this);
     }
     for (int i = 0; i <= 6; ++i) {
         imOp_[i] = new QLabel(this);
-        imOp_[i]->move(anchoTotal - kMargen - (7 - i) * (kLadoBoton + 4), 0);
+        imOp_[i]->move(anchoTotal - kMargenFicha - (7 - i) * (kLadoBotonFicha + 4), 0);
         lbOp_[i] = new QLabel(this);
         lbOp_[i]->installEventFilter(this);
     }
