@@ -624,7 +624,9 @@ bool RegGrabar(VentanaRegistro& ventana, Recordset* rs) {
         if (nombre == u"EntradaDatos") {
             for (int i = 1; correcto && i <= 5; ++i)
                 if (const QCheckBox* ch = ventana.ChInterviene(i))
-                    correcto = paso([&] { rs->setValue(u"Apl" + QString::number(i), ch->isChecked()); });
+                    correcto = paso([&] {
+                        rs->setValue(u"Apl" + QString::number(i), ch->isChecked() ? 1 : 0);
+                    });
         } else if (nombre == u"ModulosEmpre") {
             correcto = paso([&] { GrabarDatosPrevios(ventana, *rs); });
         }

@@ -11,6 +11,7 @@
 #include "platform/ui/dialogos_guion.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -339,6 +340,54 @@ TEST_F(MotorPrueba, RegularizarSoloEnLasFichasQueLoTienen) {
     Tecla(*v, Qt::Key_R, Qt::ControlModifier);
     EXPECT_TRUE(regularizaciones.isEmpty());
     EXPECT_TRUE(guion.textos().isEmpty());
+}
+
+// The taxpayer window's extras: the partners tab, the code copy and the family flags.
+class VentanaContribuyente : public VentanaFichero {
+public:
+    VentanaContribuyente(const QString& codigo)
+        : VentanaFichero(QStringLiteral("EntradaDatos"), QStringLiteral("Contribuyentes"), -1,
+                         codigo) {
+        for (int i = 1; i <= 5; ++i)
+            ch_[i] = new QCheckBox(this);
+        codigo_ = new QLabel(this);
+    }
+    QCheckBox* ChInterviene(int i) const override { return i >= 1 && i <= 5 ? ch_[i] : nullptr; }
+    QLabel* LbCodigo() const override { return codigo_; }
+
+private:
+    std::array<QCheckBox*, 6> ch_{};
+    QLabel* codigo_;
+};
+
+TEST_F(MotorPrueba, ContribuyenteSociosCodigoYProgramasDeLaFamilia) {
+    DbGeneral.execute(QStringLiteral("INSERT INTO Contribuyentes (Codigo, Nif, CodigoAdministracion, "
+                                     "SociedadCivil, Apl1, Apl2) VALUES (?, 'B1', '28600', 'No', 1, 0)"),
+                      {kCodigo});
+    VentanaContribuyente v(kCodigo);
+    v.show();
+    ASSERT_TRUE(v.abrir());
+    EXPECT_FALSE(v.LbMnt(0)->isEnabled());
+    EXPECT_EQ(v.LbCodigo()->text(), kCodigo);
+    EXPECT_TRUE(v.ChInterviene(1)->isChecked());
+    EXPECT_FALSE(v.ChInterviene(2)->isChecked());
+
+    v.ChInterviene(2)->setChecked(true);
+    v.ChInterviene(1)->setChecked(false);
+    ASSERT_TRUE(RegGrabar(v, v.recordset()));
+    Recordset rs = DbGeneral.openRecordset(
+        QStringLiteral("SELECT Apl1, Apl2 FROM Contribuyentes WHERE Codigo = ?"), {kCodigo},
+        TipoRecordset::Snapshot);
+    EXPECT_EQ(rs.value(0).toInt(), 0);
+    EXPECT_EQ(rs.value(1).toInt(), 1);
+
+    // Switching the fields off clears the flags; on again does not tick them.
+    HabilitarCampos(v, false);
+    EXPECT_FALSE(v.ChInterviene(2)->isChecked());
+    EXPECT_FALSE(v.Cmp(0)->isEnabled());
+    HabilitarCampos(v, true);
+    EXPECT_FALSE(v.ChInterviene(2)->isChecked());
+    EXPECT_TRUE(v.ChInterviene(2)->isEnabled());
 }
 
 // The activity windows delete the activity's entries with it, in one transaction.
