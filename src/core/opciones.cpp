@@ -1,5 +1,7 @@
 #include "core/opciones.h"
 
+#include "core/contribuyente_actual.h"
+
 #include "core/rutinas_ventanas.h"
 
 #include <QHash>
@@ -264,7 +266,7 @@ Servicios& ServiciosPrincipal() {
 
 bool HayContribuyentes() {
     const auto& comprobar = ServiciosPrincipal().hayContribuyentes;
-    return !comprobar || comprobar();
+    return comprobar ? comprobar() : ::HayContribuyentes();
 }
 
 } // namespace Opciones

@@ -72,7 +72,7 @@ void Abrir(const Apertura& apertura);
 void LlamarOpcion(const QString& letra, int carpeta = -1);
 
 // What the subsystems above provide to the main window besides windows. Unset members do
-// nothing (the taxpayer check lets every option through).
+// nothing; an unset taxpayer check is HayContribuyentes of the current-taxpayer context.
 struct Servicios {
     std::function<bool()> hayContribuyentes; // false after telling the user there are none
     std::function<void()> cargarFavoritos;

@@ -25,8 +25,11 @@ protected:
         EXPECT_TRUE(AbrirBDTemp(RutaTemporal(), DbTemporal));
         Opciones::FijarNoDisponible([this](const Apertura& a) { abiertas_.append(a); });
         Documentos::FijarProgramaApertura(QStringLiteral("true"));
+        // Options that need a taxpayer find one; the check itself is tested with its own.
+        Opciones::ServiciosPrincipal().hayContribuyentes = [] { return true; };
     }
     ~OpcionesPrincipal() override {
+        Opciones::ServiciosPrincipal().hayContribuyentes = nullptr;
         Documentos::FijarProgramaApertura(QString());
         for (QMenu* menu : ventana_.findChildren<QMenu*>())
             menu->hide();

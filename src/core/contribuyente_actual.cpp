@@ -1,0 +1,101 @@
+#include "core/contribuyente_actual.h"
+
+#include "core/bases_datos.h"
+#include "core/rutinas_ventanas.h"
+#include "core/tratar_error.h"
+#include "platform/db/constantes_dao.h"
+#include "platform/ui/dialogos.h"
+
+#include <QGuiApplication>
+
+namespace {
+
+const QString kPrincipal = QStringLiteral("Principal");
+
+QString Texto(const Recordset& rs, const QString& campo) {
+    const QVariant v = rs.value(campo);
+    return v.isNull() ? QString() : v.toString();
+}
+
+} // namespace
+
+bool SituarContribuyente(const QString& codigo) {
+    RsContribuyentes.setIndex(kPrincipal);
+    RsContribuyentes.seek(QStringLiteral("="), {codigo});
+    return !RsContribuyentes.noMatch();
+}
+
+bool HayContribuyentes() {
+    // The hourglass stays on for the caller, whose window restores the pointer once open.
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    if (RsContribuyentes.isOpen() && RsContribuyentes.recordCount() > 0)
+        return true;
+    PunteroPorDefecto();
+    Dialogos::Informacion(QStringLiteral(
+        "No hay ningún registro en la dase de datos. Utilice la opción 'Entrada de Datos' del "
+        "menú principal para añadir algún Código y poder trabajar."));
+    return false;
+}
+
+bool ExistenSocios(const QString& codigo) {
+    RsSocios.setIndex(kPrincipal);
+    RsSocios.seek(QStringLiteral(">="), {codigo});
+    if (RsSocios.noMatch() || RsSocios.eof())
+        return false;
+    return RsSocios.value(QStringLiteral("Codigo")).toString() == codigo;
+}
+
+bool ExisteRepresentante(const QString& codigo, const QString& nif) {
+    if (nif.trimmed().isEmpty())
+        return false;
+    // The code and the NIF are values of the statement; the report shows only its text.
+    const QString sql =
+        QStringLiteral("Select Nif from [Representantes] where Codigo = ? and Nif = ?;");
+    const auto hay = ConReintento(QStringLiteral("Rutinas de Mantenimiento"),
+                                  QStringLiteral("ExisteRepresentante%()"), sql, [&] {
+        Recordset rs = DbDatos.openRecordset(sql, {codigo, nif}, TipoRecordset::Snapshot);
+        const bool alguno = !rs.eof();
+        rs.close();
+        return alguno;
+    });
+    return hay.value_or(false);
+}
+
+QString NombreCompleto(const Recordset& rs) {
+    return QString(Texto(rs, QStringLiteral("Apellido1")) + u' ' +
+                   Texto(rs, QStringLiteral("Apellido2")) + u' ' +
+                   Texto(rs, QStringLiteral("Nombre")))
+        .trimmed();
+}
+
+const QList<TablaContribuyente>& TablasDeContribuyente() {
+    static const QList<TablaContribuyente> tablas = {
+        {QStringLiteral("Contribuyentes"), true},
+        {QStringLiteral("Actividades Directas"), false},
+        {QStringLiteral("Bienes Inversion"), false},
+        {QStringLiteral("ClientesProveedores"), false},
+        {QStringLiteral("Conceptos"), false},
+        {QStringLiteral("Iva"), false},
+        {QStringLiteral("Modulos Agrarios"), false},
+        {QStringLiteral("Modulos Empresariales"), false},
+        {QStringLiteral("Movimientos"), false},
+        {QStringLiteral("Socios"), false},
+        {QStringLiteral("Liquidaciones"), false},
+        {QStringLiteral("Datos 214"), false},
+        {QStringLiteral("IGIC"), false},
+        {QStringLiteral("Representantes"), false},
+        {QStringLiteral("Perceptores190"), false},
+    };
+    return tablas;
+}
+
+void TablasContribuyente(QStringList& lista) {
+    lista.clear();
+    for (const TablaContribuyente& t : TablasDeContribuyente())
+        lista.append(t.tabla);
+    lista.append(QString());
+}
+
+QString ClaveImpresosContribuyente(const QString& codigo) {
+    return u'E' + codigo;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class Recordset;
+
+// The taxpayer every window works on: finding it in the shared taxpayer recordset, whether any
+// exists, its partners and representatives, a person's full name, and the tables that hold a
+// taxpayer's data.
+
+// Positions RsContribuyentes on the taxpayer of that code (used as given). True when found;
+// otherwise its current record must not be read.
+bool SituarContribuyente(const QString& codigo);
+// Whether any taxpayer exists. True leaves the hourglass on for the caller's window; false tells
+// the user there is none.
+bool HayContribuyentes();
+// Whether the taxpayer has partners (moves RsSocios).
+bool ExistenSocios(const QString& codigo);
+// Whether the taxpayer has a representative with that NIF; false for a blank NIF.
+bool ExisteRepresentante(const QString& codigo, const QString& nif);
+// "Apellido1 Apellido2 Nombre" of the recordset's current record, trimmed at both ends.
+QString NombreCompleto(const Recordset& rs);
+
+// A table that holds a taxpayer's data, and where.
+struct TablaContribuyente {
+    QString tabla;
+    bool general; // in DbGeneral; every other in DbDatos
+};
+
+// The 15 tables that hold a taxpayer's rows, by Codigo, in their fixed order ("Contribuyentes"
+// first). Whatever acts on a whole taxpayer (deletion, code change, duplication, exchange, year
+// transfer) walks this list.
+const QList<TablaContribuyente>& TablasDeContribuyente();
+// The same names in a list of 16 with the last one empty, as the code utilities walk it.
+void TablasContribuyente(QStringList& lista);
+
+// The key under which a taxpayer's own stored forms are kept: "E" followed by its code. Partners'
+// forms are keyed "S" followed by their NIF and belong to no taxpayer code.
+QString ClaveImpresosContribuyente(const QString& codigo);
