@@ -64,9 +64,11 @@ protected:
         p.drawText(TwipsAPixeles(220), TwipsAPixeles(80) + base, NombreMes(mes_));
         fuente.setBold(false);
         p.setFont(fuente);
-        for (int n = 1; n <= 7; ++n)
-            p.drawText(TwipsAPixeles(kAnchoColumna * n - 60), TwipsAPixeles(340) + base,
-                       QString::fromLatin1(kIniciales[n - 1]));
+        // Over the day columns.
+        for (int n = 0; n < 7; ++n)
+            p.drawText(TwipsAPixeles(
+                           QRect(n * kAnchoColumna + kMargenIzquierdo, 340, kAnchoDia, kAltoDia)),
+                       Qt::AlignHCenter | Qt::AlignTop, QString::fromLatin1(kIniciales[n]));
     }
     // Over the band the pointer shows the sheet answers clicks.
     void mouseMoveEvent(QMouseEvent* evento) override {
@@ -132,6 +134,7 @@ Calendario::Calendario(QWidget* parent) : QDialog(parent) {
         cmp_[i]->setObjectName(QStringLiteral("Cmp%1").arg(i));
         cmp_[i]->setAlignment(Qt::AlignRight);
         cmp_[i]->setMaxLength(10);
+        cmp_[i]->setFixedWidth(TwipsAPixeles(1100));
         PonerTag(cmp_[i], QStringLiteral("D0602"));
         FiltroCampo::Instalar(cmp_[i]);
         // After the field's own filter, so that it runs first.

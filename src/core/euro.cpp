@@ -76,22 +76,25 @@ Euro::Euro(QWidget* parent) : QDialog(parent) {
 
     // The reference table, aligned on a fixed-pitch font.
     const QFont fija = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    const auto tabla = [&](const QString& titulo, const auto& importes, bool centimos) {
+    const auto tabla = [&](const QString& titulo, const auto& importes, bool centimos,
+                           int anchoPesetas) {
         auto* grupo = new QGroupBox(titulo, this);
         auto* filas = new QVBoxLayout(grupo);
         for (const int64_t c : importes) {
             const QString importe = centimos ? QStringLiteral("%1 c").arg(c, 2)
                                              : QStringLiteral("%1 €").arg(c / 100, 3);
             auto* fila = new QLabel(
-                QStringLiteral("%1   =   %2 ptas").arg(importe).arg(PesetasDe(c), 6), grupo);
+                QStringLiteral("%1   =   %2 ptas").arg(importe).arg(PesetasDe(c), anchoPesetas),
+                grupo);
             fila->setFont(fija);
             filas->addWidget(fila);
             referencias_.append(fila);
         }
+        filas->addStretch();
         return grupo;
     };
-    rejilla->addWidget(tabla(QStringLiteral("Euros"), kBilletesYMonedas, false), 0, 1, 2, 1);
-    rejilla->addWidget(tabla(QStringLiteral("Céntimos de €"), kCentimos, true), 0, 2, 2, 1);
+    rejilla->addWidget(tabla(QStringLiteral("Euros"), kBilletesYMonedas, false, 6), 0, 1, 2, 1);
+    rejilla->addWidget(tabla(QStringLiteral("Céntimos de €"), kCentimos, true, 2), 0, 2, 2, 1);
 
     auto* nota = new QLabel(
         QStringLiteral("NOTA: Los valores han sido convertidos a pesetas siguiendo las normas de "

@@ -54,7 +54,7 @@ TEST(Calendario, MarcaDiasYAcepta) {
     // Typed: "." is the comma and the sign key does nothing; leaving shows two decimals.
     ventana.Cmp(1)->setFocus();
     ventana.Cmp(1)->clear();
-    QTest::keyClicks(ventana.Cmp(1), QStringLiteral("-40.5"));
+    QTest::keyClicks(ventana.Cmp(1), QStringLiteral("40-.5"));
     EXPECT_EQ(ventana.Cmp(1)->text(), QStringLiteral("40,5"));
     ventana.Cmp(2)->setFocus();
     EXPECT_EQ(ventana.Cmp(1)->text(), QStringLiteral("40,50"));
