@@ -1,3 +1,5 @@
+#include "core/calculadora.h"
+#include "core/herramientas_campo.h"
 #include "core/idioma.h"
 #include "core/informador_errores.h"
 #include "core/principal.h"
@@ -15,6 +17,8 @@ int main(int argc, char** argv) {
 
     InformadorInteractivo informador;
     InstalarInformadorErrores(&informador);
+    // F4 on a numeric field opens the calculator on the field's value.
+    InstalarCalculadora([](double inicial) { return Calculadora::Mostrar(inicial); });
     // The windows and listings of the subsystems above the core register their openers with
     // Opciones here as they land; until then their options say they are not available.
 
