@@ -25,11 +25,9 @@ int Columnas::indice(const QString& nombre) const {
 }
 
 QVariant Fila::valor(const QString& campo) const {
-    if (!columnas_)
-        return QVariant();
+    if (!columnas_) return QVariant();
     const int i = columnas_->indice(campo);
-    if (i < 0)
-        throw ErrorJet(ErroresJet::ElementoNoEncontrado, campo);
+    if (i < 0) throw ErrorJet(ErroresJet::ElementoNoEncontrado, campo);
     return valores_ ? valores_->value(i) : QVariant();
 }
 
@@ -38,8 +36,7 @@ Importe Fila::importe(const QString& campo) const {
 }
 
 Importe ImporteDeValor(const QVariant& valor) {
-    if (!valor.isValid() || valor.isNull())
-        return Importe();
+    if (!valor.isValid() || valor.isNull()) return Importe();
     switch (valor.typeId()) {
     case QMetaType::Int:
     case QMetaType::UInt:
@@ -51,16 +48,13 @@ Importe ImporteDeValor(const QVariant& valor) {
         return Importe::desdeEntero(valor.toLongLong());
     case QMetaType::Double:
     case QMetaType::Float:
-        if (const std::optional<Importe> i = Importe::desdeDouble(valor.toDouble()))
-            return *i;
+        if (const std::optional<Importe> i = Importe::desdeDouble(valor.toDouble())) return *i;
         Importe::desbordamiento();
     case QMetaType::QString:
-        if (const std::optional<Importe> i = LeerImporte(valor.toString()))
-            return *i;
+        if (const std::optional<Importe> i = LeerImporte(valor.toString())) return *i;
         break;
     default:
-        if (valor.typeId() == qMetaTypeId<Importe>())
-            return valor.value<Importe>();
+        if (valor.typeId() == qMetaTypeId<Importe>()) return valor.value<Importe>();
         break;
     }
     throw ErrorSistema(kErrorTipos, QStringLiteral("No coinciden los tipos"));
@@ -83,13 +77,14 @@ bool EsValorNumerico(const QVariant& valor) {
 }
 
 QString TextoDeValor(const QVariant& valor, const QString& formato) {
-    if (!valor.isValid() || valor.isNull())
-        return QString();
+    if (!valor.isValid() || valor.isNull()) return QString();
     switch (valor.typeId()) {
     case QMetaType::QDate:
-        return FormatearFecha(valor.toDate(), formato.isEmpty() ? QStringView(u"dd-mm-yyyy") : QStringView(formato));
+        return FormatearFecha(valor.toDate(), formato.isEmpty() ? QStringView(u"dd-mm-yyyy")
+                                                                : QStringView(formato));
     case QMetaType::QDateTime:
-        return FormatearFecha(valor.toDateTime(), formato.isEmpty() ? QStringView(u"dd-mm-yyyy") : QStringView(formato));
+        return FormatearFecha(valor.toDateTime(), formato.isEmpty() ? QStringView(u"dd-mm-yyyy")
+                                                                    : QStringView(formato));
     case QMetaType::Bool:
         return valor.toBool() ? QStringLiteral("Sí") : QStringLiteral("No");
     case QMetaType::QString:
@@ -98,7 +93,8 @@ QString TextoDeValor(const QVariant& valor, const QString& formato) {
         break;
     }
     if (valor.typeId() == qMetaTypeId<Importe>())
-        return FormatearImporte(valor.value<Importe>(), formato.isEmpty() ? QStringView(u"#,##0.00") : QStringView(formato));
+        return FormatearImporte(valor.value<Importe>(), formato.isEmpty() ? QStringView(u"#,##0.00")
+                                                                          : QStringView(formato));
     if (EsValorNumerico(valor)) {
         if (formato.isEmpty() && valor.typeId() != QMetaType::Double &&
             valor.typeId() != QMetaType::Float)

@@ -12,8 +12,7 @@ QStringList FilasRecordset::campos() const {
 bool FilasRecordset::siguiente() {
     if (!empezado_) {
         empezado_ = true;
-        if (rs_.bof() && rs_.eof())
-            return false;
+        if (rs_.bof() && rs_.eof()) return false;
         rs_.moveFirst();
     } else if (!rs_.eof()) {
         rs_.moveNext();

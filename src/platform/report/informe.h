@@ -33,11 +33,17 @@ enum class Alineacion { Izquierda, Centro, Derecha };
 
 // Where a band stands in the report; groups are numbered from the outermost, 0.
 enum class TipoBanda {
-    CabeceraInforme, CabeceraPagina, CabeceraGrupo, Detalle, PieGrupo, PiePagina, PieInforme
+    CabeceraInforme,
+    CabeceraPagina,
+    CabeceraGrupo,
+    Detalle,
+    PieGrupo,
+    PiePagina,
+    PieInforme
 };
 
 struct Estilo {
-    QString familia; // empty: the report's
+    QString familia;   // empty: the report's
     double puntos = 0; // 0: the report's
     bool negrita = false;
     bool cursiva = false;

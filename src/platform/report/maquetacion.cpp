@@ -26,8 +26,7 @@ double Alto(const Banda& banda) {
     return banda.presente() ? banda.alto() : 0;
 }
 
-template <class F>
-void ParaCadaBanda(const Informe& informe, F&& f) {
+template <class F> void ParaCadaBanda(const Informe& informe, F&& f) {
     for (const TipoBanda tipo : {TipoBanda::CabeceraInforme, TipoBanda::CabeceraPagina,
                                  TipoBanda::Detalle, TipoBanda::PiePagina, TipoBanda::PieInforme})
         f(informe.banda(tipo));
@@ -45,7 +44,8 @@ public:
           paginas_(paginas) {
         const QMarginsF& m = informe.margenes();
         arriba_ = m.top() + Alto(informe.banda(TipoBanda::CabeceraPagina));
-        abajo_ = informe.tamanoMm().height() - m.bottom() - Alto(informe.banda(TipoBanda::PiePagina));
+        abajo_ =
+            informe.tamanoMm().height() - m.bottom() - Alto(informe.banda(TipoBanda::PiePagina));
         alturaDetalle_ = Alto(informe.banda(TipoBanda::Detalle));
     }
 
@@ -57,8 +57,8 @@ public:
             QVariant anterior;
             for (int i = 0; i < n_; ++i) {
                 const QVariant actual = clave(g, i);
-                const bool empieza = i == 0 || (g > 0 && inicio_[g - 1][i] == i) ||
-                                     !MismaClave(actual, anterior);
+                const bool empieza =
+                    i == 0 || (g > 0 && inicio_[g - 1][i] == i) || !MismaClave(actual, anterior);
                 inicio_[g][i] = empieza ? i : inicio_[g][i - 1];
                 anterior = actual;
             }
@@ -95,8 +95,7 @@ private:
                 primero = g;
                 break;
             }
-        if (primero == niveles_)
-            return;
+        if (primero == niveles_) return;
         const PaginaMaquetada& pagina = paginas_.back();
         bool saltar = false;
         for (int g = primero; g < niveles_; ++g)
@@ -110,15 +109,13 @@ private:
             for (int g = primero; g < niveles_; ++g) {
                 if (grupo(g).mantenerJuntoPedido()) {
                     const double entero = cabeceras + altoGrupo(g, i, cuerpo);
-                    if (entero <= cuerpo + kHolgura)
-                        necesario = std::max(necesario, entero);
+                    if (entero <= cuerpo + kHolgura) necesario = std::max(necesario, entero);
                 }
                 cabeceras += Alto(cabecera(g));
             }
             saltar = paginaEmpezada() && y_ + necesario > abajo_ + kHolgura;
         }
-        if (saltar)
-            nuevaPagina(primero, i);
+        if (saltar) nuevaPagina(primero, i);
         for (int g = primero; g < niveles_; ++g)
             colocar(TipoBanda::CabeceraGrupo, g, i, i, fin_[g][i], g, i);
     }
@@ -127,8 +124,7 @@ private:
     // past it.
     double altoGrupo(int g, int i, double limite) const {
         double alto = Alto(cabecera(g)) + Alto(grupo(g).pie());
-        if (g == niveles_ - 1)
-            return alto + (fin_[g][i] - i) * alturaDetalle_;
+        if (g == niveles_ - 1) return alto + (fin_[g][i] - i) * alturaDetalle_;
         for (int j = i; j < fin_[g][i] && alto <= limite; j = fin_[g + 1][j])
             alto += altoGrupo(g + 1, j, limite - alto);
         return alto;
@@ -139,10 +135,8 @@ private:
     // in hand.
     void colocar(TipoBanda tipo, int nivel, int fila, int desde, int hasta, int abiertos, int i) {
         const Banda& banda = informe_.banda(tipo, nivel);
-        if (!banda.presente())
-            return;
-        if (paginaEmpezada() && y_ + banda.alto() > abajo_ + kHolgura)
-            nuevaPagina(abiertos, i);
+        if (!banda.presente()) return;
+        if (paginaEmpezada() && y_ + banda.alto() > abajo_ + kHolgura) nuevaPagina(abiertos, i);
         paginas_.back().bandas.push_back(BandaColocada{tipo, nivel, y_, fila, desde, hasta});
         y_ += banda.alto();
     }
@@ -152,8 +146,7 @@ private:
         paginas_.push_back(PaginaMaquetada{{}, siguiente, siguiente});
         y_ = arriba_;
         for (int g = 0; g < abiertos && i < n_; ++g) {
-            if (!grupo(g).repetirCabeceraPedido() || !cabecera(g).presente())
-                continue;
+            if (!grupo(g).repetirCabeceraPedido() || !cabecera(g).presente()) continue;
             const int primera = inicio_[g][i];
             paginas_.back().bandas.push_back(
                 BandaColocada{TipoBanda::CabeceraGrupo, g, y_, primera, primera, fin_[g][i]});
@@ -172,8 +165,8 @@ private:
             if (cabeceraPagina.presente())
                 pagina.bandas.insert(pagina.bandas.begin(),
                                      BandaColocada{TipoBanda::CabeceraPagina, 0,
-                                                   informe_.margenes().top(), primera,
-                                                   pagina.desde, pagina.hasta});
+                                                   informe_.margenes().top(), primera, pagina.desde,
+                                                   pagina.hasta});
             if (piePagina.presente())
                 pagina.bandas.push_back(BandaColocada{TipoBanda::PiePagina, 0, abajo_, ultima,
                                                       pagina.desde, pagina.hasta});
@@ -210,8 +203,7 @@ Maquetacion Maquetar(const Informe& informe, FuenteFilas& fuente) {
     // Every field the description names must be one of the source's.
     QStringList sumados;
     auto comprobar = [&](const QString& campo) {
-        if (d->columnas->indice(campo) < 0)
-            throw ErrorJet(ErroresJet::ElementoNoEncontrado, campo);
+        if (d->columnas->indice(campo) < 0) throw ErrorJet(ErroresJet::ElementoNoEncontrado, campo);
     };
     ParaCadaBanda(d->informe, [&](const Banda& banda) {
         for (const Elemento& e : banda.elementos()) {
@@ -226,8 +218,7 @@ Maquetacion Maquetar(const Informe& informe, FuenteFilas& fuente) {
                 break;
             case Elemento::Tipo::Calculado:
                 // Read once now, so that a fault in it shows here and not while painting.
-                if (n > 0)
-                    e.funcion()(Fila(d->columnas, &d->filas.front()));
+                if (n > 0) e.funcion()(Fila(d->columnas, &d->filas.front()));
                 break;
             default:
                 break;
@@ -235,8 +226,7 @@ Maquetacion Maquetar(const Informe& informe, FuenteFilas& fuente) {
         }
     });
     for (const Grupo& grupo : d->informe.grupos())
-        if (!grupo.campo().isEmpty())
-            comprobar(grupo.campo());
+        if (!grupo.campo().isEmpty()) comprobar(grupo.campo());
 
     sumados.removeDuplicates();
     for (const QString& campo : sumados) {
@@ -256,15 +246,13 @@ Maquetacion Maquetar(const Informe& informe, FuenteFilas& fuente) {
 }
 
 Fila Maquetacion::fila(int fila) const {
-    if (fila < 0 || fila >= filas())
-        return Fila(d_->columnas, nullptr);
+    if (fila < 0 || fila >= filas()) return Fila(d_->columnas, nullptr);
     return Fila(d_->columnas, &d_->filas[fila]);
 }
 
 Importe Maquetacion::suma(const QString& campo, int desde, int hasta) const {
     const auto it = d_->sumasPrevias.constFind(campo.toCaseFolded());
-    if (it == d_->sumasPrevias.constEnd())
-        throw ErrorJet(ErroresJet::ElementoNoEncontrado, campo);
+    if (it == d_->sumasPrevias.constEnd()) throw ErrorJet(ErroresJet::ElementoNoEncontrado, campo);
     return (*it)[hasta] - (*it)[desde];
 }
 
@@ -275,8 +263,7 @@ QString Maquetacion::resolver(const Elemento& e, const BandaColocada& b, int pag
     case Elemento::Tipo::Campo:
         return TextoDeValor(fila(b.fila).valor(e.texto()), e.formatoDado());
     case Elemento::Tipo::Calculado:
-        return TextoDeValor(b.fila >= 0 ? e.funcion()(fila(b.fila)) : QVariant(),
-                            e.formatoDado());
+        return TextoDeValor(b.fila >= 0 ? e.funcion()(fila(b.fila)) : QVariant(), e.formatoDado());
     case Elemento::Tipo::Total:
         return TextoDeValor(QVariant::fromValue(suma(e.texto(), b.desde, b.hasta)),
                             e.formatoDado());
@@ -301,14 +288,12 @@ std::vector<Pieza> Maquetacion::piezas(int numero) const {
     for (const BandaColocada& b : pagina(numero).bandas) {
         const Banda& banda = inf.banda(b.tipo, b.nivel);
         for (const Elemento& e : banda.elementos()) {
-            Pieza p{b.tipo, b.nivel, e.tipo() == Elemento::Tipo::Linea, {}, {}, {}, false,
-                    e.estilo()};
+            Pieza p{b.tipo, b.nivel,   e.tipo() == Elemento::Tipo::Linea, {}, {}, {},
+                    false,  e.estilo()};
             const double alto = e.alto() > 0 ? e.alto() : banda.alto() - e.y();
             p.caja = QRectF(izquierda + e.x(), b.y + e.y(), e.ancho(), p.linea ? 0 : alto);
-            if (p.estilo.familia.isEmpty())
-                p.estilo.familia = inf.familia();
-            if (p.estilo.puntos <= 0)
-                p.estilo.puntos = inf.puntos();
+            if (p.estilo.familia.isEmpty()) p.estilo.familia = inf.familia();
+            if (p.estilo.puntos <= 0) p.estilo.puntos = inf.puntos();
             if (!p.linea) {
                 p.texto = resolver(e, b, numero);
                 switch (e.tipo()) {
@@ -338,16 +323,14 @@ std::vector<Pieza> Maquetacion::piezas(int numero) const {
 QStringList Maquetacion::textos(int pagina) const {
     QStringList lista;
     for (const Pieza& p : piezas(pagina))
-        if (!p.linea)
-            lista += p.texto;
+        if (!p.linea) lista += p.texto;
     return lista;
 }
 
 QStringList Maquetacion::textos(int pagina, TipoBanda banda, int nivel) const {
     QStringList lista;
     for (const Pieza& p : piezas(pagina))
-        if (!p.linea && p.banda == banda && p.nivel == nivel)
-            lista += p.texto;
+        if (!p.linea && p.banda == banda && p.nivel == nivel) lista += p.texto;
     return lista;
 }
 

@@ -15,16 +15,16 @@ class FuenteFilas;
 // A band as laid out on a page.
 struct BandaColocada {
     TipoBanda tipo;
-    int nivel = 0;   // the group, for group headers and footers
-    double y = 0;    // millimetres from the top of the paper
-    int fila = -1;   // the row whose fields it shows; -1 none
-    int desde = 0;   // the rows its totals and counts cover, [desde, hasta)
+    int nivel = 0; // the group, for group headers and footers
+    double y = 0;  // millimetres from the top of the paper
+    int fila = -1; // the row whose fields it shows; -1 none
+    int desde = 0; // the rows its totals and counts cover, [desde, hasta)
     int hasta = 0;
 };
 
 struct PaginaMaquetada {
     std::vector<BandaColocada> bandas; // page header first, page footer last
-    int desde = 0; // the rows whose details are on the page, [desde, hasta)
+    int desde = 0;                     // the rows whose details are on the page, [desde, hasta)
     int hasta = 0;
 };
 

@@ -71,8 +71,7 @@ void PintarPagina(QPainter& pintor, const Maquetacion& maquetacion, int pagina) 
             pintor.drawLine(caja.topLeft(), caja.topRight());
             continue;
         }
-        if (pieza.texto.isEmpty())
-            continue;
+        if (pieza.texto.isEmpty()) continue;
         const QFont fuente = Fuente(pieza.estilo);
         pintor.setFont(fuente);
         QString texto = pieza.texto;
@@ -80,8 +79,9 @@ void PintarPagina(QPainter& pintor, const Maquetacion& maquetacion, int pagina) 
         if (!pieza.numero)
             texto = QFontMetricsF(fuente, pintor.device())
                         .elidedText(texto, Qt::ElideRight, caja.width());
-        pintor.drawText(caja, Alinear(pieza.alineacion) | Qt::AlignVCenter | Qt::TextSingleLine |
-                                  Qt::TextDontClip,
+        pintor.drawText(caja,
+                        Alinear(pieza.alineacion) | Qt::AlignVCenter | Qt::TextSingleLine |
+                            Qt::TextDontClip,
                         texto);
     }
     pintor.restore();
@@ -90,8 +90,7 @@ void PintarPagina(QPainter& pintor, const Maquetacion& maquetacion, int pagina) 
 QImage ImagenPagina(const Maquetacion& maquetacion, int pagina, double puntosPorPulgada) {
     const QSizeF mm = maquetacion.informe().tamanoMm();
     const double factor = puntosPorPulgada / kMmPorPulgada;
-    QImage imagen(qRound(mm.width() * factor), qRound(mm.height() * factor),
-                  QImage::Format_RGB32);
+    QImage imagen(qRound(mm.width() * factor), qRound(mm.height() * factor), QImage::Format_RGB32);
     const int puntosPorMetro = qRound(puntosPorPulgada / kMmPorPulgada * 1000);
     imagen.setDotsPerMeterX(puntosPorMetro);
     imagen.setDotsPerMeterY(puntosPorMetro);
@@ -109,22 +108,19 @@ void GuardarPdf(const Maquetacion& maquetacion, const QString& ruta) {
                             QStringLiteral("Error de acceso a la ruta o el archivo: ") + ruta);
     };
     QSaveFile archivo(ruta);
-    if (!archivo.open(QIODevice::WriteOnly))
-        throw errorRuta();
+    if (!archivo.open(QIODevice::WriteOnly)) throw errorRuta();
     {
         QPdfWriter pdf(&archivo);
         pdf.setPageLayout(Pagina(maquetacion.informe()));
         pdf.setTitle(maquetacion.informe().titulo());
         pdf.setCreator(QCoreApplication::applicationName());
         QPainter pintor;
-        if (!pintor.begin(&pdf))
-            throw errorRuta();
+        if (!pintor.begin(&pdf)) throw errorRuta();
         PintarPaginas(pintor, maquetacion, 0, maquetacion.paginas() - 1,
                       [&pdf] { return pdf.newPage(); });
         pintor.end();
     }
-    if (!archivo.commit())
-        throw errorRuta();
+    if (!archivo.commit()) throw errorRuta();
 }
 
 ResultadoImpresion Imprimir(const Maquetacion& maquetacion) {

@@ -31,8 +31,7 @@ QPushButton* Boton(const QString& texto, const QString& nombre, QWidget* padre) 
 QString NombreFichero(const QString& titulo) {
     QString nombre = titulo.trimmed();
     for (QChar& c : nombre)
-        if (c == u'/' || c == u'\\' || c == u':' || c.unicode() < 32)
-            c = u'_';
+        if (c == u'/' || c == u'\\' || c == u':' || c.unicode() < 32) c = u'_';
     return (nombre.isEmpty() ? QStringLiteral("Informe") : nombre) + QStringLiteral(".pdf");
 }
 
@@ -104,16 +103,14 @@ VistaPrevia::VistaPrevia(Maquetacion maquetacion, QWidget* padre)
 void VistaPrevia::irAPagina(int pagina) {
     const int ultima = maquetacion_.paginas() - 1;
     pagina = std::clamp(pagina, 0, ultima);
-    if (pagina == pagina_)
-        return;
+    if (pagina == pagina_) return;
     pagina_ = pagina;
     mostrar();
 }
 
 void VistaPrevia::ponerZoom(double zoom) {
     zoom = std::clamp(zoom, kZooms.front(), kZooms.back());
-    if (zoom == zoom_)
-        return;
+    if (zoom == zoom_) return;
     zoom_ = zoom;
     mostrar();
 }
@@ -148,11 +145,9 @@ void VistaPrevia::guardarPdf() {
         QStringLiteral("Guardar como PDF"),
         QDir::home().filePath(NombreFichero(maquetacion_.informe().titulo())),
         QStringLiteral("Documentos PDF (*.pdf)"));
-    if (!elegida || elegida->isEmpty())
-        return;
+    if (!elegida || elegida->isEmpty()) return;
     QString ruta = *elegida;
-    if (!ruta.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
-        ruta += QStringLiteral(".pdf");
+    if (!ruta.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) ruta += QStringLiteral(".pdf");
     try {
         GuardarPdf(maquetacion_, ruta);
     } catch (const ErrorSistema& e) {
@@ -207,8 +202,7 @@ void VistaPrevia::mostrar() {
     siguiente_->setEnabled(pagina_ < paginas - 1);
     ultima_->setEnabled(pagina_ < paginas - 1);
     const int i = zooms_->findData(zoom_);
-    if (i >= 0)
-        zooms_->setCurrentIndex(i);
+    if (i >= 0) zooms_->setCurrentIndex(i);
 }
 
 void VerInforme(const Maquetacion& maquetacion, QWidget* padre) {

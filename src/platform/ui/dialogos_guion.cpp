@@ -136,8 +136,7 @@ std::optional<QString> Guion::elegirImpresora(const QString& titulo) {
 
 bool Guion::dialogoImprimir(QPrinter& impresora, const QString& titulo, int paginas) {
     const std::optional<QString> elegida = respuestaTexto(Tipo::Imprimir, QString(), titulo);
-    if (!elegida)
-        return false;
+    if (!elegida) return false;
     if (elegida->endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) {
         impresora.setOutputFormat(QPrinter::PdfFormat);
         impresora.setOutputFileName(*elegida);

@@ -30,7 +30,13 @@ namespace Dialogos {
 class Guion : public Servicio {
 public:
     enum class Tipo {
-        Mensaje, Entrada, AbrirFichero, GuardarFichero, Directorio, Impresora, Imprimir
+        Mensaje,
+        Entrada,
+        AbrirFichero,
+        GuardarFichero,
+        Directorio,
+        Impresora,
+        Imprimir
     };
 
     struct Mostrado {

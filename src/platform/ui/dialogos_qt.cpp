@@ -177,8 +177,7 @@ std::optional<QString> DialogosQt::elegirImpresora(const QString& titulo) {
 
 bool DialogosQt::dialogoImprimir(QPrinter& impresora, const QString& titulo, int paginas) {
     QPrintDialog dialogo(&impresora, Padre());
-    if (!titulo.isEmpty())
-        dialogo.setWindowTitle(titulo);
+    if (!titulo.isEmpty()) dialogo.setWindowTitle(titulo);
     dialogo.setMinMax(paginas > 0 ? 1 : 0, paginas);
     dialogo.setOption(QAbstractPrintDialog::PrintPageRange, paginas > 0);
     dialogo.setOption(QAbstractPrintDialog::PrintToFile, false);

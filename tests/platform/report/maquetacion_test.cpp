@@ -1,8 +1,8 @@
 #include "informe_prueba.h"
 
 #include "apoyo/apoyo.h"
-#include "platform/db/errores_jet.h"
 #include "platform/db/constantes_dao.h"
+#include "platform/db/errores_jet.h"
 #include "platform/db/espacio_trabajo.h"
 #include "platform/text/formato.h"
 
@@ -51,10 +51,10 @@ TEST(Maquetacion, TotalesExactosPorGrupoYPagina) {
         }
         EXPECT_EQ(m.textos(p, TipoBanda::CabeceraPagina),
                   (QStringList{"Listado de clientes", "Suma anterior", Euros(anterior)}));
-        EXPECT_EQ(m.textos(p, TipoBanda::PiePagina),
-                  (QStringList{"Total página", Euros(pagina), "Suma y sigue",
-                               Euros(anterior + pagina),
-                               QStringLiteral("Página %1 de %2").arg(p + 1).arg(m.paginas())}));
+        EXPECT_EQ(
+            m.textos(p, TipoBanda::PiePagina),
+            (QStringList{"Total página", Euros(pagina), "Suma y sigue", Euros(anterior + pagina),
+                         QStringLiteral("Página %1 de %2").arg(p + 1).arg(m.paginas())}));
         anterior += pagina;
         piesGrupo += m.textos(p, TipoBanda::PieGrupo);
     }
@@ -66,8 +66,7 @@ TEST(Maquetacion, TotalesExactosPorGrupoYPagina) {
         int64_t suma = 0;
         for (const int64_t importe : provincia.importes)
             suma += importe;
-        esperados << "Total provincia" << QString::number(provincia.importes.size())
-                  << Euros(suma);
+        esperados << "Total provincia" << QString::number(provincia.importes.size()) << Euros(suma);
     }
     EXPECT_EQ(piesGrupo, esperados);
     EXPECT_EQ(m.textos(m.paginas() - 1, TipoBanda::PieInforme),
@@ -77,7 +76,11 @@ TEST(Maquetacion, TotalesExactosPorGrupoYPagina) {
 // Amounts are summed as stored, to the ten-thousandth, and rounded once when shown: three rows
 // of 0,005 each show 0,01 but total 0,02.
 TEST(Maquetacion, TotalRedondeadoUnaVez) {
-    struct Caso { std::vector<int64_t> importes; const char* fila; const char* total; };
+    struct Caso {
+        std::vector<int64_t> importes;
+        const char* fila;
+        const char* total;
+    };
     const Caso casos[] = {
         {{50, 50, 50}, "0,01", "0,02"},
         {{-50, -50, -50}, "-0,01", "-0,02"},
@@ -98,7 +101,12 @@ TEST(Maquetacion, TotalRedondeadoUnaVez) {
 // field the rows lack, a summed value that is no number, a sum past the money type's range.
 TEST(Maquetacion, ErroresDeLaDescripcion) {
     const QList<QVariantList> buenas = FilasClientes({{"Soria", {10000}}});
-    struct Caso { const char* que; QStringList campos; QList<QVariantList> filas; long error; };
+    struct Caso {
+        const char* que;
+        QStringList campos;
+        QList<QVariantList> filas;
+        long error;
+    };
     QList<QVariantList> texto = buenas;
     texto[0][3] = QStringLiteral("doce euros");
     QList<QVariantList> enormes = FilasClientes({{"Soria", {0, 0}}});
@@ -138,16 +146,15 @@ namespace {
 
 enum Opcion { Ninguna, Junto, Nueva, Repetir };
 
-// A small page that holds eight bands of 4,3 mm (34,4 mm between its margins, an exact fit
-// only to the sum's rounding): group header G, details D, group footer F.
+// A small page that holds eight bands of 4,1 mm (32,8 mm between its margins, an exact fit that
+// the sum of the heights overshoots by its rounding): group header G, details D, group footer F.
 Maquetacion MaquetarPlan(const std::vector<int>& grupos, Opcion opcion) {
     Informe informe;
-    informe.tamano(QPageSize(QSizeF(100, 60), QPageSize::Millimeter))
-        .margenes(0, 12.8, 0, 12.8);
+    informe.tamano(QPageSize(QSizeF(100, 55), QPageSize::Millimeter)).margenes(0, 11.1, 0, 11.1);
     Grupo& grupo = informe.agruparPor(QStringLiteral("Grupo"));
-    grupo.cabecera().alto(4.3).campo(QStringLiteral("Grupo"), 0, 50);
-    grupo.pie().alto(4.3).total(QStringLiteral("Importe"), 50, 50);
-    informe.detalle().alto(4.3).campo(QStringLiteral("Importe"), 50, 50);
+    grupo.cabecera().alto(4.1).campo(QStringLiteral("Grupo"), 0, 50);
+    grupo.pie().alto(4.1).total(QStringLiteral("Importe"), 50, 50);
+    informe.detalle().alto(4.1).campo(QStringLiteral("Importe"), 50, 50);
     grupo.mantenerJunto(opcion == Junto).nuevaPagina(opcion == Nueva);
     grupo.repetirCabecera(opcion == Repetir);
     QList<QVariantList> filas;
@@ -175,10 +182,14 @@ QStringList Plan(const Maquetacion& m) {
 
 // Pages break where the bands say.
 TEST(Maquetacion, SaltosDePagina) {
-    struct Caso { const char* que; std::vector<int> grupos; Opcion opcion; QStringList plan; };
+    struct Caso {
+        const char* que;
+        std::vector<int> grupos;
+        Opcion opcion;
+        QStringList plan;
+    };
     const Caso casos[] = {
-        {"la página se llena justo", {3, 4, 2}, Ninguna,
-         {"G D D D F G D D", "D D F G D D F"}},
+        {"la página se llena justo", {3, 4, 2}, Ninguna, {"G D D D F G D D", "D D F G D D F"}},
         {"la cabecera va con su primer detalle", {5, 2}, Ninguna, {"G D D D D D F", "G D D F"}},
         {"grupo junto", {2, 4}, Junto, {"G D D F", "G D D D D F"}},
         {"grupo junto mayor que una página", {2, 9}, Junto, {"G D D F G D D D", "D D D D D D F"}},
@@ -215,18 +226,22 @@ TEST_F(InformeDeRecordset, TotalesDeUnaConsulta) {
     BaseDatos bd = espacio.createDatabase(dir.ruta(QStringLiteral("DATOS.MDB")));
     bd.execute(QStringLiteral("CREATE TABLE Clientes (Provincia TEXT(20), Nombre TEXT(40), "
                               "Fecha DATETIME, Importe CURRENCY)"));
-    struct Fila { const char* provincia; const char* nombre; const char* importe; };
+    struct Fila {
+        const char* provincia;
+        const char* nombre;
+        const char* importe;
+    };
     const Fila filas[] = {
-        {"Soria", "Peña", "0.005"}, {"soria", "Íñigo", "0.005"}, {"Soria", "Ana", "0.005"},
+        {"Soria", "Peña", "0.005"},      {"soria", "Íñigo", "0.005"},  {"Soria", "Ana", "0.005"},
         {"Teruel", "Luis", "1234.5678"}, {"Teruel", "Eva", "-0.0078"},
     };
     for (const Fila& f : filas)
         bd.execute(QStringLiteral("INSERT INTO Clientes VALUES (?, ?, ?, ?)"),
-                   {QString::fromUtf8(f.provincia), QString::fromUtf8(f.nombre),
-                    QDate(2016, 3, 1), QVariant::fromValue(*Importe::desdeTexto(QString::fromLatin1(f.importe)))});
-    FilasRecordset fuente(bd.openRecordset(
-        QStringLiteral("SELECT * FROM Clientes ORDER BY Provincia, Nombre"),
-        TipoRecordset::Snapshot));
+                   {QString::fromUtf8(f.provincia), QString::fromUtf8(f.nombre), QDate(2016, 3, 1),
+                    QVariant::fromValue(*Importe::desdeTexto(QString::fromLatin1(f.importe)))});
+    FilasRecordset fuente(
+        bd.openRecordset(QStringLiteral("SELECT * FROM Clientes ORDER BY Provincia, Nombre"),
+                         TipoRecordset::Snapshot));
     const Maquetacion m = Maquetar(InformeClientes(), fuente);
     ASSERT_EQ(m.paginas(), 1);
     // "Soria" and "soria" are one province, as the database sorts them.
@@ -235,4 +250,44 @@ TEST_F(InformeDeRecordset, TotalesDeUnaConsulta) {
     EXPECT_EQ(m.textos(0, TipoBanda::Detalle).mid(0, 3),
               (QStringList{"Ana", "01-03-2016", "0,01"}));
     EXPECT_EQ(m.textos(0, TipoBanda::PieInforme), (QStringList{"Total general", "1.234,58"}));
+}
+
+// Where the pieces of a page go, in millimetres from the paper's corner, and how they align:
+// amounts and counts to the right unless told, texts and dates to the left.
+TEST(Maquetacion, PiezasDeLaPagina) {
+    const Maquetacion m = MaquetarClientes({{"Soria", {10000}}});
+    struct Esperada {
+        TipoBanda banda;
+        const char* texto;
+        QRectF caja;
+        Alineacion alineacion;
+    };
+    const Esperada esperadas[] = {
+        {TipoBanda::CabeceraPagina,
+         "Listado de clientes",
+         {10, 10, 120, 14},
+         Alineacion::Izquierda},
+        {TipoBanda::CabeceraPagina, "0,00", {160, 18, 40, 6}, Alineacion::Derecha},
+        {TipoBanda::CabeceraGrupo, "Soria", {10, 24, 100, 7}, Alineacion::Izquierda},
+        {TipoBanda::Detalle, "Cliente 001", {15, 31, 90, 5}, Alineacion::Izquierda},
+        {TipoBanda::Detalle, "02-01-2016", {110, 31, 25, 5}, Alineacion::Izquierda},
+        {TipoBanda::Detalle, "1,00", {160, 31, 40, 5}, Alineacion::Derecha},
+        {TipoBanda::PieGrupo, "1", {130, 36, 20, 7}, Alineacion::Derecha},
+        {TipoBanda::PieInforme, "1,00", {160, 43, 40, 8}, Alineacion::Derecha},
+        {TipoBanda::PiePagina, "Página 1 de 1", {10, 281, 60, 6}, Alineacion::Izquierda},
+    };
+    const std::vector<Pieza> piezas = m.piezas(0);
+    for (const Esperada& e : esperadas) {
+        SCOPED_TRACE(e.texto);
+        const auto p = std::find_if(piezas.begin(), piezas.end(), [&](const Pieza& p) {
+            return p.banda == e.banda && p.texto == e.texto;
+        });
+        ASSERT_NE(p, piezas.end());
+        EXPECT_EQ(p->caja, e.caja);
+        EXPECT_EQ(p->alineacion, e.alineacion);
+    }
+    const auto linea =
+        std::find_if(piezas.begin(), piezas.end(), [](const Pieza& p) { return p.linea; });
+    ASSERT_NE(linea, piezas.end());
+    EXPECT_EQ(linea->caja, QRectF(10, 275, 190, 0));
 }

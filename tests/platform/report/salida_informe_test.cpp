@@ -56,8 +56,8 @@ TEST(SalidaInforme, PdfLeidoDeVuelta) {
     GuardarPdf(m, ruta);
 
     const QString info = Herramienta(QStringLiteral("pdfinfo"), {ruta});
-    EXPECT_TRUE(info.contains(QRegularExpression(
-        QStringLiteral("Pages:\\s+%1\\n").arg(m.paginas()))))
+    EXPECT_TRUE(
+        info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(m.paginas()))))
         << info.toStdString();
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:.*\\(A4\\)"))))
         << info.toStdString();
@@ -103,8 +103,8 @@ TEST(SalidaInforme, PdfNoEscrito) {
     }
     QFile::setPermissions(dir.ruta(QString()), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     const long error = NumeroError([&] { GuardarPdf(m, ruta); });
-    QFile::setPermissions(dir.ruta(QString()), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                  QFileDevice::ExeOwner);
+    QFile::setPermissions(dir.ruta(QString()),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     // root writes anywhere: the check is only meaningful for an ordinary user.
     if (error != 0) {
         EXPECT_EQ(error, ErroresFichero::AccesoRuta);
@@ -133,8 +133,8 @@ TEST(SalidaInforme, ImprimirPorElServicioDeDialogos) {
     EXPECT_EQ(Imprimir(m), ResultadoImpresion::Impresa);
     EXPECT_TRUE(guion.agotado());
     const QString info = Herramienta(QStringLiteral("pdfinfo"), {ruta});
-    EXPECT_TRUE(info.contains(QRegularExpression(
-        QStringLiteral("Pages:\\s+%1\\n").arg(m.paginas()))))
+    EXPECT_TRUE(
+        info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(m.paginas()))))
         << info.toStdString();
     EXPECT_TRUE(Compacto(TextoPdf(ruta, 1, 1)).contains(QStringLiteral("Listado de clientes")));
 }

@@ -44,12 +44,22 @@ protected:
 TEST_F(VistaPreviaPrueba, NavegaPorLasPaginas) {
     const int paginas = vista.maquetacion().paginas();
     ASSERT_GE(paginas, 3);
-    struct Paso { const char* boton; int tecla; int pagina; };
+    struct Paso {
+        const char* boton;
+        int tecla;
+        int pagina;
+    };
     const Paso pasos[] = {
-        {"anterior", 0, 0}, {"siguiente", 0, 1}, {"siguiente", 0, 2}, {"anterior", 0, 1},
-        {"ultima", 0, paginas - 1}, {nullptr, Qt::Key_PageDown, paginas - 1},
-        {nullptr, Qt::Key_PageUp, paginas - 2}, {nullptr, Qt::Key_Home, 0},
-        {nullptr, Qt::Key_End, paginas - 1}, {"primera", 0, 0},
+        {"anterior", 0, 0},
+        {"siguiente", 0, 1},
+        {"siguiente", 0, 2},
+        {"anterior", 0, 1},
+        {"ultima", 0, paginas - 1},
+        {nullptr, Qt::Key_PageDown, paginas - 1},
+        {nullptr, Qt::Key_PageUp, paginas - 2},
+        {nullptr, Qt::Key_Home, 0},
+        {nullptr, Qt::Key_End, paginas - 1},
+        {"primera", 0, 0},
     };
     EXPECT_EQ(paginaDe(), QStringLiteral("Página 1 de %1").arg(paginas));
     for (const Paso& paso : pasos) {
@@ -79,10 +89,13 @@ TEST_F(VistaPreviaPrueba, Zoom) {
     EXPECT_NEAR(hoja().width(), 2 * real.width(), 2);
     QTest::keyClick(&vista, Qt::Key_Plus, Qt::ControlModifier);
     EXPECT_EQ(vista.zoom(), 2.0);
-    struct Paso { Qt::Key tecla; double zoom; };
-    for (const Paso paso : {Paso{Qt::Key_Minus, 1.5}, Paso{Qt::Key_Minus, 1.0},
-                            Paso{Qt::Key_Minus, 0.75}, Paso{Qt::Key_Minus, 0.5},
-                            Paso{Qt::Key_Minus, 0.5}, Paso{Qt::Key_Plus, 0.75}}) {
+    struct Paso {
+        Qt::Key tecla;
+        double zoom;
+    };
+    for (const Paso paso :
+         {Paso{Qt::Key_Minus, 1.5}, Paso{Qt::Key_Minus, 1.0}, Paso{Qt::Key_Minus, 0.75},
+          Paso{Qt::Key_Minus, 0.5}, Paso{Qt::Key_Minus, 0.5}, Paso{Qt::Key_Plus, 0.75}}) {
         QTest::keyClick(&vista, paso.tecla, Qt::ControlModifier);
         EXPECT_EQ(vista.zoom(), paso.zoom);
         EXPECT_NEAR(hoja().width(), paso.zoom * real.width(), 2);
@@ -110,7 +123,8 @@ TEST_F(VistaPreviaPrueba, GuardarPdf) {
     pulsar("guardarPdf");
     pulsar("guardarPdf");
     EXPECT_TRUE(guion.agotado());
-    EXPECT_TRUE(guion.mostrados().first().texto.endsWith(QStringLiteral("Listado de clientes.pdf")));
+    EXPECT_TRUE(
+        guion.mostrados().first().texto.endsWith(QStringLiteral("Listado de clientes.pdf")));
     QFile pdf(dir.ruta(QStringLiteral("clientes.pdf")));
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pdf.read(5) == "%PDF-");
