@@ -62,9 +62,11 @@ void PintarPaginas(QPainter& pintor, const Maquetacion& maquetacion, int desde, 
 void PintarPagina(QPainter& pintor, const Maquetacion& maquetacion, int pagina) {
     const double fx = pintor.device()->logicalDpiX() / kMmPorPulgada;
     const double fy = pintor.device()->logicalDpiY() / kMmPorPulgada;
+    // Every text is resolved before the painter changes: a failure leaves it as it was.
+    const std::vector<Pieza> piezas = maquetacion.piezas(pagina);
     pintor.save();
     pintor.setPen(QPen(Qt::black, kGrosorLineaMm * fy));
-    for (const Pieza& pieza : maquetacion.piezas(pagina)) {
+    for (const Pieza& pieza : piezas) {
         const QRectF caja(pieza.caja.x() * fx, pieza.caja.y() * fy, pieza.caja.width() * fx,
                           pieza.caja.height() * fy);
         if (pieza.linea) {

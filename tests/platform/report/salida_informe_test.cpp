@@ -89,29 +89,40 @@ TEST(SalidaInforme, PdfLeidoDeVuelta) {
     EXPECT_TRUE(final.contains(QStringLiteral("Página %1 de %1").arg(ultima)));
 }
 
-// A PDF that cannot be written raises 75 and leaves an existing file as it was.
+// A PDF that cannot be written raises 75.
 TEST(SalidaInforme, PdfNoEscrito) {
     DirectorioPrueba dir;
     const Maquetacion m = Clientes();
     EXPECT_EQ(NumeroError([&] { GuardarPdf(m, dir.ruta(QStringLiteral("no/existe/a.pdf"))); }),
               ErroresFichero::AccesoRuta);
+    EXPECT_EQ(NumeroError([&] { GuardarPdf(m, dir.ruta(QString())); }), ErroresFichero::AccesoRuta);
+}
+
+// A PDF that fails half way (here a computed field of the last page) leaves the file it was to
+// replace as it was.
+TEST(SalidaInforme, PdfFallidoConservaElAnterior) {
+    DirectorioPrueba dir;
+    Informe informe = InformeClientes();
+    informe.detalle().calculado(
+        [](const Fila& fila) -> QVariant {
+            if (fila.texto(QStringLiteral("Nombre")) == QStringLiteral("Cliente 139"))
+                throw ErrorSistema(13, QStringLiteral("No coinciden los tipos"));
+            return fila.valor(QStringLiteral("Fecha")).toDate().month();
+        },
+        140, 5);
+    FilasLista filas(kCamposClientes, FilasClientes(ProvinciasLargas()));
+    const Maquetacion m = Maquetar(informe, filas);
     const QString ruta = dir.ruta(QStringLiteral("viejo.pdf"));
     {
         QFile viejo(ruta);
         ASSERT_TRUE(viejo.open(QIODevice::WriteOnly));
         viejo.write("antes");
     }
-    QFile::setPermissions(dir.ruta(QString()), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    const long error = NumeroError([&] { GuardarPdf(m, ruta); });
-    QFile::setPermissions(dir.ruta(QString()),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    // root writes anywhere: the check is only meaningful for an ordinary user.
-    if (error != 0) {
-        EXPECT_EQ(error, ErroresFichero::AccesoRuta);
-        QFile viejo(ruta);
-        ASSERT_TRUE(viejo.open(QIODevice::ReadOnly));
-        EXPECT_EQ(viejo.readAll(), "antes");
-    }
+    EXPECT_EQ(NumeroError([&] { GuardarPdf(m, ruta); }), 13);
+    QFile viejo(ruta);
+    ASSERT_TRUE(viejo.open(QIODevice::ReadOnly));
+    EXPECT_EQ(viejo.readAll(), "antes");
+    EXPECT_EQ(QDir(dir.ruta()).entryList(QDir::Files), QStringList{"viejo.pdf"});
 }
 
 // The print dialog comes from the dialog service: cancelled, nothing is printed and the caller is
