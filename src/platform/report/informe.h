@@ -87,6 +87,12 @@ public:
         alto_ = alto;
         return *this;
     }
+    // A long text wraps onto more lines inside its box, from the top, instead of being cut short;
+    // the box does not grow, so give the band the height of the lines it may take.
+    Elemento& ajustar(bool si = true) {
+        ajustar_ = si;
+        return *this;
+    }
 
     Tipo tipo() const { return tipo_; }
     double x() const { return x_; }
@@ -100,6 +106,7 @@ public:
     // The literal text, the field, or the page template.
     const QString& texto() const { return texto_; }
     const std::function<QVariant(const Fila&)>& funcion() const { return funcion_; }
+    bool ajustado() const { return ajustar_; }
 
 private:
     friend class Banda;
@@ -118,6 +125,7 @@ private:
     std::function<QVariant(const Fila&)> funcion_;
     std::optional<Alineacion> alineacion_;
     Estilo estilo_;
+    bool ajustar_ = false;
 };
 
 // A band: a strip of the page as wide as the space between the margins. A band prints when it has
@@ -133,6 +141,14 @@ public:
     }
     double alto() const { return alto_; }
     bool presente() const { return altoDado_ || !elementos_.empty(); }
+    // The band prints only for the rows that meet the condition (the row it shows: a group
+    // header's first, a footer's last); a row whose detail does not print still counts in totals.
+    // Page headers and footers always print.
+    Banda& soloSi(std::function<bool(const Fila&)> condicion) {
+        condicion_ = std::move(condicion);
+        return *this;
+    }
+    bool imprime(const Fila& fila) const { return !condicion_ || condicion_(fila); }
 
     Elemento& texto(const QString& texto, double x, double ancho);
     // The row's value of a field. Money, dates and numbers go through the Spanish formatter: an
@@ -164,6 +180,7 @@ private:
     std::deque<Elemento> elementos_;
     double alto_ = kAltoPorDefecto;
     bool altoDado_ = false;
+    std::function<bool(const Fila&)> condicion_;
 };
 
 // A group: consecutive rows with the same key (the rows come sorted by it). Its header prints

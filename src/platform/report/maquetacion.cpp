@@ -39,9 +39,10 @@ template <class F> void ParaCadaBanda(const Informe& informe, F&& f) {
 // Lays the bands of the rows out on pages, one pass over the rows.
 class Maquetador {
 public:
-    Maquetador(const Informe& informe, int filas, std::vector<PaginaMaquetada>& paginas)
+    Maquetador(const Informe& informe, int filas, std::function<Fila(int)> fila,
+               std::vector<PaginaMaquetada>& paginas)
         : informe_(informe), n_(filas), niveles_(static_cast<int>(informe.grupos().size())),
-          paginas_(paginas) {
+          fila_(std::move(fila)), paginas_(paginas) {
         const QMarginsF& m = informe.margenes();
         arriba_ = m.top() + Alto(informe.banda(TipoBanda::CabeceraPagina));
         abajo_ =
@@ -135,7 +136,7 @@ private:
     // in hand.
     void colocar(TipoBanda tipo, int nivel, int fila, int desde, int hasta, int abiertos, int i) {
         const Banda& banda = informe_.banda(tipo, nivel);
-        if (!banda.presente()) return;
+        if (!banda.presente() || !banda.imprime(fila_(fila))) return;
         if (paginaEmpezada() && y_ + banda.alto() > abajo_ + kHolgura) nuevaPagina(abiertos, i);
         paginas_.back().bandas.push_back(BandaColocada{tipo, nivel, y_, fila, desde, hasta});
         y_ += banda.alto();
@@ -146,8 +147,10 @@ private:
         paginas_.push_back(PaginaMaquetada{{}, siguiente, siguiente});
         y_ = arriba_;
         for (int g = 0; g < abiertos && i < n_; ++g) {
-            if (!grupo(g).repetirCabeceraPedido() || !cabecera(g).presente()) continue;
             const int primera = inicio_[g][i];
+            if (!grupo(g).repetirCabeceraPedido() || !cabecera(g).presente() ||
+                !cabecera(g).imprime(fila_(primera)))
+                continue;
             paginas_.back().bandas.push_back(
                 BandaColocada{TipoBanda::CabeceraGrupo, g, y_, primera, primera, fin_[g][i]});
             y_ += cabecera(g).alto();
@@ -176,6 +179,7 @@ private:
     const Informe& informe_;
     const int n_;
     const int niveles_;
+    const std::function<Fila(int)> fila_;
     std::vector<PaginaMaquetada>& paginas_;
     double arriba_ = 0;
     double abajo_ = 0;
@@ -237,10 +241,11 @@ Maquetacion Maquetar(const Informe& informe, FuenteFilas& fuente) {
         d->sumasPrevias.insert(campo, std::move(previas));
     }
 
-    Maquetador maquetador(d->informe, n, d->paginas);
-    maquetador.marcarGrupos([&](int g, int i) {
-        return d->informe.grupos()[g].clave(Fila(d->columnas, &d->filas[i]));
-    });
+    const auto fila = [&d, n](int i) {
+        return Fila(d->columnas, i >= 0 && i < n ? &d->filas[i] : nullptr);
+    };
+    Maquetador maquetador(d->informe, n, fila, d->paginas);
+    maquetador.marcarGrupos([&](int g, int i) { return d->informe.grupos()[g].clave(fila(i)); });
     maquetador.maquetar();
     return Maquetacion(std::move(d));
 }
@@ -288,8 +293,12 @@ std::vector<Pieza> Maquetacion::piezas(int numero) const {
     for (const BandaColocada& b : pagina(numero).bandas) {
         const Banda& banda = inf.banda(b.tipo, b.nivel);
         for (const Elemento& e : banda.elementos()) {
-            Pieza p{b.tipo, b.nivel,   e.tipo() == Elemento::Tipo::Linea, {}, {}, {},
-                    false,  e.estilo()};
+            Pieza p;
+            p.banda = b.tipo;
+            p.nivel = b.nivel;
+            p.linea = e.tipo() == Elemento::Tipo::Linea;
+            p.ajustar = e.ajustado();
+            p.estilo = e.estilo();
             const double alto = e.alto() > 0 ? e.alto() : banda.alto() - e.y();
             p.caja = QRectF(izquierda + e.x(), b.y + e.y(), e.ancho(), p.linea ? 0 : alto);
             if (p.estilo.familia.isEmpty()) p.estilo.familia = inf.familia();

@@ -14,7 +14,7 @@ class FuenteFilas;
 
 // A band as laid out on a page.
 struct BandaColocada {
-    TipoBanda tipo;
+    TipoBanda tipo = TipoBanda::Detalle;
     int nivel = 0; // the group, for group headers and footers
     double y = 0;  // millimetres from the top of the paper
     int fila = -1; // the row whose fields it shows; -1 none
@@ -30,14 +30,15 @@ struct PaginaMaquetada {
 
 // A piece of a page as it is painted: a text in a box, or a line along the box's top.
 struct Pieza {
-    TipoBanda banda;
+    TipoBanda banda = TipoBanda::Detalle;
     int nivel = 0;
     bool linea = false;
     QRectF caja; // millimetres from the paper's top left corner
     QString texto;
     Alineacion alineacion = Alineacion::Izquierda;
-    bool numero = false; // never cut short to fit
-    Estilo estilo;       // family and size filled in from the report
+    bool numero = false;  // never cut short to fit
+    bool ajustar = false; // wraps onto more lines
+    Estilo estilo;        // family and size filled in from the report
 };
 
 // A report laid out on pages: the description, the rows, and where each band goes. Copies share

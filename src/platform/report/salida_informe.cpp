@@ -76,6 +76,11 @@ void PintarPagina(QPainter& pintor, const Maquetacion& maquetacion, int pagina) 
         if (pieza.texto.isEmpty()) continue;
         const QFont fuente = Fuente(pieza.estilo);
         pintor.setFont(fuente);
+        if (pieza.ajustar) {
+            pintor.drawText(caja, Alinear(pieza.alineacion) | Qt::AlignTop | Qt::TextWordWrap,
+                            pieza.texto);
+            continue;
+        }
         QString texto = pieza.texto;
         // A text too long for its box is cut with an ellipsis; an amount never is.
         if (!pieza.numero)

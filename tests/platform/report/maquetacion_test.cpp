@@ -291,3 +291,23 @@ TEST(Maquetacion, PiezasDeLaPagina) {
     ASSERT_NE(linea, piezas.end());
     EXPECT_EQ(linea->caja, QRectF(10, 275, 190, 0));
 }
+
+// A band printed only for some rows: the rows whose detail is left out still count in their
+// group's total and count; a group whose header is left out still prints its footer.
+TEST(Maquetacion, BandaCondicional) {
+    Informe informe;
+    Grupo& grupo = informe.agruparPor(QStringLiteral("Grupo"));
+    grupo.cabecera().campo(QStringLiteral("Grupo"), 0, 50);
+    grupo.cabecera().soloSi(
+        [](const Fila& f) { return f.texto(QStringLiteral("Grupo")) != QStringLiteral("B"); });
+    grupo.pie().cuenta(0, 20);
+    grupo.pie().total(QStringLiteral("Importe"), 50, 50);
+    informe.detalle().campo(QStringLiteral("Importe"), 50, 50).formato(QStringLiteral("0.00"));
+    informe.detalle().soloSi(
+        [](const Fila& f) { return !f.importe(QStringLiteral("Importe")).esCero(); });
+    FilasLista filas({QStringLiteral("Grupo"), QStringLiteral("Importe")},
+                     {{"A", 1}, {"A", 0}, {"A", 2}, {"B", 0}, {"B", 5}});
+    const Maquetacion m = Maquetar(informe, filas);
+    ASSERT_EQ(m.paginas(), 1);
+    EXPECT_EQ(m.textos(0), (QStringList{"A", "1,00", "2,00", "3", "3,00", "5,00", "2", "5,00"}));
+}

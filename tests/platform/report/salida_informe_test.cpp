@@ -161,3 +161,32 @@ TEST(SalidaInforme, ImagenDePagina) {
             oscuros += qGray(imagen.pixel(x, y)) < 128;
     EXPECT_GT(oscuros, 1000);
 }
+
+// A text that wraps goes on to the lines below inside its box; one that does not is cut to one.
+TEST(SalidaInforme, TextoAjustado) {
+    const QString largo =
+        QStringLiteral("Observaciones: ") + QStringLiteral("palabra ").repeated(40);
+    for (const bool ajustar : {true, false}) {
+        SCOPED_TRACE(ajustar);
+        Informe informe;
+        informe.margenes(0, 0, 0, 0);
+        informe.cabeceraInforme().alto(40).texto(largo, 0, 60).ajustar(ajustar);
+        FilasLista filas({}, {});
+        const QImage imagen = ImagenPagina(Maquetar(informe, filas), 0, 96);
+        // Rows of the page (1 mm is about 3.8 dots) with ink, inside the 40 mm box.
+        int primera = -1, ultima = -1;
+        for (int y = 0; y < imagen.height(); ++y)
+            for (int x = 0; x < imagen.width(); ++x)
+                if (qGray(imagen.pixel(x, y)) < 128) {
+                    if (primera < 0) primera = y;
+                    ultima = y;
+                    break;
+                }
+        ASSERT_GE(primera, 0);
+        EXPECT_LT(ultima, 40 * 96 / 25.4);
+        if (ajustar)
+            EXPECT_GT(ultima - primera, 20 * 96 / 25.4); // several lines, down the box
+        else
+            EXPECT_LT(ultima - primera, 6 * 96 / 25.4); // one line
+    }
+}
