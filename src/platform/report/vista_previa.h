@@ -53,7 +53,7 @@ private:
     QPushButton* ultima_ = nullptr;
 };
 
-// Lays the report out and shows it in a modal preview.
+// Shows a laid-out report in a modal preview.
 void VerInforme(const Maquetacion& maquetacion, QWidget* padre = nullptr);
 
 } // namespace Informes
