@@ -6,6 +6,7 @@
 #include "platform/ui/dialogos_guion.h"
 
 #include <QFile>
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -189,4 +190,25 @@ TEST(SalidaInforme, TextoAjustado) {
         else
             EXPECT_LT(ultima - primera, 6 * 96 / 25.4); // one line
     }
+}
+
+// The pages chosen in the printer dialog are the ones printed, numbered as in the whole report.
+TEST(SalidaInforme, ImprimirUnaParteDeLasPaginas) {
+    DirectorioPrueba dir;
+    const Maquetacion m = Clientes();
+    ASSERT_GE(m.paginas(), 3);
+    const QString ruta = dir.ruta(QStringLiteral("paginas.pdf"));
+    QPrinter impresora(QPrinter::HighResolution);
+    impresora.setOutputFormat(QPrinter::PdfFormat);
+    impresora.setOutputFileName(ruta);
+    impresora.setPrintRange(QPrinter::PageRange);
+    impresora.setFromTo(2, 3);
+    ImprimirEn(impresora, m);
+    const QString info = Herramienta(QStringLiteral("pdfinfo"), {ruta});
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))))
+        << info.toStdString();
+    EXPECT_TRUE(
+        Compacto(TextoPdf(ruta, 1, 1)).contains(QStringLiteral("Página 2 de %1").arg(m.paginas())));
+    EXPECT_TRUE(
+        Compacto(TextoPdf(ruta, 2, 2)).contains(QStringLiteral("Página 3 de %1").arg(m.paginas())));
 }
