@@ -311,3 +311,17 @@ TEST(Maquetacion, BandaCondicional) {
     ASSERT_EQ(m.paginas(), 1);
     EXPECT_EQ(m.textos(0), (QStringList{"A", "1,00", "2,00", "3", "3,00", "5,00", "2", "5,00"}));
 }
+
+// A running total reads where its band stands: before the group in the group header, up to and
+// including the row in the detail, up to the group's end in its footer.
+TEST(Maquetacion, AcumuladoSegunLaBanda) {
+    Informe informe;
+    Grupo& grupo = informe.agruparPor(QStringLiteral("Grupo"));
+    grupo.cabecera().acumulado(QStringLiteral("Importe"), 0, 50);
+    grupo.pie().acumulado(QStringLiteral("Importe"), 0, 50);
+    informe.detalle().acumulado(QStringLiteral("Importe"), 0, 50);
+    FilasLista filas({QStringLiteral("Grupo"), QStringLiteral("Importe")},
+                     {{"A", 1.25}, {"A", -0.5}, {"B", 10}});
+    const Maquetacion m = Maquetar(informe, filas);
+    EXPECT_EQ(m.textos(0), (QStringList{"0,00", "1,25", "0,75", "0,75", "0,75", "10,75", "10,75"}));
+}
