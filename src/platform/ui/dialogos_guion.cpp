@@ -2,6 +2,8 @@
 
 #include "platform/ui/estilo_mensaje.h"
 
+#include <QPrinter>
+
 namespace Dialogos {
 
 namespace {
@@ -130,6 +132,21 @@ std::optional<QString> Guion::elegirDirectorio(const QString& titulo, const QStr
 
 std::optional<QString> Guion::elegirImpresora(const QString& titulo) {
     return respuestaTexto(Tipo::Impresora, QString(), titulo);
+}
+
+bool Guion::dialogoImprimir(QPrinter& impresora, const QString& titulo, int paginas) {
+    const std::optional<QString> elegida = respuestaTexto(Tipo::Imprimir, QString(), titulo);
+    if (!elegida) return false;
+    if (elegida->endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) {
+        impresora.setOutputFormat(QPrinter::PdfFormat);
+        impresora.setOutputFileName(*elegida);
+    } else if (!elegida->isEmpty()) {
+        impresora.setPrinterName(*elegida);
+    }
+    // Every page, as the dialog proposes it.
+    impresora.setPrintRange(QPrinter::AllPages);
+    impresora.setFromTo(paginas > 0 ? 1 : 0, paginas > 0 ? paginas : 0);
+    return true;
 }
 
 QList<Impresora> Guion::impresoras() {

@@ -18,6 +18,9 @@ namespace Dialogos {
 //   EXPECT_TRUE(guion.agotado());
 //   EXPECT_TRUE(guion.textos().join(u'\n').contains("bloqueado"));
 //
+// The print dialog takes a text line too: the printer's name, or the path of a ".pdf" file that
+// the print is then written to, so that a test can read back what was printed.
+//
 // A box with only Aceptar needs no script line: it is answered Aceptar and recorded (it takes the
 // next line only when that line names a text of it). Any other box, input or dialog without a
 // scripted answer is answered as cancelled (Cancelar, No for Yes/No boxes, Anular for
@@ -26,7 +29,15 @@ namespace Dialogos {
 // its buttons, or that is of the wrong kind is recorded in desajustes().
 class Guion : public Servicio {
 public:
-    enum class Tipo { Mensaje, Entrada, AbrirFichero, GuardarFichero, Directorio, Impresora };
+    enum class Tipo {
+        Mensaje,
+        Entrada,
+        AbrirFichero,
+        GuardarFichero,
+        Directorio,
+        Impresora,
+        Imprimir
+    };
 
     struct Mostrado {
         Tipo tipo;
@@ -66,6 +77,7 @@ public:
     std::optional<QString> elegirDirectorio(const QString& titulo,
                                             const QString& directorio) override;
     std::optional<QString> elegirImpresora(const QString& titulo) override;
+    bool dialogoImprimir(QPrinter& impresora, const QString& titulo, int paginas) override;
     QList<Impresora> impresoras() override;
 
 private:

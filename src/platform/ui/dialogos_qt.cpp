@@ -175,6 +175,16 @@ std::optional<QString> DialogosQt::elegirImpresora(const QString& titulo) {
     return NadaSiVacio(impresora.printerName());
 }
 
+bool DialogosQt::dialogoImprimir(QPrinter& impresora, const QString& titulo, int paginas) {
+    QPrintDialog dialogo(&impresora, Padre());
+    if (!titulo.isEmpty()) dialogo.setWindowTitle(titulo);
+    dialogo.setMinMax(paginas > 0 ? 1 : 0, paginas);
+    dialogo.setOption(QAbstractPrintDialog::PrintPageRange, paginas > 0);
+    dialogo.setOption(QAbstractPrintDialog::PrintToFile, false);
+    const PunteroNormal puntero;
+    return dialogo.exec() == QDialog::Accepted;
+}
+
 QList<Impresora> DialogosQt::impresoras() {
     QList<Impresora> lista;
     for (const QPrinterInfo& info : QPrinterInfo::availablePrinters())

@@ -18,6 +18,7 @@ public:
     std::optional<QString> elegirDirectorio(const QString& titulo,
                                             const QString& directorio) override;
     std::optional<QString> elegirImpresora(const QString& titulo) override;
+    bool dialogoImprimir(QPrinter& impresora, const QString& titulo, int paginas) override;
     QList<Impresora> impresoras() override;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/ui/dialogos_guion.h"
 
+#include <QPrinter>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -89,4 +90,21 @@ TEST(Guion, RestauraElServicioAnterior) {
         EXPECT_EQ(Instalado(), &fuera);
     }
     EXPECT_EQ(Instalado(), nullptr);
+}
+
+// The print dialog: cancelled, nothing to print; a ".pdf" answer sends the print to that file,
+// every page of the range offered.
+TEST(Guion, DialogoImprimir) {
+    Guion guion;
+    guion.cancelar("Imprimir").responderTexto("/tmp/listado.PDF", "Imprimir");
+    QPrinter impresora;
+    EXPECT_FALSE(Actual().dialogoImprimir(impresora, "Imprimir", 3));
+    EXPECT_TRUE(Actual().dialogoImprimir(impresora, "Imprimir", 3));
+    EXPECT_EQ(impresora.outputFormat(), QPrinter::PdfFormat);
+    EXPECT_EQ(impresora.outputFileName(), "/tmp/listado.PDF");
+    EXPECT_EQ(impresora.printRange(), QPrinter::AllPages);
+    EXPECT_EQ(impresora.toPage(), 3);
+    EXPECT_TRUE(guion.agotado());
+    EXPECT_FALSE(Actual().dialogoImprimir(impresora, "Imprimir", 3));
+    EXPECT_EQ(guion.sinGuion(), QStringList{"Imprimir"});
 }

@@ -1,0 +1,160 @@
+#include "platform/report/salida_informe.h"
+
+#include "platform/error_sistema.h"
+#include "platform/ui/dialogos.h"
+
+#include <QCoreApplication>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QSaveFile>
+
+namespace Informes {
+
+namespace {
+
+constexpr double kMmPorPulgada = 25.4;
+constexpr double kGrosorLineaMm = 0.2;
+// The runtime's printer error.
+constexpr long kErrorImpresora = 482;
+
+QPageLayout Pagina(const Informe& informe) {
+    // The report places everything from the paper's corner: the device adds no margin.
+    return QPageLayout(informe.tamano(), informe.orientacion(), QMarginsF(0, 0, 0, 0),
+                       QPageLayout::Millimeter);
+}
+
+QFont Fuente(const Estilo& estilo) {
+    QFont fuente(estilo.familia);
+    fuente.setPointSizeF(estilo.puntos);
+    fuente.setBold(estilo.negrita);
+    fuente.setItalic(estilo.cursiva);
+    // The same letters on the screen, the printer and the PDF.
+    fuente.setHintingPreference(QFont::PreferNoHinting);
+    return fuente;
+}
+
+Qt::Alignment Alinear(Alineacion alineacion) {
+    switch (alineacion) {
+    case Alineacion::Centro:
+        return Qt::AlignHCenter;
+    case Alineacion::Derecha:
+        return Qt::AlignRight;
+    case Alineacion::Izquierda:
+        break;
+    }
+    return Qt::AlignLeft;
+}
+
+void PintarPaginas(QPainter& pintor, const Maquetacion& maquetacion, int desde, int hasta,
+                   const std::function<bool()>& nuevaPagina) {
+    for (int p = desde; p <= hasta; ++p) {
+        if (p > desde && !nuevaPagina())
+            throw ErrorSistema(kErrorImpresora, QStringLiteral("Error de impresora"));
+        PintarPagina(pintor, maquetacion, p);
+    }
+}
+
+} // namespace
+
+void PintarPagina(QPainter& pintor, const Maquetacion& maquetacion, int pagina) {
+    const double fx = pintor.device()->logicalDpiX() / kMmPorPulgada;
+    const double fy = pintor.device()->logicalDpiY() / kMmPorPulgada;
+    // Every text is resolved before the painter changes: a failure leaves it as it was.
+    const std::vector<Pieza> piezas = maquetacion.piezas(pagina);
+    pintor.save();
+    pintor.setPen(QPen(Qt::black, kGrosorLineaMm * fy));
+    for (const Pieza& pieza : piezas) {
+        const QRectF caja(pieza.caja.x() * fx, pieza.caja.y() * fy, pieza.caja.width() * fx,
+                          pieza.caja.height() * fy);
+        if (pieza.linea) {
+            pintor.drawLine(caja.topLeft(), caja.topRight());
+            continue;
+        }
+        if (pieza.texto.isEmpty()) continue;
+        const QFont fuente = Fuente(pieza.estilo);
+        pintor.setFont(fuente);
+        if (pieza.ajustar) {
+            pintor.drawText(caja, Alinear(pieza.alineacion) | Qt::AlignTop | Qt::TextWordWrap,
+                            pieza.texto);
+            continue;
+        }
+        QString texto = pieza.texto;
+        // A text too long for its box is cut with an ellipsis; an amount never is.
+        if (!pieza.numero)
+            texto = QFontMetricsF(fuente, pintor.device())
+                        .elidedText(texto, Qt::ElideRight, caja.width());
+        pintor.drawText(caja,
+                        Alinear(pieza.alineacion) | Qt::AlignVCenter | Qt::TextSingleLine |
+                            Qt::TextDontClip,
+                        texto);
+    }
+    pintor.restore();
+}
+
+QImage ImagenPagina(const Maquetacion& maquetacion, int pagina, double puntosPorPulgada) {
+    const QSizeF mm = maquetacion.informe().tamanoMm();
+    const double factor = puntosPorPulgada / kMmPorPulgada;
+    QImage imagen(qRound(mm.width() * factor), qRound(mm.height() * factor), QImage::Format_RGB32);
+    const int puntosPorMetro = qRound(puntosPorPulgada / kMmPorPulgada * 1000);
+    imagen.setDotsPerMeterX(puntosPorMetro);
+    imagen.setDotsPerMeterY(puntosPorMetro);
+    imagen.fill(Qt::white);
+    QPainter pintor(&imagen);
+    pintor.setRenderHint(QPainter::Antialiasing);
+    pintor.setRenderHint(QPainter::TextAntialiasing);
+    PintarPagina(pintor, maquetacion, pagina);
+    return imagen;
+}
+
+void GuardarPdf(const Maquetacion& maquetacion, const QString& ruta) {
+    const auto errorRuta = [&ruta] {
+        return ErrorSistema(ErroresFichero::AccesoRuta,
+                            QStringLiteral("Error de acceso a la ruta o el archivo: ") + ruta);
+    };
+    QSaveFile archivo(ruta);
+    if (!archivo.open(QIODevice::WriteOnly)) throw errorRuta();
+    {
+        QPdfWriter pdf(&archivo);
+        pdf.setPageLayout(Pagina(maquetacion.informe()));
+        pdf.setTitle(maquetacion.informe().titulo());
+        pdf.setCreator(QCoreApplication::applicationName());
+        QPainter pintor;
+        if (!pintor.begin(&pdf)) throw errorRuta();
+        PintarPaginas(pintor, maquetacion, 0, maquetacion.paginas() - 1,
+                      [&pdf] { return pdf.newPage(); });
+        pintor.end();
+    }
+    if (!archivo.commit()) throw errorRuta();
+}
+
+ResultadoImpresion Imprimir(const Maquetacion& maquetacion) {
+    QPrinter impresora(QPrinter::HighResolution);
+    impresora.setDocName(maquetacion.informe().titulo());
+    impresora.setFullPage(true);
+    impresora.setPageLayout(Pagina(maquetacion.informe()));
+    if (!Dialogos::Actual().dialogoImprimir(impresora, QStringLiteral("Imprimir"),
+                                            maquetacion.paginas()))
+        return ResultadoImpresion::Cancelada;
+    ImprimirEn(impresora, maquetacion);
+    return ResultadoImpresion::Impresa;
+}
+
+void ImprimirEn(QPrinter& impresora, const Maquetacion& maquetacion) {
+    int desde = 0;
+    int hasta = maquetacion.paginas() - 1;
+    if (impresora.printRange() == QPrinter::PageRange && impresora.fromPage() > 0) {
+        desde = std::clamp(impresora.fromPage() - 1, 0, hasta);
+        hasta = std::clamp(impresora.toPage() - 1, desde, hasta);
+    }
+    impresora.setFullPage(true);
+    QPainter pintor;
+    if (!pintor.begin(&impresora))
+        throw ErrorSistema(kErrorImpresora, QStringLiteral("Error de impresora"));
+    PintarPaginas(pintor, maquetacion, desde, hasta, [&impresora] { return impresora.newPage(); });
+    pintor.end();
+}
+
+} // namespace Informes

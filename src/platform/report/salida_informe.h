@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/report/maquetacion.h"
+
+#include <QImage>
+#include <QString>
+
+class QPainter;
+class QPrinter;
+
+namespace Informes {
+
+// Paints one page (from 0) on a painter whose device is the paper, its corner at the origin.
+// Sizes are in millimetres and points, turned into the device's dots by its resolution.
+void PintarPagina(QPainter& pintor, const Maquetacion& maquetacion, int pagina);
+
+// The page as a white image at the given dots per inch (the preview draws these).
+QImage ImagenPagina(const Maquetacion& maquetacion, int pagina, double puntosPorPulgada);
+
+// Writes the report as a PDF file of its page size, text kept as text and its fonts embedded.
+// An existing file is replaced only when the new one is complete. A file that cannot be written
+// raises 75.
+void GuardarPdf(const Maquetacion& maquetacion, const QString& ruta);
+
+enum class ResultadoImpresion { Impresa, Cancelada };
+
+// The program's number for a print the user cancelled in the printer dialog, for callers that
+// branch on it as an error.
+inline constexpr long kErrorImpresionCancelada = 32755;
+
+// Asks for the printer, copies and pages through the dialog service and prints. A cancelled dialog
+// prints nothing and answers Cancelada. A printer that cannot start raises 482.
+ResultadoImpresion Imprimir(const Maquetacion& maquetacion);
+
+// Prints on a printer already chosen: the pages of its page range, or all of them.
+void ImprimirEn(QPrinter& impresora, const Maquetacion& maquetacion);
+
+} // namespace Informes

@@ -1,0 +1,214 @@
+#include "informe_prueba.h"
+
+#include "apoyo/apoyo.h"
+#include "platform/report/salida_informe.h"
+#include "platform/text/formato.h"
+#include "platform/ui/dialogos_guion.h"
+
+#include <QFile>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+using namespace Informes;
+
+namespace {
+
+// The standard output of one of the PDF tools, which must be installed.
+QString Herramienta(const QString& programa, const QStringList& argumentos) {
+    QProcess proceso;
+    proceso.start(programa, argumentos);
+    if (!proceso.waitForFinished(60000) || proceso.exitStatus() != QProcess::NormalExit ||
+        proceso.exitCode() != 0) {
+        ADD_FAILURE() << programa.toStdString() << ": "
+                      << proceso.readAllStandardError().toStdString()
+                      << proceso.errorString().toStdString();
+        return QString();
+    }
+    return QString::fromUtf8(proceso.readAllStandardOutput());
+}
+
+// The text of pages [desde, hasta] of a PDF, laid out as on the page.
+QString TextoPdf(const QString& ruta, int desde, int hasta) {
+    return Herramienta(QStringLiteral("pdftotext"),
+                       {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(desde),
+                        QStringLiteral("-l"), QString::number(hasta), ruta, QStringLiteral("-")});
+}
+
+// Blanks run together, so that a row reads as one line whatever its columns' widths.
+QString Compacto(QString texto) {
+    return texto.replace(QRegularExpression(QStringLiteral("[ \\t]+")), QStringLiteral(" "));
+}
+
+Maquetacion Clientes() {
+    FilasLista filas(kCamposClientes, FilasClientes(ProvinciasLargas()));
+    return Maquetar(InformeClientes(), filas);
+}
+
+} // namespace
+
+// The PDF holds the report as text: its heading, a row with its accents, its date and its amount,
+// a page's totals and the grand total, on as many A4 pages as laid out, every font embedded.
+TEST(SalidaInforme, PdfLeidoDeVuelta) {
+    DirectorioPrueba dir;
+    const Maquetacion m = Clientes();
+    const QString ruta = dir.ruta(QStringLiteral("clientes.pdf"));
+    GuardarPdf(m, ruta);
+
+    const QString info = Herramienta(QStringLiteral("pdfinfo"), {ruta});
+    EXPECT_TRUE(
+        info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(m.paginas()))))
+        << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:.*\\(A4\\)"))))
+        << info.toStdString();
+    EXPECT_TRUE(info.contains(QStringLiteral("Listado de clientes")));
+
+    const QStringList lineasFuentes =
+        Herramienta(QStringLiteral("pdffonts"), {ruta}).split(u'\n', Qt::SkipEmptyParts).mid(2);
+    ASSERT_FALSE(lineasFuentes.isEmpty());
+    for (const QString& linea : lineasFuentes) {
+        // name type encoding emb sub uni object ID
+        const QStringList columnas = linea.split(u' ', Qt::SkipEmptyParts);
+        ASSERT_GE(columnas.size(), 7) << linea.toStdString();
+        EXPECT_EQ(columnas.at(columnas.size() - 5), "yes") << linea.toStdString();
+    }
+
+    const QString primera = Compacto(TextoPdf(ruta, 1, 1));
+    EXPECT_TRUE(primera.contains(QStringLiteral("Listado de clientes"))) << primera.toStdString();
+    EXPECT_TRUE(primera.contains(QStringLiteral("Álava")));
+    const QStringList detalle = m.textos(0, TipoBanda::Detalle);
+    EXPECT_TRUE(primera.contains(detalle.mid(0, 3).join(u' '))) << primera.toStdString();
+    const QStringList pie = m.textos(0, TipoBanda::PiePagina);
+    EXPECT_TRUE(primera.contains(QStringLiteral("Total página ") + pie.at(1)));
+    EXPECT_TRUE(primera.contains(QStringLiteral("Página 1 de %1").arg(m.paginas())));
+
+    const int ultima = m.paginas();
+    const QString final = Compacto(TextoPdf(ruta, ultima, ultima));
+    const QString total = m.textos(ultima - 1, TipoBanda::PieInforme).at(1);
+    EXPECT_TRUE(final.contains(QStringLiteral("Total general ") + total)) << final.toStdString();
+    EXPECT_TRUE(final.contains(QStringLiteral("Página %1 de %1").arg(ultima)));
+}
+
+// A PDF that cannot be written raises 75.
+TEST(SalidaInforme, PdfNoEscrito) {
+    DirectorioPrueba dir;
+    const Maquetacion m = Clientes();
+    EXPECT_EQ(NumeroError([&] { GuardarPdf(m, dir.ruta(QStringLiteral("no/existe/a.pdf"))); }),
+              ErroresFichero::AccesoRuta);
+    EXPECT_EQ(NumeroError([&] { GuardarPdf(m, dir.ruta(QString())); }), ErroresFichero::AccesoRuta);
+}
+
+// A PDF that fails half way (here a computed field of the last page) leaves the file it was to
+// replace as it was.
+TEST(SalidaInforme, PdfFallidoConservaElAnterior) {
+    DirectorioPrueba dir;
+    Informe informe = InformeClientes();
+    informe.detalle().calculado(
+        [](const Fila& fila) -> QVariant {
+            if (fila.texto(QStringLiteral("Nombre")) == QStringLiteral("Cliente 139"))
+                throw ErrorSistema(13, QStringLiteral("No coinciden los tipos"));
+            return fila.valor(QStringLiteral("Fecha")).toDate().month();
+        },
+        140, 5);
+    FilasLista filas(kCamposClientes, FilasClientes(ProvinciasLargas()));
+    const Maquetacion m = Maquetar(informe, filas);
+    const QString ruta = dir.ruta(QStringLiteral("viejo.pdf"));
+    {
+        QFile viejo(ruta);
+        ASSERT_TRUE(viejo.open(QIODevice::WriteOnly));
+        viejo.write("antes");
+    }
+    EXPECT_EQ(NumeroError([&] { GuardarPdf(m, ruta); }), 13);
+    QFile viejo(ruta);
+    ASSERT_TRUE(viejo.open(QIODevice::ReadOnly));
+    EXPECT_EQ(viejo.readAll(), "antes");
+    EXPECT_EQ(QDir(dir.ruta()).entryList(QDir::Files), QStringList{"viejo.pdf"});
+}
+
+// The print dialog comes from the dialog service: cancelled, nothing is printed and the caller is
+// told; accepted, every page goes to the printer chosen (here a file the test reads back).
+TEST(SalidaInforme, ImprimirPorElServicioDeDialogos) {
+    DirectorioPrueba dir;
+    const Maquetacion m = Clientes();
+    {
+        Dialogos::Guion guion;
+        guion.cancelar(QStringLiteral("Imprimir"));
+        EXPECT_EQ(Imprimir(m), ResultadoImpresion::Cancelada);
+        EXPECT_TRUE(guion.agotado());
+        ASSERT_EQ(guion.mostrados().size(), 1);
+        EXPECT_EQ(guion.mostrados().first().tipo, Dialogos::Guion::Tipo::Imprimir);
+    }
+    const QString ruta = dir.ruta(QStringLiteral("impreso.pdf"));
+    Dialogos::Guion guion;
+    guion.responderTexto(ruta);
+    EXPECT_EQ(Imprimir(m), ResultadoImpresion::Impresa);
+    EXPECT_TRUE(guion.agotado());
+    const QString info = Herramienta(QStringLiteral("pdfinfo"), {ruta});
+    EXPECT_TRUE(
+        info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(m.paginas()))))
+        << info.toStdString();
+    EXPECT_TRUE(Compacto(TextoPdf(ruta, 1, 1)).contains(QStringLiteral("Listado de clientes")));
+}
+
+// The page image is the paper's size at the resolution asked for, and shows ink.
+TEST(SalidaInforme, ImagenDePagina) {
+    const Maquetacion m = Clientes();
+    const QImage imagen = ImagenPagina(m, 0, 72);
+    EXPECT_EQ(imagen.size(), QSize(595, 842));
+    int oscuros = 0;
+    for (int y = 0; y < imagen.height(); ++y)
+        for (int x = 0; x < imagen.width(); ++x)
+            oscuros += qGray(imagen.pixel(x, y)) < 128;
+    EXPECT_GT(oscuros, 1000);
+}
+
+// A text that wraps goes on to the lines below inside its box; one that does not is cut to one.
+TEST(SalidaInforme, TextoAjustado) {
+    const QString largo =
+        QStringLiteral("Observaciones: ") + QStringLiteral("palabra ").repeated(40);
+    for (const bool ajustar : {true, false}) {
+        SCOPED_TRACE(ajustar);
+        Informe informe;
+        informe.margenes(0, 0, 0, 0);
+        informe.cabeceraInforme().alto(40).texto(largo, 0, 60).ajustar(ajustar);
+        FilasLista filas({}, {});
+        const QImage imagen = ImagenPagina(Maquetar(informe, filas), 0, 96);
+        // Rows of the page (1 mm is about 3.8 dots) with ink, inside the 40 mm box.
+        int primera = -1, ultima = -1;
+        for (int y = 0; y < imagen.height(); ++y)
+            for (int x = 0; x < imagen.width(); ++x)
+                if (qGray(imagen.pixel(x, y)) < 128) {
+                    if (primera < 0) primera = y;
+                    ultima = y;
+                    break;
+                }
+        ASSERT_GE(primera, 0);
+        EXPECT_LT(ultima, 40 * 96 / 25.4);
+        if (ajustar)
+            EXPECT_GT(ultima - primera, 20 * 96 / 25.4); // several lines, down the box
+        else
+            EXPECT_LT(ultima - primera, 6 * 96 / 25.4); // one line
+    }
+}
+
+// The pages chosen in the printer dialog are the ones printed, numbered as in the whole report.
+TEST(SalidaInforme, ImprimirUnaParteDeLasPaginas) {
+    DirectorioPrueba dir;
+    const Maquetacion m = Clientes();
+    ASSERT_GE(m.paginas(), 3);
+    const QString ruta = dir.ruta(QStringLiteral("paginas.pdf"));
+    QPrinter impresora(QPrinter::HighResolution);
+    impresora.setOutputFormat(QPrinter::PdfFormat);
+    impresora.setOutputFileName(ruta);
+    impresora.setPrintRange(QPrinter::PageRange);
+    impresora.setFromTo(2, 3);
+    ImprimirEn(impresora, m);
+    const QString info = Herramienta(QStringLiteral("pdfinfo"), {ruta});
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))))
+        << info.toStdString();
+    EXPECT_TRUE(
+        Compacto(TextoPdf(ruta, 1, 1)).contains(QStringLiteral("Página 2 de %1").arg(m.paginas())));
+    EXPECT_TRUE(
+        Compacto(TextoPdf(ruta, 2, 2)).contains(QStringLiteral("Página 3 de %1").arg(m.paginas())));
+}

@@ -1,0 +1,132 @@
+#include "informe_prueba.h"
+
+#include "apoyo/apoyo.h"
+#include "platform/report/vista_previa.h"
+#include "platform/ui/dialogos_guion.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace Informes;
+
+namespace {
+
+class VistaPreviaPrueba : public ::testing::Test {
+protected:
+    VistaPreviaPrueba() : vista(Clientes()) { vista.show(); }
+
+    static Maquetacion Clientes() {
+        FilasLista filas(kCamposClientes, FilasClientes(ProvinciasLargas()));
+        return Maquetar(InformeClientes(), filas);
+    }
+    QPushButton* boton(const char* nombre) {
+        return vista.findChild<QPushButton*>(QString::fromLatin1(nombre));
+    }
+    void pulsar(const char* nombre) {
+        QPushButton* b = boton(nombre);
+        ASSERT_NE(b, nullptr) << nombre;
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    QString paginaDe() { return vista.findChild<QLabel*>(QStringLiteral("paginaDe"))->text(); }
+    QSize hoja() { return vista.findChild<QLabel*>(QStringLiteral("hoja"))->size(); }
+
+    VistaPrevia vista;
+};
+
+} // namespace
+
+// The buttons and keys move through the pages, never past either end; the buttons that would
+// go nowhere are off.
+TEST_F(VistaPreviaPrueba, NavegaPorLasPaginas) {
+    const int paginas = vista.maquetacion().paginas();
+    ASSERT_GE(paginas, 3);
+    struct Paso {
+        const char* boton;
+        int tecla;
+        int pagina;
+    };
+    const Paso pasos[] = {
+        {"anterior", 0, 0},
+        {"siguiente", 0, 1},
+        {"siguiente", 0, 2},
+        {"anterior", 0, 1},
+        {"ultima", 0, paginas - 1},
+        {nullptr, Qt::Key_PageDown, paginas - 1},
+        {nullptr, Qt::Key_PageUp, paginas - 2},
+        {nullptr, Qt::Key_Home, 0},
+        {nullptr, Qt::Key_End, paginas - 1},
+        {"primera", 0, 0},
+    };
+    EXPECT_EQ(paginaDe(), QStringLiteral("Página 1 de %1").arg(paginas));
+    for (const Paso& paso : pasos) {
+        SCOPED_TRACE(paso.pagina);
+        if (paso.boton)
+            pulsar(paso.boton);
+        else
+            QTest::keyClick(&vista, static_cast<Qt::Key>(paso.tecla));
+        EXPECT_EQ(vista.pagina(), paso.pagina);
+        EXPECT_EQ(paginaDe(), QStringLiteral("Página %1 de %2").arg(paso.pagina + 1).arg(paginas));
+        EXPECT_EQ(boton("anterior")->isEnabled(), paso.pagina > 0);
+        EXPECT_EQ(boton("siguiente")->isEnabled(), paso.pagina < paginas - 1);
+    }
+}
+
+// The zoom list and Ctrl++ / Ctrl+- scale the page shown, within the steps offered.
+TEST_F(VistaPreviaPrueba, Zoom) {
+    const QSize real = hoja();
+    EXPECT_NEAR(real.width(), 210 / 25.4 * 96, 1);
+    auto* zoom = vista.findChild<QComboBox*>(QStringLiteral("zoom"));
+    ASSERT_NE(zoom, nullptr);
+    const int doble = zoom->findData(2.0);
+    ASSERT_GE(doble, 0);
+    zoom->setCurrentIndex(doble);
+    Q_EMIT zoom->activated(doble);
+    EXPECT_EQ(vista.zoom(), 2.0);
+    EXPECT_NEAR(hoja().width(), 2 * real.width(), 2);
+    QTest::keyClick(&vista, Qt::Key_Plus, Qt::ControlModifier);
+    EXPECT_EQ(vista.zoom(), 2.0);
+    struct Paso {
+        Qt::Key tecla;
+        double zoom;
+    };
+    for (const Paso paso :
+         {Paso{Qt::Key_Minus, 1.5}, Paso{Qt::Key_Minus, 1.0}, Paso{Qt::Key_Minus, 0.75},
+          Paso{Qt::Key_Minus, 0.5}, Paso{Qt::Key_Minus, 0.5}, Paso{Qt::Key_Plus, 0.75}}) {
+        QTest::keyClick(&vista, paso.tecla, Qt::ControlModifier);
+        EXPECT_EQ(vista.zoom(), paso.zoom);
+        EXPECT_NEAR(hoja().width(), paso.zoom * real.width(), 2);
+        EXPECT_EQ(zoom->currentData().toDouble(), paso.zoom);
+    }
+}
+
+// Print from the preview: a cancelled printer dialog prints nothing and says nothing more.
+TEST_F(VistaPreviaPrueba, ImprimirCancelado) {
+    Dialogos::Guion guion;
+    guion.cancelar(QStringLiteral("Imprimir"));
+    pulsar("imprimir");
+    EXPECT_TRUE(guion.agotado());
+    EXPECT_EQ(guion.mostrados().size(), 1);
+    EXPECT_TRUE(vista.isVisible());
+}
+
+// Save as PDF from the preview: the file chosen (".pdf" added when missing) is written; cancelled,
+// nothing is.
+TEST_F(VistaPreviaPrueba, GuardarPdf) {
+    DirectorioPrueba dir;
+    Dialogos::Guion guion;
+    guion.responderTexto(dir.ruta(QStringLiteral("clientes")), QStringLiteral("PDF"));
+    guion.cancelar(QStringLiteral("PDF"));
+    pulsar("guardarPdf");
+    pulsar("guardarPdf");
+    EXPECT_TRUE(guion.agotado());
+    EXPECT_TRUE(
+        guion.mostrados().first().texto.endsWith(QStringLiteral("Listado de clientes.pdf")));
+    QFile pdf(dir.ruta(QStringLiteral("clientes.pdf")));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.read(5) == "%PDF-");
+    EXPECT_EQ(QDir(dir.ruta()).entryList(QDir::Files).size(), 1);
+}
