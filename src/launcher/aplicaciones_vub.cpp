@@ -3,6 +3,7 @@
 #include "platform/db/espacio_trabajo.h"
 #include "platform/shell/procesos.h"
 #include "platform/shell/ventanas.h"
+#include "platform/sistema/directorios.h"
 #include "platform/sistema/programas.h"
 
 #include <QCoreApplication>
@@ -24,6 +25,11 @@ bool Borrar(const QString& fichero) {
 }
 
 QString& CarpetaFijada() {
+    static QString carpeta;
+    return carpeta;
+}
+
+QString& ComprobacionFijada() {
     static QString carpeta;
     return carpeta;
 }
@@ -52,6 +58,14 @@ void FijarCarpetaLanzador(const QString& carpeta) {
 
 QString EjecutableLanzador() {
     return QStringLiteral("VUB") + QString::number(kAnyo) + QStringLiteral(".EXE");
+}
+
+QString CarpetaComprobacion() {
+    return ComprobacionFijada().isEmpty() ? Directorios::Temporal() : ComprobacionFijada();
+}
+
+void FijarCarpetaComprobacion(const QString& carpeta) {
+    ComprobacionFijada() = carpeta;
 }
 
 ComprobacionMotor ComprobarMotorDatos(const QString& carpeta) {

@@ -27,6 +27,11 @@ QString EjecutableLanzador();
 inline const QString kPasoCrear = QStringLiteral("No se puede trabajar con bases de datos.");
 inline const QString kPasoConectar = QStringLiteral("No se puede realizar un 'ConnectionString'.");
 
+// Where the check makes its test database: the private scratch directory, never whatever
+// directory the launcher was started from. Tests put it elsewhere; an empty text goes back.
+QString CarpetaComprobacion();
+void FijarCarpetaComprobacion(const QString& carpeta);
+
 struct ComprobacionMotor {
     bool correcta = false;
     QString paso; // the step that failed; empty when it was clearing an old test database

@@ -7,7 +7,6 @@
 #include "platform/ini/ini.h"
 #include "platform/shell/correo.h"
 #include "platform/shell/documentos.h"
-#include "platform/sistema/directorios.h"
 #include "platform/ui/crear_directorio.h"
 #include "platform/ui/dialogos.h"
 #include "platform/ui/pagina_web.h"
@@ -176,8 +175,8 @@ void VubInicio::PresentarPathDatos() {
     if (iniciales.escritos && !QFileInfo(d.datos).isDir()) CrearDirectorio(d.datos);
 }
 
-bool VubInicio::ComprobarRunTime(const QString& carpeta) {
-    const ComprobacionMotor comprobacion = ComprobarMotorDatos(carpeta);
+bool VubInicio::ComprobarRunTime() {
+    const ComprobacionMotor comprobacion = ComprobarMotorDatos(CarpetaComprobacion());
     if (comprobacion.correcta) return true;
     RunTimeInfo info(PaginaClientes(Web()), this);
     info.setTag(comprobacion.paso);
@@ -222,7 +221,7 @@ void VubInicio::EnviarCorreo(const QString& direccion) {
 void VubInicio::pulsar(int indice) {
     if (indice == kCopiaSeguridad) {
         EjecutarCopiaSeguridad();
-    } else if (ComprobarRunTime(Directorios::Temporal())) {
+    } else if (ComprobarRunTime()) {
         EjecutarAplicacion(indice);
     }
 }

@@ -33,8 +33,8 @@ public:
     // launcher's own directory as the program directory and creates the data directory.
     void PresentarPathDatos();
     // The database engine check; on failure the window about missing components tells which step
-    // failed. The test database goes in the directory given (ending in "/").
-    bool ComprobarRunTime(const QString& carpeta);
+    // failed.
+    bool ComprobarRunTime();
     void EjecutarAplicacion(int indice);
     void EjecutarCopiaSeguridad();
     void CambiarDirectorios();

@@ -18,7 +18,10 @@ struct LanzadorPrueba {
         QDir().mkpath(carpeta());
         FijarCarpetaLanzador(carpeta());
     }
-    ~LanzadorPrueba() { FijarCarpetaLanzador(QString()); }
+    ~LanzadorPrueba() {
+        FijarCarpetaLanzador(QString());
+        FijarCarpetaComprobacion(QString());
+    }
 
     // Where the launcher runs from, ending in "/".
     QString carpeta() const { return dir.ruta(QStringLiteral("vub/")); }

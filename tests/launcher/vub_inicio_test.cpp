@@ -2,7 +2,6 @@
 
 #include "lanzador_prueba.h"
 #include "launcher/run_time_info.h"
-#include "platform/sistema/directorios.h"
 #include "platform/ui/dialogos_guion.h"
 
 #include <QEnterEvent>
@@ -68,7 +67,7 @@ TEST(VubInicio, PrimeraVez) {
     EXPECT_EQ(QFile::permissions(datos) & (QFile::ReadOther | QFile::ReadGroup),
               QFile::Permissions());
     EXPECT_EQ(ventana.textoPathDatos(), QStringLiteral("Directorio de datos en  ") + datos);
-    EXPECT_TRUE(ventana.ComprobarRunTime(Directorios::Temporal()));
+    EXPECT_TRUE(ventana.ComprobarRunTime());
     EXPECT_TRUE(guion.mostrados().isEmpty());
 }
 
@@ -197,13 +196,16 @@ TEST(VubInicio, ArrancarProgramas) {
                              "Seguridad.\n\nCopias de Seguridad"));
 }
 
-// A failing engine check starts nothing and shows the window about missing components, whose
-// hidden red label (F1) tells the failing step.
+// A failing engine check starts nothing (a missing program would be told) and shows the window
+// about missing components, whose hidden red label (F1) tells the failing step. The backup
+// program needs no check.
 TEST(VubInicio, MotorQueFalla) {
     LanzadorPrueba lanzador;
     lanzador.grabar("PaginaWeb", QStringLiteral("https://www.ejemplo.es/inicio"));
+    FijarCarpetaComprobacion(lanzador.dir.ruta(QStringLiteral("no/existe/")));
     Dialogos::Guion guion;
     Vub::VubInicio ventana;
+    ventana.show();
     QString paso;
     QString enlace;
     bool oculto = false;
@@ -217,11 +219,18 @@ TEST(VubInicio, MotorQueFalla) {
         QTest::keyClick(info, Qt::Key_F1);
         conF1 = info->LbError()->isVisible();
     });
-    EXPECT_FALSE(ventana.ComprobarRunTime(lanzador.dir.ruta(QStringLiteral("no/existe/"))));
+    QTest::mouseClick(ventana.Lb(1), Qt::LeftButton);
     EXPECT_TRUE(alAbrirse.abierta());
     EXPECT_EQ(paso, kPasoCrear);
     EXPECT_TRUE(oculto);
     EXPECT_TRUE(conF1);
     EXPECT_EQ(enlace, QStringLiteral("https://www.ejemplo.es/clientes.html"));
     EXPECT_TRUE(guion.mostrados().isEmpty());
+
+    const AlAbrirseModal sinComprobar([](QWidget*) {});
+    QTest::mouseClick(ventana.Lb(4), Qt::LeftButton);
+    EXPECT_FALSE(sinComprobar.abierta());
+    EXPECT_EQ(guion.textos(),
+              QStringList{QStringLiteral("No se ha encontrado el programa para realizar la Copia "
+                                         "de Seguridad.\n\nCopias de Seguridad")});
 }
