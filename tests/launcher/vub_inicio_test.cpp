@@ -2,7 +2,10 @@
 
 #include "lanzador_prueba.h"
 #include "launcher/run_time_info.h"
+#include "platform/shell/documentos.h"
 #include "platform/ui/dialogos_guion.h"
+#include <QLineEdit>
+#include <QPushButton>
 
 #include <QEnterEvent>
 #include <QFileInfo>
@@ -17,6 +20,21 @@ void Entrar(QWidget* control) {
                         control->mapToGlobal(QPointF(2, 2)));
     QCoreApplication::sendEvent(control, &entrada);
 }
+
+// While it lives, documents and addresses go to a program that records them.
+class AbridorPrueba {
+public:
+    explicit AbridorPrueba(const DirectorioPrueba& dir)
+        : programa_(ProgramaDePrueba(dir.ruta(QStringLiteral("abridor")))) {
+        QFile::remove(programa_ + QStringLiteral(".ejecutado"));
+        Documentos::FijarProgramaApertura(programa_);
+    }
+    ~AbridorPrueba() { Documentos::FijarProgramaApertura(QString()); }
+    std::optional<QByteArray> abierto() const { return ArgumentosDe(programa_); }
+
+private:
+    QString programa_;
+};
 
 QColor ColorTexto(const QLabel* etiqueta) {
     return etiqueta->palette().color(QPalette::WindowText);
@@ -210,6 +228,8 @@ TEST(VubInicio, MotorQueFalla) {
     QString enlace;
     bool oculto = false;
     bool conF1 = false;
+    bool cerrada = false;
+    const AbridorPrueba abridor(lanzador.dir);
     AlAbrirseModal alAbrirse([&](QWidget* abierta) {
         auto* info = qobject_cast<Vub::RunTimeInfo*>(abierta);
         ASSERT_NE(info, nullptr);
@@ -218,6 +238,8 @@ TEST(VubInicio, MotorQueFalla) {
         enlace = info->lbWeb(0)->property("Tag").toString();
         QTest::keyClick(info, Qt::Key_F1);
         conF1 = info->LbError()->isVisible();
+        QTest::mouseClick(info->lbWeb(1), Qt::LeftButton);
+        cerrada = !info->isVisible();
     });
     QTest::mouseClick(ventana.Lb(1), Qt::LeftButton);
     EXPECT_TRUE(alAbrirse.abierta());
@@ -225,6 +247,9 @@ TEST(VubInicio, MotorQueFalla) {
     EXPECT_TRUE(oculto);
     EXPECT_TRUE(conF1);
     EXPECT_EQ(enlace, QStringLiteral("https://www.ejemplo.es/clientes.html"));
+    // A link opens the customer page and closes the window.
+    EXPECT_TRUE(cerrada);
+    EXPECT_EQ(abridor.abierto(), QByteArray("https://www.ejemplo.es/clientes.html\n"));
     EXPECT_TRUE(guion.mostrados().isEmpty());
 
     const AlAbrirseModal sinComprobar([](QWidget*) {});
@@ -233,4 +258,71 @@ TEST(VubInicio, MotorQueFalla) {
     EXPECT_EQ(guion.textos(),
               QStringList{QStringLiteral("No se ha encontrado el programa para realizar la Copia "
                                          "de Seguridad.\n\nCopias de Seguridad")});
+}
+
+// The web link opens its address; the mail link a new message to the support address; an
+// address the desktop cannot open is told.
+TEST(VubInicio, Enlaces) {
+    LanzadorPrueba lanzador;
+    lanzador.grabar("PaginaWeb", QStringLiteral("https://www.ejemplo.es/"));
+    lanzador.grabar("CorreoSoporte", QStringLiteral("soporte@ejemplo.es"));
+    Dialogos::Guion guion;
+    Vub::VubInicio ventana;
+    ventana.show();
+    {
+        const AbridorPrueba abridor(lanzador.dir);
+        QTest::mouseClick(ventana.LbMail(), Qt::LeftButton);
+        const auto abierto = abridor.abierto();
+        ASSERT_TRUE(abierto.has_value());
+        EXPECT_TRUE(abierto->startsWith("mailto:soporte@ejemplo.es")) << abierto->constData();
+    }
+    {
+        const AbridorPrueba abridor(lanzador.dir);
+        QTest::mouseClick(ventana.LbWWW(), Qt::LeftButton);
+        EXPECT_EQ(abridor.abierto(), QByteArray("https://www.ejemplo.es/\n"));
+    }
+    EXPECT_TRUE(guion.mostrados().isEmpty());
+    Documentos::FijarProgramaApertura(lanzador.dir.ruta(QStringLiteral("no-existe")));
+    QTest::mouseClick(ventana.LbWWW(), Qt::LeftButton);
+    Documentos::FijarProgramaApertura(QString());
+    EXPECT_EQ(guion.textos(),
+              QStringList{QStringLiteral("No se ha podido acceder a la página https://www.ejemplo.es/")});
+}
+
+// A click on the data directory opens the directories dialog; what it records is shown at once.
+TEST(VubInicio, CambiarDirectorios) {
+    LanzadorPrueba lanzador;
+    ProgramaDePrueba(lanzador.carpeta() + QStringLiteral("Vub2016"));
+    const QString otros = lanzador.dir.ruta(QStringLiteral("Otros Datos/"));
+    QDir().mkpath(otros);
+    Dialogos::Guion guion;
+    Vub::VubInicio ventana;
+    ventana.show();
+    AlAbrirseModal alAbrirse([&](QWidget* abierta) {
+        auto* cambiar = qobject_cast<QDialog*>(abierta);
+        ASSERT_NE(cambiar, nullptr);
+        cambiar->findChild<QLineEdit*>(QStringLiteral("Cmp0"))->setText(otros);
+        cambiar->findChild<QPushButton*>(QStringLiteral("CmAceptar"))->click();
+    });
+    QTest::mouseClick(ventana.LbPathDatos(), Qt::LeftButton);
+    EXPECT_TRUE(alAbrirse.abierta());
+    EXPECT_EQ(lanzador.ini("PathDatos"), otros);
+    EXPECT_EQ(ventana.textoPathDatos(), QStringLiteral("Directorio de datos en  ") + otros);
+    EXPECT_TRUE(guion.mostrados().isEmpty());
+}
+
+// Enter starts the highlighted program, as a click on it would.
+TEST(VubInicio, IntroArrancaElResaltado) {
+    LanzadorPrueba lanzador;
+    const QString dru = ProgramaDePrueba(lanzador.carpeta() + QStringLiteral("DRU2016"));
+    Dialogos::Guion guion;
+    Vub::VubInicio ventana;
+    ventana.show();
+    QTest::keyClick(&ventana, Qt::Key_Return);
+    for (int i = 0; i < 5; ++i)
+        QTest::keyClick(&ventana, Qt::Key_Down);
+    QTest::keyClick(&ventana, Qt::Key_Up);
+    QTest::keyClick(&ventana, Qt::Key_Return);
+    EXPECT_TRUE(ArgumentosDe(dru).has_value());
+    EXPECT_TRUE(guion.mostrados().isEmpty());
 }
