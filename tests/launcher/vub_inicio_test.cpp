@@ -285,8 +285,8 @@ TEST(VubInicio, Enlaces) {
     Documentos::FijarProgramaApertura(lanzador.dir.ruta(QStringLiteral("no-existe")));
     QTest::mouseClick(ventana.LbWWW(), Qt::LeftButton);
     Documentos::FijarProgramaApertura(QString());
-    EXPECT_EQ(guion.textos(),
-              QStringList{QStringLiteral("No se ha podido acceder a la página https://www.ejemplo.es/")});
+    EXPECT_EQ(guion.textos(), QStringList{QStringLiteral(
+                                  "No se ha podido acceder a la página https://www.ejemplo.es/")});
 }
 
 // A click on the data directory opens the directories dialog; what it records is shown at once.
