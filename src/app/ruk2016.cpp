@@ -1,10 +1,10 @@
 #include "core/calculadora.h"
 #include "core/herramientas_campo.h"
-#include "core/idioma.h"
 #include "core/informador_errores.h"
 #include "core/principal.h"
 #include "core/tratar_error.h"
 #include "core/vub_salir.h"
+#include "platform/ui/idioma.h"
 
 #include <QApplication>
 #include <QIcon>

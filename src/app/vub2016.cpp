@@ -1,14 +1,13 @@
-#include "core/idioma.h"
+#include "launcher/vub_inicio.h"
+#include "platform/ui/idioma.h"
 
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     CargarTraduccionesQt(app);
     QApplication::setApplicationName(QStringLiteral("Vub2016"));
-    QMainWindow ventana;
-    ventana.setWindowTitle(QStringLiteral("Vub2016"));
+    Vub::VubInicio ventana;
     ventana.show();
     return app.exec();
 }

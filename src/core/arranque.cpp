@@ -7,12 +7,13 @@
 #include "core/opciones.h"
 #include "core/rutinas_tablas.h"
 #include "core/rutinas_ventanas.h"
-#include "core/selec_dir.h"
 #include "core/tratar_error.h"
+#include "platform/ini/directorios_familia.h"
 #include "platform/ini/ini.h"
 #include "platform/sistema/directorios.h"
 #include "platform/text/cp1252.h"
 #include "platform/ui/dialogos.h"
+#include "platform/ui/selec_dir.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -79,7 +80,7 @@ bool LeerPathAplicacion() {
 
 QString DirectorioDatosInicial() {
     const QString ruta = DirectorioDatosRegistrado();
-    return ruta.isEmpty() ? PathAplicacion + QStringLiteral("Datos/") : ruta;
+    return ruta.isEmpty() ? CarpetaDatosPorDefecto(PathAplicacion) : ruta;
 }
 
 bool PrepararDirectorioDatos() {

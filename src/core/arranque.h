@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/sistema/programas.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -8,7 +10,7 @@
 // The start-up of the program, as the main window runs it on its first activation.
 
 // The program's title: the main window's caption and, with the year, the application's title.
-inline const QString kTituloPrograma = QStringLiteral("VUB Ruk - Contabilidad y Declaraciones");
+inline const QString kTituloPrograma = kTituloVentanaRuk;
 QString TituloAplicacion();
 
 // IdAplicacion ("RUK16"), FicheroGeneral ("GEN16.MDB") and FicheroIni ("VUB.INI").

@@ -3,8 +3,8 @@
 #include "core/directorio_datos.h"
 #include "core/globales.h"
 #include "core/rutinas_gen.h"
-#include "core/selec_dir.h"
 #include "platform/shell/documentos.h"
+#include "platform/ui/selec_dir.h"
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>

@@ -10,6 +10,7 @@
 #include "core/tratar_error.h"
 #include "platform/db/errores_jet.h"
 #include "platform/error_sistema.h"
+#include "platform/ini/directorios_familia.h"
 #include "platform/ini/ini.h"
 #include "platform/sistema/directorios.h"
 #include "platform/text/cp1252.h"
@@ -254,7 +255,7 @@ bool ElegirOtroDirectorioDatos(const QString& perdido) {
         return false;
     // The program's own data folder is offered; the record changes only on acceptance.
     const QString anterior = PathDatos;
-    PathDatos = PathAplicacion + QStringLiteral("Datos/");
+    PathDatos = CarpetaDatosPorDefecto(PathAplicacion);
     if (MostrarCambiarDir()) return true;
     PathDatos = anterior;
     return false;

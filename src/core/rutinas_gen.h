@@ -6,6 +6,7 @@
 #include "core/rutinas_texto.h"
 #include "core/rutinas_ventanas.h"
 #include "platform/error_sistema.h"
+#include "platform/ui/crear_directorio.h"
 
 #include <QString>
 #include <QStringList>
@@ -19,18 +20,6 @@ QString DirectorioTemporal();
 // The kind of drive that holds a path: 2 removable, 3 fixed, 4 network, -1 anything else (CD or
 // DVD, RAM disk, no such path). Never fails.
 int TipoUnidad(const QString& ruta);
-
-// Who may read what the program makes. Data folders, backups, scratch files and every file with
-// taxpayer data are their owner's only (folders 0700, files 0600); the files of the program's
-// installation (templates, page pictures, layouts) hold none and every account reads them
-// (0755, 0644).
-enum class Permisos { Privado, Instalacion };
-
-// Creates every missing directory of an absolute path ending in "/" (a last part not followed by
-// "/" is not created), level by level, and leaves the process in the deepest one. Levels that
-// exist count as made and keep their mode; new ones get the mode of permisos. False after telling
-// the user when a level cannot be made or entered.
-bool CrearDirectorio(const QString& ruta, Permisos permisos = Permisos::Privado);
 
 // Whether the directory can be written: a probe file is made there and deleted. False after
 // telling the user why not.

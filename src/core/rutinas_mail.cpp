@@ -85,12 +85,6 @@ int EnviarMailTo(const QString& direccion, const QString& copia, const QString& 
     return Documentos::Abrir(Correo::EnlaceMailTo(direccion, copia, copiaOculta, asunto, cuerpo));
 }
 
-void AbrirPaginaWeb(const QString& direccion) {
-    if (direccion.isEmpty()) return;
-    if (Documentos::Abrir(direccion) <= 32)
-        Dialogos::Informacion(QStringLiteral("No se ha podido acceder a la página ") + direccion);
-}
-
 int AbrirBlocNotas(const QString& ruta) {
     // The size rule of old chose between two Windows editors, the small one having a size limit;
     // the desktop's text viewer takes files of any size, so every file goes to it.

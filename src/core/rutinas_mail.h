@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/shell/correo.h"
+#include "platform/ui/pagina_web.h"
 
 #include <QList>
 #include <QString>
@@ -22,9 +23,6 @@ void EnviarCorreoMapi(const QStringList& adjuntos, const QList<Correo::Destinata
 // Opens a "mailto:" link with the desktop. Answers the desktop's result: above 32 is success.
 int EnviarMailTo(const QString& direccion, const QString& copia, const QString& copiaOculta,
                  const QString& asunto, const QString& cuerpo);
-
-// Opens a web address or a document with the desktop; an empty text does nothing.
-void AbrirPaginaWeb(const QString& direccion);
 
 // Opens a text file in the desktop's text viewer. Answers a positive number when it was opened,
 // 0 when not.

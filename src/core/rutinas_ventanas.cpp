@@ -14,21 +14,6 @@
 
 #include <cmath>
 
-namespace {
-// Screens this low keep windows where they were laid out.
-constexpr int kAltoMinimoParaCentrar = 8000;
-} // namespace
-
-void CentrarFormulario(QWidget* ventana, int vertical, int horizontal) {
-    if (!ventana) return;
-    const QSize pantalla = Pantalla::TamanoTwips();
-    if (pantalla.height() <= kAltoMinimoParaCentrar) return;
-    const QSize tamano = PixelesATwips(ventana->frameGeometry().size());
-    const QPoint esquina((pantalla.width() - tamano.width()) / 2 + horizontal,
-                         (pantalla.height() - tamano.height()) / 2 + vertical);
-    ventana->move(TwipsAPixeles(esquina));
-}
-
 EnProceso* MostrarEnProceso(const QString& mensaje) {
     try {
         EnProceso* ventana = EnProceso::Cargar();
@@ -76,17 +61,4 @@ int IndiceImpresora(const QString& controlador) {
             return static_cast<int>(i);
     }
     return -1;
-}
-
-PunteroEspera::PunteroEspera() {
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-}
-
-PunteroEspera::~PunteroEspera() {
-    QGuiApplication::restoreOverrideCursor();
-}
-
-void PunteroPorDefecto() {
-    while (QGuiApplication::overrideCursor())
-        QGuiApplication::restoreOverrideCursor();
 }

@@ -1,15 +1,14 @@
 #pragma once
 
+#include "platform/ui/pantalla.h"
+#include "platform/ui/puntero.h"
+
 #include <QString>
 
 class QWidget;
 class EnProceso;
 
 // Window and user-interface helpers of the general routines.
-
-// Only on a screen taller than 8000 twips: moves the window to the centre of the screen, shifted
-// by the offsets (twips). On a lower screen the window stays where it is.
-void CentrarFormulario(QWidget* ventana, int vertical = 0, int horizontal = 0);
 
 // Loads the progress window (or takes the one loaded), writes the message in it ("En proceso ..."
 // when none is given), clears its caption, shows it without blocking and lets it paint. The
@@ -28,18 +27,6 @@ void OpcionNoIncluida();
 // The position (from 0) of the first installed printer whose driver is that name, without regard
 // to case; -1 when none is.
 int IndiceImpresora(const QString& controlador);
-
-// The hourglass while a piece of work runs: shown while the object lives.
-class PunteroEspera {
-public:
-    PunteroEspera();
-    ~PunteroEspera();
-    PunteroEspera(const PunteroEspera&) = delete;
-    PunteroEspera& operator=(const PunteroEspera&) = delete;
-};
-
-// Back to the normal pointer, whatever hourglasses are showing.
-void PunteroPorDefecto();
 
 // Fade and transparency effects of windows: switched off. Windows simply appear and disappear.
 inline void AparecerVentana(QWidget*) {}

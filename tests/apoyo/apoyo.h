@@ -2,6 +2,7 @@
 
 #include "platform/error_sistema.h"
 
+#include <QFile>
 #include <QString>
 #include <QTemporaryDir>
 #include <cstdint>
@@ -27,6 +28,16 @@ private:
     QByteArray anteriorWindir_;
     bool habiaWindir_;
 };
+
+// Writes a small program that records its arguments in a file beside it when it runs.
+inline QString ProgramaDePrueba(const QString& ruta) {
+    QFile f(ruta);
+    f.open(QIODevice::WriteOnly);
+    f.write("#!/bin/sh\necho \"$@\" > \"$0.ejecutado\"\n");
+    f.close();
+    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return ruta;
+}
 
 // The path of a file under tests/fixtures.
 QString Fixture(const QString& nombre);

@@ -106,16 +106,6 @@ private:
     QString directorioActual_;
 };
 
-// Writes a small program that records its arguments in a file beside it when it runs.
-inline QString ProgramaDePrueba(const QString& ruta) {
-    QFile f(ruta);
-    f.open(QIODevice::WriteOnly);
-    f.write("#!/bin/sh\necho \"$@\" > \"$0.ejecutado\"\n");
-    f.close();
-    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    return ruta;
-}
-
 // While it lives, waits for a modal window of that class to open and hands it to accion, which
 // must close it; fails when it goes without the window having opened.
 template <class Ventana>

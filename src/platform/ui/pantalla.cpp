@@ -1,11 +1,16 @@
 #include "platform/ui/pantalla.h"
 
+#include "platform/ui/twips.h"
+
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWidget>
 
 namespace {
 QSize gFijado;
-}
+// Screens this low keep windows where they were laid out.
+constexpr int kAltoMinimoParaCentrar = 8000;
+} // namespace
 
 namespace Pantalla {
 
@@ -23,3 +28,13 @@ void Fijar(QSize twips) {
 }
 
 } // namespace Pantalla
+
+void CentrarFormulario(QWidget* ventana, int vertical, int horizontal) {
+    if (!ventana) return;
+    const QSize pantalla = Pantalla::TamanoTwips();
+    if (pantalla.height() <= kAltoMinimoParaCentrar) return;
+    const QSize tamano = PixelesATwips(ventana->frameGeometry().size());
+    const QPoint esquina((pantalla.width() - tamano.width()) / 2 + horizontal,
+                         (pantalla.height() - tamano.height()) / 2 + vertical);
+    ventana->move(TwipsAPixeles(esquina));
+}

@@ -1,9 +1,9 @@
-#include "core/selec_dir.h"
+#include "platform/ui/selec_dir.h"
 
-#include "core/globales.h"
-#include "core/programas_familia.h"
-#include "core/rutinas_ventanas.h"
+#include "platform/sistema/programas.h"
 #include "platform/ui/dialogos.h"
+#include "platform/ui/pantalla.h"
+#include "platform/ui/puntero.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -32,7 +32,8 @@ QStringList Unidades() {
     for (const QStorageInfo& volumen : QStorageInfo::mountedVolumes()) {
         const QString raiz = volumen.rootPath();
         if (volumen.isValid() && !unidades.contains(raiz) &&
-            (raiz.startsWith(QStringLiteral("/media/")) || raiz.startsWith(QStringLiteral("/mnt/")) ||
+            (raiz.startsWith(QStringLiteral("/media/")) ||
+             raiz.startsWith(QStringLiteral("/mnt/")) ||
              raiz.startsWith(QStringLiteral("/run/media/"))))
             unidades.append(raiz);
     }
@@ -104,7 +105,7 @@ void SelecDir::showEvent(QShowEvent* evento) {
     activada_ = true;
     CentrarFormulario(this);
     PunteroPorDefecto();
-    ValorBrw.clear();
+    respuesta_.clear();
     if (!tag_.isEmpty() && QFileInfo(tag_).isDir()) {
         irA(SinBarraFinal(tag_), false);
         cmp_->setText(tag_);
@@ -119,8 +120,8 @@ int SelecDir::unidadDe(const QString& directorio) const {
     qsizetype largo = 0;
     for (int i = 0; i < drive1_->count(); ++i) {
         const QString raiz = drive1_->itemData(i).toString();
-        const bool dentro = directorio == raiz || raiz == u'/' ||
-                            directorio.startsWith(raiz + u'/');
+        const bool dentro =
+            directorio == raiz || raiz == u'/' || directorio.startsWith(raiz + u'/');
         if (dentro && raiz.size() > largo) {
             mejor = i;
             largo = raiz.size();
@@ -182,21 +183,18 @@ void SelecDir::textoCambiado(const QString& texto) {
 }
 
 void SelecDir::aceptar() {
-    ValorBrw = cmp_->text();
+    respuesta_ = cmp_->text();
     accept();
 }
 
 QString SelecDir::Elegir(const QString& titulo, const QString& inicio, const QString& patron) {
-    ValorBrw.clear();
     const QString caption = titulo.isEmpty() ? QStringLiteral("Seleccionar un directorio") : titulo;
-    if (Dialogos::Servicio* servicio = Dialogos::Instalado()) {
-        ValorBrw = servicio->elegirDirectorio(caption, inicio).value_or(QString());
-    } else {
-        SelecDir ventana;
-        ventana.setWindowTitle(caption);
-        ventana.setTag(inicio);
-        ventana.setPatron(patron);
-        ventana.exec();
-    }
-    return ValorBrw.toString();
+    if (Dialogos::Servicio* servicio = Dialogos::Instalado())
+        return servicio->elegirDirectorio(caption, inicio).value_or(QString());
+    SelecDir ventana;
+    ventana.setWindowTitle(caption);
+    ventana.setTag(inicio);
+    ventana.setPatron(patron);
+    ventana.exec();
+    return ventana.respuesta();
 }

@@ -1,4 +1,4 @@
-#include "core/idioma.h"
+#include "platform/ui/idioma.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

@@ -9,8 +9,8 @@ class QListWidget;
 
 // The directory chooser: a list of drives (the file system's root, the home directory and the
 // mounted volumes), the directories of the one shown, its files that match the caller's pattern,
-// and the chosen directory as a text that can be typed. Answers in ValorBrw: the text as typed on
-// "&Aceptar", empty on "&Cancelar".
+// and the chosen directory as a text that can be typed. Answers the text as typed on "&Aceptar",
+// empty on "&Cancelar"; each program keeps the answer where its windows look for it.
 class SelecDir : public QDialog {
     Q_OBJECT
 public:
@@ -26,9 +26,11 @@ public:
     QListWidget* Dir1() const { return dir1_; }
     QListWidget* File1() const { return file1_; }
     QLineEdit* Cmp() const { return cmp_; }
+    // The answer: the text as typed on "&Aceptar", empty otherwise.
+    QString respuesta() const { return respuesta_; }
 
     // Asks for a directory: the window, or the dialog service installed in its place (the tests'
-    // script). The answer as typed, also left in ValorBrw; empty when cancelled.
+    // script). The answer as typed; empty when cancelled.
     static QString Elegir(const QString& titulo, const QString& inicio,
                           const QString& patron = QStringLiteral("*.*"));
 
@@ -49,6 +51,7 @@ private:
     QListWidget* file1_;
     QLineEdit* cmp_;
     QString tag_;
+    QString respuesta_;
     QString patron_ = QStringLiteral("*.*");
     QString actual_;
     bool activada_ = false;
