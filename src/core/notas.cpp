@@ -80,6 +80,17 @@ Notas::Notas(VentanaCampos& origen, const QString& titulo, QWidget* parent)
     CentrarFormulario(this);
 }
 
+bool Notas::Editar(VentanaCampos& origen, const QString& titulo) {
+    if (TextoOrigen(origen, kCampoCodigo).trimmed().isEmpty())
+        return false;
+    const PunteroEspera espera;
+    Notas ventana(origen, titulo, origen.formulario());
+    bool cambiadas = false;
+    connect(&ventana, &Notas::notasCambiadas, &ventana, [&] { cambiadas = true; });
+    ventana.exec();
+    return cambiadas;
+}
+
 QToolButton* Notas::LbOp(int indice) const {
     return indice == 0 || indice == 1 ? lbOp_[indice] : nullptr;
 }

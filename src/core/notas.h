@@ -18,6 +18,10 @@ public:
     // titulo: the taxpayer's title line (code, " - ", surnames and name).
     Notas(VentanaCampos& origen, const QString& titulo, QWidget* parent = nullptr);
 
+    // What the taxpayer window and the entry window do: shows the notes modally over the opener
+    // when its code field is not blank. True when the notes changed.
+    static bool Editar(VentanaCampos& origen, const QString& titulo);
+
     QPlainTextEdit* Cmp(int indice) const { return indice == 0 ? cmp_ : nullptr; }
     QLabel* LbCodigo() const { return lbCodigo_; }
     QToolButton* LbOp(int indice) const;

@@ -1,6 +1,7 @@
 #include "core/notas.h"
 
 #include "core/campos_mantenimiento.h"
+#include "instalacion_prueba.h"
 #include "core/propiedades_control.h"
 #include "platform/ui/dialogos_guion.h"
 #include "ventana_mantenimiento_prueba.h"
@@ -75,4 +76,25 @@ TEST_F(NotasPrueba, SinCambiosNoMarca) {
     }
     EXPECT_FALSE(GrabarAntesDeSalir(origen_));
     EXPECT_TRUE(guion_.agotado());
+}
+
+// The openers' shorthand: nothing for a blank code; otherwise the window, answering whether the
+// notes changed.
+TEST_F(NotasPrueba, Editar) {
+    origen_.Cmp(0)->setText(QStringLiteral("  "));
+    EXPECT_FALSE(Notas::Editar(origen_, QString()));
+
+    origen_.Cmp(0)->setText(QStringLiteral("A1"));
+    {
+        AlAbrirse<Notas> abierta([](Notas& v) {
+            v.Cmp(0)->setPlainText(QStringLiteral("Nueva"));
+            v.LbOp(1)->click();
+        });
+        EXPECT_TRUE(Notas::Editar(origen_, QString()));
+    }
+    EXPECT_EQ(origen_.Cmp(20)->text(), QStringLiteral("Nueva"));
+    {
+        AlAbrirse<Notas> abierta([](Notas& v) { v.LbOp(1)->click(); });
+        EXPECT_FALSE(Notas::Editar(origen_, QString()));
+    }
 }

@@ -36,6 +36,7 @@ protected:
         guardia_.setInterval(30000);
         QObject::connect(&guardia_, &QTimer::timeout, [this] {
             ADD_FAILURE() << "el marcador no terminó";
+            if (ventana_.CancelButton()->isEnabled()) ventana_.CancelButton()->click();
             ventana_.reject();
         });
         guardia_.start();
@@ -112,8 +113,28 @@ TEST_F(TelefonoPrueba, MarcaElNumeroDelTagAlAbrirse) {
     EXPECT_EQ(ventana_.Status()->text(), QStringLiteral("915551212"));
     EXPECT_TRUE(enReposo());
     EXPECT_FALSE(puertoAbierto());
+    ASSERT_EQ(guion_.mostrados().size(), 1);
+    EXPECT_EQ(guion_.mostrados()[0].titulo, QStringLiteral("Marcado Automático"));
+    EXPECT_EQ(guion_.mostrados()[0].estilo,
+              Dialogos::Botones::AceptarCancelar + Dialogos::Icono::Informacion);
     EXPECT_TRUE(guion_.agotado());
     EXPECT_TRUE(informador_.llamadas.isEmpty());
+}
+
+// A device that opens but is no serial line is not questioned; the writing fails and is reported
+// as the dialling's error.
+TEST_F(TelefonoPrueba, ErrorAlEscribir) {
+    const QString fichero = dir_.ruta(QStringLiteral("no-es-un-puerto"));
+    QFile(fichero).open(QIODevice::WriteOnly);
+    grabarPuerto(fichero);
+    guion_.responder(Respuesta::Aceptar, kAviso);
+    llamar(QStringLiteral("912"));
+    ASSERT_EQ(informador_.llamadas.size(), 1);
+    EXPECT_EQ(informador_.llamadas[0].procedimiento, QStringLiteral("Dial()"));
+    EXPECT_EQ(informador_.llamadas[0].numero, ErroresPuerto::NoAbierto);
+    EXPECT_TRUE(enReposo());
+    EXPECT_EQ(QFileInfo(fichero).size(), 0);
+    EXPECT_TRUE(guion_.agotado());
 }
 
 // A modem that never answers: "&Colgar" ends the wait and hangs up; the window stays, ready to
@@ -131,8 +152,13 @@ TEST_F(TelefonoPrueba, ColgarSinRespuesta) {
     marcado_ = false;
     recibido_.clear();
     guion_.responder(Respuesta::Aceptar, kAviso);
-    alMarcar_ = [&] { contestarOk(); };
+    int esperas = 0;
+    alMarcar_ = [&] {
+        esperas += ventana_.CancelButton()->isEnabled();
+        contestarOk();
+    };
     llamar(QStringLiteral("600112233"));
+    EXPECT_EQ(esperas, 1);
     EXPECT_EQ(recibido_, QByteArrayLiteral("ATDT600112233;\rATH\r"));
     EXPECT_TRUE(guion_.agotado());
 }
