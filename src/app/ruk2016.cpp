@@ -3,6 +3,7 @@
 #include "core/informador_errores.h"
 #include "core/principal.h"
 #include "core/tratar_error.h"
+#include "core/ventanas_herramientas.h"
 #include "core/vub_salir.h"
 #include "platform/ui/idioma.h"
 
@@ -21,6 +22,8 @@ int main(int argc, char** argv) {
     InstalarCalculadora([](double inicial) { return Calculadora::Mostrar(inicial); });
     // The windows and listings of the subsystems above the core register their openers with
     // Opciones here as they land; until then their options say they are not available.
+    // The core's own tool windows are registered the same way.
+    RegistrarVentanasHerramientas();
 
     Principal principal(QApplication::arguments().mid(1));
     QObject::connect(&principal, &Principal::terminado, &app, &QCoreApplication::quit,
