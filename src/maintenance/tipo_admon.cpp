@@ -1,0 +1,33 @@
+#include "maintenance/tipo_admon.h"
+
+#include "core/propiedades_control.h"
+#include "core/rutinas_ventanas.h"
+
+#include <QListWidget>
+
+TipoADMON::TipoADMON(QWidget* parent)
+    : ListaConsulta(QStringLiteral("TipoADMON"), QStringLiteral("Selecione la Administración"),
+                    true, parent) {}
+
+void TipoADMON::CargarAdministraciones() {
+    List1()->clear();
+    provincias_.clear();
+    auto lineas = leerTabla(Tag(this) == u"I" ? QStringLiteral("ADMON_IGIC.TAB")
+                                              : QStringLiteral("ADMON.TAB"),
+                            QStringLiteral("No se encuentra el fichero de Administraciones:"));
+    if (!lineas)
+        return;
+    Administraciones administraciones = LeerAdministraciones(*lineas);
+    provincias_ = std::move(administraciones.provincias);
+    llenar(administraciones.lineas, true);
+}
+
+void TipoADMON::alActivar() {
+    adjustSize();
+    CentrarFormulario(this, 0, -600);
+    CargarAdministraciones();
+}
+
+RespuestaLista TipoADMON::responder(const QString& linea) {
+    return RespuestaAdministracion(Tag(this), linea, provincias_);
+}
