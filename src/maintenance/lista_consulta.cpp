@@ -75,16 +75,14 @@ std::optional<QStringList> ListaConsulta::leerTabla(const QString& fichero,
 }
 
 void ListaConsulta::llenar(QStringList lineas, bool ordenar) {
-    if (ordenar)
-        OrdenarLineas(lineas);
+    if (ordenar) OrdenarLineas(lineas);
     list1_->clear();
     list1_->addItems(lineas);
 }
 
 void ListaConsulta::showEvent(QShowEvent* evento) {
     QDialog::showEvent(evento);
-    if (activada_)
-        return;
+    if (activada_) return;
     activada_ = true;
     alActivar();
     PunteroPorDefecto();
@@ -95,8 +93,7 @@ void ListaConsulta::showEvent(QShowEvent* evento) {
     }
     list1_->setCurrentRow(0);
     const QString inicial = busquedaInicial().trimmed();
-    if (!inicial.isEmpty())
-        cmp_->setText(inicial);
+    if (!inicial.isEmpty()) cmp_->setText(inicial);
     cmp_->setFocus();
 }
 
@@ -122,8 +119,7 @@ bool ListaConsulta::eventFilter(QObject* objeto, QEvent* evento) {
 }
 
 void ListaConsulta::buscar() {
-    if (cmp_->text().trimmed().isEmpty())
-        return;
+    if (cmp_->text().trimmed().isEmpty()) return;
     QStringList lineas;
     lineas.reserve(list1_->count());
     for (int i = 0; i < list1_->count(); ++i)
@@ -137,22 +133,18 @@ void ListaConsulta::buscar() {
         return;
     }
     Dialogos::Informacion(QStringLiteral("El valor no se ha encontrado."));
-    if (cmSig_)
-        list1_->setFocus();
+    if (cmSig_) list1_->setFocus();
 }
 
 void ListaConsulta::elegir() {
     const QListWidgetItem* actual = list1_->currentItem();
-    if (!actual || !actual->isSelected())
-        return;
+    if (!actual || !actual->isSelected()) return;
     const RespuestaLista respuesta = responder(actual->text());
-    if (respuesta.resultadoTabla)
-        ResultadoTabla = *respuesta.resultadoTabla;
+    if (respuesta.resultadoTabla) ResultadoTabla = *respuesta.resultadoTabla;
     if (!respuesta.ventana.isEmpty()) {
         if (VentanaCampos* ventana = VentanaAbierta(respuesta.ventana))
             for (const auto& [indice, texto] : respuesta.campos)
-                if (QLineEdit* campo = ventana->Cmp(indice))
-                    campo->setText(texto);
+                if (QLineEdit* campo = ventana->Cmp(indice)) campo->setText(texto);
     }
     accept();
 }

@@ -9,22 +9,17 @@
 
 std::optional<QStringList> LeerLineasTabla(const QString& ruta, bool todas) {
     QFile f(ruta);
-    if (!f.open(QIODevice::ReadOnly))
-        return std::nullopt;
+    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
     const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        return std::nullopt;
+    if (f.error() != QFileDevice::NoError) return std::nullopt;
     QStringList lineas = DecodificarCp1252(bytes).split(u'\n');
     // The last line end leaves nothing after it: no line.
-    if (!lineas.isEmpty() && lineas.last().isEmpty())
-        lineas.removeLast();
+    if (!lineas.isEmpty() && lineas.last().isEmpty()) lineas.removeLast();
     QStringList tomadas;
     tomadas.reserve(lineas.size());
     for (QString& linea : lineas) {
-        if (linea.endsWith(u'\r'))
-            linea.chop(1);
-        if (todas || !linea.trimmed().isEmpty())
-            tomadas.append(linea);
+        if (linea.endsWith(u'\r')) linea.chop(1);
+        if (todas || !linea.trimmed().isEmpty()) tomadas.append(linea);
     }
     return tomadas;
 }
@@ -48,11 +43,9 @@ void OrdenarLineas(QStringList& lineas) {
 
 int BuscarLinea(const QStringList& lineas, const QString& texto, int desde) {
     const QString buscado = texto.trimmed().toUpper();
-    if (buscado.isEmpty())
-        return -1;
+    if (buscado.isEmpty()) return -1;
     for (qsizetype i = std::max(desde, 0); i < lineas.size(); ++i)
-        if (lineas[i].contains(buscado, Qt::CaseSensitive))
-            return int(i);
+        if (lineas[i].contains(buscado, Qt::CaseSensitive)) return int(i);
     return -1;
 }
 
@@ -70,8 +63,7 @@ QStringList PartesProvincias(const QString& texto) {
 
 QString NombreProvincia(const QStringList& partes, int numero) {
     const qsizetype parte = 2 * qsizetype(numero) - 1;
-    if (numero < 1 || numero > 52 || parte >= partes.size())
-        return QString();
+    if (numero < 1 || numero > 52 || parte >= partes.size()) return QString();
     return partes[parte].trimmed();
 }
 
@@ -91,11 +83,9 @@ Administraciones LeerAdministraciones(const QStringList& lineasFichero) {
 
 QStringList LineasEpigrafes(const QStringList& lineasFichero, const QString& tipoActividad) {
     QString tipo = tipoActividad.trimmed();
-    if (tipo == u"4")
-        tipo = QStringLiteral("3");
+    if (tipo == u"4") tipo = QStringLiteral("3");
     QStringList lineas;
-    if (tipo.isEmpty())
-        return lineas;
+    if (tipo.isEmpty()) return lineas;
     for (const QString& linea : lineasFichero)
         if (linea.left(1) == tipo)
             lineas.append(linea.mid(1, 4).leftJustified(4, u' ') + u' ' + linea.mid(5).trimmed());
@@ -115,17 +105,14 @@ RespuestaLista EnResultado(const QString& resultado) {
 } // namespace
 
 RespuestaLista RespuestaTipoDeVia(const QString& tag, const QString& linea) {
-    if (tag != u"D")
-        return {};
+    if (tag != u"D") return {};
     return EnCampos(QStringLiteral("CliPro"), {{24, linea.left(5).trimmed()}});
 }
 
 RespuestaLista RespuestaPais(const QString& tag, const QString& linea) {
     const QString codigo = linea.left(2);
-    if (tag == u"D")
-        return EnCampos(QStringLiteral("EntradaDatos"), {{28, codigo}});
-    if (tag == u"184")
-        return EnResultado(codigo);
+    if (tag == u"D") return EnCampos(QStringLiteral("EntradaDatos"), {{28, codigo}});
+    if (tag == u"184") return EnResultado(codigo);
     return EnCampos(QStringLiteral("CliPro"), {{11, codigo}});
 }
 
@@ -142,13 +129,11 @@ RespuestaLista RespuestaProvincia(const QString& linea) {
 RespuestaLista RespuestaAdministracion(const QString& tag, const QString& linea,
                                        const QMap<int, QString>& provincias) {
     const QString codigo = linea.left(5).trimmed();
-    if (tag == u"I")
-        return EnCampos(QStringLiteral("EntradaDatos"), {{31, codigo}});
+    if (tag == u"I") return EnCampos(QStringLiteral("EntradaDatos"), {{31, codigo}});
     const QString ventana = tag == u"D"   ? QStringLiteral("EntradaDatos")
                             : tag == u"S" ? QStringLiteral("Socios")
                                           : QString();
-    if (ventana.isEmpty())
-        return {};
+    if (ventana.isEmpty()) return {};
     bool esNumero = false;
     const int provincia = linea.left(2).toInt(&esNumero);
     return EnCampos(ventana, {{16, codigo},

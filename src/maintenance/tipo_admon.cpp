@@ -15,8 +15,7 @@ void TipoADMON::CargarAdministraciones() {
     auto lineas = leerTabla(Tag(this) == u"I" ? QStringLiteral("ADMON_IGIC.TAB")
                                               : QStringLiteral("ADMON.TAB"),
                             QStringLiteral("No se encuentra el fichero de Administraciones:"));
-    if (!lineas)
-        return;
+    if (!lineas) return;
     Administraciones administraciones = LeerAdministraciones(*lineas);
     provincias_ = std::move(administraciones.provincias);
     llenar(administraciones.lineas, true);

@@ -15,8 +15,9 @@ TipoDeVia::TipoDeVia(QWidget* parent)
 void TipoDeVia::CargarSiglas() {
     List1()->clear();
     // Every line of this file is an entry, blank ones too.
-    if (auto lineas = leerTabla(QStringLiteral("TIPOVIA.TAB"),
-                                QStringLiteral("No se encuentra el fichero de tipo de vías:"), true))
+    if (auto lineas =
+            leerTabla(QStringLiteral("TIPOVIA.TAB"),
+                      QStringLiteral("No se encuentra el fichero de tipo de vías:"), true))
         llenar(*lineas, true);
 }
 

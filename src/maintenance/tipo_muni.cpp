@@ -23,8 +23,7 @@ void TipoMUNI::CargarValores(bool canarias) {
     auto lineas = leerTabla(canarias ? QStringLiteral("MUNICIPIOS_IGIC.TAB")
                                      : QStringLiteral("MUNICIPIOS.TAB"),
                             QStringLiteral("No se encuentra el fichero de Municipios:"));
-    if (!lineas)
-        return;
+    if (!lineas) return;
     llenar(*lineas, false);
     const QString ruta = CarpetaAnyo() + QStringLiteral("PROVINCIAS.TAB");
     try {
@@ -32,14 +31,13 @@ void TipoMUNI::CargarValores(bool canarias) {
     } catch (const ErrorSistema&) {
         // The municipalities stay listed, without their provinces' names.
         PunteroPorDefecto();
-        Dialogos::Informacion(MensajeFaltaTabla(
-            QStringLiteral("No se encuentra el fichero de Provincias:"), ruta));
+        Dialogos::Informacion(
+            MensajeFaltaTabla(QStringLiteral("No se encuentra el fichero de Provincias:"), ruta));
     }
 }
 
 void TipoMUNI::alActivar() {
-    if (Tag(this) == u"IGIC")
-        CargarValores(true);
+    if (Tag(this) == u"IGIC") CargarValores(true);
 }
 
 QString TipoMUNI::busquedaInicial() const {

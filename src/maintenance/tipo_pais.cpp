@@ -6,8 +6,7 @@
 #include <QListWidget>
 
 TipoPAIS::TipoPAIS(QWidget* parent)
-    : ListaConsulta(QStringLiteral("TipoPAIS"), QStringLiteral("Selecione el país"), true,
-                    parent) {
+    : ListaConsulta(QStringLiteral("TipoPAIS"), QStringLiteral("Selecione el país"), true, parent) {
     CentrarFormulario(this);
     CargarPaises();
 }

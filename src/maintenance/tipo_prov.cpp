@@ -17,8 +17,7 @@ void TipoPROV::CargarProv() {
     List1()->clear();
     auto lineas = leerTabla(QStringLiteral("PROVINCIAS.TAB"),
                             QStringLiteral("No se encuentra el fichero de Provincias:"));
-    if (!lineas)
-        return;
+    if (!lineas) return;
     QStringList provincias;
     provincias.reserve(lineas->size());
     for (const QString& linea : std::as_const(*lineas))

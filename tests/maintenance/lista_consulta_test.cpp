@@ -35,7 +35,8 @@ protected:
     }
 
     void usarCarpetaConstruida() {
-        PathAplicacion = QFileInfo(QStringLiteral(RUK_CARPETA_ANYO_CONSTRUIDA)).absolutePath() + u'/';
+        PathAplicacion =
+            QFileInfo(QStringLiteral(RUK_CARPETA_ANYO_CONSTRUIDA)).absolutePath() + u'/';
     }
     void usarCarpetaPropia() {
         PathAplicacion = dir_.ruta();

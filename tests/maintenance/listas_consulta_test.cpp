@@ -25,9 +25,8 @@ TEST(ListasConsulta, BuscarLinea) {
         int esperada;
     };
     const Caso casos[] = {
-        {"madrid", 0, 0},    {"madrid", 1, 3},  {"madrid", 4, -1}, {" alco ", 0, 2},
-        {"28002", 0, 1},     {"   ", 0, -1},     {"", 0, -1},       {"MADRIDX", 0, -1},
-        {"madrid", -3, 0},
+        {"madrid", 0, 0}, {"madrid", 1, 3}, {"madrid", 4, -1},  {" alco ", 0, 2},  {"28002", 0, 1},
+        {"   ", 0, -1},   {"", 0, -1},      {"MADRIDX", 0, -1}, {"madrid", -3, 0},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.texto) + " " + std::to_string(c.desde));
@@ -35,8 +34,8 @@ TEST(ListasConsulta, BuscarLinea) {
     }
 }
 
-// Lines in the order the lists sort them: without regard to case, an accented letter right after its
-// plain one, ñ after n (a plain code order would put them after Z).
+// Lines in the order the lists sort them: without regard to case, an accented letter right after
+// its plain one, ñ after n (a plain code order would put them after Z).
 TEST(ListasConsulta, OrdenAlfabetico) {
     QStringList lineas{"ZAMORA", "ñandú", "ÁVILA", "OURENSE", "avila b", "NAVARRA", "Álava"};
     OrdenarLineas(lineas);
@@ -48,7 +47,9 @@ TEST(ListasConsulta, LeerLineasTabla) {
     DirectorioPrueba dir;
     QFile f(dir.ruta(QStringLiteral("T.TAB")));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("15001 CORU\xD1" "A, A\r\n\r\n   \r\n01001 ALEGR\xCD" "A\nULTIMA");
+    f.write("15001 CORU\xD1"
+            "A, A\r\n\r\n   \r\n01001 ALEGR\xCD"
+            "A\nULTIMA");
     f.close();
     EXPECT_EQ(LeerLineasTabla(f.fileName()),
               QStringList({"15001 CORUÑA, A", "01001 ALEGRÍA", "ULTIMA"}));
@@ -88,7 +89,8 @@ TEST(ListasConsulta, RespuestaMunicipio) {
 }
 
 TEST(ListasConsulta, Provincias) {
-    const QStringList partes = PartesProvincias(QStringLiteral("01\tARABA/ÁLAVA\r\n02\tALBACETE\n"));
+    const QStringList partes =
+        PartesProvincias(QStringLiteral("01\tARABA/ÁLAVA\r\n02\tALBACETE\n"));
     EXPECT_EQ(NombreProvincia(partes, 1), QStringLiteral("ARABA/ÁLAVA"));
     EXPECT_EQ(NombreProvincia(partes, 2), QStringLiteral("ALBACETE"));
     EXPECT_EQ(NombreProvincia(partes, 3), QString());
@@ -104,8 +106,7 @@ TEST(ListasConsulta, Administraciones) {
     const Administraciones a = LeerAdministraciones(
         {"28   MADRID", "28001Administración uno ", "08   BARCELONA", "99002 Sin provincia"});
     EXPECT_EQ(a.provincias.value(28), QStringLiteral("MADRID"));
-    EXPECT_EQ(a.lineas,
-              QStringList({"28001  Administración uno", "99002  Sin provincia"}));
+    EXPECT_EQ(a.lineas, QStringList({"28001  Administración uno", "99002  Sin provincia"}));
 
     struct Caso {
         const char* tag;
@@ -114,8 +115,7 @@ TEST(ListasConsulta, Administraciones) {
         QList<QPair<int, QString>> campos;
     };
     const Caso casos[] = {
-        {"D", 0, "EntradaDatos",
-         {{16, "28001"}, {17, "Administración uno"}, {18, "MADRID"}}},
+        {"D", 0, "EntradaDatos", {{16, "28001"}, {17, "Administración uno"}, {18, "MADRID"}}},
         {"S", 0, "Socios", {{16, "28001"}, {17, "Administración uno"}, {18, "MADRID"}}},
         {"I", 0, "EntradaDatos", {{31, "28001"}}},
         {"D", 1, "EntradaDatos", {{16, "99002"}, {17, "Sin provincia"}, {18, ""}}},
@@ -175,8 +175,10 @@ TEST(ListasConsulta, PaisesYTiposDeVia) {
         EXPECT_EQ(r.campos, (QList<QPair<int, QString>>{{11, "ES"}})) << tag;
     }
 
-    const RespuestaLista via = RespuestaTipoDeVia(QStringLiteral("D"), QStringLiteral("CL   CALLE"));
+    const RespuestaLista via =
+        RespuestaTipoDeVia(QStringLiteral("D"), QStringLiteral("CL   CALLE"));
     EXPECT_EQ(via.ventana, QStringLiteral("CliPro"));
     EXPECT_EQ(via.campos, (QList<QPair<int, QString>>{{24, "CL"}}));
-    EXPECT_TRUE(RespuestaTipoDeVia(QStringLiteral("C"), QStringLiteral("CL   CALLE")).ventana.isEmpty());
+    EXPECT_TRUE(
+        RespuestaTipoDeVia(QStringLiteral("C"), QStringLiteral("CL   CALLE")).ventana.isEmpty());
 }

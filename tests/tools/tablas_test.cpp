@@ -9,7 +9,9 @@
 
 namespace {
 
-QString Fuentes() { return QStringLiteral(RUK_DATOS "/tablas"); }
+QString Fuentes() {
+    return QStringLiteral(RUK_DATOS "/tablas");
+}
 
 QByteArray Bytes(const QString& fichero) {
     QFile f(QStringLiteral(RUK_CARPETA_ANYO_CONSTRUIDA "/") + fichero);
@@ -38,7 +40,8 @@ TablaCsv Fuente(const char* nombre) {
 TEST(TablasConsulta, NombresAcentuadosEnWindows1252) {
     const QByteArray provincias = Bytes(QStringLiteral("PROVINCIAS.TAB"));
     EXPECT_TRUE(provincias.startsWith("01\tARABA/\xC1LAVA\r\n02\tALBACETE\r\n"));
-    EXPECT_TRUE(provincias.contains("\r\n15\tCORU\xD1" "A, A\r\n"));
+    EXPECT_TRUE(provincias.contains("\r\n15\tCORU\xD1"
+                                    "A, A\r\n"));
     const QStringList lineas = Lineas(QStringLiteral("PROVINCIAS.TAB"));
     ASSERT_EQ(lineas.size(), 52);
     EXPECT_EQ(lineas[0], QStringLiteral("01\t") + QStringLiteral("Araba/Álava").toUpper());
@@ -77,8 +80,7 @@ TEST(TablasConsulta, MunicipiosYCodigosPostalesDeLaFuente) {
     for (const QStringList& f : codigos.filas) {
         const QString linea = f[0] + u' ' + nombres.value(f[1]);
         postalesFuente.insert(f[0]);
-        if (enFichero.contains(linea))
-            alcanzados.insert(f[1]);
+        if (enFichero.contains(linea)) alcanzados.insert(f[1]);
         if (f[1].startsWith(u"35") || f[1].startsWith(u"38")) {
             canarios.insert(f[1]);
             lineasCanarias.insert(linea);
@@ -105,7 +107,8 @@ TEST(TablasConsulta, ColumnasFijas) {
 
     const QStringList paises = Lineas(QStringLiteral("PAISES.TXT"));
     EXPECT_EQ(paises.size(), 249);
-    for (const char* linea : {"ES ESPAÑA", "SZ SWAZILANDIA", "CI COSTA DE MARFIL", "AX ISLAS DE ÅLAND"})
+    for (const char* linea :
+         {"ES ESPAÑA", "SZ SWAZILANDIA", "CI COSTA DE MARFIL", "AX ISLAS DE ÅLAND"})
         EXPECT_TRUE(paises.contains(QString::fromUtf8(linea))) << linea;
     EXPECT_FALSE(paises.contains(QStringLiteral("EU UNIÓN EUROPEA")));
 

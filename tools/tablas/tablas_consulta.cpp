@@ -25,8 +25,7 @@ QString Ajustar(const QString& texto, int ancho) {
 }
 
 bool SonDigitos(const QString& texto, int cuantos) {
-    if (texto.size() != cuantos)
-        return false;
+    if (texto.size() != cuantos) return false;
     return std::all_of(texto.begin(), texto.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
@@ -73,8 +72,7 @@ FicheroTabla Paises(const TablaCsv& tabla) {
     for (int i = 0; i < tabla.filas.size(); ++i) {
         const QStringList& fila = tabla.filas[i];
         // Codes the standard only reserves are no country of a tax form.
-        if (fila[cTipo] != u"asignado_iso3166_1")
-            continue;
+        if (fila[cTipo] != u"asignado_iso3166_1") continue;
         const QString codigo = fila[cCodigo].trimmed();
         Exigir(codigo.size() == 2 && !paises.contains(codigo), tabla, i,
                QStringLiteral("país ") + codigo);
@@ -110,8 +108,7 @@ QStringList Municipios(const TablaCsv& municipios, const TablaCsv& codigos,
         const QString ine = codigos.filas[i][cMunicipio].trimmed();
         Exigir(SonDigitos(postal, 5), codigos, i, QStringLiteral("código postal ") + postal);
         Exigir(nombres.contains(ine), codigos, i, QStringLiteral("municipio desconocido ") + ine);
-        if (!soloProvincias.isEmpty() && !soloProvincias.contains(ine.left(2)))
-            continue;
+        if (!soloProvincias.isEmpty() && !soloProvincias.contains(ine.left(2))) continue;
         lineas.append(postal + u' ' + nombres.value(ine));
     }
     std::sort(lineas.begin(), lineas.end());
@@ -182,8 +179,7 @@ QList<FicheroTabla> Epigrafes(const TablaCsv& tabla) {
 
 int TablaCsv::columna(const QString& nombre) const {
     const int i = int(cabecera.indexOf(nombre));
-    if (i < 0)
-        throw ErrorTablas(ruta + QStringLiteral(": falta la columna ") + nombre);
+    if (i < 0) throw ErrorTablas(ruta + QStringLiteral(": falta la columna ") + nombre);
     return i;
 }
 
@@ -228,19 +224,15 @@ TablaCsv AnalizarCsv(const QString& texto, const QString& ruta) {
             campo.clear();
             hayFila = true;
         } else if (c == u'\n') {
-            if (hayFila || !campo.isEmpty())
-                cerrarFila();
+            if (hayFila || !campo.isEmpty()) cerrarFila();
         } else if (c != u'\r') {
             campo += c;
             hayFila = true;
         }
     }
-    if (entreComillas)
-        throw ErrorTablas(ruta + QStringLiteral(": comillas sin cerrar"));
-    if (hayFila || !campo.isEmpty())
-        cerrarFila();
-    if (tabla.cabecera.isEmpty())
-        throw ErrorTablas(ruta + QStringLiteral(": sin cabecera"));
+    if (entreComillas) throw ErrorTablas(ruta + QStringLiteral(": comillas sin cerrar"));
+    if (hayFila || !campo.isEmpty()) cerrarFila();
+    if (tabla.cabecera.isEmpty()) throw ErrorTablas(ruta + QStringLiteral(": sin cabecera"));
     return tabla;
 }
 
@@ -262,9 +254,9 @@ QList<FicheroTabla> ConstruirTablas(const QString& carpeta) {
     ficheros.append(TiposVia(LeerCsv(Fuente(carpeta, "tipos_via.csv"))));
     ficheros.append(Paises(LeerCsv(Fuente(carpeta, "paises.csv"))));
     ficheros.append({QStringLiteral("MUNICIPIOS.TAB"), Municipios(municipios, codigos, {})});
-    ficheros.append({QStringLiteral("MUNICIPIOS_IGIC.TAB"),
-                     Municipios(municipios, codigos, QSet<QString>(canarias.begin(),
-                                                                   canarias.end()))});
+    ficheros.append(
+        {QStringLiteral("MUNICIPIOS_IGIC.TAB"),
+         Municipios(municipios, codigos, QSet<QString>(canarias.begin(), canarias.end()))});
     ficheros.append(ProvinciasTab(provincias));
     ficheros.append(Administraciones("ADMON.TAB", provincias, {},
                                      LeerCsv(Fuente(carpeta, "aeat_administraciones.csv"))));
@@ -275,8 +267,9 @@ QList<FicheroTabla> ConstruirTablas(const QString& carpeta) {
     for (const FicheroTabla& f : std::as_const(ficheros))
         for (const QString& linea : f.lineas)
             if (!RepresentableEnCp1252(linea) || linea.trimmed().isEmpty())
-                throw ErrorTablas(f.nombre + QStringLiteral(": línea vacía o con letras que "
-                                                            "Windows-1252 no tiene: ") +
+                throw ErrorTablas(f.nombre +
+                                  QStringLiteral(": línea vacía o con letras que "
+                                                 "Windows-1252 no tiene: ") +
                                   linea);
     return ficheros;
 }
