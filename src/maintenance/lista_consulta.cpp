@@ -52,6 +52,7 @@ ListaConsulta::ListaConsulta(const QString& nombre, const QString& titulo, bool 
     todo->addLayout(arriba);
     todo->addWidget(list1_);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    adjustSize();
 
     cmp_->installEventFilter(this);
     list1_->installEventFilter(this);

@@ -2,12 +2,16 @@
 
 #include "core/propiedades_control.h"
 #include "core/rutinas_ventanas.h"
+#include "platform/ui/twips.h"
 
 #include <QListWidget>
 
 TipoADMON::TipoADMON(QWidget* parent)
     : ListaConsulta(QStringLiteral("TipoADMON"), QStringLiteral("Selecione la Administración"),
-                    true, parent) {}
+                    true, parent) {
+    CentrarFormulario(this);
+    move(pos() - QPoint(TwipsAPixeles(600), 0));
+}
 
 void TipoADMON::CargarAdministraciones() {
     List1()->clear();
@@ -22,8 +26,6 @@ void TipoADMON::CargarAdministraciones() {
 }
 
 void TipoADMON::alActivar() {
-    adjustSize();
-    CentrarFormulario(this, 0, -600);
     CargarAdministraciones();
 }
 

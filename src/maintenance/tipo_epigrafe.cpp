@@ -14,7 +14,11 @@ const QString kFaltaEpigrafes = QStringLiteral("No se encuentra el fichero de Ep
 
 TipoEPIGRAFE::TipoEPIGRAFE(QWidget* parent)
     : ListaConsulta(QStringLiteral("TipoEPIGRAFE"), QStringLiteral("Selecione el epígrafe"), true,
-                    parent) {}
+                    parent) {
+    // To the right of the card that opened it, where the screen is too low to centre it.
+    move(pos() + QPoint(TwipsAPixeles(2700), 0));
+    CentrarFormulario(this);
+}
 
 void TipoEPIGRAFE::CargarEpigrafes(const QString& tipoActividad) {
     List1()->clear();
@@ -29,10 +33,6 @@ void TipoEPIGRAFE::CargarEpigrafesIGIC() {
 }
 
 void TipoEPIGRAFE::alActivar() {
-    adjustSize();
-    // To the right of the card that opened it, where the screen is too low to centre it.
-    move(pos() + QPoint(TwipsAPixeles(2700), 0));
-    CentrarFormulario(this);
     const QString clase = Tag(this).toUpper();
     if (clase == u"IVA" || clase == u"DIRECTA")
         CargarEpigrafes(Parametros());
