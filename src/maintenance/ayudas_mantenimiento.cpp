@@ -25,7 +25,8 @@ constexpr Destino kDestinos[] = {
     {u"CLI2", u"CliPro", {-1, 9, 10}},
 };
 
-// The open window of that name that has data fields.
+} // namespace
+
 VentanaCampos* VentanaAbierta(const QString& nombre) {
     for (QWidget* superior : QApplication::topLevelWidgets()) {
         if (superior->objectName() == nombre) {
@@ -39,8 +40,6 @@ VentanaCampos* VentanaAbierta(const QString& nombre) {
     }
     return nullptr;
 }
-
-} // namespace
 
 void AsignarResultadoTabla(const QString& destino, QString& resultadoTabla) {
     if (resultadoTabla.isEmpty())

@@ -3,9 +3,14 @@
 #include <QString>
 
 class Recordset;
+class VentanaCampos;
 class VentanaMantenimiento;
 
 // Small helpers shared by the master-data windows.
+
+// The open window of that name (a top-level one or a folder inside one) that has data fields;
+// nullptr when none is open.
+VentanaCampos* VentanaAbierta(const QString& nombre);
 
 // Copies a municipality lookup's answer (code;municipality;province) into the address fields of
 // the open window the target names ("ENT", "ENT_IGIC", "SOC", "REP", "CLI", "CLI2"), then empties
