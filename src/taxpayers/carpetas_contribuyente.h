@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+// The windows of the taxpayer window's folder tabs (0 partners, 1 objective-estimation
+// activities, 2 agricultural, 3 direct estimation, 4 VAT, 5 clients and suppliers, 6 concepts,
+// 7 capital goods, 8 representatives, 9 IGIC, 10 payees): each window registers how it is
+// opened, and the taxpayer window opens them by number.
+
+// Opens the folder's window for the taxpayer, on the record whose Contador is clave (empty: the
+// first). Answers the window shown, or nullptr when it closed at once.
+using AbrirVentanaCarpeta = std::function<QWidget*(const QString& codigo, const QString& clave)>;
+
+void RegistrarCarpeta(int carpeta, AbrirVentanaCarpeta abrir);
+// nullptr when no window is registered for the folder.
+QWidget* AbrirCarpeta(int carpeta, const QString& codigo, const QString& clave);
+bool CarpetaRegistrada(int carpeta);
