@@ -8,6 +8,7 @@
 #include "platform/ui/dialogos_guion.h"
 
 #include "apoyo/apoyo.h"
+#include "forms/apoyo/impreso_construido.h"
 #include "core/globales.h"
 
 #include <QFile>
@@ -16,33 +17,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// Every error the engine reports fails the test.
-class SinErrores : public InformadorErrores {
-public:
-    SinErrores() : anterior_(InformadorErroresActual()) { InstalarInformadorErrores(this); }
-    ~SinErrores() override { InstalarInformadorErrores(anterior_); }
-    int tratar(const QString& modulo, const QString& procedimiento, const QString& contexto,
-               const ErrorSistema& error) override {
-        ADD_FAILURE() << modulo.toStdString() << " " << procedimiento.toStdString() << " "
-                      << contexto.toStdString() << ": " << error.what();
-        return 0;
-    }
-
-private:
-    InformadorErrores* anterior_;
-};
-
-// The stored forms' table of a new data database, from the schema source.
-BaseDatos CrearDatos(EspacioTrabajo& espacio, const QString& ruta) {
-    QFile fichero(QStringLiteral(RUK_DATOS "/schema/RUK16.sql"));
-    EXPECT_TRUE(fichero.open(QIODevice::ReadOnly));
-    BaseDatos bd = espacio.createDatabase(ruta);
-    const QRegularExpression tabla(QStringLiteral(R"(\[Liquidaciones\]\s*\()"));
-    for (const QString& sentencia : SqlJet::DividirSentencias(QString::fromUtf8(fichero.readAll())))
-        if (tabla.match(sentencia).hasMatch()) bd.execute(sentencia);
-    return bd;
-}
 
 // Box numbers of the official boxes: [01] to [07] keep theirs, the rest are the program's own.
 enum Casilla131 {
@@ -150,26 +124,9 @@ TEST(Modelo131, LiquidacionDelSegundoTrimestre) {
                                    {QStringLiteral("BancoOficina"), QString()},
                                    {QStringLiteral("BancoDC"), QString()},
                                    {QStringLiteral("BancoCuenta"), QString()}};
+        // Loaded from the forms database the build compiled, as the form window loads it.
         ImpresoCargado impreso;
-        impreso.contexto.modelo = QStringLiteral("131");
-        impreso.contexto.periodo = QStringLiteral("2");
-        impreso.contexto.codigo = QStringLiteral("00012");
-        impreso.contexto.tag = QStringLiteral("T131");
-        impreso.contexto.contribuyente = &contribuyente;
-        // Loaded from the forms database the build compiled, as the form window loads it; the
-        // first quarter is not stored, so the window asks before it opens the second.
-        DirectorioPrueba dir;
-        EspacioTrabajo espacio;
-        BaseDatos legal =
-            espacio.openDatabase(QStringLiteral(RUK_CARPETA_ANYO_CONSTRUIDA "/_LEGAL16.MDB"), false,
-                                 true, QStringLiteral(";pwd=") + kClaveBDPorDefecto);
-        BaseDatos datos = CrearDatos(espacio, dir.ruta(QStringLiteral("RUK16.MDB")));
-        Dialogos::Guion guion;
-        guion.responder(Dialogos::Respuesta::Si, QStringLiteral("periodo anterior"));
-        ImpresoAlmacenado almacen(espacio, datos, legal);
-        ASSERT_TRUE(almacen.AbrirFicheros());
-        ASSERT_TRUE(almacen.CargarImpreso(impreso));
-        EXPECT_TRUE(guion.agotado());
+        ASSERT_TRUE(CargarImpresoConstruido(impreso, QStringLiteral("131"), QStringLiteral("2"), contribuyente));
         ASSERT_EQ(impreso.numeroHojas(), 1);
         for (const Valor& v : tecleados)
             impreso.campo(1, v.casilla).ValorNume = v.valor;

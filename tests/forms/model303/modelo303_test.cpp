@@ -8,6 +8,7 @@
 #include "platform/ui/dialogos_guion.h"
 
 #include "apoyo/apoyo.h"
+#include "forms/apoyo/impreso_construido.h"
 #include "core/globales.h"
 
 #include <QFile>
@@ -16,34 +17,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// Every error the engine reports fails the test.
-class SinErrores : public InformadorErrores {
-public:
-    SinErrores() : anterior_(InformadorErroresActual()) { InstalarInformadorErrores(this); }
-    ~SinErrores() override { InstalarInformadorErrores(anterior_); }
-    int tratar(const QString& modulo, const QString& procedimiento, const QString& contexto,
-               const ErrorSistema& error) override {
-        ADD_FAILURE() << modulo.toStdString() << " " << procedimiento.toStdString() << " "
-                      << contexto.toStdString() << ": " << error.what();
-        return 0;
-    }
-
-private:
-    InformadorErrores* anterior_;
-};
-
-// The stored forms' table of a new data database, from the schema source.
-BaseDatos CrearDatos(EspacioTrabajo& espacio, const QString& ruta) {
-    QFile fichero(QStringLiteral(RUK_DATOS "/schema/RUK16.sql"));
-    EXPECT_TRUE(fichero.open(QIODevice::ReadOnly));
-    BaseDatos bd = espacio.createDatabase(ruta);
-    const QRegularExpression tabla(QStringLiteral(R"(\[Liquidaciones\]\s*\()"));
-    for (const QString& sentencia : SqlJet::DividirSentencias(QString::fromUtf8(fichero.readAll())))
-        if (tabla.match(sentencia).hasMatch())
-            bd.execute(sentencia);
-    return bd;
-}
 
 struct Importe303 {
     int hoja;
@@ -101,27 +74,9 @@ TEST(Modelo303, TotalesYResultadoDe2016) {
                                    {QStringLiteral("BancoOficina"), QString()},
                                    {QStringLiteral("BancoDC"), QString()},
                                    {QStringLiteral("BancoCuenta"), QString()}};
+        // Loaded from the forms database the build compiled, as the form window loads it.
         ImpresoCargado impreso;
-        impreso.contexto.modelo = QStringLiteral("303");
-        impreso.contexto.periodo = QString::fromUtf8(c.periodo);
-        impreso.contexto.codigo = QStringLiteral("00012");
-        impreso.contexto.tag = QStringLiteral("T303");
-        impreso.contexto.contribuyente = &contribuyente;
-        // Loaded from the forms database the build compiled, as the form window loads it; no
-        // earlier period is stored, so a later period asks before it opens.
-        DirectorioPrueba dir;
-        EspacioTrabajo espacio;
-        BaseDatos legal = espacio.openDatabase(
-            QStringLiteral(RUK_CARPETA_ANYO_CONSTRUIDA "/_LEGAL16.MDB"), false, true,
-            QStringLiteral(";pwd=") + kClaveBDPorDefecto);
-        BaseDatos datos = CrearDatos(espacio, dir.ruta(QStringLiteral("RUK16.MDB")));
-        Dialogos::Guion guion;
-        if (!PeriodoAnterior(impreso.contexto.periodo).isEmpty())
-            guion.responder(Dialogos::Respuesta::Si, QStringLiteral("periodo anterior"));
-        ImpresoAlmacenado almacen(espacio, datos, legal);
-        ASSERT_TRUE(almacen.AbrirFicheros());
-        ASSERT_TRUE(almacen.CargarImpreso(impreso));
-        EXPECT_TRUE(guion.agotado());
+        ASSERT_TRUE(CargarImpresoConstruido(impreso, QStringLiteral("303"), QString::fromUtf8(c.periodo), contribuyente));
         ASSERT_EQ(impreso.numeroHojas(), 4);
         for (const Importe303& i : c.importes)
             impreso.campo(i.hoja, i.casilla).ValorNume = i.valor;

@@ -1,4 +1,4 @@
-#include "impreso_construido.h"
+#include "forms/apoyo/impreso_construido.h"
 
 #include "forms/engine/recalculo.h"
 

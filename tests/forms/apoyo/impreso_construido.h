@@ -3,6 +3,7 @@
 #include "core/tratar_error.h"
 #include "forms/engine/impreso_cargado.h"
 #include "forms/engine/registro_datos.h"
+#include "platform/db/base_datos.h"
 
 #include <QString>
 
@@ -17,6 +18,11 @@ public:
 private:
     InformadorErrores* anterior_;
 };
+
+class EspacioTrabajo;
+
+// A new data database at the path holding only the stored forms' table, from the schema source.
+BaseDatos CrearDatos(EspacioTrabajo& espacio, const QString& ruta);
 
 // A quarterly or monthly taxpayer, as the forms read it.
 RegistroMapa ContribuyentePrueba(bool mensual);

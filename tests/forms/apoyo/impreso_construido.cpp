@@ -1,4 +1,4 @@
-#include "impreso_construido.h"
+#include "forms/apoyo/impreso_construido.h"
 
 #include "apoyo/apoyo.h"
 #include "core/globales.h"
@@ -41,9 +41,6 @@ RegistroMapa ContribuyentePrueba(bool mensual) {
         {QStringLiteral("BancoCuenta"), QStringLiteral("0200051332")}};
 }
 
-namespace {
-
-// The stored forms' table of a new data database, from the schema source.
 BaseDatos CrearDatos(EspacioTrabajo& espacio, const QString& ruta) {
     QFile fichero(QStringLiteral(RUK_DATOS "/schema/RUK16.sql"));
     EXPECT_TRUE(fichero.open(QIODevice::ReadOnly));
@@ -53,8 +50,6 @@ BaseDatos CrearDatos(EspacioTrabajo& espacio, const QString& ruta) {
         if (tabla.match(sentencia).hasMatch()) bd.execute(sentencia);
     return bd;
 }
-
-} // namespace
 
 bool CargarImpresoConstruido(ImpresoCargado& impreso, const QString& modelo, const QString& periodo,
                              const RegistroDatos& contribuyente) {
