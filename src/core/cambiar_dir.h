@@ -1,37 +1,24 @@
 #pragma once
 
-#include <QDialog>
-
-class QLineEdit;
-class QPushButton;
-class QToolButton;
+#include "platform/ui/dialogo_directorios.h"
 
 // The change of the program and data directories. On "&Aceptar" both are checked and recorded,
 // the databases are closed and ValorBrw holds the new data directory; "&Salir" changes nothing
 // and leaves ValorBrw empty.
-class CambiarDir : public QDialog {
+class CambiarDir : public DialogoDirectorios {
     Q_OBJECT
 public:
     explicit CambiarDir(QWidget* parent = nullptr);
 
-    // Cmp(1) the program directory, Cmp(0) the data directory.
-    QLineEdit* Cmp(int indice) const { return cmp_[indice]; }
     // The chooser button beside each field, and the one that shows its contents.
-    QToolButton* ImCambiar(int indice) const { return imCambiar_[indice]; }
-    QToolButton* ImVer(int indice) const { return imVer_[indice]; }
-    QPushButton* CmAceptar() const { return cmAceptar_; }
+    QToolButton* ImCambiar(int indice) const { return botonElegir(indice); }
+    QToolButton* ImVer(int indice) const { return botonVer(indice); }
 
 protected:
     void showEvent(QShowEvent* evento) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
+    void aceptar() override;
 
 private:
-    void elegir(int indice);
-    void aceptar();
-
-    QLineEdit* cmp_[2];
-    QToolButton* imCambiar_[2];
-    QToolButton* imVer_[2];
-    QPushButton* cmAceptar_;
     bool activada_ = false;
 };
