@@ -1,8 +1,10 @@
+#include "core/favoritos.h"
 #include "core/idioma.h"
 #include "core/informador_errores.h"
 #include "core/principal.h"
 #include "core/tratar_error.h"
 #include "core/vub_salir.h"
+#include "maintenance/avisos.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -15,6 +17,8 @@ int main(int argc, char** argv) {
 
     InformadorInteractivo informador;
     InstalarInformadorErrores(&informador);
+    InstalarFavoritos();
+    InstalarFavoritosAvisos();
     // The windows and listings of the subsystems above the core register their openers with
     // Opciones here as they land; until then their options say they are not available.
 
