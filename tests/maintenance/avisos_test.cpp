@@ -262,6 +262,8 @@ TEST_F(AvisosBD, PestanaDeFavoritos) {
 
     VentanaFichero v(QStringLiteral("Representantes"), QStringLiteral("Representantes"), 8,
                      kCodigo);
+    // The record windows are modal: the main window's menu still answers over them.
+    v.setWindowModality(Qt::ApplicationModal);
     v.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&v));
     ASSERT_TRUE(v.abrir());
@@ -274,8 +276,9 @@ TEST_F(AvisosBD, PestanaDeFavoritos) {
         if (item->isVisible()) titulos << item->text();
     EXPECT_EQ(titulos, (QStringList{QStringLiteral("Modelo 111"), QStringLiteral("Modelo 303")}));
 
-    menu->actions().at(1)->trigger();
-    menu->hide();
+    QAction* segundo = menu->actions().at(1);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(segundo).center());
+    EXPECT_FALSE(menu->isVisible());
     ASSERT_EQ(abiertas.size(), 1);
     EXPECT_EQ(abiertas[0], Apertura(QStringLiteral("ImpresosPan"), QStringLiteral("T303"),
                                     QStringLiteral("26")));
