@@ -1,10 +1,12 @@
 #include "core/calculadora.h"
+#include "core/favoritos.h"
 #include "core/herramientas_campo.h"
 #include "core/informador_errores.h"
 #include "core/principal.h"
 #include "core/tratar_error.h"
 #include "core/ventanas_herramientas.h"
 #include "core/vub_salir.h"
+#include "maintenance/avisos.h"
 #include "platform/ui/idioma.h"
 
 #include <QApplication>
@@ -20,6 +22,8 @@ int main(int argc, char** argv) {
     InstalarInformadorErrores(&informador);
     // F4 on a numeric field opens the calculator on the field's value.
     InstalarCalculadora([](double inicial) { return Calculadora::Mostrar(inicial); });
+    InstalarFavoritos();
+    InstalarFavoritosAvisos();
     // The windows and listings of the subsystems above the core register their openers with
     // Opciones here as they land; until then their options say they are not available.
     // The core's own tool windows are registered the same way.
