@@ -122,6 +122,7 @@ protected:
         LsFav().limpiar();
         instalacion_.sembrar();
         EXPECT_EQ(AbrirBDs(), kBDsAbiertas);
+        instalacion_.contribuyente();
         EXPECT_TRUE(AbrirBDTemp(RutaTemporal(), DbTemporal));
         Opciones::FijarNoDisponible([this](const Apertura& a) { abiertas_.append(a); });
         InstalarFavoritos();

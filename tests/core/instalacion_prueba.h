@@ -92,6 +92,14 @@ public:
         QFile::copy(plantilla(QStringLiteral("RUK16.MDB")), datos() + QStringLiteral("RUK16.MDB"));
     }
 
+    // A taxpayer of this program in the open general database, so that the options that need
+    // one find it.
+    void contribuyente(const QString& codigo = QStringLiteral("A1")) const {
+        DbGeneral.execute(QStringLiteral("INSERT INTO Contribuyentes (Codigo, Apl1) VALUES (?, 1)"),
+                          {codigo});
+        RsContribuyentes.requery();
+    }
+
     void grabarIni(const QString& clave, const QString& valor) const {
         GrabarIni(QStringLiteral("VUB.INI"), QStringLiteral("General"), clave, valor);
     }

@@ -25,8 +25,7 @@ protected:
         EXPECT_TRUE(AbrirBDTemp(RutaTemporal(), DbTemporal));
         Opciones::FijarNoDisponible([this](const Apertura& a) { abiertas_.append(a); });
         Documentos::FijarProgramaApertura(QStringLiteral("true"));
-        // Options that need a taxpayer find one; the check itself is tested with its own.
-        Opciones::ServiciosPrincipal().hayContribuyentes = [] { return true; };
+        instalacion_.contribuyente(); // options that need a taxpayer find one
     }
     ~OpcionesPrincipal() override {
         Opciones::ServiciosPrincipal().hayContribuyentes = nullptr;

@@ -89,6 +89,7 @@ protected:
     AvisosBD() {
         instalacion_.sembrar();
         EXPECT_EQ(AbrirBDs(), kBDsAbiertas);
+        instalacion_.contribuyente();
         Servicios() = ServiciosMantenimiento();
         LsFav().limpiar();
     }
