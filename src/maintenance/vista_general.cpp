@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyleOptionHeader>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QToolButton>
@@ -86,7 +87,12 @@ protected:
             return;
         }
         pintor->save();
-        QHeaderView::paintSection(pintor, rect, -1); // the frame, without text
+        // The section's frame as the style draws it, without its text.
+        QStyleOptionHeader opcion;
+        initStyleOption(&opcion);
+        opcion.rect = rect;
+        opcion.section = indice;
+        style()->drawControl(QStyle::CE_HeaderSection, &opcion, pintor, this);
         pintor->translate(rect.left() + rect.width() / 2 + fontMetrics().ascent() / 2,
                           rect.bottom() - 4);
         pintor->rotate(-90);
@@ -189,11 +195,7 @@ VistaGeneral::VistaGeneral(QObject* destino, QWidget* padre) : QDialog(padre), d
     txDg_ = new QLabel(dg_->viewport());
     txDg_->setObjectName(QStringLiteral("TxDg"));
     txDg_->setAlignment(Qt::AlignCenter);
-    txDg_->setAutoFillBackground(true);
-    QPalette rojo = txDg_->palette();
-    rojo.setColor(QPalette::Window, Qt::red);
-    rojo.setColor(QPalette::WindowText, Qt::white);
-    txDg_->setPalette(rojo);
+    txDg_->setStyleSheet(QStringLiteral("background-color: red; color: white;"));
     txDg_->setToolTip(QStringLiteral(" Ver los registros ... "));
     txDg_->setFocusPolicy(Qt::NoFocus);
     txDg_->setCursor(Qt::PointingHandCursor);
