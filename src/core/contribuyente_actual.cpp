@@ -4,6 +4,7 @@
 #include "core/rutinas_ventanas.h"
 #include "core/tratar_error.h"
 #include "platform/db/constantes_dao.h"
+#include "platform/db/sql/funciones_sqlite.h"
 #include "platform/ui/dialogos.h"
 
 #include <QGuiApplication>
@@ -20,6 +21,8 @@ QString Texto(const Recordset& rs, const QString& campo) {
 } // namespace
 
 bool SituarContribuyente(const QString& codigo) {
+    if (codigo.isEmpty() || !RsContribuyentes.isOpen())
+        return false;
     RsContribuyentes.setIndex(kPrincipal);
     RsContribuyentes.seek(QStringLiteral("="), {codigo});
     return !RsContribuyentes.noMatch();
@@ -38,11 +41,17 @@ bool HayContribuyentes() {
 }
 
 bool ExistenSocios(const QString& codigo) {
+    if (!RsSocios.isOpen())
+        return false;
     RsSocios.setIndex(kPrincipal);
     RsSocios.seek(QStringLiteral(">="), {codigo});
     if (RsSocios.noMatch() || RsSocios.eof())
         return false;
-    return RsSocios.value(QStringLiteral("Codigo")).toString() == codigo;
+    // Codes are keys compared as the database compares them, without regard to case.
+    const QByteArray hallado = RsSocios.value(QStringLiteral("Codigo")).toString().toUtf8();
+    const QByteArray buscado = codigo.toUtf8();
+    return SqlJet::CompararEs({hallado.constData(), size_t(hallado.size())},
+                              {buscado.constData(), size_t(buscado.size())}) == 0;
 }
 
 bool ExisteRepresentante(const QString& codigo, const QString& nif) {
