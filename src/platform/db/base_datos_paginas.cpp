@@ -25,6 +25,39 @@ QList<int> TiposColumnas(const SqlJet::Traduccion& t) {
     return tipos;
 }
 
+// The query without its final ORDER BY, when it has one at its top level and no TOP: counting
+// its rows needs no sort. Anything else comes back as it was.
+QString SinOrden(const QString& sql) {
+    if (sql.contains(QStringLiteral("TOP "), Qt::CaseInsensitive))
+        return sql;
+    qsizetype corte = -1;
+    int nivel = 0;
+    QChar cierre;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql[i];
+        if (!cierre.isNull()) {
+            if (c == cierre)
+                cierre = QChar();
+        } else if (c == u'\'' || c == u'"') {
+            cierre = c;
+        } else if (c == u'[') {
+            cierre = u']';
+        } else if (c == u'(') {
+            ++nivel;
+        } else if (c == u')') {
+            --nivel;
+        } else if (nivel == 0 && (c == u'o' || c == u'O') && (i == 0 || sql[i - 1].isSpace()) &&
+                   QStringView(sql).mid(i, 5).compare(u"order", Qt::CaseInsensitive) == 0) {
+            qsizetype j = i + 5;
+            while (j < sql.size() && sql[j].isSpace())
+                ++j;
+            if (j > i + 5 && QStringView(sql).mid(j, 2).compare(u"by", Qt::CaseInsensitive) == 0)
+                corte = i;
+        }
+    }
+    return corte < 0 ? sql : sql.left(corte);
+}
+
 } // namespace
 
 QList<DefinicionCampo> BaseDatos::camposConsulta(const QString& sql) const {
@@ -65,7 +98,12 @@ QList<QVector<QVariant>> BaseDatos::leerFilas(const QString& sql, const QVariant
 
 long BaseDatos::contarFilas(const QString& sql, const QVariantList& parametros) const {
     EstadoBase& e = estado();
-    const SqlJet::Traduccion t = TraducirPagina(e, sql);
+    SqlJet::Traduccion t;
+    try {
+        t = TraducirPagina(e, SinOrden(sql));
+    } catch (const ErrorSistema&) {
+        t = TraducirPagina(e, sql);
+    }
     auto st = e.cx->prepararUnica(QStringLiteral("SELECT count(*) FROM (") + t.sql + u')');
     QVector<QVariant> normalizados;
     ValoresCampo::EnlazarParametros(st.get(), t.parametros, parametros, normalizados);

@@ -34,6 +34,14 @@ protected:
 TEST_F(PaginasPrueba, PaginasYCuenta) {
     const QVariantList codigo = {QStringLiteral("A")};
     EXPECT_EQ(bd.contarFilas(origen, codigo), 5);
+    // Counting leaves the order out, never a text that only looks like one.
+    EXPECT_EQ(bd.contarFilas(QStringLiteral("Select Nombre from [Clientes] where Nombre <> ' order "
+                                            "by x' and Codigo=? order by Nombre"),
+                             codigo),
+              5);
+    EXPECT_EQ(bd.contarFilas(QStringLiteral("Select TOP 2 Nombre from [Clientes] order by Nombre"),
+                             {}),
+              2);
     const auto pagina = bd.leerFilas(origen, codigo, 1, 2);
     ASSERT_EQ(pagina.size(), 2);
     EXPECT_EQ(pagina[0][1].toString(), QStringLiteral("Núñez"));
