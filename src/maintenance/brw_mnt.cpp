@@ -214,13 +214,16 @@ void BrwMnt::MoverData(const QString& direccion) {
         situar(f < 0 ? 0 : f - 1);
 }
 
-void BrwMnt::ExportarExcel() {
+QString BrwMnt::ExportarExcel() {
     if (modelo_.rowCount() == 0)
-        return;
+        return QString();
     situar(0);
     const QString guardada = etiqueta_->text();
-    GridToExcel(*grid_, windowTitle(), QString(), etiqueta_);
+    modelo_.ponerValoresSinFormato(true);
+    const QString libro = GridToExcel(*grid_, windowTitle(), QString(), etiqueta_);
+    modelo_.ponerValoresSinFormato(false);
     etiqueta_->setText(guardada);
+    return libro;
 }
 
 bool BrwMnt::ascendente() const {

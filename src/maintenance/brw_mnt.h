@@ -46,7 +46,8 @@ public:
     // "ANT" or "SIG": the previous or next row, staying at the ends.
     void MoverData(const QString& direccion);
     void AsignaNomCol(int columna);
-    void ExportarExcel();
+    // Answers the workbook written, empty when none was.
+    QString ExportarExcel();
     // Sorts by the column as a click on its header does.
     void ordenarPor(int columna);
     // The typed search with a value of the sorted column.

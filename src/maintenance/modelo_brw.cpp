@@ -110,6 +110,11 @@ QString ModeloBrw::texto(int f, int columna) const {
 QVariant ModeloBrw::data(const QModelIndex& indice, int rol) const {
     if (!indice.isValid())
         return QVariant();
+    if (rol == Qt::DisplayRole && sinFormato_) {
+        const int p = columnaCampo_.value(indice.column(), -1);
+        const QVector<QVariant>* v = fila(indice.row());
+        return p >= 0 && v && p < v->size() ? v->at(p) : QVariant();
+    }
     if (rol == Qt::DisplayRole)
         return texto(indice.row(), indice.column());
     if (rol == Qt::TextAlignmentRole)

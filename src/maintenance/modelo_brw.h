@@ -45,6 +45,10 @@ public:
     // when none does.
     long buscar(const QList<BaseDatos::CondicionFila>& condiciones, bool ultima = false) const;
 
+    // While set, the cells give their values as they are (an amount stays a number for the
+    // spreadsheet) in place of the shown texts.
+    void ponerValoresSinFormato(bool sinFormato) { sinFormato_ = sinFormato; }
+
     // Pages read so far from the database (for the tests of the paging).
     int paginasLeidas() const { return leidas_; }
 
@@ -65,6 +69,7 @@ private:
     mutable QHash<int, QList<QVector<QVariant>>> paginas_;
     mutable QList<int> recientes_; // pages, the most recently used last
     mutable int leidas_ = 0;
+    bool sinFormato_ = false;
 };
 
 // A field value as the grid shows it, with the column's format when it has one.

@@ -5,6 +5,8 @@
 #include "maintenance/brw_llamada.h"
 #include "maintenance/definiciones_brw.h"
 #include "platform/db/constantes_dao.h"
+#include "platform/shell/documentos.h"
+#include "platform/text/importe.h"
 #include "platform/ui/dialogos_guion.h"
 #include "platform/ui/twips.h"
 
@@ -12,6 +14,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
+#include <QToolButton>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -364,6 +368,40 @@ TEST_F(BrwPrueba, LaRuedaMueveUnaFilaPorMuesca) {
     QTest::keyClick(v->DbGrid(), Qt::Key_End);
     Rueda(v->DbGrid()->viewport(), -120);
     EXPECT_EQ(v->filaActual(), 29);
+}
+
+TEST_F(BrwPrueba, ExportaLasFilasConSusValores) {
+    Cliente(kCodigo, QStringLiteral("B2"), QStringLiteral("Peña"));
+    DbDatos.execute(QStringLiteral("UPDATE ClientesProveedores SET VolumenCompras = ?"),
+                    {QVariant::fromValue(Importe::desdeCentimos(123450))});
+    Cliente(kCodigo, QStringLiteral("A1"), QStringLiteral("Alfa"));
+    // A harmless program in place of the desktop's spreadsheet.
+    const QString abridor = instalacion.dir.ruta(QStringLiteral("abridor"));
+    {
+        QFile f(abridor);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\nexit 0\n");
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    Documentos::FijarProgramaApertura(abridor);
+    auto v = Mostrar(QStringLiteral("CliPro"));
+    v->situar(1);
+    EXPECT_EQ(v->modelo().texto(1, 3), QStringLiteral("1.234,50"));
+    const QString libro = v->ExportarExcel();
+    Documentos::FijarProgramaApertura(QString());
+    ASSERT_FALSE(libro.isEmpty());
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), libro,
+                                          QStringLiteral("xl/worksheets/sheet1.xml")});
+    unzip.waitForFinished();
+    const QByteArray hoja = unzip.readAllStandardOutput();
+    QFile::remove(libro);
+    EXPECT_TRUE(hoja.contains("<v>1234.5</v>")) << hoja.toStdString(); // an amount stays a number
+    EXPECT_EQ(v->filaActual(), 0);
+    // The hint comes back once the label has shown the progress.
+    EXPECT_EQ(v->Lb(0)->text(),
+              QStringLiteral(" Seleccione con el ratón la cabecera de una columna para ordenarla."));
+    EXPECT_EQ(v->modelo().texto(1, 3), QStringLiteral("1.234,50"));
 }
 
 TEST_F(BrwPrueba, LeeSoloLasPaginasQueMuestra) {
