@@ -2,11 +2,13 @@
 #include "core/favoritos.h"
 #include "core/herramientas_campo.h"
 #include "core/informador_errores.h"
+#include "core/opciones.h"
 #include "core/principal.h"
 #include "core/tratar_error.h"
 #include "core/ventanas_herramientas.h"
 #include "core/vub_salir.h"
 #include "maintenance/avisos.h"
+#include "maintenance/buscar.h"
 #include "platform/ui/idioma.h"
 
 #include <QApplication>
@@ -28,6 +30,10 @@ int main(int argc, char** argv) {
     // Opciones here as they land; until then their options say they are not available.
     // The core's own tool windows are registered the same way.
     RegistrarVentanasHerramientas();
+    Opciones::Registrar(QStringLiteral("Buscar"), [](const Apertura&) {
+        Buscar ventana;
+        ventana.exec();
+    });
 
     Principal principal(QApplication::arguments().mid(1));
     QObject::connect(&principal, &Principal::terminado, &app, &QCoreApplication::quit,

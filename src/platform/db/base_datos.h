@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVector>
+#include <functional>
 #include <memory>
 
 struct EstadoBase;
@@ -41,6 +43,30 @@ public:
     void execute(const QString& sql, const QVariantList& parametros = {}, int opciones = 0);
     // Rows changed by the last execute.
     long recordsAffected() const;
+
+    // Long lists read a page at a time, without a recordset holding every row. sql is a query of
+    // the program's dialect, "?" its parameters.
+    // The query's columns, names and types.
+    QList<DefinicionCampo> camposConsulta(const QString& sql) const;
+    // Rows desde .. desde + filas - 1 of the query, in its order (from 0).
+    QList<QVector<QVariant>> leerFilas(const QString& sql, const QVariantList& parametros,
+                                       long desde, long filas) const;
+    // How many rows the query gives.
+    long contarFilas(const QString& sql, const QVariantList& parametros) const;
+    // A condition on a field of a query's rows: comparacion "<", "<=", ">", ">=" or "=", by the
+    // field's own collation (a Null meets none).
+    struct CondicionFila {
+        QString campo;
+        QString comparacion;
+        QVariant valor;
+    };
+    // The position (from 0) of the first row of the query, in its order, that meets every
+    // condition (the last one with ultima); -1 when none does.
+    long buscarFila(const QString& sql, const QVariantList& parametros,
+                    const QList<CondicionFila>& condiciones, bool ultima = false) const;
+    // Hands every row of the query, in order, to leer until it answers false.
+    void recorrerFilas(const QString& sql, const QVariantList& parametros,
+                       const std::function<bool(const QVector<QVariant>&)>& leer) const;
 
     ColeccionTablas tableDefs() const;
     // A free definition, to fill and append to tableDefs().
