@@ -1,30 +1,12 @@
 #include "core/rutinas_fecha.h"
 
 #include "platform/text/formato.h"
+#include "platform/text/variante.h"
 #include "platform/ui/reloj.h"
 
 #include <cmath>
 
 namespace {
-
-// A number of any width, as a variant of the runtime held one.
-bool EsVariantNumerico(const QVariant& v) {
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
-}
 
 int Dias(int mes, int anio) {
     switch (mes) {
@@ -101,7 +83,7 @@ int DiasDelMes(const QVariant& mes) {
     case QMetaType::QByteArray:
         return DiasDelMes(mes.toString());
     default:
-        return EsVariantNumerico(mes) ? DiasDelMes(mes.toDouble()) : 0;
+        return EsVarianteNumerica(mes) ? DiasDelMes(mes.toDouble()) : 0;
     }
 }
 
@@ -136,7 +118,7 @@ bool EsBisiesto(const QVariant& anio) {
     case QMetaType::QByteArray:
         return EsBisiesto(anio.toString());
     default:
-        if (!EsVariantNumerico(anio)) return false;
+        if (!EsVarianteNumerica(anio)) return false;
         if (const auto entero = Entero(anio.toDouble(), -0.5, 9999.5)) return EsBisiesto(*entero);
         return false;
     }

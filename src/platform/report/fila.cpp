@@ -2,6 +2,7 @@
 
 #include "platform/db/errores_jet.h"
 #include "platform/text/formato.h"
+#include "platform/text/variante.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -61,19 +62,7 @@ Importe ImporteDeValor(const QVariant& valor) {
 }
 
 bool EsValorNumerico(const QVariant& valor) {
-    switch (valor.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return valor.typeId() == qMetaTypeId<Importe>();
-    }
+    return EsVarianteNumerica(valor) || valor.typeId() == qMetaTypeId<Importe>();
 }
 
 QString TextoDeValor(const QVariant& valor, const QString& formato) {
