@@ -9,13 +9,13 @@
 
 namespace {
 
-AbrirCalculadora& Calculadora() {
-    static AbrirCalculadora calculadora;
+FuncionCalculadora& Calculadora() {
+    static FuncionCalculadora calculadora;
     return calculadora;
 }
 
-AbrirTelefono& Telefono() {
-    static AbrirTelefono telefono;
+FuncionTelefono& Telefono() {
+    static FuncionTelefono telefono;
     return telefono;
 }
 
@@ -24,11 +24,11 @@ constexpr quint32 kVerdeClaro = 0xC0FFC0;
 
 } // namespace
 
-void InstalarCalculadora(AbrirCalculadora calculadora) {
+void InstalarCalculadora(FuncionCalculadora calculadora) {
     Calculadora() = std::move(calculadora);
 }
 
-void InstalarTelefono(AbrirTelefono telefono) {
+void InstalarTelefono(FuncionTelefono telefono) {
     Telefono() = std::move(telefono);
 }
 

@@ -11,12 +11,12 @@ class QLineEdit;
 // simply do not open them.
 
 // Shows the calculator modally on a starting value: the result, or nothing when cancelled.
-using AbrirCalculadora = std::function<std::optional<double>(double inicial)>;
-void InstalarCalculadora(AbrirCalculadora calculadora);
+using FuncionCalculadora = std::function<std::optional<double>(double inicial)>;
+void InstalarCalculadora(FuncionCalculadora calculadora);
 
 // Shows the dialer modally with the number to call.
-using AbrirTelefono = std::function<void(const QString& numero)>;
-void InstalarTelefono(AbrirTelefono telefono);
+using FuncionTelefono = std::function<void(const QString& numero)>;
+void InstalarTelefono(FuncionTelefono telefono);
 
 // Opens the calculator on the box's value (0 when it is not a number), the box in light green
 // meanwhile, and puts the result into the box. A negative result for a field that takes none is

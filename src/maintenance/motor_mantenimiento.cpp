@@ -1,6 +1,7 @@
 #include "maintenance/motor_mantenimiento.h"
 
 #include "core/bases_datos.h"
+#include "core/calculadora.h"
 #include "core/campos_mantenimiento.h"
 #include "core/propiedades_control.h"
 #include "core/rutinas_tablas.h"
@@ -593,8 +594,7 @@ void AbrirRegularizacion(VentanaRegistro& ventana, const QString& /*codigo*/) {
 }
 
 void AbrirCalculadora() {
-    if (Servicios().abrirCalculadora)
-        Servicios().abrirCalculadora();
+    Calculadora::MostrarSimple();
 }
 
 // ---------------------------------------------------------------------------------------------

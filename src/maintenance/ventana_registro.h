@@ -50,9 +50,9 @@ public:
 };
 
 // The services of windows above the record engine that it opens: the browse grid, the record
-// card, the models window, the favourites menu, the regularisation windows, the calculator, the
-// taxpayer window's folders and its notices. The program fills them at start-up; a service not
-// set does nothing (a browse answers empty).
+// card, the models window, the favourites menu, the regularisation windows, the taxpayer window's
+// folders and its notices. The program fills them at start-up; a service not set does nothing
+// (a browse answers empty).
 struct ServiciosMantenimiento {
     // Stands in for the browse grid (see LlamarBrw): the chosen row's key, empty when cancelled.
     std::function<QString(const PeticionBrw& peticion)> brwLlamada;
@@ -63,7 +63,6 @@ struct ServiciosMantenimiento {
     // The regularisation window of that name ("Regula", "RegulaIGIC", "RegulaAgr",
     // "RegulaModulos"), modal, over the open activity card.
     std::function<void(const QString& nombre, VentanaRegistro& ventana)> abrirRegularizacion;
-    std::function<void()> abrirCalculadora;
     // The taxpayer window opens its folder tab's window on the record of that key.
     std::function<void(int carpeta, const QString& clave)> abrirCarpeta;
     // The open taxpayer window, whose fields give the current taxpayer; nullptr when closed.
