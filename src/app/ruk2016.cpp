@@ -6,6 +6,7 @@
 #include "core/ventanas_herramientas.h"
 #include "core/vub_salir.h"
 #include "platform/ui/idioma.h"
+#include "taxpayers/entrada_datos.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
     // Opciones here as they land; until then their options say they are not available.
     // The core's own tool windows are registered the same way.
     RegistrarVentanasHerramientas();
+    RegistrarVentanaContribuyente();
 
     Principal principal(QApplication::arguments().mid(1));
     QObject::connect(&principal, &Principal::terminado, &app, &QCoreApplication::quit,
