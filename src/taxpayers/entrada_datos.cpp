@@ -24,6 +24,7 @@
 #include "platform/db/errores_jet.h"
 #include "platform/ini/ini.h"
 #include "platform/ui/dialogos.h"
+#include "platform/ui/pagina_web.h"
 #include "platform/ui/puntero.h"
 #include "taxpayers/carpetas_contribuyente.h"
 
@@ -159,6 +160,11 @@ EntradaDatos::EntradaDatos(QWidget* padre)
         ch->installEventFilter(this);
         interviene_[i] = ch;
     }
+    imAeat_ = new QLabel(QStringLiteral("AEAT"), this);
+    imAeat_->setToolTip(QStringLiteral("Agencia Tributaria"));
+    imAeat_->setCursor(Qt::PointingHandCursor);
+    imAeat_->setGeometry(titulo.right() - 6 * 62, titulo.top(), 56, titulo.height());
+    imAeat_->installEventFilter(this);
     avisos_ = new QListWidget(this);
     avisos_->setGeometry(width() - 260, titulo.bottom() + 8, 248, 90);
     avisos_->hide();
@@ -740,9 +746,12 @@ bool EntradaDatos::teclaCampo(int indice, QKeyEvent* tecla) {
 
 bool EntradaDatos::eventFilter(QObject* objeto, QEvent* evento) {
     const QEvent::Type tipo = evento->type();
-    if (objeto == imBrw_) {
+    if (objeto == imBrw_ || objeto == imAeat_) {
         if (tipo == QEvent::MouseButtonRelease) {
-            ImBrw_Click();
+            if (objeto == imBrw_)
+                ImBrw_Click();
+            else
+                AbrirPaginaWeb(QStringLiteral("https://sede.agenciatributaria.gob.es"));
             return true;
         }
         return false;

@@ -40,6 +40,7 @@ public:
     QCheckBox* ChInterviene(int indice) const override;
     QListWidget* LsAvisos() const override { return avisos_; }
     QLabel* ImBrw() const { return imBrw_; }
+    QLabel* ImAeat() const { return imAeat_; }
 
     Recordset* recordset() override { return rs_.isOpen() ? &rs_ : nullptr; }
     QString codigoContribuyente() override;
@@ -75,6 +76,7 @@ private:
     Recordset rs_;
     QLabel* lbCodigo_ = nullptr;
     QLabel* imBrw_ = nullptr;
+    QLabel* imAeat_ = nullptr;
     QListWidget* avisos_ = nullptr;
     std::array<QCheckBox*, 6> interviene_{};
     bool cerrando_ = false;

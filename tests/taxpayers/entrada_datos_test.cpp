@@ -9,6 +9,8 @@
 #include "maintenance/tipo_muni.h"
 #include "maintenance/validar_registro.h"
 #include "platform/db/constantes_dao.h"
+#include "platform/shell/correo.h"
+#include "platform/shell/documentos.h"
 #include "platform/ui/dialogos_guion.h"
 #include "taxpayers/carpetas_contribuyente.h"
 
@@ -21,6 +23,11 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
+
+// Core's field tool (core/herramientas_campo.h), declared here: that header's calculator type has
+// the name of the record engine's calculator routine.
+void InstalarTelefono(std::function<void(const QString&)> telefono);
+void InstalarCalculadora(std::function<std::optional<double>(double)> calculadora);
 
 namespace {
 
@@ -430,6 +437,46 @@ TEST_F(EntradaDatosPrueba, TablaVaciaPreguntaYNoCierra) {
     auto& v = Abrir(5);
     EXPECT_FALSE(abierta);
     EXPECT_FALSE(v.isVisible());
+    EXPECT_TRUE(guion.agotado());
+}
+
+// F4 dials the telephone fields and mails the address field; no other field opens anything. The
+// address reaches the desktop only inside an encoded link.
+TEST_F(EntradaDatosPrueba, F4LlamaYEscribe) {
+    Contribuyente(kA1);
+    auto& v = Abrir();
+    ASSERT_TRUE(abierta);
+    QStringList marcados;
+    InstalarTelefono([&](const QString& numero) { marcados << numero; });
+    bool calculadora = false;
+    InstalarCalculadora([&](double) -> std::optional<double> {
+        calculadora = true;
+        return 9.0;
+    });
+    const QString abridor = ProgramaDePrueba(instalacion.dir.ruta(QStringLiteral("abrir")));
+    Documentos::FijarProgramaApertura(abridor);
+
+    v.Cmp(4)->setText(QStringLiteral(" 91 555 12 34 "));
+    v.Cmp(30)->setText(QStringLiteral("600111222"));
+    const QString direccion = QStringLiteral("ana@x.es?cc=otro@y.es&body=hola");
+    v.Cmp(5)->setText(direccion);
+    v.Cmp(38)->setText(QStringLiteral("3"));
+    for (int i : {4, 30, 5, 38})
+        QTest::keyClick(v.Cmp(i), Qt::Key_F4);
+    InstalarTelefono(nullptr);
+    InstalarCalculadora(nullptr);
+    Documentos::FijarProgramaApertura(QString());
+
+    EXPECT_EQ(marcados, (QStringList{u"91 555 12 34"_qs, u"600111222"_qs}));
+    QFile abierto(abridor + QStringLiteral(".ejecutado"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return abierto.exists() && abierto.size() > 0; }));
+    ASSERT_TRUE(abierto.open(QIODevice::ReadOnly));
+    const QString enlace = QString::fromUtf8(abierto.readAll()).trimmed();
+    EXPECT_EQ(enlace, Correo::EnlaceMailTo(direccion, QString(), QString(), QString(), QString()));
+    EXPECT_FALSE(enlace.contains(QStringLiteral("cc=otro"))) << enlace.toStdString();
+    // No calculator on the integer field: its text stays.
+    EXPECT_FALSE(calculadora);
+    EXPECT_EQ(v.Cmp(38)->text(), QStringLiteral("3"));
     EXPECT_TRUE(guion.agotado());
 }
 
