@@ -23,6 +23,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sqlite3.h>
 
 // Core's field tool (core/herramientas_campo.h), declared here: that header's calculator type has
 // the name of the record engine's calculator routine.
@@ -146,7 +147,7 @@ TEST(CodigoContribuyente, SoloLosCaracteresDelCodigo) {
     } casos[] = {
         {"A1", true},       {"ab-9", true},      {"ÑANDÚ", false},  {"Çñ-ñÑ", true},
         {"123456789", true}, {"1234567890", false}, {"", false},     {"A 1", false},
-        {"'or''='", false}, {"A1;", false},       {"A_1", false},    {"a.b", false},
+        {"'or''='", false}, {"O'Neil", false}, {"A1;", false},       {"A_1", false},    {"a.b", false},
     };
     for (const Caso& c : casos)
         EXPECT_EQ(CodigoContribuyenteValido(QString::fromUtf8(c.codigo)), c.valido) << c.codigo;
@@ -343,8 +344,27 @@ TEST_F(EntradaDatosPrueba, SociedadCivilANoPreguntaAlGrabar) {
     v.LbOp_Click(2);
     EXPECT_EQ(Cuenta(QStringLiteral("Socios"), kA1), 1);
 
-    // Yes: the partners go with the save, and only this taxpayer's.
+    // Yes, but the taxpayer's row cannot be written (another program holds the general
+    // database): the partners stay with it.
     v.Cmp(19)->setText(QStringLiteral("12345678Z"));
+    {
+        sqlite3* otro = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(RutaGeneral()).constData(), &otro), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(otro, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        guion.responder(Respuesta::Si, QStringLiteral("¿Desea eliminarlos?"));
+        v.LbOp_Click(2);
+        sqlite3_exec(otro, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(otro);
+    }
+    EXPECT_EQ(Cuenta(QStringLiteral("Socios"), kA1), 1);
+    EXPECT_EQ(sociedad(), QStringLiteral("Sí"));
+    EXPECT_EQ(Espacio().transactionLevel(), 0);
+    ASSERT_FALSE(informador.llamadas.isEmpty());
+    for (const auto& l : informador.llamadas)
+        EXPECT_FALSE(l.contexto.contains(kA1)) << l.contexto.toStdString();
+    informador.llamadas.clear();
+
+    // Yes: the partners go with the save, and only this taxpayer's.
     guion.responder(Respuesta::Si, QStringLiteral("¿Desea eliminarlos?"));
     v.LbOp_Click(2);
     EXPECT_EQ(sociedad(), QStringLiteral("No"));
