@@ -106,10 +106,9 @@ void EliminarDatosContribuyente(const QString& codigo) {
         if (t.tabla == kContribuyentes)
             continue;
         // The stored forms are keyed "E" + code: the bare code would be another taxpayer's key.
-        const QString clave = t.tabla == u"Liquidaciones" ? ClaveImpresosContribuyente(codigo)
-                                                          : codigo;
         (t.general ? DbGeneral : DbDatos)
-            .execute(u"Delete * From [" + t.tabla + u"] where Codigo = ?;", {clave});
+            .execute(u"Delete * From [" + t.tabla + u"] where Codigo = ?;",
+                     {CodigoEnTabla(t.tabla, codigo)});
     }
     // The code carried over from last year goes with the taxpayer.
     DbDatos.execute(QStringLiteral("Delete * From [CodigosTraspasados] where Codigo = ?;"),
