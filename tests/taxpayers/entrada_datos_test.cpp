@@ -452,6 +452,29 @@ TEST_F(EntradaDatosPrueba, ArranqueConCarpetaYCambioDeCarpeta) {
     EXPECT_EQ(instalacion.leerIni(QStringLiteral("UltimoCodigoRUK")), kEA1);
 }
 
+// A new code left empty creates nothing; Esc goes back to the taxpayer last used.
+TEST_F(EntradaDatosPrueba, CodigoNuevoVacioYEsc) {
+    Contribuyente(kA1);
+    Contribuyente(kEA1);
+    instalacion.grabarIni(QStringLiteral("UltimoCodigoRUK"), kEA1);
+    auto& v = Abrir();
+    ASSERT_TRUE(abierta);
+    Tecla(&v, Qt::Key_N, Qt::ControlModifier);
+    ASSERT_TRUE(v.Cmp(0)->isVisible());
+    EXPECT_FALSE(v.Cmp(1)->isEnabled());
+    EXPECT_FALSE(v.LbOp(3)->isEnabled());
+    QTest::keyClicks(v.Cmp(0), QStringLiteral("  "));
+    QTest::keyClick(v.Cmp(0), Qt::Key_Return);
+    EXPECT_TRUE(v.Cmp(0)->isVisible());
+    EXPECT_EQ(RsContribuyentes.recordCount(), 2);
+    QTest::keyClick(v.Cmp(0), Qt::Key_Escape);
+    EXPECT_TRUE(v.isVisible());
+    EXPECT_FALSE(v.Cmp(0)->isVisible());
+    EXPECT_EQ(v.LbCodigo()->text(), kEA1);
+    EXPECT_TRUE(v.Cmp(1)->isEnabled());
+    EXPECT_TRUE(guion.agotado());
+}
+
 TEST_F(EntradaDatosPrueba, TablaVaciaPreguntaYNoCierra) {
     guion.responder(Respuesta::No, QStringLiteral("No existen registros. ¿Crear un registro ahora?"));
     auto& v = Abrir(5);
