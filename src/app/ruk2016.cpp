@@ -10,6 +10,7 @@
 #include "maintenance/avisos.h"
 #include "maintenance/buscar.h"
 #include "platform/ui/idioma.h"
+#include "taxpayers/entrada_datos.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
         Buscar ventana;
         ventana.exec();
     });
+    RegistrarVentanaContribuyente();
 
     Principal principal(QApplication::arguments().mid(1));
     QObject::connect(&principal, &Principal::terminado, &app, &QCoreApplication::quit,

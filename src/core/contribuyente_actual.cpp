@@ -108,3 +108,9 @@ void TablasContribuyente(QStringList& lista) {
 QString ClaveImpresosContribuyente(const QString& codigo) {
     return u'E' + codigo;
 }
+
+QString CodigoEnTabla(const QString& tabla, const QString& codigo) {
+    return tabla.compare(u"Liquidaciones", Qt::CaseInsensitive) == 0
+               ? ClaveImpresosContribuyente(codigo)
+               : codigo;
+}

@@ -38,3 +38,6 @@ void TablasContribuyente(QStringList& lista);
 // The key under which a taxpayer's own stored forms are kept: "E" followed by its code. Partners'
 // forms are keyed "S" followed by their NIF and belong to no taxpayer code.
 QString ClaveImpresosContribuyente(const QString& codigo);
+// What the Codigo column of one of those tables holds for the taxpayer: its stored-forms key in
+// "Liquidaciones", the code itself in every other.
+QString CodigoEnTabla(const QString& tabla, const QString& codigo);

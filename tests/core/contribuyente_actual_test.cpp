@@ -85,6 +85,12 @@ TEST(TablasContribuyente, QuinceTablasYUnaVacia) {
     EXPECT_EQ(lista[14], QStringLiteral("Perceptores190"));
     EXPECT_TRUE(lista[15].isEmpty());
     EXPECT_EQ(ClaveImpresosContribuyente(QStringLiteral("A1")), QStringLiteral("EA1"));
+    // The stored forms are keyed apart; every other table by the bare code.
+    for (const TablaContribuyente& t : TablasDeContribuyente())
+        EXPECT_EQ(CodigoEnTabla(t.tabla, QStringLiteral("A1")),
+                  t.tabla == u"Liquidaciones" ? QStringLiteral("EA1") : QStringLiteral("A1"));
+    EXPECT_EQ(CodigoEnTabla(QStringLiteral("LIQUIDACIONES"), QStringLiteral("A1")),
+              QStringLiteral("EA1"));
 }
 
 } // namespace

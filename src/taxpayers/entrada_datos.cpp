@@ -1,0 +1,829 @@
+#include "taxpayers/entrada_datos.h"
+
+#include "core/bases_datos.h"
+#include "core/campos_entrada.h"
+#include "core/campos_mantenimiento.h"
+#include "core/contribuyente_actual.h"
+#include "core/familia_contribuyente.h"
+#include "core/globales.h"
+#include "core/herramientas_campo.h"
+#include "core/notas.h"
+#include "core/opciones.h"
+#include "core/propiedades_control.h"
+#include "core/rutinas_mail.h"
+#include "core/rutinas_tablas.h"
+#include "core/rutinas_ventanas.h"
+#include "core/tratar_error.h"
+#include "maintenance/ayudas_mantenimiento.h"
+#include "maintenance/diccionario_campos.h"
+#include "maintenance/formulario_mnt.h"
+#include "maintenance/motor_mantenimiento.h"
+#include "maintenance/tipo_admon.h"
+#include "maintenance/tipo_muni.h"
+#include "maintenance/tipo_pais.h"
+#include "maintenance/validar_registro.h"
+#include "platform/db/errores_jet.h"
+#include "platform/ini/ini.h"
+#include "platform/ui/dialogos.h"
+#include "platform/ui/pagina_web.h"
+#include "platform/ui/puntero.h"
+#include "taxpayers/carpetas_contribuyente.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QRegularExpressionValidator>
+
+namespace {
+
+const QString kContribuyentes = QStringLiteral("Contribuyentes");
+constexpr int kUltimoCampoVentana = 41;
+constexpr int kCarpetaSocios = 0;
+constexpr int kCarpetaFavoritos = 11;
+constexpr int kCarpetaModelos = 12;
+
+// The fields with a lookup list.
+bool CampoConLista(int indice) {
+    return indice == 13 || indice == 16 || indice == 26 || indice == 28 || indice == 31 ||
+           indice == 39;
+}
+
+// Waits, letting events run, until the window is hidden or gone.
+class EsperaCierre : public QObject {
+public:
+    explicit EsperaCierre(QWidget* ventana) : ventana_(ventana) {
+        ventana->installEventFilter(this);
+        connect(ventana, &QObject::destroyed, &bucle_, &QEventLoop::quit);
+    }
+    void esperar() {
+        if (ventana_ && ventana_->isVisible())
+            bucle_.exec();
+        if (ventana_)
+            ventana_->removeEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* evento) override {
+        if (evento->type() == QEvent::Hide)
+            bucle_.quit();
+        return false;
+    }
+
+private:
+    QPointer<QWidget> ventana_;
+    QEventLoop bucle_;
+};
+
+QString Texto(const QLineEdit* campo) {
+    return campo ? campo->text() : QString();
+}
+
+} // namespace
+
+bool CaracterCodigoValido(QChar c) {
+    return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') ||
+           c == u'Ç' || c == u'ç' || c == u'Ñ' || c == u'ñ' || c == u'-';
+}
+
+bool CodigoContribuyenteValido(const QString& codigo) {
+    if (codigo.isEmpty() || codigo.size() > 9)
+        return false;
+    return std::all_of(codigo.begin(), codigo.end(), CaracterCodigoValido);
+}
+
+void EliminarDatosContribuyente(const QString& codigo) {
+    for (const TablaContribuyente& t : TablasDeContribuyente()) {
+        if (t.tabla == kContribuyentes)
+            continue;
+        // The stored forms are keyed "E" + code: the bare code would be another taxpayer's key.
+        (t.general ? DbGeneral : DbDatos)
+            .execute(u"Delete * From [" + t.tabla + u"] where Codigo = ?;",
+                     {CodigoEnTabla(t.tabla, codigo)});
+    }
+    // The code carried over from last year goes with the taxpayer.
+    DbDatos.execute(QStringLiteral("Delete * From [CodigosTraspasados] where Codigo = ?;"),
+                    {codigo});
+}
+
+// ---------------------------------------------------------------------------------------------
+
+EntradaDatos::EntradaDatos(QWidget* padre)
+    : VentanaFichero(QStringLiteral("EntradaDatos"), QStringLiteral("Entrada de Datos"), -1,
+                     QString(),
+                     {{0, "Código"},
+                      {1, "Primer apellido"},
+                      {2, "Segundo apellido"},
+                      {3, "Nombre"},
+                      {4, "Teléfono"},
+                      {5, "Correo electrónico"},
+                      {6, "Siglas vía"},
+                      {7, "Domicilio"},
+                      {8, "Número"},
+                      {12, "Código postal"},
+                      {13, "Población"},
+                      {14, "Provincia"},
+                      {16, "Administración"},
+                      {17, "Adm. Hacienda"},
+                      {18, "Delegación"},
+                      {19, "NIF"},
+                      {20, "Notas"},
+                      {26, "Código población"},
+                      {27, "Sociedad civil"},
+                      {28, "País"},
+                      {30, "Teléfono contacto"},
+                      {31, "Administración IGIC"},
+                      {39, "Población IGIC"}},
+                     padre) {
+    if (QLineEdit* codigo = Cmp(0)) {
+        lbCodigo_ = new QLabel(this);
+        lbCodigo_->setGeometry(codigo->geometry());
+        // Pasted text keeps to the code's characters too.
+        codigo->setValidator(new QRegularExpressionValidator(
+            QRegularExpression(QStringLiteral("[0-9A-Za-zÇçÑñ-]{0,9}")), codigo));
+    }
+    const char* titulos[] = {"", "RUK", "KIV", "TOV", "DRU", "Apl5"};
+    const QRect titulo = LbCod() ? LbCod()->geometry() : QRect(12, 48, width() - 24, 22);
+    for (int i = 1; i <= 5; ++i) {
+        auto* ch = new QCheckBox(QString::fromLatin1(titulos[i]), this);
+        ch->setGeometry(titulo.right() - (6 - i) * 62, titulo.top(), 60, titulo.height());
+        ch->installEventFilter(this);
+        interviene_[i] = ch;
+    }
+    imAeat_ = new QLabel(QStringLiteral("AEAT"), this);
+    imAeat_->setToolTip(QStringLiteral("Agencia Tributaria"));
+    imAeat_->setCursor(Qt::PointingHandCursor);
+    imAeat_->setGeometry(titulo.right() - 6 * 62, titulo.top(), 56, titulo.height());
+    imAeat_->installEventFilter(this);
+    avisos_ = new QListWidget(this);
+    avisos_->setGeometry(width() - 260, titulo.bottom() + 8, 248, 90);
+    avisos_->hide();
+    imBrw_ = new QLabel(QStringLiteral("…"), this);
+    imBrw_->setObjectName(QStringLiteral("ImBrw"));
+    imBrw_->setFixedSize(18, 20);
+    imBrw_->setCursor(Qt::PointingHandCursor);
+    imBrw_->installEventFilter(this);
+    imBrw_->hide();
+    if (QLineEdit* sociedad = Cmp(27))
+        QObject::connect(sociedad, &QLineEdit::textChanged, this,
+                         [this] { cambioSociedadCivil(); });
+}
+
+EntradaDatos::~EntradaDatos() {
+    if (Servicios().ventanaContribuyente && Servicios().ventanaContribuyente() == this) {
+        Servicios().ventanaContribuyente = nullptr;
+        Servicios().abrirCarpeta = nullptr;
+    }
+    if (rs_.isOpen()) {
+        try {
+            rs_.close();
+        } catch (const ErrorSistema&) {
+        }
+    }
+}
+
+QCheckBox* EntradaDatos::ChInterviene(int indice) const {
+    return indice >= 1 && indice <= 5 ? interviene_[indice] : nullptr;
+}
+
+QString EntradaDatos::codigoContribuyente() {
+    return Texto(Cmp(0)).trimmed();
+}
+
+bool EntradaDatos::abrirFicheros() {
+    const auto abierto = ConReintento(nombre(), QStringLiteral("AbrirFicheros%()"), kContribuyentes,
+                                      [] {
+                                          Recordset rs = RsContribuyentes.clone();
+                                          rs.setIndex(QStringLiteral("Principal"));
+                                          rs.setLockEdits(false);
+                                          return rs;
+                                      });
+    if (!abierto)
+        return false;
+    rs_ = *abierto;
+    return true;
+}
+
+bool EntradaDatos::iniciar() {
+    if (!abrirFicheros()) {
+        descargar();
+        return false;
+    }
+    IniFormularioMnt(*this);
+    DefineCamposMnt(*this);
+    avisos_->hide();
+    for (QLabel* l : {LbOp(5), ImOp(5)})
+        if (l)
+            l->show();
+    // While this window is open the folders take the taxpayer from it and come back to it.
+    Servicios().ventanaContribuyente = [this]() -> VentanaCampos* { return this; };
+    Servicios().abrirCarpeta = [this](int carpeta, const QString& clave) {
+        HelpContextID = carpeta;
+        PonerTag(this, clave);
+    };
+    bool seguir = false;
+    try {
+        seguir = iniciarEntrada();
+    } catch (const ErrorSistema&) {
+    }
+    if (!seguir) {
+        descargar();
+        return false;
+    }
+    if (hayRegistros() && HelpContextID != -1) {
+        try {
+            AbrirCarpetaContribuyente();
+        } catch (const ErrorSistema&) {
+        }
+    }
+    PunteroPorDefecto();
+    return true;
+}
+
+bool EntradaDatos::iniciarEntrada() {
+    if (hayRegistros()) {
+        situarUltimoCodigo();
+        RegPresentar(*this, rs_);
+        HabilitarCampos(*this, true);
+        HabilitarBotones(*this, true);
+        modoConsulta();
+        return true;
+    }
+    PunteroPorDefecto();
+    if (Dialogos::Mensaje(QStringLiteral("No existen registros. ¿Crear un registro ahora?"),
+                          Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta,
+                          QStringLiteral("Nuevo")) != Dialogos::Respuesta::Si)
+        return false;
+    nuevoContribuyente();
+    return true;
+}
+
+void EntradaDatos::situarUltimoCodigo() {
+    const QString ultimo = LeerIni(FicheroIni, QStringLiteral("General"),
+                                   QStringLiteral("UltimoCodigoRUK"));
+    try {
+        if (!ultimo.isEmpty()) {
+            rs_.seek(QStringLiteral("="), {ultimo});
+            if (!rs_.noMatch())
+                return;
+        }
+        rs_.moveFirst();
+    } catch (const ErrorSistema&) {
+    }
+}
+
+// Browsing: the code shows in its label, its field hides.
+void EntradaDatos::modoConsulta() {
+    if (QLineEdit* codigo = Cmp(0)) {
+        lbCodigo_->setText(codigo->text());
+        codigo->hide();
+    }
+    lbCodigo_->show();
+}
+
+void EntradaDatos::enfocarUltimoCampo() {
+    QLabel* mov = LbMov(0);
+    if (Tag(mov).isEmpty())
+        PonerTag(mov, QStringLiteral("1"));
+    QLineEdit* campo = Cmp(Tag(mov).toInt());
+    if (!campo || !campo->isEnabled() || campo->isHidden())
+        campo = Cmp(1);
+    if (campo && campo->isEnabled())
+        campo->setFocus();
+}
+
+void EntradaDatos::regSituarM(int tipo) {
+    try {
+        switch (tipo) {
+        case Situar::Primero:
+            rs_.moveFirst();
+            break;
+        case Situar::Ultimo:
+            rs_.moveLast();
+            break;
+        case Situar::Buscar:
+            RegSituarCodigo(rs_, QStringLiteral("EntradaDatosT"));
+            break;
+        case Situar::Anterior:
+        case Situar::Siguiente:
+            // Taxpayers of the family that this program does not use are stepped over.
+            for (;;) {
+                if (tipo == Situar::Anterior)
+                    rs_.movePrevious();
+                else
+                    rs_.moveNext();
+                if (rs_.bof() || rs_.eof()) {
+                    if (rs_.recordCount() > 0) {
+                        if (tipo == Situar::Anterior)
+                            rs_.moveFirst();
+                        else
+                            rs_.moveLast();
+                    }
+                    break;
+                }
+                if (rs_.value(QStringLiteral("Apl1")).toInt() != 0)
+                    break;
+            }
+            break;
+        default:
+            break;
+        }
+    } catch (const ErrorSistema& e) {
+        TratarError(nombre(), QStringLiteral("RegSituarM()"), e);
+    }
+}
+
+void EntradaDatos::LbMov_Click(int indice) {
+    QLabel* mov = LbMov(indice);
+    if (!mov || !mov->isEnabled() || mov->isHidden() || !hayRegistros())
+        return;
+    {
+        PunteroEspera espera;
+        if (!grabar())
+            return;
+        regSituarM(indice);
+        RegPresentar(*this, rs_);
+        enfocarUltimoCampo();
+    }
+    PunteroPorDefecto();
+}
+
+void EntradaDatos::LbOp_Click(int indice) {
+    QLabel* op = LbOp(indice);
+    if (!op || !op->isEnabled() || op->isHidden())
+        return;
+    switch (indice) {
+    case 0:
+        if (!GrabarAntesDeSalir(*this)) {
+            descargar();
+        } else if (QLineEdit* codigo = Cmp(0); codigo && !codigo->isHidden()) {
+            codigo->setFocus();
+        } else if (QLineEdit* primero = Cmp(1); primero && primero->isEnabled()) {
+            primero->setFocus();
+        }
+        break;
+    case 1:
+        if (hayRegistros() && !regEliminarM())
+            descargar();
+        break;
+    case 2:
+        if (grabar())
+            MostrarActualizando(*this);
+        break;
+    case 3:
+        nuevoContribuyente();
+        break;
+    case 4:
+        if (grabar() && Servicios().listarFicha)
+            Servicios().listarFicha(*this, Texto(Cmp(0)), TituloContribuyente());
+        break;
+    case 5:
+        if (!Texto(Cmp(0)).trimmed().isEmpty())
+            Notas::Editar(*this, TituloContribuyente());
+        enfocarUltimoCampo();
+        break;
+    default:
+        break;
+    }
+    PunteroPorDefecto();
+}
+
+bool EntradaDatos::regGrabar() {
+    return grabar();
+}
+
+// The engine's save, with the partners: a taxpayer set to no civil partnership that still has
+// partners is asked about them now, and they go with the save or not at all.
+bool EntradaDatos::grabar() {
+    if (!hayRegistros())
+        return true;
+    const QString codigo = rs_.value(QStringLiteral("Codigo")).toString();
+    bool borrarSocios = false;
+    if (preguntarSocios_ && Texto(Cmp(27)) == u"No") {
+        const FallosValidacion fallos = ValidarTextos(
+            nombre(), [this](int i) { return Texto(Cmp(i)); },
+            [this](int i) { return DataField(Cmp(i)); });
+        bool hay = false;
+        try {
+            hay = fallos.lineas.isEmpty() && ExistenSocios(codigo);
+        } catch (const ErrorSistema& e) {
+            TratarError(nombre(), QStringLiteral("ExistenSocios%()"), e, QStringLiteral("Socios"));
+            return false;
+        }
+        if (hay) {
+            PunteroPorDefecto();
+            const auto respuesta = Dialogos::Mensaje(
+                QStringLiteral("Existen socios de esta empresa. ¿Desea eliminarlos?"),
+                Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta +
+                    Dialogos::Defecto::Segundo,
+                QStringLiteral("Información"));
+            if (respuesta == Dialogos::Respuesta::Si)
+                borrarSocios = true;
+            else
+                Cmp(27)->setText(QStringLiteral("Sí"));
+        }
+    }
+    if (!borrarSocios && RegGrabar(*this, &rs_)) {
+        preguntarSocios_ = false;
+        return true;
+    }
+    if (!borrarSocios)
+        return false;
+    const int nivel = Espacio().transactionLevel();
+    try {
+        Espacio().beginTrans();
+        DbDatos.execute(QStringLiteral("Delete * From [Socios] where Codigo = ?"), {codigo});
+        if (RegGrabar(*this, &rs_)) {
+            Espacio().commitTrans();
+            preguntarSocios_ = false;
+            return true;
+        }
+    } catch (const ErrorSistema& e) {
+        TratarError(nombre(), QStringLiteral("RegGrabar%()"), e,
+                    QStringLiteral("Delete * From [Socios] where Codigo = ?"));
+    }
+    try {
+        while (Espacio().transactionLevel() > nivel)
+            Espacio().rollback();
+    } catch (const ErrorSistema&) {
+    }
+    return false;
+}
+
+void EntradaDatos::cambioSociedadCivil() {
+    QLabel* socios = LbMnt(kCarpetaSocios);
+    // Only a change by the user asks about the partners, when the taxpayer is saved.
+    preguntarSocios_ = Tag(LbVub()) != u"0" && Texto(Cmp(27)) == u"No";
+    if (socios)
+        socios->setEnabled(Texto(Cmp(27)) != u"No");
+}
+
+void EntradaDatos::nuevoContribuyente() {
+    if (hayRegistros() && !grabar())
+        return;
+    LimpiarCampos(*this);
+    HabilitarCampos(*this, false);
+    HabilitarBotones(*this, false);
+    avisos_->hide();
+    if (QLabel* nuevo = LbOp(3))
+        nuevo->setEnabled(false);
+    lbCodigo_->hide();
+    if (QLineEdit* codigo = Cmp(0)) {
+        codigo->show();
+        codigo->setEnabled(true);
+        codigo->setFocus();
+    }
+}
+
+bool EntradaDatos::regNuevo() {
+    PunteroEspera espera;
+    const QString codigo = Texto(Cmp(0)).trimmed();
+    if (!CodigoContribuyenteValido(codigo))
+        return false;
+    const QList<std::pair<const char*, QVariant>> defectos = {
+        {"IvaTrimestre4", QStringLiteral("C")},
+        {"Siglas", QStringLiteral("CL")},
+        {"SociedadCivil", QStringLiteral("No")},
+        {"CuentaCorrienteTributaria", QStringLiteral("No")},
+        {"Moneda", QStringLiteral("E")},
+        {"Apl1", 1},
+        {"DomiciliaPago", QStringLiteral("Sí")},
+        {"IVAMensual", QStringLiteral("No")},
+        {"PagoHipoteca", QStringLiteral("No")},
+    };
+    // A step that fails on a missing item or a duplicate is passed over; a retry repeats it.
+    const auto paso = [this](auto&& accion) {
+        for (;;) {
+            try {
+                accion();
+                return true;
+            } catch (const ErrorSistema& e) {
+                if (e.numero() == 3018 || e.numero() == ErroresJet::ElementoNoEncontrado)
+                    return true;
+                if (TratarError(nombre(), QStringLiteral("RegNuevo%()"), e, kContribuyentes) !=
+                    RespuestaError::Reintentar)
+                    return false;
+            }
+        }
+    };
+    bool correcto = paso([this] { rs_.addNew(); }) &&
+                    paso([&] { rs_.setValue(QStringLiteral("Codigo"), codigo); }) &&
+                    paso([this] { IniCamposRegistro(rs_); });
+    for (const auto& [columna, valor] : defectos)
+        correcto = correcto && paso([&] { rs_.setValue(QString::fromLatin1(columna), valor); });
+    correcto = correcto && paso([this] { rs_.update(); });
+    if (!correcto) {
+        try {
+            if (rs_.editMode() != 0)
+                rs_.cancelUpdate();
+        } catch (const ErrorSistema&) {
+        }
+        PunteroPorDefecto();
+        return false;
+    }
+    if (!paso([&] { rs_.seek(QStringLiteral("="), {codigo}); }) || rs_.noMatch()) {
+        PunteroPorDefecto();
+        return false;
+    }
+    MostrarNumRegistros(*this, &rs_);
+    RegPresentar(*this, rs_);
+    HabilitarCampos(*this, true);
+    HabilitarBotones(*this, true);
+    modoConsulta();
+    enfocarUltimoCampo();
+    PunteroPorDefecto();
+    return true;
+}
+
+bool EntradaDatos::regEliminarM() {
+    PunteroPorDefecto();
+    QString pregunta = QStringLiteral("¿Eliminar el registro?");
+    try {
+        if (UsadoEnOtraApl(rs_, 1))
+            pregunta.prepend(QStringLiteral("Este código se utiliza en otras aplicaciones de "
+                                            "VUB.\rSi se elimina el resto de aplicaciones ya no "
+                                            "podrá utilizarlo.\r\r"));
+    } catch (const ErrorSistema&) {
+    }
+    if (Dialogos::Mensaje(pregunta, Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta,
+                          QStringLiteral("Eliminar")) != Dialogos::Respuesta::Si) {
+        enfocarUltimoCampo();
+        return true;
+    }
+    const int nivel = Espacio().transactionLevel();
+    try {
+        PunteroEspera espera;
+        // Every row of the taxpayer, in both databases, goes in one transaction or not at all.
+        Espacio().beginTrans();
+        EliminarDatosContribuyente(rs_.value(QStringLiteral("Codigo")).toString());
+        rs_.deleteRecord();
+        Espacio().commitTrans();
+    } catch (const ErrorSistema& e) {
+        TratarError(nombre(), QStringLiteral("RegEliminarM%()"), e);
+        try {
+            while (Espacio().transactionLevel() > nivel)
+                Espacio().rollback();
+        } catch (const ErrorSistema&) {
+        }
+        PunteroPorDefecto();
+        return false;
+    }
+    PonerTag(LbOp(1), QString());
+    MostrarNumRegistros(*this, &rs_);
+    if (!hayRegistros()) {
+        LimpiarCampos(*this);
+        PunteroPorDefecto();
+        Dialogos::Informacion(QStringLiteral("Se han eliminado todos los registros."));
+        return false;
+    }
+    regSituarM(Situar::Siguiente);
+    RegPresentar(*this, rs_);
+    return true;
+}
+
+void EntradaDatos::LbMnt_MouseDown(int indice, Qt::MouseButton boton) {
+    QLabel* pestana = LbMnt(indice);
+    if (!pestana || !pestana->isEnabled())
+        return;
+    QString clave;
+    if (boton == Qt::RightButton) {
+        clave = BrwCarpeta(indice, rs_.isOpen() && hayRegistros()
+                                       ? rs_.value(QStringLiteral("Codigo")).toString()
+                                       : QString());
+        if (clave.isEmpty())
+            return;
+        update();
+    } else if (boton != Qt::LeftButton) {
+        return;
+    }
+    {
+        PunteroEspera espera;
+        if (!hayRegistros() || !grabar())
+            return;
+    }
+    if (indice == kCarpetaSocios && rs_.value(QStringLiteral("SociedadCivil")).toString() == u"No") {
+        PunteroPorDefecto();
+        Dialogos::Informacion(QStringLiteral("El contribuyente no es una Sociedad Civil."));
+        return;
+    }
+    HelpContextID = indice;
+    PonerTag(this, clave);
+    AbrirCarpetaContribuyente();
+}
+
+void EntradaDatos::AbrirCarpetaContribuyente() {
+    PunteroEspera espera;
+    while (HelpContextID != -1) {
+        const int carpeta = HelpContextID;
+        if (carpeta == kCarpetaFavoritos) {
+            HelpContextID = -1;
+            PunteroPorDefecto();
+            if (Servicios().menuFavoritos)
+                Servicios().menuFavoritos(*this);
+            break;
+        }
+        if (carpeta < 0 || carpeta > kCarpetaModelos) {
+            HelpContextID = -1;
+            break;
+        }
+        HelpContextID = -1;
+        const QString clave = Tag(this);
+        const QString codigo = Texto(Cmp(0)).trimmed();
+        if (carpeta == kCarpetaModelos) {
+            PintarPestana(*this, carpeta, 0, ColorMnt::NaranjaClaro, ColorMnt::Naranja);
+            PonerTag(this, codigo);
+            if (Servicios().abrirModelos)
+                Servicios().abrirModelos(codigo);
+            PintarPestana(*this, carpeta, ColorMnt::AzulPizarra, ColorMnt::Crema,
+                          ColorMnt::NaranjaClaro);
+            continue;
+        }
+        QPointer<QWidget> ventana = AbrirCarpeta(carpeta, Texto(Cmp(0)), clave);
+        if (!ventana)
+            continue;
+        EsperaCierre(ventana).esperar();
+        if (ventana && ventana->testAttribute(Qt::WA_DeleteOnClose) == false)
+            ventana->deleteLater();
+    }
+    PunteroPorDefecto();
+}
+
+void EntradaDatos::ImBrw_Click() {
+    const int indice = Tag(imBrw_).toInt();
+    if (!CampoConLista(indice) || !Cmp(indice))
+        return;
+    PunteroEspera espera;
+    if (indice == 16 || indice == 31) {
+        TipoADMON lista(this);
+        PonerTag(&lista, indice == 16 ? QStringLiteral("D") : QStringLiteral("I"));
+        lista.exec();
+    } else if (indice == 28) {
+        TipoPAIS lista(this);
+        PonerTag(&lista, QStringLiteral("D"));
+        lista.exec();
+    } else {
+        TipoMUNI lista(this);
+        if (indice == 39)
+            PonerTag(&lista, QStringLiteral("IGIC"));
+        lista.setProperty("Parametros", Cmp(indice)->text());
+        lista.exec();
+        AsignarResultadoTabla(indice == 39 ? QStringLiteral("ENT_IGIC") : QStringLiteral("ENT"),
+                              ResultadoTabla);
+    }
+}
+
+// The field keys of this window; true when the key was used up here.
+bool EntradaDatos::teclaCampo(int indice, QKeyEvent* tecla) {
+    const int codigo = tecla->key();
+    const auto estado =
+        tecla->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    QLineEdit* campo = Cmp(indice);
+    if (estado == Qt::ControlModifier && codigo == Qt::Key_L && CampoConLista(indice)) {
+        PonerTag(imBrw_, QString::number(indice));
+        ImBrw_Click();
+        return true;
+    }
+    if (codigo == Qt::Key_Delete && Tag(campo).startsWith(u'L'))
+        return true;
+    if (codigo == Qt::Key_F4) {
+        if (indice == 4 || indice == 30)
+            LlamarTelefono(campo->text());
+        else if (indice == 5)
+            EnviarMailTo(campo->text(), QString(), QString(), QString(), QString());
+        // No calculator here.
+        return true;
+    }
+    const bool intro = codigo == Qt::Key_Return || codigo == Qt::Key_Enter;
+    if (indice == 0) {
+        if (intro && !estado) {
+            const QString texto = campo->text().trimmed();
+            if (texto.isEmpty()) {
+                QApplication::beep();
+            } else if (!CodigoContribuyenteValido(texto)) {
+                Dialogos::Informacion(QStringLiteral(
+                    "El código sólo admite dígitos, letras y el guión."));
+            } else if (SituarContribuyente(texto)) {
+                Dialogos::Informacion(QStringLiteral("El código ya existe."));
+            } else {
+                regNuevo();
+            }
+            return true;
+        }
+        if (codigo == Qt::Key_Escape && !estado) {
+            bool seguir = false;
+            try {
+                seguir = iniciarEntrada();
+            } catch (const ErrorSistema&) {
+            }
+            if (!seguir)
+                descargar();
+            return true;
+        }
+        if (intro || codigo == Qt::Key_Up || codigo == Qt::Key_Down)
+            return true;
+        const QString texto = tecla->text();
+        if (texto.size() == 1 && texto[0].isPrint() && !(estado & Qt::ControlModifier) &&
+            !CaracterCodigoValido(texto[0]))
+            return true;
+        return false;
+    }
+    if (indice == 19 && intro && !estado) {
+        QString nif = campo->text();
+        campo->setText(ValidarNif(nif));
+    }
+    return false;
+}
+
+bool EntradaDatos::eventFilter(QObject* objeto, QEvent* evento) {
+    const QEvent::Type tipo = evento->type();
+    if (objeto == imBrw_ || objeto == imAeat_) {
+        if (tipo == QEvent::MouseButtonRelease) {
+            if (objeto == imBrw_)
+                ImBrw_Click();
+            else
+                AbrirPaginaWeb(QStringLiteral("https://sede.agenciatributaria.gob.es"));
+            return true;
+        }
+        return false;
+    }
+    for (int i = 1; i <= 5; ++i) {
+        if (objeto != interviene_[i])
+            continue;
+        if (tipo == QEvent::FocusIn && LsCmp() && LsCmp()->isVisible())
+            LsCmp()->hide();
+        if (tipo == QEvent::KeyPress) {
+            int tecla = static_cast<QKeyEvent*>(evento)->key();
+            TeclasNavegacion(tecla, static_cast<QKeyEvent*>(evento)->modifiers());
+            return tecla == 0;
+        }
+        return false;
+    }
+    if (tipo == QEvent::MouseButtonPress) {
+        for (int i = 0; i <= 12; ++i)
+            if (objeto == LbMnt(i)) {
+                LbMnt_MouseDown(i, static_cast<QMouseEvent*>(evento)->button());
+                return true;
+            }
+    }
+    if (tipo == QEvent::KeyPress || tipo == QEvent::FocusIn) {
+        for (int i = 0; i <= kUltimoCampoVentana; ++i) {
+            QLineEdit* campo = Cmp(i);
+            if (objeto != campo)
+                continue;
+            if (tipo == QEvent::FocusIn) {
+                if (CampoConLista(i)) {
+                    imBrw_->move(campo->geometry().right() + 4, campo->geometry().top());
+                    PonerTag(imBrw_, QString::number(i));
+                    imBrw_->show();
+                    imBrw_->raise();
+                } else {
+                    imBrw_->hide();
+                }
+                break;
+            }
+            auto* tecla = static_cast<QKeyEvent*>(evento);
+            // The window's shortcuts first; Ctrl+U chooses a code.
+            if (property("KeyPreview").toBool() && TeclasMnt(*this, tecla->key(), tecla->modifiers()))
+                return true;
+            if (teclaCampo(i, tecla))
+                return true;
+            return false;
+        }
+    }
+    return VentanaFichero::eventFilter(objeto, evento);
+}
+
+void EntradaDatos::closeEvent(QCloseEvent* evento) {
+    VentanaFichero::closeEvent(evento);
+    if (!evento->isAccepted() || cerrando_)
+        return;
+    cerrando_ = true;
+    try {
+        if (rs_.isOpen())
+            rs_.close();
+    } catch (const ErrorSistema&) {
+    }
+    GrabarIni(FicheroIni, QStringLiteral("General"), QStringLiteral("UltimoCodigoRUK"),
+              Texto(Cmp(0)).trimmed());
+    if (Servicios().ventanaContribuyente && Servicios().ventanaContribuyente() == this) {
+        Servicios().ventanaContribuyente = nullptr;
+        Servicios().abrirCarpeta = nullptr;
+    }
+}
+
+void RegistrarVentanaContribuyente() {
+    Opciones::Registrar(QStringLiteral("EntradaDatos"), [](const Apertura& apertura) {
+        EntradaDatos ventana(QApplication::activeWindow());
+        ventana.setWindowModality(Qt::ApplicationModal);
+        ventana.HelpContextID = apertura.carpeta;
+        ventana.show();
+        if (ventana.iniciar())
+            EsperaCierre(&ventana).esperar();
+    });
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "maintenance/ventana_fichero.h"
+#include "platform/db/recordset.h"
+
+#include <QString>
+#include <array>
+
+class QCheckBox;
+class QLabel;
+class QListWidget;
+
+// Whether a character may be part of a taxpayer code: digits, "A" to "Z", "a" to "z", "Ç", "ç",
+// "Ñ", "ñ" and "-". Every code typed or stored keeps to them, so a code is never more than a key.
+bool CaracterCodigoValido(QChar c);
+// A taxpayer code that can be stored: 1 to 9 characters, all valid.
+bool CodigoContribuyenteValido(const QString& codigo);
+
+// Deletes every row of the taxpayer from the tables that hold a taxpayer's data, its own stored
+// forms (keyed "E" followed by the code) and its carried-over code, but not its row of
+// Contribuyentes, which the caller deletes. Runs inside the caller's transaction; the code is
+// always a bound value.
+void EliminarDatosContribuyente(const QString& codigo);
+
+// The taxpayer window "Entrada de Datos": the rows of Contribuyentes, one per taxpayer, on a
+// clone of the shared taxpayer recordset, and the hub from which the taxpayer's folders open.
+class EntradaDatos : public VentanaFichero {
+public:
+    explicit EntradaDatos(QWidget* padre = nullptr);
+    ~EntradaDatos() override;
+
+    // The folder to open next, -1 for none (the window's HelpContextID).
+    int HelpContextID = -1;
+
+    // Opens the recordset and shows the taxpayer last used, or asks to create one; then opens the
+    // folder of HelpContextID. False when the window is to close.
+    bool iniciar();
+
+    QLabel* LbCodigo() const override { return lbCodigo_; }
+    QCheckBox* ChInterviene(int indice) const override;
+    QListWidget* LsAvisos() const override { return avisos_; }
+    QLabel* ImBrw() const { return imBrw_; }
+    QLabel* ImAeat() const { return imAeat_; }
+
+    Recordset* recordset() override { return rs_.isOpen() ? &rs_ : nullptr; }
+    QString codigoContribuyente() override;
+    bool regGrabar() override;
+    void LbOp_Click(int indice) override;
+    void LbMov_Click(int indice) override;
+
+    // The folder tab's click (left: its first record; right: the record chosen in its browse).
+    void LbMnt_MouseDown(int indice, Qt::MouseButton boton);
+    // The lookup list of the field named by ImBrw's Tag.
+    void ImBrw_Click();
+    // The folder loop: opens the folder of HelpContextID until none is asked for.
+    void AbrirCarpetaContribuyente();
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+    void closeEvent(QCloseEvent* evento) override;
+
+private:
+    bool abrirFicheros();
+    bool iniciarEntrada();
+    void situarUltimoCodigo();
+    void regSituarM(int tipo);
+    void nuevoContribuyente();
+    bool regNuevo();
+    bool regEliminarM();
+    bool grabar();
+    void modoConsulta();
+    void enfocarUltimoCampo();
+    bool teclaCampo(int indice, class QKeyEvent* tecla);
+    void cambioSociedadCivil();
+
+    Recordset rs_;
+    QLabel* lbCodigo_ = nullptr;
+    QLabel* imBrw_ = nullptr;
+    QLabel* imAeat_ = nullptr;
+    QListWidget* avisos_ = nullptr;
+    std::array<QCheckBox*, 6> interviene_{};
+    bool cerrando_ = false;
+    bool preguntarSocios_ = false;
+};
+
+// Registers the taxpayer window with the main window's options ("EntradaDatos", and the folder
+// of the "ED" command line) and its folder switch with the record engine.
+void RegistrarVentanaContribuyente();

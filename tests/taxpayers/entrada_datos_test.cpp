@@ -1,0 +1,614 @@
+#include "taxpayers/entrada_datos.h"
+
+#include "core/bases_datos.h"
+#include "core/campos_entrada.h"
+#include "core/contribuyente_actual.h"
+#include "core/herramientas_campo.h"
+#include "core/instalacion_prueba.h"
+#include "core/propiedades_control.h"
+#include "maintenance/motor_mantenimiento.h"
+#include "maintenance/tipo_muni.h"
+#include "maintenance/validar_registro.h"
+#include "platform/db/constantes_dao.h"
+#include "platform/shell/correo.h"
+#include "platform/shell/documentos.h"
+#include "platform/ui/dialogos_guion.h"
+#include "taxpayers/carpetas_contribuyente.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <memory>
+#include <sqlite3.h>
+
+namespace {
+
+using Dialogos::Respuesta;
+
+// The workspace's connection lives as long as the program and keeps, beside its own file, the
+// journal that ties a transaction over both databases: its file must outlive every test's private
+// directory, so it is made first in one of the program's own.
+class EntornoEspacio : public ::testing::Environment {
+public:
+    void SetUp() override {
+        const QByteArray anterior = qgetenv("VUB_WINDIR");
+        qputenv("VUB_WINDIR", dir_.path().toLocal8Bit());
+        Espacio().beginTrans();
+        Espacio().rollback();
+        qputenv("VUB_WINDIR", anterior);
+    }
+
+private:
+    QTemporaryDir dir_;
+};
+[[maybe_unused]] const auto* const kEntornoEspacio =
+    ::testing::AddGlobalTestEnvironment(new EntornoEspacio);
+
+// Codes that are prefixes of each other, and one that would change any statement it were pasted
+// into (only the database layer can store it: the window refuses its characters).
+const QString kA1 = QStringLiteral("A1");
+const QString kEA1 = QStringLiteral("EA1");
+const QString kRaro = QStringLiteral("'or''='");
+
+class EntradaDatosPrueba : public ::testing::Test {
+protected:
+    EntradaDatosPrueba() {
+        instalacion.sembrar();
+        EXPECT_EQ(AbrirBDs(), kBDsAbiertas);
+        Espacio().setEsperaBloqueo(0);
+        Servicios() = ServiciosMantenimiento();
+    }
+    ~EntradaDatosPrueba() override {
+        ventana.reset();
+        Servicios() = ServiciosMantenimiento();
+        for (int i = 0; i <= 12; ++i)
+            RegistrarCarpeta(i, nullptr);
+    }
+
+    static BaseDatos& Base(const QString& tabla) {
+        return tabla == u"Contribuyentes" ? DbGeneral : DbDatos;
+    }
+
+    // A taxpayer stored directly, flagged for this program unless told otherwise.
+    static void Contribuyente(const QString& codigo, int apl1 = 1,
+                              const QString& sociedad = QStringLiteral("No")) {
+        DbGeneral.execute(QStringLiteral("INSERT INTO Contribuyentes (Codigo, Nif, Apellido1, "
+                                         "CodigoAdministracion, SociedadCivil, Apl1) "
+                                         "VALUES (?, ?, ?, ?, ?, ?)"),
+                          {codigo, QStringLiteral("12345678Z"), QString(u"Apellido " + codigo),
+                           QStringLiteral("08001"), sociedad, apl1});
+        RsContribuyentes.requery();
+    }
+
+    static QVariant Valor(BaseDatos& bd, const QString& sql, const QVariantList& parametros = {}) {
+        Recordset rs = bd.openRecordset(sql, parametros, TipoRecordset::Snapshot);
+        return rs.eof() ? QVariant() : rs.value(0);
+    }
+
+    static long Cuenta(const QString& tabla, const QString& codigo) {
+        return Valor(Base(tabla), QStringLiteral("SELECT Count(*) FROM [%1] WHERE Codigo = ?")
+                                      .arg(tabla),
+                     {codigo})
+            .toInt();
+    }
+
+    // The taxpayer window as the main window opens it, shown and started.
+    EntradaDatos& Abrir(int carpeta = -1) {
+        ventana = std::make_unique<EntradaDatos>();
+        ventana->HelpContextID = carpeta;
+        ventana->show();
+        ventana->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(ventana.get()));
+        abierta = ventana->iniciar();
+        return *ventana;
+    }
+
+    static void Teclear(QLineEdit* campo, const QString& texto) {
+        campo->setFocus();
+        campo->selectAll();
+        QTest::keyClicks(campo, texto);
+    }
+
+    static void Tecla(QWidget* w, Qt::Key tecla, Qt::KeyboardModifiers estado = {}) {
+        QWidget* foco = QApplication::focusWidget();
+        QTest::keyClick(foco ? foco : w, tecla, estado);
+    }
+
+    std::string Llamadas() const {
+        QString texto;
+        for (const auto& l : informador.llamadas)
+            texto += l.procedimiento + u' ' + l.contexto + u' ' + QString::number(l.numero) + u'\n';
+        return texto.toStdString();
+    }
+
+    InstalacionPrueba instalacion;
+    InformadorGrabador informador;
+    Dialogos::Guion guion;
+    std::unique_ptr<EntradaDatos> ventana;
+    bool abierta = false;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Validation
+
+TEST(CodigoContribuyente, SoloLosCaracteresDelCodigo) {
+    struct Caso {
+        const char* codigo;
+        bool valido;
+    } casos[] = {
+        {"A1", true},       {"ab-9", true},      {"ÑANDÚ", false},  {"Çñ-ñÑ", true},
+        {"123456789", true}, {"1234567890", false}, {"", false},     {"A 1", false},
+        {"'or''='", false}, {"O'Neil", false}, {"A1;", false},       {"A_1", false},    {"a.b", false},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(CodigoContribuyenteValido(QString::fromUtf8(c.codigo)), c.valido) << c.codigo;
+}
+
+TEST(ValidacionContribuyente, CamposObligatorios) {
+    struct Caso {
+        const char* nif;
+        const char* administracion;
+        QStringList lineas;
+        int primerCampo;
+    } casos[] = {
+        {"12345678Z", "08001", {}, -1},
+        {"", "08001", {QStringLiteral("=> Se ha de informar el Nif.")}, 19},
+        {"   ", "08001", {QStringLiteral("=> Se ha de informar el Nif.")}, 19},
+        {"12345678Z", "", {QStringLiteral("=> Se ha de informar código de administración.")}, 16},
+        {"",
+         "",
+         {QStringLiteral("=> Se ha de informar el Nif."),
+          QStringLiteral("=> Se ha de informar código de administración.")},
+         19},
+    };
+    for (const Caso& c : casos) {
+        const auto fallos = ValidarTextos(
+            QStringLiteral("EntradaDatos"),
+            [&](int i) {
+                return i == 19   ? QString::fromUtf8(c.nif)
+                       : i == 16 ? QString::fromUtf8(c.administracion)
+                                 : QStringLiteral("x");
+            },
+            [](int) { return QString(); });
+        EXPECT_EQ(fallos.lineas, c.lineas) << c.nif << "/" << c.administracion;
+        EXPECT_EQ(fallos.primerCampo, c.primerCampo);
+    }
+}
+
+// Enter in the NIF field checks its letter and puts the corrected NIF in; a refused save shows the
+// faults and writes nothing.
+TEST_F(EntradaDatosPrueba, IntroEnElNifYCamposObligatorios) {
+    Contribuyente(kA1);
+    auto& v = Abrir();
+    ASSERT_TRUE(abierta);
+    struct Caso {
+        const char* tecleado;
+        const char* queda;
+    } casos[] = {
+        {"12345678", "12345678Z"},  // the letter is added
+        {"x1234567l", "X1234567L"}, // a NIE keeps its characters, upper-cased
+        {"b12345674", "B12345674"}, // a company's NIF gets no letter check
+    };
+    for (const Caso& c : casos) {
+        Teclear(v.Cmp(19), QString::fromUtf8(c.tecleado));
+        QTest::keyClick(v.Cmp(19), Qt::Key_Return);
+        EXPECT_EQ(v.Cmp(19)->text(), QString::fromUtf8(c.queda)) << c.tecleado;
+    }
+    guion.responder(Respuesta::Si, QStringLiteral("el correcto es  'Z'. ¿Desea cambiarlo?"));
+    Teclear(v.Cmp(19), QStringLiteral("12345678A"));
+    QTest::keyClick(v.Cmp(19), Qt::Key_Return);
+    EXPECT_EQ(v.Cmp(19)->text(), QStringLiteral("12345678Z"));
+
+    v.Cmp(16)->setFocus();
+    v.Cmp(16)->clear();
+    guion.responder(Respuesta::Aceptar, QStringLiteral("=> Se ha de informar código de administración."));
+    Tecla(&v, Qt::Key_G, Qt::ControlModifier);
+    EXPECT_EQ(Tag(v.LbOp(1)), QStringLiteral("*"));
+    EXPECT_EQ(Valor(DbGeneral, QStringLiteral("SELECT CodigoAdministracion FROM Contribuyentes WHERE Codigo = ?"),
+                    {kA1}),
+              QStringLiteral("08001"));
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Deletion
+
+// Every per-taxpayer table holds a row of each taxpayer; the stored forms are keyed "E" + code,
+// so "EA1" is taxpayer A1's key, and a partner's forms "S" + NIF.
+TEST_F(EntradaDatosPrueba, EliminarBorraTodoLoDelContribuyenteYNadaDeOtro) {
+    const QStringList codigos = {kA1, kEA1, kRaro};
+    for (const QString& codigo : codigos) {
+        Contribuyente(codigo);
+        for (const TablaContribuyente& t : TablasDeContribuyente()) {
+            if (t.tabla == u"Contribuyentes")
+                continue;
+            if (t.tabla == u"Liquidaciones")
+                DbDatos.execute(QStringLiteral("INSERT INTO Liquidaciones (Codigo, Modelo, Tipo, "
+                                               "Hoja, IndexCampo) VALUES (?, '303E', '1', 1, 1)"),
+                                {ClaveImpresosContribuyente(codigo)});
+            else
+                Base(t.tabla).execute(
+                    QStringLiteral("INSERT INTO [%1] (Codigo) VALUES (?)").arg(t.tabla), {codigo});
+        }
+        DbDatos.execute(QStringLiteral("INSERT INTO CodigosTraspasados (Codigo) VALUES (?)"),
+                        {codigo});
+    }
+    DbDatos.execute(QStringLiteral("INSERT INTO Liquidaciones (Codigo, Modelo, Tipo, Hoja, "
+                                   "IndexCampo) VALUES ('S12345678Z', '130E', '1', 1, 1)"));
+    // The window opens on the code last used.
+    instalacion.grabarIni(QStringLiteral("UltimoCodigoRUK"), kEA1);
+    auto& v = Abrir();
+    ASSERT_TRUE(abierta);
+    ASSERT_EQ(v.LbCodigo()->text(), kEA1);
+
+    guion.responder(Respuesta::Si, QStringLiteral("¿Eliminar el registro?"));
+    Tecla(&v, Qt::Key_E, Qt::ControlModifier);
+    EXPECT_TRUE(v.isVisible());
+    EXPECT_NE(v.LbCodigo()->text(), kEA1);
+
+    for (const TablaContribuyente& t : TablasDeContribuyente()) {
+        const bool formas = t.tabla == u"Liquidaciones";
+        const auto clave = [&](const QString& c) {
+            return formas ? ClaveImpresosContribuyente(c) : c;
+        };
+        EXPECT_EQ(Cuenta(t.tabla, clave(kEA1)), 0) << t.tabla.toStdString();
+        EXPECT_EQ(Cuenta(t.tabla, clave(kA1)), 1) << t.tabla.toStdString();
+        EXPECT_EQ(Cuenta(t.tabla, clave(kRaro)), 1) << t.tabla.toStdString();
+    }
+    EXPECT_EQ(Cuenta(QStringLiteral("CodigosTraspasados"), kEA1), 0);
+    EXPECT_EQ(Cuenta(QStringLiteral("CodigosTraspasados"), kA1), 1);
+    EXPECT_EQ(Cuenta(QStringLiteral("Liquidaciones"), QStringLiteral("S12345678Z")), 1);
+    EXPECT_TRUE(informador.llamadas.isEmpty()) << Llamadas();
+    EXPECT_TRUE(guion.agotado());
+}
+
+// A deletion that fails half-way leaves every row as it was and closes the window; the report
+// names no code.
+TEST_F(EntradaDatosPrueba, EliminarQueFallaNoBorraNada) {
+    Contribuyente(kA1);
+    Contribuyente(kEA1);
+    DbDatos.execute(QStringLiteral("INSERT INTO Socios (Codigo, Nif) VALUES (?, 'X')"), {kEA1});
+    DbDatos.execute(QStringLiteral("INSERT INTO Liquidaciones (Codigo, Modelo, Tipo, Hoja, "
+                                   "IndexCampo) VALUES (?, '303E', '1', 1, 1)"),
+                    {ClaveImpresosContribuyente(kEA1)});
+    instalacion.grabarIni(QStringLiteral("UltimoCodigoRUK"), kEA1);
+    auto& v = Abrir();
+    ASSERT_TRUE(abierta);
+    // A table the deletion reaches after Socios and Liquidaciones is missing.
+    DbDatos.execute(QStringLiteral("DROP TABLE [Perceptores190]"));
+    guion.responder(Respuesta::Si, QStringLiteral("¿Eliminar el registro?"));
+    v.LbOp_Click(1);
+    EXPECT_FALSE(v.isVisible());
+    EXPECT_EQ(Cuenta(QStringLiteral("Contribuyentes"), kEA1), 1);
+    EXPECT_EQ(Cuenta(QStringLiteral("Socios"), kEA1), 1);
+    EXPECT_EQ(Cuenta(QStringLiteral("Liquidaciones"), ClaveImpresosContribuyente(kEA1)), 1);
+    ASSERT_EQ(informador.llamadas.size(), 1);
+    EXPECT_EQ(informador.llamadas[0].procedimiento, QStringLiteral("RegEliminarM%()"));
+    EXPECT_FALSE(informador.llamadas[0].contexto.contains(kEA1));
+}
+
+TEST_F(EntradaDatosPrueba, EliminarElUltimoCierraYDejaElCodigoVacio) {
+    Contribuyente(kA1);
+    instalacion.grabarIni(QStringLiteral("UltimoCodigoRUK"), kA1);
+    auto& v = Abrir();
+    ASSERT_TRUE(abierta);
+    guion.responder(Respuesta::Si, QStringLiteral("¿Eliminar el registro?"))
+        .responder(Respuesta::Aceptar, QStringLiteral("Se han eliminado todos los registros."));
+    v.LbOp_Click(1);
+    EXPECT_FALSE(v.isVisible());
+    EXPECT_EQ(Cuenta(QStringLiteral("Contribuyentes"), kA1), 0);
+    EXPECT_EQ(instalacion.leerIni(QStringLiteral("UltimoCodigoRUK")), QString());
+    EXPECT_TRUE(guion.agotado());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Partners of a civil partnership
+
+TEST_F(EntradaDatosPrueba, SociedadCivilANoPreguntaAlGrabar) {
+    Contribuyente(kA1, 1, QStringLiteral("Sí"));
+    DbDatos.execute(QStringLiteral("INSERT INTO Socios (Codigo, Nif) VALUES (?, 'X')"), {kA1});
+    DbDatos.execute(QStringLiteral("INSERT INTO Socios (Codigo, Nif) VALUES (?, 'Y')"), {kEA1});
+    // Presenting never asks.
+    auto& v = Abrir();
+    ASSERT_TRUE(abierta);
+    EXPECT_TRUE(v.LbMnt(0)->isEnabled());
+    const auto sociedad = [] {
+        return Valor(DbGeneral, QStringLiteral("SELECT SociedadCivil FROM Contribuyentes WHERE Codigo = ?"),
+                     {kA1})
+            .toString();
+    };
+
+    // No: the field goes back to "Sí", the partners stay.
+    v.Cmp(27)->setText(QStringLiteral("No"));
+    EXPECT_FALSE(v.LbMnt(0)->isEnabled());
+    guion.responder(Respuesta::No, QStringLiteral("Existen socios de esta empresa. ¿Desea eliminarlos?"));
+    v.LbOp_Click(2);
+    EXPECT_EQ(v.Cmp(27)->text(), QStringLiteral("Sí"));
+    EXPECT_TRUE(v.LbMnt(0)->isEnabled());
+    EXPECT_EQ(sociedad(), QStringLiteral("Sí"));
+    EXPECT_EQ(Cuenta(QStringLiteral("Socios"), kA1), 1);
+
+    // A save that fails its rules asks nothing and deletes nothing.
+    v.Cmp(27)->setText(QStringLiteral("No"));
+    v.Cmp(19)->clear();
+    guion.responder(Respuesta::Aceptar, QStringLiteral("=> Se ha de informar el Nif."));
+    v.LbOp_Click(2);
+    EXPECT_EQ(Cuenta(QStringLiteral("Socios"), kA1), 1);
+
+    // Yes, but the taxpayer's row cannot be written (another program holds the general
+    // database): the partners stay with it.
+    v.Cmp(19)->setText(QStringLiteral("12345678Z"));
+    {
+        sqlite3* otro = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(RutaGeneral()).constData(), &otro), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(otro, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        guion.responder(Respuesta::Si, QStringLiteral("¿Desea eliminarlos?"));
+        v.LbOp_Click(2);
+        sqlite3_exec(otro, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(otro);
+    }
+    EXPECT_EQ(Cuenta(QStringLiteral("Socios"), kA1), 1);
+    EXPECT_EQ(sociedad(), QStringLiteral("Sí"));
+    EXPECT_EQ(Espacio().transactionLevel(), 0);
+    ASSERT_FALSE(informador.llamadas.isEmpty());
+    for (const auto& l : informador.llamadas)
+        EXPECT_FALSE(l.contexto.contains(kA1)) << l.contexto.toStdString();
+    informador.llamadas.clear();
+
+    // Yes: the partners go with the save, and only this taxpayer's.
+    guion.responder(Respuesta::Si, QStringLiteral("¿Desea eliminarlos?"));
+    v.LbOp_Click(2);
+    EXPECT_EQ(sociedad(), QStringLiteral("No"));
+    EXPECT_EQ(Cuenta(QStringLiteral("Socios"), kA1), 0);
+    EXPECT_EQ(Cuenta(QStringLiteral("Socios"), kEA1), 1);
+    // Saving again asks no more.
+    v.LbOp_Click(2);
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+
+    // The partners tab of a taxpayer that is no civil partnership opens nothing.
+    v.LbMnt(0)->setEnabled(true);
+    bool abierto = false;
+    RegistrarCarpeta(0, [&](const QString&, const QString&) -> QWidget* {
+        abierto = true;
+        return nullptr;
+    });
+    guion.responder(Respuesta::Aceptar, QStringLiteral("El contribuyente no es una Sociedad Civil."));
+    v.LbMnt_MouseDown(0, Qt::LeftButton);
+    EXPECT_FALSE(abierto);
+    EXPECT_TRUE(guion.agotado());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Moving and folders
+
+TEST_F(EntradaDatosPrueba, AnteriorYSiguienteSaltanLosDeOtrasAplicaciones) {
+    Contribuyente(QStringLiteral("A"));
+    Contribuyente(QStringLiteral("B"), 0);
+    Contribuyente(QStringLiteral("C"));
+    Contribuyente(QStringLiteral("D"), 0);
+    auto& v = Abrir();
+    ASSERT_TRUE(abierta);
+    const auto codigo = [&] { return v.LbCodigo()->text(); };
+    EXPECT_EQ(codigo(), QStringLiteral("A")); // no last code: the first
+    v.LbMov_Click(Situar::Siguiente);
+    EXPECT_EQ(codigo(), QStringLiteral("C"));
+    v.LbMov_Click(Situar::Siguiente);
+    EXPECT_EQ(codigo(), QStringLiteral("D")); // the end: the last row, flagged or not
+    v.LbMov_Click(Situar::Anterior);
+    EXPECT_EQ(codigo(), QStringLiteral("C"));
+    v.LbMov_Click(Situar::Anterior);
+    EXPECT_EQ(codigo(), QStringLiteral("A"));
+    v.LbMov_Click(Situar::Ultimo);
+    EXPECT_EQ(codigo(), QStringLiteral("D"));
+    Servicios().brwLlamada = [](const PeticionBrw& p) {
+        EXPECT_EQ(p.nombre, QStringLiteral("EntradaDatosT"));
+        return QStringLiteral("B");
+    };
+    v.LbMov_Click(Situar::Buscar);
+    EXPECT_EQ(codigo(), QStringLiteral("B"));
+}
+
+// The "ED" + folder start: the window opens on the last taxpayer and opens the folder; a folder
+// that asks for another gets it, with the record key.
+TEST_F(EntradaDatosPrueba, ArranqueConCarpetaYCambioDeCarpeta) {
+    Contribuyente(kA1);
+    Contribuyente(kEA1);
+    instalacion.grabarIni(QStringLiteral("UltimoCodigoRUK"), kEA1);
+    RegistrarVentanaContribuyente();
+    QStringList abiertas;
+    RegistrarCarpeta(5, [&](const QString& codigo, const QString& clave) -> QWidget* {
+        abiertas << u"5:" + codigo + u':' + clave;
+        // What a folder window does when another tab is clicked.
+        Servicios().abrirCarpeta(6, QStringLiteral("7"));
+        return nullptr;
+    });
+    RegistrarCarpeta(6, [&](const QString& codigo, const QString& clave) -> QWidget* {
+        abiertas << u"6:" + codigo + u':' + clave;
+        auto* w = new QWidget;
+        w->show();
+        QTimer::singleShot(20, w, [w] { w->close(); });
+        return w;
+    });
+    QTimer cierre;
+    QObject::connect(&cierre, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* e = dynamic_cast<EntradaDatos*>(w); e && e->isVisible()) {
+                cierre.stop();
+                e->LbOp_Click(0);
+            }
+    });
+    cierre.start(30);
+    Opciones::Abrir(Apertura(QStringLiteral("EntradaDatos"), QString(), QString(), 5));
+    EXPECT_EQ(abiertas, (QStringList{u"5:EA1:"_qs, u"6:EA1:7"_qs}));
+    EXPECT_EQ(instalacion.leerIni(QStringLiteral("UltimoCodigoRUK")), kEA1);
+}
+
+// A new code left empty creates nothing; Esc goes back to the taxpayer last used.
+TEST_F(EntradaDatosPrueba, CodigoNuevoVacioYEsc) {
+    Contribuyente(kA1);
+    Contribuyente(kEA1);
+    instalacion.grabarIni(QStringLiteral("UltimoCodigoRUK"), kEA1);
+    auto& v = Abrir();
+    ASSERT_TRUE(abierta);
+    Tecla(&v, Qt::Key_N, Qt::ControlModifier);
+    ASSERT_TRUE(v.Cmp(0)->isVisible());
+    EXPECT_FALSE(v.Cmp(1)->isEnabled());
+    EXPECT_FALSE(v.LbOp(3)->isEnabled());
+    QTest::keyClicks(v.Cmp(0), QStringLiteral("  "));
+    QTest::keyClick(v.Cmp(0), Qt::Key_Return);
+    EXPECT_TRUE(v.Cmp(0)->isVisible());
+    EXPECT_EQ(RsContribuyentes.recordCount(), 2);
+    QTest::keyClick(v.Cmp(0), Qt::Key_Escape);
+    EXPECT_TRUE(v.isVisible());
+    EXPECT_FALSE(v.Cmp(0)->isVisible());
+    EXPECT_EQ(v.LbCodigo()->text(), kEA1);
+    EXPECT_TRUE(v.Cmp(1)->isEnabled());
+    EXPECT_TRUE(guion.agotado());
+}
+
+TEST_F(EntradaDatosPrueba, TablaVaciaPreguntaYNoCierra) {
+    guion.responder(Respuesta::No, QStringLiteral("No existen registros. ¿Crear un registro ahora?"));
+    auto& v = Abrir(5);
+    EXPECT_FALSE(abierta);
+    EXPECT_FALSE(v.isVisible());
+    EXPECT_TRUE(guion.agotado());
+}
+
+// F4 dials the telephone fields and mails the address field; no other field opens anything. The
+// address reaches the desktop only inside an encoded link.
+TEST_F(EntradaDatosPrueba, F4LlamaYEscribe) {
+    Contribuyente(kA1);
+    auto& v = Abrir();
+    ASSERT_TRUE(abierta);
+    QStringList marcados;
+    InstalarTelefono([&](const QString& numero) { marcados << numero; });
+    bool calculadora = false;
+    InstalarCalculadora([&](double) -> std::optional<double> {
+        calculadora = true;
+        return 9.0;
+    });
+    const QString abridor = ProgramaDePrueba(instalacion.dir.ruta(QStringLiteral("abrir")));
+    Documentos::FijarProgramaApertura(abridor);
+
+    v.Cmp(4)->setText(QStringLiteral(" 91 555 12 34 "));
+    v.Cmp(30)->setText(QStringLiteral("600111222"));
+    const QString direccion = QStringLiteral("ana@x.es?cc=otro@y.es&body=hola");
+    v.Cmp(5)->setText(direccion);
+    v.Cmp(38)->setText(QStringLiteral("3"));
+    for (int i : {4, 30, 5, 38})
+        QTest::keyClick(v.Cmp(i), Qt::Key_F4);
+    InstalarTelefono(nullptr);
+    InstalarCalculadora(nullptr);
+    Documentos::FijarProgramaApertura(QString());
+
+    EXPECT_EQ(marcados, (QStringList{u"91 555 12 34"_qs, u"600111222"_qs}));
+    QFile abierto(abridor + QStringLiteral(".ejecutado"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return abierto.exists() && abierto.size() > 0; }));
+    ASSERT_TRUE(abierto.open(QIODevice::ReadOnly));
+    const QString enlace = QString::fromUtf8(abierto.readAll()).trimmed();
+    EXPECT_EQ(enlace, Correo::EnlaceMailTo(direccion, QString(), QString(), QString(), QString()));
+    EXPECT_FALSE(enlace.contains(QStringLiteral("cc=otro"))) << enlace.toStdString();
+    // No calculator on the integer field: its text stays.
+    EXPECT_FALSE(calculadora);
+    EXPECT_EQ(v.Cmp(38)->text(), QStringLiteral("3"));
+    EXPECT_TRUE(guion.agotado());
+}
+
+// ---------------------------------------------------------------------------------------------
+// A taxpayer created through the window
+
+TEST_F(EntradaDatosPrueba, CrearUnContribuyenteYEncontrarloDespues) {
+    guion.responder(Respuesta::Si, QStringLiteral("¿Crear un registro ahora?"));
+    {
+        auto& v = Abrir();
+        ASSERT_TRUE(abierta);
+        ASSERT_TRUE(v.Cmp(0)->isVisible());
+        // Characters outside the code's set are dropped; case and the hyphen are kept.
+        QTest::keyClicks(v.Cmp(0), QStringLiteral("ab'-1 ;"));
+        EXPECT_EQ(v.Cmp(0)->text(), QStringLiteral("ab-1"));
+        QTest::keyClick(v.Cmp(0), Qt::Key_Return);
+        ASSERT_FALSE(v.Cmp(0)->isVisible());
+        EXPECT_EQ(v.LbCodigo()->text(), QStringLiteral("ab-1"));
+        EXPECT_EQ(Valor(DbGeneral, QStringLiteral("SELECT Siglas FROM Contribuyentes WHERE Codigo = ?"),
+                        {QStringLiteral("ab-1")}),
+                  QStringLiteral("CL"));
+
+        Teclear(v.Cmp(19), QStringLiteral("12345678"));
+        QTest::keyClick(v.Cmp(19), Qt::Key_Return);
+        Teclear(v.Cmp(1), QStringLiteral("Garcia"));
+        Teclear(v.Cmp(3), QStringLiteral("Ana"));
+        Teclear(v.Cmp(7), QStringLiteral("Mayor"));
+        Teclear(v.Cmp(16), QStringLiteral("15001"));
+        // The municipality from its list, by Ctrl+L on the field.
+        v.Cmp(13)->setFocus();
+        v.Cmp(13)->setText(QStringLiteral("coruña, a"));
+        {
+            AlAbrirse<TipoMUNI> lista([](TipoMUNI& l) {
+                QTest::keyClick(l.Cmp(), Qt::Key_Return);
+                QTest::keyClick(l.List1(), Qt::Key_Return);
+            });
+            QTest::keyClick(v.Cmp(13), Qt::Key_L, Qt::ControlModifier);
+        }
+        EXPECT_EQ(v.Cmp(26)->text(), QStringLiteral("15001"));
+        EXPECT_EQ(v.Cmp(14)->text(), QStringLiteral("CORUÑA, A"));
+        v.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+        v.Cmp(13)->setFocus();
+        Tecla(&v, Qt::Key_G, Qt::ControlModifier);
+        EXPECT_EQ(Tag(v.LbOp(1)), QString());
+
+        // A second one; an existing code is refused.
+        v.LbOp_Click(3);
+        QTest::keyClicks(v.Cmp(0), QStringLiteral("ab-1"));
+        guion.responder(Respuesta::Aceptar, QStringLiteral("El código ya existe."));
+        QTest::keyClick(v.Cmp(0), Qt::Key_Return);
+        EXPECT_TRUE(v.Cmp(0)->isVisible());
+        Teclear(v.Cmp(0), QStringLiteral("ZZ"));
+        QTest::keyClick(v.Cmp(0), Qt::Key_Return);
+        EXPECT_EQ(v.LbCodigo()->text(), QStringLiteral("ZZ"));
+        Teclear(v.Cmp(19), QStringLiteral("B12345674"));
+        Teclear(v.Cmp(16), QStringLiteral("28001"));
+        guion.responder(Respuesta::Si, QStringLiteral("¿ Grabar antes de Salir ?"));
+        v.LbOp_Click(0);
+        EXPECT_FALSE(v.isVisible());
+    }
+    EXPECT_EQ(instalacion.leerIni(QStringLiteral("UltimoCodigoRUK")), QStringLiteral("ZZ"));
+
+    // The program again on the same data directory.
+    ventana.reset();
+    CerrarBDs();
+    ASSERT_EQ(AbrirBDs(), kBDsAbiertas);
+    auto& v = Abrir();
+    ASSERT_TRUE(abierta);
+    EXPECT_EQ(v.LbCodigo()->text(), QStringLiteral("ZZ"));
+    Servicios().brwLlamada = [](const PeticionBrw&) { return QStringLiteral("ab-1"); };
+    Tecla(&v, Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ(v.LbCodigo()->text(), QStringLiteral("ab-1"));
+    EXPECT_EQ(v.Cmp(19)->text(), QStringLiteral("12345678Z"));
+    EXPECT_EQ(v.Cmp(1)->text(), QStringLiteral("Garcia"));
+
+    Recordset rs = DbGeneral.openRecordset(
+        QStringLiteral("SELECT * FROM Contribuyentes WHERE Codigo = ?"), {QStringLiteral("ab-1")},
+        TipoRecordset::Snapshot);
+    ASSERT_FALSE(rs.eof());
+    EXPECT_EQ(rs.value(QStringLiteral("Nif")).toString(), QStringLiteral("12345678Z"));
+    EXPECT_EQ(rs.value(QStringLiteral("Apellido1")).toString(), QStringLiteral("Garcia"));
+    EXPECT_EQ(rs.value(QStringLiteral("Nombre")).toString(), QStringLiteral("Ana"));
+    EXPECT_EQ(rs.value(QStringLiteral("Domicilio")).toString(), QStringLiteral("Mayor"));
+    EXPECT_EQ(rs.value(QStringLiteral("CodigoPoblacion")).toString(), QStringLiteral("15001"));
+    EXPECT_EQ(rs.value(QStringLiteral("Poblacion")).toString(), QStringLiteral("CORUÑA, A"));
+    EXPECT_EQ(rs.value(QStringLiteral("SociedadCivil")).toString(), QStringLiteral("No"));
+    EXPECT_EQ(rs.value(QStringLiteral("Apl1")).toInt(), 1);
+    EXPECT_EQ(Valor(DbGeneral, QStringLiteral("SELECT Nif FROM Contribuyentes WHERE Codigo = ?"),
+                    {QStringLiteral("ZZ")}),
+              QStringLiteral("B12345674"));
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+    EXPECT_TRUE(informador.llamadas.isEmpty());
+}
+
+} // namespace
