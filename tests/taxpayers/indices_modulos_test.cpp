@@ -16,7 +16,7 @@ EntradaIndices Entrada(const QMap<int, QString>& datos, const QString& epigrafe 
 }
 
 // The last text written into a field, or nothing when it was not written.
-std::optional<QString> Campo(const ResultadoIndices& r, int campo) {
+std::optional<QString> CampoResultado(const ResultadoIndices& r, int campo) {
     std::optional<QString> v;
     for (const auto& [c, texto] : r.escritos)
         if (c == campo)
@@ -43,7 +43,7 @@ TEST(IndicesModulos, InicioDeActividad) {
         const ResultadoIndices r =
             CalcularIndices(Entrada({{kAnoInicioActividad, c.ano}}, "6732", c.dias, c.discapacidad));
         EXPECT_EQ(r.numeroError, 0);
-        EXPECT_EQ(Campo(r, 43), QString::fromLatin1(c.indice));
+        EXPECT_EQ(CampoResultado(r, 43), QString::fromLatin1(c.indice));
     }
 }
 
@@ -55,7 +55,7 @@ TEST(IndicesModulos, Temporada) {
                  {"121", "1,25"}, {"180", "1,25"}, {"181", "0"},   {"0", "0"}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.dias);
-        EXPECT_EQ(Campo(CalcularIndices(Entrada({}, "6732", c.dias)), 42), QString::fromLatin1(c.indice));
+        EXPECT_EQ(CampoResultado(CalcularIndices(Entrada({}, "6732", c.dias)), 42), QString::fromLatin1(c.indice));
     }
 }
 
@@ -82,10 +82,10 @@ TEST(IndicesModulos, PequenaDimension) {
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);
         const ResultadoIndices r = CalcularIndices(Entrada(c.datos, "6732", "0", "", c.sociedad));
-        EXPECT_EQ(Campo(r, 41), QString::fromLatin1(c.indice));
-        EXPECT_EQ(Campo(r, 40).has_value(), c.borraExceso);
+        EXPECT_EQ(CampoResultado(r, 41), QString::fromLatin1(c.indice));
+        EXPECT_EQ(CampoResultado(r, 40).has_value(), c.borraExceso);
         if (c.borraExceso) {
-            EXPECT_EQ(Campo(r, 40), QStringLiteral("0"));
+            EXPECT_EQ(CampoResultado(r, 40), QStringLiteral("0"));
         }
     }
 }
@@ -118,7 +118,7 @@ TEST(IndicesModulos, IndiceEspecial) {
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(std::string(c.epigrafe) + " " + c.datos.first().toStdString());
-        EXPECT_EQ(Campo(CalcularIndices(Entrada(c.datos, c.epigrafe)), 38),
+        EXPECT_EQ(CampoResultado(CalcularIndices(Entrada(c.datos, c.epigrafe)), 38),
                   QString::fromLatin1(c.indice));
     }
 }
@@ -137,6 +137,6 @@ TEST(IndicesModulos, TaxiEnSuOrden) {
 TEST(IndicesModulos, DatoNoNumericoPara) {
     const ResultadoIndices r = CalcularIndices(Entrada({{kNumeroPersonas, "dos"}}));
     EXPECT_NE(r.numeroError, 0);
-    EXPECT_EQ(Campo(r, 43), QStringLiteral("0"));
-    EXPECT_FALSE(Campo(r, 42).has_value());
+    EXPECT_EQ(CampoResultado(r, 43), QStringLiteral("0"));
+    EXPECT_FALSE(CampoResultado(r, 42).has_value());
 }
