@@ -6,6 +6,7 @@
 #include "core/ventanas_herramientas.h"
 #include "core/vub_salir.h"
 #include "platform/ui/idioma.h"
+#include "taxpayers/ventanas_ficheros.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -24,6 +25,8 @@ int main(int argc, char** argv) {
     // Opciones here as they land; until then their options say they are not available.
     // The core's own tool windows are registered the same way.
     RegistrarVentanasHerramientas();
+    // The windows of the taxpayer's master files, opened from the taxpayer window's folder tabs.
+    RegistrarVentanasFicheros();
 
     Principal principal(QApplication::arguments().mid(1));
     QObject::connect(&principal, &Principal::terminado, &app, &QCoreApplication::quit,
