@@ -15,6 +15,7 @@
 #include "maintenance/lista_consulta.h"
 #include "platform/db/constantes_dao.h"
 #include "platform/shell/documentos.h"
+#include "platform/text/formato.h"
 #include "platform/text/importe.h"
 #include "platform/ui/dialogos_guion.h"
 
@@ -178,6 +179,42 @@ TEST_F(VentanasFicheros, UnSocioDeLaSociedadCivil) {
                                   {kCodigo})),
                      50.0);
     EXPECT_TRUE(guion.agotado());
+}
+
+TEST_F(VentanasFicheros, LaParticipacionDelSocioEntreCeroYCien) {
+    struct Caso {
+        const char* participacion;
+        bool grabado;
+        const char* aviso; // part of the validation box, "" when none
+    };
+    const Caso casos[] = {
+        {"50", true, ""},
+        {"100", true, ""},
+        {"0,01", true, ""},
+        {"0", false, "=> El % participación no puede ser cero."},
+        {"", false, "=> El % participación no puede ser cero."},
+    };
+    Insertar(QStringLiteral("Socios"), kCodigo, QStringLiteral("00000001R"));
+    auto v = Abrir<Socios>();
+    ASSERT_TRUE(abierta);
+    for (const Caso& c : casos) {
+        if (*c.aviso)
+            guion.responder(Respuesta::Aceptar, QString::fromUtf8(c.aviso));
+        Teclear(v->Cmp(19), QString::fromUtf8(c.participacion));
+        if (!*c.participacion)
+            v->Cmp(19)->clear();
+        v->Cmp(1)->setFocus();
+        Tecla(*v, Qt::Key_G, Qt::ControlModifier);
+        EXPECT_TRUE(guion.agotado()) << c.participacion;
+        EXPECT_EQ(Tag(v->LbOp(1)).isEmpty(), c.grabado) << c.participacion;
+        if (c.grabado) {
+            EXPECT_NEAR(Dinero(Valor(QStringLiteral("SELECT PorcentajeParticipacion FROM Socios "
+                                                    "WHERE Codigo = ?"),
+                                     {kCodigo})),
+                        LeerNumero(QString::fromUtf8(c.participacion)).value(), 1e-9)
+                << c.participacion;
+        }
+    }
 }
 
 TEST_F(VentanasFicheros, UnRepresentanteYUnPerceptor) {
