@@ -136,8 +136,12 @@ bool ImportesTrimestrales::eventFilter(QObject* objeto, QEvent* evento) {
         } else if (evento->type() == QEvent::FocusOut &&
                    static_cast<QFocusEvent*>(evento)->reason() != Qt::ActiveWindowFocusReason &&
                    static_cast<QFocusEvent*>(evento)->reason() != Qt::PopupFocusReason) {
+            // Only typed quarters make the total: leaving an untouched field (as a click on
+            // "&Aceptar" does) must not replace an annual amount that has no breakdown.
+            const bool tecleado = caja->isModified();
             FormatearCampo(caja, true);
-            sumar();
+            if (tecleado)
+                sumar();
         }
     }
     return QDialog::eventFilter(objeto, evento);

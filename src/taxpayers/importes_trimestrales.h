@@ -36,8 +36,9 @@ QString TotalTrimestres(const QStringList& trimestres);
 
 // "Desglose volumen Compras / Ventas / T.Inmuebles por trimestre": the four quarters of the
 // annual amount whose lookup button was pressed in CliPro, with the totals of the five groups.
-// Field i is CliPro's field 46 + i; only the group of that amount can be edited. "&Aceptar"
-// writes every quarter and every total back into CliPro; "&Salir" writes nothing.
+// Field i is CliPro's field 46 + i; only the group of that amount can be edited. A total shows
+// the annual amount until a quarter has been typed and left. "&Aceptar" writes every quarter and
+// every total back into CliPro; "&Salir" writes nothing.
 class ImportesTrimestrales : public QDialog, public VentanaCampos {
 public:
     // cliPro: the client and supplier window; campo: the annual field the button belongs to.

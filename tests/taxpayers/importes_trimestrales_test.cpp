@@ -60,7 +60,8 @@ private:
 class VentanaTrimestres : public ::testing::Test {
 protected:
     VentanaTrimestres() {
-        cliPro.Cmp(15)->setText(QStringLiteral("120"));
+        // Not the sum of its quarters, which no typing has changed.
+        cliPro.Cmp(15)->setText(QStringLiteral("121"));
         cliPro.Cmp(16)->setText(QStringLiteral("999"));
         for (int i = 46; i <= 49; ++i)
             cliPro.Cmp(i)->setText(QStringLiteral("30"));
@@ -88,7 +89,7 @@ TEST_F(VentanaTrimestres, SoloElGrupoDelImporteSeEditaYLosDemasVuelvenIguales) {
     for (int i = 0; i < 20; ++i)
         EXPECT_EQ(v->Cmp(i)->isEnabled(), i >= 4 && i <= 7) << i;
     EXPECT_EQ(v->Cmp(0)->text(), QStringLiteral("30,00"));
-    EXPECT_EQ(v->LbImp(0)->text(), QStringLiteral("120,00"));
+    EXPECT_EQ(v->LbImp(0)->text(), QStringLiteral("121,00"));
     EXPECT_EQ(v->LbImp(1)->text(), QStringLiteral("999,00"));
 
     Teclear(v->Cmp(4), QStringLiteral("1000"));
@@ -103,13 +104,16 @@ TEST_F(VentanaTrimestres, SoloElGrupoDelImporteSeEditaYLosDemasVuelvenIguales) {
     EXPECT_EQ(cliPro.Cmp(53)->text(), QStringLiteral("500,50"));
     // The purchases, not editable here, go back as they were, formatted: not as their sum.
     EXPECT_EQ(cliPro.Cmp(46)->text(), QStringLiteral("30,00"));
-    EXPECT_EQ(cliPro.Cmp(15)->text(), QStringLiteral("120,00"));
+    EXPECT_EQ(cliPro.Cmp(15)->text(), QStringLiteral("121,00"));
 }
 
-TEST_F(VentanaTrimestres, AceptarSinSalirDeNingunCampoDevuelveLosImportesAnuales) {
+TEST_F(VentanaTrimestres, AceptarSinTeclearDevuelveLosImportesAnuales) {
     auto v = Abrir(15);
+    // Passing through the quarters without typing leaves the annual amount alone.
+    v->Cmp(0)->setFocus();
+    v->Cmp(1)->setFocus();
     QTest::mouseClick(v->CmOp(1), Qt::LeftButton);
-    EXPECT_EQ(cliPro.Cmp(15)->text(), QStringLiteral("120,00"));
+    EXPECT_EQ(cliPro.Cmp(15)->text(), QStringLiteral("121,00"));
     EXPECT_EQ(cliPro.Cmp(16)->text(), QStringLiteral("999,00"));
 }
 
@@ -119,7 +123,7 @@ TEST_F(VentanaTrimestres, SalirNoEscribeNada) {
     v->Cmp(1)->setFocus();
     QTest::mouseClick(v->CmOp(0), Qt::LeftButton);
     EXPECT_EQ(cliPro.Cmp(46)->text(), QStringLiteral("30"));
-    EXPECT_EQ(cliPro.Cmp(15)->text(), QStringLiteral("120"));
+    EXPECT_EQ(cliPro.Cmp(15)->text(), QStringLiteral("121"));
 }
 
 TEST_F(VentanaTrimestres, OtroCampoNoHabilitaNinguno) {
