@@ -392,33 +392,64 @@ TEST_F(VentanasFicheros, ElBotonDeConsultaSoloEnSusCampos) {
     EXPECT_EQ(Tag(v->ImBrw()), QStringLiteral("15"));
 }
 
+// Each window's municipality fields take the chosen postal code, municipality and province into
+// its own fields.
 TEST_F(VentanasFicheros, CtrlLEnLaPoblacionEscribeElMunicipioElegido) {
-    Insertar(QStringLiteral("Representantes"), kCodigo, QStringLiteral("B1"));
-    auto v = Abrir<Representantes>();
-    Teclear(v->Cmp(13), QStringLiteral("28001"));
-    bool visto = false;
-    QTimer::singleShot(0, [&] {
-        auto* lista = qobject_cast<ListaConsulta*>(QApplication::activeModalWidget());
-        if (!lista)
-            return;
-        visto = true;
-        EXPECT_EQ(lista->Parametros(), QStringLiteral("28001"));
-        const auto items = lista->List1()->findItems(QStringLiteral("28001 "), Qt::MatchStartsWith);
-        if (items.isEmpty()) {
-            lista->reject();
-            return;
+    struct Caso {
+        const char* tabla;
+        int campo;
+        int codigo; // -1 where the window takes no postal code
+        int municipio;
+        int provincia;
+    };
+    const Caso casos[] = {
+        {"Representantes", 13, 15, 13, 14},
+        {"Representantes", 15, 15, 13, 14},
+        {"Socios", 26, 26, 13, 14},
+        {"ClientesProveedores", 9, -1, 9, 10},
+        {"ClientesProveedores", 37, 37, 35, 36},
+    };
+    for (const Caso& c : casos) {
+        const QString tabla = QString::fromLatin1(c.tabla);
+        if (Cuenta(tabla, kCodigo) == 0)
+            Insertar(tabla, kCodigo, QStringLiteral("B1"));
+        std::unique_ptr<VentanaPersona> v;
+        if (tabla == u"Representantes")
+            v = Abrir<Representantes>();
+        else if (tabla == u"Socios")
+            v = Abrir<Socios>();
+        else
+            v = Abrir<CliPro>();
+        Teclear(v->Cmp(c.campo), QStringLiteral("28001"));
+        bool visto = false;
+        QTimer::singleShot(0, [&] {
+            auto* lista = qobject_cast<ListaConsulta*>(QApplication::activeModalWidget());
+            if (!lista)
+                return;
+            visto = true;
+            EXPECT_EQ(lista->Parametros(), QStringLiteral("28001"));
+            const auto items =
+                lista->List1()->findItems(QStringLiteral("28001 "), Qt::MatchStartsWith);
+            if (items.isEmpty()) {
+                lista->reject();
+                return;
+            }
+            lista->List1()->scrollToItem(items[0]);
+            const QPoint punto = lista->List1()->visualItemRect(items[0]).center();
+            QTest::mouseClick(lista->List1()->viewport(), Qt::LeftButton, {}, punto);
+            QTest::mouseDClick(lista->List1()->viewport(), Qt::LeftButton, {}, punto);
+        });
+        QTest::keyClick(v->Cmp(c.campo), Qt::Key_L, Qt::ControlModifier);
+        ASSERT_TRUE(visto) << c.tabla << c.campo;
+        if (c.codigo >= 0) {
+            EXPECT_EQ(v->Cmp(c.codigo)->text(), QStringLiteral("28001")) << c.tabla << c.campo;
         }
-        lista->List1()->scrollToItem(items[0]);
-        const QPoint punto = lista->List1()->visualItemRect(items[0]).center();
-        QTest::mouseClick(lista->List1()->viewport(), Qt::LeftButton, {}, punto);
-        QTest::mouseDClick(lista->List1()->viewport(), Qt::LeftButton, {}, punto);
-    });
-    QTest::keyClick(v->Cmp(13), Qt::Key_L, Qt::ControlModifier);
-    ASSERT_TRUE(visto);
-    EXPECT_EQ(v->Cmp(15)->text(), QStringLiteral("28001"));
-    EXPECT_EQ(v->Cmp(13)->text(), QStringLiteral("MADRID"));
-    EXPECT_EQ(v->Cmp(14)->text(), QStringLiteral("MADRID"));
-    EXPECT_TRUE(ResultadoTabla.isEmpty());
+        EXPECT_EQ(v->Cmp(c.municipio)->text(), QStringLiteral("MADRID")) << c.tabla << c.campo;
+        EXPECT_EQ(v->Cmp(c.provincia)->text(), QStringLiteral("MADRID")) << c.tabla << c.campo;
+        EXPECT_TRUE(ResultadoTabla.isEmpty());
+        v->descargar();
+    }
+    EXPECT_TRUE(guion.agotado());
 }
 
 // ---------------------------------------------------------------------------------------------
