@@ -11,6 +11,7 @@
 #include "maintenance/buscar.h"
 #include "platform/ui/idioma.h"
 #include "taxpayers/entrada_datos.h"
+#include "taxpayers/ventanas_ficheros.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -36,6 +37,8 @@ int main(int argc, char** argv) {
         ventana.exec();
     });
     RegistrarVentanaContribuyente();
+    // The windows of the taxpayer's master files, opened from the taxpayer window's folder tabs.
+    RegistrarVentanasFicheros();
 
     Principal principal(QApplication::arguments().mid(1));
     QObject::connect(&principal, &Principal::terminado, &app, &QCoreApplication::quit,

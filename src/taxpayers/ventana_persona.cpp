@@ -1,0 +1,167 @@
+#include "taxpayers/ventana_persona.h"
+
+#include "core/bases_datos.h"
+#include "core/campos_entrada.h"
+#include "core/contribuyente_actual.h"
+#include "core/herramientas_campo.h"
+#include "core/propiedades_control.h"
+#include "core/rutinas_mail.h"
+#include "core/tratar_error.h"
+#include "maintenance/ayudas_mantenimiento.h"
+#include "maintenance/diccionario_campos.h"
+#include "platform/db/constantes_dao.h"
+#include "platform/ui/dialogos.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+
+VentanaPersona::VentanaPersona(const QString& nombre, const QString& titulo, int carpeta,
+                               const QString& codigo, const Persona& persona,
+                               std::initializer_list<Etiqueta> etiquetas, QWidget* padre)
+    : VentanaFichero(nombre, titulo, carpeta, codigo, etiquetas, padre), persona_(persona) {
+    imBrw_ = new QLabel(QStringLiteral("..."), this);
+    imBrw_->setObjectName(QStringLiteral("ImBrw"));
+    imBrw_->setAlignment(Qt::AlignCenter);
+    imBrw_->setFrameShape(QFrame::Panel);
+    imBrw_->setFixedWidth(22);
+    imBrw_->setToolTip(QStringLiteral("Consultar (Ctrl+L)"));
+    imBrw_->setCursor(Qt::PointingHandCursor);
+    imBrw_->hide();
+    imBrw_->installEventFilter(this);
+}
+
+VentanaPersona::~VentanaPersona() {
+    if (comprobacion_.isOpen()) {
+        try {
+            comprobacion_.close();
+        } catch (const ErrorSistema&) {
+        }
+    }
+}
+
+bool VentanaPersona::abrir() {
+    if (persona_.comprobacion == Comprobacion::TablaCompleta) {
+        const DiccionarioVentana* d = DiccionarioDeVentana(objectName());
+        const QString tabla = d && !d->tablas.isEmpty() ? d->tablas.first() : QString();
+        const auto abierta = ConReintento(objectName(), QStringLiteral("AbrirFicheros%()"), tabla,
+                                          [&] {
+            Recordset rs = DbDatos.openRecordset(tabla, TipoRecordset::Tabla,
+                                                 OpcionRecordset::SoloLectura);
+            rs.setIndex(QStringLiteral("Principal"));
+            return rs;
+        });
+        if (!abierta) {
+            descargar();
+            return false;
+        }
+        comprobacion_ = *abierta;
+    }
+    return VentanaFichero::abrir();
+}
+
+void VentanaPersona::ImBrw_Click() {
+    bool ok = false;
+    const int indice = Tag(imBrw_).toInt(&ok);
+    if (ok && persona_.conBoton.contains(indice))
+        consultar(indice);
+}
+
+bool VentanaPersona::nifRepetido(const QString& nif) {
+    const QString codigo = codigoContribuyente();
+    try {
+        switch (persona_.comprobacion) {
+        case Comprobacion::TablaCompleta:
+            return comprobacion_.isOpen() && BuscarCodigoNif(codigo, nif, comprobacion_);
+        case Comprobacion::SociosCompartido:
+            return RsSocios.isOpen() && BuscarCodigoNif(codigo, nif, RsSocios);
+        case Comprobacion::Representante:
+            return ExisteRepresentante(codigo, nif);
+        }
+    } catch (const ErrorSistema&) {
+        // The warning is a help, never a stop: a check that cannot run warns of nothing.
+    }
+    return false;
+}
+
+void VentanaPersona::entrarCampo(int indice) {
+    if (indice == 0)
+        nifEntrada_ = Cmp(0)->text().trimmed();
+    QLineEdit* campo = Cmp(indice);
+    if (!persona_.conBoton.contains(indice)) {
+        imBrw_->hide();
+        return;
+    }
+    const QRect g = campo->geometry();
+    imBrw_->setGeometry(g.right() + 1, g.top(), imBrw_->width(), g.height());
+    PonerTag(imBrw_, QString::number(indice));
+    imBrw_->show();
+    imBrw_->raise();
+}
+
+bool VentanaPersona::teclaCampo(int indice, QKeyEvent* tecla) {
+    const Qt::KeyboardModifiers estado =
+        tecla->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    QLineEdit* campo = Cmp(indice);
+    if (tecla->key() == Qt::Key_L && estado == Qt::ControlModifier &&
+        persona_.conCtrlL.contains(indice)) {
+        consultar(indice);
+        return true;
+    }
+    const bool intro = (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) &&
+                       estado == Qt::NoModifier;
+    if (intro && indice == 0) {
+        QString nif = campo->text();
+        ValidarNif(nif);
+        campo->setText(nif);
+        if (nif != nifEntrada_ && nifRepetido(nif)) {
+            Dialogos::Informacion(QString::fromUtf8(persona_.duplicado));
+            if (persona_.retenerFoco)
+                return true;
+        }
+    } else if (intro && indice == persona_.otroNif) {
+        QString nif = campo->text();
+        ValidarNif(nif);
+        campo->setText(nif);
+    } else if (tecla->key() == Qt::Key_F4) {
+        if (indice == persona_.telefono)
+            LlamarTelefono(campo->text());
+        else if (indice == persona_.email)
+            EnviarMailTo(campo->text(), QString(), QString(), QString(), QString());
+    }
+    return false;
+}
+
+bool VentanaPersona::eventFilter(QObject* objeto, QEvent* evento) {
+    if (objeto == imBrw_) {
+        if (evento->type() == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent*>(evento)->button() == Qt::LeftButton) {
+            ImBrw_Click();
+            return true;
+        }
+        return false;
+    }
+    if (auto* campo = qobject_cast<QLineEdit*>(objeto)) {
+        const int indice = IndiceControl(campo);
+        if (Cmp(indice) == campo) {
+            if (evento->type() == QEvent::FocusIn) {
+                // Coming back from a message or another window is no new entry.
+                if (campoDentro_ != indice) {
+                    campoDentro_ = indice;
+                    entrarCampo(indice);
+                }
+            } else if (evento->type() == QEvent::FocusOut) {
+                const auto motivo = static_cast<QFocusEvent*>(evento)->reason();
+                if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason &&
+                    campoDentro_ == indice)
+                    campoDentro_ = -1;
+            } else if (evento->type() == QEvent::KeyPress &&
+                       teclaCampo(indice, static_cast<QKeyEvent*>(evento))) {
+                return true;
+            }
+        }
+    }
+    return VentanaFichero::eventFilter(objeto, evento);
+}
