@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -40,15 +41,23 @@ using Dialogos::Respuesta;
 const QString kCodigo = QStringLiteral("SC-1");
 
 // Waits for the modal window of that class, makes it active (the offscreen platform activates a
-// window only when asked) and hands it to accion, which must close it.
+// window only when asked) and hands it to accion, which must close it. Another window opening in
+// its place is a failure and is closed, so the test goes on.
 template <class Ventana>
 class AlMostrarse {
 public:
     explicit AlMostrarse(std::function<void(Ventana&)> accion) {
-        QObject::connect(&sondeo_, &QTimer::timeout, &sondeo_, [this, accion] {
-            auto* v = dynamic_cast<Ventana*>(QApplication::activeModalWidget());
-            if (!v || !v->isVisible())
+        QPointer<QWidget> antes = QApplication::activeModalWidget();
+        QObject::connect(&sondeo_, &QTimer::timeout, &sondeo_, [this, accion, antes] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || modal == antes || !modal->isVisible())
                 return;
+            auto* v = dynamic_cast<Ventana*>(modal);
+            if (!v) {
+                ADD_FAILURE() << "se abrió " << modal->objectName().toStdString();
+                modal->close();
+                return;
+            }
             sondeo_.stop();
             v->activateWindow();
             EXPECT_TRUE(QTest::qWaitFor([v] { return v->isActiveWindow(); }));

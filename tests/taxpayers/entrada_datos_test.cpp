@@ -512,17 +512,20 @@ TEST_F(EntradaDatosPrueba, ElegirCodigoVaAlContribuyente) {
 TEST_F(EntradaDatosPrueba, VistaGeneralVaAlContribuyenteOAbreLaCarpeta) {
     Contribuyente(kA1);
     Contribuyente(kEA1);
+    Contribuyente(QStringLiteral("ZZ"));
     instalacion.grabarIni(QStringLiteral("UltimoCodigoRUK"), kA1);
     QStringList abiertas;
-    RegistrarCarpeta(5, [&](const QString& codigo, const QString& clave) -> QWidget* {
-        abiertas << codigo + u':' + clave;
-        return nullptr;
-    });
+    for (int carpeta = 0; carpeta <= 10; ++carpeta)
+        RegistrarCarpeta(carpeta,
+                         [&abiertas, carpeta](const QString& codigo, const QString& clave) -> QWidget* {
+                             abiertas << QString::number(carpeta) + u':' + codigo + u':' + clave;
+                             return nullptr;
+                         });
     auto& v = Abrir();
     ASSERT_TRUE(abierta);
     const auto elegir = [](int columna) {
         return [columna](VistaGeneral& g) {
-            // Sorted by code: A1, EA1.
+            // Sorted by code: A1, EA1, ZZ.
             g.Dg()->setCurrentIndex(g.Dg()->model()->index(1, columna));
             QTest::keyClick(g.Dg(), Qt::Key_Return);
         };
@@ -543,9 +546,24 @@ TEST_F(EntradaDatosPrueba, VistaGeneralVaAlContribuyenteOAbreLaCarpeta) {
         QTest::mouseClick(v.ImVistaGen(), Qt::LeftButton);
     }
     EXPECT_EQ(v.LbCodigo()->text(), kEA1);
-    EXPECT_EQ(abiertas, QStringList{u"EA1:0"_qs});
+    EXPECT_EQ(abiertas, QStringList{u"5:EA1:0"_qs});
     EXPECT_EQ(v.HelpContextID, -1);
     EXPECT_TRUE(FicheroAtachado(QStringLiteral("Contribuyentes"), RutaGeneral(), DbDatos));
+
+    // A taxpayer deleted elsewhere while the view was open: the window stays where it was.
+    v.LbMov_Click(0);
+    ASSERT_EQ(v.LbCodigo()->text(), kA1);
+    {
+        AlAbrirse<VistaGeneral> vista([&](VistaGeneral& g) {
+            DbGeneral.execute(QStringLiteral("DELETE FROM Contribuyentes WHERE Codigo = ?"),
+                              {kEA1});
+            elegir(0)(g);
+        });
+        QTest::mouseClick(v.ImVistaGen(), Qt::LeftButton);
+    }
+    EXPECT_EQ(Tag(v.Im(0)), u"E,EA1,0"_qs);
+    EXPECT_EQ(v.LbCodigo()->text(), kA1);
+    EXPECT_EQ(v.Cmp(1)->text(), u"Apellido " + kA1);
     EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
 }
 
