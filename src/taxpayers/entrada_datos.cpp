@@ -676,7 +676,7 @@ void EntradaDatos::irACodigo(const QString& codigo) {
         if (rs_.noMatch())
             rs_.setBookmark(antes);
     } catch (const ErrorSistema& e) {
-        TratarError(nombre(), QStringLiteral("RegSituarM()"), e);
+        TratarError(nombre(), QStringLiteral("ElegirCodigo()"), e);
     }
     RegPresentar(*this, rs_);
     modoConsulta();
