@@ -18,10 +18,12 @@
 #include "maintenance/diccionario_campos.h"
 #include "maintenance/formulario_mnt.h"
 #include "maintenance/motor_mantenimiento.h"
+#include "maintenance/selec_un_codigo.h"
 #include "maintenance/tipo_admon.h"
 #include "maintenance/tipo_muni.h"
 #include "maintenance/tipo_pais.h"
 #include "maintenance/validar_registro.h"
+#include "maintenance/vista_general.h"
 #include "platform/db/errores_jet.h"
 #include "platform/ini/ini.h"
 #include "platform/ui/dialogos.h"
@@ -161,6 +163,18 @@ EntradaDatos::EntradaDatos(QWidget* padre)
     imAeat_->setCursor(Qt::PointingHandCursor);
     imAeat_->setGeometry(titulo.right() - 6 * 62, titulo.top(), 56, titulo.height());
     imAeat_->installEventFilter(this);
+    imCodigo_ = new QLabel(QStringLiteral("Código"), this);
+    imCodigo_->setObjectName(QStringLiteral("Im0"));
+    imCodigo_->setToolTip(QStringLiteral("Ir a un contribuyente (Ctrl+U)"));
+    imCodigo_->setCursor(Qt::PointingHandCursor);
+    imCodigo_->setGeometry(titulo.right() - 6 * 62 - 2 * 58, titulo.top(), 56, titulo.height());
+    imCodigo_->installEventFilter(this);
+    imVistaGen_ = new QLabel(QStringLiteral("General"), this);
+    imVistaGen_->setObjectName(QStringLiteral("ImVistaGen"));
+    imVistaGen_->setToolTip(QStringLiteral("Vista general de los contribuyentes"));
+    imVistaGen_->setCursor(Qt::PointingHandCursor);
+    imVistaGen_->setGeometry(titulo.right() - 6 * 62 - 58, titulo.top(), 56, titulo.height());
+    imVistaGen_->installEventFilter(this);
     avisos_ = new QListWidget(this);
     avisos_->setGeometry(width() - 260, titulo.bottom() + 8, 248, 90);
     avisos_->hide();
@@ -654,6 +668,66 @@ void EntradaDatos::AbrirCarpetaContribuyente() {
     PunteroPorDefecto();
 }
 
+// Seeks the code; when it is not there the window stays on the taxpayer it showed.
+void EntradaDatos::irACodigo(const QString& codigo) {
+    try {
+        const QByteArray antes = rs_.bookmark();
+        rs_.seek(QStringLiteral("="), {codigo});
+        if (rs_.noMatch())
+            rs_.setBookmark(antes);
+    } catch (const ErrorSistema& e) {
+        TratarError(nombre(), QStringLiteral("ElegirCodigo()"), e);
+    }
+    RegPresentar(*this, rs_);
+    modoConsulta();
+}
+
+void EntradaDatos::ElegirCodigo() {
+    QLabel* buscar = LbMov(2);
+    if (!buscar || !buscar->isEnabled() || buscar->isHidden())
+        return;
+    if (!grabar())
+        return;
+    {
+        PunteroEspera espera;
+        PonerTag(imCodigo_, QString());
+        SelecUnCodigo dialogo(imCodigo_, this);
+        dialogo.exec();
+        const QString codigo = Tag(imCodigo_);
+        if (!codigo.isEmpty())
+            irACodigo(codigo);
+    }
+    enfocarUltimoCampo();
+    PunteroPorDefecto();
+}
+
+void EntradaDatos::ImVistaGen_Click() {
+    if (!HayContribuyentes() || !grabar())
+        return;
+    // Other views of the data directory read the taxpayers through its link to the general file.
+    if (!FicheroAtachado(kContribuyentes, RutaGeneral(), DbDatos))
+        AtacharFichero(kContribuyentes, QString(), RutaGeneral(), DbDatos);
+    {
+        PunteroEspera espera;
+        PonerTag(imCodigo_, QString());
+        VistaGeneral vista(imCodigo_, this);
+        PonerTag(&vista, Texto(Cmp(0)).trimmed());
+        vista.exec();
+        const QStringList partes = Tag(imCodigo_).split(u',');
+        if (partes.size() >= 2) {
+            irACodigo(partes.at(1));
+            if (partes.at(0) != u"E") {
+                HelpContextID = partes.at(0).toInt();
+                PonerTag(this, QString::number(partes.value(2).toLong()));
+                AbrirCarpetaContribuyente();
+                return;
+            }
+        }
+    }
+    enfocarUltimoCampo();
+    PunteroPorDefecto();
+}
+
 void EntradaDatos::ImBrw_Click() {
     const int indice = Tag(imBrw_).toInt();
     if (!CampoConLista(indice) || !Cmp(indice))
@@ -742,10 +816,14 @@ bool EntradaDatos::teclaCampo(int indice, QKeyEvent* tecla) {
 
 bool EntradaDatos::eventFilter(QObject* objeto, QEvent* evento) {
     const QEvent::Type tipo = evento->type();
-    if (objeto == imBrw_ || objeto == imAeat_) {
+    if (objeto == imBrw_ || objeto == imAeat_ || objeto == imCodigo_ || objeto == imVistaGen_) {
         if (tipo == QEvent::MouseButtonRelease) {
             if (objeto == imBrw_)
                 ImBrw_Click();
+            else if (objeto == imCodigo_)
+                ElegirCodigo();
+            else if (objeto == imVistaGen_)
+                ImVistaGen_Click();
             else
                 AbrirPaginaWeb(QStringLiteral("https://sede.agenciatributaria.gob.es"));
             return true;
@@ -791,6 +869,12 @@ bool EntradaDatos::eventFilter(QObject* objeto, QEvent* evento) {
             // The window's shortcuts first; Ctrl+U chooses a code.
             if (property("KeyPreview").toBool() && TeclasMnt(*this, tecla->key(), tecla->modifiers()))
                 return true;
+            if (tecla->key() == Qt::Key_U &&
+                (tecla->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier |
+                                       Qt::AltModifier)) == Qt::ControlModifier) {
+                ElegirCodigo();
+                return true;
+            }
             if (teclaCampo(i, tecla))
                 return true;
             return false;

@@ -41,6 +41,9 @@ public:
     QListWidget* LsAvisos() const override { return avisos_; }
     QLabel* ImBrw() const { return imBrw_; }
     QLabel* ImAeat() const { return imAeat_; }
+    // Im(0): the code chooser, and the slot where it and the general view answer.
+    QLabel* Im(int indice) const { return indice == 0 ? imCodigo_ : nullptr; }
+    QLabel* ImVistaGen() const { return imVistaGen_; }
 
     Recordset* recordset() override { return rs_.isOpen() ? &rs_ : nullptr; }
     QString codigoContribuyente() override;
@@ -54,6 +57,10 @@ public:
     void ImBrw_Click();
     // The folder loop: opens the folder of HelpContextID until none is asked for.
     void AbrirCarpetaContribuyente();
+    // Goes to the taxpayer whose code is asked for (Im(0), Ctrl+U).
+    void ElegirCodigo();
+    // The general view of the taxpayers: goes to the one chosen, or opens the folder chosen.
+    void ImVistaGen_Click();
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
@@ -71,12 +78,15 @@ private:
     void modoConsulta();
     void enfocarUltimoCampo();
     bool teclaCampo(int indice, class QKeyEvent* tecla);
+    void irACodigo(const QString& codigo);
     void cambioSociedadCivil();
 
     Recordset rs_;
     QLabel* lbCodigo_ = nullptr;
     QLabel* imBrw_ = nullptr;
     QLabel* imAeat_ = nullptr;
+    QLabel* imCodigo_ = nullptr;
+    QLabel* imVistaGen_ = nullptr;
     QListWidget* avisos_ = nullptr;
     std::array<QCheckBox*, 6> interviene_{};
     bool cerrando_ = false;

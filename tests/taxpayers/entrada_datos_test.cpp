@@ -6,9 +6,12 @@
 #include "core/herramientas_campo.h"
 #include "core/instalacion_prueba.h"
 #include "core/propiedades_control.h"
+#include "core/rutinas_tablas.h"
 #include "maintenance/motor_mantenimiento.h"
+#include "maintenance/selec_un_codigo.h"
 #include "maintenance/tipo_muni.h"
 #include "maintenance/validar_registro.h"
+#include "maintenance/vista_general.h"
 #include "platform/db/constantes_dao.h"
 #include "platform/shell/correo.h"
 #include "platform/shell/documentos.h"
@@ -19,6 +22,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -446,6 +451,120 @@ TEST_F(EntradaDatosPrueba, ArranqueConCarpetaYCambioDeCarpeta) {
     Opciones::Abrir(Apertura(QStringLiteral("EntradaDatos"), QString(), QString(), 5));
     EXPECT_EQ(abiertas, (QStringList{u"5:EA1:"_qs, u"6:EA1:7"_qs}));
     EXPECT_EQ(instalacion.leerIni(QStringLiteral("UltimoCodigoRUK")), kEA1);
+}
+
+// The code chooser (Ctrl+U or its image) goes to the code chosen; cancelling stays. It saves the
+// shown taxpayer first and opens nothing when that save is refused or while a new code is typed.
+TEST_F(EntradaDatosPrueba, ElegirCodigoVaAlContribuyente) {
+    Contribuyente(kA1);
+    Contribuyente(kEA1);
+    instalacion.grabarIni(QStringLiteral("UltimoCodigoRUK"), kA1);
+    auto& v = Abrir();
+    ASSERT_TRUE(abierta);
+    ASSERT_EQ(v.LbCodigo()->text(), kA1);
+    v.Cmp(3)->setFocus();
+    {
+        AlAbrirse<SelecUnCodigo> dialogo([](SelecUnCodigo& d) {
+            QTest::keyClicks(d.Cmp(), kEA1);
+            d.CmOp(1)->click();
+        });
+        Tecla(&v, Qt::Key_U, Qt::ControlModifier);
+    }
+    EXPECT_EQ(v.LbCodigo()->text(), kEA1);
+    EXPECT_EQ(v.Cmp(1)->text(), u"Apellido " + kEA1);
+    EXPECT_EQ(Tag(v.Im(0)), kEA1);
+    {
+        AlAbrirse<SelecUnCodigo> dialogo([](SelecUnCodigo& d) { d.CmOp(0)->click(); });
+        QTest::mouseClick(v.Im(0), Qt::LeftButton);
+    }
+    EXPECT_EQ(v.LbCodigo()->text(), kEA1);
+    EXPECT_EQ(Tag(v.Im(0)), QString());
+
+    // Nothing opens when the shown taxpayer cannot be saved, nor while a new code is typed.
+    int abiertos = 0;
+    QTimer sondeo;
+    QObject::connect(&sondeo, &QTimer::timeout, [&] {
+        if (auto* d = qobject_cast<SelecUnCodigo*>(QApplication::activeModalWidget())) {
+            ++abiertos;
+            d->reject();
+        }
+    });
+    sondeo.start(10);
+    v.Cmp(19)->setText(QString());
+    guion.responder(Respuesta::Aceptar, QStringLiteral("=> Se ha de informar el Nif."));
+    QTest::mouseClick(v.Im(0), Qt::LeftButton);
+    EXPECT_EQ(Valor(DbGeneral, QStringLiteral("SELECT Nif FROM Contribuyentes WHERE Codigo = ?"),
+                    {kEA1}),
+              QStringLiteral("12345678Z"));
+    v.Cmp(19)->setText(QStringLiteral("12345678Z"));
+    v.LbOp_Click(3);
+    ASSERT_TRUE(v.Cmp(0)->isVisible());
+    QTest::keyClick(v.Cmp(0), Qt::Key_U, Qt::ControlModifier);
+    QTest::mouseClick(v.Im(0), Qt::LeftButton);
+    QTest::qWait(30);
+    EXPECT_EQ(abiertos, 0);
+    EXPECT_EQ(v.Cmp(0)->text(), QString());
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+}
+
+// The general view: a taxpayer's own cell goes to it; a count cell goes to it and opens the folder
+// of that table.
+TEST_F(EntradaDatosPrueba, VistaGeneralVaAlContribuyenteOAbreLaCarpeta) {
+    Contribuyente(kA1);
+    Contribuyente(kEA1);
+    Contribuyente(QStringLiteral("ZZ"));
+    instalacion.grabarIni(QStringLiteral("UltimoCodigoRUK"), kA1);
+    QStringList abiertas;
+    for (int carpeta = 0; carpeta <= 10; ++carpeta)
+        RegistrarCarpeta(carpeta,
+                         [&abiertas, carpeta](const QString& codigo, const QString& clave) -> QWidget* {
+                             abiertas << QString::number(carpeta) + u':' + codigo + u':' + clave;
+                             return nullptr;
+                         });
+    auto& v = Abrir();
+    ASSERT_TRUE(abierta);
+    const auto elegir = [](int columna) {
+        return [columna](VistaGeneral& g) {
+            // Sorted by code: A1, EA1, ZZ.
+            g.Dg()->setCurrentIndex(g.Dg()->model()->index(1, columna));
+            QTest::keyClick(g.Dg(), Qt::Key_Return);
+        };
+    };
+    {
+        AlAbrirse<VistaGeneral> vista(elegir(0));
+        QTest::mouseClick(v.ImVistaGen(), Qt::LeftButton);
+    }
+    EXPECT_EQ(v.LbCodigo()->text(), kEA1);
+    EXPECT_EQ(Tag(v.Im(0)), u"E,EA1,0"_qs);
+    EXPECT_TRUE(abiertas.isEmpty());
+
+    v.LbMov_Click(0);
+    ASSERT_EQ(v.LbCodigo()->text(), kA1);
+    {
+        // The clients and suppliers count.
+        AlAbrirse<VistaGeneral> vista(elegir(3 + 5));
+        QTest::mouseClick(v.ImVistaGen(), Qt::LeftButton);
+    }
+    EXPECT_EQ(v.LbCodigo()->text(), kEA1);
+    EXPECT_EQ(abiertas, QStringList{u"5:EA1:0"_qs});
+    EXPECT_EQ(v.HelpContextID, -1);
+    EXPECT_TRUE(FicheroAtachado(QStringLiteral("Contribuyentes"), RutaGeneral(), DbDatos));
+
+    // A taxpayer deleted elsewhere while the view was open: the window stays where it was.
+    v.LbMov_Click(0);
+    ASSERT_EQ(v.LbCodigo()->text(), kA1);
+    {
+        AlAbrirse<VistaGeneral> vista([&](VistaGeneral& g) {
+            DbGeneral.execute(QStringLiteral("DELETE FROM Contribuyentes WHERE Codigo = ?"),
+                              {kEA1});
+            elegir(0)(g);
+        });
+        QTest::mouseClick(v.ImVistaGen(), Qt::LeftButton);
+    }
+    EXPECT_EQ(Tag(v.Im(0)), u"E,EA1,0"_qs);
+    EXPECT_EQ(v.LbCodigo()->text(), kA1);
+    EXPECT_EQ(v.Cmp(1)->text(), u"Apellido " + kA1);
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
 }
 
 // A new code left empty creates nothing; Esc goes back to the taxpayer last used.

@@ -1,0 +1,384 @@
+#include "taxpayers/cli_pro.h"
+#include "taxpayers/conceptos.h"
+#include "taxpayers/carpetas_contribuyente.h"
+#include "taxpayers/entrada_datos.h"
+#include "taxpayers/importes_trimestrales.h"
+#include "taxpayers/perceptores.h"
+#include "taxpayers/representantes.h"
+#include "taxpayers/socios.h"
+#include "taxpayers/ventanas_ficheros.h"
+
+#include "core/bases_datos.h"
+#include "core/instalacion_prueba.h"
+#include "core/propiedades_control.h"
+#include "maintenance/brw_llamada.h"
+#include "maintenance/brw_mnt.h"
+#include "maintenance/modelo_brw.h"
+#include "maintenance/motor_mantenimiento.h"
+#include "maintenance/tipo_muni.h"
+#include "platform/db/constantes_dao.h"
+#include "platform/text/importe.h"
+#include "platform/ui/dialogos_guion.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <functional>
+#include <memory>
+
+// Named apart: the test files of this folder share one unit.
+namespace contribuyente_completo {
+
+using Dialogos::Respuesta;
+
+const QString kCodigo = QStringLiteral("SC-1");
+
+// Waits for the modal window of that class, makes it active (the offscreen platform activates a
+// window only when asked) and hands it to accion, which must close it. Another window opening in
+// its place is a failure and is closed, so the test goes on.
+template <class Ventana>
+class AlMostrarse {
+public:
+    explicit AlMostrarse(std::function<void(Ventana&)> accion) {
+        QPointer<QWidget> antes = QApplication::activeModalWidget();
+        QObject::connect(&sondeo_, &QTimer::timeout, &sondeo_, [this, accion, antes] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || modal == antes || !modal->isVisible())
+                return;
+            auto* v = dynamic_cast<Ventana*>(modal);
+            if (!v) {
+                ADD_FAILURE() << "se abrió " << modal->objectName().toStdString();
+                modal->close();
+                return;
+            }
+            sondeo_.stop();
+            v->activateWindow();
+            EXPECT_TRUE(QTest::qWaitFor([v] { return v->isActiveWindow(); }));
+            vista = true;
+            accion(*v);
+        });
+        sondeo_.start(10);
+    }
+    AlMostrarse(const AlMostrarse&) = delete;
+    AlMostrarse& operator=(const AlMostrarse&) = delete;
+    bool vista = false;
+
+private:
+    QTimer sondeo_;
+};
+
+void Teclear(QLineEdit* campo, const QString& texto) {
+    campo->setFocus();
+    campo->selectAll();
+    QTest::keyClicks(campo, texto);
+}
+
+void Tecla(int tecla, Qt::KeyboardModifiers estado = {}) {
+    QWidget* foco = QApplication::focusWidget();
+    ASSERT_TRUE(foco);
+    QTest::keyClick(foco, Qt::Key(tecla), estado);
+}
+
+double Dinero(const QVariant& valor) {
+    return valor.metaType() == QMetaType::fromType<Importe>() ? valor.value<Importe>().aDouble()
+                                                              : valor.toDouble();
+}
+
+// The row of the table with that Contador, as a snapshot.
+Recordset Fila(BaseDatos& bd, const QString& tabla, const QString& contador) {
+    return bd.openRecordset(QStringLiteral("SELECT * FROM [%1] WHERE Contador = ?").arg(tabla),
+                            {QVariant::fromValue(contador.toLong())}, TipoRecordset::Snapshot);
+}
+
+// The real browse grid: Enter on the row that shows the text; answers the chosen row's key.
+QString Buscar(const PeticionBrw& peticion, const QString& texto, int* filas = nullptr) {
+    bool vista = false;
+    QTimer sondeo;
+    QObject::connect(&sondeo, &QTimer::timeout, [&] {
+        auto* v = dynamic_cast<BrwMnt*>(QApplication::activeModalWidget());
+        if (!v || !v->isVisible())
+            return;
+        sondeo.stop();
+        vista = true;
+        if (filas)
+            *filas = v->modelo().rowCount();
+        for (int f = 0; f < v->modelo().rowCount(); ++f)
+            for (int c = 0; c < v->modelo().columnCount(); ++c)
+                if (v->modelo().texto(f, c).trimmed() == texto) {
+                    v->situar(f);
+                    QTest::keyClick(v->DbGrid(), Qt::Key_Return);
+                    return;
+                }
+        v->reject();
+    });
+    sondeo.start(10);
+    const QString clave = BrwLlamada(peticion);
+    EXPECT_TRUE(vista) << peticion.nombre.toStdString();
+    return clave;
+}
+
+class ContribuyenteCompleto : public ::testing::Test {
+protected:
+    ContribuyenteCompleto() {
+        instalacion.sembrar();
+        EXPECT_EQ(AbrirBDs(), kBDsAbiertas);
+        Espacio().setEsperaBloqueo(0);
+        Servicios() = ServiciosMantenimiento();
+        RegistrarVentanasFicheros();
+        RegistrarVentanaContribuyente();
+    }
+    ~ContribuyenteCompleto() override {
+        ventana.reset();
+        Servicios() = ServiciosMantenimiento();
+        for (int i = 0; i <= 12; ++i)
+            RegistrarCarpeta(i, nullptr);
+    }
+
+    EntradaDatos& Abrir() {
+        ventana = std::make_unique<EntradaDatos>();
+        ventana->show();
+        ventana->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(ventana.get()));
+        EXPECT_TRUE(ventana->iniciar());
+        return *ventana;
+    }
+
+    // A left click on the folder tab; accion works the folder's window and closes it.
+    template <class Ventana>
+    void Carpeta(int carpeta, std::function<void(Ventana&)> accion) {
+        AlMostrarse<Ventana> al(std::move(accion));
+        QTest::mousePress(ventana->LbMnt(carpeta), Qt::LeftButton);
+        EXPECT_TRUE(al.vista) << carpeta;
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << carpeta;
+        ventana->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(ventana.get()));
+    }
+
+    InstalacionPrueba instalacion;
+    InformadorGrabador informador;
+    Dialogos::Guion guion;
+    std::unique_ptr<EntradaDatos> ventana;
+};
+
+// A taxpayer and its master files made through the windows and the folder tabs, found again with
+// the browse grid after the program has closed and opened the same data directory.
+TEST_F(ContribuyenteCompleto, CrearCerrarYEncontrarloTodo) {
+    guion.responder(Respuesta::Si, QStringLiteral("No existen registros. ¿Crear un registro ahora?"));
+    auto& v = Abrir();
+    ASSERT_TRUE(v.Cmp(0)->isVisible());
+    QTest::keyClicks(v.Cmp(0), kCodigo);
+    QTest::keyClick(v.Cmp(0), Qt::Key_Return);
+    ASSERT_EQ(v.LbCodigo()->text(), kCodigo);
+    Teclear(v.Cmp(19), QStringLiteral("12345678"));
+    QTest::keyClick(v.Cmp(19), Qt::Key_Return);
+    Teclear(v.Cmp(1), QStringLiteral("Garcia"));
+    Teclear(v.Cmp(3), QStringLiteral("Ana"));
+    Teclear(v.Cmp(7), QStringLiteral("Mayor"));
+    Teclear(v.Cmp(16), QStringLiteral("15001"));
+    v.Cmp(27)->setText(QStringLiteral("Sí"));
+    // The address from the municipality list.
+    v.Cmp(13)->setFocus();
+    v.Cmp(13)->setText(QStringLiteral("coruña, a"));
+    {
+        AlMostrarse<TipoMUNI> lista([](TipoMUNI& l) {
+            QTest::keyClick(l.Cmp(), Qt::Key_Return);
+            QTest::keyClick(l.List1(), Qt::Key_Return);
+        });
+        QTest::keyClick(v.Cmp(13), Qt::Key_L, Qt::ControlModifier);
+        ASSERT_TRUE(lista.vista);
+    }
+    EXPECT_EQ(v.Cmp(26)->text(), QStringLiteral("15001"));
+    v.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+    v.Cmp(1)->setFocus();
+    Tecla(Qt::Key_G, Qt::ControlModifier);
+    ASSERT_EQ(Tag(v.LbOp(1)), QString());
+
+    // Clients and suppliers: a client and a supplier with its purchases by quarter.
+    guion.responder(Respuesta::Si, QStringLiteral("¿Crear un registro ahora?"));
+    Carpeta<CliPro>(5, [](CliPro& w) {
+        Teclear(w.Cmp(0), QStringLiteral("00000002"));
+        Tecla(Qt::Key_Return);
+        Teclear(w.Cmp(1), QStringLiteral("Cliente Uno"));
+        Teclear(w.Cmp(8), QStringLiteral("28001"));
+        Tecla(Qt::Key_N, Qt::ControlModifier);
+        Teclear(w.Cmp(0), QStringLiteral("B12345674"));
+        Teclear(w.Cmp(1), QStringLiteral("Proveedor Dos"));
+        Teclear(w.Cmp(8), QStringLiteral("08001"));
+        w.Cmp(15)->setFocus();
+        {
+            AlMostrarse<ImportesTrimestrales> importes([](ImportesTrimestrales& t) {
+                for (auto [i, texto] :
+                     {std::pair{0, "100"}, {1, "200,25"}, {2, ""}, {3, "0,25"}})
+                    Teclear(t.Cmp(i), QString::fromLatin1(texto));
+                t.Cmp(0)->setFocus();
+                QTest::mouseClick(t.CmOp(1), Qt::LeftButton);
+            });
+            QTest::mouseClick(w.ImBrw(), Qt::LeftButton);
+            EXPECT_TRUE(importes.vista);
+        }
+        EXPECT_EQ(w.Cmp(15)->text(), QStringLiteral("300,50"));
+        w.activateWindow();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return w.isActiveWindow(); }));
+        w.Cmp(1)->setFocus();
+        Tecla(Qt::Key_G, Qt::ControlModifier);
+        w.LbOp_Click(0);
+    });
+    // Concepts: its one row, saved and closed by Ctrl+G.
+    guion.responder(Respuesta::Si, QStringLiteral("¿Crear un registro ahora?"));
+    Carpeta<Conceptos>(6, [](Conceptos& w) {
+        Teclear(w.Cmp(0), QStringLiteral("Ventas bar"));
+        Tecla(Qt::Key_G, Qt::ControlModifier);
+    });
+    // A partner of the civil partnership.
+    guion.responder(Respuesta::Si, QStringLiteral("¿Crear un registro ahora?"));
+    Carpeta<Socios>(0, [](Socios& w) {
+        Teclear(w.Cmp(0), QStringLiteral("00000001"));
+        Tecla(Qt::Key_Return);
+        Teclear(w.Cmp(1), QStringLiteral("Socia"));
+        Teclear(w.Cmp(19), QStringLiteral("50"));
+        Tecla(Qt::Key_G, Qt::ControlModifier);
+        w.LbOp_Click(0);
+    });
+    guion.responder(Respuesta::Si, QStringLiteral("¿Crear un registro ahora?"));
+    Carpeta<Representantes>(8, [](Representantes& w) {
+        Teclear(w.Cmp(0), QStringLiteral("B87654321"));
+        Teclear(w.Cmp(1), QStringLiteral("Gestor"));
+        w.Cmp(17)->setFocus();
+        Tecla(Qt::Key_Down);
+        Tecla(Qt::Key_Return);
+        Tecla(Qt::Key_G, Qt::ControlModifier);
+        w.LbOp_Click(0);
+    });
+    guion.responder(Respuesta::Si, QStringLiteral("¿Crear un registro ahora?"));
+    Carpeta<Perceptores>(10, [](Perceptores& w) {
+        Teclear(w.Cmp(0), QStringLiteral("X1234567L"));
+        Teclear(w.Cmp(1), QStringLiteral("Trabajador"));
+        Teclear(w.Cmp(11), QStringLiteral("A"));
+        Teclear(w.Cmp(15), QStringLiteral("1234,5"));
+        Tecla(Qt::Key_G, Qt::ControlModifier);
+        w.LbOp_Click(0);
+    });
+    v.LbOp_Click(0);
+    EXPECT_FALSE(v.isVisible());
+    ventana.reset();
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+
+    // The program again on the same data directory, with one more taxpayer to choose among.
+    CerrarBDs();
+    ASSERT_EQ(AbrirBDs(), kBDsAbiertas);
+    DbGeneral.execute(QStringLiteral("INSERT INTO Contribuyentes (Codigo, Nif, Apellido1, "
+                                     "CodigoAdministracion, SociedadCivil, Apl1) "
+                                     "VALUES ('ZZ', 'B12345674', 'Otro', '28001', 'No', 1)"));
+    RsContribuyentes.requery();
+    instalacion.grabarIni(QStringLiteral("UltimoCodigoRUK"), QStringLiteral("ZZ"));
+    auto& otra = Abrir();
+    ASSERT_EQ(otra.LbCodigo()->text(), QStringLiteral("ZZ"));
+    {
+        bool vista = false;
+        QTimer sondeo;
+        QObject::connect(&sondeo, &QTimer::timeout, [&] {
+            auto* b = dynamic_cast<BrwMnt*>(QApplication::activeModalWidget());
+            if (!b || !b->isVisible())
+                return;
+            sondeo.stop();
+            vista = true;
+            b->situar(0); // sorted by code: SC-1, ZZ
+            QTest::keyClick(b->DbGrid(), Qt::Key_Return);
+        });
+        sondeo.start(10);
+        otra.Cmp(1)->setFocus();
+        Tecla(Qt::Key_B, Qt::ControlModifier);
+        EXPECT_TRUE(vista);
+    }
+    EXPECT_EQ(otra.LbCodigo()->text(), kCodigo);
+    EXPECT_EQ(otra.Cmp(19)->text(), QStringLiteral("12345678Z"));
+    EXPECT_EQ(otra.Cmp(1)->text(), QStringLiteral("Garcia"));
+    EXPECT_EQ(otra.Cmp(13)->text(), QStringLiteral("CORUÑA, A"));
+    EXPECT_EQ(otra.Cmp(27)->text(), QStringLiteral("Sí"));
+    otra.LbOp_Click(0);
+    ventana.reset();
+    {
+        Recordset t = DbGeneral.openRecordset(
+            QStringLiteral("SELECT * FROM Contribuyentes WHERE Codigo = ?"), {kCodigo},
+            TipoRecordset::Snapshot);
+        ASSERT_FALSE(t.eof());
+        EXPECT_EQ(t.value(QStringLiteral("Nif")).toString(), QStringLiteral("12345678Z"));
+        EXPECT_EQ(t.value(QStringLiteral("Nombre")).toString(), QStringLiteral("Ana"));
+        EXPECT_EQ(t.value(QStringLiteral("Domicilio")).toString(), QStringLiteral("Mayor"));
+        EXPECT_EQ(t.value(QStringLiteral("CodigoPoblacion")).toString(), QStringLiteral("15001"));
+        EXPECT_EQ(t.value(QStringLiteral("Poblacion")).toString(), QStringLiteral("CORUÑA, A"));
+        EXPECT_EQ(t.value(QStringLiteral("SociedadCivil")).toString(), QStringLiteral("Sí"));
+    }
+
+    // Each master-file row through its own browse.
+    const auto peticion = [](const char* nombre) {
+        PeticionBrw p;
+        p.nombre = QString::fromLatin1(nombre);
+        p.codigo = kCodigo;
+        return p;
+    };
+    int filas = 0;
+    {
+        const QString clave = Buscar(peticion("CliPro"), QStringLiteral("00000002W"), &filas);
+        EXPECT_EQ(filas, 2);
+        Recordset r = Fila(DbDatos, QStringLiteral("ClientesProveedores"), clave);
+        ASSERT_FALSE(r.eof());
+        EXPECT_EQ(r.value(QStringLiteral("Codigo")).toString(), kCodigo);
+        EXPECT_EQ(r.value(QStringLiteral("Nombre")).toString(), QStringLiteral("Cliente Uno"));
+    }
+    {
+        const QString clave = Buscar(peticion("CliPro"), QStringLiteral("B12345674"));
+        Recordset r = Fila(DbDatos, QStringLiteral("ClientesProveedores"), clave);
+        ASSERT_FALSE(r.eof());
+        EXPECT_EQ(r.value(QStringLiteral("Nombre")).toString(), QStringLiteral("Proveedor Dos"));
+        EXPECT_DOUBLE_EQ(Dinero(r.value(QStringLiteral("VolumenCompras"))), 300.5);
+        EXPECT_DOUBLE_EQ(Dinero(r.value(QStringLiteral("VolumenCompras1T"))), 100.0);
+        EXPECT_DOUBLE_EQ(Dinero(r.value(QStringLiteral("VolumenCompras2T"))), 200.25);
+        EXPECT_DOUBLE_EQ(Dinero(r.value(QStringLiteral("VolumenCompras4T"))), 0.25);
+    }
+    {
+        const QString clave = Buscar(peticion("Socios"), QStringLiteral("00000001R"), &filas);
+        EXPECT_EQ(filas, 1);
+        Recordset r = Fila(DbDatos, QStringLiteral("Socios"), clave);
+        ASSERT_FALSE(r.eof());
+        EXPECT_EQ(r.value(QStringLiteral("Codigo")).toString(), kCodigo);
+        EXPECT_EQ(r.value(QStringLiteral("Apellido1")).toString(), QStringLiteral("Socia"));
+        EXPECT_DOUBLE_EQ(Dinero(r.value(QStringLiteral("PorcentajeParticipacion"))), 50.0);
+    }
+    {
+        const QString clave = Buscar(peticion("Representantes"), QStringLiteral("B87654321"));
+        Recordset r = Fila(DbDatos, QStringLiteral("Representantes"), clave);
+        ASSERT_FALSE(r.eof());
+        EXPECT_EQ(r.value(QStringLiteral("Codigo")).toString(), kCodigo);
+        EXPECT_EQ(r.value(QStringLiteral("Apellido1")).toString(), QStringLiteral("Gestor"));
+    }
+    {
+        const QString clave = Buscar(peticion("Perceptores"), QStringLiteral("X1234567L"));
+        Recordset r = Fila(DbDatos, QStringLiteral("Perceptores190"), clave);
+        ASSERT_FALSE(r.eof());
+        EXPECT_EQ(r.value(QStringLiteral("Codigo")).toString(), kCodigo);
+        EXPECT_EQ(r.value(QStringLiteral("Nombre")).toString(), QStringLiteral("Trabajador"));
+        EXPECT_DOUBLE_EQ(Dinero(r.value(QStringLiteral("Percepcion"))), 1234.5);
+    }
+    // The concepts have no browse: one row per taxpayer.
+    {
+        Recordset r = DbDatos.openRecordset(
+            QStringLiteral("SELECT Count(*), Max(DescripcionIngreso1) FROM Conceptos WHERE "
+                           "Codigo = ?"),
+            {kCodigo}, TipoRecordset::Snapshot);
+        EXPECT_EQ(r.value(0).toInt(), 1);
+        EXPECT_EQ(r.value(1).toString(), QStringLiteral("Ventas bar"));
+    }
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+    EXPECT_TRUE(informador.llamadas.isEmpty());
+}
+
+} // namespace contribuyente_completo
