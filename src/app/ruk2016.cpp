@@ -5,6 +5,7 @@
 #include "core/tratar_error.h"
 #include "core/ventanas_herramientas.h"
 #include "core/vub_salir.h"
+#include "maintenance/listar_ficha.h"
 #include "platform/ui/idioma.h"
 
 #include <QApplication>
@@ -24,6 +25,8 @@ int main(int argc, char** argv) {
     // Opciones here as they land; until then their options say they are not available.
     // The core's own tool windows are registered the same way.
     RegistrarVentanasHerramientas();
+    // Ctrl+F of the record windows prints the taxpayer card.
+    InstalarServiciosFicha();
 
     Principal principal(QApplication::arguments().mid(1));
     QObject::connect(&principal, &Principal::terminado, &app, &QCoreApplication::quit,
