@@ -390,8 +390,13 @@ TEST_F(FichaPrueba, AbrirVistaPreviaDesdeUnaVentana) {
     {
         AlAbrirse<VistaPrevia> alAbrirse([](VistaPrevia& vista) {
             QListWidget* ls = vista.Ls(5);
-            QTest::mouseDClick(ls->viewport(), Qt::LeftButton, {},
-                               ls->visualItemRect(ls->item(0)).center());
+            // Laid out on the screen before the user can reach it.
+            EXPECT_TRUE(QTest::qWaitFor([ls] { return ls->isVisible() && ls->viewport()->height() > 0; }));
+            const QPoint punto = ls->visualItemRect(ls->item(0)).center();
+            QTest::mouseClick(ls->viewport(), Qt::LeftButton, {}, punto);
+            QTest::mouseDClick(ls->viewport(), Qt::LeftButton, {}, punto);
+            if (vista.isVisible()) // not chosen: fail below rather than wait
+                vista.reject();
         });
         AbrirVistaPrevia(v, v.recordset());
     }
