@@ -9,6 +9,8 @@
 #include "core/vub_salir.h"
 #include "maintenance/avisos.h"
 #include "maintenance/buscar.h"
+#include "maintenance/listar_ficha.h"
+>>>>>>> h-ficha
 #include "platform/ui/idioma.h"
 #include "taxpayers/entrada_datos.h"
 #include "taxpayers/ventanas_ficheros.h"
@@ -39,6 +41,9 @@ int main(int argc, char** argv) {
     RegistrarVentanaContribuyente();
     // The windows of the taxpayer's master files, opened from the taxpayer window's folder tabs.
     RegistrarVentanasFicheros();
+    // Ctrl+F of the record windows prints the taxpayer card.
+    InstalarServiciosFicha();
+>>>>>>> h-ficha
 
     Principal principal(QApplication::arguments().mid(1));
     QObject::connect(&principal, &Principal::terminado, &app, &QCoreApplication::quit,
