@@ -10,7 +10,6 @@
 #include "maintenance/avisos.h"
 #include "maintenance/buscar.h"
 #include "maintenance/listar_ficha.h"
->>>>>>> h-ficha
 #include "platform/ui/idioma.h"
 #include "taxpayers/entrada_datos.h"
 #include "taxpayers/ventanas_ficheros.h"
@@ -43,7 +42,6 @@ int main(int argc, char** argv) {
     RegistrarVentanasFicheros();
     // Ctrl+F of the record windows prints the taxpayer card.
     InstalarServiciosFicha();
->>>>>>> h-ficha
 
     Principal principal(QApplication::arguments().mid(1));
     QObject::connect(&principal, &Principal::terminado, &app, &QCoreApplication::quit,
