@@ -13,6 +13,7 @@
 #include "core/propiedades_control.h"
 #include "maintenance/brw_llamada.h"
 #include "maintenance/brw_mnt.h"
+#include "maintenance/ficha.h"
 #include "maintenance/modelo_brw.h"
 #include "maintenance/motor_mantenimiento.h"
 #include "maintenance/tipo_muni.h"
@@ -21,10 +22,12 @@
 #include "platform/ui/dialogos_guion.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -376,6 +379,25 @@ TEST_F(ContribuyenteCompleto, CrearCerrarYEncontrarloTodo) {
             {kCodigo}, TipoRecordset::Snapshot);
         EXPECT_EQ(r.value(0).toInt(), 1);
         EXPECT_EQ(r.value(1).toString(), QStringLiteral("Ventas bar"));
+    }
+
+    // The taxpayer's card, every section ticked, printed to a PDF and read back (the card has no
+    // section of payees).
+    {
+        const QString ruta = instalacion.dir.ruta(QStringLiteral("ficha.pdf"));
+        Ficha ficha(kCodigo, QStringLiteral("GARCIA, ANA"));
+        ficha.OpPortada()->setChecked(true);
+        ficha.show();
+        guion.responderTexto(ruta, QStringLiteral("Imprimir"));
+        guion.responder(Respuesta::Aceptar, QStringLiteral("enviado a la impresora"));
+        QTest::mouseClick(ficha.CmOp(1), Qt::LeftButton);
+        QProcess pdf;
+        pdf.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), ruta, QStringLiteral("-")});
+        ASSERT_TRUE(pdf.waitForFinished(60000));
+        const QString texto = QString::fromUtf8(pdf.readAllStandardOutput());
+        for (const char* esperado : {"FICHA del CONTRIBUYENTE", "12345678Z", "Cliente Uno",
+                                     "Proveedor Dos", "Socia", "Gestor", "Ventas bar"})
+            EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado;
     }
     EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
     EXPECT_TRUE(informador.llamadas.isEmpty());
