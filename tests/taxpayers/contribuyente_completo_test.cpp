@@ -1,6 +1,7 @@
+#include "taxpayers/carpetas_contribuyente.h"
 #include "taxpayers/cli_pro.h"
 #include "taxpayers/conceptos.h"
-#include "taxpayers/carpetas_contribuyente.h"
+#include "taxpayers/datos_contribuyente.h"
 #include "taxpayers/entrada_datos.h"
 #include "taxpayers/importes_trimestrales.h"
 #include "taxpayers/perceptores.h"
@@ -179,24 +180,8 @@ TEST_F(ContribuyenteCompleto, CrearCerrarYEncontrarloTodo) {
     QTest::keyClicks(v.Cmp(0), kCodigo);
     QTest::keyClick(v.Cmp(0), Qt::Key_Return);
     ASSERT_EQ(v.LbCodigo()->text(), kCodigo);
-    Teclear(v.Cmp(19), QStringLiteral("12345678"));
-    QTest::keyClick(v.Cmp(19), Qt::Key_Return);
-    Teclear(v.Cmp(1), QStringLiteral("Garcia"));
-    Teclear(v.Cmp(3), QStringLiteral("Ana"));
-    Teclear(v.Cmp(7), QStringLiteral("Mayor"));
-    Teclear(v.Cmp(16), QStringLiteral("15001"));
     v.Cmp(27)->setText(QStringLiteral("Sí"));
-    // The address from the municipality list.
-    v.Cmp(13)->setFocus();
-    v.Cmp(13)->setText(QStringLiteral("coruña, a"));
-    {
-        AlMostrarse<TipoMUNI> lista([](TipoMUNI& l) {
-            QTest::keyClick(l.Cmp(), Qt::Key_Return);
-            QTest::keyClick(l.List1(), Qt::Key_Return);
-        });
-        QTest::keyClick(v.Cmp(13), Qt::Key_L, Qt::ControlModifier);
-        ASSERT_TRUE(lista.vista);
-    }
+    TeclearDatosContribuyente(v);
     EXPECT_EQ(v.Cmp(26)->text(), QStringLiteral("15001"));
     v.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&v));

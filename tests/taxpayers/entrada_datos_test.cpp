@@ -1,3 +1,4 @@
+#include "taxpayers/datos_contribuyente.h"
 #include "taxpayers/entrada_datos.h"
 
 #include "core/bases_datos.h"
@@ -657,22 +658,7 @@ TEST_F(EntradaDatosPrueba, CrearUnContribuyenteYEncontrarloDespues) {
                         {QStringLiteral("ab-1")}),
                   QStringLiteral("CL"));
 
-        Teclear(v.Cmp(19), QStringLiteral("12345678"));
-        QTest::keyClick(v.Cmp(19), Qt::Key_Return);
-        Teclear(v.Cmp(1), QStringLiteral("Garcia"));
-        Teclear(v.Cmp(3), QStringLiteral("Ana"));
-        Teclear(v.Cmp(7), QStringLiteral("Mayor"));
-        Teclear(v.Cmp(16), QStringLiteral("15001"));
-        // The municipality from its list, by Ctrl+L on the field.
-        v.Cmp(13)->setFocus();
-        v.Cmp(13)->setText(QStringLiteral("coruña, a"));
-        {
-            AlAbrirse<TipoMUNI> lista([](TipoMUNI& l) {
-                QTest::keyClick(l.Cmp(), Qt::Key_Return);
-                QTest::keyClick(l.List1(), Qt::Key_Return);
-            });
-            QTest::keyClick(v.Cmp(13), Qt::Key_L, Qt::ControlModifier);
-        }
+        TeclearDatosContribuyente(v);
         EXPECT_EQ(v.Cmp(26)->text(), QStringLiteral("15001"));
         EXPECT_EQ(v.Cmp(14)->text(), QStringLiteral("CORUÑA, A"));
         v.activateWindow();
