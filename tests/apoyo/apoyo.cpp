@@ -1,6 +1,8 @@
 #include "apoyo/apoyo.h"
 
 #include <QDir>
+#include <QLineEdit>
+#include <QTest>
 
 DirectorioPrueba::DirectorioPrueba()
     : anteriorWindir_(qgetenv("VUB_WINDIR")), habiaWindir_(qEnvironmentVariableIsSet("VUB_WINDIR")) {
@@ -29,4 +31,10 @@ QString DirectorioPrueba::windows() const {
 
 QString Fixture(const QString& nombre) {
     return QStringLiteral(RUK_FIXTURES "/") + nombre;
+}
+
+void Teclear(QLineEdit* campo, const QString& texto) {
+    campo->setFocus();
+    campo->selectAll();
+    QTest::keyClicks(campo, texto);
 }

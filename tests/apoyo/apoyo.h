@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <cstdint>
 
+class QLineEdit;
+
 // A private temporary directory per test, with VUB_WINDIR pointed into it so that no test reads
 // or writes the user's shared INI file. Restores the previous value when it goes.
 class DirectorioPrueba {
@@ -41,6 +43,9 @@ inline QString ProgramaDePrueba(const QString& ruta) {
 
 // The path of a file under tests/fixtures.
 QString Fixture(const QString& nombre);
+
+// Types into a field as the user does: the field gets the focus and its text is replaced.
+void Teclear(QLineEdit* campo, const QString& texto);
 
 // The error number an operation raises, 0 when it raises none.
 template <class Operacion>

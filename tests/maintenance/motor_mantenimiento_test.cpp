@@ -70,12 +70,6 @@ protected:
         return v;
     }
 
-    static void Teclear(QLineEdit* campo, const QString& texto) {
-        campo->setFocus();
-        campo->selectAll();
-        QTest::keyClicks(campo, texto);
-    }
-
     static void Tecla(VentanaFichero& v, Qt::Key tecla, Qt::KeyboardModifiers estado = {}) {
         QWidget* foco = QApplication::focusWidget();
         QTest::keyClick(foco ? foco : v.Cmp(0), tecla, estado);

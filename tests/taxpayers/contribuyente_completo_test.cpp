@@ -78,12 +78,6 @@ private:
     QTimer sondeo_;
 };
 
-void Teclear(QLineEdit* campo, const QString& texto) {
-    campo->setFocus();
-    campo->selectAll();
-    QTest::keyClicks(campo, texto);
-}
-
 void Tecla(int tecla, Qt::KeyboardModifiers estado = {}) {
     QWidget* foco = QApplication::focusWidget();
     ASSERT_TRUE(foco);

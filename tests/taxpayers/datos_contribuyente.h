@@ -1,5 +1,6 @@
 #pragma once
 
+#include "apoyo/apoyo.h"
 #include "core/instalacion_prueba.h"
 #include "maintenance/tipo_muni.h"
 #include "taxpayers/entrada_datos.h"
@@ -8,23 +9,16 @@
 #include <QListWidget>
 #include <QTest>
 
-// Types into a field as the user does: it gets the focus and its text is replaced.
-inline void TeclearCampo(QLineEdit* campo, const QString& texto) {
-    campo->setFocus();
-    campo->selectAll();
-    QTest::keyClicks(campo, texto);
-}
-
 // The data of a new taxpayer typed into its window: the NIF 12345678 with its letter added by
 // Enter, "Garcia", "Ana", the street "Mayor", the tax office 15001, and A Coruña chosen from the
 // municipality list with Ctrl+L.
 inline void TeclearDatosContribuyente(EntradaDatos& v) {
-    TeclearCampo(v.Cmp(19), QStringLiteral("12345678"));
+    Teclear(v.Cmp(19), QStringLiteral("12345678"));
     QTest::keyClick(v.Cmp(19), Qt::Key_Return);
-    TeclearCampo(v.Cmp(1), QStringLiteral("Garcia"));
-    TeclearCampo(v.Cmp(3), QStringLiteral("Ana"));
-    TeclearCampo(v.Cmp(7), QStringLiteral("Mayor"));
-    TeclearCampo(v.Cmp(16), QStringLiteral("15001"));
+    Teclear(v.Cmp(1), QStringLiteral("Garcia"));
+    Teclear(v.Cmp(3), QStringLiteral("Ana"));
+    Teclear(v.Cmp(7), QStringLiteral("Mayor"));
+    Teclear(v.Cmp(16), QStringLiteral("15001"));
     v.Cmp(13)->setFocus();
     v.Cmp(13)->setText(QStringLiteral("coruña, a"));
     AlAbrirse<TipoMUNI> lista([](TipoMUNI& l) {

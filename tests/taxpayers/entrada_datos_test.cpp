@@ -114,12 +114,6 @@ protected:
         return *ventana;
     }
 
-    static void Teclear(QLineEdit* campo, const QString& texto) {
-        campo->setFocus();
-        campo->selectAll();
-        QTest::keyClicks(campo, texto);
-    }
-
     static void Tecla(QWidget* w, Qt::Key tecla, Qt::KeyboardModifiers estado = {}) {
         QWidget* foco = QApplication::focusWidget();
         QTest::keyClick(foco ? foco : w, tecla, estado);

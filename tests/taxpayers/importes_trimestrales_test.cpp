@@ -75,12 +75,6 @@ protected:
         return v;
     }
 
-    static void Teclear(QLineEdit* campo, const QString& texto) {
-        campo->setFocus();
-        campo->selectAll();
-        QTest::keyClicks(campo, texto);
-    }
-
     CamposCliPro cliPro;
 };
 

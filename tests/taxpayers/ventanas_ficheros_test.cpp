@@ -84,11 +84,6 @@ protected:
         return v;
     }
 
-    static void Teclear(QLineEdit* campo, const QString& texto) {
-        campo->setFocus();
-        campo->selectAll();
-        QTest::keyClicks(campo, texto);
-    }
     static void Tecla(QWidget& v, int tecla, Qt::KeyboardModifiers estado = {}) {
         QWidget* foco = QApplication::focusWidget();
         QTest::keyClick(foco ? foco : &v, Qt::Key(tecla), estado);

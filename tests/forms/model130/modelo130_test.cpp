@@ -125,15 +125,7 @@ TEST(Modelo130, LiquidacionDelSegundoTrimestre) {
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);
         SinErrores sinErrores;
-        RegistroMapa contribuyente{{QStringLiteral("Nif"), QStringLiteral("12345678Z")},
-                                   {QStringLiteral("Nombre"), QStringLiteral("ANA")},
-                                   {QStringLiteral("Apellido1"), QStringLiteral("PEREZ")},
-                                   {QStringLiteral("Apellido2"), QStringLiteral("GIL")},
-                                   {QStringLiteral("BancoIBAN"), QStringLiteral("ES91")},
-                                   {QStringLiteral("BancoEntidad"), QStringLiteral("2100")},
-                                   {QStringLiteral("BancoOficina"), QStringLiteral("0418")},
-                                   {QStringLiteral("BancoDC"), QStringLiteral("45")},
-                                   {QStringLiteral("BancoCuenta"), QStringLiteral("0200051332")}};
+        const RegistroMapa contribuyente = ContribuyentePrueba(false);
         // Loaded from the forms database the build compiled, as the form window loads it.
         ImpresoCargado impreso;
         ASSERT_TRUE(CargarImpresoConstruido(impreso, QStringLiteral("130"), QStringLiteral("2"), contribuyente));
