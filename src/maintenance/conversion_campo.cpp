@@ -255,8 +255,7 @@ void CampoToFichero(QLineEdit* campo, Recordset& rs) {
                 rs.setValue(columna, *valor);
             return;
         } catch (const ErrorSistema& e) {
-            if (e.numero() == ErroresJet::CampoNoEncontrado ||
-                e.numero() == ErroresJet::ElementoNoEncontrado)
+            if (ErroresJet::ColumnaQueFalta(e.numero()))
                 return;
             if (TratarError(QStringLiteral("Rutinas de Mantenimiento"), QStringLiteral("CampoToFichero"),
                             e, columna) != RespuestaError::Reintentar)

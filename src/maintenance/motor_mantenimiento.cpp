@@ -84,13 +84,9 @@ bool Vacio(const Recordset* rs) {
     return !rs || !rs->isOpen() || rs->recordCount() <= 0;
 }
 
-bool EsNumeroColumnaQueFalta(long numero) {
-    return numero == ErroresJet::ElementoNoEncontrado || numero == ErroresJet::CampoNoEncontrado;
-}
-
 // Errors a save steps over: a control or column that is not there.
 bool ErrorOmitible(long numero) {
-    return numero == 5 || numero == 340 || EsNumeroColumnaQueFalta(numero);
+    return numero == 5 || numero == 340 || ErroresJet::ColumnaQueFalta(numero);
 }
 
 bool Disponible(const QWidget* control) {
@@ -150,21 +146,18 @@ void GrabarDatosPrevios(VentanaRegistro& ventana, Recordset& rs) {
     }
 }
 
-// Runs one step of a save, an addition or a deletion: errors that may be stepped over are, a
-// retry runs it again, any other answer ends the operation (false).
+// Runs one step of a save: errors that may be stepped over are, a retry runs it again, any
+// other answer ends the save (false).
 template <class Accion>
 bool Paso(const QString& procedimiento, const QString& contexto, Accion&& paso) {
-    for (;;) {
+    return ConReintento(kModuloMotor, procedimiento, contexto, [&] {
         try {
             paso();
-            return true;
         } catch (const ErrorSistema& e) {
-            if (ErrorOmitible(e.numero()))
-                return true;
-            if (TratarError(kModuloMotor, procedimiento, e, contexto) != RespuestaError::Reintentar)
-                return false;
+            if (!ErrorOmitible(e.numero()))
+                throw;
         }
-    }
+    });
 }
 
 void Deshacer(Recordset& rs, int nivelAntes) {
@@ -269,7 +262,7 @@ void RegPresentar(VentanaRegistro& ventana, Recordset& rs) {
         } catch (const ErrorSistema& e) {
             // A column the table lacks keeps the field as it is; a value that cannot be shown
             // must not leave the previous record's text to be saved into this one.
-            if (!EsNumeroColumnaQueFalta(e.numero()))
+            if (!ErroresJet::ColumnaQueFalta(e.numero()))
                 campo->clear();
         }
     }

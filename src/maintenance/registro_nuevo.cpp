@@ -58,16 +58,12 @@ const DefectosVentana kDefectos[] = {
       {"CapacidadCarga", "No", 0}}},
 };
 
-// A column the table lacks: its assignment is skipped.
-bool ColumnaQueFalta(long numero) {
-    return numero == ErroresJet::ElementoNoEncontrado || numero == ErroresJet::CampoNoEncontrado;
-}
-
 void PonerSiExiste(Recordset& rs, const QString& columna, const QVariant& valor) {
     try {
         rs.setValue(columna, valor);
     } catch (const ErrorSistema& e) {
-        if (!ColumnaQueFalta(e.numero()))
+        // A column the table lacks: its assignment is skipped.
+        if (!ErroresJet::ColumnaQueFalta(e.numero()))
             throw;
     }
 }

@@ -67,6 +67,11 @@ inline constexpr long AbiertaExclusiva = 3356;
 inline constexpr long ObjetoNoValido = 3420;
 inline constexpr long ConversionTipo = 3421;
 
+// A field or column the table lacks: the engine says "item not found" or "field not found".
+inline constexpr bool ColumnaQueFalta(long numero) {
+    return numero == ElementoNoEncontrado || numero == CampoNoEncontrado;
+}
+
 // The descriptions, as the engine words them in Spanish; "|" stands for the object concerned.
 struct DescripcionJet {
     long numero;
