@@ -19,13 +19,13 @@
 #include "maintenance/formulario_mnt.h"
 #include "maintenance/motor_mantenimiento.h"
 #include "maintenance/selec_un_codigo.h"
+#include "maintenance/seleccion_comun.h"
 #include "maintenance/tipo_admon.h"
 #include "maintenance/tipo_muni.h"
 #include "maintenance/tipo_pais.h"
 #include "maintenance/validar_registro.h"
 #include "maintenance/vista_general.h"
 #include "platform/db/errores_jet.h"
-#include "platform/ini/ini.h"
 #include "platform/ui/dialogos.h"
 #include "platform/ui/pagina_web.h"
 #include "platform/ui/puntero.h"
@@ -279,8 +279,7 @@ bool EntradaDatos::iniciarEntrada() {
 }
 
 void EntradaDatos::situarUltimoCodigo() {
-    const QString ultimo = LeerIni(FicheroIni, QStringLiteral("General"),
-                                   QStringLiteral("UltimoCodigoRUK"));
+    const QString ultimo = UltimoCodigo();
     try {
         if (!ultimo.isEmpty()) {
             rs_.seek(QStringLiteral("="), {ultimo});
@@ -893,8 +892,7 @@ void EntradaDatos::closeEvent(QCloseEvent* evento) {
             rs_.close();
     } catch (const ErrorSistema&) {
     }
-    GrabarIni(FicheroIni, QStringLiteral("General"), QStringLiteral("UltimoCodigoRUK"),
-              Texto(Cmp(0)).trimmed());
+    GrabarUltimoCodigo(Texto(Cmp(0)));
     if (Servicios().ventanaContribuyente && Servicios().ventanaContribuyente() == this) {
         Servicios().ventanaContribuyente = nullptr;
         Servicios().abrirCarpeta = nullptr;
