@@ -1,11 +1,18 @@
 #include "taxpayers/carpetas_contribuyente.h"
 
+#include "maintenance/ventana_registro.h"
+
 #include <QHash>
 
 namespace {
 
 QHash<int, AbrirVentanaCarpeta>& Registro() {
     static QHash<int, AbrirVentanaCarpeta> registro;
+    return registro;
+}
+
+QHash<QString, AbrirVentanaRegularizacion>& Regularizaciones() {
+    static QHash<QString, AbrirVentanaRegularizacion> registro;
     return registro;
 }
 
@@ -22,4 +29,12 @@ QWidget* AbrirCarpeta(int carpeta, const QString& codigo, const QString& clave) 
 
 bool CarpetaRegistrada(int carpeta) {
     return Registro().contains(carpeta);
+}
+
+void RegistrarRegularizacion(const QString& nombre, AbrirVentanaRegularizacion abrir) {
+    Regularizaciones().insert(nombre, std::move(abrir));
+    Servicios().abrirRegularizacion = [](const QString& cual, VentanaRegistro& tarjeta) {
+        if (const auto abrirla = Regularizaciones().value(cual))
+            abrirla(tarjeta);
+    };
 }

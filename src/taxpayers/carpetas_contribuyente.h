@@ -18,3 +18,12 @@ void RegistrarCarpeta(int carpeta, AbrirVentanaCarpeta abrir);
 // nullptr when no window is registered for the folder.
 QWidget* AbrirCarpeta(int carpeta, const QString& codigo, const QString& clave);
 bool CarpetaRegistrada(int carpeta);
+
+class VentanaRegistro;
+
+// The regularisation windows of the activity cards ("Regula", "RegulaIGIC", "RegulaAgr",
+// "RegulaModulos"): each registers how it opens, modal over the card, and the record engine's
+// Ctrl+R reaches it by name.
+using AbrirVentanaRegularizacion = std::function<void(VentanaRegistro& tarjeta)>;
+
+void RegistrarRegularizacion(const QString& nombre, AbrirVentanaRegularizacion abrir);
