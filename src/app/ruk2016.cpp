@@ -7,6 +7,8 @@
 #include "core/tratar_error.h"
 #include "core/ventanas_herramientas.h"
 #include "core/vub_salir.h"
+#include "forms/engine/modelos_contribuyente.h"
+#include "forms/engine/toma_de_datos.h"
 #include "maintenance/avisos.h"
 #include "maintenance/buscar.h"
 #include "maintenance/listar_ficha.h"
@@ -42,6 +44,9 @@ int main(int argc, char** argv) {
     RegistrarVentanasFicheros();
     // Ctrl+F of the record windows prints the taxpayer card.
     InstalarServiciosFicha();
+    // The taxpayer's models to file (its folder tab) and the blank data-gathering sheets.
+    RegistrarModelos();
+    RegistrarTomaDeDatos();
 
     Principal principal(QApplication::arguments().mid(1));
     QObject::connect(&principal, &Principal::terminado, &app, &QCoreApplication::quit,
