@@ -64,8 +64,8 @@ QStringList EntradasLista(const QString& lista) {
     QStringList entradas;
     const QStringList piezas = lista.split(u'|');
     for (qsizetype i = 0; i < piezas.size(); i += 2) {
-        const QString texto = piezas[i].trimmed().isEmpty() ? QStringLiteral("(en blanco)")
-                                                            : piezas[i];
+        const QString texto =
+            piezas[i].trimmed().isEmpty() ? QStringLiteral("(en blanco)") : piezas[i];
         entradas.append(texto.left(kLargoEntrada));
     }
     return entradas;
@@ -88,7 +88,8 @@ QStringList ListasCuestionario::entradas(int numero) const {
 
 int ListasCuestionario::anchoColumna(int numero) const {
     qsizetype largo = 0;
-    for (const QString& entrada : entradas(numero)) largo = std::max(largo, entrada.size());
+    for (const QString& entrada : entradas(numero))
+        largo = std::max(largo, entrada.size());
     return static_cast<int>(std::min<qsizetype>(largo, kLargoColumna)) * 80 + 100;
 }
 
@@ -130,8 +131,8 @@ Informes::Informe InformeCuestionario(const PantallaCuestionario& pantalla, int 
                 // A ninth list on one page has no place in the legend: its box stays unnumbered.
                 const std::optional<int> numero = listas.numero(lista);
                 if (!numero) continue;
-                Texto(hoja, QString::number(*numero) + QStringLiteral(")"), x + 20, y + p.height() - 110,
-                      std::max(p.width() - 20, 200), arial, 5);
+                Texto(hoja, QString::number(*numero) + QStringLiteral(")"), x + 20,
+                      y + p.height() - 110, std::max(p.width() - 20, 200), arial, 5);
             }
         }
         desplazamiento += paso;
@@ -147,8 +148,8 @@ Informes::Informe InformeCuestionario(const PantallaCuestionario& pantalla, int 
         const QStringList entradas = listas.entradas(k);
         const int ancho = listas.anchoColumna(k);
         if (!entradas.isEmpty()) {
-            Texto(hoja, QStringLiteral("(") + QString::number(k) + QStringLiteral(")"), x, arriba, ancho, courier,
-                  kPuntosLeyenda);
+            Texto(hoja, QStringLiteral("(") + QString::number(k) + QStringLiteral(")"), x, arriba,
+                  ancho, courier, kPuntosLeyenda);
             const int impresas =
                 std::min<int>(entradas.size(), ListasCuestionario::kEntradasImpresas);
             for (int i = 0; i < impresas; ++i)
@@ -181,9 +182,8 @@ PantallaCuestionario PantallaDeVentana(QWidget* ventana, const QString& titulo) 
     if (datos.isEmpty()) datos = QRect(QPoint(0, 0), ventana->size());
     const double anchoArea = 11100 - 2 * kMargenArea;
     const double altoArea = kAbajoArea - kArribaArea - 2 * kMargenArea;
-    const double escala =
-        std::min({1.0, anchoArea / (datos.width() * double(TwipsPorPixel)),
-                  altoArea / (datos.height() * double(TwipsPorPixel))});
+    const double escala = std::min({1.0, anchoArea / (datos.width() * double(TwipsPorPixel)),
+                                    altoArea / (datos.height() * double(TwipsPorPixel))});
     const auto twips = [&](int pixeles) {
         return static_cast<int>(std::lround(pixeles * TwipsPorPixel * escala));
     };

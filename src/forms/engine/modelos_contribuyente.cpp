@@ -48,8 +48,8 @@ void CerrarSinFallo(Recordset& rs) {
 
 QStringList CargarModelos() {
     return {QStringLiteral("110,115,123,130,131,180,184,190,"),
-            QStringLiteral("303,310,311,370,371,390,340,"),
-            QStringLiteral("202,214,215,218,222,"), QStringLiteral("036,347,420,421,425,037,")};
+            QStringLiteral("303,310,311,370,371,390,340,"), QStringLiteral("202,214,215,218,222,"),
+            QStringLiteral("036,347,420,421,425,037,")};
 }
 
 QStringList ModelosDeLista(const QString& lista) {
@@ -95,9 +95,9 @@ QSet<QString> ModelosGrabados(const QString& codigo) {
 
 int TraspasasModelosOLD(const QString& codigo) {
     const QString proc = QStringLiteral("TraspasasModelosOLD()");
-    const QString nombre = (IdAplicacion.left(3) + QString::number(kAnyoAnterior).right(2) +
-                            QStringLiteral(".MDB"))
-                               .toUpper();
+    const QString nombre =
+        (IdAplicacion.left(3) + QString::number(kAnyoAnterior).right(2) + QStringLiteral(".MDB"))
+            .toUpper();
     const QString ruta = RutaFichero(PathDatos, nombre);
     QStringList usados;
     if (QFileInfo::exists(ruta)) {
@@ -129,7 +129,8 @@ int TraspasasModelosOLD(const QString& codigo) {
     // Whole models of the lists, so that no piece of two neighbouring models ever matches.
     QSet<QString> ofrecidos;
     for (const QString& lista : CargarModelos())
-        for (const QString& modelo : ModelosDeLista(lista)) ofrecidos.insert(modelo);
+        for (const QString& modelo : ModelosDeLista(lista))
+            ofrecidos.insert(modelo);
     int anadidos = 0;
     for (const QString& modelo : usados) {
         if (!ofrecidos.contains(modelo)) continue;
@@ -259,9 +260,10 @@ void Modelos::activar() {
     repaint();
     const QString cod = codigo();
     if (HayModelos(cod) == 0 &&
-        Dialogos::Mensaje(QStringLiteral("¿Cargar los modelos utilizados en el ejercicio anterior?"),
-                          Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta,
-                          QStringLiteral("Información")) == Dialogos::Respuesta::Si)
+        Dialogos::Mensaje(
+            QStringLiteral("¿Cargar los modelos utilizados en el ejercicio anterior?"),
+            Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta,
+            QStringLiteral("Información")) == Dialogos::Respuesta::Si)
         TraspasasModelosOLD(cod);
     MarcarModelos();
 }
@@ -286,14 +288,16 @@ void Modelos::MarcarTodosLista(int lista, bool marcar) {
 }
 
 void Modelos::MarcarTodosModelos(bool marcar) {
-    for (int i = 0; i < kListas; ++i) MarcarTodosLista(i, marcar);
+    for (int i = 0; i < kListas; ++i)
+        MarcarTodosLista(i, marcar);
 }
 
 QStringList Modelos::modelosMarcados() const {
     QStringList marcados;
     for (QListWidget* lista : ls_)
         for (int i = 0; i < lista->count(); ++i)
-            if (lista->item(i)->checkState() == Qt::Checked) marcados.append(lista->item(i)->text());
+            if (lista->item(i)->checkState() == Qt::Checked)
+                marcados.append(lista->item(i)->text());
     return marcados;
 }
 

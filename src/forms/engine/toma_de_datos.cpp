@@ -66,8 +66,7 @@ QHash<QString, FabricaPantallaToma>& FabricasToma() {
     return fabricas;
 }
 
-template <class Ventana>
-std::unique_ptr<QWidget> CrearFichero() {
+template <class Ventana> std::unique_ptr<QWidget> CrearFichero() {
     return std::make_unique<Ventana>(QString());
 }
 
@@ -167,7 +166,8 @@ void TomaDeDatos::OpImprimir() {
         copias_->setText(QStringLiteral("1"));
     }
     int marcadas = 0;
-    for (QCheckBox* ch : chOp_) marcadas += ch->isChecked() ? 1 : 0;
+    for (QCheckBox* ch : chOp_)
+        marcadas += ch->isChecked() ? 1 : 0;
     if (marcadas == 0) {
         Dialogos::Informacion(QStringLiteral("No hay seleccionado ningún apartado."));
         return;
@@ -198,7 +198,8 @@ void TomaDeDatos::OpImprimir() {
                     InformeCuestionario(leida, contribuyente ? 1 : 2, contribuyente,
                                         tituloAplicacion, NombreUsuario),
                     ninguna);
-                for (int c = 0; c < copias; ++c) paginas.push_back(hoja);
+                for (int c = 0; c < copias; ++c)
+                    paginas.push_back(hoja);
             }
             ImprimirInformesEn(impresora, paginas);
         }

@@ -16,7 +16,10 @@ constexpr double kMmTwip = 25.4 / 1440.0;
 
 // Only what stands inside the printed area of a screen is data to print.
 TEST(Cuestionario, AreaImpresa) {
-    struct Caso { int x, y; bool dentro; };
+    struct Caso {
+        int x, y;
+        bool dentro;
+    };
     const Caso casos[] = {
         {1801, 651, true},  {1800, 1000, false}, {1000, 1000, false}, {2000, 650, false},
         {2000, 6999, true}, {2000, 7000, false}, {9000, 3000, true},  {2000, 9000, false},
@@ -29,7 +32,10 @@ TEST(Cuestionario, AreaImpresa) {
 
 // A value list's display texts, blanks named and long ones cut to 34 characters.
 TEST(Cuestionario, EntradasDeUnaLista) {
-    struct Caso { QString lista; QStringList entradas; };
+    struct Caso {
+        QString lista;
+        QStringList entradas;
+    };
     const QString largo = QStringLiteral("Régimen especial del recargo de equivalencia");
     const Caso casos[] = {
         {QStringLiteral("No|No|Sí|Sí"), {"No", "Sí"}},
@@ -58,7 +64,8 @@ TEST(Cuestionario, TablaDeListas) {
     EXPECT_EQ(listas.numero(QStringLiteral("A|1|B|2")), 1);
 
     QString muchas;
-    for (int i = 0; i < 30; ++i) muchas += QStringLiteral("Entrada %1|%1|").arg(i);
+    for (int i = 0; i < 30; ++i)
+        muchas += QStringLiteral("Entrada %1|%1|").arg(i);
     ListasCuestionario otra;
     otra.numero(QString(QStringLiteral("x").repeated(50)) + QStringLiteral("|1"));
     otra.numero(muchas);
@@ -90,13 +97,17 @@ PantallaCuestionario PantallaFija() {
     PantallaCuestionario p;
     p.titulo = QStringLiteral("Socios");
     p.controles = {
-        Rotulo("Nombre", 2000, 1000),        Caja(3500, 1000, QStringLiteral("A50  @")),
-        Rotulo("Sociedad", 2000, 1500),      Caja(3500, 1500, QStringLiteral("LA2  ****02No|N|Sí|S")),
-        Rotulo("Otra", 2000, 2000),          Caja(3500, 2000, QStringLiteral("LA2  ****02No|N|Sí|S")),
-        Rotulo("Pago", 2000, 2500),          Caja(3500, 2500, QStringLiteral("LA1  ****02Anual|A|Mensual|M")),
-        Rotulo("Pestaña", 1000, 1000),       // left of the area
-        Rotulo("Título", 2000, 600),         // above it
-        Rotulo("Botones", 2000, 7100),       // below it
+        Rotulo("Nombre", 2000, 1000),
+        Caja(3500, 1000, QStringLiteral("A50  @")),
+        Rotulo("Sociedad", 2000, 1500),
+        Caja(3500, 1500, QStringLiteral("LA2  ****02No|N|Sí|S")),
+        Rotulo("Otra", 2000, 2000),
+        Caja(3500, 2000, QStringLiteral("LA2  ****02No|N|Sí|S")),
+        Rotulo("Pago", 2000, 2500),
+        Caja(3500, 2500, QStringLiteral("LA1  ****02Anual|A|Mensual|M")),
+        Rotulo("Pestaña", 1000, 1000), // left of the area
+        Rotulo("Título", 2000, 600),   // above it
+        Rotulo("Botones", 2000, 7100), // below it
     };
     ControlCuestionario ilegible = Rotulo("Sin posición", 2000, 3000);
     ilegible.posicion.reset();
@@ -117,10 +128,10 @@ QList<Colocado> Piezas(const Informes::Informe& informe) {
     QList<Colocado> piezas;
     for (const Informes::Pieza& p : m.piezas(0)) {
         const QRectF& c = p.caja;
-        piezas.append({p.texto,
-                       QRectF(c.x() / kMmTwip, c.y() / kMmTwip, c.width() / kMmTwip,
-                              c.height() / kMmTwip),
-                       p.marco});
+        piezas.append(
+            {p.texto,
+             QRectF(c.x() / kMmTwip, c.y() / kMmTwip, c.width() / kMmTwip, c.height() / kMmTwip),
+             p.marco});
     }
     return piezas;
 }
@@ -160,7 +171,8 @@ TEST(Cuestionario, PaginaDeUnaPantalla) {
         for (const char* fuera : {"Pestaña", "Título", "Botones", "Sin posición"})
             EXPECT_TRUE(Alturas(piezas, QString::fromUtf8(fuera)).isEmpty()) << fuera;
         int marcos = 0;
-        for (const Colocado& p : piezas) marcos += p.marco ? 1 : 0;
+        for (const Colocado& p : piezas)
+            marcos += p.marco ? 1 : 0;
         EXPECT_EQ(marcos, 4 * c.copias);
         // Both boxes of the Yes/No list show 0, the other list 1.
         EXPECT_EQ(Alturas(piezas, QStringLiteral("0)")).size(), 2 * c.copias);

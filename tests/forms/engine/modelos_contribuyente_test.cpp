@@ -44,7 +44,8 @@ protected:
         Recordset rs = DbGeneral.openRecordset(
             QStringLiteral("SELECT Modelo FROM Avisos WHERE Codigo = ? ORDER BY Modelo"), {codigo},
             TipoRecordset::Snapshot);
-        for (; !rs.eof(); rs.moveNext()) modelos.append(rs.value(0).toString());
+        for (; !rs.eof(); rs.moveNext())
+            modelos.append(rs.value(0).toString());
         rs.close();
         return modelos;
     }
@@ -74,15 +75,15 @@ TEST_F(ModelosPrueba, CuatroListas) {
     guion.responder(Respuesta::No, kPreguntaAnterior);
     Modelos v(kCodigoModelos);
     v.show();
-    const QList<QStringList> esperadas = {
-        {"110", "115", "123", "130", "131", "180", "184", "190"},
-        {"303", "310", "311", "370", "371", "390", "340"},
-        {"202", "214", "215", "218", "222"},
-        {"036", "347", "420", "421", "425", "037"}};
+    const QList<QStringList> esperadas = {{"110", "115", "123", "130", "131", "180", "184", "190"},
+                                          {"303", "310", "311", "370", "371", "390", "340"},
+                                          {"202", "214", "215", "218", "222"},
+                                          {"036", "347", "420", "421", "425", "037"}};
     for (int i = 0; i < Modelos::kListas; ++i) {
         SCOPED_TRACE(i);
         QStringList textos;
-        for (int j = 0; j < v.Ls(i)->count(); ++j) textos.append(v.Ls(i)->item(j)->text());
+        for (int j = 0; j < v.Ls(i)->count(); ++j)
+            textos.append(v.Ls(i)->item(j)->text());
         EXPECT_EQ(textos, esperadas[i]);
         EXPECT_EQ(v.Ls(i)->currentRow(), 0);
     }
@@ -97,11 +98,11 @@ TEST_F(ModelosPrueba, CuatroListas) {
 TEST_F(ModelosPrueba, AperturaYModelosDelAnoAnterior) {
     struct Caso {
         const char* nombre;
-        QStringList grabados;   // Avisos before opening
-        bool hayAnterior;       // last year's database exists
+        QStringList grabados;               // Avisos before opening
+        bool hayAnterior;                   // last year's database exists
         std::optional<Respuesta> respuesta; // to the question; nothing: not asked
-        bool sinInformacion;    // "No existe información para importar." shown
-        QStringList marcados;   // ticked and in Avisos afterwards
+        bool sinInformacion;                // "No existe información para importar." shown
+        QStringList marcados;               // ticked and in Avisos afterwards
     };
     const Caso casos[] = {
         {"ya tiene modelos", {"303", "130"}, true, std::nullopt, false, {"130", "303"}},
@@ -119,9 +120,9 @@ TEST_F(ModelosPrueba, AperturaYModelosDelAnoAnterior) {
             AnoAnterior({{"E" + kCodigoModelos, "303E"},
                          {"E" + kCodigoModelos, "110E"},
                          {"E" + kCodigoModelos, "390E"},
-                         {"E" + kCodigoModelos, "999E"},     // not offered
-                         {"S12345678Z", "130E"},             // a partner's form
-                         {"E" + kOtroModelos, "036E"}});    // another taxpayer's
+                         {"E" + kCodigoModelos, "999E"}, // not offered
+                         {"S12345678Z", "130E"},         // a partner's form
+                         {"E" + kOtroModelos, "036E"}}); // another taxpayer's
         Dialogos::Guion local;
         if (c.respuesta) local.responder(*c.respuesta, kPreguntaAnterior);
         if (c.sinInformacion) local.responder(Respuesta::Aceptar, kSinInformacion);

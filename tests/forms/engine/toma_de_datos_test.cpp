@@ -30,10 +30,10 @@ QStringList PaginasPdfToma(const QString& ruta) {
         ADD_FAILURE() << "pdftotext: " << proceso.readAllStandardError().toStdString();
         return {};
     }
-    QStringList paginas = QString::fromUtf8(proceso.readAllStandardOutput())
-                              .replace(QRegularExpression(QStringLiteral("[ \\t]+")),
-                                       QStringLiteral(" "))
-                              .split(u'\f');
+    QStringList paginas =
+        QString::fromUtf8(proceso.readAllStandardOutput())
+            .replace(QRegularExpression(QStringLiteral("[ \\t]+")), QStringLiteral(" "))
+            .split(u'\f');
     if (!paginas.isEmpty() && paginas.last().trimmed().isEmpty()) paginas.removeLast();
     return paginas;
 }
@@ -51,8 +51,7 @@ protected:
     // Only these screens ticked.
     static void Marcar(TomaDeDatos& v, std::initializer_list<int> marcadas) {
         for (int i = 0; i < TomaDeDatos::kPantallas; ++i)
-            v.ChOp(i)->setChecked(std::find(marcadas.begin(), marcadas.end(), i) !=
-                                  marcadas.end());
+            v.ChOp(i)->setChecked(std::find(marcadas.begin(), marcadas.end(), i) != marcadas.end());
     }
 
     InstalacionPrueba instalacion;
@@ -120,9 +119,9 @@ TEST_F(TomaDeDatosPrueba, CuestionariosEnPdf) {
 
     const QStringList paginas = PaginasPdfToma(ruta);
     ASSERT_EQ(paginas.size(), 2);
-    for (const char* esperado : {"Entrada de Datos", "Asesoría Ñandú", "Primer apellido", "NIF",
-                                 "Código postal", "(0)", "A Compensar", "Devolución", "(1)",
-                                 "No", "Sí"})
+    for (const char* esperado :
+         {"Entrada de Datos", "Asesoría Ñandú", "Primer apellido", "NIF", "Código postal", "(0)",
+          "A Compensar", "Devolución", "(1)", "No", "Sí"})
         EXPECT_TRUE(paginas[0].contains(QString::fromUtf8(esperado))) << esperado;
     EXPECT_FALSE(paginas[0].contains(QStringLiteral("Clientes")));
     EXPECT_TRUE(paginas[1].contains(QStringLiteral("Clientes")));
