@@ -4,9 +4,12 @@
 #include "core/globales.h"
 #include "core/instalacion_prueba.h"
 #include "core/opciones.h"
+#include "core/propiedades_control.h"
+#include "forms/engine/cuestionario.h"
 #include "platform/ui/dialogos_guion.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -73,6 +76,52 @@ TEST_F(TomaDeDatosPrueba, Apertura) {
     EXPECT_EQ(SelecFrm(8), QString());
     EXPECT_EQ(SelecFrm(11), QStringLiteral("Perceptores"));
     EXPECT_EQ(SelecFrm(12), QString());
+}
+
+// Every screen offered, its own class's or one laid out from the dictionary, prints every entry
+// field it shows and every caption that names one: none falls outside the printed area or off the
+// paper, however many fields the screen has.
+TEST_F(TomaDeDatosPrueba, CadaPantallaEnteraEnElArea) {
+    for (int i = 0; i < TomaDeDatos::kPantallas; ++i) {
+        const QString ventana = i == 0 ? QStringLiteral("EntradaDatos") : SelecFrm(i - 1);
+        SCOPED_TRACE(ventana.toStdString());
+        if (ventana.isEmpty()) {
+            EXPECT_EQ(i, 9);
+            continue;
+        }
+        std::unique_ptr<QWidget> pantalla = CrearPantallaToma(ventana, QStringLiteral("x"));
+        ASSERT_TRUE(pantalla);
+        int campos = 0;
+        QStringList rotulos;
+        for (QWidget* w : pantalla->findChildren<QWidget*>()) {
+            if (!w->isVisibleTo(pantalla.get())) continue;
+            if (qobject_cast<QLineEdit*>(w) && IndiceControl(w) >= 0) ++campos;
+            if (auto* r = qobject_cast<QLabel*>(w); r && qobject_cast<QLineEdit*>(r->buddy()))
+                rotulos.append(r->text());
+        }
+        EXPECT_GT(campos, 0);
+        int cajas = 0;
+        QStringList impresos;
+        int conLista = 0;
+        for (const ControlCuestionario& c :
+             PantallaDeVentana(pantalla.get(), QString()).controles) {
+            if (!c.posicion || !DentroDelAreaImpresa(*c.posicion)) continue;
+            if (c.clase == ControlCuestionario::Clase::Caja) {
+                // On the paper too: printed 1800 twips to the left, within the page's lines.
+                EXPECT_LE(c.posicion->right() - 1800, 11300);
+                ++cajas;
+                conLista += c.tag.mid(5) != u"@" ? 1 : 0;
+            }
+            if (c.clase == ControlCuestionario::Clase::Etiqueta) impresos.append(c.texto);
+        }
+        EXPECT_EQ(cajas, campos);
+        for (const QString& r : rotulos)
+            EXPECT_TRUE(impresos.contains(r)) << r.toStdString();
+        // The fields got their tags: those with a value list carry it.
+        if (ventana == u"EntradaDatos" || ventana == u"IVA") {
+            EXPECT_GT(conLista, 0);
+        }
+    }
 }
 
 // Nothing ticked is told and asks for no printer; a cancelled printer prints nothing and says
