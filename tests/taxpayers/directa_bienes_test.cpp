@@ -239,8 +239,9 @@ TEST_F(DirectaBienes, ActividadYBienDesdeLasCarpetasDelContribuyente) {
 // nothing, moving to another arranges the groups for it.
 TEST_F(DirectaBienes, ElTipoDeActividadAbreSuGrupoDeCampos) {
     DbDatos.execute(QStringLiteral("INSERT INTO [Actividades Directas] (Codigo, TipoActividad, "
-                                   "Descripcion, IngresoTrimestre1, CuotaTrimestre1, "
-                                   "CoeficienteGastos) VALUES (?, 'E', 'Tienda', 1000, 123, 5)"),
+                                   "Descripcion, IngresoTrimestre1, ImpCoefGasTrim1, CuotaTrimestre1, "
+                                   "RetencionTrimestre1, CoeficienteGastos) "
+                                   "VALUES (?, 'E', 'Tienda', 1000, 77, 123, 10, 5)"),
                     {kCodigoDirecta});
     DbDatos.execute(QStringLiteral("INSERT INTO [Actividades Directas] (Codigo, TipoActividad, "
                                    "Descripcion, AgrariasIngresoTrimestre2) "
@@ -248,7 +249,9 @@ TEST_F(DirectaBienes, ElTipoDeActividadAbreSuGrupoDeCampos) {
                     {kCodigoDirecta});
     auto w = Abrir<Directa>();
     ASSERT_TRUE(abierta);
-    EXPECT_EQ(w->Cmp(33)->text(), QStringLiteral("123,00")); // as stored, not recomputed
+    // As stored, not recomputed: the withholdings shown after them changed nothing.
+    EXPECT_EQ(w->Cmp(17)->text(), QStringLiteral("77,00"));
+    EXPECT_EQ(w->Cmp(33)->text(), QStringLiteral("123,00"));
     EXPECT_TRUE(w->Cmp(9)->isEnabled());
     EXPECT_FALSE(w->Cmp(38)->isEnabled());
     // The epigraph from the list of business epigraphs, by Ctrl+L on its field.
@@ -320,8 +323,9 @@ TEST_F(DirectaBienes, ElTipoDeActividadAbreSuGrupoDeCampos) {
 TEST_F(DirectaBienes, UnaAmortizacionDemasiadoLargaSeAvisa) {
     DbDatos.execute(QStringLiteral("INSERT INTO [Bienes Inversion] (Codigo, Descripcion, "
                                    "ValorCompra, FechaUtilizacion, TipoAmortizacion, "
-                                   "PorcentajeAmortizacion, AmortizacionAnual) "
-                                   "VALUES (?, 'Nave', 10000, '2016-01-01', 'A', 10, 55)"),
+                                   "PorcentajeAmortizacion, AmortizacionAnual, FechaBaja) "
+                                   "VALUES (?, 'Nave', 10000, '2016-01-01', 'A', 10, 55, "
+                                   "'2030-01-01')"),
                     {kCodigoDirecta});
     auto w = Abrir<BInversion>();
     ASSERT_TRUE(abierta);
