@@ -343,4 +343,34 @@ TEST_F(DirectaBienes, UnaAmortizacionDemasiadoLargaSeAvisa) {
     PonerTag(w->LbOp(1), QString()); // leave without the question
 }
 
+// Ctrl+L on the supplier's NIF browses the clients and suppliers: the chosen key's NIF goes into
+// the field and the supplier's name beside it.
+TEST_F(DirectaBienes, ElProveedorDesdeLaBusqueda) {
+    DbDatos.execute(QStringLiteral("INSERT INTO ClientesProveedores (Codigo, Nif, Nombre) "
+                                   "VALUES (?, 'B1234', 'Proveedor Dos')"),
+                    {kCodigoDirecta});
+    DbDatos.execute(QStringLiteral("INSERT INTO [Bienes Inversion] (Codigo, Descripcion) "
+                                   "VALUES (?, 'Torno')"),
+                    {kCodigoDirecta});
+    PeticionBrw pedida;
+    Servicios().brwLlamada = [&pedida](const PeticionBrw& p) {
+        pedida = p;
+        return QStringLiteral("B1234|Proveedor Dos|");
+    };
+    auto w = Abrir<BInversion>();
+    ASSERT_TRUE(abierta);
+    w->Cmp(3)->setFocus();
+    EXPECT_TRUE(w->ImBrw()->isVisible());
+    TeclaFoco(Qt::Key_L, Qt::ControlModifier);
+    EXPECT_EQ(pedida.nombre, QStringLiteral("CliProMov"));
+    EXPECT_EQ(pedida.codigo, kCodigoDirecta);
+    EXPECT_EQ(w->Cmp(3)->text(), QStringLiteral("B1234"));
+    EXPECT_EQ(w->Cmp(4)->text(), QStringLiteral("Proveedor Dos"));
+    // A name already typed is kept.
+    w->Cmp(4)->setText(QStringLiteral("Otro nombre"));
+    TeclaFoco(Qt::Key_L, Qt::ControlModifier);
+    EXPECT_EQ(w->Cmp(4)->text(), QStringLiteral("Otro nombre"));
+    PonerTag(w->LbOp(1), QString());
+}
+
 } // namespace directa_bienes_prueba
