@@ -209,7 +209,8 @@ bool Directa::eventFilter(QObject* objeto, QEvent* evento) {
         }
         return false;
     }
-    if (auto* campo = qobject_cast<QLineEdit*>(objeto); campo && Cmp(IndiceControl(campo)) == campo) {
+    if (auto* campo = qobject_cast<QLineEdit*>(objeto);
+        campo && Cmp(IndiceControl(campo)) == campo) {
         const int indice = IndiceControl(campo);
         if (evento->type() == QEvent::FocusIn) {
             // The lookup serves the epigraph lists of business, professional and artistic

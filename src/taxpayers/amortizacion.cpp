@@ -102,7 +102,8 @@ void TotalesB(QStringList& campos, const QList<ClaseBien>& clases) {
     escribir(kBiAmortizacionAnual, anual);
 
     // The end: 365 days a year for the years as shown; a half day is not reached.
-    const int64_t diasAmortizacion = anios.diezmilesimas() * kDiasAnioAmortizacion / Importe::kEscala;
+    const int64_t diasAmortizacion =
+        anios.diezmilesimas() * kDiasAnioAmortizacion / Importe::kEscala;
     const QDate fin = uso->addDays(diasAmortizacion);
     if (!fin.isValid() || fin.year() > 9999)
         Importe::desbordamiento();
@@ -111,7 +112,8 @@ void TotalesB(QStringList& campos, const QList<ClaseBien>& clases) {
     // The closing date: the end, or the disposal when it comes first.
     QDate cierre = fin;
     bool conBaja = false;
-    if (const std::optional<QDate> baja = LeerFechaBien(campos, kBiFechaBaja); baja && *baja < fin) {
+    if (const std::optional<QDate> baja = LeerFechaBien(campos, kBiFechaBaja);
+        baja && *baja < fin) {
         cierre = *baja;
         conBaja = true;
     }
@@ -186,7 +188,8 @@ void TotalesB(QStringList& campos, const QList<ClaseBien>& clases) {
     case Caso::Cierre: {
         const int mesCierre = cierre.month();
         // The whole months before the closing one, or the whole quarters before its quarter.
-        const int hasta = desglose == Desglose::Trimestral ? 3 * ((mesCierre - 1) / 3) : mesCierre - 1;
+        const int hasta =
+            desglose == Desglose::Trimestral ? 3 * ((mesCierre - 1) / 3) : mesCierre - 1;
         for (int mes = usoEnElAnio ? uso->month() + 1 : 1; mes <= hasta; ++mes)
             mesEntero(mes);
         if (usoEnElAnio && uso->month() <= hasta)
@@ -230,8 +233,9 @@ void TotalesB(QStringList& campos, const QList<ClaseBien>& clases) {
         bool ok = false;
         const int maximo = clase.left(2).trimmed().toInt(&ok);
         if (ok)
-            escribir(kBiAmortizacionFiscal,
-                     (CantidadExacta(base) * CantidadExacta(maximo) / CantidadExacta(100)).alCentimo());
+            escribir(
+                kBiAmortizacionFiscal,
+                (CantidadExacta(base) * CantidadExacta(maximo) / CantidadExacta(100)).alCentimo());
         const QString buscada = clase.trimmed();
         for (const ClaseBien& c : clases) {
             if (c.texto != buscada)

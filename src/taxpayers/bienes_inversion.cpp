@@ -197,7 +197,8 @@ bool BInversion::eventFilter(QObject* objeto, QEvent* evento) {
         }
         return false;
     }
-    if (auto* campo = qobject_cast<QLineEdit*>(objeto); campo && Cmp(IndiceControl(campo)) == campo) {
+    if (auto* campo = qobject_cast<QLineEdit*>(objeto);
+        campo && Cmp(IndiceControl(campo)) == campo) {
         const int indice = IndiceControl(campo);
         if (evento->type() == QEvent::FocusIn) {
             if (indice == kBiNifProveedor) {

@@ -36,7 +36,8 @@ Importe TopeGastosDificilJustificacion() {
 }
 
 Importe TipoPagoFraccionado(const QString& codigoPostal) {
-    if (codigoPostal.size() > 1 && (codigoPostal.startsWith(u"51") || codigoPostal.startsWith(u"52")))
+    if (codigoPostal.size() > 1 &&
+        (codigoPostal.startsWith(u"51") || codigoPostal.startsWith(u"52")))
         return Importe::desdeCentimos(10);
     return Importe::desdeCentimos(20);
 }
@@ -64,8 +65,8 @@ void CalActEmp(QStringList& campos) {
         const Importe importe =
             std::max(Importe(), (CantidadExacta(neto) * CantidadExacta(tipo)).alCentimo());
         EscribirCampoDirecta(campos, kDirImporte1 + k, importe);
-        const Importe cuota =
-            std::max(Importe(), RedondearImporte(importe - LeerCampoDirecta(campos, kDirRetencion1 + k)));
+        const Importe cuota = std::max(
+            Importe(), RedondearImporte(importe - LeerCampoDirecta(campos, kDirRetencion1 + k)));
         EscribirCampoDirecta(campos, kDirCuota1 + k, cuota);
     }
 }

@@ -72,9 +72,12 @@ TEST(CalculoDirecta, TrimestresEmpresariales) {
         CalActEmp(campos);
         for (int k = 0; k < 4; ++k) {
             const auto& t = c.trimestres[size_t(k)];
-            EXPECT_EQ(campos[kDirDificil1 + k], QString::fromUtf8(t[0])) << c.nombre << " T" << k + 1;
-            EXPECT_EQ(campos[kDirDiferencia1 + k], QString::fromUtf8(t[1])) << c.nombre << " T" << k + 1;
-            EXPECT_EQ(campos[kDirImporte1 + k], QString::fromUtf8(t[2])) << c.nombre << " T" << k + 1;
+            EXPECT_EQ(campos[kDirDificil1 + k], QString::fromUtf8(t[0]))
+                << c.nombre << " T" << k + 1;
+            EXPECT_EQ(campos[kDirDiferencia1 + k], QString::fromUtf8(t[1]))
+                << c.nombre << " T" << k + 1;
+            EXPECT_EQ(campos[kDirImporte1 + k], QString::fromUtf8(t[2]))
+                << c.nombre << " T" << k + 1;
             EXPECT_EQ(campos[kDirCuota1 + k], QString::fromUtf8(t[3])) << c.nombre << " T" << k + 1;
         }
     }

@@ -119,7 +119,8 @@ TEST_F(DirectaBienes, ActividadYBienDesdeLasCarpetasDelContribuyente) {
     DbDatos.execute(QStringLiteral("INSERT INTO ClientesProveedores (Codigo, Nif, Nombre) "
                                    "VALUES (?, 'B12345674', 'Proveedor Dos')"),
                     {kCodigoDirecta});
-    guion.responder(Respuesta::Si, QStringLiteral("No existen registros. ¿Crear un registro ahora?"));
+    guion.responder(Respuesta::Si,
+                    QStringLiteral("No existen registros. ¿Crear un registro ahora?"));
     contribuyente = std::make_unique<EntradaDatos>();
     EntradaDatos& v = *contribuyente;
     v.show();
@@ -238,11 +239,12 @@ TEST_F(DirectaBienes, ActividadYBienDesdeLasCarpetasDelContribuyente) {
 // The activity type decides which group of fields is open; presenting a record computes
 // nothing, moving to another arranges the groups for it.
 TEST_F(DirectaBienes, ElTipoDeActividadAbreSuGrupoDeCampos) {
-    DbDatos.execute(QStringLiteral("INSERT INTO [Actividades Directas] (Codigo, TipoActividad, "
-                                   "Descripcion, IngresoTrimestre1, ImpCoefGasTrim1, CuotaTrimestre1, "
-                                   "RetencionTrimestre1, CoeficienteGastos) "
-                                   "VALUES (?, 'E', 'Tienda', 1000, 77, 123, 10, 5)"),
-                    {kCodigoDirecta});
+    DbDatos.execute(
+        QStringLiteral("INSERT INTO [Actividades Directas] (Codigo, TipoActividad, "
+                       "Descripcion, IngresoTrimestre1, ImpCoefGasTrim1, CuotaTrimestre1, "
+                       "RetencionTrimestre1, CoeficienteGastos) "
+                       "VALUES (?, 'E', 'Tienda', 1000, 77, 123, 10, 5)"),
+        {kCodigoDirecta});
     DbDatos.execute(QStringLiteral("INSERT INTO [Actividades Directas] (Codigo, TipoActividad, "
                                    "Descripcion, AgrariasIngresoTrimestre2) "
                                    "VALUES (?, 'A', 'Huerta', 5000)"),
@@ -330,8 +332,9 @@ TEST_F(DirectaBienes, UnaAmortizacionDemasiadoLargaSeAvisa) {
     auto w = Abrir<BInversion>();
     ASSERT_TRUE(abierta);
     EXPECT_EQ(w->Cmp(15)->text(), QStringLiteral("55,00")); // as stored, not recomputed
-    guion.responder(Respuesta::Aceptar,
-                    QStringLiteral("El valor introducido o calculado es muy grande para el campo."));
+    guion.responder(
+        Respuesta::Aceptar,
+        QStringLiteral("El valor introducido o calculado es muy grande para el campo."));
     w->Cmp(11)->setFocus();
     w->Cmp(11)->setText(QStringLiteral("0,01"));
     EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
