@@ -14,6 +14,7 @@
 #include "maintenance/listar_ficha.h"
 #include "platform/ui/idioma.h"
 #include "taxpayers/entrada_datos.h"
+#include "taxpayers/ventanas_directa.h"
 #include "taxpayers/ventanas_ficheros.h"
 
 #include <QApplication>
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
     RegistrarVentanaContribuyente();
     // The windows of the taxpayer's master files, opened from the taxpayer window's folder tabs.
     RegistrarVentanasFicheros();
+    RegistrarVentanasDirecta();
     // Ctrl+F of the record windows prints the taxpayer card.
     InstalarServiciosFicha();
     // The taxpayer's models to file (its folder tab) and the blank data-gathering sheets.
