@@ -15,6 +15,8 @@
 #include "platform/ui/dialogos.h"
 #include "platform/ui/pantalla.h"
 #include "platform/ui/puntero.h"
+#include "taxpayers/actividad_directa.h"
+#include "taxpayers/bienes_inversion.h"
 #include "taxpayers/cli_pro.h"
 #include "taxpayers/conceptos.h"
 #include "taxpayers/entrada_datos.h"
@@ -228,6 +230,8 @@ void RegistrarTomaDeDatos() {
     RegistrarPantallaToma(QStringLiteral("Conceptos"), &CrearFichero<Conceptos>);
     RegistrarPantallaToma(QStringLiteral("Representantes"), &CrearFichero<Representantes>);
     RegistrarPantallaToma(QStringLiteral("Perceptores"), &CrearFichero<Perceptores>);
+    RegistrarPantallaToma(QStringLiteral("Directa"), &CrearFichero<Directa>);
+    RegistrarPantallaToma(QStringLiteral("BInversion"), &CrearFichero<BInversion>);
     Opciones::Registrar(kVentanaToma, [](const Apertura&) {
         TomaDeDatos ventana(QApplication::activeWindow());
         ventana.exec();
