@@ -4,6 +4,7 @@
 #include "forms/engine/impreso_cargado.h"
 #include "forms/engine/recalculo.h"
 #include "forms/output/apoyo_salida.h"
+#include "forms/output/declaraciones_303.h"
 #include "forms/output/telematico_303.h"
 #include "platform/ui/dialogos_guion.h"
 
@@ -247,12 +248,6 @@ QStringList LeerFichero303(const QByteArray& bytes, const ImpresoCargado& impres
 
 // ---- The returns.
 
-struct Importe303 {
-    int hoja;
-    int casilla;
-    double valor;
-};
-
 struct Declaracion303 {
     const char* nombre;
     const char* periodo;
@@ -266,13 +261,6 @@ struct Declaracion303 {
     int columnaHistorico; // 0-based
 };
 
-const QList<Importe303> kACompensar = {
-    {1, 7, 1000}, {1, 8, 21}, {1, 9, 210}, {1, 43, 4000}, {1, 22, 840},
-    {2, 10, 0}, {2, 25, 90}, {2, 29, 150}, {3, 25, 40}, {3, 29, 60}};
-const QList<Importe303> kADevolver = {
-    {1, 1, 1000}, {1, 2, 10}, {1, 3, 100}, {1, 16, 200}, {1, 17, 5.2}, {1, 18, 10.4},
-    {1, 43, 4000}, {1, 22, 840}, {4, 41, 0}};
-
 const Declaracion303 kDeclaraciones[] = {
     {"trimestre 2, a compensar", "2", "No", "D", kACompensar, "output/303_2T_compensar.LAS", "2T",
      "C", {"<T30301>", "<T30302>", "<T30302>C", "<T30303>"}, 1},
@@ -282,24 +270,10 @@ const Declaracion303 kDeclaraciones[] = {
 
 struct Salida303 : ::testing::Test {
     RegistroMapa contribuyente(const Declaracion303& d) const {
-        return {{QStringLiteral("Nif"), QStringLiteral("12345678Z")},
-                {QStringLiteral("Nombre"), QStringLiteral("ÁNGEL")},
-                {QStringLiteral("Apellido1"), QStringLiteral("MUÑOZ")},
-                {QStringLiteral("Apellido2"), QStringLiteral("GIL")},
-                {QStringLiteral("IvaMensual"), QString::fromUtf8(d.ivaMensual)},
-                {QStringLiteral("IvaTrimestre4"), QString::fromUtf8(d.ivaTrimestre4)},
-                {QStringLiteral("CuentaCorrienteTributaria"), QStringLiteral("No")},
-                {QStringLiteral("BancoIBAN"), QString()},
-                {QStringLiteral("BancoEntidad"), QString()},
-                {QStringLiteral("BancoOficina"), QString()},
-                {QStringLiteral("BancoDC"), QString()},
-                {QStringLiteral("BancoCuenta"), QString()}};
+        return Contribuyente303(d.ivaMensual, d.ivaTrimestre4);
     }
     void cargar(ImpresoCargado& impreso, const Declaracion303& d, const RegistroMapa& c) {
-        ASSERT_TRUE(CargarImpresoConstruido(impreso, QStringLiteral("303"),
-                                            QString::fromUtf8(d.periodo), c));
-        for (const Importe303& i : d.importes) impreso.campo(i.hoja, i.casilla).ValorNume = i.valor;
-        ASSERT_TRUE(RecalcularModelo(impreso, 1, 0));
+        Cargar303(impreso, d.periodo, d.importes, c);
     }
     EntornoTelematico entorno(ImpresoCargado& impreso, const RegistroMapa& c) {
         EntornoTelematico e;
