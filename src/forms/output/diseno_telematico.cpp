@@ -20,6 +20,20 @@ QString RecortarBlancos(const QString& texto) {
 
 } // namespace
 
+LineaDisenoTelematico::LineaDisenoTelematico(QString nombreLinea, QStringList atributosLinea)
+    : nombre(std::move(nombreLinea)), atributos(std::move(atributosLinea)) {
+    numero_ = atributos.value(0).trimmed().toInt();
+    codigo_ = texto(3).trimmed();
+    tipo_ = texto(4).trimmed();
+    casilla_ = entero(5);
+    casilla7_ = entero(7);
+    omitida_ = entero(8) != 0;
+    casilla9_ = entero(9);
+    inicio_ = entero(12);
+    longitud_ = entero(13);
+    hojaOrigen_ = entero(14);
+}
+
 int LineaDisenoTelematico::entero(int i) const {
     return QString(u'0' + atributos.value(i).trimmed()).toInt();
 }
@@ -50,18 +64,15 @@ DisenoTelematico DisenoTelematico::Leer(const QString& desempaquetado, int pagin
                 continue;
             }
             const qsizetype igual = pieza.indexOf(u'=');
-            LineaDisenoTelematico linea;
-            if (igual >= 0) {
-                linea.nombre = pieza.left(igual);
-                linea.atributos = DividirTexto(pieza.mid(igual + 1), QStringLiteral(","));
-            }
-            if (igual < 0 || linea.atributos.size() < 15)
+            const QStringList atributos =
+                igual < 0 ? QStringList() : DividirTexto(pieza.mid(igual + 1), QStringLiteral(","));
+            if (igual < 0 || atributos.size() < 15)
                 throw ErrorSistema(ErroresImpreso::TiposNoCoinciden,
                                    QStringLiteral("Línea de diseño incorrecta (hoja %1, línea %2): %3")
                                        .arg(p)
                                        .arg(i + 1)
                                        .arg(pieza));
-            lineas.push_back(std::move(linea));
+            lineas.emplace_back(pieza.left(igual), atributos);
         }
     }
     return diseno;

@@ -14,24 +14,41 @@
 
 // One line of a layout page. Integer attributes read as the text with a "0" in front, so that an
 // empty one is 0.
+// One line of a layout page. Integer attributes read as the text with a "0" in front, so that an
+// empty one is 0. The attributes are read once, when the line is made.
 struct LineaDisenoTelematico {
+    LineaDisenoTelematico() = default;
+    LineaDisenoTelematico(QString nombreLinea, QStringList atributosLinea);
+
     QString nombre;
     QStringList atributos; // 0 to 14
 
     int entero(int i) const;
     QString texto(int i) const { return atributos.value(i); }
 
-    int numero() const { return atributos.value(0).trimmed().toInt(); } // 0 ends the page
-    QString codigo() const { return texto(3).trimmed(); }                // special code
-    QString tipo() const { return texto(4).trimmed(); }
-    int casilla() const { return entero(5); }
-    int casilla7() const { return entero(7); } // second box, or characters kept
-    bool omitida() const { return entero(8) != 0; }
-    int casilla9() const { return entero(9); } // third box, or upper limit
+    int numero() const { return numero_; }              // 0 ends the page
+    const QString& codigo() const { return codigo_; }   // special code
+    const QString& tipo() const { return tipo_; }
+    int casilla() const { return casilla_; }
+    int casilla7() const { return casilla7_; } // second box, or characters kept
+    bool omitida() const { return omitida_; }
+    int casilla9() const { return casilla9_; } // third box, or upper limit
     QString literal() const { return texto(11); }
-    int inicio() const { return entero(12); }   // 1-based; 0 leaves the line out
-    int longitud() const { return entero(13); }
-    QString hojaOrigen() const { return texto(14).trimmed(); } // blank: the layout page
+    int inicio() const { return inicio_; }     // 1-based; 0 leaves the line out
+    int longitud() const { return longitud_; }
+    int hojaOrigen() const { return hojaOrigen_; } // 0: the layout page
+
+private:
+    int numero_ = 0;
+    QString codigo_;
+    QString tipo_;
+    int casilla_ = 0;
+    int casilla7_ = 0;
+    bool omitida_ = false;
+    int casilla9_ = 0;
+    int inicio_ = 0;
+    int longitud_ = 0;
+    int hojaOrigen_ = 0;
 };
 
 class DisenoTelematico {

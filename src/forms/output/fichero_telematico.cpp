@@ -3,29 +3,60 @@
 #include "core/globales.h"
 
 #include <QDir>
-#include <QSaveFile>
+#include <QTemporaryFile>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
+// Written under a temporary name beside the file (owner-only, created exclusively) and renamed
+// over it once whole, so that nobody ever meets half a file and a failure leaves none.
 bool GrabarEntero(const QString& ruta, const QByteArray& bytes, QString& fallo) {
-    QSaveFile f(ruta);
-    // Never straight to the final name, so that a reader never meets half a file.
-    f.setDirectWriteFallback(false);
-    if (!f.open(QIODevice::WriteOnly)) {
-        fallo = f.errorString();
+    QTemporaryFile temporal(ruta + QStringLiteral(".XXXXXX"));
+    temporal.setAutoRemove(true);
+    if (!temporal.open()) {
+        fallo = temporal.errorString();
         return false;
     }
-    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (f.write(bytes) != bytes.size()) {
-        fallo = f.errorString();
-        f.cancelWriting();
+    temporal.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (temporal.write(bytes) != bytes.size()) {
+        fallo = temporal.errorString();
         return false;
     }
-    if (!f.commit()) {
-        fallo = f.errorString();
+    temporal.close();
+    if (::rename(QFile::encodeName(temporal.fileName()).constData(),
+                 QFile::encodeName(ruta).constData()) != 0) {
+        fallo = QString::fromLocal8Bit(std::strerror(errno));
         return false;
     }
+    temporal.setAutoRemove(false);
     return true;
+}
+
+// The work copy, in the private scratch folder: replaced in place, owner-only.
+bool GrabarTrabajo(const QString& ruta, const QByteArray& bytes, QString& fallo) {
+    const int fd = ::open(QFile::encodeName(ruta).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        fallo = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    ::fchmod(fd, 0600);
+    qsizetype escrito = 0;
+    while (escrito < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + escrito, bytes.size() - escrito);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            fallo = QString::fromLocal8Bit(std::strerror(n < 0 ? errno : EIO));
+            ::close(fd);
+            return false;
+        }
+        escrito += n;
+    }
+    return ::close(fd) == 0;
 }
 
 } // namespace
@@ -53,7 +84,7 @@ EntregaFichero GrabarFicheroTelematico(const QByteArray& bytes, const QString& c
     EntregaFichero entrega;
     QString fallo;
     if (carpetaTrabajo.isEmpty() ||
-        !GrabarEntero(QDir(carpetaTrabajo).filePath(nombreTrabajo), bytes, fallo)) {
+        !GrabarTrabajo(QDir(carpetaTrabajo).filePath(nombreTrabajo), bytes, fallo)) {
         entrega.fallo = QStringLiteral("No se puede grabar el fichero de trabajo %1 en la carpeta "
                                        "temporal: %2")
                             .arg(nombreTrabajo, fallo);

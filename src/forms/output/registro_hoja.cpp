@@ -64,7 +64,7 @@ class Lector {
 public:
     Lector(const LineaDisenoTelematico& linea, int paginaDiseno, EstadoRegistro& estado)
         : l(linea), pagina(paginaDiseno), e(estado) {
-        origen = linea.hojaOrigen().isEmpty() ? paginaDiseno : linea.entero(14);
+        origen = linea.hojaOrigen() == 0 ? paginaDiseno : linea.hojaOrigen();
     }
 
     const CampoImpreso& caja(int numero) const { return e.impreso->campo(origen, numero); }

@@ -38,7 +38,7 @@ TEST(DisenoTelematico, LeeCadaHojaDelFicheroEmpaquetado) {
     EXPECT_EQ(l.inicio(), 104);
     EXPECT_EQ(l.longitud(), 5);
     EXPECT_TRUE(d.lineas(2)[0].omitida());
-    EXPECT_EQ(d.lineas(2)[0].hojaOrigen(), QStringLiteral("3"));
+    EXPECT_EQ(d.lineas(2)[0].hojaOrigen(), 3);
     EXPECT_TRUE(RutaDisenoTelematico(dir.ruta(), QStringLiteral("130")).isEmpty());
 }
 
