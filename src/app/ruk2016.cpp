@@ -7,6 +7,7 @@
 #include "core/tratar_error.h"
 #include "core/ventanas_herramientas.h"
 #include "core/vub_salir.h"
+#include "forms/output/registrar_salida.h"
 #include "maintenance/avisos.h"
 #include "maintenance/buscar.h"
 #include "maintenance/listar_ficha.h"
@@ -42,6 +43,8 @@ int main(int argc, char** argv) {
     RegistrarVentanasFicheros();
     // Ctrl+F of the record windows prints the taxpayer card.
     InstalarServiciosFicha();
+    // The official forms leave through the output dialog.
+    RegistrarSalidaImpresos();
 
     Principal principal(QApplication::arguments().mid(1));
     QObject::connect(&principal, &Principal::terminado, &app, &QCoreApplication::quit,

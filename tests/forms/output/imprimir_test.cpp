@@ -2,6 +2,7 @@
 #include "core/globales.h"
 #include "forms/output/apoyo_salida.h"
 #include "forms/output/declaraciones_303.h"
+#include "forms/engine/salida_impreso.h"
 #include "forms/output/imprimir.h"
 #include "platform/ini/ini.h"
 #include "platform/ui/dialogos_guion.h"
@@ -156,4 +157,22 @@ TEST_F(VentanaImprimir, SinDestinoNoSeGraba) {
     ventana.CmOp(1)->click();
     EXPECT_EQ(borradores, 3);
     EXPECT_TRUE(ventana.isVisible());
+}
+
+// The hint the form window hands the dialog, from the model's result box.
+TEST_F(VentanaImprimir, PistaDeDomiciliacionDelResultado) {
+    struct Caso {
+        double resultado;
+        bool domicilia;
+        const char* modelo;
+        const char* pista;
+    };
+    const Caso casos[] = {{120, false, "303", "True"}, {120, true, "303", "1"}, {0, true, "303", "False"},
+                          {-30, true, "303", "False"}, {120, true, "036", ""}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::to_string(c.resultado) + " " + c.modelo);
+        impreso.campo(4, 34).ValorNume = c.resultado;
+        EXPECT_EQ(TagTipoDeclaracion(impreso, QString::fromLatin1(c.modelo), c.domicilia),
+                  QString::fromLatin1(c.pista));
+    }
 }
