@@ -380,6 +380,7 @@ TEST(Resultado303, ClaseDeResultadoYDePago) {
         {0, 0, 0, false, false, true, 4, "N", 0},     {-50, 0, 50, false, false, false, 4, "D", 0},
         {-50, 0, 50, false, true, true, 4, "V", 0},   {-50, 50, 0, false, false, false, 4, "C", 0},
         {-50, 50, 0, false, false, true, 4, "C", 0},  {-50, 0, 0, false, false, false, 4, "I", 0},
+        {0, 10, 0, false, false, false, 4, "N", 0},   {-50, 10, 50, false, false, false, 4, "D", 0},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::to_string(c.resultado) + " " + c.tipo);
