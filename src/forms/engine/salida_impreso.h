@@ -11,6 +11,7 @@ class QWidget;
 struct PeticionSalidaImpreso {
     ImpresoCargado* impreso = nullptr;
     QString tag;        // "E" and the taxpayer code, or "S" and a partner's NIF
+    QString codigo;     // the taxpayer's code, on a partner's form too
     QString parametros; // the period, the model, "E" and the current page joined by ","
     QString tagTipoDec; // see TagTipoDeclaracion
     QWidget* padre = nullptr;

@@ -284,7 +284,9 @@ void Imprimir::aceptar(int boton) {
     p.domiciliaPago = domicilia_->isChecked();
     p.fichero = fichero_->text().trimmed();
     p.directorio = directorio_->text();
-    const QString codigo = tag_.mid(1);
+    // The history and the taxpayer's data belong to the taxpayer, also on a partner's form.
+    const QString codigo =
+        contexto_.codigoContribuyente.isEmpty() ? tag_.mid(1) : contexto_.codigoContribuyente.trimmed();
     if (contexto_.situarContribuyente && !contexto_.situarContribuyente(codigo)) {
         reject();
         return;

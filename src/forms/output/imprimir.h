@@ -35,6 +35,9 @@ struct ContextoImprimir {
     EntornoTelematico entorno;
     std::function<bool(const QString& codigo)> situarContribuyente;
     std::function<void(int pagina)> borrador; // the draft of the loaded form; empty: not available
+    // The taxpayer's code when the form is a partner's (the Tag then holds the partner's NIF);
+    // empty: the code of the Tag.
+    QString codigoContribuyente;
 };
 
 // The output dialog "Tipo de impresión": PDF, telematic file or draft of the open form, the file

@@ -21,6 +21,7 @@ void RegistrarSalidaImpresos() {
         contexto.entorno.carpetaDisenos = CarpetaAnyo();
         contexto.entorno.carpetaTrabajo = DirectorioTemporal();
         contexto.entorno.hoy = Hoy();
+        contexto.codigoContribuyente = p.codigo;
         contexto.situarContribuyente = [](const QString& codigo) { return SituarContribuyente(codigo); };
         Imprimir ventana(std::move(contexto), p.tag, p.parametros, p.tagTipoDec, p.padre);
         ventana.exec();

@@ -176,3 +176,18 @@ TEST_F(VentanaImprimir, PistaDeDomiciliacionDelResultado) {
                   QString::fromLatin1(c.pista));
     }
 }
+
+// A partner's form (Tag "S" and the NIF) is written for the taxpayer the form belongs to.
+TEST_F(VentanaImprimir, FormularioDeSocioSeGrabaParaSuContribuyente) {
+    contexto.codigoContribuyente = QStringLiteral("00012");
+    Imprimir ventana(contexto, QStringLiteral("S11111111H"), QStringLiteral("2,303,E,1"), QStringLiteral("False"));
+    ventana.show();
+    EXPECT_EQ(ventana.Cmp(0)->text(), QStringLiteral("11111111H.303"));
+    Teclear(ventana.Cmp(1), dir.ruta());
+    Dialogos::Guion guion;
+    guion.responder(Dialogos::Respuesta::Aceptar, QStringLiteral("ha terminado"));
+    ventana.CmOp(1)->click();
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+    EXPECT_EQ(situado, QStringLiteral("00012"));
+    EXPECT_TRUE(QFile::exists(dir.ruta(QStringLiteral("11111111H.303"))));
+}
