@@ -177,6 +177,7 @@ void Imprimir::activar() {
     domicilia_->setEnabled(false);
     botones_[2]->setEnabled(modelo_ == u"110");
     if (config_.certificado) {
+        move(-50000, y()); // out of sight: it only prints
         fichero_->setEnabled(false);
         directorio_->setEnabled(false);
         op_[0]->setEnabled(false);

@@ -191,3 +191,37 @@ TEST_F(VentanaImprimir, FormularioDeSocioSeGrabaParaSuContribuyente) {
     EXPECT_EQ(situado, QStringLiteral("00012"));
     EXPECT_TRUE(QFile::exists(dir.ruta(QStringLiteral("11111111H.303"))));
 }
+
+// Which buttons each model's window enables: 110 both at once, 420 and 421 never "Enviar AEAT".
+TEST_F(VentanaImprimir, BotonesDeCadaModelo) {
+    struct Caso {
+        const char* modelo;
+        int elegir; // option clicked after opening; -1 none
+        bool enviar;
+        int opcion;
+    };
+    const Caso casos[] = {{"110", -1, true, 4}, {"110", 0, true, 0}, {"303", -1, true, 4},
+                          {"420", 4, false, 4}, {"421", 4, false, 4}, {"347", -1, false, 0}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.modelo) + " " + std::to_string(c.elegir));
+        Imprimir ventana(contexto, QStringLiteral("E00012"),
+                         QStringLiteral("1,%1,E,1").arg(QString::fromLatin1(c.modelo)), QString());
+        if (c.elegir >= 0) ventana.Op(c.elegir)->click();
+        EXPECT_EQ(ventana.CmOp(2)->isEnabled(), c.enviar);
+        EXPECT_TRUE(ventana.CmOp(1)->isEnabled());
+        EXPECT_EQ(ventana.opcion(), c.opcion);
+    }
+}
+
+// A certificate goes straight to the draft of the current page and the window closes by itself.
+TEST_F(VentanaImprimir, CertificadoDirectoAlBorrador) {
+    int pagina = 0;
+    contexto.borrador = [&](int p) { pagina = p; };
+    Imprimir ventana(contexto, QStringLiteral("E00012"), QStringLiteral("A,002,E,5"), QString());
+    EXPECT_EQ(ventana.opcion(), 3);
+    EXPECT_FALSE(ventana.Cmp(0)->isEnabled());
+    ventana.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pagina, 5);
+    EXPECT_FALSE(ventana.isVisible());
+}
