@@ -13,7 +13,7 @@ namespace EscritorTelematico {
 void AvisarSinDiseno() {
     Dialogos::Mensaje(QStringLiteral("La AEAT no ha facilitado el módulo de impresión para el ejercicio ") +
                           QString::number(kAnyoFiscal) +
-                          QStringLiteral(".\r\rEn la próxima versión se enviará dicho módulo."),
+                          QStringLiteral(".\n\nEn la próxima versión se enviará dicho módulo."),
                       Dialogos::Icono::Exclamacion);
 }
 
