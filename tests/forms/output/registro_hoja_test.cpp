@@ -68,7 +68,9 @@ struct Formulario : ::testing::Test {
                                {QStringLiteral("LetrasEtiqueta"), QString()},
                                {QStringLiteral("Apellido1"), QStringLiteral("MUÑOZ")},
                                {QStringLiteral("SociedadCivil"), QStringLiteral("No")},
-                               {QStringLiteral("Nif"), QStringLiteral("12345678Z")}};
+                               {QStringLiteral("Nif"), QStringLiteral("12345678Z")},
+                               {QStringLiteral("TelefonoContacto"), QStringLiteral("976-12345")},
+                               {QStringLiteral("PersonaContacto"), QStringLiteral(" LUIS   GIL ")}};
     EstadoRegistro estado;
 };
 
@@ -120,6 +122,9 @@ TEST_F(Formulario, CadaLineaEscribeSuCampo) {
         {"Indicador=1,0,0,A009,A,2,,0,0,,,,1,1,", "1*******************"},
         {"Modelo=1,0,0,Mode,A,1,,0,0,,,,1,3,", "303*****************"},
         {"Ceros=1,0,0,C002,A,14,,0,0,,,,1,5,", "00045***************"},
+        {"Telefono=1,0,0,Telc,N,9,,0,0,,,,1,9,", "097612345***********"},
+        {"SinCero=1,0,0,E193,A,9,,0,0,,,,1,1,", "S*******************"},
+        {"Persona=1,0,0,Pers,A,9,,0,0,,,,1,10,", "LUIS  GIL **********"},
         {"Fuera=1,0,0,,N,2,,0,0,,,,19,17,", "******************00"},
     };
     for (const Caso& c : casos) {
