@@ -7,12 +7,15 @@
 #include "core/tratar_error.h"
 #include "core/ventanas_herramientas.h"
 #include "core/vub_salir.h"
+#include "forms/engine/modelos_contribuyente.h"
+#include "forms/engine/toma_de_datos.h"
 #include "forms/output/registrar_salida.h"
 #include "maintenance/avisos.h"
 #include "maintenance/buscar.h"
 #include "maintenance/listar_ficha.h"
 #include "platform/ui/idioma.h"
 #include "taxpayers/entrada_datos.h"
+#include "taxpayers/ventanas_directa.h"
 #include "taxpayers/ventanas_ficheros.h"
 
 #include <QApplication>
@@ -41,8 +44,12 @@ int main(int argc, char** argv) {
     RegistrarVentanaContribuyente();
     // The windows of the taxpayer's master files, opened from the taxpayer window's folder tabs.
     RegistrarVentanasFicheros();
+    RegistrarVentanasDirecta();
     // Ctrl+F of the record windows prints the taxpayer card.
     InstalarServiciosFicha();
+    // The taxpayer's models to file (its folder tab) and the blank data-gathering sheets.
+    RegistrarModelos();
+    RegistrarTomaDeDatos();
     // The official forms leave through the output dialog.
     RegistrarSalidaImpresos();
 

@@ -42,6 +42,10 @@ Elemento& Banda::linea(double x, double ancho) {
     return anadir(Elemento::Tipo::Linea, x, ancho, QString());
 }
 
+Elemento& Banda::marco(double x, double ancho) {
+    return anadir(Elemento::Tipo::Marco, x, ancho, QString());
+}
+
 Grupo& Informe::agruparPor(const QString& campo) {
     return grupos_.emplace_back(campo, [campo](const Fila& fila) { return fila.valor(campo); });
 }

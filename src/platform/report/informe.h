@@ -50,10 +50,10 @@ struct Estilo {
 };
 
 // One thing a band prints: a text, a field of the row, a value computed from the row, a total, a
-// running total, a count of rows, the page number, or a horizontal line.
+// running total, a count of rows, the page number, a horizontal line, or a rectangle's outline.
 class Elemento {
 public:
-    enum class Tipo { Texto, Campo, Calculado, Total, Acumulado, Cuenta, Pagina, Linea };
+    enum class Tipo { Texto, Campo, Calculado, Total, Acumulado, Cuenta, Pagina, Linea, Marco };
 
     Elemento(Tipo tipo, double x, double ancho) : tipo_(tipo), x_(x), ancho_(ancho) {}
 
@@ -170,6 +170,9 @@ public:
                      const QString& plantilla = QStringLiteral("Página %1 de %2"));
     // A horizontal line across [x, x + ancho], at the element's y (the band's top unless en()).
     Elemento& linea(double x, double ancho);
+    // The outline of a rectangle over [x, x + ancho], from the element's y down to en()'s height
+    // (the band's bottom unless told): the empty boxes of a form to fill in by hand.
+    Elemento& marco(double x, double ancho);
 
     const std::deque<Elemento>& elementos() const { return elementos_; }
 

@@ -281,6 +281,7 @@ QString Maquetacion::resolver(const Elemento& e, const BandaColocada& b, int pag
     case Elemento::Tipo::Pagina:
         return e.texto().arg(pagina + 1).arg(paginas());
     case Elemento::Tipo::Linea:
+    case Elemento::Tipo::Marco:
         break;
     }
     return QString();
@@ -297,13 +298,14 @@ std::vector<Pieza> Maquetacion::piezas(int numero) const {
             p.banda = b.tipo;
             p.nivel = b.nivel;
             p.linea = e.tipo() == Elemento::Tipo::Linea;
+            p.marco = e.tipo() == Elemento::Tipo::Marco;
             p.ajustar = e.ajustado();
             p.estilo = e.estilo();
             const double alto = e.alto() > 0 ? e.alto() : banda.alto() - e.y();
             p.caja = QRectF(izquierda + e.x(), b.y + e.y(), e.ancho(), p.linea ? 0 : alto);
             if (p.estilo.familia.isEmpty()) p.estilo.familia = inf.familia();
             if (p.estilo.puntos <= 0) p.estilo.puntos = inf.puntos();
-            if (!p.linea) {
+            if (!p.linea && !p.marco) {
                 p.texto = resolver(e, b, numero);
                 switch (e.tipo()) {
                 case Elemento::Tipo::Total:
@@ -332,14 +334,14 @@ std::vector<Pieza> Maquetacion::piezas(int numero) const {
 QStringList Maquetacion::textos(int pagina) const {
     QStringList lista;
     for (const Pieza& p : piezas(pagina))
-        if (!p.linea) lista += p.texto;
+        if (!p.linea && !p.marco) lista += p.texto;
     return lista;
 }
 
 QStringList Maquetacion::textos(int pagina, TipoBanda banda, int nivel) const {
     QStringList lista;
     for (const Pieza& p : piezas(pagina))
-        if (!p.linea && p.banda == banda && p.nivel == nivel) lista += p.texto;
+        if (!p.linea && !p.marco && p.banda == banda && p.nivel == nivel) lista += p.texto;
     return lista;
 }
 

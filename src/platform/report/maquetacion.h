@@ -28,11 +28,13 @@ struct PaginaMaquetada {
     int hasta = 0;
 };
 
-// A piece of a page as it is painted: a text in a box, or a line along the box's top.
+// A piece of a page as it is painted: a text in a box, a line along the box's top, or the box's
+// outline.
 struct Pieza {
     TipoBanda banda = TipoBanda::Detalle;
     int nivel = 0;
     bool linea = false;
+    bool marco = false;
     QRectF caja; // millimetres from the paper's top left corner
     QString texto;
     Alineacion alineacion = Alineacion::Izquierda;

@@ -73,6 +73,11 @@ void PintarPagina(QPainter& pintor, const Maquetacion& maquetacion, int pagina) 
             pintor.drawLine(caja.topLeft(), caja.topRight());
             continue;
         }
+        if (pieza.marco) {
+            pintor.setBrush(Qt::NoBrush);
+            pintor.drawRect(caja);
+            continue;
+        }
         if (pieza.texto.isEmpty()) continue;
         const QFont fuente = Fuente(pieza.estilo);
         pintor.setFont(fuente);

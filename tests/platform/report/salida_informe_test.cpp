@@ -192,6 +192,35 @@ TEST(SalidaInforme, TextoAjustado) {
     }
 }
 
+// A rectangle's outline is inked on its four sides and leaves its inside and outside blank; it
+// adds no text to the page.
+TEST(SalidaInforme, MarcoSoloElContorno) {
+    Informe informe;
+    informe.margenes(0, 0, 0, 0);
+    informe.cabeceraInforme().alto(60).marco(10, 40).en(10, 20);
+    FilasLista filas({}, {});
+    const Maquetacion m = Maquetar(informe, filas);
+    EXPECT_TRUE(m.textos(0).isEmpty());
+    // 1 mm is 10 dots at 254 dots per inch.
+    const QImage imagen = ImagenPagina(m, 0, 254);
+    const auto tinta = [&](int xMm, int yMm) {
+        // Any dark dot within half a millimetre of the point.
+        for (int dy = -5; dy <= 5; ++dy)
+            for (int dx = -5; dx <= 5; ++dx)
+                if (qGray(imagen.pixel(xMm * 10 + dx, yMm * 10 + dy)) < 128) return true;
+        return false;
+    };
+    struct Caso { int x, y; bool tinta; };
+    const Caso casos[] = {
+        {30, 10, true},  {30, 30, true},  {10, 20, true}, {50, 20, true}, // the four sides
+        {30, 20, false}, {5, 20, false},  {55, 20, false}, {30, 35, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+        EXPECT_EQ(tinta(c.x, c.y), c.tinta);
+    }
+}
+
 // The pages chosen in the printer dialog are the ones printed, numbered as in the whole report.
 TEST(SalidaInforme, ImprimirUnaParteDeLasPaginas) {
     DirectorioPrueba dir;

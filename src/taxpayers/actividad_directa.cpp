@@ -1,0 +1,241 @@
+#include "taxpayers/actividad_directa.h"
+
+#include "core/propiedades_control.h"
+#include "core/tratar_error.h"
+#include "maintenance/ayudas_mantenimiento.h"
+#include "maintenance/formato_campo.h"
+#include "maintenance/lista_valores.h"
+#include "maintenance/tipo_epigrafe.h"
+#include "platform/text/importe.h"
+#include "platform/ui/dialogos.h"
+#include "platform/ui/puntero.h"
+#include "taxpayers/calculo_directa.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+
+namespace {
+
+constexpr int kDirTipoAgrario = 3;
+constexpr int kDirPrimerEmpresarial = kDirIngreso1;
+constexpr int kDirUltimoEmpresarial = kDirCuota1 + 3;
+constexpr int kDirPrimerAgrario = kDirAgrIngreso1;
+constexpr int kDirUltimoAgrario = kDirAgrCuota1 + 3;
+
+bool EnGrupo(int indice, int primero, int cuantos = 4) {
+    return indice >= primero && indice < primero + cuantos;
+}
+
+} // namespace
+
+Directa::Directa(const QString& codigo, QWidget* padre)
+    : VentanaFichero(QStringLiteral("Directa"), QStringLiteral("Actividades en Estimación Directa"),
+                     3, codigo,
+                     {{0, "Tipo de actividad"},
+                      {1, "Epígrafe"},
+                      {2, "Descripción"},
+                      {3, "Domicilio"},
+                      {4, "Código postal"},
+                      {5, "Población"},
+                      {6, "Provincia"},
+                      {7, "Modalidad"},
+                      {8, "Coef. gastos"},
+                      {9, "Ingresos 1T"},
+                      {10, "Ingresos 2T"},
+                      {11, "Ingresos 3T"},
+                      {12, "Ingresos 4T"},
+                      {13, "Gastos 1T"},
+                      {14, "Gastos 2T"},
+                      {15, "Gastos 3T"},
+                      {16, "Gastos 4T"},
+                      {17, "Gastos dif. just. 1T"},
+                      {18, "Gastos dif. just. 2T"},
+                      {19, "Gastos dif. just. 3T"},
+                      {20, "Gastos dif. just. 4T"},
+                      {21, "Diferencia 1T"},
+                      {22, "Diferencia 2T"},
+                      {23, "Diferencia 3T"},
+                      {24, "Diferencia 4T"},
+                      {25, "Importe 1T"},
+                      {26, "Importe 2T"},
+                      {27, "Importe 3T"},
+                      {28, "Importe 4T"},
+                      {29, "Retenciones 1T"},
+                      {30, "Retenciones 2T"},
+                      {31, "Retenciones 3T"},
+                      {32, "Retenciones 4T"},
+                      {33, "Cuota 1T"},
+                      {34, "Cuota 2T"},
+                      {35, "Cuota 3T"},
+                      {36, "Cuota 4T"},
+                      {37, "Agr. ingresos 1T"},
+                      {38, "Agr. ingresos 2T"},
+                      {39, "Agr. ingresos 3T"},
+                      {40, "Agr. ingresos 4T"},
+                      {41, "Agr. importe 1T"},
+                      {42, "Agr. importe 2T"},
+                      {43, "Agr. importe 3T"},
+                      {44, "Agr. importe 4T"},
+                      {45, "Agr. retenciones 1T"},
+                      {46, "Agr. retenciones 2T"},
+                      {47, "Agr. retenciones 3T"},
+                      {48, "Agr. retenciones 4T"},
+                      {49, "Agr. cuota 1T"},
+                      {50, "Agr. cuota 2T"},
+                      {51, "Agr. cuota 3T"},
+                      {52, "Agr. cuota 4T"},
+                      {53, "Régimen de IVA"},
+                      {54, "Fecha de alta"},
+                      {55, "Fecha de baja"},
+                      {56, "Rdto. neto"}},
+                     padre) {
+    imBrw_ = new QLabel(QStringLiteral("..."), this);
+    imBrw_->setObjectName(QStringLiteral("ImBrw"));
+    imBrw_->setAlignment(Qt::AlignCenter);
+    imBrw_->setFrameShape(QFrame::Panel);
+    imBrw_->setFixedWidth(22);
+    imBrw_->setToolTip(QStringLiteral("Consultar epígrafes (Ctrl+L)"));
+    imBrw_->setCursor(Qt::PointingHandCursor);
+    imBrw_->hide();
+    imBrw_->installEventFilter(this);
+    for (int i = 0; i < kCamposDirecta; ++i)
+        if (QLineEdit* campo = Cmp(i))
+            QObject::connect(campo, &QLineEdit::textChanged, this, [this, i] { cambioCampo(i); });
+}
+
+bool Directa::abrir() {
+    PonerTag(LbVub(), QStringLiteral("1"));
+    if (!VentanaFichero::abrir())
+        return false;
+    TratarCampos();
+    return true;
+}
+
+void Directa::LbOp_Click(int indice) {
+    VentanaFichero::LbOp_Click(indice);
+    // A new record, or one shown again after a deletion, gets its groups arranged again.
+    if (isVisible() && recordset() && hayRegistros())
+        TratarCampos();
+}
+
+void Directa::LbMov_Click(int indice) {
+    VentanaFichero::LbMov_Click(indice);
+    if (recordset() && hayRegistros())
+        TratarCampos();
+}
+
+void Directa::TratarCampos() {
+    QLineEdit* tipo = Cmp(kDirTipoActividad);
+    if (!tipo)
+        return;
+    const bool agraria =
+        CodigoDeLista(ParteListaDe(Tag(tipo)), tipo->text()) == u"A";
+    activarGrupo(kDirPrimerEmpresarial, kDirUltimoEmpresarial, !agraria);
+    activarGrupo(kDirPrimerAgrario, kDirUltimoAgrario, agraria);
+}
+
+void Directa::activarGrupo(int desde, int hasta, bool activar) {
+    PonerTag(LbVub(), QStringLiteral("0"));
+    for (int i = desde; i <= hasta; ++i) {
+        QLineEdit* campo = Cmp(i);
+        if (!campo)
+            continue;
+        campo->setEnabled(activar);
+        if (!activar)
+            campo->setText(QStringLiteral("0,00"));
+    }
+    PonerTag(LbVub(), QStringLiteral("1"));
+}
+
+void Directa::cambioCampo(int indice) {
+    if (Tag(LbVub()) == u"0")
+        return;
+    if (indice == kDirTipoActividad) {
+        TratarCampos();
+    } else if (indice == kDirCoeficiente || EnGrupo(indice, kDirIngreso1, 8) ||
+               EnGrupo(indice, kDirRetencion1)) {
+        calcular(QStringLiteral("CalActEmp()"), [](QStringList& c) { CalActEmp(c); });
+    } else if (EnGrupo(indice, kDirAgrIngreso1) || EnGrupo(indice, kDirAgrRetencion1)) {
+        calcular(QStringLiteral("CalActAgr()"), [indice](QStringList& c) { CalActAgr(c, indice); });
+    }
+}
+
+void Directa::calcular(const QString& procedimiento,
+                       const std::function<void(QStringList&)>& calculo) {
+    QStringList campos;
+    for (int i = 0; i < kCamposDirecta; ++i)
+        campos.append(Cmp(i) ? Cmp(i)->text() : QString());
+    const QStringList antes = campos;
+    bool fallo = false;
+    std::optional<ErrorSistema> error;
+    try {
+        calculo(campos);
+    } catch (const ErrorSistema& e) {
+        fallo = true;
+        error = e;
+    }
+    // What was computed before a failure stays on the card.
+    for (int i = 0; i < kCamposDirecta; ++i)
+        if (campos[i] != antes[i] && Cmp(i))
+            Cmp(i)->setText(campos[i]);
+    if (!fallo)
+        return;
+    if (error->numero() == Importe::kErrorDesbordamiento)
+        Dialogos::Informacion(
+            QStringLiteral("El valor introducido o calculado es muy grande para el campo."));
+    else
+        TratarError(objectName(), procedimiento, *error);
+}
+
+void Directa::ImBrw_Click() {
+    if (Tag(imBrw_) != u"1")
+        return;
+    PunteroEspera espera;
+    TipoEPIGRAFE lista(this);
+    PonerTag(&lista, QStringLiteral("Directa"));
+    lista.setProperty("Parametros",
+                      QString::number(TipoActividadNum(Cmp(kDirTipoActividad)->text())));
+    lista.exec();
+}
+
+bool Directa::eventFilter(QObject* objeto, QEvent* evento) {
+    if (objeto == imBrw_) {
+        if (evento->type() == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent*>(evento)->button() == Qt::LeftButton) {
+            ImBrw_Click();
+            return true;
+        }
+        return false;
+    }
+    if (auto* campo = qobject_cast<QLineEdit*>(objeto);
+        campo && Cmp(IndiceControl(campo)) == campo) {
+        const int indice = IndiceControl(campo);
+        if (evento->type() == QEvent::FocusIn) {
+            // The lookup serves the epigraph lists of business, professional and artistic
+            // activities; an agricultural one has none.
+            const int tipo = TipoActividadNum(Cmp(kDirTipoActividad)->text());
+            if (indice == 1 && tipo != kDirTipoAgrario) {
+                const QRect g = campo->geometry();
+                imBrw_->setGeometry(g.right() + 4, g.top(), imBrw_->width(), g.height());
+                PonerTag(imBrw_, QStringLiteral("1"));
+                imBrw_->show();
+                imBrw_->raise();
+            } else {
+                PonerTag(imBrw_, QStringLiteral("0"));
+                imBrw_->hide();
+            }
+        } else if (evento->type() == QEvent::KeyPress && indice == 1) {
+            auto* tecla = static_cast<QKeyEvent*>(evento);
+            const auto estado =
+                tecla->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+            if (tecla->key() == Qt::Key_L && estado == Qt::ControlModifier) {
+                if (TipoActividadNum(Cmp(kDirTipoActividad)->text()) != 0)
+                    ImBrw_Click();
+                return true;
+            }
+        }
+    }
+    return VentanaFichero::eventFilter(objeto, evento);
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "maintenance/ventana_fichero.h"
+
+#include <QStringList>
+#include <functional>
+
+class QLabel;
+
+// "Actividades en Estimación Directa": the taxpayer's direct-estimation activities, each with
+// the quarterly instalments computed as its amounts are typed. A business or professional
+// activity fills the business group of fields, an agricultural one the agricultural group; the
+// other group stays disabled at 0,00. Field 1 looks up the epigraph (its button, or Ctrl+L).
+class Directa : public VentanaFichero {
+public:
+    explicit Directa(const QString& codigo, QWidget* padre = nullptr);
+
+    // As VentanaFichero::abrir, with the field groups arranged for the record shown.
+    bool abrir();
+
+    void LbOp_Click(int indice) override;
+    void LbMov_Click(int indice) override;
+
+    // Enables the group of fields that fits the activity type of field 0, and disables and
+    // clears the other.
+    void TratarCampos();
+
+    // The epigraph lookup button beside field 1 and its click.
+    QLabel* ImBrw() const { return imBrw_; }
+    void ImBrw_Click();
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    void cambioCampo(int indice);
+    void activarGrupo(int desde, int hasta, bool activar);
+    void calcular(const QString& procedimiento, const std::function<void(QStringList&)>& calculo);
+
+    QLabel* imBrw_ = nullptr;
+};

@@ -1,0 +1,250 @@
+#include "taxpayers/amortizacion.h"
+
+#include "core/globales.h"
+#include "core/rutinas_fecha.h"
+#include "platform/error_sistema.h"
+#include "platform/text/cantidad_exacta.h"
+#include "platform/text/formato.h"
+
+#include <QDate>
+#include <algorithm>
+#include <array>
+
+namespace {
+
+constexpr long kBiNoCoincidenTipos = 13;
+constexpr int kDiasAnioAmortizacion = 365;
+
+Importe LeerCampoBien(const QStringList& campos, int n) {
+    const QString t = campos.value(n).trimmed();
+    if (t.isEmpty())
+        return {};
+    const std::optional<Importe> v = LeerImporte(t);
+    if (!v)
+        throw ErrorSistema(kBiNoCoincidenTipos, QStringLiteral("No coinciden los tipos"));
+    return *v;
+}
+
+std::optional<QDate> LeerFechaBien(const QStringList& campos, int n) {
+    const QString t = campos.value(n).trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    return LeerFecha(t, kAnyoFiscal);
+}
+
+enum class Desglose { Mensual, Trimestral, Anual };
+
+// The breakdown as the field shows it ("Mensual", "Trimestral", "Anual") or as its code; none
+// is taken as one yearly amount.
+Desglose LeerDesglose(const QString& texto) {
+    const QString t = texto.trimmed().toUpper();
+    if (t.startsWith(u'M'))
+        return Desglose::Mensual;
+    if (t.startsWith(u'T'))
+        return Desglose::Trimestral;
+    return Desglose::Anual;
+}
+
+} // namespace
+
+QList<ClaseBien> ClasesBienes() {
+    static const char* const filas[][2] = {
+        {"5%-Edificios y otras construcciones", "40"},
+        {"40%-Utiles, herramientas y equipos informáticos", "05"},
+        {"25%-Elementos transportes e inmobilizado material", "08"},
+        {"15%-Inmovilizado inmaterial", "10"},
+        {"22%-Vacuno, porcino, ovino y caprino", "08"},
+        {"10%-Equino y frutales no cítricos", "17"},
+        {"5%-Frutales cítricos y viñedos", "45"},
+        {"5%-Olivar", "80"},
+        {"3%-Edificios y otras construcciones", "68"},
+        {"10%-Mobiliario y otras instalaciones", "20"},
+        {"12%-Maquinaria", "18"},
+        {"16%-Elementos de transportes", "14"},
+        {"26%-Equipos y programas informaticos", "10"},
+        {"30%-Utiles y herramientas", "08"},
+        {"16%-Ganado vacuno, porcino, ovino y caprino", "14"},
+        {"8%-Ganado equino y frutales no citricos", "25"},
+        {"4%-Frutales citricos y viñedos", "50"},
+        {"2%-Olivar", "100"},
+        {"", "0"},
+    };
+    QList<ClaseBien> clases;
+    for (const auto& f : filas)
+        clases.append({QString::fromUtf8(f[0]), QString::fromLatin1(f[1])});
+    return clases;
+}
+
+void TotalesB(QStringList& campos, const QList<ClaseBien>& clases) {
+    while (campos.size() < kCamposBInversion)
+        campos.append(QString());
+    const auto escribir = [&campos](int n, Importe v) { campos[n] = ImporteConMiles(v); };
+    const int anio = kAnyoFiscal;
+
+    // Years from the percentage; a percentage that is not positive depreciates nothing.
+    const Importe porcentaje = LeerCampoBien(campos, kBiPorcentaje);
+    Importe anios;
+    CantidadExacta p;
+    if (porcentaje > Importe()) {
+        anios = (CantidadExacta(100) / CantidadExacta(porcentaje)).alCentimo();
+        p = CantidadExacta(porcentaje) / CantidadExacta(100);
+    }
+    escribir(kBiAnios, anios);
+
+    const std::optional<QDate> uso = LeerFechaBien(campos, kBiFechaUtilizacion);
+    if (!uso)
+        return;
+
+    const Importe base =
+        LeerCampoBien(campos, kBiValorCompra) - LeerCampoBien(campos, kBiValorResidual);
+    const Importe antes = LeerCampoBien(campos, kBiAmortizacionAntes);
+    const Importe anual = (CantidadExacta(base) * p).alCentimo();
+    escribir(kBiAmortizacionAnual, anual);
+
+    // The end: 365 days a year for the years as shown; a half day is not reached.
+    const int64_t diasAmortizacion =
+        anios.diezmilesimas() * kDiasAnioAmortizacion / Importe::kEscala;
+    const QDate fin = uso->addDays(diasAmortizacion);
+    if (!fin.isValid() || fin.year() > 9999)
+        Importe::desbordamiento();
+    campos[kBiFechaFin] = TextoFecha(fin);
+
+    // The closing date: the end, or the disposal when it comes first.
+    QDate cierre = fin;
+    bool conBaja = false;
+    if (const std::optional<QDate> baja = LeerFechaBien(campos, kBiFechaBaja);
+        baja && *baja < fin) {
+        cierre = *baja;
+        conBaja = true;
+    }
+
+    Importe diario = (CantidadExacta(anual) / CantidadExacta(kDiasAnioAmortizacion)).aImporte();
+    const bool usoEnElAnio = uso->year() == anio;
+    enum class Caso { Cierre, PrimerAnio, Terminado, Completo } caso;
+    Importe importe;
+    if (porcentaje <= Importe() || cierre.year() < anio || uso->year() > anio || cierre < *uso) {
+        caso = Caso::Terminado;
+    } else if (cierre.year() == anio) {
+        caso = Caso::Cierre;
+        // Days of use in the year, both ends included: from 1 January, or from the first use.
+        const QDate desde = usoEnElAnio ? *uso : QDate(anio, 1, 1);
+        const int64_t dias = desde.daysTo(cierre) + 1;
+        if (conBaja)
+            importe = (CantidadExacta(anual) * CantidadExacta(dias) /
+                       CantidadExacta(kDiasAnioAmortizacion))
+                          .aImporte();
+        else
+            importe = std::max(Importe(), base - antes);
+        diario = (CantidadExacta(importe) / CantidadExacta(dias)).aImporte();
+    } else if (usoEnElAnio) {
+        caso = Caso::PrimerAnio;
+        const int64_t dias = uso->daysTo(QDate(anio, 12, 31)) + 1;
+        importe = (CantidadExacta(base) * p * CantidadExacta(dias) /
+                   CantidadExacta(kDiasAnioAmortizacion))
+                      .alCentimo();
+    } else {
+        caso = Caso::Completo;
+        importe = anual;
+    }
+
+    // The months.
+    const Desglose desglose = LeerDesglose(campos[kBiTipoAmortizacion]);
+    for (int n = kBiImporteEnero; n <= kBiImporteDiciembre; ++n)
+        escribir(n, Importe());
+    std::array<Importe, 4> trimestres{};
+    Importe repartido;
+    const auto poner = [&](int mes, Importe cantidad) {
+        switch (desglose) {
+        case Desglose::Mensual:
+            escribir(kBiImporteEnero - 1 + mes, RedondearImporte(cantidad));
+            break;
+        case Desglose::Trimestral: {
+            const int t = (mes - 1) / 3;
+            trimestres[t] = RedondearImporte(trimestres[t] + cantidad);
+            escribir(kBiImporteEnero - 1 + 3 * (t + 1), trimestres[t]);
+            break;
+        }
+        case Desglose::Anual:
+            escribir(kBiImporteDiciembre, importe);
+            break;
+        }
+    };
+    const auto mesEntero = [&](int mes) {
+        const Importe cantidad =
+            (CantidadExacta(DiasDelMes(QDate(anio, mes, 1))) * CantidadExacta(diario)).alCentimo();
+        repartido += cantidad;
+        poner(mes, cantidad);
+    };
+    // The month of first use, from that day to its end.
+    const auto mesDelUso = [&] {
+        const QDate finMes(anio, uso->month(), DiasDelMes(*uso));
+        const Importe cantidad =
+            (CantidadExacta(uso->daysTo(finMes) + 1) * CantidadExacta(diario)).alCentimo();
+        repartido += cantidad;
+        poner(uso->month(), cantidad);
+    };
+
+    switch (caso) {
+    case Caso::Cierre: {
+        const int mesCierre = cierre.month();
+        // The whole months before the closing one, or the whole quarters before its quarter.
+        const int hasta =
+            desglose == Desglose::Trimestral ? 3 * ((mesCierre - 1) / 3) : mesCierre - 1;
+        for (int mes = usoEnElAnio ? uso->month() + 1 : 1; mes <= hasta; ++mes)
+            mesEntero(mes);
+        if (usoEnElAnio && uso->month() <= hasta)
+            mesDelUso();
+        const Importe resto = importe - repartido;
+        escribir(kBiImporteDiciembre, Importe());
+        if (desglose == Desglose::Trimestral)
+            escribir(kBiImporteEnero - 1 + 3 * ((mesCierre - 1) / 3 + 1), resto);
+        else
+            escribir(kBiImporteEnero - 1 + mesCierre,
+                     desglose == Desglose::Anual ? importe : resto);
+        break;
+    }
+    case Caso::PrimerAnio:
+        for (int mes = uso->month() + 1; mes <= 12; ++mes)
+            mesEntero(mes);
+        mesDelUso();
+        break;
+    case Caso::Terminado:
+    case Caso::Completo: {
+        if (caso == Caso::Completo) {
+            const int hasta = desglose == Desglose::Mensual      ? 11
+                              : desglose == Desglose::Trimestral ? 9
+                                                                 : 12;
+            for (int mes = 1; mes <= hasta; ++mes)
+                mesEntero(mes);
+        }
+        // The last month or quarter takes what is left.
+        escribir(kBiImporteDiciembre, desglose == Desglose::Anual ? importe : importe - repartido);
+        break;
+    }
+    }
+
+    const Importe delAnio = RedondearImporte(importe);
+    escribir(kBiAmortizacionAnual, delAnio);
+    escribir(kBiAmortizacionTotal, std::max(Importe(), base - delAnio - antes));
+
+    // The class's maximum percentage and its most years.
+    const QString clase = campos[kBiTipoInmovilizado];
+    if (clase.size() > 1 && clase[1].isDigit()) {
+        bool ok = false;
+        const int maximo = clase.left(2).trimmed().toInt(&ok);
+        if (ok)
+            escribir(
+                kBiAmortizacionFiscal,
+                (CantidadExacta(base) * CantidadExacta(maximo) / CantidadExacta(100)).alCentimo());
+        const QString buscada = clase.trimmed();
+        for (const ClaseBien& c : clases) {
+            if (c.texto != buscada)
+                continue;
+            const int aniosClase = c.anios.toInt();
+            if (aniosClase != 0)
+                escribir(kBiAmortizacionMinima,
+                         (CantidadExacta(base) / CantidadExacta(aniosClase)).alCentimo());
+            break;
+        }
+    }
+}

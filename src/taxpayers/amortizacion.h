@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The depreciation of a capital good for the fiscal year (the card BInversion), over the texts
+// of the card's fields Cmp(0) to Cmp(32).
+
+inline constexpr int kCamposBInversion = 33;
+
+// The card's fields by number.
+enum CampoBInversion : int {
+    kBiTipoInmovilizado = 1,
+    kBiValorCompra = 6,
+    kBiFechaUtilizacion = 8,
+    kBiTipoAmortizacion = 9,
+    kBiFechaFin = 10,
+    kBiPorcentaje = 11,
+    kBiAnios = 12,
+    kBiValorResidual = 13,
+    kBiAmortizacionAntes = 14,
+    kBiAmortizacionAnual = 15,
+    kBiAmortizacionTotal = 16,
+    kBiAmortizacionFiscal = 17,
+    kBiAmortizacionMinima = 18,
+    kBiFechaBaja = 19,
+    kBiImporteEnero = 21,
+    kBiImporteDiciembre = 32,
+};
+
+// A class of capital goods: its text in the list of classes and the most years it may take.
+struct ClaseBien {
+    QString texto;
+    QString anios;
+};
+
+// The 19 classes, objective-estimation ones first, then the direct-estimation ones, and an
+// empty last row.
+QList<ClaseBien> ClasesBienes();
+
+// The whole depreciation from the fields as they stand: the years and the end date from the
+// percentage, the year's amount (a first year or a year of disposal by its days of use, over 365
+// days a year), its breakdown by month, quarter or year, the value still to depreciate and the
+// class's maximum and minimum. Writes fields 10, 12, 15 to 18 and 21 to 32; stops after field 12
+// when field 8 holds no date. Raises the runtime's type mismatch (13) for a field that is not a
+// number and the overflow (6) for an amount, or an end date, too large; what was written before
+// keeps its new text.
+void TotalesB(QStringList& campos, const QList<ClaseBien>& clases);

@@ -1,0 +1,231 @@
+#include "taxpayers/bienes_inversion.h"
+
+#include "core/bases_datos.h"
+#include "core/campos_entrada.h"
+#include "core/propiedades_control.h"
+#include "core/tratar_error.h"
+#include "maintenance/ayudas_mantenimiento.h"
+#include "maintenance/brw_llamada.h"
+#include "platform/db/constantes_dao.h"
+#include "platform/text/importe.h"
+#include "platform/ui/dialogos.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+
+namespace {
+
+constexpr int kBiNifProveedor = 3;
+constexpr int kBiNombreProveedor = 4;
+
+// The fields whose change recomputes the depreciation.
+bool CambiaAmortizacion(int indice) {
+    switch (indice) {
+    case kBiTipoInmovilizado:
+    case kBiValorCompra:
+    case kBiFechaUtilizacion:
+    case kBiTipoAmortizacion:
+    case kBiFechaFin:
+    case kBiPorcentaje:
+    case kBiValorResidual:
+    case kBiAmortizacionAntes:
+    case kBiFechaBaja:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+BInversion::BInversion(const QString& codigo, QWidget* padre)
+    : VentanaFichero(QStringLiteral("BInversion"), QStringLiteral("Bienes de inversión"), 7, codigo,
+                     {{0, "Descripción"},
+                      {1, "Tipo de inmovilizado"},
+                      {2, "Observaciones"},
+                      {3, "NIF proveedor"},
+                      {4, "Nombre proveedor"},
+                      {5, "Nº anotación"},
+                      {6, "Valor de compra"},
+                      {7, "Fecha de compra"},
+                      {8, "Fecha de utilización"},
+                      {9, "Tipo de amortización"},
+                      {10, "Fin de amortización"},
+                      {11, "% amortización"},
+                      {12, "Años"},
+                      {13, "Valor residual"},
+                      {14, "Amortización anterior"},
+                      {15, "Amortización del año"},
+                      {16, "Pendiente de amortizar"},
+                      {17, "Amortización máxima"},
+                      {18, "Amortización mínima"},
+                      {19, "Fecha de baja"},
+                      {20, "Motivo de la baja"},
+                      {21, "Enero"},
+                      {22, "Febrero"},
+                      {23, "Marzo"},
+                      {24, "Abril"},
+                      {25, "Mayo"},
+                      {26, "Junio"},
+                      {27, "Julio"},
+                      {28, "Agosto"},
+                      {29, "Septiembre"},
+                      {30, "Octubre"},
+                      {31, "Noviembre"},
+                      {32, "Diciembre"}},
+                     padre) {
+    imBrw_ = new QLabel(QStringLiteral("..."), this);
+    imBrw_->setObjectName(QStringLiteral("ImBrw"));
+    imBrw_->setAlignment(Qt::AlignCenter);
+    imBrw_->setFrameShape(QFrame::Panel);
+    imBrw_->setFixedWidth(22);
+    imBrw_->setToolTip(QStringLiteral("Consultar proveedores (Ctrl+L)"));
+    imBrw_->setCursor(Qt::PointingHandCursor);
+    imBrw_->hide();
+    imBrw_->installEventFilter(this);
+    for (int i = 0; i < kCamposBInversion; ++i)
+        if (QLineEdit* campo = Cmp(i))
+            QObject::connect(campo, &QLineEdit::textChanged, this, [this, i] { cambioCampo(i); });
+}
+
+BInversion::~BInversion() {
+    if (clientes_.isOpen()) {
+        try {
+            clientes_.close();
+        } catch (const ErrorSistema&) {
+        }
+    }
+}
+
+bool BInversion::abrir() {
+    if (ModoTraspaso == 1)
+        return false;
+    PonerTag(LbVub(), QStringLiteral("1"));
+    const auto abierta = ConReintento(objectName(), QStringLiteral("AbrirFicheros%()"),
+                                      QStringLiteral("ClientesProveedores"), [] {
+        Recordset rs = DbDatos.openRecordset(QStringLiteral("ClientesProveedores"),
+                                             TipoRecordset::Tabla, OpcionRecordset::SoloLectura);
+        rs.setIndex(QStringLiteral("Principal"));
+        return rs;
+    });
+    if (!abierta) {
+        descargar();
+        return false;
+    }
+    clientes_ = *abierta;
+    enTotales_ = false;
+    OmpleVect();
+    return VentanaFichero::abrir();
+}
+
+void BInversion::OmpleVect() {
+    clases_ = ClasesBienes();
+}
+
+void BInversion::TotalesB() {
+    if (enTotales_)
+        return;
+    enTotales_ = true;
+    QStringList campos;
+    for (int i = 0; i < kCamposBInversion; ++i)
+        campos.append(Cmp(i) ? Cmp(i)->text() : QString());
+    const QStringList antes = campos;
+    std::optional<ErrorSistema> error;
+    try {
+        ::TotalesB(campos, clases_);
+    } catch (const ErrorSistema& e) {
+        error = e;
+    }
+    // What was computed before a failure stays on the card.
+    for (int i = 0; i < kCamposBInversion; ++i)
+        if (campos[i] != antes[i] && Cmp(i))
+            Cmp(i)->setText(campos[i]);
+    enTotales_ = false;
+    if (!error)
+        return;
+    if (error->numero() == Importe::kErrorDesbordamiento)
+        Dialogos::Informacion(
+            QStringLiteral("El valor introducido o calculado es muy grande para el campo."));
+    else
+        TratarError(objectName(), QStringLiteral("TotalesB()"), *error);
+}
+
+QString BInversion::PresentaCliente() {
+    const QString nif = Cmp(kBiNifProveedor)->text().trimmed();
+    if (!clientes_.isOpen() || nif.isEmpty())
+        return QString();
+    try {
+        if (BuscarCodigoNif(codigoContribuyente(), nif, clientes_))
+            return clientes_.value(QStringLiteral("Nombre")).toString();
+    } catch (const ErrorSistema&) {
+        // The name is a help: a search that cannot run fills nothing.
+    }
+    return QString();
+}
+
+void BInversion::completarProveedor() {
+    if (Cmp(kBiNombreProveedor)->text().trimmed().isEmpty())
+        Cmp(kBiNombreProveedor)->setText(PresentaCliente());
+}
+
+void BInversion::ImBrw_Click() {
+    PeticionBrw peticion;
+    peticion.nombre = QStringLiteral("CliProMov");
+    peticion.codigo = codigoContribuyente();
+    const QString respuesta = LlamarBrw(peticion);
+    if (respuesta.isEmpty())
+        return;
+    Cmp(kBiNifProveedor)->setText(respuesta.section(u'|', 0, 0));
+    completarProveedor();
+}
+
+void BInversion::cambioCampo(int indice) {
+    if (Tag(LbVub()) == u"0" || !recordset() || !hayRegistros())
+        return;
+    if (CambiaAmortizacion(indice))
+        TotalesB();
+}
+
+bool BInversion::eventFilter(QObject* objeto, QEvent* evento) {
+    if (objeto == imBrw_) {
+        if (evento->type() == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent*>(evento)->button() == Qt::LeftButton) {
+            ImBrw_Click();
+            return true;
+        }
+        return false;
+    }
+    if (auto* campo = qobject_cast<QLineEdit*>(objeto);
+        campo && Cmp(IndiceControl(campo)) == campo) {
+        const int indice = IndiceControl(campo);
+        if (evento->type() == QEvent::FocusIn) {
+            if (indice == kBiNifProveedor) {
+                const QRect g = campo->geometry();
+                imBrw_->setGeometry(g.right() + 4, g.top(), imBrw_->width(), g.height());
+                PonerTag(imBrw_, QString::number(indice));
+                imBrw_->show();
+                imBrw_->raise();
+            } else {
+                imBrw_->hide();
+            }
+        } else if (evento->type() == QEvent::KeyPress && indice == kBiNifProveedor) {
+            auto* tecla = static_cast<QKeyEvent*>(evento);
+            const auto estado =
+                tecla->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+            if (tecla->key() == Qt::Key_L && estado == Qt::ControlModifier) {
+                ImBrw_Click();
+                return true;
+            }
+            if ((tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) &&
+                estado == Qt::NoModifier) {
+                QString nif = campo->text().trimmed();
+                ValidarNif(nif);
+                campo->setText(nif);
+                completarProveedor();
+            }
+        }
+    }
+    return VentanaFichero::eventFilter(objeto, evento);
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/text/importe.h"
+
+#include <QString>
+#include <QStringList>
+
+// The quarterly income-tax instalments of a direct-estimation activity (the card Directa), over
+// the texts of the card's fields Cmp(0) to Cmp(56). Blank fields count as 0; a text that is not
+// a number raises the runtime's type mismatch (13) and an amount too large the overflow (6); the
+// fields written before the failure keep their new texts.
+
+inline constexpr int kCamposDirecta = 57;
+
+// The card's fields by number; quarter k (1 to 4) of a group is its first field plus k - 1.
+enum CampoDirecta : int {
+    kDirTipoActividad = 0,
+    kDirCodigoPostal = 4,
+    kDirCoeficiente = 8,
+    kDirIngreso1 = 9,
+    kDirGastos1 = 13,
+    kDirDificil1 = 17,
+    kDirDiferencia1 = 21,
+    kDirImporte1 = 25,
+    kDirRetencion1 = 29,
+    kDirCuota1 = 33,
+    kDirAgrIngreso1 = 37,
+    kDirAgrImporte1 = 41,
+    kDirAgrRetencion1 = 45,
+    kDirAgrCuota1 = 49,
+};
+
+// What the hard-to-justify expenses of the four quarters may add up to in a year.
+Importe TopeGastosDificilJustificacion();
+
+// The instalment rate: 10 % for premises whose postal code (more than one character) begins "51"
+// or "52" (Ceuta and Melilla), else 20 %.
+Importe TipoPagoFraccionado(const QString& codigoPostal);
+
+// The four business quarters, in quarter order: the difference N of income and expenses, the
+// hard-to-justify expenses J = N × coefficient / 100 (0 when N is not positive) within what the
+// earlier quarters of this run left of the yearly cap, the net yield, the instalment before
+// withholdings and the instalment, neither below 0.
+void CalActEmp(QStringList& campos);
+
+// The agricultural quarter of a field (income 37 to 40 or withholdings 45 to 48): 2 % of the
+// income, and that less the withholdings, not below 0.
+void CalActAgr(QStringList& campos, int campo);

@@ -1,0 +1,173 @@
+#include "taxpayers/amortizacion.h"
+
+#include "apoyo/apoyo.h"
+
+#include <gtest/gtest.h>
+#include <utility>
+#include <vector>
+
+namespace amortizacion_prueba {
+
+using Campos = std::vector<std::pair<int, const char*>>;
+
+QStringList Bien(const Campos& valores) {
+    QStringList campos;
+    for (int i = 0; i < kCamposBInversion; ++i)
+        campos.append(QString());
+    for (const auto& [n, texto] : valores)
+        campos[n] = QString::fromUtf8(texto);
+    return campos;
+}
+
+struct Caso {
+    const char* nombre;
+    Campos entrada;
+    const char* anios;
+    const char* fin;
+    const char* delAnio;
+    const char* pendiente;
+    std::vector<const char*> meses; // January to December
+};
+
+// Every case worked by hand: 365 days to the year in the divisions, the months by their own
+// days (February 2016 has 29) and the days of use counted both ends included.
+TEST(Amortizacion, AmortizacionDelAnio) {
+    const char* c = "0,00";
+    const Caso casos[] = {
+        // 25 %: 4 years, 2.500,00 a year, 6,8493 a day; used from 1 July: 184 days.
+        {"primer año mensual",
+         {{6, "10000"}, {8, "01-07-2016"}, {9, "Mensual"}, {11, "25"}},
+         "4,00", "30-06-2020", "1.260,27", "8.739,73",
+         {c, c, c, c, c, c, "212,33", "212,33", "205,48", "212,33", "205,48", "212,33"}},
+        // Leap year: 335 days of use from 1 February; February counts its 29 days.
+        {"primer año desde febrero",
+         {{6, "10000"}, {8, "01-02-2016"}, {9, "Mensual"}, {11, "25"}},
+         "4,00", "31-01-2020", "2.294,52", "7.705,48",
+         {c, "198,63", "212,33", "205,48", "212,33", "205,48", "212,33", "212,33", "205,48",
+          "212,33", "205,48", "212,33"}},
+        // Bought in 2014: a whole 2016, the quarters of 8,2192 a day, the last takes the rest.
+        {"comprado en 2014, trimestral",
+         {{6, "12000"}, {7, "01-03-2014"}, {8, "15-03-2014"}, {9, "Trimestral"}, {11, "25"},
+          {14, "5.400,00"}},
+         "4,00", "14-03-2018", "3.000,00", "3.600,00",
+         {c, c, "747,96", c, c, "747,96", c, c, "756,18", c, c, "747,90"}},
+        {"año completo mensual: diciembre el resto",
+         {{6, "10000"}, {8, "01-01-2015"}, {9, "Mensual"}, {11, "25"}, {14, "2500"}},
+         "4,00", "31-12-2018", "2.500,00", "5.000,00",
+         {"212,33", "198,63", "212,33", "205,48", "212,33", "205,48", "212,33", "212,33",
+          "205,48", "212,33", "205,48", "205,47"}},
+        {"año completo anual",
+         {{6, "10000"}, {8, "01-01-2015"}, {9, "Anual"}, {11, "25"}, {14, "2500"}},
+         "4,00", "31-12-2018", "2.500,00", "5.000,00",
+         {c, c, c, c, c, c, c, c, c, c, c, "2.500,00"}},
+        // First used and disposed of in 2016: the 153 days from 16 March to 15 August.
+        {"usado y dado de baja en 2016, mensual",
+         {{6, "7300"}, {8, "16-03-2016"}, {9, "Mensual"}, {11, "10"}, {19, "15-08-2016"}},
+         "10,00", "14-03-2026", "306,00", "6.994,00",
+         {c, c, "32,00", "60,00", "62,00", "60,00", "62,00", "30,00", c, c, c, c}},
+        {"usado y dado de baja en 2016, trimestral",
+         {{6, "7300"}, {8, "16-03-2016"}, {9, "Trimestral"}, {11, "10"}, {19, "15-08-2016"}},
+         "10,00", "14-03-2026", "306,00", "6.994,00",
+         {c, c, "32,00", c, c, "182,00", c, c, "92,00", c, c, c}},
+        // Disposal on 30 June: 3.650,00 × 182 / 365.
+        {"baja el 30 de junio",
+         {{6, "36500"}, {8, "01-01-2010"}, {9, "Mensual"}, {11, "10"}, {14, "21900"},
+          {19, "30-06-2016"}},
+         "10,00", "30-12-2019", "1.820,00", "12.780,00",
+         {"310,00", "290,00", "310,00", "300,00", "310,00", "300,00", c, c, c, c, c, c}},
+        // The end on 15 March: what remained, 75 days of it.
+        {"fin el 15 de marzo",
+         {{6, "10000"}, {8, "16-03-2012"}, {9, "Mensual"}, {11, "25"}, {14, "9250"}},
+         "4,00", "15-03-2016", "750,00", "0,00",
+         {"310,00", "290,00", "150,00", c, c, c, c, c, c, c, c, c}},
+        // A disposal after the end changes nothing: the earlier of the two closes the year.
+        {"baja después del fin",
+         {{6, "10000"}, {8, "16-03-2012"}, {9, "Mensual"}, {11, "25"}, {14, "9250"},
+          {19, "30-06-2016"}},
+         "4,00", "15-03-2016", "750,00", "0,00",
+         {"310,00", "290,00", "150,00", c, c, c, c, c, c, c, c, c}},
+        {"fin en enero",
+         {{6, "10000"}, {8, "21-01-2012"}, {9, "Mensual"}, {11, "25"}, {14, "9800"}},
+         "4,00", "20-01-2016", "200,00", "0,00",
+         {"200,00", c, c, c, c, c, c, c, c, c, c, c}},
+        // The year is 2016 whatever the disposal's: one in 2017 leaves 2016 a whole year.
+        {"baja en 2017",
+         {{6, "10000"}, {8, "01-01-2015"}, {9, "Anual"}, {11, "25"}, {14, "2500"},
+          {19, "01-03-2017"}},
+         "4,00", "31-12-2018", "2.500,00", "5.000,00",
+         {c, c, c, c, c, c, c, c, c, c, c, "2.500,00"}},
+        {"amortizado en 2015",
+         {{6, "10000"}, {8, "01-01-2011"}, {9, "Mensual"}, {11, "25"}, {14, "10000"}},
+         "4,00", "31-12-2014", "0,00", "0,00", {c, c, c, c, c, c, c, c, c, c, c, c}},
+        {"dado de baja en 2015",
+         {{6, "10000"}, {8, "01-01-2014"}, {9, "Trimestral"}, {11, "25"}, {14, "4000"},
+          {19, "10-10-2015"}},
+         "4,00", "31-12-2017", "0,00", "6.000,00", {c, c, c, c, c, c, c, c, c, c, c, c}},
+        // 40 %: 2,50 years, 912,5 days: the half day is not reached. Used the whole of 2016:
+        // its 366 days over 365, 401,10 of a yearly 400,00.
+        {"media jornada y año bisiesto entero",
+         {{6, "1000"}, {8, "01-01-2016"}, {9, "Anual"}, {11, "40"}},
+         "2,50", "01-07-2018", "401,10", "598,90", {c, c, c, c, c, c, c, c, c, c, c, "401,10"}},
+        {"sin porcentaje no se amortiza",
+         {{6, "1000"}, {8, "01-01-2016"}, {9, "Mensual"}},
+         "0,00", "01-01-2016", "0,00", "1.000,00", {c, c, c, c, c, c, c, c, c, c, c, c}},
+        {"aún sin usar en el año",
+         {{6, "1000"}, {8, "01-02-2017"}, {9, "Mensual"}, {11, "10"}},
+         "10,00", "30-01-2027", "0,00", "1.000,00", {c, c, c, c, c, c, c, c, c, c, c, c}},
+    };
+    for (const Caso& caso : casos) {
+        QStringList campos = Bien(caso.entrada);
+        TotalesB(campos, ClasesBienes());
+        EXPECT_EQ(campos[kBiAnios], QString::fromUtf8(caso.anios)) << caso.nombre;
+        EXPECT_EQ(campos[kBiFechaFin], QString::fromUtf8(caso.fin)) << caso.nombre;
+        EXPECT_EQ(campos[kBiAmortizacionAnual], QString::fromUtf8(caso.delAnio)) << caso.nombre;
+        EXPECT_EQ(campos[kBiAmortizacionTotal], QString::fromUtf8(caso.pendiente)) << caso.nombre;
+        for (int m = 0; m < 12; ++m)
+            EXPECT_EQ(campos[kBiImporteEnero + m], QString::fromUtf8(caso.meses[size_t(m)]))
+                << caso.nombre << " mes " << m + 1;
+    }
+}
+
+TEST(Amortizacion, MaximoYMinimoDeLaClase) {
+    struct CasoClase {
+        const char* clase;
+        const char* maxima;
+        const char* minima;
+    };
+    const CasoClase casos[] = {
+        {" 5%-Olivar", "500,00", "125,00"},
+        {"25%-Elementos transportes e inmobilizado material", "2.500,00", "1.250,00"},
+        {" 2%-Olivar", "200,00", "100,00"},
+        {"26%-Equipos y programas informaticos", "2.600,00", "1.000,00"},
+        // Not classes: the list's headings and an empty text leave both fields as they were.
+        {"ESTIMACION DIRECTA", "x", "y"},
+        {"", "x", "y"},
+    };
+    for (const CasoClase& c : casos) {
+        QStringList campos = Bien({{1, c.clase}, {6, "10000"}, {8, "01-01-2015"}, {11, "25"},
+                                   {17, "x"}, {18, "y"}});
+        TotalesB(campos, ClasesBienes());
+        EXPECT_EQ(campos[kBiAmortizacionFiscal], QString::fromUtf8(c.maxima)) << c.clase;
+        EXPECT_EQ(campos[kBiAmortizacionMinima], QString::fromUtf8(c.minima)) << c.clase;
+    }
+}
+
+TEST(Amortizacion, SinFechaDeUsoSoloLosAnios) {
+    QStringList campos = Bien({{6, "10000"}, {8, "31-02-2016"}, {11, "3"}, {15, "x"}});
+    TotalesB(campos, ClasesBienes());
+    EXPECT_EQ(campos[kBiAnios], QStringLiteral("33,33"));
+    EXPECT_EQ(campos[kBiAmortizacionAnual], QStringLiteral("x"));
+    EXPECT_TRUE(campos[kBiFechaFin].isEmpty());
+}
+
+// 0,01 % would end ten thousand years on: too large, with the years and the yearly amount
+// already shown.
+TEST(Amortizacion, UnFinFueraDelCalendarioDesborda) {
+    QStringList campos = Bien({{6, "10000"}, {8, "01-01-2016"}, {11, "0,01"}});
+    EXPECT_EQ(NumeroError([&] { TotalesB(campos, ClasesBienes()); }), 6);
+    EXPECT_EQ(campos[kBiAnios], QStringLiteral("10.000,00"));
+    EXPECT_EQ(campos[kBiAmortizacionAnual], QStringLiteral("1,00"));
+    EXPECT_TRUE(campos[kBiFechaFin].isEmpty());
+}
+
+} // namespace amortizacion_prueba

@@ -1,0 +1,379 @@
+#include "taxpayers/actividad_directa.h"
+#include "taxpayers/bienes_inversion.h"
+#include "taxpayers/carpetas_contribuyente.h"
+#include "taxpayers/datos_contribuyente.h"
+#include "taxpayers/entrada_datos.h"
+#include "taxpayers/ventanas_directa.h"
+
+#include "apoyo/apoyo.h"
+#include "core/bases_datos.h"
+#include "core/instalacion_prueba.h"
+#include "core/propiedades_control.h"
+#include "maintenance/tipo_epigrafe.h"
+#include "maintenance/ventana_registro.h"
+#include "platform/db/constantes_dao.h"
+#include "platform/text/importe.h"
+#include "platform/ui/dialogos_guion.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace directa_bienes_prueba {
+
+using Dialogos::Respuesta;
+
+const QString kCodigoDirecta = QStringLiteral("ED-1");
+
+void TeclaFoco(int tecla, Qt::KeyboardModifiers estado = {}) {
+    QWidget* foco = QApplication::focusWidget();
+    ASSERT_TRUE(foco);
+    QTest::keyClick(foco, Qt::Key(tecla), estado);
+}
+
+// A money column as cents, a date column as its text.
+int64_t Centimos(const QVariant& v) {
+    return v.value<Importe>().diezmilesimas() / 100;
+}
+
+Recordset Filas(const QString& tabla) {
+    return DbDatos.openRecordset(
+        QStringLiteral("SELECT * FROM [%1] WHERE Codigo = ? ORDER BY Contador").arg(tabla),
+        {kCodigoDirecta}, TipoRecordset::Snapshot);
+}
+
+// Waits for the modal window of that class, makes it active and hands it to accion, which must
+// close it.
+template <class Ventana>
+class AlMostrarseTarjeta {
+public:
+    explicit AlMostrarseTarjeta(std::function<void(Ventana&)> accion) {
+        QPointer<QWidget> antes = QApplication::activeModalWidget();
+        QObject::connect(&sondeo_, &QTimer::timeout, &sondeo_, [this, accion, antes] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || modal == antes || !modal->isVisible())
+                return;
+            auto* v = dynamic_cast<Ventana*>(modal);
+            if (!v) {
+                ADD_FAILURE() << "se abrió " << modal->objectName().toStdString();
+                modal->close();
+                return;
+            }
+            sondeo_.stop();
+            v->activateWindow();
+            EXPECT_TRUE(QTest::qWaitFor([v] { return v->isActiveWindow(); }));
+            vista = true;
+            accion(*v);
+        });
+        sondeo_.start(10);
+    }
+    bool vista = false;
+
+private:
+    QTimer sondeo_;
+};
+
+class DirectaBienes : public ::testing::Test {
+protected:
+    DirectaBienes() {
+        instalacion.sembrar();
+        EXPECT_EQ(AbrirBDs(), kBDsAbiertas);
+        Espacio().setEsperaBloqueo(0);
+        Servicios() = ServiciosMantenimiento();
+    }
+    ~DirectaBienes() override {
+        contribuyente.reset();
+        Servicios() = ServiciosMantenimiento();
+        for (int i = 0; i <= 12; ++i)
+            RegistrarCarpeta(i, nullptr);
+    }
+
+    template <class Ventana>
+    std::unique_ptr<Ventana> Abrir() {
+        auto v = std::make_unique<Ventana>(kCodigoDirecta);
+        v->show();
+        v->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(v.get()));
+        abierta = v->abrir();
+        return v;
+    }
+
+    InstalacionPrueba instalacion;
+    InformadorGrabador informador;
+    Dialogos::Guion guion;
+    std::unique_ptr<EntradaDatos> contribuyente;
+    bool abierta = false;
+};
+
+// A new taxpayer gets a direct-estimation activity and a capital good through the folder tabs
+// of its window; the rows stored hold what the cards computed.
+TEST_F(DirectaBienes, ActividadYBienDesdeLasCarpetasDelContribuyente) {
+    RegistrarVentanaContribuyente();
+    RegistrarVentanasDirecta();
+    DbDatos.execute(QStringLiteral("INSERT INTO ClientesProveedores (Codigo, Nif, Nombre) "
+                                   "VALUES (?, 'B12345674', 'Proveedor Dos')"),
+                    {kCodigoDirecta});
+    guion.responder(Respuesta::Si,
+                    QStringLiteral("No existen registros. ¿Crear un registro ahora?"));
+    contribuyente = std::make_unique<EntradaDatos>();
+    EntradaDatos& v = *contribuyente;
+    v.show();
+    v.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+    ASSERT_TRUE(v.iniciar());
+    QTest::keyClicks(v.Cmp(0), kCodigoDirecta);
+    QTest::keyClick(v.Cmp(0), Qt::Key_Return);
+    TeclearDatosContribuyente(v);
+    v.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+    v.Cmp(1)->setFocus();
+    TeclaFoco(Qt::Key_G, Qt::ControlModifier);
+    ASSERT_EQ(Tag(v.LbOp(1)), QString());
+
+    const auto carpeta = [&v](auto* tipo, int numero, auto accion) {
+        using Ventana = std::remove_pointer_t<decltype(tipo)>;
+        AlMostrarseTarjeta<Ventana> al(accion);
+        QTest::mousePress(v.LbMnt(numero), Qt::LeftButton);
+        EXPECT_TRUE(al.vista) << numero;
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << numero;
+        v.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&v));
+    };
+
+    // A business activity in Ceuta: two quarters, the second within what the first left of the
+    // yearly cap of hard-to-justify expenses.
+    guion.responder(Respuesta::Si, QStringLiteral("¿Crear un registro ahora?"));
+    carpeta(static_cast<Directa*>(nullptr), 3, [](Directa& w) {
+        EXPECT_EQ(w.Cmp(0)->text(), QStringLiteral("EMPRESARIAL"));
+        EXPECT_FALSE(w.Cmp(37)->isEnabled());
+        Teclear(w.Cmp(2), QStringLiteral("Fontaneria"));
+        Teclear(w.Cmp(4), QStringLiteral("51001"));
+        Teclear(w.Cmp(9), QStringLiteral("10000"));
+        Teclear(w.Cmp(13), QStringLiteral("4000"));
+        Teclear(w.Cmp(29), QStringLiteral("200"));
+        Teclear(w.Cmp(10), QStringLiteral("50000"));
+        EXPECT_EQ(w.Cmp(17)->text(), QStringLiteral("300,00"));
+        EXPECT_EQ(w.Cmp(21)->text(), QStringLiteral("5.700,00"));
+        EXPECT_EQ(w.Cmp(25)->text(), QStringLiteral("570,00"));
+        EXPECT_EQ(w.Cmp(33)->text(), QStringLiteral("370,00"));
+        EXPECT_EQ(w.Cmp(18)->text(), QStringLiteral("1.700,00"));
+        EXPECT_EQ(w.Cmp(34)->text(), QStringLiteral("4.830,00"));
+        TeclaFoco(Qt::Key_G, Qt::ControlModifier);
+        w.LbOp_Click(0);
+    });
+
+    // A van bought from the supplier, first used on 1 July 2016, depreciated by months.
+    guion.responder(Respuesta::Si, QStringLiteral("¿Crear un registro ahora?"));
+    carpeta(static_cast<BInversion*>(nullptr), 7, [](BInversion& w) {
+        Teclear(w.Cmp(0), QStringLiteral("Furgoneta"));
+        w.Cmp(1)->setText(QStringLiteral("25%-Elementos transportes e inmobilizado material"));
+        Teclear(w.Cmp(3), QStringLiteral("B12345674"));
+        TeclaFoco(Qt::Key_Return);
+        EXPECT_EQ(w.Cmp(3)->text(), QStringLiteral("B12345674"));
+        EXPECT_EQ(w.Cmp(4)->text(), QStringLiteral("Proveedor Dos"));
+        Teclear(w.Cmp(6), QStringLiteral("10000"));
+        Teclear(w.Cmp(8), QStringLiteral("01072016"));
+        w.Cmp(9)->setFocus(); // leaving completes the date
+        EXPECT_EQ(w.Cmp(8)->text(), QStringLiteral("01-07-2016"));
+        w.Cmp(9)->setText(QStringLiteral("Mensual"));
+        Teclear(w.Cmp(11), QStringLiteral("25"));
+        EXPECT_EQ(w.Cmp(12)->text(), QStringLiteral("4,00"));
+        EXPECT_EQ(w.Cmp(10)->text(), QStringLiteral("30-06-2020"));
+        EXPECT_EQ(w.Cmp(15)->text(), QStringLiteral("1.260,27"));
+        EXPECT_EQ(w.Cmp(16)->text(), QStringLiteral("8.739,73"));
+        EXPECT_EQ(w.Cmp(17)->text(), QStringLiteral("2.500,00"));
+        EXPECT_EQ(w.Cmp(18)->text(), QStringLiteral("1.250,00"));
+        EXPECT_EQ(w.Cmp(26)->text(), QStringLiteral("0,00"));
+        EXPECT_EQ(w.Cmp(27)->text(), QStringLiteral("212,33"));
+        EXPECT_EQ(w.Cmp(29)->text(), QStringLiteral("205,48"));
+        TeclaFoco(Qt::Key_G, Qt::ControlModifier);
+        w.LbOp_Click(0);
+    });
+    v.LbOp_Click(0);
+    contribuyente.reset();
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+    EXPECT_TRUE(informador.llamadas.isEmpty());
+
+    {
+        Recordset a = Filas(QStringLiteral("Actividades Directas"));
+        ASSERT_FALSE(a.eof());
+        EXPECT_EQ(a.value(QStringLiteral("TipoActividad")).toString(), QStringLiteral("E"));
+        EXPECT_EQ(a.value(QStringLiteral("Descripcion")).toString(), QStringLiteral("Fontaneria"));
+        const std::pair<const char*, int64_t> columnas[] = {
+            {"IngresoTrimestre1", 1000000},  {"ImpCoefGasTrim1", 30000},
+            {"DifereEmpreTrim1", 570000},    {"ImporteTrimestre1", 57000},
+            {"CuotaTrimestre1", 37000},      {"ImpCoefGasTrim2", 170000},
+            {"ImporteTrimestre2", 483000},   {"CuotaTrimestre2", 483000},
+            {"AgrariasIngresoTrimestre1", 0}, {"AgrariasCuotaTrimestre1", 0},
+        };
+        for (const auto& [columna, centimos] : columnas)
+            EXPECT_EQ(Centimos(a.value(QString::fromLatin1(columna))), centimos) << columna;
+        a.moveNext();
+        EXPECT_TRUE(a.eof());
+    }
+    {
+        Recordset b = Filas(QStringLiteral("Bienes Inversion"));
+        ASSERT_FALSE(b.eof());
+        EXPECT_EQ(b.value(QStringLiteral("NombreProveedor")).toString(),
+                  QStringLiteral("Proveedor Dos"));
+        EXPECT_EQ(b.value(QStringLiteral("TipoAmortizacion")).toString(), QStringLiteral("M"));
+        EXPECT_EQ(b.value(QStringLiteral("FechaFinAmortizacion")).toDate(), QDate(2020, 6, 30));
+        const std::pair<const char*, int64_t> columnas[] = {
+            {"Años", 400},           {"AmortizacionAnual", 126027},
+            {"AmortizacionTotal", 873973}, {"AmortizacionFiscal", 250000},
+            {"AmortizacionMinima", 125000}, {"ImporteJunio", 0},
+            {"ImporteJulio", 21233}, {"ImporteSetiembre", 20548},
+            {"ImporteDiciembre", 21233},
+        };
+        for (const auto& [columna, centimos] : columnas)
+            EXPECT_EQ(Centimos(b.value(QString::fromUtf8(columna))), centimos) << columna;
+    }
+}
+
+// The activity type decides which group of fields is open; presenting a record computes
+// nothing, moving to another arranges the groups for it.
+TEST_F(DirectaBienes, ElTipoDeActividadAbreSuGrupoDeCampos) {
+    DbDatos.execute(
+        QStringLiteral("INSERT INTO [Actividades Directas] (Codigo, TipoActividad, "
+                       "Descripcion, IngresoTrimestre1, ImpCoefGasTrim1, CuotaTrimestre1, "
+                       "RetencionTrimestre1, CoeficienteGastos) "
+                       "VALUES (?, 'E', 'Tienda', 1000, 77, 123, 10, 5)"),
+        {kCodigoDirecta});
+    DbDatos.execute(QStringLiteral("INSERT INTO [Actividades Directas] (Codigo, TipoActividad, "
+                                   "Descripcion, AgrariasIngresoTrimestre2) "
+                                   "VALUES (?, 'A', 'Huerta', 5000)"),
+                    {kCodigoDirecta});
+    auto w = Abrir<Directa>();
+    ASSERT_TRUE(abierta);
+    // As stored, not recomputed: the withholdings shown after them changed nothing.
+    EXPECT_EQ(w->Cmp(17)->text(), QStringLiteral("77,00"));
+    EXPECT_EQ(w->Cmp(33)->text(), QStringLiteral("123,00"));
+    EXPECT_TRUE(w->Cmp(9)->isEnabled());
+    EXPECT_FALSE(w->Cmp(38)->isEnabled());
+    // The epigraph from the list of business epigraphs, by Ctrl+L on its field.
+    w->Cmp(1)->setFocus();
+    EXPECT_TRUE(w->ImBrw()->isVisible());
+    {
+        AlMostrarseTarjeta<TipoEPIGRAFE> lista([](TipoEPIGRAFE& l) {
+            l.Cmp()->setText(QStringLiteral("pan y"));
+            QTest::keyClick(l.Cmp(), Qt::Key_Return);
+            QTest::keyClick(l.List1(), Qt::Key_Return);
+        });
+        TeclaFoco(Qt::Key_L, Qt::ControlModifier);
+        EXPECT_TRUE(lista.vista);
+    }
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    EXPECT_EQ(w->Cmp(1)->text(), QStringLiteral("4191"));
+    EXPECT_EQ(w->Cmp(2)->text(), QStringLiteral("INDUSTRIAS DEL PAN Y DE LA BOLLERÍA"));
+    PonerTag(w->LbOp(1), QString()); // moving on saves nothing of it
+
+    w->LbMov_Click(3); // the next record: the agricultural one
+    EXPECT_EQ(w->Cmp(2)->text(), QStringLiteral("Huerta"));
+    // No epigraph list serves agricultural activities.
+    w->Cmp(2)->setFocus();
+    w->Cmp(1)->setFocus();
+    EXPECT_FALSE(w->ImBrw()->isVisible());
+    EXPECT_EQ(Tag(w->ImBrw()), QStringLiteral("0"));
+    EXPECT_FALSE(w->Cmp(9)->isEnabled());
+    EXPECT_TRUE(w->Cmp(38)->isEnabled());
+    EXPECT_EQ(w->Cmp(38)->text(), QStringLiteral("5.000,00"));
+    Teclear(w->Cmp(46), QStringLiteral("250"));
+    EXPECT_EQ(w->Cmp(42)->text(), QStringLiteral("100,00"));
+    EXPECT_EQ(w->Cmp(50)->text(), QStringLiteral("0,00"));
+
+    // Made professional: the agricultural fields close at 0,00 and the business ones open.
+    w->Cmp(0)->setText(QStringLiteral("PROFESIONAL"));
+    EXPECT_TRUE(w->Cmp(9)->isEnabled());
+    for (int i = 37; i <= 52; ++i) {
+        EXPECT_FALSE(w->Cmp(i)->isEnabled()) << i;
+        EXPECT_EQ(w->Cmp(i)->text(), QStringLiteral("0,00")) << i;
+    }
+    Teclear(w->Cmp(8), QStringLiteral("5"));
+    Teclear(w->Cmp(9), QStringLiteral("2000"));
+    EXPECT_EQ(w->Cmp(17)->text(), QStringLiteral("100,00"));
+    EXPECT_EQ(w->Cmp(33)->text(), QStringLiteral("380,00"));
+    // And back: the business fields close at 0,00.
+    w->Cmp(0)->setText(QStringLiteral("AGRARIA"));
+    for (int i = 9; i <= 36; ++i) {
+        EXPECT_FALSE(w->Cmp(i)->isEnabled()) << i;
+        EXPECT_EQ(w->Cmp(i)->text(), QStringLiteral("0,00")) << i;
+    }
+    Teclear(w->Cmp(37), QStringLiteral("10000"));
+    EXPECT_EQ(w->Cmp(41)->text(), QStringLiteral("200,00"));
+    w->Cmp(2)->setFocus();
+    TeclaFoco(Qt::Key_G, Qt::ControlModifier);
+    Recordset r = DbDatos.openRecordset(
+        QStringLiteral("SELECT * FROM [Actividades Directas] WHERE Descripcion = 'Huerta'"), {},
+        TipoRecordset::Snapshot);
+    ASSERT_FALSE(r.eof());
+    EXPECT_EQ(r.value(QStringLiteral("TipoActividad")).toString(), QStringLiteral("A"));
+    EXPECT_EQ(Centimos(r.value(QStringLiteral("AgrariasImporteTrimestre1"))), 20000);
+    EXPECT_EQ(Centimos(r.value(QStringLiteral("AgrariasIngresoTrimestre2"))), 0);
+    EXPECT_EQ(Centimos(r.value(QStringLiteral("IngresoTrimestre1"))), 0);
+    EXPECT_TRUE(informador.llamadas.isEmpty());
+}
+
+// A percentage that would end the depreciation beyond the calendar is told to the user; the
+// card keeps what it had computed until then.
+TEST_F(DirectaBienes, UnaAmortizacionDemasiadoLargaSeAvisa) {
+    DbDatos.execute(QStringLiteral("INSERT INTO [Bienes Inversion] (Codigo, Descripcion, "
+                                   "ValorCompra, FechaUtilizacion, TipoAmortizacion, "
+                                   "PorcentajeAmortizacion, AmortizacionAnual, FechaBaja) "
+                                   "VALUES (?, 'Nave', 10000, '2016-01-01', 'A', 10, 55, "
+                                   "'2030-01-01')"),
+                    {kCodigoDirecta});
+    auto w = Abrir<BInversion>();
+    ASSERT_TRUE(abierta);
+    EXPECT_EQ(w->Cmp(15)->text(), QStringLiteral("55,00")); // as stored, not recomputed
+    guion.responder(
+        Respuesta::Aceptar,
+        QStringLiteral("El valor introducido o calculado es muy grande para el campo."));
+    w->Cmp(11)->setFocus();
+    w->Cmp(11)->setText(QStringLiteral("0,01"));
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+    EXPECT_EQ(w->Cmp(15)->text(), QStringLiteral("1,00"));
+    EXPECT_TRUE(informador.llamadas.isEmpty());
+    w->Cmp(11)->setText(QStringLiteral("10"));
+    EXPECT_EQ(w->Cmp(10)->text(), QStringLiteral("29-12-2025"));
+    EXPECT_EQ(w->Cmp(32)->text(), QStringLiteral("1.002,74"));
+    PonerTag(w->LbOp(1), QString()); // leave without the question
+}
+
+// Ctrl+L on the supplier's NIF browses the clients and suppliers: the chosen key's NIF goes into
+// the field and the supplier's name beside it.
+TEST_F(DirectaBienes, ElProveedorDesdeLaBusqueda) {
+    DbDatos.execute(QStringLiteral("INSERT INTO ClientesProveedores (Codigo, Nif, Nombre) "
+                                   "VALUES (?, 'B1234', 'Proveedor Dos')"),
+                    {kCodigoDirecta});
+    DbDatos.execute(QStringLiteral("INSERT INTO [Bienes Inversion] (Codigo, Descripcion) "
+                                   "VALUES (?, 'Torno')"),
+                    {kCodigoDirecta});
+    PeticionBrw pedida;
+    Servicios().brwLlamada = [&pedida](const PeticionBrw& p) {
+        pedida = p;
+        return QStringLiteral("B1234|Proveedor Dos|");
+    };
+    auto w = Abrir<BInversion>();
+    ASSERT_TRUE(abierta);
+    w->Cmp(3)->setFocus();
+    EXPECT_TRUE(w->ImBrw()->isVisible());
+    TeclaFoco(Qt::Key_L, Qt::ControlModifier);
+    EXPECT_EQ(pedida.nombre, QStringLiteral("CliProMov"));
+    EXPECT_EQ(pedida.codigo, kCodigoDirecta);
+    EXPECT_EQ(w->Cmp(3)->text(), QStringLiteral("B1234"));
+    EXPECT_EQ(w->Cmp(4)->text(), QStringLiteral("Proveedor Dos"));
+    // A name already typed is kept.
+    w->Cmp(4)->setText(QStringLiteral("Otro nombre"));
+    TeclaFoco(Qt::Key_L, Qt::ControlModifier);
+    EXPECT_EQ(w->Cmp(4)->text(), QStringLiteral("Otro nombre"));
+    PonerTag(w->LbOp(1), QString());
+}
+
+} // namespace directa_bienes_prueba
