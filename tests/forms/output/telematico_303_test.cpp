@@ -5,6 +5,7 @@
 #include "forms/engine/recalculo.h"
 #include "forms/output/apoyo_salida.h"
 #include "forms/output/declaraciones_303.h"
+#include "forms/output/lector_diseno.h"
 #include "forms/output/telematico_303.h"
 #include "platform/ui/dialogos_guion.h"
 
@@ -19,103 +20,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// ---- An independent reader of the agency's record design (the design's CSV, not the writer's
-// layout) and of the form's page files (which box of the form is which official box).
-
-struct CampoOficial {
-    int pos = 0;
-    int len = 0;
-    QString tipo;
-    QString casilla;
-    QString descripcion;
-    QString contenido;
-};
-
-QStringList PartirCsv(const QString& linea) {
-    QStringList campos;
-    QString actual;
-    bool comillas = false;
-    for (qsizetype i = 0; i < linea.size(); ++i) {
-        const QChar c = linea[i];
-        if (comillas) {
-            if (c == u'"' && i + 1 < linea.size() && linea[i + 1] == u'"') {
-                actual += u'"';
-                ++i;
-            } else if (c == u'"') {
-                comillas = false;
-            } else {
-                actual += c;
-            }
-        } else if (c == u'"') {
-            comillas = true;
-        } else if (c == u',') {
-            campos.append(actual);
-            actual.clear();
-        } else {
-            actual += c;
-        }
-    }
-    campos.append(actual);
-    return campos;
-}
-
-// The fields of one record of the design (level 0 rows), in order.
-QList<CampoOficial> LeerRegistroOficial(const QString& nombre) {
-    QFile f(Fixture(QStringLiteral("forms/aeat/") + nombre));
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << nombre.toStdString();
-    QTextStream in(&f);
-    in.readLine();
-    QList<CampoOficial> campos;
-    while (!in.atEnd()) {
-        const QStringList c = PartirCsv(in.readLine());
-        if (c.size() < 11 || c[3] != u"0") continue;
-        campos.append({c[4].toInt(), c[5].toInt(), c[7], c[8], c[9], c[10]});
-    }
-    return campos;
-}
-
-int LongitudRegistro(const QList<CampoOficial>& campos) {
-    int total = 0;
-    for (const CampoOficial& c : campos) total += c.len;
-    return total;
-}
-
-// The constant a field's content names ("Constante "<T""), if any.
-std::optional<QString> Constante(const QString& contenido) {
-    static const QRegularExpression re(QStringLiteral("Constante \"(.*)\""));
-    const auto m = re.match(contenido);
-    if (m.hasMatch()) return m.captured(1);
-    if (contenido.startsWith(u'"') && contenido.endsWith(u'"') && contenido.size() > 1)
-        return contenido.mid(1, contenido.size() - 2);
-    return std::nullopt;
-}
-
-// Digits of an amount as the design's notes say: right-aligned, zero-filled, implied decimals,
-// an "N" first for a negative.
-QString ImporteOficial(double valor, int longitud, int decimales) {
-    const long long unidades = std::llround(std::fabs(valor) * std::pow(10.0, decimales));
-    QString t = QString::number(unidades).rightJustified(longitud, u'0');
-    if (valor < 0) t[0] = u'N';
-    return t;
-}
-
-// For each form page, its boxes in slot order as (official label, box number).
-QMap<int, QList<QPair<QString, int>>> CasillasOficiales() {
-    QMap<int, QList<QPair<QString, int>>> r;
-    for (int h = 1; h <= 4; ++h) {
-        QFile f(QStringLiteral(RUK_DATOS "/forms/303/hoja%1.txt").arg(h));
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-        for (const QByteArray& linea : f.readAll().split('\n')) {
-            const QStringList t = QString::fromUtf8(linea).simplified().split(u' ');
-            if (t.size() < 11 || t[0] != u"casilla") continue;
-            QString oficial = t[10];
-            oficial.remove(u'[').remove(u']');
-            if (oficial != u"-") r[h].append({oficial, t[2].toInt()});
-        }
-    }
-    return r;
-}
 
 struct Esperado {
     QString periodo;   // as the file writes it
@@ -151,7 +55,7 @@ QStringList LeerFichero303(const QByteArray& bytes, const ImpresoCargado& impres
         }
     }
 
-    const auto oficiales = CasillasOficiales();
+    const auto oficiales = CasillasOficiales(QStringLiteral("303"), 4);
     qsizetype pos = 328;
     int paginas02 = 0;
     const qsizetype fin = texto.size() - 2 - cierre.size();
