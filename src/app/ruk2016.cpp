@@ -9,6 +9,7 @@
 #include "core/vub_salir.h"
 #include "forms/engine/modelos_contribuyente.h"
 #include "forms/engine/toma_de_datos.h"
+#include "forms/output/registrar_salida.h"
 #include "maintenance/avisos.h"
 #include "maintenance/buscar.h"
 #include "maintenance/listar_ficha.h"
@@ -49,6 +50,8 @@ int main(int argc, char** argv) {
     // The taxpayer's models to file (its folder tab) and the blank data-gathering sheets.
     RegistrarModelos();
     RegistrarTomaDeDatos();
+    // The official forms leave through the output dialog.
+    RegistrarSalidaImpresos();
 
     Principal principal(QApplication::arguments().mid(1));
     QObject::connect(&principal, &Principal::terminado, &app, &QCoreApplication::quit,

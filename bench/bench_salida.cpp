@@ -1,0 +1,79 @@
+// Writing the model 303 telematic file from a loaded form with every box of its four pages
+// filled: the text alone (layout already loaded), and the whole run the output dialog starts
+// (the layout read and unpacked, the records filled, the file written to the scratch folder and
+// to the destination under a temporary name and renamed). The goal: the whole run under 5 ms.
+
+#include "forms/engine/impreso_cargado.h"
+#include "forms/engine/registro_datos.h"
+#include "forms/output/telematico_303.h"
+#include "platform/ui/dialogos_guion.h"
+
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// Four pages of boxes 1 to 100 with amounts (some negative), the identification as text.
+void Formulario303(ImpresoCargado& impreso) {
+    impreso.Reiniciar();
+    for (int h = 1; h <= 4; ++h)
+        for (int n = 1; n <= 100; ++n) {
+            CampoImpreso c;
+            c.TipoCampo = u'N';
+            c.ValorNume = (n % 7 == 0 ? -1 : 1) * (n * 1234.56 + h);
+            impreso.PonerCampo(h, n - 1, n, c);
+        }
+    impreso.campo(1, 67).ValorAlfa = QStringLiteral("12345678Z");
+    impreso.campo(1, 68).ValorAlfa = QStringLiteral("MUÑOZ GIL, ÁNGEL");
+    impreso.campo(1, 69).ValorAlfa = QStringLiteral("2016");
+    impreso.campo(1, 70).ValorAlfa = QStringLiteral("2");
+    impreso.TerminarCarga();
+}
+
+struct Banco303 {
+    Banco303() {
+        Formulario303(impreso);
+        entorno.impreso = &impreso;
+        entorno.contribuyente = &contribuyente;
+        entorno.codigo = QStringLiteral("00012");
+        entorno.carpetaDisenos = QStringLiteral(RUK_CARPETA_ANYO_BENCH "/");
+        entorno.carpetaTrabajo = dir.path() + QStringLiteral("/");
+        entorno.hoy = QDate(2016, 7, 20);
+        peticion.modelo = QStringLiteral("303");
+        peticion.periodo = QStringLiteral("2");
+        peticion.fichero = QStringLiteral("00012.303");
+        peticion.directorio = dir.path() + QStringLiteral("/destino/");
+        QDir().mkpath(peticion.directorio);
+    }
+    QTemporaryDir dir;
+    ImpresoCargado impreso;
+    RegistroMapa contribuyente{{QStringLiteral("CuentaCorrienteTributaria"), QStringLiteral("No")}};
+    EntornoTelematico entorno;
+    PeticionTelematica peticion;
+};
+
+void TextoDel303(benchmark::State& estado) {
+    Banco303 b;
+    const DisenoTelematico diseno = CargarDisenoTelematico(
+        RutaDisenoTelematico(b.entorno.carpetaDisenos, QStringLiteral("303")), 4);
+    for (auto _ : estado) {
+        Texto303 t = Construir303(b.peticion, b.entorno, diseno);
+        benchmark::DoNotOptimize(t.texto);
+        if (!t.errores.isEmpty()) estado.SkipWithError("campos sin rellenar");
+    }
+}
+BENCHMARK(TextoDel303)->Unit(benchmark::kMicrosecond);
+
+void FicheroDel303(benchmark::State& estado) {
+    Banco303 b;
+    for (auto _ : estado) {
+        Dialogos::Guion guion;
+        const ResultadoTelematico r = PDFImprime303(b.peticion, b.entorno);
+        if (!r.terminado) estado.SkipWithError("no se ha grabado");
+    }
+}
+BENCHMARK(FicheroDel303)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

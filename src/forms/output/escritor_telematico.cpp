@@ -1,0 +1,69 @@
+#include "forms/output/escritor_telematico.h"
+
+#include "core/globales.h"
+#include "core/tratar_error.h"
+#include "forms/engine/registro_datos.h"
+#include "forms/output/fichero_telematico.h"
+#include "forms/output/historico.h"
+#include "platform/text/cp1252.h"
+#include "platform/ui/dialogos.h"
+
+namespace EscritorTelematico {
+
+void AvisarSinDiseno() {
+    Dialogos::Mensaje(QStringLiteral("La AEAT no ha facilitado el módulo de impresión para el ejercicio ") +
+                          QString::number(kAnyoFiscal) +
+                          QStringLiteral(".\n\nEn la próxima versión se enviará dicho módulo."),
+                      Dialogos::Icono::Exclamacion);
+}
+
+bool CuentaCorrienteTributaria(const EntornoTelematico& entorno) {
+    return entorno.contribuyente &&
+           entorno.contribuyente->campo(QStringLiteral("CuentaCorrienteTributaria")).toString() == u"Sí";
+}
+
+QByteArray BytesFichero(const QString& texto) {
+    return CodificarCp1252(texto) + "\r\n";
+}
+
+ResultadoTelematico Terminar(const PeticionTelematica& peticion, EntornoTelematico& entorno,
+                             const QString& modeloFichero, const QString& texto,
+                             const QStringList& errores, const QString& modeloHistorico,
+                             const QString& periodoHistorico, double importeHistorico) {
+    ResultadoTelematico r;
+    r.errores = errores;
+    if (!errores.isEmpty()) {
+        // A file with a field left unfilled would be filed wrong: it never reaches the destination.
+        QStringList lista = errores.mid(0, 10);
+        if (errores.size() > 10) lista.append(QStringLiteral("..."));
+        Dialogos::Mensaje(QStringLiteral("El fichero del modelo %1 está incompleto: no se han podido "
+                                         "rellenar estos campos:\n\n%2\n\nNo se ha grabado ningún "
+                                         "fichero en el directorio de destino.")
+                              .arg(modeloFichero, lista.join(u'\n')),
+                          Dialogos::Icono::Exclamacion, QStringLiteral("Información"));
+        return r;
+    }
+    const EntregaFichero entrega =
+        GrabarFicheroTelematico(BytesFichero(texto), entorno.carpetaTrabajo,
+                                modeloFichero + QStringLiteral(".LAS"), peticion.directorio,
+                                peticion.fichero);
+    if (!entrega.grabado) {
+        Dialogos::Mensaje(entrega.fallo, Dialogos::Icono::Exclamacion, QStringLiteral("Información"));
+        return r;
+    }
+    r.terminado = true;
+    r.rutaDestino = entrega.rutaDestino;
+    if (entorno.general.isOpen()) {
+        const Importe importe = Importe::desdeDouble(importeHistorico).value_or(Importe());
+        ConReintento(QStringLiteral("Rutinas Grabación Historico"), QStringLiteral("PDFImprime"),
+                     QStringLiteral("Historico"), [&] {
+                         GrabarHistorico(entorno.general, entorno.codigo, modeloHistorico,
+                                         periodoHistorico, RedondearImporte(importe));
+                     });
+    }
+    r.conectarAgencia = peticion.boton == 2 || peticion.opcion == 0;
+    Dialogos::Informacion(QStringLiteral("El proceso de grabación ha terminado."));
+    return r;
+}
+
+} // namespace EscritorTelematico

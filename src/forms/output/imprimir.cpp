@@ -1,0 +1,304 @@
+#include "forms/output/imprimir.h"
+
+#include "core/globales.h"
+#include "core/rutinas_gen.h"
+#include "forms/output/autoliquidacion.h"
+#include "platform/ini/ini.h"
+#include "platform/ui/crear_directorio.h"
+#include "platform/ui/dialogos.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+bool EsUno(const QString& modelo, std::initializer_list<const char*> lista) {
+    for (const char* m : lista)
+        if (modelo == QLatin1String(m)) return true;
+    return false;
+}
+
+bool EsCertificado(const QString& modelo) {
+    return EsUno(modelo, {"001", "002", "003", "007", "008"});
+}
+
+} // namespace
+
+ConfiguracionImprimir ConfigurarImprimir(const QString& modelo, const QString& codigo) {
+    ConfiguracionImprimir c;
+    c.ocultarCopia = EsUno(modelo, {"425", "420", "421", "180", "190", "390", "110", "347", "184"});
+    if (EsCertificado(modelo)) {
+        c.certificado = true;
+        c.verPdf = false;
+        c.verTelematico = false;
+        c.preseleccion = 3;
+    } else if (EsUno(modelo, {"180", "190", "347", "184", "349"})) {
+        c.pdfNoValido = true;
+        c.ocultarCopia = true;
+    } else if (modelo == u"309") {
+        c.ocultarCopia = true;
+    } else if (modelo == u"308") {
+        c.verPdf = false;
+        c.ocultarCopia = true;
+    } else if (EsUno(modelo, {"303", "110", "111", "115", "130", "131"})) {
+        c.preseleccion = 4;
+    } else if (modelo == u"340") {
+        c.verPdf = false;
+        c.ocultarCopia = true;
+        c.preseleccion = 4;
+    } else {
+        c.preseleccion = 0;
+    }
+    c.fichero = codigo + u'.' + (modelo == u"110" ? QStringLiteral("111") : modelo);
+    return c;
+}
+
+bool DomiciliacionPermitida(const QString& tagTipoDec) {
+    return tagTipoDec == u"True" || tagTipoDec == u"1";
+}
+
+Imprimir::Imprimir(ContextoImprimir contexto, const QString& tag, const QString& parametros,
+                   const QString& tagTipoDec, QWidget* parent)
+    : QDialog(parent), contexto_(std::move(contexto)), tag_(tag), tagTipoDec_(tagTipoDec) {
+    setObjectName(QStringLiteral("Imprimir"));
+    setWindowTitle(QStringLiteral("Tipo de impresión"));
+    const QStringList partes = parametros.split(u',');
+    periodo_ = partes.value(0);
+    modelo_ = partes.value(1);
+    pagina_ = QString(u'0' + partes.value(3).trimmed()).toInt();
+
+    auto* opciones = new QGroupBox(this);
+    auto* disposicionOpciones = new QVBoxLayout(opciones);
+    op_[0] = new QRadioButton(QStringLiteral("P D &F"), opciones);
+    op_[4] = new QRadioButton(QStringLiteral("Presentación &Telemática"), opciones);
+    op_[3] = new QRadioButton(QStringLiteral("&Borrador"), opciones);
+    for (int i : {0, 4, 3}) {
+        op_[i]->setObjectName(QStringLiteral("Op%1").arg(i));
+        disposicionOpciones->addWidget(op_[i]);
+        connect(op_[i], &QRadioButton::clicked, this, [this, i] { elegirOpcion(i); });
+    }
+
+    lbCod_ = new QLabel(this);
+    lbModelo_ = new QLabel(this);
+    fichero_ = new QLineEdit(this);
+    fichero_->setObjectName(QStringLiteral("Cmp0"));
+    directorio_ = new QLineEdit(this);
+    directorio_->setObjectName(QStringLiteral("Cmp1"));
+    auto* elegir = new QToolButton(this);
+    elegir->setObjectName(QStringLiteral("ImBrw0"));
+    elegir->setText(QStringLiteral("..."));
+    elegir->setToolTip(QStringLiteral(" Ctrl+L  Lista de Códigos "));
+    connect(elegir, &QToolButton::clicked, this, &Imprimir::elegirDirectorio);
+    auto* impresoras = new QToolButton(this);
+    impresoras->setObjectName(QStringLiteral("ImPrn"));
+    impresoras->setText(QStringLiteral("Impresora"));
+    impresoras->setToolTip(QStringLiteral(" Ctrl+P  Impresoras "));
+    connect(impresoras, &QToolButton::clicked, this,
+            [] { Dialogos::Actual().elegirImpresora(QStringLiteral("Impresoras")); });
+
+    domicilia_ = new QCheckBox(QStringLiteral("Domicilia el pago"), this);
+    domicilia_->setObjectName(QStringLiteral("OpTipoDec"));
+    pantalla_ = new QCheckBox(QStringLiteral("Ver por pantalla"), this);
+    pantalla_->setObjectName(QStringLiteral("ChPantalla"));
+    copia_ = new QCheckBox(QStringLiteral("Copia a&dicional"), this);
+    copia_->setObjectName(QStringLiteral("ChCopia"));
+
+    const char* textos[3] = {"&Cancelar", "&Aceptar", "&Enviar AEAT"};
+    for (int i = 0; i < 3; ++i) {
+        botones_[i] = new QPushButton(QString::fromUtf8(textos[i]), this);
+        botones_[i]->setObjectName(QStringLiteral("CmOp%1").arg(i));
+        botones_[i]->setAutoDefault(false);
+    }
+    connect(botones_[0], &QPushButton::clicked, this, &QDialog::reject);
+    connect(botones_[1], &QPushButton::clicked, this, [this] { aceptar(1); });
+    connect(botones_[2], &QPushButton::clicked, this, [this] { aceptar(2); });
+
+    auto* rejilla = new QGridLayout;
+    rejilla->addWidget(new QLabel(QStringLiteral("Fichero"), this), 0, 0);
+    rejilla->addWidget(fichero_, 0, 1, 1, 2);
+    rejilla->addWidget(new QLabel(QStringLiteral("Directorio"), this), 1, 0);
+    rejilla->addWidget(directorio_, 1, 1);
+    rejilla->addWidget(elegir, 1, 2);
+    auto* marcas = new QVBoxLayout;
+    marcas->addWidget(domicilia_);
+    marcas->addWidget(pantalla_);
+    marcas->addWidget(copia_);
+    marcas->addWidget(impresoras);
+    auto* centro = new QHBoxLayout;
+    centro->addWidget(opciones);
+    centro->addLayout(marcas);
+    auto* pie = new QHBoxLayout;
+    pie->addStretch();
+    for (QPushButton* b : botones_) pie->addWidget(b);
+    auto* principal = new QVBoxLayout(this);
+    auto* cabecera = new QHBoxLayout;
+    cabecera->addWidget(lbCod_);
+    cabecera->addStretch();
+    cabecera->addWidget(lbModelo_);
+    principal->addLayout(cabecera);
+    principal->addLayout(centro);
+    principal->addLayout(rejilla);
+    principal->addLayout(pie);
+
+    activar();
+}
+
+QRadioButton* Imprimir::Op(int indice) const {
+    return indice >= 0 && indice < 5 ? op_[indice] : nullptr;
+}
+
+void Imprimir::activar() {
+    if (activado_) return;
+    activado_ = true;
+    const QString codigo = tag_.mid(1);
+    config_ = ConfigurarImprimir(modelo_, codigo);
+    lbCod_->setText(QStringLiteral("Código ") + codigo + u' ');
+    lbModelo_->setText(config_.certificado ? QString() : QStringLiteral("Modelo ") + modelo_);
+    pantalla_->setVisible(!config_.ocultarCopia);
+    copia_->setVisible(!config_.ocultarCopia);
+    // The directory as the user typed it: paths are never changed in case.
+    directorio_->setText(LeerIniLargo(FicheroIni, QStringLiteral("General"), QStringLiteral("PathInternet")));
+    op_[0]->setVisible(config_.verPdf);
+    op_[4]->setVisible(config_.verTelematico);
+    if (config_.pdfNoValido) op_[0]->setText(QStringLiteral("PDF (No valido para su presentación)"));
+    fichero_->setText(config_.fichero);
+    domicilia_->setEnabled(false);
+    botones_[2]->setEnabled(modelo_ == u"110");
+    if (config_.certificado) {
+        move(-50000, y()); // out of sight: it only prints
+        fichero_->setEnabled(false);
+        directorio_->setEnabled(false);
+        op_[0]->setEnabled(false);
+        op_[4]->setEnabled(false);
+    }
+    opcion_ = 0;
+    if (config_.preseleccion >= 0) {
+        op_[config_.preseleccion]->setChecked(true);
+        elegirOpcion(config_.preseleccion);
+    } else {
+        op_[0]->setChecked(true);
+    }
+}
+
+void Imprimir::elegirOpcion(int indice) {
+    copia_->setEnabled(indice == 0 && modelo_ != u"303");
+    opcion_ = indice;
+    if (indice == 4) {
+        pantalla_->setChecked(false);
+        pantalla_->setEnabled(false);
+        // A direct debit only where there is a result to pay.
+        domicilia_->setEnabled(DomiciliacionPermitida(tagTipoDec_));
+        domicilia_->setChecked(tagTipoDec_ == u"1");
+        botones_[2]->setEnabled(modelo_ != u"420" && modelo_ != u"421");
+    } else {
+        domicilia_->setEnabled(false);
+        domicilia_->setChecked(false);
+        pantalla_->setEnabled(true);
+        botones_[2]->setEnabled(modelo_ == u"110");
+    }
+    if (botones_[1]->isEnabled()) botones_[1]->setFocus();
+}
+
+void Imprimir::showEvent(QShowEvent* evento) {
+    QDialog::showEvent(evento);
+    if (config_.certificado)
+        QTimer::singleShot(0, this, [this] {
+            aceptar(1);
+            reject();
+        });
+}
+
+void Imprimir::keyPressEvent(QKeyEvent* evento) {
+    if (evento->key() == Qt::Key_P && evento->modifiers() & Qt::ControlModifier) {
+        Dialogos::Actual().elegirImpresora(QStringLiteral("Impresoras"));
+        return;
+    }
+    QDialog::keyPressEvent(evento);
+}
+
+void Imprimir::elegirDirectorio() {
+    const auto elegido = Dialogos::Actual().elegirDirectorio(
+        QStringLiteral("Seleccionar la Partición donde se desea copiar el archivo"), DirectorioTemporal());
+    if (elegido && !elegido->isEmpty())
+        directorio_->setText(elegido->endsWith(u'/') ? *elegido : *elegido + u'/');
+}
+
+bool Imprimir::comprobarDestino() {
+    if (fichero_->isEnabled() && fichero_->text().trimmed().isEmpty()) {
+        Dialogos::Informacion(QStringLiteral("El nombre del fichero debe estar informado."));
+        fichero_->setFocus();
+        return false;
+    }
+    if (!directorio_->isEnabled()) return true;
+    QString ruta = directorio_->text().trimmed();
+    if (ruta.isEmpty()) {
+        Dialogos::Informacion(QStringLiteral("El directorio debe estar informado."));
+        directorio_->setFocus();
+        return false;
+    }
+    if (!ruta.endsWith(u'/')) ruta += u'/';
+    directorio_->setText(ruta);
+    if (!QFileInfo(ruta).isDir()) {
+        const auto r = Dialogos::Mensaje(QStringLiteral("El Directorio no existe. ¿Desea crearlo ahora?"),
+                                         Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta,
+                                         QStringLiteral("Información"));
+        if (r != Dialogos::Respuesta::Si) {
+            directorio_->setFocus();
+            return false;
+        }
+        const QString actual = QDir::currentPath();
+        const bool creado = CrearDirectorio(QDir(ruta).absolutePath() + u'/');
+        QDir::setCurrent(actual);
+        if (!creado) return false;
+    }
+    GrabarIni(FicheroIni, QStringLiteral("General"), QStringLiteral("PathInternet"), ruta);
+    return true;
+}
+
+void Imprimir::aceptar(int boton) {
+    if (!comprobarDestino()) return;
+    if (opcion_ == 3) {
+        if (contexto_.borrador)
+            contexto_.borrador(pagina_);
+        else
+            Dialogos::Informacion(QStringLiteral("El borrador no está disponible en esta versión."));
+        return;
+    }
+    for (QPushButton* b : botones_) b->setEnabled(false);
+    PeticionTelematica p;
+    p.modelo = modelo_;
+    p.periodo = periodo_;
+    p.opcion = opcion_;
+    p.boton = boton;
+    p.domiciliaPago = domicilia_->isChecked();
+    p.fichero = fichero_->text().trimmed();
+    p.directorio = directorio_->text();
+    // The history and the taxpayer's data belong to the taxpayer, also on a partner's form.
+    const QString codigo =
+        contexto_.codigoContribuyente.isEmpty() ? tag_.mid(1) : contexto_.codigoContribuyente.trimmed();
+    if (contexto_.situarContribuyente && !contexto_.situarContribuyente(codigo)) {
+        reject();
+        return;
+    }
+    contexto_.entorno.codigo = codigo;
+    if (modelo_ == u"303")
+        resultado_ = PDFImprime303(p, contexto_.entorno);
+    else if (BuscarModeloAutoliquidacion(modelo_))
+        resultado_ = PDFImprimeAutoliquidacion(p, contexto_.entorno);
+    else
+        Dialogos::Informacion(QStringLiteral("La salida del modelo %1 no está disponible en esta versión.")
+                                  .arg(modelo_));
+    accept();
+}

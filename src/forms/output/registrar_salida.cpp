@@ -1,0 +1,29 @@
+#include "forms/output/registrar_salida.h"
+
+#include "core/bases_datos.h"
+#include "core/contribuyente_actual.h"
+#include "core/globales.h"
+#include "core/rutinas_gen.h"
+#include "forms/engine/registro_datos.h"
+#include "forms/engine/salida_impreso.h"
+#include "forms/output/imprimir.h"
+#include "platform/ui/reloj.h"
+
+void RegistrarSalidaImpresos() {
+    InstalarSalidaImpreso([](const PeticionSalidaImpreso& p) {
+        const RegistroRecordset contribuyente(RsContribuyentes);
+        const RegistroRecordset socio(RsSocios);
+        ContextoImprimir contexto;
+        contexto.entorno.impreso = p.impreso;
+        contexto.entorno.contribuyente = &contribuyente;
+        contexto.entorno.socio = &socio;
+        contexto.entorno.general = DbGeneral;
+        contexto.entorno.carpetaDisenos = CarpetaAnyo();
+        contexto.entorno.carpetaTrabajo = DirectorioTemporal();
+        contexto.entorno.hoy = Hoy();
+        contexto.codigoContribuyente = p.codigo;
+        contexto.situarContribuyente = [](const QString& codigo) { return SituarContribuyente(codigo); };
+        Imprimir ventana(std::move(contexto), p.tag, p.parametros, p.tagTipoDec, p.padre);
+        ventana.exec();
+    });
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+// Installs the output dialog as the opener of the official form window's "Imprimir": the
+// writers read the current taxpayer, record in the general database and work in the private
+// scratch folder.
+void RegistrarSalidaImpresos();

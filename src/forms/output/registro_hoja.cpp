@@ -1,0 +1,421 @@
+#include "forms/output/registro_hoja.h"
+
+#include "forms/engine/impreso_cargado.h"
+#include "forms/engine/registro_datos.h"
+#include "forms/output/formato_telematico.h"
+#include "platform/error_sistema.h"
+#include "platform/text/formato.h"
+
+namespace {
+
+// How a code leaves the line it fills: formatted with "#" in place of the number format, and read
+// as an amount.
+struct Cambios {
+    bool comoC001 = false;
+    bool comoN = false;
+    int casillaParada = 0; // where a search code stopped, for the cut
+};
+
+QString AlinearDerecha(const QString& texto, int ancho) {
+    return texto.size() >= ancho ? texto : QString(ancho - texto.size(), u' ') + texto;
+}
+
+// The first pair of blanks loses one blank, once.
+QString UnBlancoMenos(QString texto) {
+    const qsizetype i = texto.indexOf(QStringLiteral("  "));
+    if (i >= 0) texto.remove(i, 1);
+    return texto;
+}
+
+// The leading number of a text, as Basic's Val reads it: blanks skipped, digits up to the first
+// other character; 0 when it does not start with one.
+double ValorInicial(const QString& texto) {
+    QString digitos;
+    for (const QChar c : texto) {
+        if (c == u' ') continue;
+        if (c.isDigit() || (c == u'.' && !digitos.contains(u'.')) ||
+            ((c == u'-' || c == u'+') && digitos.isEmpty()))
+            digitos.append(c);
+        else
+            break;
+    }
+    return digitos.toDouble();
+}
+
+QString NombreMesMayusculas(int mes) {
+    return NombreMesMinusculas(mes).toUpper();
+}
+
+QString MesDeTexto(const QString& texto) {
+    static const char* const kMeses[12][2] = {
+        {"ENERO", "GENER"},      {"FEBRERO", "FEBRER"}, {"MARZO", "MARÇ"},
+        {"ABRIL", "ABRIL"},      {"MAYO", "MAIG"},      {"JUNIO", "JUNY"},
+        {"JULIO", "JULIOL"},     {"AGOSTO", "AGOST"},   {"SEPTIEMBRE", "SETEMBRE"},
+        {"OCTUBRE", "OCTUBRE"},  {"NOVIEMBRE", "NOVEMBRE"}, {"DICIEMBRE", "DECEMBRE"}};
+    const QString t = texto.toUpper();
+    if (t.isEmpty()) return QStringLiteral("00");
+    for (int m = 0; m < 12; ++m)
+        if (t == QString::fromUtf8(kMeses[m][0]) || t == QString::fromUtf8(kMeses[m][1]))
+            return QStringLiteral("%1").arg(m + 1, 2, 10, QChar(u'0'));
+    return QStringLiteral("01");
+}
+
+class Lector {
+public:
+    Lector(const LineaDisenoTelematico& linea, int paginaDiseno, EstadoRegistro& estado)
+        : l(linea), pagina(paginaDiseno), e(estado) {
+        origen = linea.hojaOrigen() == 0 ? paginaDiseno : linea.hojaOrigen();
+    }
+
+    const CampoImpreso& caja(int numero) const { return e.impreso->campo(origen, numero); }
+    const CampoImpreso& cajaDiseno(int numero) const { return e.impreso->campo(pagina, numero); }
+    QString texto(int numero) const { return caja(numero).ValorAlfa.trimmed(); }
+    bool conTexto(int numero) const { return !texto(numero).isEmpty(); }
+    double numero(int numero) const { return caja(numero).ValorNume; }
+    QString dato(const QString& nombre) const {
+        if (!e.contribuyente) throw ErrorSistema(3021, QStringLiteral("Sin contribuyente actual"));
+        return e.contribuyente->campo(nombre).toString();
+    }
+
+    QString codigo(const QString& cod, QString& tipo, Cambios& cambios) const;
+
+    const LineaDisenoTelematico& l;
+    int pagina;
+    int origen;
+    EstadoRegistro& e;
+    QString* registro = nullptr;
+};
+
+QString Lector::codigo(const QString& cod, QString& tipo, Cambios& cambios) const {
+    const int n = l.casilla();
+    const int c7 = l.casilla7();
+    const int c9 = l.casilla9();
+    const QString& modelo = e.modelo;
+    auto siNo = [](bool si, const QString& a, const QString& b) { return si ? a : b; };
+
+    if (cod == u"A001" || cod == u"A002") {
+        const QString t = texto(n);
+        const qsizetype coma = t.indexOf(u',');
+        if (cod == u"A001") return coma < 0 ? t : t.left(coma);
+        if (coma < 0) return QString();
+        QString resto = t.mid(coma + 1);
+        while (resto.startsWith(u' ')) resto.remove(0, 1);
+        return resto;
+    }
+    if (cod == u"A003") {
+        QString v = QuitarBlancosPuntos(texto(n));
+        if (v.isEmpty() && c9 != 0) v = QuitarBlancosPuntos(texto(c9));
+        return v;
+    }
+    if (cod == u"A033") return QuitarBlancosPuntos(texto(n));
+    if (cod == u"Sin") return siNo(conTexto(n), QStringLiteral("S"), QStringLiteral("N"));
+    if (cod == u"A004") {
+        const bool t = conTexto(n);
+        if (modelo == u"309") return siNo(t, QStringLiteral("X"), QString());
+        if (modelo == u"036" || modelo == u"037") return siNo(t, QStringLiteral("S"), QString());
+        return siNo(t, QStringLiteral("1"), QStringLiteral("0"));
+    }
+    if (cod == u"A005")
+        return siNo(conTexto(n) || (c9 != 0 && conTexto(c9)), l.literal(), QString());
+    if (cod == u"A055") return siNo(numero(n) > 0, l.literal(), QString());
+    if (cod == u"A006") return siNo(!conTexto(n) || numero(c9) == 4, QString(), l.literal());
+    if (cod == u"A007") return siNo(conTexto(n), QStringLiteral("1"), QStringLiteral("2"));
+    if (cod == u"A008") {
+        if (e.impreso->campo(3, 9).ValorNume == 0 && e.impreso->campo(3, 79).ValorNume == 0)
+            return QStringLiteral("3");
+        return siNo(numero(n) != 0, QStringLiteral("2"), QStringLiteral("1"));
+    }
+    if (cod == u"A009") {
+        if (numero(n) > 0) return NumeroComoTexto(numero(n));
+        const QString t = texto(n);
+        return siNo(t == u"453" || t == u"6919" || t == u"722", QStringLiteral("1"), QString());
+    }
+    if (cod == u"F001") {
+        const QDate& hoy = e.hoy;
+        switch (n) {
+        case 1: return QString::number(hoy.day());
+        case 2: return NombreMesMayusculas(hoy.month());
+        case 3: return QString::number(hoy.year());
+        case 4: return QString::number(hoy.year()).right(2);
+        case 5: return QString::number(hoy.year()).right(1);
+        default: return QString();
+        }
+    }
+    if (cod == u"DosC") {
+        const QString t = texto(n);
+        if (!t.isEmpty()) return QuitarBlancosPuntos(t);
+        return QuitarBlancosPuntos(cajaDiseno(c9).ValorAlfa.trimmed());
+    }
+    if (cod == u"0001") {
+        if (cajaDiseno(c9).ValorNume == 0) return QStringLiteral("0");
+        QString v = QuitarBlancosPuntos(texto(n));
+        if (modelo == u"303" && (v.isEmpty() || v == u"F")) v = NumeroComoTexto(numero(n));
+        return v;
+    }
+    if (cod == u"Ejer") {
+        QString v = QuitarBlancosPuntos(texto(n));
+        if (v.size() == 1 || v.size() == 2) v.prepend(QStringLiteral("20"));
+        return v;
+    }
+    if (cod == u"C001") {
+        const QString v = AlinearDerecha(FormatearNumero(numero(n), u"#"), 13);
+        return v.trimmed().isEmpty() ? QStringLiteral("0") : v;
+    }
+    if (cod == u"C002") {
+        const QString t = texto(n);
+        const int longitud = l.longitud();
+        return t.size() >= longitud ? t : QString(longitud - t.size(), u'0') + t;
+    }
+    if (cod == u"C003") {
+        if (modelo == u"425" || modelo == u"421") cambios.comoC001 = true;
+        const QString t = texto(n);
+        return t.isEmpty() ? QStringLiteral("0") : t;
+    }
+    if (cod == u"C004" || cod == u"C005") {
+        if (cod == u"C005") cambios.comoC001 = true;
+        const QString v = NumeroComoTexto(numero(n));
+        if (v == u"0") return QString();
+        tipo = QStringLiteral("N");
+        return v;
+    }
+    if (cod == u"C006") {
+        if (numero(n) > 0) return QStringLiteral("I");
+        if (numero(c9) > 0) return QStringLiteral("C");
+        if (numero(19) > 0) return QStringLiteral("D");
+        return QStringLiteral(" ");
+    }
+    if (cod == u"bbbb") return QStringLiteral(" ");
+    if (cod == u"Prov") {
+        cambios.comoC001 = true;
+        cambios.comoN = true;
+        return texto(n).left(2);
+    }
+    if (cod == u"Mes") {
+        cambios.comoC001 = true;
+        return MesDeTexto(texto(n));
+    }
+    if (cod == u"Tele") {
+        cambios.comoC001 = true;
+        return FormatoCampoTelematico(texto(n), QStringLiteral("T"), l.longitud(), 0,
+                                      QStringLiteral("#"), modelo);
+    }
+    if (cod == u"0000") {
+        cambios.comoC001 = true;
+        return QStringLiteral("0");
+    }
+    if (cod == u"Comp") {
+        if (modelo == u"190" || modelo == u"180" || modelo == u"347") {
+            cambios.comoC001 = true;
+            const qint64 base = modelo == u"190"   ? 1900000000000LL
+                                : modelo == u"180" ? 1800000000000LL
+                                                   : 3470000000000LL;
+            if (numero(n) > 0) return QString::number(base + static_cast<qint64>(numero(n)));
+            return QStringLiteral("0000000000000");
+        }
+        if (modelo == u"349") {
+            if (c9 > 0) return QStringLiteral("3490000000000");
+            const QString t = texto(n);
+            return t.isEmpty() ? QStringLiteral("0000000000000") : t;
+        }
+        if (modelo == u"111") return texto(n);
+        if ((l.longitud() == 16 && e.opcion == 4) || (l.longitud() == 13 && e.opcion == 0))
+            return texto(n);
+        return QString();
+    }
+    if (cod == u"Muni") {
+        cambios.comoC001 = true;
+        cambios.comoN = true;
+        if (!conTexto(n)) return QStringLiteral("0");
+        const QString poblacion = dato(QStringLiteral("CodigoPoblacion"));
+        return poblacion.size() == 5 ? poblacion : dato(QStringLiteral("CodigoPostal"));
+    }
+    if (cod == u"C202") {
+        if (modelo == u"202") return NumeroComoTexto(numero(n)) + u'P';
+        if (modelo == u"303") return texto(n) + u'T';
+        return NumeroComoTexto(numero(n)) + u'T';
+    }
+    if (cod == u"Pag") {
+        if ((modelo == u"420" || modelo == u"421") && e.tipoDeclaracion == 0)
+            return QStringLiteral(" ");
+        return QString::number(e.tipoDeclaracion);
+    }
+    if (cod == u"CAdm") {
+        const QString a = dato(QStringLiteral("CodigoAdministracion")).trimmed();
+        return QString(QStringLiteral("00000") + a).right(5);
+    }
+    if (cod == u"Adm") return dato(QStringLiteral("CodigoAdministracion"));
+    if (cod == u"Etiq") {
+        if ((modelo == u"111" || modelo == u"115")) {
+            const QString nif = dato(QStringLiteral("Nif"));
+            if (nif.startsWith(u'A') || nif.startsWith(u'B')) return QString();
+        }
+        if (dato(QStringLiteral("SociedadCivil")) == u"Sí" && e.socio)
+            return e.socio->campo(QStringLiteral("LetrasEtiqueta")).toString();
+        QString v = dato(QStringLiteral("LetrasEtiqueta"));
+        if (v.trimmed().isEmpty()) {
+            const QString apellido = dato(QStringLiteral("Apellido1"));
+            v = apellido.size() < 5 ? apellido : apellido.left(4);
+        }
+        return v;
+    }
+    if (cod == u"Movi") return dato(QStringLiteral("Movil"));
+    if (cod == u"Mail") return dato(QStringLiteral("Email"));
+    if (cod == u"Obse") return dato(QStringLiteral("Observaciones"));
+    if (cod == u"Pers") {
+        QString v = dato(QStringLiteral("PersonaContacto")).trimmed();
+        if ((modelo == u"180" || modelo == u"347") && conTexto(n)) v = texto(n);
+        if (modelo == u"190" && v.isEmpty()) {
+            const QString nif = dato(QStringLiteral("Nif"));
+            if (!nif.isEmpty() && nif[0].isDigit()) v = texto(n);
+        }
+        return UnBlancoMenos(v);
+    }
+    if (cod == u"Telc") {
+        cambios.comoC001 = true;
+        QString v = dato(QStringLiteral("TelefonoContacto")).trimmed();
+        if (v.isEmpty()) v = texto(n);
+        if (v.size() > 9) v = QStringLiteral(" ");
+        return FormatoCampoTelematico(v, QStringLiteral("T"), l.longitud(), 0, QStringLiteral("#"),
+                                      modelo);
+    }
+    if (cod == u"Mode") return modelo;
+    if (cod == u"q") {
+        cambios.comoC001 = true;
+        return siNo(conTexto(n), QStringLiteral("1"), QStringLiteral("0"));
+    }
+    if (cod == u"qq") return siNo(conTexto(n), QStringLiteral("X"), QString());
+    if (cod == u"E193") {
+        QString v = QStringLiteral("S");
+        if (ValorInicial(registro->mid(174, 15)) != 0) v.clear();
+        if (ValorInicial(registro->mid(219, 15)) != 0) v = QStringLiteral(" ");
+        e.valorE193 = v;
+        return v;
+    }
+    if (cod == u"B193") return e.valorE193;
+    if (cod == u"036C") return QStringLiteral("20070701");
+    if (cod == u"012") {
+        if (conTexto(n)) return QStringLiteral("1");
+        if (c9 != 0 && conTexto(c9)) return QStringLiteral("2");
+        return QStringLiteral("0");
+    }
+    if (cod == u"SNN" || cod == u"SN" || cod == u"LV" || cod == u"036E") {
+        const QString si = cod == u"SNN" ? QStringLiteral("1")
+                           : cod == u"SN" ? QStringLiteral("S")
+                           : cod == u"LV" ? QStringLiteral("L")
+                                          : QStringLiteral("1");
+        const QString no = cod == u"SNN" ? QStringLiteral("2")
+                           : cod == u"SN" ? QStringLiteral("N")
+                           : cod == u"LV" ? QStringLiteral("V")
+                                          : QStringLiteral("5");
+        if (conTexto(n)) return si;
+        if (conTexto(c9)) return no;
+        return QString();
+    }
+    if (cod == u"ABM" || cod == u"036F") {
+        const bool abm = cod == u"ABM";
+        if (conTexto(n)) return abm ? QStringLiteral("A") : QStringLiteral("1");
+        if (conTexto(c9)) return abm ? QStringLiteral("B") : QStringLiteral("3");
+        if (conTexto(c7)) return abm ? QStringLiteral("M") : QStringLiteral("2");
+        return QString();
+    }
+    if (cod == u"036A" || cod == u"036D" || cod == u"309A") {
+        const int paso = cod == u"036A" ? 5 : 1;
+        static const char* const kClaves036D[] = {"1", "3", "4", "2", "5"};
+        for (int k = 0; k < 5; ++k) {
+            const int casilla = n + k * paso;
+            if (casilla < 1) break;
+            if (conTexto(casilla))
+                return cod == u"036D" ? QString::fromLatin1(kClaves036D[k]) : QString::number(k + 1);
+        }
+        return cod == u"309A" ? QStringLiteral("6") : QString();
+    }
+    if (cod == u"036B" || cod == u"036X" || cod == u"036G") {
+        const int paso = cod == u"036G" ? 4 : 5;
+        if (cod != u"036B") cambios.comoC001 = true;
+        for (int casilla = n; casilla <= c9; casilla += paso) {
+            if (casilla < 1) break;
+            cambios.casillaParada = casilla;
+            if (cod == u"036B") {
+                if (conTexto(casilla)) return texto(casilla);
+            } else if (numero(casilla) > 0) {
+                return FormatearNumero(numero(casilla), cod == u"036X" ? u"#" : QStringView(e.formato));
+            }
+        }
+        return QString();
+    }
+    return QString();
+}
+
+} // namespace
+
+void GenerarRegistroHoja(const LineaDisenoTelematico& linea, int paginaDiseno, int indice,
+                         QString& registro, bool& conDatos, EstadoRegistro& estado) {
+    Lector lector(linea, paginaDiseno, estado);
+    lector.registro = &registro;
+    QString codigo = linea.codigo();
+    QString tipo = linea.tipo();
+    const int longitud = linea.longitud();
+    Cambios cambios;
+    QString valor;
+    try {
+        if (!codigo.isEmpty()) {
+            valor = lector.codigo(codigo, tipo, cambios);
+            if (cambios.comoC001) codigo = QStringLiteral("C001");
+            if (cambios.comoN) tipo = QStringLiteral("N");
+        } else if (tipo == u"A" || tipo == u"T") {
+            valor = lector.texto(linea.casilla());
+            if (linea.casilla9() > 0) valor = QuitarBlancosPuntos(valor);
+            valor = UnBlancoMenos(valor);
+            if (valor.trimmed().isEmpty()) return;
+        } else if (tipo == u"P") {
+            valor = AlinearDerecha(FormatearNumero(lector.numero(linea.casilla()), u"#,##0.00"), 13);
+        } else if (tipo == u"X") {
+            valor = AlinearDerecha(FormatearNumero(lector.numero(linea.casilla()), u".00000"), 7);
+        } else if (tipo == u"N" || tipo == u"Y") {
+            valor = AlinearDerecha(FormatearNumero(lector.numero(linea.casilla()), estado.formato), 13);
+            if (valor.trimmed().isEmpty()) valor = QStringLiteral("0");
+        } else {
+            return;
+        }
+    } catch (const ErrorSistema& error) {
+        estado.errores.append(linea.nombre + QStringLiteral(": ") + error.descripcion());
+        return;
+    }
+
+    // Only the leading characters of an amount, where the line says how many.
+    const int conservar = linea.casilla7();
+    if ((tipo == u"N" || tipo == u"D" || tipo == u"P") && conservar >= 1 && conservar < valor.size())
+        valor = valor.mid(cambios.casillaParada > 0 ? cambios.casillaParada : 0, conservar);
+
+    const QString limpio = valor.trimmed();
+    if (!limpio.isEmpty() && (indice > 1 || tipo == u"N")) {
+        if (tipo == u"X" && limpio == u",00000")
+            valor = QStringLiteral("0");
+        else if ((tipo == u"D" && limpio == u"0,00") || (tipo == u"N" && limpio == u"0,000"))
+            valor.clear();
+        else if (limpio != u"0")
+            conDatos = true;
+    }
+    if (valor.trimmed().isEmpty() && (tipo == u"N" || tipo == u"P")) valor = QStringLiteral("0");
+
+    if (tipo != u"D")
+        valor = FormatoCampoTelematico(valor, tipo, longitud, 0,
+                                       codigo == u"C001" ? QStringLiteral("#") : estado.formato,
+                                       estado.modelo);
+
+    const int inicio = linea.inicio() - 1;
+    if (inicio < 0 || inicio >= registro.size()) return;
+    const qsizetype n = std::min<qsizetype>({longitud, valor.size(), registro.size() - inicio});
+    if (n > 0) registro.replace(inicio, n, valor.left(n));
+}
+
+void RellenarRegistroHoja(const DisenoTelematico& diseno, int pagina, QString& registro,
+                          bool& conDatos, EstadoRegistro& estado) {
+    const auto& lineas = diseno.lineas(pagina);
+    for (int i = 0; i < static_cast<int>(lineas.size()); ++i) {
+        const LineaDisenoTelematico& l = lineas[i];
+        if (l.numero() == 0) break;
+        if (l.inicio() == 0 || l.omitida()) continue;
+        GenerarRegistroHoja(l, pagina, i, registro, conDatos, estado);
+    }
+}

@@ -1,0 +1,125 @@
+#include "forms/apoyo/impreso_construido.h"
+#include "forms/engine/impreso_cargado.h"
+#include "forms/engine/recalculo.h"
+#include "forms/output/apoyo_salida.h"
+#include "forms/output/autoliquidacion.h"
+#include "forms/output/lector_diseno.h"
+#include "platform/ui/dialogos_guion.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+// The self-assessments whose 2016 design we have, written from the forms the build compiles
+// with every amount box filled, and read back against the design: the frame, the record's
+// length, constants and kind, the identification, and every official box at its position with
+// its sign and decimals.
+TEST(AutoliquidacionOficial, CadaCampoEnSuSitioSegunElDiseno) {
+    struct Caso {
+        const char* modelo;   // as the form is stored
+        const char* fichero;  // as the file names it
+        const char* periodo;
+        const char* periodoFichero;
+    };
+    const Caso casos[] = {{"130", "130", "2", "2T"}, {"110", "111", "05", "05"}, {"115", "115", "4", "4T"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.modelo);
+        SinErrores sinErrores;
+        DirectorioPrueba dir;
+        RegistroMapa contribuyente = ContribuyentePrueba(QString::fromLatin1(c.periodo).size() == 2);
+        contribuyente.poner(QStringLiteral("Apellido1"), QStringLiteral("MUÑOZ"));
+        contribuyente.poner(QStringLiteral("CuentaCorrienteTributaria"), QStringLiteral("No"));
+        ImpresoCargado impreso;
+        ASSERT_TRUE(CargarImpresoConstruido(impreso, QString::fromLatin1(c.modelo),
+                                            QString::fromLatin1(c.periodo), contribuyente));
+        // Every amount the user may type, some negative, then the form's own totals.
+        for (int slot = 0; slot < kCamposHoja; ++slot) {
+            CampoImpreso& campo = impreso.Hojas(1, slot);
+            if (campo.vacio()) break;
+            if (campo.esNumerico() && campo.Accesible)
+                campo.ValorNume = (slot % 5 == 4 ? -1 : 1) * (slot * 100 + 0.25);
+        }
+        ASSERT_TRUE(RecalcularModelo(impreso, 1, 0));
+
+        EspacioTrabajo espacio;
+        EntornoTelematico e;
+        e.impreso = &impreso;
+        e.contribuyente = &contribuyente;
+        e.codigo = QStringLiteral("00012");
+        e.carpetaDisenos = QStringLiteral(RUK_CARPETA_ANYO_CONSTRUIDA "/");
+        e.carpetaTrabajo = dir.ruta();
+        PeticionTelematica p;
+        p.modelo = QString::fromLatin1(c.modelo);
+        p.periodo = QString::fromLatin1(c.periodo);
+        p.fichero = QStringLiteral("salida");
+        p.directorio = dir.ruta();
+        Dialogos::Guion guion;
+        guion.responder(Dialogos::Respuesta::Aceptar, QStringLiteral("ha terminado"));
+        const ResultadoTelematico r = PDFImprimeAutoliquidacion(p, e);
+        ASSERT_TRUE(r.terminado) << guion.textos().join(u'\n').toStdString();
+        QFile f(dir.ruta(QStringLiteral("salida")));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        const QString texto = QString::fromLatin1(bytes);
+        const QString modelo = QString::fromLatin1(c.fichero);
+        const QString periodo = QString::fromLatin1(c.periodoFichero);
+
+        // The frame, by the design of its envelope.
+        const QList<CampoOficial> sobre = LeerRegistroOficial(modelo + QStringLiteral("_envelope.csv"));
+        for (const CampoOficial& campo : sobre) {
+            if (campo.pos == 0) continue;
+            const QString valor = texto.mid(campo.pos - 1, campo.len);
+            SCOPED_TRACE(campo.descripcion.toStdString());
+            const auto k = Constante(campo.contenido);
+            if (campo.descripcion.startsWith(u"Ejercicio")) {
+                EXPECT_EQ(valor, QStringLiteral("2016"));
+            } else if (campo.descripcion.startsWith(u"Período")) {
+                EXPECT_EQ(valor, periodo);
+            } else if (campo.contenido == u"BLANCOS" || campo.descripcion.contains(u"Nota")) {
+                EXPECT_EQ(valor.trimmed(), QString());
+            } else if (k) {
+                EXPECT_EQ(valor, *k);
+            }
+        }
+        const QString cierre = QStringLiteral("</T") + modelo + QStringLiteral("02016") + periodo +
+                               QStringLiteral("0000>\r\n");
+        EXPECT_TRUE(texto.endsWith(cierre)) << texto.right(30).toStdString();
+
+        // The page record.
+        const QList<CampoOficial> campos = LeerRegistroOficial(modelo + QStringLiteral("_page01.csv"));
+        const int longitud = LongitudRegistro(campos);
+        EXPECT_EQ(texto.size(), 328 + longitud + cierre.size());
+        const QString registro = texto.mid(328, longitud);
+        const auto oficiales = CasillasOficiales(QString::fromLatin1(c.fichero), 1);
+        for (const CampoOficial& campo : campos) {
+            const QString valor = registro.mid(campo.pos - 1, campo.len);
+            SCOPED_TRACE(QString(QString::number(campo.pos) + u' ' + campo.descripcion).toStdString());
+            const int decimales = DecimalesOficiales(campo.contenido);
+            if (const auto k = Constante(campo.contenido); k && campo.contenido.contains(u"Constante")) {
+                EXPECT_EQ(valor, *k);
+            } else if (campo.pos == 12 || campo.pos == 13) {
+                EXPECT_EQ(valor, r.tipoResultado.mid(campo.pos - 12, 1));
+            } else if (campo.descripcion.endsWith(u"NIF")) {
+                EXPECT_EQ(valor, QStringLiteral("12345678Z"));
+            } else if (campo.descripcion.contains(u"Apellidos")) {
+                EXPECT_EQ(valor, QStringLiteral("MUÑOZ GIL").leftJustified(campo.len));
+            } else if (campo.descripcion.endsWith(u"Nombre")) {
+                EXPECT_EQ(valor, QStringLiteral("ANA").leftJustified(campo.len));
+            } else if (campo.descripcion.endsWith(u"Ejercicio")) {
+                EXPECT_EQ(valor, QStringLiteral("2016"));
+            } else if (campo.descripcion.endsWith(u"Periodo")) {
+                EXPECT_EQ(valor, periodo);
+            } else if (!campo.casilla.isEmpty() && (campo.tipo == u"Num" || campo.tipo == u"N")) {
+                int numero = -1;
+                for (const auto& [oficial, num] : oficiales.value(1))
+                    if (oficial == campo.casilla) numero = num;
+                ASSERT_GE(numero, 0) << "casilla " << campo.casilla.toStdString();
+                EXPECT_EQ(valor, ImporteOficial(impreso.campo(1, numero).ValorNume, campo.len,
+                                                std::max(decimales, 0)))
+                    << "casilla " << campo.casilla.toStdString();
+            } else if (campo.contenido.startsWith(u"En blanco") ||
+                       campo.descripcion.startsWith(u"Reservado")) {
+                EXPECT_EQ(valor.trimmed(), QString());
+            }
+        }
+    }
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+// The returns the tests of the model 303 file write: their amounts and taxpayer.
+
+#include "forms/apoyo/impreso_construido.h"
+#include "forms/engine/impreso_cargado.h"
+#include "forms/engine/recalculo.h"
+#include "forms/engine/registro_datos.h"
+
+#include <QList>
+#include <gtest/gtest.h>
+
+struct Importe303 {
+    int hoja;
+    int casilla;
+    double valor;
+};
+
+// A carried-forward quarter with the simplified regime on both pages 02, and a refund month.
+inline const QList<Importe303> kACompensar = {
+    {1, 7, 1000}, {1, 8, 21}, {1, 9, 210}, {1, 43, 4000}, {1, 22, 840},
+    {2, 10, 0}, {2, 25, 90}, {2, 29, 150}, {3, 25, 40}, {3, 29, 60}};
+inline const QList<Importe303> kADevolver = {
+    {1, 1, 1000}, {1, 2, 10}, {1, 3, 100}, {1, 16, 200}, {1, 17, 5.2}, {1, 18, 10.4},
+    {1, 43, 4000}, {1, 22, 840}, {4, 41, 0}};
+
+inline RegistroMapa Contribuyente303(const char* ivaMensual, const char* ivaTrimestre4) {
+    return {{QStringLiteral("Nif"), QStringLiteral("12345678Z")},
+            {QStringLiteral("Nombre"), QStringLiteral("ÁNGEL")},
+            {QStringLiteral("Apellido1"), QStringLiteral("MUÑOZ")},
+            {QStringLiteral("Apellido2"), QStringLiteral("GIL")},
+            {QStringLiteral("IvaMensual"), QString::fromUtf8(ivaMensual)},
+            {QStringLiteral("IvaTrimestre4"), QString::fromUtf8(ivaTrimestre4)},
+            {QStringLiteral("CuentaCorrienteTributaria"), QStringLiteral("No")},
+            {QStringLiteral("BancoIBAN"), QString()},
+            {QStringLiteral("BancoEntidad"), QString()},
+            {QStringLiteral("BancoOficina"), QString()},
+            {QStringLiteral("BancoDC"), QString()},
+            {QStringLiteral("BancoCuenta"), QString()}};
+}
+
+// The 303 built by the forms compiler, loaded for the period, with the amounts typed in and
+// recalculated.
+inline void Cargar303(ImpresoCargado& impreso, const char* periodo, const QList<Importe303>& importes,
+                      const RegistroMapa& contribuyente) {
+    ASSERT_TRUE(CargarImpresoConstruido(impreso, QStringLiteral("303"), QString::fromUtf8(periodo),
+                                        contribuyente));
+    for (const Importe303& i : importes) impreso.campo(i.hoja, i.casilla).ValorNume = i.valor;
+    ASSERT_TRUE(RecalcularModelo(impreso, 1, 0));
+}

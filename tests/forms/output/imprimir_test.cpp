@@ -1,0 +1,227 @@
+#include "apoyo/apoyo.h"
+#include "core/globales.h"
+#include "forms/output/apoyo_salida.h"
+#include "forms/output/declaraciones_303.h"
+#include "forms/engine/salida_impreso.h"
+#include "forms/output/imprimir.h"
+#include "platform/ini/ini.h"
+#include "platform/ui/dialogos_guion.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct VentanaImprimir : ::testing::Test {
+    VentanaImprimir() {
+        FicheroIni = QStringLiteral("VUB.INI");
+        Cargar303(impreso, "2", kACompensar, contribuyente);
+        contexto.entorno.impreso = &impreso;
+        contexto.entorno.contribuyente = &contribuyente;
+        contexto.entorno.carpetaDisenos = QStringLiteral(RUK_CARPETA_ANYO_CONSTRUIDA "/");
+        contexto.entorno.carpetaTrabajo = dir.ruta(QStringLiteral("trabajo/"));
+        QDir().mkpath(contexto.entorno.carpetaTrabajo);
+        contexto.situarContribuyente = [this](const QString& codigo) {
+            situado = codigo;
+            return true;
+        };
+    }
+    ~VentanaImprimir() override { FicheroIni.clear(); }
+
+    DirectorioPrueba dir;
+    SinErrores sinErrores;
+    RegistroMapa contribuyente = Contribuyente303("No", "D");
+    ImpresoCargado impreso;
+    ContextoImprimir contexto;
+    QString situado;
+};
+
+} // namespace
+
+// What each model is offered and what is chosen on opening.
+TEST(ConfigurarImprimir, OpcionesDeCadaModelo) {
+    struct Caso {
+        const char* modelo;
+        bool pdf, telematico, certificado;
+        int preseleccion;
+        const char* fichero;
+    };
+    const Caso casos[] = {
+        {"303", true, true, false, 4, "A1.303"},  {"110", true, true, false, 4, "A1.111"},
+        {"130", true, true, false, 4, "A1.130"},  {"308", false, true, false, -1, "A1.308"},
+        {"347", true, true, false, -1, "A1.347"}, {"340", false, true, false, 4, "A1.340"},
+        {"002", false, false, true, 3, "A1.002"}, {"036", true, true, false, 0, "A1.036"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.modelo);
+        const ConfiguracionImprimir r = ConfigurarImprimir(QString::fromLatin1(c.modelo), QStringLiteral("A1"));
+        EXPECT_EQ(r.verPdf, c.pdf);
+        EXPECT_EQ(r.verTelematico, c.telematico);
+        EXPECT_EQ(r.certificado, c.certificado);
+        EXPECT_EQ(r.preseleccion, c.preseleccion);
+        EXPECT_EQ(r.fichero, QString::fromLatin1(c.fichero));
+    }
+}
+
+// "Domicilia el pago" only with the telematic option and a result to pay; ticked when the
+// taxpayer pays by direct debit.
+TEST_F(VentanaImprimir, DomiciliarSoloUnResultadoAPagar) {
+    struct Caso {
+        const char* tag;
+        bool habilitada;
+        bool marcada;
+    };
+    const Caso casos[] = {{"", false, false}, {"False", false, false}, {"True", true, false}, {"1", true, true}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tag);
+        Imprimir ventana(contexto, QStringLiteral("E00012"), QStringLiteral("2,303,E,1"), QString::fromLatin1(c.tag));
+        EXPECT_TRUE(ventana.Op(4)->isChecked());
+        EXPECT_EQ(ventana.OpTipoDec()->isEnabled(), c.habilitada);
+        EXPECT_EQ(ventana.OpTipoDec()->isChecked(), c.marcada);
+        EXPECT_TRUE(ventana.CmOp(2)->isEnabled());
+        ventana.Op(0)->click();
+        EXPECT_FALSE(ventana.OpTipoDec()->isEnabled());
+        EXPECT_FALSE(ventana.OpTipoDec()->isChecked());
+        EXPECT_FALSE(ventana.CmOp(2)->isEnabled());
+        EXPECT_FALSE(ventana.ChCopia()->isEnabled()); // never for 303
+    }
+}
+
+// The telematic run of a 303: the missing destination directory is created on the user's word,
+// remembered in the shared INI file, and receives the file, byte for byte the golden one.
+TEST_F(VentanaImprimir, TelematicoCreaElDirectorioYGrabaElFichero) {
+    Imprimir ventana(contexto, QStringLiteral("E00012"), QStringLiteral("2,303,E,1"), QStringLiteral("False"));
+    ventana.show();
+    EXPECT_EQ(ventana.Cmp(0)->text(), QStringLiteral("00012.303"));
+    const QString destino = dir.ruta(QStringLiteral("Envios/AEAT"));
+    Teclear(ventana.Cmp(1), destino);
+    Dialogos::Guion guion;
+    guion.responder(Dialogos::Respuesta::Si, QStringLiteral("El Directorio no existe. ¿Desea crearlo ahora?"));
+    guion.responder(Dialogos::Respuesta::Aceptar, QStringLiteral("El proceso de grabación ha terminado."));
+    ventana.CmOp(1)->click();
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+    EXPECT_EQ(ventana.result(), QDialog::Accepted);
+    EXPECT_EQ(situado, QStringLiteral("00012"));
+    EXPECT_EQ(LeerIniLargo(QStringLiteral("VUB.INI"), QStringLiteral("General"), QStringLiteral("PathInternet")),
+              destino + u'/');
+    QFile escrito(destino + QStringLiteral("/00012.303"));
+    ASSERT_TRUE(escrito.open(QIODevice::ReadOnly));
+    QFile golden(Fixture(QStringLiteral("output/303_2T_compensar.LAS")));
+    ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
+    EXPECT_EQ(escrito.readAll(), golden.readAll());
+    EXPECT_TRUE(ventana.resultado().terminado);
+}
+
+// Without a file name or directory nothing is written and the window stays open; refusing to
+// create the directory stops as well; the draft runs and the window stays open.
+TEST_F(VentanaImprimir, SinDestinoNoSeGraba) {
+    struct Caso {
+        const char* fichero;
+        const char* directorio;
+        const char* aviso;
+        Dialogos::Respuesta respuesta;
+    };
+    const Caso casos[] = {
+        {"", "x", "El nombre del fichero debe estar informado.", Dialogos::Respuesta::Aceptar},
+        {"a.303", "  ", "El directorio debe estar informado.", Dialogos::Respuesta::Aceptar},
+        {"a.303", "nuevo", "El Directorio no existe", Dialogos::Respuesta::No},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.aviso);
+        Imprimir ventana(contexto, QStringLiteral("E00012"), QStringLiteral("2,303,E,1"), QStringLiteral("False"));
+        ventana.show();
+        ventana.Cmp(0)->setText(QString::fromLatin1(c.fichero));
+        const QString directorio = QString::fromLatin1(c.directorio).trimmed().isEmpty()
+                                       ? QString::fromLatin1(c.directorio)
+                                       : dir.ruta(QString::fromLatin1(c.directorio));
+        Teclear(ventana.Cmp(1), directorio);
+        Dialogos::Guion guion;
+        guion.responder(c.respuesta, QString::fromUtf8(c.aviso));
+        ventana.CmOp(1)->click();
+        EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+        EXPECT_TRUE(ventana.isVisible());
+        EXPECT_TRUE(situado.isEmpty());
+    }
+    EXPECT_FALSE(QDir(dir.ruta(QStringLiteral("nuevo"))).exists());
+
+    int borradores = 0;
+    contexto.borrador = [&](int pagina) { borradores += pagina; };
+    Imprimir ventana(contexto, QStringLiteral("E00012"), QStringLiteral("2,303,E,3"), QStringLiteral("False"));
+    ventana.show();
+    Teclear(ventana.Cmp(1), dir.ruta());
+    ventana.Op(3)->click();
+    ventana.CmOp(1)->click();
+    EXPECT_EQ(borradores, 3);
+    EXPECT_TRUE(ventana.isVisible());
+}
+
+// The hint the form window hands the dialog, from the model's result box.
+TEST_F(VentanaImprimir, PistaDeDomiciliacionDelResultado) {
+    struct Caso {
+        double resultado;
+        bool domicilia;
+        const char* modelo;
+        const char* pista;
+    };
+    const Caso casos[] = {{120, false, "303", "True"}, {120, true, "303", "1"}, {0, true, "303", "False"},
+                          {-30, true, "303", "False"}, {120, true, "036", ""}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::to_string(c.resultado) + " " + c.modelo);
+        impreso.campo(4, 34).ValorNume = c.resultado;
+        EXPECT_EQ(TagTipoDeclaracion(impreso, QString::fromLatin1(c.modelo), c.domicilia),
+                  QString::fromLatin1(c.pista));
+    }
+}
+
+// A partner's form (Tag "S" and the NIF) is written for the taxpayer the form belongs to.
+TEST_F(VentanaImprimir, FormularioDeSocioSeGrabaParaSuContribuyente) {
+    contexto.codigoContribuyente = QStringLiteral("00012");
+    Imprimir ventana(contexto, QStringLiteral("S11111111H"), QStringLiteral("2,303,E,1"), QStringLiteral("False"));
+    ventana.show();
+    EXPECT_EQ(ventana.Cmp(0)->text(), QStringLiteral("11111111H.303"));
+    Teclear(ventana.Cmp(1), dir.ruta());
+    Dialogos::Guion guion;
+    guion.responder(Dialogos::Respuesta::Aceptar, QStringLiteral("ha terminado"));
+    ventana.CmOp(1)->click();
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+    EXPECT_EQ(situado, QStringLiteral("00012"));
+    EXPECT_TRUE(QFile::exists(dir.ruta(QStringLiteral("11111111H.303"))));
+}
+
+// Which buttons each model's window enables: 110 both at once, 420 and 421 never "Enviar AEAT".
+TEST_F(VentanaImprimir, BotonesDeCadaModelo) {
+    struct Caso {
+        const char* modelo;
+        int elegir; // option clicked after opening; -1 none
+        bool enviar;
+        int opcion;
+    };
+    const Caso casos[] = {{"110", -1, true, 4}, {"110", 0, true, 0}, {"303", -1, true, 4},
+                          {"420", 4, false, 4}, {"421", 4, false, 4}, {"347", -1, false, 0}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.modelo) + " " + std::to_string(c.elegir));
+        Imprimir ventana(contexto, QStringLiteral("E00012"),
+                         QStringLiteral("1,%1,E,1").arg(QString::fromLatin1(c.modelo)), QString());
+        if (c.elegir >= 0) ventana.Op(c.elegir)->click();
+        EXPECT_EQ(ventana.CmOp(2)->isEnabled(), c.enviar);
+        EXPECT_TRUE(ventana.CmOp(1)->isEnabled());
+        EXPECT_EQ(ventana.opcion(), c.opcion);
+    }
+}
+
+// A certificate goes straight to the draft of the current page and the window closes by itself.
+TEST_F(VentanaImprimir, CertificadoDirectoAlBorrador) {
+    int pagina = 0;
+    contexto.borrador = [&](int p) { pagina = p; };
+    Imprimir ventana(contexto, QStringLiteral("E00012"), QStringLiteral("A,002,E,5"), QString());
+    EXPECT_EQ(ventana.opcion(), 3);
+    EXPECT_FALSE(ventana.Cmp(0)->isEnabled());
+    ventana.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pagina, 5);
+    EXPECT_FALSE(ventana.isVisible());
+}

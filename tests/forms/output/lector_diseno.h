@@ -1,0 +1,120 @@
+#pragma once
+
+// An independent reader of the agency's record designs (their CSV transcriptions under
+// tests/fixtures/forms/aeat, never the writer's layouts) and of the forms' page files (which box
+// of a form is which official box), to read written files back field by field.
+
+#include "apoyo/apoyo.h"
+
+#include <QFile>
+#include <QMap>
+#include <QRegularExpression>
+#include <QTextStream>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <optional>
+
+
+struct CampoOficial {
+    int pos = 0;
+    int len = 0;
+    QString tipo;
+    QString casilla;
+    QString descripcion;
+    QString contenido;
+};
+
+inline QStringList PartirCsv(const QString& linea) {
+    QStringList campos;
+    QString actual;
+    bool comillas = false;
+    for (qsizetype i = 0; i < linea.size(); ++i) {
+        const QChar c = linea[i];
+        if (comillas) {
+            if (c == u'"' && i + 1 < linea.size() && linea[i + 1] == u'"') {
+                actual += u'"';
+                ++i;
+            } else if (c == u'"') {
+                comillas = false;
+            } else {
+                actual += c;
+            }
+        } else if (c == u'"') {
+            comillas = true;
+        } else if (c == u',') {
+            campos.append(actual);
+            actual.clear();
+        } else {
+            actual += c;
+        }
+    }
+    campos.append(actual);
+    return campos;
+}
+
+// The fields of one record of the design (level 0 rows), in order.
+inline QList<CampoOficial> LeerRegistroOficial(const QString& nombre) {
+    QFile f(Fixture(QStringLiteral("forms/aeat/") + nombre));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << nombre.toStdString();
+    QTextStream in(&f);
+    in.readLine();
+    QList<CampoOficial> campos;
+    while (!in.atEnd()) {
+        const QStringList c = PartirCsv(in.readLine());
+        if (c.size() < 11 || c[3] != u"0") continue;
+        campos.append({c[4].toInt(), c[5].toInt(), c[7], c[8], c[9], c[10]});
+    }
+    return campos;
+}
+
+inline int LongitudRegistro(const QList<CampoOficial>& campos) {
+    int total = 0;
+    for (const CampoOficial& c : campos) total += c.len;
+    return total;
+}
+
+// The constant a field's content names ("Constante "<T""), if any.
+inline std::optional<QString> Constante(const QString& contenido) {
+    static const QRegularExpression re(QStringLiteral("Constante \"(.*)\""));
+    const auto m = re.match(contenido);
+    if (m.hasMatch()) return m.captured(1);
+    if (contenido.startsWith(u'"') && contenido.endsWith(u'"') && contenido.size() > 1)
+        return contenido.mid(1, contenido.size() - 2);
+    return std::nullopt;
+}
+
+// Digits of an amount as the design's notes say: right-aligned, zero-filled, implied decimals,
+// an "N" first for a negative.
+// The implied decimals of an amount field, as its content says them.
+inline int DecimalesOficiales(const QString& contenido) {
+    static const QRegularExpression cifras(QStringLiteral("(\\d+) enteros? y (\\d+) decimales"));
+    const auto m = cifras.match(contenido);
+    if (m.hasMatch()) return m.captured(2).toInt();
+    if (contenido.contains(QStringLiteral("dos decimales"))) return 2;
+    return -1;
+}
+
+inline QString ImporteOficial(double valor, int longitud, int decimales) {
+    const long long unidades = std::llround(std::fabs(valor) * std::pow(10.0, decimales));
+    QString t = QString::number(unidades).rightJustified(longitud, u'0');
+    if (valor < 0) t[0] = u'N';
+    return t;
+}
+
+// For each form page, its boxes in slot order as (official label, box number).
+inline QMap<int, QList<QPair<QString, int>>> CasillasOficiales(const QString& modelo, int hojas) {
+    QMap<int, QList<QPair<QString, int>>> r;
+    for (int h = 1; h <= hojas; ++h) {
+        QFile f(QStringLiteral(RUK_DATOS "/forms/%1/hoja%2.txt").arg(modelo).arg(h));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        for (const QByteArray& linea : f.readAll().split('\n')) {
+            const QStringList t = QString::fromUtf8(linea).simplified().split(u' ');
+            if (t.size() < 11 || t[0] != u"casilla") continue;
+            QString oficial = t[10];
+            oficial.remove(u'[').remove(u']');
+            if (oficial != u"-") r[h].append({oficial, t[2].toInt()});
+        }
+    }
+    return r;
+}
+

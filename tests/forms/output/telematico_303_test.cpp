@@ -1,0 +1,381 @@
+#include "apoyo/apoyo.h"
+#include "forms/apoyo/impreso_construido.h"
+#include "forms/engine/empaquetado_diseno.h"
+#include "forms/engine/impreso_cargado.h"
+#include "forms/engine/recalculo.h"
+#include "forms/output/apoyo_salida.h"
+#include "forms/output/declaraciones_303.h"
+#include "forms/output/lector_diseno.h"
+#include "forms/output/telematico_303.h"
+#include "platform/ui/dialogos_guion.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTextStream>
+#include <cmath>
+#include <sys/stat.h>
+#include <unistd.h>
+#include "platform/text/formato.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Esperado {
+    QString periodo;   // as the file writes it
+    QString tipo;      // kind of result
+    QString nif;
+    QString apellidos;
+    QString nombre;
+};
+
+// Reads the file back record by record against the design and the form it came from; answers the
+// tags of the page records found.
+QStringList LeerFichero303(const QByteArray& bytes, const ImpresoCargado& impreso, const Esperado& e) {
+    QStringList paginas;
+    const QString texto = QString::fromLatin1(bytes); // one byte per position
+    const QList<CampoOficial> sobre = LeerRegistroOficial(QStringLiteral("303_envelope.csv"));
+    EXPECT_TRUE(bytes.endsWith("\r\n"));
+    EXPECT_EQ(bytes.count('\n'), 1);
+    const QString cierre = QStringLiteral("</T30302016") + e.periodo + QStringLiteral("0000>");
+    EXPECT_TRUE(texto.chopped(2).endsWith(cierre)) << texto.right(40).toStdString();
+    for (const CampoOficial& c : sobre) {
+        if (c.pos == 0) continue; // after the pages
+        const QString valor = texto.mid(c.pos - 1, c.len);
+        SCOPED_TRACE(c.descripcion.toStdString());
+        const auto k = Constante(c.contenido);
+        if (c.descripcion.startsWith(u"Ejercicio")) {
+            EXPECT_EQ(valor, QStringLiteral("2016"));
+        } else if (c.descripcion.startsWith(u"Período")) {
+            EXPECT_EQ(valor, e.periodo);
+        } else if (c.contenido == u"BLANCOS" || c.descripcion.contains(u"Nota 2")) {
+            EXPECT_EQ(valor.trimmed(), QString());
+        } else if (k) {
+            EXPECT_EQ(valor, *k);
+        }
+    }
+
+    const auto oficiales = CasillasOficiales(QStringLiteral("303"), 4);
+    qsizetype pos = 328;
+    int paginas02 = 0;
+    const qsizetype fin = texto.size() - 2 - cierre.size();
+    while (pos < fin) {
+        const QString tag = texto.mid(pos, 8);
+        const QString hoja = tag.mid(5, 2);
+        const QList<CampoOficial> campos =
+            LeerRegistroOficial(QStringLiteral("303_page") + hoja + QStringLiteral(".csv"));
+        const int longitud = LongitudRegistro(campos);
+        if (!tag.startsWith(QStringLiteral("<T303")) || longitud == 0) {
+            ADD_FAILURE() << "registro desconocido en " << pos << ": " << tag.toStdString();
+            break;
+        }
+        const bool complementaria = hoja == u"02" && paginas02++ > 0;
+        paginas.append(tag + (complementaria ? QStringLiteral("C") : QString()));
+        const QString registro = texto.mid(pos, longitud);
+        // Which form page the boxes come from; the k-th box of a label is the k-th of the page.
+        const int formaPagina = hoja == u"01" ? 1 : hoja == u"03" ? 4 : complementaria ? 3 : 2;
+        QMap<QString, int> vistos;
+        double anterior = 0;
+        for (const CampoOficial& c : campos) {
+            const QString valor = registro.mid(c.pos - 1, c.len);
+            SCOPED_TRACE(QString(hoja + u' ' + QString::number(c.pos) + u' ' + c.descripcion).toStdString());
+            if (valor.size() != c.len) {
+                ADD_FAILURE() << "registro corto";
+                return paginas;
+            }
+            static const QRegularExpression decimalesRe(QStringLiteral("(\\d+) enteros? y (\\d+) decimales"));
+            const auto dec = decimalesRe.match(c.contenido);
+            if (complementaria && !c.contenido.contains(QStringLiteral("Comp: C")) &&
+                !c.contenido.contains(u"Constante") && c.pos != 9) {
+                EXPECT_EQ(valor.trimmed(), QString());
+                continue;
+            }
+            if (const auto k = Constante(c.contenido); k && c.contenido.contains(u"Constante")) {
+                EXPECT_EQ(valor, *k);
+            } else if (hoja == u"01" && c.pos == 9) {
+                EXPECT_EQ(valor, e.tipo);
+            } else if (hoja == u"02" && c.pos == 9) {
+                EXPECT_EQ(valor, complementaria ? QStringLiteral("C") : QStringLiteral(" "));
+            } else if (c.descripcion.endsWith(u"- NIF")) {
+                EXPECT_EQ(valor, e.nif.leftJustified(c.len));
+            } else if (c.descripcion.contains(u"Apellidos o Razón Social")) {
+                EXPECT_EQ(valor, e.apellidos.leftJustified(c.len));
+            } else if (c.descripcion.endsWith(u"- Nombre")) {
+                EXPECT_EQ(valor, e.nombre.leftJustified(c.len));
+            } else if (c.descripcion.startsWith(u"Devengo (2) - Ejercicio")) {
+                EXPECT_EQ(valor, QStringLiteral("2016"));
+            } else if (c.descripcion.startsWith(u"Devengo (2) - Período")) {
+                EXPECT_EQ(valor, e.periodo);
+            } else if (c.descripcion.startsWith(u"Reservado") || c.descripcion.startsWith(u"Devolución. SWIFT")) {
+                EXPECT_EQ(valor.trimmed(), QString());
+            } else if (!c.casilla.isEmpty() && dec.hasMatch()) {
+                const int n = vistos[c.casilla]++;
+                int origen = formaPagina;
+                bool encontrada = false;
+                int numero = 0;
+                for (int h : {formaPagina, 3}) {
+                    int k = 0;
+                    for (const auto& [oficial, num] : oficiales.value(h))
+                        if (oficial == c.casilla && k++ == n) {
+                            origen = h;
+                            numero = num;
+                            encontrada = true;
+                            break;
+                        }
+                    if (encontrada) break;
+                }
+                if (!encontrada) {
+                    ADD_FAILURE() << "casilla " << c.casilla.toStdString();
+                    continue;
+                }
+                double v = impreso.campo(origen, numero).ValorNume;
+                // A rate is written only with its base.
+                if (c.descripcion.contains(QStringLiteral("Tipo %")) && anterior == 0) v = 0;
+                EXPECT_EQ(valor, ImporteOficial(v, c.len, dec.captured(2).toInt()))
+                    << "casilla " << c.casilla.toStdString() << " = " << v;
+                anterior = v;
+                continue;
+            } else if (c.tipo == u"Num") {
+                EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9]*$")).match(valor).hasMatch())
+                    << valor.toStdString();
+            } else if (c.tipo == u"N") {
+                EXPECT_TRUE(QRegularExpression(QStringLiteral("^[N0-9][0-9]*$")).match(valor).hasMatch())
+                    << valor.toStdString();
+            }
+            anterior = dec.hasMatch() ? LeerNumero(valor).value_or(0) : 0;
+        }
+        pos += longitud;
+    }
+    EXPECT_EQ(pos, fin);
+    return paginas;
+}
+
+// ---- The returns.
+
+struct Declaracion303 {
+    const char* nombre;
+    const char* periodo;
+    const char* ivaMensual;
+    const char* ivaTrimestre4;
+    QList<Importe303> importes;
+    const char* golden;
+    const char* periodoFichero;
+    const char* tipo;
+    QStringList paginas;
+    int columnaHistorico; // 0-based
+};
+
+const Declaracion303 kDeclaraciones[] = {
+    {"trimestre 2, a compensar", "2", "No", "D", kACompensar, "output/303_2T_compensar.LAS", "2T",
+     "C", {"<T30301>", "<T30302>", "<T30302>C", "<T30303>"}, 1},
+    {"mes 05, a devolver", "05", "Sí", "D", kADevolver, "output/303_05_devolver.LAS", "05", "D",
+     {"<T30301>", "<T30303>"}, 1},
+};
+
+struct Salida303 : ::testing::Test {
+    RegistroMapa contribuyente(const Declaracion303& d) const {
+        return Contribuyente303(d.ivaMensual, d.ivaTrimestre4);
+    }
+    void cargar(ImpresoCargado& impreso, const Declaracion303& d, const RegistroMapa& c) {
+        Cargar303(impreso, d.periodo, d.importes, c);
+    }
+    EntornoTelematico entorno(ImpresoCargado& impreso, const RegistroMapa& c) {
+        EntornoTelematico e;
+        e.impreso = &impreso;
+        e.contribuyente = &c;
+        e.codigo = QStringLiteral("00012");
+        e.carpetaDisenos = QStringLiteral(RUK_CARPETA_ANYO_CONSTRUIDA "/");
+        e.carpetaTrabajo = dir.ruta(QStringLiteral("trabajo/"));
+        QDir().mkpath(e.carpetaTrabajo);
+        e.hoy = QDate(2016, 7, 20);
+        return e;
+    }
+    PeticionTelematica peticion(const Declaracion303& d, const QString& directorio) const {
+        PeticionTelematica p;
+        p.modelo = QStringLiteral("303");
+        p.periodo = QString::fromUtf8(d.periodo);
+        p.fichero = QStringLiteral("00012.303");
+        p.directorio = directorio;
+        return p;
+    }
+
+    SinErrores sinErrores;
+    DirectorioPrueba dir;
+};
+
+int ModoFichero(const QString& ruta) {
+    struct stat datos {};
+    return ::stat(QFile::encodeName(ruta).constData(), &datos) == 0 ? int(datos.st_mode & 0777) : -1;
+}
+
+QByteArray LeerBytes(const QString& ruta) {
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+// A quarterly return carried forward and a monthly refund, written whole: the bytes are the golden
+// files', every field reads back right against the agency's design, the history keeps the result
+// in the quarter's column, and the work and destination files are their owner's only.
+TEST_F(Salida303, FicherosDeReferenciaYLecturaContraElDiseno) {
+    EspacioTrabajo espacio;
+    BaseDatos gen = CrearGeneralHistorico(espacio, dir.ruta(QStringLiteral("GEN16.MDB")));
+    for (const Declaracion303& d : kDeclaraciones) {
+        SCOPED_TRACE(d.nombre);
+        const RegistroMapa c = contribuyente(d);
+        ImpresoCargado impreso;
+        cargar(impreso, d, c);
+        EntornoTelematico e = entorno(impreso, c);
+        e.general = gen;
+        const QString destino = dir.ruta(QStringLiteral("destino/"));
+        QDir().mkpath(destino);
+        Dialogos::Guion guion;
+        guion.responder(Dialogos::Respuesta::Aceptar, QStringLiteral("El proceso de grabación ha terminado."));
+        const ResultadoTelematico r = PDFImprime303(peticion(d, destino), e);
+        EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+        ASSERT_TRUE(r.terminado);
+        EXPECT_EQ(r.tipoResultado, QString::fromLatin1(d.tipo));
+
+        const QByteArray bytes = LeerBytes(destino + QStringLiteral("00012.303"));
+        const QString golden = Fixture(QString::fromLatin1(d.golden));
+        if (!QFile::exists(golden)) {
+            QFile g(golden);
+            ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+            g.write(bytes);
+            ADD_FAILURE() << "fichero de referencia nuevo: " << golden.toStdString();
+        }
+        EXPECT_EQ(bytes, LeerBytes(golden));
+        EXPECT_EQ(LeerBytes(e.carpetaTrabajo + QStringLiteral("303.LAS")), bytes);
+        EXPECT_EQ(ModoFichero(destino + QStringLiteral("00012.303")), 0600);
+        EXPECT_EQ(ModoFichero(e.carpetaTrabajo + QStringLiteral("303.LAS")), 0600);
+        EXPECT_EQ(QDir(destino).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("00012.303")});
+
+        // Windows-1252: the Ñ of the surname is one byte.
+        EXPECT_EQ(bytes.mid(328 + 18, 9), QByteArray("MU\xD1OZ GIL"));
+        EXPECT_FALSE(bytes.contains("\xC3"));
+        const Esperado esperado{QString::fromLatin1(d.periodoFichero), QString::fromLatin1(d.tipo),
+                                QStringLiteral("12345678Z"), QStringLiteral("MU\u00D1OZ GIL"),
+                                QStringLiteral("ANGEL")};
+        EXPECT_EQ(LeerFichero303(bytes, impreso, esperado), d.paginas);
+        EXPECT_DOUBLE_EQ(impreso.campo(4, 10).ValorNume, 100);
+
+        const QList<double> historico = TrimestresHistorico(gen, QStringLiteral("00012"), QStringLiteral("303"));
+        ASSERT_EQ(historico.size(), 4);
+        EXPECT_DOUBLE_EQ(historico[d.columnaHistorico], impreso.campo(4, 34).ValorNume);
+        QDir(destino).removeRecursively();
+    }
+}
+
+// The kind of result and of payment: a direct debit only on a result to pay with the telematic
+// option; a carried-forward amount only while the kind is still "to pay".
+TEST(Resultado303, ClaseDeResultadoYDePago) {
+    struct Caso {
+        double resultado, compensar, devolver;
+        bool cuenta, corriente, domicilia;
+        int opcion;
+        const char* tipo;
+        int pago;
+    };
+    const Caso casos[] = {
+        {100, 0, 0, false, false, false, 4, "I", 1},  {100, 0, 0, true, false, false, 4, "I", 2},
+        {100, 0, 0, false, true, false, 4, "G", 1},   {100, 0, 0, true, false, true, 4, "U", 3},
+        {100, 0, 0, true, false, true, 0, "I", 2},    {0, 0, 0, false, true, false, 4, "N", 0},
+        {0, 0, 0, false, false, true, 4, "N", 0},     {-50, 0, 50, false, false, false, 4, "D", 0},
+        {-50, 0, 50, false, true, true, 4, "V", 0},   {-50, 50, 0, false, false, false, 4, "C", 0},
+        {-50, 50, 0, false, false, true, 4, "C", 0},  {-50, 0, 0, false, false, false, 4, "I", 0},
+        {0, 10, 0, false, false, false, 4, "N", 0},   {-50, 10, 50, false, false, false, 4, "D", 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::to_string(c.resultado) + " " + c.tipo);
+        const ClaseResultado303 r = ClasificarResultado303(c.resultado, c.compensar, c.devolver,
+                                                           c.cuenta, c.corriente, c.domicilia, c.opcion);
+        EXPECT_EQ(r.tipo, QString::fromLatin1(c.tipo));
+        EXPECT_EQ(r.tipoDeclaracion, c.pago);
+    }
+}
+
+// A destination that cannot be written gives a clear message and leaves no file, whole or
+// partial, and nothing is recorded as filed.
+TEST_F(Salida303, DestinoNoEscribibleNoDejaFichero) {
+    const Declaracion303& d = kDeclaraciones[0];
+    const RegistroMapa c = contribuyente(d);
+    ImpresoCargado impreso;
+    cargar(impreso, d, c);
+    EspacioTrabajo espacio;
+    BaseDatos gen = CrearGeneralHistorico(espacio, dir.ruta(QStringLiteral("GEN16.MDB")));
+    struct Caso {
+        const char* nombre;
+        bool soloLectura;
+    };
+    const Caso casos[] = {{"directorio de solo lectura", true}, {"ruta bajo un fichero", false}};
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        if (caso.soloLectura && ::geteuid() == 0) continue; // root writes anywhere
+        QString destino = dir.ruta(QStringLiteral("bloqueado/"));
+        QDir().mkpath(destino);
+        if (caso.soloLectura) {
+            QFile::setPermissions(destino, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        } else {
+            QFile fichero(destino + QStringLiteral("no_es_directorio"));
+            ASSERT_TRUE(fichero.open(QIODevice::WriteOnly));
+            destino = fichero.fileName() + u'/';
+        }
+        EntornoTelematico e = entorno(impreso, c);
+        e.general = gen;
+        Dialogos::Guion guion;
+        guion.responder(Dialogos::Respuesta::Aceptar, QStringLiteral("No se puede grabar el fichero"));
+        const ResultadoTelematico r = PDFImprime303(peticion(d, destino), e);
+        EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+        EXPECT_FALSE(r.terminado);
+        EXPECT_FALSE(guion.textos().join(u'\n').contains(QStringLiteral("ha terminado")));
+        QFile::setPermissions(dir.ruta(QStringLiteral("bloqueado/")),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        EXPECT_EQ(QDir(dir.ruta(QStringLiteral("bloqueado/"))).entryList(QDir::Files | QDir::Hidden),
+                  caso.soloLectura ? QStringList() : QStringList{QStringLiteral("no_es_directorio")});
+        EXPECT_TRUE(TrimestresHistorico(gen, QStringLiteral("00012"), QStringLiteral("303")).isEmpty());
+        QDir(dir.ruta(QStringLiteral("bloqueado/"))).removeRecursively();
+    }
+}
+
+// A field that cannot be filled makes the file incomplete: the user is told which, and nothing
+// reaches the destination.
+TEST_F(Salida303, FicheroIncompletoNoSeEntrega) {
+    const Declaracion303& d = kDeclaraciones[1];
+    const RegistroMapa c = contribuyente(d);
+    ImpresoCargado impreso;
+    cargar(impreso, d, c);
+    // A layout whose second line reads a page the form lacks.
+    const QString disenos = dir.ruta(QStringLiteral("anyo/"));
+    QDir().mkpath(disenos);
+    QFile f(disenos + QStringLiteral("303_Pdf"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(EmpaquetarDiseno("[Hoja 1]\r\nNif=1,0,0,A003,A,67,,0,0,,,,10,9,\r\n"
+                             "Perdida=2,0,0,,N,7,,0,0,,,,87,17,9\r\n") + "\r\n");
+    f.close();
+    EntornoTelematico e = entorno(impreso, c);
+    e.carpetaDisenos = disenos;
+    const QString destino = dir.ruta(QStringLiteral("destino/"));
+    QDir().mkpath(destino);
+    Dialogos::Guion guion;
+    guion.responder(Dialogos::Respuesta::Aceptar, QStringLiteral("está incompleto"));
+    const ResultadoTelematico r = PDFImprime303(peticion(d, destino), e);
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+    EXPECT_FALSE(r.terminado);
+    EXPECT_TRUE(guion.textos().join(u'\n').contains(QStringLiteral("Perdida")));
+    EXPECT_TRUE(QDir(destino).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+// Without a layout nothing is written and the user is told the module is missing.
+TEST_F(Salida303, SinDisenoNoSeGraba) {
+    const Declaracion303& d = kDeclaraciones[1];
+    const RegistroMapa c = contribuyente(d);
+    ImpresoCargado impreso;
+    cargar(impreso, d, c);
+    EntornoTelematico e = entorno(impreso, c);
+    e.carpetaDisenos = dir.ruta(QStringLiteral("vacia/"));
+    Dialogos::Guion guion;
+    guion.responder(Dialogos::Respuesta::Aceptar, QStringLiteral("no ha facilitado el módulo de impresión para el ejercicio 2016"));
+    EXPECT_FALSE(PDFImprime303(peticion(d, dir.ruta(QStringLiteral("destino/"))), e).terminado);
+    EXPECT_TRUE(guion.agotado());
+}
