@@ -435,6 +435,10 @@ void VentanaImpreso::PresentarHoja(int hoja) {
             pasoTwips_ = std::max((sobra * TwipsPorPixel + 30) / 20, TwipsPorPixel);
             pcWin_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
             pcWin_->show();
+            // Wide enough for the whole width of the page beside its scroll bar.
+            const int ancho = pcFondo_->width() + Vs()->sizeHint().width() +
+                              2 * pcWin_->frameWidth() + 2;
+            if (width() < ancho) resize(ancho, height());
             Vs()->setValue(0);
             pcFondo_->mostrarCampos(impreso_, hoja);
             entrarCampo(CampoSiguiente(impreso_, hoja, 0));
@@ -630,13 +634,15 @@ bool VentanaImpreso::tecla(QLineEdit* edicion, QKeyEvent* evento) {
         antes.cursor = edicion->selectionStart();
     }
     const Tecleo r = FiltrarTecla(caracter, antes, c->TipoCampo);
-    if (r.campo == antes) {
-        // Unchanged by the filter: the box types the character, or nothing.
-        return r.caracter.isNull();
+    if (r.campo == antes && r.caracter == Caracter::Retroceso) return false;
+    // What the filter leaves is put in here, so that a rule that changes the text meanwhile
+    // has the last word.
+    if (r.campo != antes) {
+        edicion->setText(r.campo.texto);
+        edicion->setCursorPosition(r.campo.cursor);
     }
-    edicion->setText(r.campo.texto);
-    edicion->setCursorPosition(r.campo.cursor);
-    if (!r.caracter.isNull()) edicion->insert(QString(r.caracter));
+    if (!r.caracter.isNull() && r.caracter != Caracter::Escape)
+        edicion->insert(QString(r.caracter));
     return true;
 }
 

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -169,6 +170,14 @@ TEST_F(VentanaImpresoPrueba, TeclearBasesRecalculaYDibujaLosTotales) {
         EXPECT_EQ(Azules(pagina, QRect(r.left() - 1500, r.top(), 1400, r.height())), 0);
         EXPECT_EQ(Azules(pagina, QRect(r.left(), r.bottom() + 30, r.width(), 60)), 0);
     }
+    // A picture of the window for a person to look at, when asked for.
+    if (const QString captura = qEnvironmentVariable("RUK_CAPTURA_IMPRESO"); !captura.isEmpty()) {
+        QApplication::processEvents();
+        const QPixmap imagen = QGuiApplication::platformName() == u"offscreen"
+                                   ? v->grab()
+                                   : v->screen()->grabWindow(v->winId());
+        EXPECT_TRUE(imagen.save(captura));
+    }
     // Page 4 shows the result it was recalculated to.
     Tecla(*v, Qt::Key_F8);
     EXPECT_EQ(v->HojaActual(), 4);
@@ -317,6 +326,72 @@ TEST_F(VentanaImpresoPrueba, CampoCalculadoMuestraSuPropioValor) {
     EXPECT_EQ(Valor(*v, 4, 14), 200);
     guion.responder(Respuesta::No, kPreguntaSalir);
     v->close();
+}
+
+// Keys go through the filter of the box's type, and a number typed over a computed box fixes it:
+// the recalculation keeps it instead of its default.
+TEST_F(VentanaImpresoPrueba, TecleoPorTipoYCampoFijado) {
+    auto v = Abrir();
+    Pulsar(*v, kBase21);
+    QTest::keyClicks(v->Cmp(0), QStringLiteral("1x2.5"));
+    EXPECT_EQ(v->Cmp(0)->text(), QStringLiteral("12,5"));
+    EXPECT_EQ(Valor(*v, 1, kBase21), 12.5);
+    Pulsar(*v, kCuota21);
+    QTest::keyClicks(v->Cmp(0), QStringLiteral("300"));
+
+    Tecla(*v, Qt::Key_F8);
+    // A whole-number box takes digits only.
+    Pulsar(*v, 58);
+    QTest::keyClicks(v->Cmp(0), QStringLiteral("a7,"));
+    EXPECT_EQ(v->Cmp(0)->text(), QStringLiteral("7"));
+    // The State's share, 100 by default: 50 typed halves what is attributed to it.
+    Pulsar(*v, 10);
+    EXPECT_EQ(v->Cmp(0)->text(), QStringLiteral("100,00"));
+    QTest::keyClicks(v->Cmp(0), QStringLiteral("50"));
+    EXPECT_EQ(v->Impreso().campo(4, 10).ValorAlfa, QStringLiteral("F"));
+    EXPECT_EQ(Valor(*v, 4, 10), 50);
+    EXPECT_EQ(Valor(*v, 4, 11), 150);
+    guion.responder(Respuesta::No, kPreguntaSalir);
+    v->close();
+}
+
+// Model 130: the payments [15] (box 32) turn to 0 while the yield [14] (box 31) is negative; the
+// deduction [16] (box 36) turns to 0 when the yield does not exceed the payments, and a deduction
+// above 660.14 already held becomes 660.14 at its next change.
+TEST_F(VentanaImpresoPrueba, ReglasDelModelo130) {
+    struct Caso {
+        const char* nombre;
+        double rendimiento, pagos, deduccion;
+        int casilla;
+        const char* tecleado;
+        const char* texto;
+        double valor;
+    };
+    const Caso casos[] = {
+        {"pagos con rendimiento negativo", -100, 0, 0, 32, "50", "0,00", 0},
+        {"pagos con rendimiento positivo", 100, 0, 0, 32, "50", "50", 50},
+        {"deducción sin rendimiento neto", 1000, 1000, 0, 36, "70", "0,00", 0},
+        {"deducción dentro del límite", 5000, 0, 0, 36, "70", "70", 70},
+        {"deducción sobre el límite", 5000, 0, 700, 36, "1", "660,14", 660.14},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        VentanaImpreso v(QStringLiteral("T130"), QStringLiteral("Modelo 130"));
+        v.Elegido(QStringLiteral("E,1,") + kCodigo);
+        v.show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return v.Abierto(); }));
+        v.Impreso().campo(1, 31).ValorNume = c.rendimiento;
+        v.Impreso().campo(1, 32).ValorNume = c.pagos;
+        v.Impreso().campo(1, 36).ValorNume = c.deduccion;
+        Pulsar(v, c.casilla);
+        ASSERT_EQ(v.CampoActual(), v.Impreso().IndexCampos(1, c.casilla));
+        QTest::keyClicks(v.Cmp(0), QString::fromLatin1(c.tecleado));
+        EXPECT_EQ(v.Cmp(0)->text(), QString::fromLatin1(c.texto));
+        EXPECT_EQ(Valor(v, 1, c.casilla), c.valor);
+        guion.responder(Respuesta::No, kPreguntaSalir);
+        v.close();
+    }
+    EXPECT_TRUE(guion.agotado());
 }
 
 // A box whose help is a list of values shows it in the balloon, placed by its number of lines;
