@@ -74,7 +74,8 @@ private:
     public:
         explicit Dibujo(HojaImpreso& hoja) : hoja_(hoja) {}
         void dibujarCampo(const CampoImpreso& campo) override { hoja_.dibujarCampo(campo); }
-        void terminar() override { hoja_.update(); }
+        // Each box drawn already asked for its own area to be painted again.
+        void terminar() override {}
 
     private:
         HojaImpreso& hoja_;

@@ -87,4 +87,58 @@ TEST(HojaImpreso, ValoresDibujadosEnSuRectangulo) {
     EXPECT_GT(ColumnasConTinta(hoja.lienzo(), 20, 37).first, izqImporte + 10);
 }
 
+
+// On paper, where the painter works in twips, every value is blue, negative amounts too; in the
+// 80-column text mode a box goes to its line (PCurrY / 255 rounded, times 240 twips) and its
+// amount ends at the column width times PCurrX / 150.
+TEST(HojaImpreso, ImpresionGraficaYEnModoTexto) {
+    ImpresoCargado impreso;
+    MontarImpreso(impreso, {{1, 1, 'N', {}, -1234.5}});
+    CampoImpreso& c = impreso.campo(1, 1);
+    c.PCurrX = 1500;
+    c.PCurrY = 382;
+    c.PAncho = 1800;
+    c.PAlto = 255;
+    auto imprimir = [&](int anchoColumna) {
+        QImage papel(400, 100, QImage::Format_RGB32);
+        papel.fill(Qt::white);
+        QPainter p(&papel);
+        p.scale(1.0 / 15, 1.0 / 15);
+        QFont fuente;
+        fuente.setPixelSize(150);
+        p.setFont(fuente);
+        MostrarCampo(p, impreso, 1, 0, 0, anchoColumna, DestinoDibujo::Impresora);
+        return papel;
+    };
+    const QImage grafico = imprimir(0);
+    const auto [izq, der] = ColumnasConTinta(grafico, 0, 100);
+    EXPECT_LE(der, 220);
+    EXPECT_GE(der, 215);
+    bool azul = false;
+    bool rojo = false;
+    for (int x = izq; x <= der; ++x)
+        for (int y = 0; y < 100; ++y) {
+            const QColor col = grafico.pixelColor(x, y);
+            azul = azul || (col.blue() > 150 && col.red() < 100);
+            rojo = rojo || (col.red() > 150 && col.blue() < 100);
+        }
+    EXPECT_TRUE(azul);
+    EXPECT_FALSE(rojo);
+
+    // Column width 96 twips: the amount ends at 96 × 22 twips, on line 1 (240 twips).
+    const QImage texto = imprimir(96);
+    const auto [izqT, derT] = ColumnasConTinta(texto, 0, 100);
+    EXPECT_LE(derT, 96 * 22 / 15);
+    EXPECT_GE(derT, 96 * 22 / 15 - 4);
+    int primeraFila = -1;
+    for (int y = 0; y < 100 && primeraFila < 0; ++y)
+        for (int x = izqT; x <= derT; ++x)
+            if (texto.pixelColor(x, y) != QColor(Qt::white)) {
+                primeraFila = y;
+                break;
+            }
+    EXPECT_GE(primeraFila, 240 / 15);
+    EXPECT_LT(primeraFila, 240 / 15 + 6);
+}
+
 } // namespace pruebas_hoja_impreso
