@@ -222,6 +222,7 @@ TEST(NavegacionCampos, DesplazamientoHastaVerElCampo) {
     const Caso casos[] = {
         {"visible", 0, 3000, 0},
         {"bajo el marco", 0, 8000, 2700},
+        {"a menos de 100 del borde", 0, 5700, 450},
         {"al final de la hoja", 0, 14900, 9000},
         {"sobre el marco", 4500, 1000, 900},
         {"arriba del todo", 4500, 0, 0},

@@ -492,6 +492,67 @@ TEST_F(VentanaImpresoPrueba, EleccionPorElSelectorDeCodigo) {
     EXPECT_TRUE(guion.agotado());
 }
 
+// A page without its picture is told once and shown empty, with no box entered; the other pages
+// go on as usual.
+TEST_F(VentanaImpresoPrueba, HojaSinImagen) {
+    ASSERT_TRUE(QFile::remove(instalacion.anyo() + QStringLiteral("303E102.JPG")));
+    auto v = Abrir();
+    Tecla(*v, Qt::Key_F7);
+    EXPECT_EQ(v->HojaActual(), 2);
+    EXPECT_EQ(v->CampoActual(), -1);
+    EXPECT_FALSE(v->Cmp(0)->isVisible());
+    v->Accion(QStringLiteral("MHoja(10)"))->trigger();
+    EXPECT_EQ(v->HojaActual(), 3);
+    EXPECT_GE(v->CampoActual(), 0);
+    v->Accion(QStringLiteral("MHoja(5)"))->trigger();
+    EXPECT_EQ(v->HojaActual(), 2);
+    EXPECT_EQ(guion.textos(),
+              QStringList{QStringLiteral("No se ha encontrado la hoja 02 del modelo 303E1.")});
+    guion.responder(Respuesta::No, kPreguntaSalir);
+    v->close();
+    EXPECT_TRUE(guion.agotado());
+}
+
+// The change of code or period offers to save what changed, asks through the chooser and shows
+// the new period; a cancelled chooser keeps the form open as it was.
+TEST_F(VentanaImpresoPrueba, CambioDeCodigoYPeriodo) {
+    auto v = Abrir();
+    Pulsar(*v, kBase21);
+    QTest::keyClicks(v->Cmp(0), QStringLiteral("100"));
+    {
+        AlAbrirse<SelecCodigo> selector([](SelecCodigo& s) { s.CmOp(0)->click(); });
+        guion.responder(Respuesta::No, QStringLiteral("¿Grabar los cambios realizados?"));
+        v->Accion(QStringLiteral("MImpreso(40)"))->trigger();
+    }
+    EXPECT_TRUE(v->Abierto());
+    EXPECT_EQ(Valor(*v, 1, kBase21), 100);
+    {
+        AlAbrirse<SelecCodigo> selector([](SelecCodigo& s) {
+            EXPECT_EQ(s.Cmp(1)->text(), QStringLiteral("1"));
+            s.Cmp(0)->setText(kCodigo);
+            s.Cmp(1)->setText(QStringLiteral("3"));
+            s.CmOp(1)->click();
+        });
+        guion.responder(Respuesta::Si, QStringLiteral("¿Grabar los cambios realizados?"));
+        guion.responder(Respuesta::Si, QStringLiteral("periodo anterior"));
+        v->Accion(QStringLiteral("MImpreso(40)"))->trigger();
+    }
+    EXPECT_TRUE(v->Abierto());
+    EXPECT_EQ(v->Periodo(), QStringLiteral("3"));
+    EXPECT_EQ(v->windowTitle(), QStringLiteral("Modelo 303 - Trimestre 3, hoja 1"));
+    EXPECT_EQ(Valor(*v, 1, kBase21), 0);
+    // The first period was saved before the change.
+    Recordset rs = DbDatos.openRecordset(
+        QStringLiteral("SELECT ValorNume FROM Liquidaciones WHERE Codigo='EA1' AND "
+                       "Modelo='303E' AND Tipo='1' AND Hoja=1 AND IndexCampo=1"));
+    ASSERT_FALSE(rs.eof());
+    EXPECT_EQ(rs.value(0).toDouble(), 100);
+    rs.close();
+    guion.responder(Respuesta::No, kPreguntaSalir);
+    v->close();
+    EXPECT_TRUE(guion.agotado());
+}
+
 // The entry point of the models window opens the form of that taxpayer and period directly.
 TEST_F(VentanaImpresoPrueba, AperturaDirectaDeUnModelo) {
     bool visto = false;
