@@ -214,6 +214,20 @@ TEST_F(VentanaImpresoPrueba, MovimientoEntreCamposYHojas) {
     const QPoint arriba = v->Cmp(0)->mapTo(v->PcWin()->viewport(), QPoint(0, 0));
     EXPECT_GE(arriba.y(), 0);
     EXPECT_LE(arriba.y() + v->Cmp(0)->height(), v->PcWin()->viewport()->height());
+    // Page Up and Page Down scroll by the small step and keep the box; Ctrl+Home goes back to
+    // the first box and the top.
+    const int maximo = v->Vs()->value();
+    Tecla(*v, Qt::Key_PageUp);
+    EXPECT_LT(v->Vs()->value(), maximo);
+    EXPECT_GT(v->Vs()->value(), 0);
+    EXPECT_EQ(v->CampoActual(), ultimo);
+    Tecla(*v, Qt::Key_PageDown);
+    EXPECT_EQ(v->Vs()->value(), maximo);
+    Tecla(*v, Qt::Key_Home);
+    EXPECT_EQ(v->CampoActual(), ultimo);
+    Tecla(*v, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(v->CampoActual(), primero);
+    EXPECT_EQ(v->Vs()->value(), 0);
 
     Tecla(*v, Qt::Key_F7);
     EXPECT_EQ(v->HojaActual(), 2);
