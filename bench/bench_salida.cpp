@@ -36,7 +36,7 @@ struct Banco303 {
         entorno.impreso = &impreso;
         entorno.contribuyente = &contribuyente;
         entorno.codigo = QStringLiteral("00012");
-        entorno.carpetaDisenos = QStringLiteral(RUK_CARPETA_ANYO_BENCH "/");
+        entorno.carpetaDisenos = QStringLiteral(RUK_CARPETA_ANYO_CONSTRUIDA "/");
         entorno.carpetaTrabajo = dir.path() + QStringLiteral("/");
         entorno.hoy = QDate(2016, 7, 20);
         peticion.modelo = QStringLiteral("303");

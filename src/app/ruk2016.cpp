@@ -9,6 +9,7 @@
 #include "core/vub_salir.h"
 #include "forms/engine/modelos_contribuyente.h"
 #include "forms/engine/toma_de_datos.h"
+#include "forms/engine/ventana_impreso.h"
 #include "forms/output/registrar_salida.h"
 #include "maintenance/avisos.h"
 #include "maintenance/buscar.h"
@@ -45,6 +46,8 @@ int main(int argc, char** argv) {
     // The windows of the taxpayer's master files, opened from the taxpayer window's folder tabs.
     RegistrarVentanasFicheros();
     RegistrarVentanasDirecta();
+    // The official form window, opened by the form options.
+    RegistrarVentanaImpreso();
     // Ctrl+F of the record windows prints the taxpayer card.
     InstalarServiciosFicha();
     // The taxpayer's models to file (its folder tab) and the blank data-gathering sheets.

@@ -5,12 +5,12 @@
 #include "core/globales.h"
 #include "core/rutinas_gen.h"
 #include "forms/engine/registro_datos.h"
-#include "forms/engine/salida_impreso.h"
+#include "forms/engine/servicios_impreso.h"
 #include "forms/output/imprimir.h"
 #include "platform/ui/reloj.h"
 
 void RegistrarSalidaImpresos() {
-    InstalarSalidaImpreso([](const PeticionSalidaImpreso& p) {
+    ServiciosDeImpreso().imprimir = [](const SalidaImpreso& p) {
         const RegistroRecordset contribuyente(RsContribuyentes);
         const RegistroRecordset socio(RsSocios);
         ContextoImprimir contexto;
@@ -21,9 +21,12 @@ void RegistrarSalidaImpresos() {
         contexto.entorno.carpetaDisenos = CarpetaAnyo();
         contexto.entorno.carpetaTrabajo = DirectorioTemporal();
         contexto.entorno.hoy = Hoy();
-        contexto.codigoContribuyente = p.codigo;
+        contexto.codigoContribuyente = p.codigoContribuyente;
         contexto.situarContribuyente = [](const QString& codigo) { return SituarContribuyente(codigo); };
-        Imprimir ventana(std::move(contexto), p.tag, p.parametros, p.tagTipoDec, p.padre);
+        Imprimir ventana(std::move(contexto), p.tag, p.parametros, p.marcaPago, p.padre);
+        // The certificates' dialog works off the screen.
+        if (p.fueraDePantalla)
+            ventana.move(-50000, ventana.y());
         ventana.exec();
-    });
+    };
 }

@@ -2,7 +2,7 @@
 #include "core/globales.h"
 #include "forms/output/apoyo_salida.h"
 #include "forms/output/declaraciones_303.h"
-#include "forms/engine/salida_impreso.h"
+#include "forms/engine/servicios_impreso.h"
 #include "forms/output/imprimir.h"
 #include "platform/ini/ini.h"
 #include "platform/ui/dialogos_guion.h"
@@ -172,7 +172,7 @@ TEST_F(VentanaImprimir, PistaDeDomiciliacionDelResultado) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::to_string(c.resultado) + " " + c.modelo);
         impreso.campo(4, 34).ValorNume = c.resultado;
-        EXPECT_EQ(TagTipoDeclaracion(impreso, QString::fromLatin1(c.modelo), c.domicilia),
+        EXPECT_EQ(MarcaPago(impreso, QString::fromLatin1(c.modelo), c.domicilia),
                   QString::fromLatin1(c.pista));
     }
 }

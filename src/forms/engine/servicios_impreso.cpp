@@ -1,0 +1,105 @@
+#include "forms/engine/servicios_impreso.h"
+
+#include "forms/engine/impreso_cargado.h"
+#include "forms/engine/valores_impreso.h"
+
+ServiciosImpreso& ServiciosDeImpreso() {
+    static ServiciosImpreso servicios;
+    return servicios;
+}
+
+const std::function<void(ImportacionImpreso&)>& ImportacionDeModelo(const QString& codigoModelo) {
+    static const QStringList resumenes = {
+        QStringLiteral("001"), QStringLiteral("002"), QStringLiteral("003"),
+        QStringLiteral("210"), QStringLiteral("340"), QStringLiteral("347"),
+        QStringLiteral("390"), QStringLiteral("421"), QStringLiteral("425")};
+    ServiciosImpreso& s = ServiciosDeImpreso();
+    if (resumenes.contains(codigoModelo)) return s.importarDatosResumenes;
+    if (codigoModelo == u"184" || codigoModelo == u"008") return s.cargarValImportar;
+    return s.importarDatosModelo;
+}
+
+void LimpiarParaImportar(ImpresoCargado& impreso) {
+    const bool modelo347 = impreso.contexto.modelo == u"347";
+    for (int hoja = 1; hoja <= impreso.numeroHojas(); ++hoja) {
+        for (int slot = 0; slot < kCamposHoja; ++slot) {
+            CampoImpreso& c = impreso.Hojas(hoja, slot);
+            if (c.vacio()) break;
+            const bool portada = modelo347 && hoja == 33;
+            if (!(portada && slot == 8)) c.ValorNume = 0;
+            if (!(portada && slot >= 3 && slot <= 7)) c.ValorAlfa.clear();
+        }
+    }
+}
+
+QString MarcaPago(const ImpresoCargado& impreso, const QString& codigoModelo,
+                  bool domiciliaPago) {
+    struct Resultado {
+        const char16_t* modelo;
+        int hoja;
+        int casilla;
+    };
+    static const Resultado resultados[] = {
+        {u"110", 1, 24}, {u"115", 1, 6},  {u"130", 1, 15}, {u"131", 1, 12},
+        {u"310", 1, 26}, {u"311", 1, 16}, {u"303", 4, 34}, {u"370", 1, 67},
+        {u"371", 1, 72}, {u"420", 1, 20}, {u"421", 1, 17}};
+    for (const Resultado& r : resultados) {
+        if (codigoModelo != r.modelo) continue;
+        if (impreso.campo(r.hoja, r.casilla).ValorNume <= 0) return QStringLiteral("False");
+        return domiciliaPago ? QStringLiteral("1") : QStringLiteral("True");
+    }
+    return QString();
+}
+
+namespace {
+
+QString ValorPdf(const CampoImpreso& c) {
+    return c.ValorNume != 0 ? TextoDeNumero(c.ValorNume) : c.ValorAlfa;
+}
+
+QString Marca(const CampoImpreso& c) {
+    return EstaEnBlanco(c.ValorAlfa) ? QStringLiteral("Off") : QStringLiteral("Sí");
+}
+
+// A date kept in three boxes, joined by "-".
+QString Fecha(const ImpresoCargado& impreso, int dia, int mes, int anyo) {
+    return TextoDeNumero(impreso.campo(1, dia).ValorNume) + u'-' + impreso.campo(1, mes).ValorAlfa +
+           u'-' + TextoDeNumero(impreso.campo(1, anyo).ValorNume);
+}
+
+void Llenar(const ImpresoCargado& impreso, QStringList& valores, int hoja, int desde, int hasta,
+            const QList<int>& marcas) {
+    for (int n = desde; n <= hasta; ++n) {
+        const CampoImpreso& c = impreso.campo(hoja, n);
+        valores[n] = marcas.contains(n) && c.ValorNume == 0 ? Marca(c) : ValorPdf(c);
+    }
+}
+
+} // namespace
+
+QStringList ValoresPdf004(const ImpresoCargado& impreso) {
+    QStringList valores(61);
+    Llenar(impreso, valores, 1, 0, 60, {23, 24, 25, 28, 31, 34, 41, 42, 44, 46, 47, 48, 49});
+    if (impreso.campo(1, 53).ValorNume != 0) valores[53] = Fecha(impreso, 53, 55, 56);
+    return valores;
+}
+
+QStringList ValoresPdf01C(const ImpresoCargado& impreso) {
+    QStringList valores(51);
+    Llenar(impreso, valores, 1, 0, 50, {});
+    if (impreso.campo(1, 47).ValorNume != 0) {
+        valores[47] = Fecha(impreso, 47, 48, 49);
+        valores = valores.mid(0, 48);
+    }
+    return valores;
+}
+
+QStringList ValoresPdf030(const ImpresoCargado& impreso) {
+    QStringList valores(131);
+    QList<int> marcas1;
+    for (int n = 2; n <= 17; ++n)
+        marcas1.append(n);
+    Llenar(impreso, valores, 1, 0, 80, marcas1);
+    Llenar(impreso, valores, 2, 81, 130, {113, 114, 115, 116, 120, 121, 122, 123});
+    return valores;
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "platform/text/importe.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class ImpresoCargado;
+class QWidget;
+
+// What the form window hands to the import and output subsystems, which register themselves at
+// start-up. While one is not registered, its command tells the user it is not available and
+// changes nothing.
+
+// The arguments of an import: the taxpayer code, the period, the model code, the participation
+// (100 for a taxpayer's own form, the partner's share for a partner's), the open form, the
+// prefix and the identifier (the taxpayer code, or the partner's NIF), and the mortgage payment
+// field, which the import may change.
+struct ImportacionImpreso {
+    QString codigoContribuyente;
+    QString periodo;
+    QString codigoModelo;
+    Importe participacion;
+    ImpresoCargado* impreso = nullptr;
+    QString prefijo;
+    QString identificador;
+    QString pagoHipoteca;
+};
+
+// What the output dialog is given: its Tag (prefix and stored code), its Parametros (period,
+// model code, "E" and the page shown), the payment mark of the direct-debit box, and whether it
+// opens off the screen (the certificates).
+struct SalidaImpreso {
+    QString tag;
+    QString codigoContribuyente; // the taxpayer's code, on a partner's form too
+    QString parametros;
+    QString marcaPago;
+    bool fueraDePantalla = false;
+    ImpresoCargado* impreso = nullptr;
+    QWidget* padre = nullptr;
+};
+
+struct ServiciosImpreso {
+    // The imports, by model: the summaries and certificates, models 184 and 008, the others.
+    std::function<void(ImportacionImpreso&)> importarDatosResumenes;
+    std::function<void(ImportacionImpreso&)> cargarValImportar;
+    std::function<void(ImportacionImpreso&)> importarDatosModelo;
+    // The output dialog, and the forms produced from their PDF template.
+    std::function<void(const SalidaImpreso&)> imprimir;
+    std::function<void(const QString& plantilla, const QStringList& valores)> generarPdfModelo;
+    std::function<void(ImpresoCargado&)> pdfModelo210;
+    std::function<void(ImpresoCargado&)> pdfModelo840;
+};
+ServiciosImpreso& ServiciosDeImpreso();
+
+// Which import serves a model; null when it is not registered.
+const std::function<void(ImportacionImpreso&)>& ImportacionDeModelo(const QString& codigoModelo);
+
+// Clears every box before an import; on model 347's cover page (33) slots 3 to 7 keep their text
+// and slot 8 its number.
+void LimpiarParaImportar(ImpresoCargado& impreso);
+
+// The direct-debit mark for the output dialog, from the model's result box: "False" when it is
+// zero or less, "True" when it is positive, "1" when moreover the taxpayer pays by direct debit;
+// empty for a model without a payable result. The dialog offers direct debit only on "True" or
+// "1".
+QString MarcaPago(const ImpresoCargado& impreso, const QString& codigoModelo,
+                  bool domiciliaPago);
+
+// The value lists that fill the PDF templates of form 01 (model "004"), form 01C and model 030:
+// a box's number as text when it is not zero, otherwise its text; check boxes "Sí" or "Off".
+QStringList ValoresPdf004(const ImpresoCargado& impreso);
+QStringList ValoresPdf01C(const ImpresoCargado& impreso);
+QStringList ValoresPdf030(const ImpresoCargado& impreso);

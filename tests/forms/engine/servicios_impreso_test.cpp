@@ -1,0 +1,114 @@
+#include "forms/engine/servicios_impreso.h"
+
+#include "forms/engine/impreso_cargado.h"
+#include "impreso_prueba.h"
+
+#include <gtest/gtest.h>
+
+namespace pruebas_servicios_impreso {
+
+// The direct-debit mark: nothing for a result of zero or less, or for a model without a result
+// box; offered for a positive result, and ticked for a taxpayer who pays by direct debit.
+TEST(ServiciosImpreso, MarcaDePagoPorResultado) {
+    ImpresoCargado impreso;
+    MontarImpreso(impreso, {{1, 15, 'N'}, {4, 34, 'N'}});
+    struct Caso {
+        const char* modelo;
+        int hoja, casilla;
+        double resultado;
+        bool domicilia;
+        const char* marca;
+    };
+    const Caso casos[] = {
+        {"303", 4, 34, 10, false, "True"}, {"303", 4, 34, 10, true, "1"},
+        {"303", 4, 34, 0, true, "False"},  {"303", 4, 34, -5, true, "False"},
+        {"130", 1, 15, 0.01, false, "True"}, {"390", 1, 15, 10, true, ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.modelo) + " " + std::to_string(c.resultado));
+        impreso.campo(c.hoja, c.casilla).ValorNume = c.resultado;
+        EXPECT_EQ(MarcaPago(impreso, QString::fromUtf8(c.modelo), c.domicilia),
+                  QString::fromUtf8(c.marca));
+    }
+}
+
+// Before an import every box restarts from zero, except the texts of slots 3 to 7 and the number
+// of slot 8 on model 347's cover page.
+TEST(ServiciosImpreso, LimpiezaAntesDeImportar) {
+    for (const char* modelo : {"347", "303"}) {
+        SCOPED_TRACE(modelo);
+        QList<CampoPrueba> campos;
+        for (int n = 0; n < 10; ++n) {
+            campos.append({1, n, 'N', {}, 5, QStringLiteral("F")});
+            campos.append({33, n, 'A', {}, 7, QStringLiteral("texto")});
+        }
+        ImpresoCargado impreso;
+        MontarImpreso(impreso, campos);
+        impreso.contexto.modelo = QString::fromLatin1(modelo);
+        LimpiarParaImportar(impreso);
+        const bool es347 = impreso.contexto.modelo == u"347";
+        for (int slot = 0; slot < 10; ++slot) {
+            SCOPED_TRACE(slot);
+            EXPECT_EQ(impreso.Hojas(1, slot).ValorNume, 0);
+            EXPECT_EQ(impreso.Hojas(1, slot).ValorAlfa, QString());
+            const CampoImpreso& c = impreso.Hojas(33, slot);
+            EXPECT_EQ(c.ValorAlfa, es347 && slot >= 3 && slot <= 7 ? QStringLiteral("texto")
+                                                                  : QString());
+            EXPECT_EQ(c.ValorNume, es347 && slot == 8 ? 7 : 0);
+        }
+    }
+}
+
+// Each model goes to its own import; a model whose import nobody registered has none.
+TEST(ServiciosImpreso, ImportacionPorModelo) {
+    ServiciosImpreso& s = ServiciosDeImpreso();
+    const ServiciosImpreso antes = s;
+    QString usada;
+    s.importarDatosResumenes = [&](ImportacionImpreso&) { usada = QStringLiteral("resumenes"); };
+    s.cargarValImportar = [&](ImportacionImpreso&) { usada = QStringLiteral("184"); };
+    s.importarDatosModelo = nullptr;
+    const struct {
+        const char* modelo;
+        const char* importacion;
+    } casos[] = {{"347", "resumenes"}, {"425", "resumenes"}, {"008", "184"}, {"184", "184"}};
+    for (const auto& c : casos) {
+        usada.clear();
+        ImportacionImpreso datos;
+        ImportacionDeModelo(QString::fromLatin1(c.modelo))(datos);
+        EXPECT_EQ(usada, QString::fromLatin1(c.importacion)) << c.modelo;
+    }
+    EXPECT_FALSE(ImportacionDeModelo(QStringLiteral("303")));
+    s = antes;
+}
+
+// The value lists of the PDF templates: a number when it is not zero, else the text; check
+// boxes "Sí" or "Off"; a date kept in three boxes joined by "-"; form 01C ends at its date.
+TEST(ServiciosImpreso, ListasDeValoresDePlantillas) {
+    QList<CampoPrueba> campos;
+    for (int n = 0; n <= 60; ++n)
+        campos.append({1, n, 'N'});
+    ImpresoCargado impreso;
+    MontarImpreso(impreso, campos);
+    impreso.campo(1, 1).ValorNume = 12.5;
+    impreso.campo(1, 2).ValorAlfa = QStringLiteral("ANA");
+    impreso.campo(1, 23).ValorAlfa = QStringLiteral("X");
+    impreso.campo(1, 53).ValorNume = 3;
+    impreso.campo(1, 55).ValorAlfa = QStringLiteral("05");
+    impreso.campo(1, 56).ValorNume = 2016;
+    const QStringList v004 = ValoresPdf004(impreso);
+    ASSERT_EQ(v004.size(), 61);
+    EXPECT_EQ(v004[1], QStringLiteral("12,5"));
+    EXPECT_EQ(v004[2], QStringLiteral("ANA"));
+    EXPECT_EQ(v004[23], QStringLiteral("Sí"));
+    EXPECT_EQ(v004[24], QStringLiteral("Off"));
+    EXPECT_EQ(v004[53], QStringLiteral("3-05-2016"));
+
+    impreso.campo(1, 47).ValorNume = 1;
+    impreso.campo(1, 48).ValorAlfa = QStringLiteral("02");
+    impreso.campo(1, 49).ValorNume = 2016;
+    const QStringList v01C = ValoresPdf01C(impreso);
+    ASSERT_EQ(v01C.size(), 48);
+    EXPECT_EQ(v01C[47], QStringLiteral("1-02-2016"));
+}
+
+} // namespace pruebas_servicios_impreso

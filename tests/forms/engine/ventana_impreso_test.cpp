@@ -1,0 +1,586 @@
+#include "forms/engine/ventana_impreso.h"
+
+#include "core/bases_datos.h"
+#include "core/instalacion_prueba.h"
+#include "core/opciones.h"
+#include "forms/engine/hoja_impreso.h"
+#include "forms/engine/servicios_impreso.h"
+#include "maintenance/selec_codigo.h"
+#include "platform/db/espacio_trabajo.h"
+#include "platform/ui/dialogos_guion.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace pruebas_ventana_impreso {
+
+using Dialogos::Respuesta;
+
+// The workspace keeps a journal beside its first file for the rest of the program: it is made in
+// a directory that outlives every test's own.
+class EspacioVentanaImpreso : public ::testing::Environment {
+public:
+    void SetUp() override {
+        const QByteArray anterior = qgetenv("VUB_WINDIR");
+        qputenv("VUB_WINDIR", dir_.path().toLocal8Bit());
+        Espacio().beginTrans();
+        Espacio().rollback();
+        qputenv("VUB_WINDIR", anterior);
+    }
+
+private:
+    QTemporaryDir dir_;
+};
+[[maybe_unused]] const auto* const kEspacioVentanaImpreso =
+    ::testing::AddGlobalTestEnvironment(new EspacioVentanaImpreso);
+
+const QString kCodigo = QStringLiteral("A1");
+const QString kPreguntaSalir = QStringLiteral("¿Grabar los cambios realizados?");
+
+// Official boxes of model 303 by box number: the bases and quotas at 4, 10 and 21 %, the total
+// output VAT [27], the general result [46] and, on page 4, the result [71].
+constexpr int kBase4 = 7, kCuota4 = 9, kBase10 = 4, kCuota10 = 6, kBase21 = 1, kCuota21 = 3;
+constexpr int kTotal27 = 21, kResultado46 = 28, kResultado71 = 34;
+
+class VentanaImpresoPrueba : public ::testing::Test {
+protected:
+    VentanaImpresoPrueba() : antes_(ServiciosDeImpreso()) {
+        instalacion.sembrar();
+        EXPECT_EQ(AbrirBDs(), kBDsAbiertas);
+        instalacion.contribuyente(kCodigo);
+        DbGeneral.execute(QStringLiteral("UPDATE Contribuyentes SET Nif=?, Nombre=?, "
+                                         "Apellido1=?, IVAMensual=?, DomiciliaPago=? "
+                                         "WHERE Codigo=?"),
+                          {QStringLiteral("12345678Z"), QStringLiteral("ANA"),
+                           QStringLiteral("PEREZ"), QStringLiteral("No"), QStringLiteral("No"),
+                           kCodigo});
+        RsContribuyentes.requery();
+        ServiciosDeImpreso() = ServiciosImpreso();
+    }
+    ~VentanaImpresoPrueba() override { ServiciosDeImpreso() = antes_; }
+
+    // The form of the test taxpayer for a period, opened as the models window opens it.
+    std::unique_ptr<VentanaImpreso> Abrir(const QString& periodo = QStringLiteral("1")) {
+        auto v = std::make_unique<VentanaImpreso>(QStringLiteral("T303"),
+                                                  QStringLiteral("Modelo 303"));
+        v->Elegido(QStringLiteral("E,") + periodo + u',' + kCodigo);
+        v->show();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return v->Abierto(); }));
+        return v;
+    }
+
+    static double Valor(VentanaImpreso& v, int hoja, int numero) {
+        return v.Impreso().campo(hoja, numero).ValorNume;
+    }
+
+    // A click in the middle of a box of the page shown.
+    static void Pulsar(VentanaImpreso& v, int numero) {
+        const CampoImpreso& c = v.Impreso().campo(v.HojaActual(), numero);
+        QTest::mouseClick(v.PcFondo(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint((c.PCurrX + c.PAncho / 2) / 15, (c.PCurrY + c.PAlto / 2) / 15));
+    }
+
+    static void Tecla(VentanaImpreso& v, int tecla,
+                      Qt::KeyboardModifiers estado = Qt::NoModifier) {
+        QLineEdit* e = v.Cmp(1)->isVisible() ? v.Cmp(1) : v.Cmp(0);
+        QTest::keyClick(e, static_cast<Qt::Key>(tecla), estado);
+    }
+
+    // Types each amount into its box, moving with Enter from the first.
+    static void TeclearBasesYCuotas(VentanaImpreso& v) {
+        Pulsar(v, kBase4);
+        const struct {
+            int numero;
+            const char* texto;
+        } importes[] = {{kBase4, "1000"},   {kCuota4, "40"},   {kBase10, "2000"},
+                        {kCuota10, "200"},  {kBase21, "10000"}, {kCuota21, "2100"}};
+        for (const auto& i : importes) {
+            // Enter until the box is reached.
+            for (int vueltas = 0;
+                 vueltas < 5 && v.CampoActual() != v.Impreso().IndexCampos(1, i.numero);
+                 ++vueltas)
+                Tecla(v, Qt::Key_Return);
+            ASSERT_EQ(v.CampoActual(), v.Impreso().IndexCampos(1, i.numero));
+            QTest::keyClicks(v.Cmp(0), QString::fromLatin1(i.texto));
+        }
+        Tecla(v, Qt::Key_Return);
+    }
+
+    // The pixels of the page that are the blue of a value, within a rectangle of twips.
+    static int Azules(const QImage& imagen, const QRect& twips) {
+        const QRect r(twips.x() / 15, twips.y() / 15, twips.width() / 15, twips.height() / 15);
+        int n = 0;
+        for (int x = std::max(r.left(), 0); x <= std::min(r.right(), imagen.width() - 1); ++x)
+            for (int y = std::max(r.top(), 0); y <= std::min(r.bottom(), imagen.height() - 1); ++y) {
+                const QColor c = imagen.pixelColor(x, y);
+                n += c.blue() > 150 && c.red() < 110 && c.green() < 110;
+            }
+        return n;
+    }
+    static QRect Rectangulo(VentanaImpreso& v, int numero) {
+        const CampoImpreso& c = v.Impreso().campo(v.HojaActual(), numero);
+        return QRect(c.PCurrX, c.PCurrY, c.PAncho, c.PAlto);
+    }
+
+    InstalacionPrueba instalacion;
+    Dialogos::Guion guion;
+
+private:
+    ServiciosImpreso antes_;
+};
+
+// The whole road: the bases and quotas typed into page 1 give the total output VAT, the general
+// result and, on page 4, the result; each total is drawn inside its own box as it changes.
+TEST_F(VentanaImpresoPrueba, TeclearBasesRecalculaYDibujaLosTotales) {
+    auto v = Abrir();
+    EXPECT_EQ(v->windowTitle(), QStringLiteral("Modelo 303 - Trimestre 1, hoja 1"));
+    EXPECT_EQ(v->LbCod()->text(), QStringLiteral("Código  A1"));
+    EXPECT_EQ(v->TotalHojas(), 4);
+    // The taxpayer's NIF is drawn in its box from the start.
+    EXPECT_EQ(v->Impreso().campo(1, 67).ValorAlfa, QStringLiteral("12345678Z"));
+    EXPECT_GT(Azules(v->PcFondo()->lienzo(), Rectangulo(*v, 67)), 0);
+    EXPECT_EQ(Azules(v->PcFondo()->lienzo(), Rectangulo(*v, kTotal27)), 0);
+
+    TeclearBasesYCuotas(*v);
+    const struct {
+        int hoja, numero;
+        double valor;
+    } esperados[] = {{1, kBase4, 1000},    {1, kCuota4, 40},        {1, kBase10, 2000},
+                     {1, kCuota10, 200},   {1, kBase21, 10000},     {1, kCuota21, 2100},
+                     {1, kTotal27, 2340},  {1, kResultado46, 2340}, {4, kResultado71, 2340}};
+    for (const auto& e : esperados)
+        EXPECT_EQ(Valor(*v, e.hoja, e.numero), e.valor) << e.hoja << " " << e.numero;
+    EXPECT_EQ(v->EstadoCambios(), -1);
+
+    // The recalculated totals are drawn inside their rectangles and nowhere beside them.
+    const QImage pagina = v->PcFondo()->grab().toImage();
+    for (int numero : {kTotal27, kResultado46}) {
+        SCOPED_TRACE(numero);
+        const QRect r = Rectangulo(*v, numero);
+        EXPECT_GT(Azules(pagina, r), 20);
+        EXPECT_EQ(Azules(pagina, QRect(r.left() - 1500, r.top(), 1400, r.height())), 0);
+        EXPECT_EQ(Azules(pagina, QRect(r.left(), r.bottom() + 30, r.width(), 60)), 0);
+    }
+    // A picture of the window for a person to look at, when asked for.
+    if (const QString captura = qEnvironmentVariable("RUK_CAPTURA_IMPRESO"); !captura.isEmpty()) {
+        QApplication::processEvents();
+        const QPixmap imagen = QGuiApplication::platformName() == u"offscreen"
+                                   ? v->grab()
+                                   : v->screen()->grabWindow(v->winId());
+        EXPECT_TRUE(imagen.save(captura));
+    }
+    // Page 4 shows the result it was recalculated to.
+    Tecla(*v, Qt::Key_F8);
+    EXPECT_EQ(v->HojaActual(), 4);
+    EXPECT_GT(Azules(v->PcFondo()->lienzo(), Rectangulo(*v, kResultado71)), 20);
+    guion.responder(Respuesta::No, kPreguntaSalir);
+    v->close();
+    EXPECT_TRUE(guion.agotado());
+}
+
+// Enter, Down and Up move between the accessible boxes of a page and beep at its ends, where
+// the page is scrolled to its end or its top; the page keys move between pages; a page with no
+// accessible box enters none.
+TEST_F(VentanaImpresoPrueba, MovimientoEntreCamposYHojas) {
+    auto v = Abrir();
+    const int primero = v->CampoActual();
+    EXPECT_EQ(primero, 6);
+    Tecla(*v, Qt::Key_Down);
+    EXPECT_EQ(v->CampoActual(), 7);
+    Tecla(*v, Qt::Key_Up);
+    EXPECT_EQ(v->CampoActual(), primero);
+    Tecla(*v, Qt::Key_Up);
+    EXPECT_EQ(v->CampoActual(), primero);
+    EXPECT_EQ(v->Vs()->value(), 0);
+
+    Tecla(*v, Qt::Key_End, Qt::ControlModifier);
+    const int ultimo = v->CampoActual();
+    EXPECT_EQ(ultimo, v->Impreso().IndexCampos(1, 52)); // [44], the last one typed on page 1
+    EXPECT_GT(v->Vs()->maximum(), 0);
+    EXPECT_EQ(v->Vs()->value(), v->Vs()->maximum());
+    Tecla(*v, Qt::Key_Return);
+    EXPECT_EQ(v->CampoActual(), ultimo);
+    EXPECT_EQ(v->Vs()->value(), v->Vs()->maximum());
+    // The edit box is inside the frame.
+    const QPoint arriba = v->Cmp(0)->mapTo(v->PcWin()->viewport(), QPoint(0, 0));
+    EXPECT_GE(arriba.y(), 0);
+    EXPECT_LE(arriba.y() + v->Cmp(0)->height(), v->PcWin()->viewport()->height());
+    // Page Up and Page Down scroll by the small step and keep the box; Ctrl+Home goes back to
+    // the first box and the top.
+    const int maximo = v->Vs()->value();
+    Tecla(*v, Qt::Key_PageUp);
+    EXPECT_LT(v->Vs()->value(), maximo);
+    EXPECT_GT(v->Vs()->value(), 0);
+    EXPECT_EQ(v->CampoActual(), ultimo);
+    Tecla(*v, Qt::Key_PageDown);
+    EXPECT_EQ(v->Vs()->value(), maximo);
+    Tecla(*v, Qt::Key_Home);
+    EXPECT_EQ(v->CampoActual(), ultimo);
+    Tecla(*v, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(v->CampoActual(), primero);
+    EXPECT_EQ(v->Vs()->value(), 0);
+
+    Tecla(*v, Qt::Key_F7);
+    EXPECT_EQ(v->HojaActual(), 2);
+    EXPECT_EQ(v->windowTitle(), QStringLiteral("Modelo 303 - Trimestre 1, hoja 2"));
+    EXPECT_GE(v->CampoActual(), 0);
+    EXPECT_EQ(v->Vs()->value(), 0);
+    Tecla(*v, Qt::Key_F6);
+    Tecla(*v, Qt::Key_F6);
+    EXPECT_EQ(v->HojaActual(), 1);
+    Tecla(*v, Qt::Key_F8);
+    Tecla(*v, Qt::Key_F7);
+    EXPECT_EQ(v->HojaActual(), 4);
+    Tecla(*v, Qt::Key_F5);
+    EXPECT_EQ(v->HojaActual(), 1);
+
+    // Page 3 with every box closed to the user: no box is entered, and coming back works.
+    for (int slot = 0; !v->Impreso().Hojas(3, slot).vacio(); ++slot)
+        v->Impreso().Hojas(3, slot).Accesible = false;
+    v->Accion(QStringLiteral("MImpreso(3)"))->trigger();
+    EXPECT_EQ(v->HojaActual(), 3);
+    EXPECT_EQ(v->CampoActual(), -1);
+    EXPECT_FALSE(v->Cmp(0)->isVisible());
+    EXPECT_FALSE(v->Cmp(1)->isVisible());
+    v->Accion(QStringLiteral("MHoja(0)"))->trigger();
+    EXPECT_EQ(v->CampoActual(), primero);
+    EXPECT_TRUE(v->Cmp(1)->isVisible());
+    guion.responder(Respuesta::No, kPreguntaSalir);
+    v->close();
+    EXPECT_TRUE(guion.agotado());
+}
+
+// Saved, closed and opened again, the form shows what was typed; the save question comes on
+// every close, also when nothing changed since the save.
+TEST_F(VentanaImpresoPrueba, GrabarYVolverAAbrir) {
+    {
+        auto v = Abrir();
+        TeclearBasesYCuotas(*v);
+        v->Accion(QStringLiteral("Menu(25)"))->trigger();
+        EXPECT_EQ(v->EstadoCambios(), 0);
+        guion.responder(Respuesta::No, kPreguntaSalir);
+        v->close();
+        EXPECT_FALSE(v->isVisible());
+    }
+    {
+        auto v = Abrir();
+        EXPECT_EQ(Valor(*v, 1, kBase21), 10000);
+        EXPECT_EQ(Valor(*v, 1, kCuota21), 2100);
+        EXPECT_EQ(Valor(*v, 1, kTotal27), 2340);
+        EXPECT_EQ(Valor(*v, 4, kResultado71), 2340);
+        EXPECT_GT(Azules(v->PcFondo()->lienzo(), Rectangulo(*v, kTotal27)), 20);
+        // Nothing changed, and still the question; Yes saves again.
+        guion.responder(Respuesta::Si, kPreguntaSalir);
+        v->close();
+    }
+    EXPECT_TRUE(guion.agotado());
+    const QStringList textos = guion.textos();
+    EXPECT_EQ(textos.count(kPreguntaSalir), 2);
+}
+
+// The page reset asks first: No changes nothing; Yes clears the page shown, puts back its
+// defaults and taxpayer data, and recalculates the pages after it, not the page itself.
+TEST_F(VentanaImpresoPrueba, InicializarLaHoja) {
+    auto v = Abrir();
+    TeclearBasesYCuotas(*v);
+    v->Accion(QStringLiteral("Menu(25)"))->trigger();
+
+    guion.responder(Respuesta::No, QStringLiteral("¿Inicializar los campos de esta hoja?"));
+    v->Accion(QStringLiteral("MHoja(30)"))->trigger();
+    EXPECT_EQ(Valor(*v, 1, kBase21), 10000);
+    EXPECT_EQ(v->EstadoCambios(), 0);
+
+    v->Impreso().campo(1, 67).ValorAlfa = QStringLiteral("OTRO");
+    guion.responder(Respuesta::Si, QStringLiteral("¿Inicializar los campos de esta hoja?"));
+    v->Accion(QStringLiteral("MHoja(30)"))->trigger();
+    EXPECT_EQ(v->EstadoCambios(), -1);
+    EXPECT_EQ(Valor(*v, 1, kBase21), 0);
+    EXPECT_EQ(Valor(*v, 1, kCuota21), 0);
+    EXPECT_EQ(Valor(*v, 1, kTotal27), 0);
+    EXPECT_EQ(v->Impreso().campo(1, 67).ValorAlfa, QStringLiteral("12345678Z"));
+    EXPECT_EQ(v->Impreso().campo(1, 69).ValorAlfa, QStringLiteral("2016"));
+    EXPECT_EQ(v->Impreso().campo(1, 70).ValorAlfa, QStringLiteral("1"));
+    // Page 4 follows the cleared page 1.
+    EXPECT_EQ(Valor(*v, 4, kResultado71), 0);
+    EXPECT_EQ(Azules(v->PcFondo()->lienzo(), Rectangulo(*v, kCuota21)), 0);
+    EXPECT_EQ(v->CampoActual(), 6);
+    guion.responder(Respuesta::No, kPreguntaSalir);
+    v->close();
+    EXPECT_TRUE(guion.agotado());
+}
+
+// The edit box shows the box it is on: entering an accessible computed box after typing into
+// another never carries that text over, and Enter stores the box's own value back.
+TEST_F(VentanaImpresoPrueba, CampoCalculadoMuestraSuPropioValor) {
+    auto v = Abrir();
+    Tecla(*v, Qt::Key_F8);
+    // The amount to compensate, made accessible here, follows [67] in the walk.
+    const int compensar = v->Impreso().IndexCampos(4, 33);
+    v->Impreso().Hojas(4, compensar).Accesible = true;
+    Pulsar(*v, 12);
+    QTest::keyClicks(v->Cmp(0), QStringLiteral("500"));
+    Pulsar(*v, 14);
+    QTest::keyClicks(v->Cmp(0), QStringLiteral("200"));
+    // [69] = 200 - 500: 300 left to compensate.
+    EXPECT_EQ(Valor(*v, 4, 33), 300);
+    Pulsar(*v, 33);
+    EXPECT_EQ(v->CampoActual(), compensar);
+    EXPECT_EQ(v->Cmp(0)->text(), QStringLiteral("300,00"));
+    Tecla(*v, Qt::Key_Return);
+    EXPECT_EQ(Valor(*v, 4, 33), 300);
+    EXPECT_EQ(Valor(*v, 4, 14), 200);
+    guion.responder(Respuesta::No, kPreguntaSalir);
+    v->close();
+}
+
+// Keys go through the filter of the box's type, and a number typed over a computed box fixes it:
+// the recalculation keeps it instead of its default.
+TEST_F(VentanaImpresoPrueba, TecleoPorTipoYCampoFijado) {
+    auto v = Abrir();
+    Pulsar(*v, kBase21);
+    QTest::keyClicks(v->Cmp(0), QStringLiteral("1x2.5"));
+    EXPECT_EQ(v->Cmp(0)->text(), QStringLiteral("12,5"));
+    EXPECT_EQ(Valor(*v, 1, kBase21), 12.5);
+    Pulsar(*v, kCuota21);
+    QTest::keyClicks(v->Cmp(0), QStringLiteral("300"));
+
+    Tecla(*v, Qt::Key_F8);
+    // A whole-number box takes digits only.
+    Pulsar(*v, 58);
+    QTest::keyClicks(v->Cmp(0), QStringLiteral("a7,"));
+    EXPECT_EQ(v->Cmp(0)->text(), QStringLiteral("7"));
+    // The State's share, 100 by default: 50 typed halves what is attributed to it.
+    Pulsar(*v, 10);
+    EXPECT_EQ(v->Cmp(0)->text(), QStringLiteral("100,00"));
+    QTest::keyClicks(v->Cmp(0), QStringLiteral("50"));
+    EXPECT_EQ(v->Impreso().campo(4, 10).ValorAlfa, QStringLiteral("F"));
+    EXPECT_EQ(Valor(*v, 4, 10), 50);
+    EXPECT_EQ(Valor(*v, 4, 11), 150);
+    guion.responder(Respuesta::No, kPreguntaSalir);
+    v->close();
+}
+
+// Model 130: the payments [15] (box 32) turn to 0 while the yield [14] (box 31) is negative; the
+// deduction [16] (box 36) turns to 0 when the yield does not exceed the payments, and a deduction
+// above 660.14 already held becomes 660.14 at its next change.
+TEST_F(VentanaImpresoPrueba, ReglasDelModelo130) {
+    struct Caso {
+        const char* nombre;
+        double rendimiento, pagos, deduccion;
+        int casilla;
+        const char* tecleado;
+        const char* texto;
+        double valor;
+    };
+    const Caso casos[] = {
+        {"pagos con rendimiento negativo", -100, 0, 0, 32, "50", "0,00", 0},
+        {"pagos con rendimiento positivo", 100, 0, 0, 32, "50", "50", 50},
+        {"deducción sin rendimiento neto", 1000, 1000, 0, 36, "70", "0,00", 0},
+        {"deducción dentro del límite", 5000, 0, 0, 36, "70", "70", 70},
+        {"deducción sobre el límite", 5000, 0, 700, 36, "1", "660,14", 660.14},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        VentanaImpreso v(QStringLiteral("T130"), QStringLiteral("Modelo 130"));
+        v.Elegido(QStringLiteral("E,1,") + kCodigo);
+        v.show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return v.Abierto(); }));
+        v.Impreso().campo(1, 31).ValorNume = c.rendimiento;
+        v.Impreso().campo(1, 32).ValorNume = c.pagos;
+        v.Impreso().campo(1, 36).ValorNume = c.deduccion;
+        Pulsar(v, c.casilla);
+        ASSERT_EQ(v.CampoActual(), v.Impreso().IndexCampos(1, c.casilla));
+        QTest::keyClicks(v.Cmp(0), QString::fromLatin1(c.tecleado));
+        EXPECT_EQ(v.Cmp(0)->text(), QString::fromLatin1(c.texto));
+        EXPECT_EQ(Valor(v, 1, c.casilla), c.valor);
+        guion.responder(Respuesta::No, kPreguntaSalir);
+        v.close();
+    }
+    EXPECT_TRUE(guion.agotado());
+}
+
+// A box whose help is a list of values shows it in the balloon, placed by its number of lines;
+// any other help goes to the message line; scrolling hides the balloon.
+TEST_F(VentanaImpresoPrueba, AyudaEnGloboYEnLineaDeMensaje) {
+    auto v = Abrir();
+    Pulsar(*v, 73);
+    EXPECT_TRUE(v->PcAyuda()->isVisible());
+    EXPECT_TRUE(v->LbInfo()->text().contains(QStringLiteral("2 No (régimen general y simplificado)")));
+    EXPECT_EQ(v->PcAyuda()->height(), 113); // 1700 twips
+    EXPECT_TRUE(v->Mensaje()->text().isEmpty());
+    Pulsar(*v, kBase21);
+    EXPECT_FALSE(v->PcAyuda()->isVisible());
+    EXPECT_TRUE(v->Mensaje()->text().endsWith(QStringLiteral("Base imponible [07]")));
+    Pulsar(*v, 73);
+    ASSERT_TRUE(v->PcAyuda()->isVisible());
+    v->Vs()->setValue(v->Vs()->value() + 10);
+    EXPECT_FALSE(v->PcAyuda()->isVisible());
+    guion.responder(Respuesta::No, kPreguntaSalir);
+    v->close();
+}
+
+// Until the import and the output dialog are installed their commands say so and change
+// nothing; installed, they get the form with the taxpayer's arguments and the payment mark.
+TEST_F(VentanaImpresoPrueba, ImportarEImprimirPorSusServicios) {
+    auto v = Abrir();
+    Pulsar(*v, kBase21);
+    QTest::keyClicks(v->Cmp(0), QStringLiteral("300"));
+    v->Accion(QStringLiteral("Menu(50)"))->trigger();
+    v->Accion(QStringLiteral("Menu(35)"))->trigger();
+    EXPECT_EQ(Valor(*v, 1, kBase21), 300);
+    const QStringList textos = guion.textos();
+    ASSERT_EQ(textos.size(), 2);
+    EXPECT_TRUE(textos[0].contains(QStringLiteral("importación de datos de este modelo no está "
+                                                  "disponible")));
+    EXPECT_TRUE(textos[1].contains(QStringLiteral("impresión de este modelo no está disponible")));
+
+    ImportacionImpreso recibida;
+    ServiciosDeImpreso().importarDatosModelo = [&](ImportacionImpreso& datos) {
+        // An import that fills the quota at 21 % and the State's share of 100 %.
+        recibida = datos;
+        datos.impreso->campo(1, kCuota21).ValorNume = 2100;
+        datos.impreso->campo(4, 10).ValorNume = 100;
+    };
+    SalidaImpreso salida;
+    ServiciosDeImpreso().imprimir = [&](const SalidaImpreso& s) { salida = s; };
+    guion.responder(Respuesta::Si, QStringLiteral("Con la importación se inicializarán"));
+    v->Accion(QStringLiteral("Menu(50)"))->trigger();
+    EXPECT_EQ(recibida.codigoContribuyente, kCodigo);
+    EXPECT_EQ(recibida.identificador, kCodigo);
+    EXPECT_EQ(recibida.periodo, QStringLiteral("1"));
+    EXPECT_EQ(recibida.codigoModelo, QStringLiteral("303"));
+    EXPECT_EQ(recibida.prefijo, QStringLiteral("E"));
+    EXPECT_EQ(recibida.participacion, Importe::desdeEntero(100));
+    // Cleared first, then recalculated whole.
+    EXPECT_EQ(Valor(*v, 1, kBase21), 0);
+    EXPECT_EQ(Valor(*v, 1, kTotal27), 2100);
+    EXPECT_EQ(Valor(*v, 4, kResultado71), 2100);
+
+    v->Accion(QStringLiteral("Menu(35)"))->trigger();
+    EXPECT_EQ(salida.tag, QStringLiteral("EA1"));
+    EXPECT_EQ(salida.parametros, QStringLiteral("1,303,E,1"));
+    EXPECT_EQ(salida.marcaPago, QStringLiteral("True"));
+    EXPECT_EQ(salida.codigoContribuyente, kCodigo);
+    EXPECT_FALSE(salida.fueraDePantalla);
+    guion.responder(Respuesta::No, kPreguntaSalir);
+    v->close();
+    EXPECT_TRUE(guion.agotado());
+}
+
+// Opened from the main window's option, the window asks for the code and period through the
+// chooser; a later period asks about the earlier one; a cancelled chooser closes the window
+// without the save question.
+TEST_F(VentanaImpresoPrueba, EleccionPorElSelectorDeCodigo) {
+    RegistrarVentanaImpreso();
+    EXPECT_TRUE(Opciones::Registrada(QStringLiteral("ImpresosPan")));
+    {
+        VentanaImpreso v(QStringLiteral("T303"), QStringLiteral("Modelo 303"));
+        AlAbrirse<SelecCodigo> selector([](SelecCodigo& s) {
+            s.Cmp(0)->setText(kCodigo);
+            s.Cmp(1)->setText(QStringLiteral("2"));
+            s.CmOp(1)->click();
+        });
+        guion.responder(Respuesta::Si, QStringLiteral("periodo anterior"));
+        v.show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return v.Abierto(); }));
+        EXPECT_EQ(v.Periodo(), QStringLiteral("2"));
+        EXPECT_EQ(v.windowTitle(), QStringLiteral("Modelo 303 - Trimestre 2, hoja 1"));
+        guion.responder(Respuesta::No, kPreguntaSalir);
+        v.close();
+    }
+    {
+        VentanaImpreso v(QStringLiteral("T303"), QStringLiteral("Modelo 303"));
+        AlAbrirse<SelecCodigo> selector([](SelecCodigo& s) { s.CmOp(0)->click(); });
+        v.show();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !v.isVisible(); }));
+        EXPECT_FALSE(v.Abierto());
+    }
+    EXPECT_TRUE(guion.agotado());
+}
+
+// A page without its picture is told once and shown empty, with no box entered; the other pages
+// go on as usual.
+TEST_F(VentanaImpresoPrueba, HojaSinImagen) {
+    ASSERT_TRUE(QFile::remove(instalacion.anyo() + QStringLiteral("303E102.JPG")));
+    auto v = Abrir();
+    Tecla(*v, Qt::Key_F7);
+    EXPECT_EQ(v->HojaActual(), 2);
+    EXPECT_EQ(v->CampoActual(), -1);
+    EXPECT_FALSE(v->Cmp(0)->isVisible());
+    v->Accion(QStringLiteral("MHoja(10)"))->trigger();
+    EXPECT_EQ(v->HojaActual(), 3);
+    EXPECT_GE(v->CampoActual(), 0);
+    v->Accion(QStringLiteral("MHoja(5)"))->trigger();
+    EXPECT_EQ(v->HojaActual(), 2);
+    EXPECT_EQ(guion.textos(),
+              QStringList{QStringLiteral("No se ha encontrado la hoja 02 del modelo 303E1.")});
+    guion.responder(Respuesta::No, kPreguntaSalir);
+    v->close();
+    EXPECT_TRUE(guion.agotado());
+}
+
+// The change of code or period offers to save what changed, asks through the chooser and shows
+// the new period; a cancelled chooser keeps the form open as it was.
+TEST_F(VentanaImpresoPrueba, CambioDeCodigoYPeriodo) {
+    auto v = Abrir();
+    Pulsar(*v, kBase21);
+    QTest::keyClicks(v->Cmp(0), QStringLiteral("100"));
+    {
+        AlAbrirse<SelecCodigo> selector([](SelecCodigo& s) { s.CmOp(0)->click(); });
+        guion.responder(Respuesta::No, QStringLiteral("¿Grabar los cambios realizados?"));
+        v->Accion(QStringLiteral("MImpreso(40)"))->trigger();
+    }
+    EXPECT_TRUE(v->Abierto());
+    EXPECT_EQ(Valor(*v, 1, kBase21), 100);
+    {
+        AlAbrirse<SelecCodigo> selector([](SelecCodigo& s) {
+            EXPECT_EQ(s.Cmp(1)->text(), QStringLiteral("1"));
+            s.Cmp(0)->setText(kCodigo);
+            s.Cmp(1)->setText(QStringLiteral("3"));
+            s.CmOp(1)->click();
+        });
+        guion.responder(Respuesta::Si, QStringLiteral("¿Grabar los cambios realizados?"));
+        guion.responder(Respuesta::Si, QStringLiteral("periodo anterior"));
+        v->Accion(QStringLiteral("MImpreso(40)"))->trigger();
+    }
+    EXPECT_TRUE(v->Abierto());
+    EXPECT_EQ(v->Periodo(), QStringLiteral("3"));
+    EXPECT_EQ(v->windowTitle(), QStringLiteral("Modelo 303 - Trimestre 3, hoja 1"));
+    EXPECT_EQ(Valor(*v, 1, kBase21), 0);
+    // The first period was saved before the change.
+    Recordset rs = DbDatos.openRecordset(
+        QStringLiteral("SELECT ValorNume FROM Liquidaciones WHERE Codigo='EA1' AND "
+                       "Modelo='303E' AND Tipo='1' AND Hoja=1 AND IndexCampo=1"));
+    ASSERT_FALSE(rs.eof());
+    EXPECT_EQ(rs.value(0).toDouble(), 100);
+    rs.close();
+    guion.responder(Respuesta::No, kPreguntaSalir);
+    v->close();
+    EXPECT_TRUE(guion.agotado());
+}
+
+// The entry point of the models window opens the form of that taxpayer and period directly.
+TEST_F(VentanaImpresoPrueba, AperturaDirectaDeUnModelo) {
+    bool visto = false;
+    AlAbrirse<VentanaImpreso> ventana([&](VentanaImpreso& v) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return v.Abierto(); }));
+        visto = v.CodigoModelo() == u"303" && v.Periodo() == u"1" &&
+                v.LbCod()->text() == QStringLiteral("Código  A1");
+        guion.responder(Respuesta::No, kPreguntaSalir);
+        v.close();
+    });
+    AbrirImpresoContribuyente(QStringLiteral("303"), kCodigo, QStringLiteral("1"));
+    EXPECT_TRUE(visto);
+    EXPECT_TRUE(guion.agotado());
+}
+
+} // namespace pruebas_ventana_impreso
