@@ -12,6 +12,8 @@
 #include "maintenance/listar_ficha.h"
 #include "platform/ui/idioma.h"
 #include "taxpayers/entrada_datos.h"
+#include "taxpayers/epigrafes.h"
+#include "taxpayers/modulos_empre.h"
 #include "taxpayers/ventanas_ficheros.h"
 
 #include <QApplication>
@@ -40,6 +42,9 @@ int main(int argc, char** argv) {
     RegistrarVentanaContribuyente();
     // The windows of the taxpayer's master files, opened from the taxpayer window's folder tabs.
     RegistrarVentanasFicheros();
+    // Folder 1, its regularisation (Ctrl+R) and the legal epigraph tables of the main menu.
+    RegistrarVentanasModulos();
+    RegistrarVentanaEpigrafes();
     // Ctrl+F of the record windows prints the taxpayer card.
     InstalarServiciosFicha();
 
