@@ -10,7 +10,9 @@
 #include "platform/text/formato.h"
 #include "platform/ui/dialogos.h"
 #include "platform/ui/puntero.h"
+#include "platform/report/vista_previa.h"
 #include "taxpayers/carpetas_contribuyente.h"
+#include "taxpayers/detalle_modulos.h"
 #include "taxpayers/indices_modulos.h"
 #include "taxpayers/modulos_empre_indices.h"
 #include "taxpayers/regula_modulos.h"
@@ -343,16 +345,39 @@ void ModulosEmpre::LbOp_Click(int indice) {
         if (recordset())
             ponerPresentando(false);
     } else if (indice == 4) {
-        // The detail of the computation: saved first, and computed afresh.
-        if (RegGrabar(*this, recordset())) {
-            Calculo(1);
-            VentanaFichero::LbOp_Click(indice);
-        }
+        if (RegGrabar(*this, recordset()))
+            ListarModulo();
     } else {
         VentanaFichero::LbOp_Click(indice);
     }
     if (recordset())
         tomarEpigrafeActual();
+}
+
+Informes::Maquetacion ModulosEmpre::MaquetarDetalle() {
+    // The report shows fresh results.
+    Calculo(1);
+    DetalleModulos d;
+    d.codigo = codigoContribuyente();
+    d.contador = recordset() ? recordset()->value(QStringLiteral("Contador")) : QVariant();
+    d.titulo = LbCod() ? LbCod()->text() : QString();
+    d.rdtoNetoModulos = RdtoNetoModulos;
+    d.exceso = ExcesoLegal;
+    return MaquetarDetalleModulos(d);
+}
+
+void ModulosEmpre::ListarModulo() {
+    try {
+        std::optional<Informes::Maquetacion> m;
+        {
+            PunteroEspera espera;
+            m = MaquetarDetalle();
+        }
+        PunteroPorDefecto();
+        Informes::VerInforme(*m, this);
+    } catch (const ErrorSistema& e) {
+        TratarError(objectName(), QStringLiteral("ListarModulo()"), e);
+    }
 }
 
 void ModulosEmpre::LbMov_Click(int indice) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "maintenance/ventana_fichero.h"
+#include "platform/report/maquetacion.h"
 #include "taxpayers/calculo_modulos.h"
 
 #include <QStringList>
@@ -55,6 +56,9 @@ public:
     // The previous-data dialog, after the record passes validation.
     void CmCalInd_Click();
     void ImBrw_Click();
+    // The calculation detail of the record shown (the card operation), computed afresh.
+    Informes::Maquetacion MaquetarDetalle();
+    void ListarModulo();
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;

@@ -116,6 +116,22 @@ TEST_F(EpigrafesPrueba, NuevoEpigrafeEnLaCopiaDelUsuario) {
     EXPECT_EQ(legal->precios.value(0), Importe::desdeEntero(1000));
     ASSERT_TRUE(legal->fila.exceso.has_value());
     EXPECT_EQ(*legal->fila.exceso, Importe::desdeEntero(5000));
+
+    // Opened again, it edits the same copy while the program reads it.
+    {
+        auto v = Abrir(QStringLiteral("R"));
+        ASSERT_TRUE(abierta);
+        // The first row is now the agricultural 9990, whose type the combo shows.
+        EXPECT_EQ(v->CbTipo()->currentText(), QStringLiteral("AGRARIA"));
+        v->LbOp_Click(3);
+        v->CbTipo()->setCurrentIndex(0);
+        Teclear(v->Cmp(0), QStringLiteral("9991"));
+        Tecla(Qt::Key_Return);
+        v->LbOp_Click(0);
+    }
+    EXPECT_EQ(Filas(RutaLegalUsuario(), QStringLiteral("LegalModulos"), QStringLiteral("9991")), 1);
+    EXPECT_TRUE(LeerEpigrafeModulos(QStringLiteral("9991")).has_value());
+    EXPECT_EQ(Huella(RutaLegalInstalada()), instalada);
     EXPECT_TRUE(informador.llamadas.isEmpty());
 }
 

@@ -239,6 +239,45 @@ TEST_F(ModulosEmprePrueba, CambioDeEpigrafe) {
     EXPECT_FALSE(v->Cmp(9)->text().contains(u'5'));
 }
 
+// Ctrl+L on the epigraph browses the legal modules; on a new card the chosen epigraph brings
+// its modules without a question and keeps the typed units.
+TEST_F(ModulosEmprePrueba, BrowseDeEpigrafes) {
+    guion.responder(Respuesta::Si, QStringLiteral("No existen registros"));
+    ModulosEmpre* v = Abrir();
+    ASSERT_TRUE(v);
+    PeticionBrw pedida;
+    Servicios().brwLlamada = [&pedida](const PeticionBrw& p) {
+        pedida = p;
+        return QStringLiteral("7212");
+    };
+    v->Cmp(0)->setFocus();
+    EXPECT_TRUE(v->ImBrw()->isVisible());
+    Tecla(Qt::Key_L, Qt::ControlModifier);
+    EXPECT_EQ(pedida.nombre, QStringLiteral("LegalModulos"));
+    EXPECT_EQ(pedida.tipoActividad, QStringLiteral("E"));
+    EXPECT_EQ(v->Cmp(0)->text(), QStringLiteral("7212"));
+    EXPECT_EQ(v->Cmp(1)->text(), QStringLiteral("Transporte por autotaxis"));
+    EXPECT_EQ(QApplication::focusWidget(), v->Cmp(1));
+    EXPECT_FALSE(v->ImBrw()->isVisible());
+    EXPECT_TRUE(guion.sinGuion().isEmpty()) << guion.sinGuion().join(u'\n').toStdString();
+}
+
+// The calculation detail shows the stored row with the figures of a fresh computation: the net
+// yield by modules less 5 % of it, the legal threshold, the quarters.
+TEST_F(ModulosEmprePrueba, DetalleDelCalculo) {
+    ModulosEmpre* v = CafeNuevo();
+    ASSERT_TRUE(v);
+    Tecla(Qt::Key_G, Qt::ControlModifier);
+    const Informes::Maquetacion m = v->MaquetarDetalle();
+    ASSERT_EQ(m.filas(), 1);
+    const QStringList textos = m.textos(0);
+    for (const char* esperado :
+         {"DETALLE DEL CALCULO", "6732", "Otros cafés y bares", "18.618,64", "18.207,66",
+          "910,38", "17.297,28", "(19.084,78)", "691,89"})
+        EXPECT_TRUE(textos.contains(QString::fromUtf8(esperado))) << esperado;
+    EXPECT_TRUE(informador.llamadas.isEmpty());
+}
+
 // The previous-data dialog writes the indices it proposes into the card, which recomputes; the
 // previous data reach the row when the card is saved; Cancel changes nothing.
 TEST_F(ModulosEmprePrueba, DatosPreviosProponenIndices) {
