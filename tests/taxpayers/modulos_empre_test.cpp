@@ -116,11 +116,11 @@ TEST_F(ModulosEmprePrueba, CafeDeAltaRegularizadoYGrabado) {
         EXPECT_EQ(v->Cmp(52 + q)->text(), QStringLiteral("691,89"));
     }
 
-    // A threshold left over from elsewhere is never the one applied.
-    v->ExcesoLegal = QStringLiteral("1");
     bool regularizada = false;
     {
         AlAbrirse<RegulaModulos> regula([&](RegulaModulos& r) {
+            // A threshold left on the card from elsewhere is never the one applied.
+            v->ExcesoLegal = QStringLiteral("1");
             EXPECT_EQ(r.Cmp(12)->text(), QStringLiteral("1800"));
             EXPECT_EQ(r.LbDes(2)->text(), v->Cmp(15)->text());
             // 2.700 hours of staff over 18 years: 1,50 units, carried into module 1.
@@ -132,7 +132,9 @@ TEST_F(ModulosEmprePrueba, CafeDeAltaRegularizadoYGrabado) {
             EXPECT_EQ(r.LbImp(20)->text(), QStringLiteral("287,69"));
             EXPECT_EQ(r.LbImp(28)->text(), QStringLiteral("17.508,99"));
             EXPECT_EQ(r.LbImp(29)->text(), QStringLiteral("875,45"));
-            EXPECT_EQ(r.LbImp(31)->text(), QStringLiteral("16.633,54"));
+            EXPECT_EQ(r.LbImp(30)->text(), QStringLiteral("16.633,54"));
+            Teclear(r.Cmp(20), QStringLiteral("100"));
+            EXPECT_EQ(r.LbImp(31)->text(), QStringLiteral("16.533,54"));
             regularizada = true;
             r.CmOp(0)->click();
         });
@@ -141,7 +143,7 @@ TEST_F(ModulosEmprePrueba, CafeDeAltaRegularizadoYGrabado) {
     }
     ASSERT_TRUE(regularizada);
     EXPECT_EQ(Tag(v->LbOp(1)), QStringLiteral("*"));
-    EXPECT_EQ(v->Cmp(67)->text(), QStringLiteral("16.633,54"));
+    EXPECT_EQ(v->Cmp(67)->text(), QStringLiteral("16.533,54"));
     Tecla(Qt::Key_G, Qt::ControlModifier);
     EXPECT_EQ(Tag(v->LbOp(1)), QString());
 
@@ -151,7 +153,8 @@ TEST_F(ModulosEmprePrueba, CafeDeAltaRegularizadoYGrabado) {
     EXPECT_DOUBLE_EQ(Dinero(QStringLiteral("NetoTrimestre1")), 17297.28);
     EXPECT_DOUBLE_EQ(Dinero(QStringLiteral("CuotaTrimestre4")), 691.89);
     EXPECT_DOUBLE_EQ(Dinero(QStringLiteral("UnidadRegularizada1")), 1.5);
-    EXPECT_DOUBLE_EQ(Dinero(QStringLiteral("NetoModulos")), 16633.54);
+    EXPECT_DOUBLE_EQ(Dinero(QStringLiteral("NetoModulos")), 16533.54);
+    EXPECT_DOUBLE_EQ(Dinero(QStringLiteral("RdtoIrregular")), 100);
     EXPECT_TRUE(informador.llamadas.isEmpty());
     EXPECT_TRUE(guion.sinGuion().isEmpty()) << guion.sinGuion().join(u'\n').toStdString();
 }

@@ -174,6 +174,18 @@ TEST(RegularizacionModulos, IndicesYRendimientoNegativo) {
     }
 }
 
+// The 5 % is held to four decimals and the net yield rounded once: 100,10 gives a reduction
+// shown as 5,01 (5,005) and a net yield of 95,10 (95,095).
+TEST(RegularizacionModulos, ReduccionGeneralSinRedondeoPrevio) {
+    const QMap<int, QString> v = {{12, "1800"}, {15, "1,00"}};
+    const QStringList e = EtiquetasRegula({{7, "100,10"}});
+    const ResultadoRegulacion r = CalculoRegulacion(CamposRegula(v), e, "6732", UmbralRegula("50000"));
+    ASSERT_EQ(r.fallo, FalloCalculo::Ninguno);
+    EXPECT_EQ(r.etiquetas[kRdtoNetoModulos], "100,10");
+    EXPECT_EQ(r.etiquetas[kReduccionGeneral], "5,01");
+    EXPECT_EQ(r.etiquetas[kRdtoNetoActividad], "95,10");
+}
+
 // Bakeries count the staff of both modules: 2 + 1 persons, coefficient 0,40, c = 0,1333;
 // 0,1333 × 2 × 1.000 + 0,1333 × 1 × 2.000 = 533,20.
 TEST(RegularizacionModulos, ObradorCuentaDosModulosDePersonal) {
