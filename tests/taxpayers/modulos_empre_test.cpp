@@ -159,6 +159,24 @@ TEST_F(ModulosEmprePrueba, CafeDeAltaRegularizadoYGrabado) {
     EXPECT_TRUE(guion.sinGuion().isEmpty()) << guion.sinGuion().join(u'\n').toStdString();
 }
 
+// A saved activity shows its results computed afresh from its stored fields, whatever the row
+// held.
+TEST_F(ModulosEmprePrueba, AlAbrirRecalculaLoGuardado) {
+    DbDatos.execute(
+        QStringLiteral("INSERT INTO [Modulos Empresariales] (Codigo, Epigrafe, Unidad1, Unidad2, "
+                       "Unidad3, Unidad4, Unidad5, Precio1, Precio2, Precio3, Precio4, Precio5, "
+                       "Rendimiento2, Rendimiento3, Rendimiento4, Rendimiento5, NetoTrimestre1, "
+                       "CuotaTrimestre1) VALUES (?, '6732', 2, 1, 20, 6, 8, 1643.93, 11413.08, "
+                       "94.48, 119.67, 163.76, 11413.08, 1889.6, 718.02, 1310.08, 1, 1)"),
+        {kCodigoModulos});
+    ModulosEmpre* v = Abrir();
+    ASSERT_TRUE(v);
+    EXPECT_EQ(v->EpigrafeActual, QStringLiteral("6732"));
+    EXPECT_EQ(v->Cmp(34)->text(), QStringLiteral("18.618,64"));
+    EXPECT_EQ(v->Cmp(48)->text(), QStringLiteral("17.297,28"));
+    EXPECT_EQ(v->Cmp(52)->text(), QStringLiteral("691,89"));
+}
+
 // Reopened, a regularised activity shows its regularised units, not the card's current ones;
 // "Salir" leaves the card's regularised fields as they were but marks the card.
 TEST_F(ModulosEmprePrueba, RegularizadaAntesReabreConSusUnidades) {
