@@ -4,6 +4,7 @@
 #include "apoyo/apoyo.h"
 #include "core/bases_datos.h"
 #include "core/instalacion_prueba.h"
+#include "maintenance/ventana_registro.h"
 #include "platform/db/constantes_dao.h"
 #include "platform/ui/dialogos_guion.h"
 
@@ -53,6 +54,9 @@ protected:
     static long Filas(const QString& ruta, const QString& tabla, const QString& epigrafe) {
         EspacioTrabajo espacio;
         BaseDatos bd = espacio.openDatabase(ruta, false, true, ConectarConClave());
+        // A null epigraph counts every row.
+        if (epigrafe.isNull())
+            return bd.contarFilas(QStringLiteral("SELECT * FROM [%1]").arg(tabla), {});
         return bd.contarFilas(
             QStringLiteral("SELECT * FROM [%1] WHERE Moneda = 'E' AND Epigrafe = ?").arg(tabla),
             {epigrafe});
@@ -133,6 +137,33 @@ TEST_F(EpigrafesPrueba, NuevoEpigrafeEnLaCopiaDelUsuario) {
     EXPECT_TRUE(LeerEpigrafeModulos(QStringLiteral("9991")).has_value());
     EXPECT_EQ(Huella(RutaLegalInstalada()), instalada);
     EXPECT_TRUE(informador.llamadas.isEmpty());
+}
+
+// Esc while typing a new epigraph goes back to the first row; an empty epigraph creates nothing;
+// the card operation (Ctrl+F) does nothing here.
+TEST_F(EpigrafesPrueba, EscVuelveAlPrimeroYSinFicha) {
+    auto v = Abrir(QStringLiteral("R"));
+    ASSERT_TRUE(abierta);
+    const QString primero = v->LbCodigoEpigrafe()->text();
+    const long filas = Filas(RutaLegalUsuario(), QStringLiteral("LegalModulos"), QString());
+    bool ficha = false;
+    Servicios().listarFicha = [&ficha](VentanaRegistro&, const QString&, const QString&) {
+        ficha = true;
+    };
+    v->Cmp(1)->setFocus();
+    Tecla(Qt::Key_F, Qt::ControlModifier);
+    EXPECT_FALSE(ficha);
+
+    v->LbOp_Click(3);
+    EXPECT_TRUE(v->LbCodigoEpigrafe()->isHidden());
+    Teclear(v->Cmp(0), QStringLiteral("  "));
+    Tecla(Qt::Key_Return);
+    Tecla(Qt::Key_Escape);
+    EXPECT_TRUE(v->Cmp(0)->isHidden());
+    EXPECT_EQ(v->LbCodigoEpigrafe()->text(), primero);
+    EXPECT_EQ(Filas(RutaLegalUsuario(), QStringLiteral("LegalModulos"), QString()), filas);
+    Servicios() = ServiciosMantenimiento();
+    v->LbOp_Click(0);
 }
 
 // Each Tag keeps its table and register letter; the IGIC rows go to the table IGIC with "I".
