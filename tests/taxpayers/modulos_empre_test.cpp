@@ -1,4 +1,5 @@
 #include "taxpayers/carpetas_contribuyente.h"
+#include "taxpayers/entrada_datos.h"
 #include "taxpayers/modulos_empre.h"
 #include "taxpayers/modulos_empre_indices.h"
 #include "taxpayers/regula_modulos.h"
@@ -17,6 +18,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -175,6 +177,56 @@ TEST_F(ModulosEmprePrueba, AlAbrirRecalculaLoGuardado) {
     EXPECT_EQ(v->Cmp(34)->text(), QStringLiteral("18.618,64"));
     EXPECT_EQ(v->Cmp(48)->text(), QStringLiteral("17.297,28"));
     EXPECT_EQ(v->Cmp(52)->text(), QStringLiteral("691,89"));
+}
+
+// The same road from the taxpayer window: folder tab 1 saves the taxpayer and opens the card on
+// its code, whose activity is computed and stored.
+TEST_F(ModulosEmprePrueba, DesdeLaPestanaDelContribuyente) {
+    DbGeneral.execute(QStringLiteral("UPDATE Contribuyentes SET Nif = '12345678Z', Apellido1 = "
+                                     "'Prueba', CodigoAdministracion = '08001', SociedadCivil = "
+                                     "'No' WHERE Codigo = ?"),
+                      {kCodigoModulos});
+    RsContribuyentes.requery();
+    instalacion.grabarIni(QStringLiteral("UltimoCodigoRUK"), kCodigoModulos);
+    EntradaDatos contribuyente;
+    contribuyente.show();
+    contribuyente.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&contribuyente));
+    ASSERT_TRUE(contribuyente.iniciar());
+
+    guion.responder(Respuesta::Si, QStringLiteral("No existen registros"));
+    bool abierta = false;
+    QTimer sondeo;
+    QObject::connect(&sondeo, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* v = dynamic_cast<ModulosEmpre*>(w);
+            if (!v || !v->isVisible())
+                continue;
+            sondeo.stop();
+            abierta = true;
+            ventana = v;
+            EXPECT_EQ(v->codigoContribuyente(), kCodigoModulos);
+            // Offscreen, the card over the taxpayer window does not take the focus: the keys go
+            // to its fields.
+            Teclear(v->Cmp(0), QStringLiteral("6732"));
+            QTest::keyClick(v->Cmp(0), Qt::Key_Return);
+            Teclear(v->Cmp(6), QStringLiteral("1"));
+            Teclear(v->Cmp(7), QStringLiteral("1"));
+            QTest::keyClick(v->Cmp(7), Qt::Key_G, Qt::ControlModifier);
+            EXPECT_EQ(Tag(v->LbOp(1)), QString());
+            v->LbOp_Click(0);
+            return;
+        }
+    });
+    sondeo.start(10);
+    contribuyente.LbMnt_MouseDown(1, Qt::LeftButton);
+    ASSERT_TRUE(abierta);
+    // One salaried person and the holder: 13.057,01; the incentive 0,10 × 1.643,93 = 164,39
+    // leaves 12.892,62, less 5 % (644,63) 12.247,99; 3 % for one person, 367,44.
+    EXPECT_DOUBLE_EQ(Dinero(QStringLiteral("IncentivosEmpleo")), 164.39);
+    EXPECT_DOUBLE_EQ(Dinero(QStringLiteral("NetoTrimestre2")), 12247.99);
+    EXPECT_DOUBLE_EQ(Dinero(QStringLiteral("CuotaTrimestre2")), 367.44);
+    contribuyente.close();
 }
 
 // Reopened, a regularised activity shows its regularised units, not the card's current ones;
