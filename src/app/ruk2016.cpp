@@ -16,6 +16,8 @@
 #include "maintenance/listar_ficha.h"
 #include "platform/ui/idioma.h"
 #include "taxpayers/entrada_datos.h"
+#include "taxpayers/epigrafes.h"
+#include "taxpayers/modulos_empre.h"
 #include "taxpayers/ventanas_directa.h"
 #include "taxpayers/ventanas_ficheros.h"
 
@@ -48,6 +50,9 @@ int main(int argc, char** argv) {
     RegistrarVentanasDirecta();
     // The official form window, opened by the form options.
     RegistrarVentanaImpreso();
+    // Folder 1, its regularisation (Ctrl+R) and the legal epigraph tables of the main menu.
+    RegistrarVentanasModulos();
+    RegistrarVentanaEpigrafes();
     // Ctrl+F of the record windows prints the taxpayer card.
     InstalarServiciosFicha();
     // The taxpayer's models to file (its folder tab) and the blank data-gathering sheets.

@@ -62,22 +62,18 @@ void CerrarManejadores() {
 
 EspacioTrabajo& Espacio();
 
-namespace {
-
 // The legal database comes with the installation, made with the system's password; an
 // installation's own password is that of the data it seeds.
-BaseDatos AbrirLegal(const QString& ruta) {
+BaseDatos AbrirLegal(const QString& ruta, bool soloLectura) {
     try {
-        return Espacio().openDatabase(ruta, false, true, ConectarConClave());
+        return Espacio().openDatabase(ruta, false, soloLectura, ConectarConClave());
     } catch (const ErrorSistema& error) {
         if (error.numero() != ErroresJet::ClaveNoValida || ClaveBD() == kClaveBDPorDefecto)
             throw;
-        return Espacio().openDatabase(ruta, false, true,
+        return Espacio().openDatabase(ruta, false, soloLectura,
                                       QStringLiteral(";pwd=") + kClaveBDPorDefecto);
     }
 }
-
-} // namespace
 
 EspacioTrabajo& Espacio() {
     static EspacioTrabajo espacio;
@@ -107,9 +103,25 @@ QString RutaDatos() {
     return RutaFichero(PathDatos, IdAplicacion + QStringLiteral(".MDB"));
 }
 
-QString RutaLegal() {
+QString RutaLegalInstalada() {
     return RutaFichero(CarpetaAnyo(), QStringLiteral("_LEGAL") + DosDigitosAnyo() +
                                           QStringLiteral(".MDB"));
+}
+
+QString RutaLegalUsuario() {
+    return RutaFichero(PathDatos, QStringLiteral("_LEGAL") + DosDigitosAnyo() +
+                                      QStringLiteral(".MDB"));
+}
+
+QString RutaLegal() {
+    // The user's own copy, once the epigraph window made it, holds the epigraphs as edited.
+    const QString usuario = RutaLegalUsuario();
+    return !PathDatos.isEmpty() && QFileInfo::exists(usuario) ? usuario : RutaLegalInstalada();
+}
+
+void ReabrirLegal() {
+    Cerrar(DbLegal);
+    DbLegal = AbrirLegal(RutaLegal(), true);
 }
 
 namespace {
@@ -168,7 +180,7 @@ int AbrirBDs() {
         return respuesta;
     const QString legal = RutaLegal();
     if (!paso(legal, [&] {
-            DbLegal = AbrirLegal(legal);
+            DbLegal = AbrirLegal(legal, true);
         }))
         return respuesta;
     if (!paso(QStringLiteral("Contribuyentes"), [&] {

@@ -44,7 +44,13 @@ QString ConectarConClave();
 QString RutaFichero(const QString& carpeta, const QString& nombre);
 QString RutaGeneral(); // DbGeneral's file
 QString RutaDatos();   // DbDatos's file
-QString RutaLegal();   // DbLegal's file
+QString RutaLegal();   // DbLegal's file: the user's copy when there is one, else the installed
+QString RutaLegalInstalada(); // the year folder's "_LEGAL16.MDB", never written
+QString RutaLegalUsuario();   // the user's writable copy of it, in the data directory
+// Opens a legal database with the password it was made with.
+BaseDatos AbrirLegal(const QString& ruta, bool soloLectura);
+// Opens DbLegal again, read-only, on RutaLegal().
+void ReabrirLegal();
 QString RutaTemporal(); // DbTemporal's file, in a scratch folder of this running copy
 // Deletes the scratch database and its folder (at shutdown, once DbTemporal is closed).
 void BorrarTemporal();

@@ -20,6 +20,7 @@
 #include "taxpayers/cli_pro.h"
 #include "taxpayers/conceptos.h"
 #include "taxpayers/entrada_datos.h"
+#include "taxpayers/modulos_empre.h"
 #include "taxpayers/perceptores.h"
 #include "taxpayers/representantes.h"
 #include "taxpayers/socios.h"
@@ -230,6 +231,7 @@ void RegistrarTomaDeDatos() {
     RegistrarPantallaToma(QStringLiteral("Conceptos"), &CrearFichero<Conceptos>);
     RegistrarPantallaToma(QStringLiteral("Representantes"), &CrearFichero<Representantes>);
     RegistrarPantallaToma(QStringLiteral("Perceptores"), &CrearFichero<Perceptores>);
+    RegistrarPantallaToma(QStringLiteral("ModulosEmpre"), &CrearFichero<ModulosEmpre>);
     RegistrarPantallaToma(QStringLiteral("Directa"), &CrearFichero<Directa>);
     RegistrarPantallaToma(QStringLiteral("BInversion"), &CrearFichero<BInversion>);
     Opciones::Registrar(kVentanaToma, [](const Apertura&) {

@@ -1,0 +1,479 @@
+#include "taxpayers/modulos_empre.h"
+
+#include "core/bases_datos.h"
+#include "core/propiedades_control.h"
+#include "core/tratar_error.h"
+#include "maintenance/ayudas_mantenimiento.h"
+#include "maintenance/motor_mantenimiento.h"
+#include "maintenance/validar_registro.h"
+#include "platform/error_sistema.h"
+#include "platform/text/formato.h"
+#include "platform/ui/dialogos.h"
+#include "platform/ui/puntero.h"
+#include "platform/report/vista_previa.h"
+#include "taxpayers/carpetas_contribuyente.h"
+#include "taxpayers/detalle_modulos.h"
+#include "taxpayers/indices_modulos.h"
+#include "taxpayers/modulos_empre_indices.h"
+#include "taxpayers/regula_modulos.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace {
+
+constexpr int kPrimeraUnidad = 6;
+constexpr int kUltimaUnidad = 12;
+constexpr int kPrimerNombre = 13;
+constexpr int kPrimerPrecioTarjeta = 20;
+
+std::optional<Importe> ImporteDeValorLegal(const QVariant& valor) {
+    if (!valor.isValid() || valor.isNull())
+        return std::nullopt;
+    if (valor.metaType() == QMetaType::fromType<Importe>())
+        return valor.value<Importe>();
+    return Importe::desdeDouble(valor.toDouble());
+}
+
+} // namespace
+
+std::optional<EpigrafeModulos> LeerEpigrafeModulos(const QString& epigrafe) {
+    // The epigraph is a value of the statement, never part of its text.
+    Recordset rs = DbLegal.openRecordset(
+        QStringLiteral("SELECT * FROM LegalModulos WHERE Moneda = ? AND Registro = 'R' AND "
+                       "Tipo = 'E' AND Epigrafe = ?"),
+        {MonedaActual(), epigrafe}, TipoRecordset::Snapshot);
+    if (rs.eof())
+        return std::nullopt;
+    EpigrafeModulos e;
+    e.descripcion = rs.value(QStringLiteral("Descripcion")).toString();
+    for (int i = 1; i <= 7; ++i) {
+        e.modulos << rs.value(u"Descrip" + QString::number(i) + u'L').toString();
+        e.precios << ImporteDeValorLegal(rs.value(u"Precio" + QString::number(i))).value_or(Importe());
+    }
+    e.fila.exceso = ImporteDeValorLegal(rs.value(QStringLiteral("Exceso")));
+    return e;
+}
+
+ModulosEmpre::ModulosEmpre(const QString& codigo, QWidget* padre)
+    : VentanaFichero(QStringLiteral("ModulosEmpre"), QStringLiteral("Módulos Empresariales"), 1,
+                     codigo,
+                     {{0, "Epígrafe"},
+                      {1, "Descripción"},
+                      {3, "Código postal"},
+                      {4, "Población"},
+                      {6, "Unidades 1"},
+                      {7, "Unidades 2"},
+                      {8, "Unidades 3"},
+                      {9, "Unidades 4"},
+                      {10, "Unidades 5"},
+                      {11, "Unidades 6"},
+                      {12, "Unidades 7"},
+                      {13, "Módulo 1"},
+                      {14, "Módulo 2"},
+                      {15, "Módulo 3"},
+                      {16, "Módulo 4"},
+                      {17, "Módulo 5"},
+                      {18, "Módulo 6"},
+                      {19, "Módulo 7"},
+                      {20, "Rdto. unidad 1"},
+                      {21, "Rdto. unidad 2"},
+                      {22, "Rdto. unidad 3"},
+                      {23, "Rdto. unidad 4"},
+                      {24, "Rdto. unidad 5"},
+                      {25, "Rdto. unidad 6"},
+                      {26, "Rdto. unidad 7"},
+                      {27, "Rdto. módulo 1"},
+                      {28, "Rdto. módulo 2"},
+                      {29, "Rdto. módulo 3"},
+                      {30, "Rdto. módulo 4"},
+                      {31, "Rdto. módulo 5"},
+                      {32, "Rdto. módulo 6"},
+                      {33, "Rdto. módulo 7"},
+                      {34, "Rdto. neto previo"},
+                      {35, "Personal año anterior"},
+                      {36, "Incentivos empleo"},
+                      {37, "Incentivos inversión"},
+                      {38, "Índice especial"},
+                      {39, "Días temporada"},
+                      {40, "Exceso"},
+                      {41, "Índice peq. dimensión"},
+                      {42, "Índice temporada"},
+                      {43, "Índice inicio act."},
+                      {44, "Días 1T"},
+                      {45, "Días 2T"},
+                      {46, "Días 3T"},
+                      {47, "Días 4T"},
+                      {48, "Rdto. neto 1T"},
+                      {49, "Rdto. neto 2T"},
+                      {50, "Rdto. neto 3T"},
+                      {51, "Rdto. neto 4T"},
+                      {52, "Cuota 1T"},
+                      {53, "Cuota 2T"},
+                      {54, "Cuota 3T"},
+                      {55, "Cuota 4T"},
+                      {56, "Fecha alta"},
+                      {57, "Fecha baja"},
+                      {58, "Régimen IVA"},
+                      {72, "Rdto. neto año anterior"}},
+                     padre) {
+    cmCalInd_ = new QPushButton(QStringLiteral("&Datos previos ..."), this);
+    cmCalInd_->setObjectName(QStringLiteral("cCmCalInd"));
+    cmCalInd_->adjustSize();
+    cmCalInd_->move(12, height() - 110);
+    cmCalInd_->installEventFilter(this);
+    QObject::connect(cmCalInd_, &QPushButton::clicked, this, [this] { CmCalInd_Click(); });
+
+    imBrw_ = new QLabel(QStringLiteral("..."), this);
+    imBrw_->setObjectName(QStringLiteral("ImBrw"));
+    imBrw_->setAlignment(Qt::AlignCenter);
+    imBrw_->setFrameShape(QFrame::Panel);
+    imBrw_->setFixedWidth(22);
+    imBrw_->setToolTip(QStringLiteral("Consultar (Ctrl+L)"));
+    imBrw_->hide();
+    imBrw_->installEventFilter(this);
+
+    for (int i = 0; i < kCamposModulosEmpre; ++i)
+        if (QLineEdit* campo = Cmp(i))
+            QObject::connect(campo, &QLineEdit::textChanged, this, [this, i] { cambioCampo(i); });
+    DatosPrevios = DatosPreviosIniciales();
+}
+
+bool ModulosEmpre::abrir() {
+    PonerTag(LbVub(), QStringLiteral("1"));
+    if (!VentanaFichero::abrir())
+        return false;
+    tomarEpigrafeActual();
+    // A saved activity shows its results computed afresh.
+    if (!EpigrafeActual.isEmpty())
+        cambioCampo(kPrimeraUnidad);
+    PunteroPorDefecto();
+    return true;
+}
+
+bool ModulosEmpre::presentando() const {
+    return Tag(LbVub()) == u"0";
+}
+
+void ModulosEmpre::ponerPresentando(bool si) {
+    PonerTag(LbVub(), si ? QStringLiteral("0") : QStringLiteral("1"));
+}
+
+QStringList ModulosEmpre::textos() const {
+    QStringList t;
+    for (int i = 0; i < kCamposModulosEmpre; ++i)
+        t << (Cmp(i) ? Cmp(i)->text() : QString());
+    return t;
+}
+
+void ModulosEmpre::escribir(int indice, const QString& texto) {
+    QLineEdit* campo = Cmp(indice);
+    if (!campo || campo->text() == texto)
+        return;
+    // The computation writes its results at once: they start no computation of their own.
+    const bool antes = calculando_;
+    calculando_ = true;
+    campo->setText(texto);
+    calculando_ = antes;
+}
+
+void ModulosEmpre::tomarEpigrafeActual() {
+    EpigrafeActual.clear();
+    epigrafeAvisado_.clear();
+    if (Recordset* rs = recordset(); rs && hayRegistros()) {
+        try {
+            EpigrafeActual = rs->value(QStringLiteral("Epigrafe")).toString().trimmed();
+        } catch (const ErrorSistema&) {
+        }
+    }
+}
+
+void ModulosEmpre::cambioCampo(int indice) {
+    if (presentando() || calculando_)
+        return;
+    if (indice >= kPrimeraUnidad && indice <= kUltimaUnidad) {
+        CalRdtoModulo(indice);
+        Calculo(indice);
+    } else if ((indice >= kPersonasEjercicioAnterior && indice <= kDiasTemporada) ||
+               (indice >= kIndicePequenaDimension && indice <= kDiasTrimestre1 + 3)) {
+        Calculo(indice);
+    }
+}
+
+void ModulosEmpre::CalRdtoModulo(int campo) {
+    QStringList t = textos();
+    try {
+        ::CalRdtoModulo(t, campo);
+    } catch (const ErrorSistema& e) {
+        if (e.numero() == Importe::kErrorDesbordamiento)
+            Dialogos::Informacion(
+                QStringLiteral("El valor introducido o calculado es muy grande para el campo."));
+        else
+            TratarError(objectName(), QStringLiteral("CalRdtoModulo()"), e);
+        return;
+    }
+    escribir(campo + 21, t[campo + 21]);
+    escribir(kRendimientoPrevio, t[kRendimientoPrevio]);
+}
+
+void ModulosEmpre::Calculo(int campo) {
+    const QString epigrafe = Cmp(kEpigrafe)->text().trimmed();
+    std::optional<FilaLegalModulos> fila;
+    try {
+        if (const auto legal = LeerEpigrafeModulos(epigrafe))
+            fila = legal->fila;
+    } catch (const ErrorSistema& e) {
+        TratarError(objectName(), QStringLiteral("Calculo()"), e, QStringLiteral("LegalModulos"));
+        return;
+    }
+    const ResultadoCalculo r = ::Calculo(textos(), campo, fila);
+    if (r.fallo == FalloCalculo::EpigrafeInexistente) {
+        // Told once for the epigraph; the results shown stay as they are.
+        if (epigrafeAvisado_ != epigrafe) {
+            epigrafeAvisado_ = epigrafe;
+            Dialogos::Informacion(r.mensaje);
+        }
+        return;
+    }
+    for (int n : r.escritos)
+        escribir(n, r.campos[n]);
+    ExcesoLegal = r.excesoLegal;
+    RdtoNetoModulos = r.rdtoNetoModulos;
+    if (r.fallo == FalloCalculo::Desbordamiento)
+        Dialogos::Informacion(r.mensaje);
+    else if (r.fallo == FalloCalculo::Otro)
+        TratarError(objectName(), QStringLiteral("Calculo()"), ErrorSistema(r.numeroError, r.mensaje));
+}
+
+void ModulosEmpre::IniCamposPan() {
+    ponerPresentando(true);
+    for (int i = kIncentivosEmpleo; i <= kCuotaTrimestre1 + 3; ++i)
+        if (Cmp(i))
+            Cmp(i)->setText(QStringLiteral("0,00"));
+    Cmp(kPersonasEjercicioAnterior)->setText(QStringLiteral("0"));
+    Cmp(kDiasTemporada)->setText(QStringLiteral("0"));
+    for (int q = 0; q < 4; ++q)
+        Cmp(kDiasTrimestre1 + q)->setText(QStringLiteral("0"));
+    DatosPrevios = DatosPreviosIniciales();
+    ponerPresentando(false);
+}
+
+void ModulosEmpre::presentarEpigrafe(const EpigrafeModulos& legal, bool limpiarUnidades) {
+    ponerPresentando(true);
+    Cmp(1)->setText(legal.descripcion);
+    for (int i = 0; i < 7; ++i) {
+        if (limpiarUnidades)
+            Cmp(kPrimeraUnidad + i)->setText(QStringLiteral("0,00"));
+        Cmp(kPrimerNombre + i)->setText(legal.modulos.value(i));
+        Cmp(kPrimerPrecioTarjeta + i)->setText(ImporteConMiles(legal.precios.value(i)));
+    }
+    for (int i = kRendimiento1; i <= kRendimientoPrevio; ++i)
+        Cmp(i)->setText(QStringLiteral("0,00"));
+    ponerPresentando(false);
+}
+
+bool ModulosEmpre::CambiarEpigrafe(const QString& epigrafe) {
+    std::optional<EpigrafeModulos> legal;
+    try {
+        legal = LeerEpigrafeModulos(epigrafe);
+    } catch (const ErrorSistema& e) {
+        TratarError(objectName(), QStringLiteral("CambiarEpigrafe()"), e,
+                    QStringLiteral("LegalModulos"));
+        return false;
+    }
+    if (!legal) {
+        Dialogos::Informacion(QStringLiteral("El epígrafe %1 no existe.").arg(epigrafe));
+        return false;
+    }
+    const Importe precio1 =
+        LeerImporte(Cmp(kPrimerPrecioTarjeta)->text().trimmed()).value_or(Importe());
+    if (epigrafe == EpigrafeActual && legal->precios.value(0) == precio1)
+        return true;
+    if (!EpigrafeActual.isEmpty() && epigrafe != EpigrafeActual) {
+        if (Dialogos::Mensaje(QStringLiteral("El epígrafe ha cambiado. ¿Desea inicializar los campos?"),
+                              Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta,
+                              QStringLiteral("Información")) == Dialogos::Respuesta::Si) {
+            IniCamposPan();
+            presentarEpigrafe(*legal, true);
+            EpigrafeActual = epigrafe;
+            epigrafeAvisado_.clear();
+        } else {
+            Cmp(kEpigrafe)->setText(EpigrafeActual);
+        }
+        return true;
+    }
+    presentarEpigrafe(*legal, false);
+    epigrafeAvisado_.clear();
+    for (int i = kPrimeraUnidad; i <= kUltimaUnidad; ++i) {
+        CalRdtoModulo(i);
+        Calculo(i);
+    }
+    return true;
+}
+
+void ModulosEmpre::ImBrw_Click() {
+    PeticionBrw peticion;
+    peticion.nombre = QStringLiteral("LegalModulos");
+    peticion.tipoActividad = QStringLiteral("E");
+    peticion.moneda = MonedaActual();
+    peticion.epigrafe = Cmp(kEpigrafe)->text();
+    const QString respuesta = LlamarBrw(peticion).trimmed();
+    if (respuesta.isEmpty())
+        return;
+    Cmp(kEpigrafe)->setText(respuesta);
+    if (CambiarEpigrafe(respuesta))
+        Cmp(1)->setFocus();
+}
+
+void ModulosEmpre::CmCalInd_Click() {
+    if (!ValidarRegistro(*this))
+        return;
+    PunteroEspera espera;
+    ModulosEmpreIndices dialogo(*this, this);
+    dialogo.exec();
+}
+
+void ModulosEmpre::LbOp_Click(int indice) {
+    if (indice == 1) {
+        // A delete shows the next record: nothing is computed meanwhile.
+        ponerPresentando(true);
+        VentanaFichero::LbOp_Click(indice);
+        if (recordset())
+            ponerPresentando(false);
+    } else if (indice == 4) {
+        if (RegGrabar(*this, recordset()))
+            ListarModulo();
+    } else {
+        VentanaFichero::LbOp_Click(indice);
+    }
+    if (recordset())
+        tomarEpigrafeActual();
+}
+
+Informes::Maquetacion ModulosEmpre::MaquetarDetalle() {
+    // The report shows fresh results.
+    Calculo(1);
+    DetalleModulos d;
+    d.codigo = codigoContribuyente();
+    d.contador = recordset() ? recordset()->value(QStringLiteral("Contador")) : QVariant();
+    d.titulo = LbCod() ? LbCod()->text() : QString();
+    d.rdtoNetoModulos = RdtoNetoModulos;
+    d.exceso = ExcesoLegal;
+    return MaquetarDetalleModulos(d);
+}
+
+void ModulosEmpre::ListarModulo() {
+    try {
+        std::optional<Informes::Maquetacion> m;
+        {
+            PunteroEspera espera;
+            m = MaquetarDetalle();
+        }
+        PunteroPorDefecto();
+        Informes::VerInforme(*m, this);
+    } catch (const ErrorSistema& e) {
+        TratarError(objectName(), QStringLiteral("ListarModulo()"), e);
+    }
+}
+
+void ModulosEmpre::LbMov_Click(int indice) {
+    VentanaFichero::LbMov_Click(indice);
+    tomarEpigrafeActual();
+}
+
+void ModulosEmpre::entrarCampo(int indice) {
+    if (indice != kEpigrafe) {
+        imBrw_->hide();
+        return;
+    }
+    const QRect g = Cmp(kEpigrafe)->geometry();
+    imBrw_->setGeometry(g.right() + 4, g.top(), imBrw_->width(), g.height());
+    PonerTag(imBrw_, QStringLiteral("0"));
+    imBrw_->show();
+    imBrw_->raise();
+}
+
+bool ModulosEmpre::eventFilter(QObject* objeto, QEvent* evento) {
+    if (objeto == imBrw_) {
+        if (evento->type() == QEvent::MouseButtonRelease) {
+            ImBrw_Click();
+            return true;
+        }
+        return false;
+    }
+    if (objeto == cmCalInd_) {
+        if (evento->type() == QEvent::FocusIn) {
+            imBrw_->hide();
+            if (LsCmp())
+                LsCmp()->hide();
+        }
+        return false;
+    }
+    auto* campo = qobject_cast<QLineEdit*>(objeto);
+    const int indice = campo ? IndiceControl(campo) : -1;
+    if (campo && Cmp(indice) == campo) {
+        if (evento->type() == QEvent::FocusIn) {
+            entrarCampo(indice);
+        } else if (evento->type() == QEvent::KeyPress) {
+            auto* tecla = static_cast<QKeyEvent*>(evento);
+            const Qt::KeyboardModifiers estado =
+                tecla->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+            const int k = tecla->key();
+            const bool intro = k == Qt::Key_Return || k == Qt::Key_Enter;
+            // No units for a module the epigraph does not have.
+            if (indice >= kPrimeraUnidad && indice <= kUltimaUnidad && !intro &&
+                k != Qt::Key_Escape && k != Qt::Key_Tab && !tecla->text().isEmpty() &&
+                (estado & Qt::ControlModifier) == 0 &&
+                Cmp(indice + 7)->text().trimmed().isEmpty())
+                return true;
+            if (indice == kEpigrafe && k == Qt::Key_L && estado == Qt::ControlModifier) {
+                ImBrw_Click();
+                return true;
+            }
+            if (indice == kEpigrafe && intro && estado == Qt::NoModifier) {
+                const QString epigrafe = campo->text().trimmed();
+                campo->setText(epigrafe);
+                if (epigrafe.isEmpty()) {
+                    Dialogos::Informacion(QStringLiteral("Se ha de informar un epígrafe."));
+                    campo->setText(EpigrafeActual);
+                    return true;
+                }
+                if (!CambiarEpigrafe(epigrafe))
+                    return true;
+            }
+        }
+    }
+    return VentanaFichero::eventFilter(objeto, evento);
+}
+
+namespace {
+
+QWidget* AbrirVentanaModulosEmpre(const QString& codigo, const QString& clave) {
+    auto* ventana = new ModulosEmpre(codigo, QApplication::activeWindow());
+    ventana->setWindowFlag(Qt::Window);
+    ventana->setWindowModality(Qt::ApplicationModal);
+    PonerTag(ventana, clave);
+    ventana->show();
+    if (!ventana->abrir()) {
+        ventana->deleteLater();
+        return nullptr;
+    }
+    ventana->setAttribute(Qt::WA_DeleteOnClose, true);
+    return ventana;
+}
+
+} // namespace
+
+void RegistrarVentanasModulos() {
+    RegistrarCarpeta(1, &AbrirVentanaModulosEmpre);
+    RegistrarRegularizacion(QStringLiteral("RegulaModulos"), [](VentanaRegistro& tarjeta) {
+        if (auto* modulos = dynamic_cast<ModulosEmpre*>(&tarjeta)) {
+            RegulaModulos ventana(*modulos, modulos);
+            ventana.exec();
+        }
+    });
+}

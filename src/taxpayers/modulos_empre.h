@@ -1,0 +1,84 @@
+#pragma once
+
+#include "maintenance/ventana_fichero.h"
+#include "platform/report/maquetacion.h"
+#include "taxpayers/calculo_modulos.h"
+
+#include <QStringList>
+#include <optional>
+
+class QLabel;
+class QPushButton;
+
+// What the objective-estimation cards read of a row of LegalModulos.
+struct EpigrafeModulos {
+    QString descripcion;
+    QStringList modulos; // Descrip1L to Descrip7L
+    QList<Importe> precios; // Precio1 to Precio7, a Null as 0
+    FilaLegalModulos fila;  // the excess threshold
+};
+
+// The legal row ("E", "R", "E", epigraph) of LegalModulos, read now from the legal database;
+// nothing when there is none. Throws the database's errors.
+std::optional<EpigrafeModulos> LeerEpigrafeModulos(const QString& epigrafe);
+
+// "Módulos Empresariales": the taxpayer's business activities under objective estimation, one row
+// of "Modulos Empresariales" each. The epigraph is checked in the legal table, which gives the
+// module names and amounts; every change of units, staff, indices or days recomputes the module
+// yields, the net yield and the four quarterly instalments.
+class ModulosEmpre : public VentanaFichero {
+public:
+    explicit ModulosEmpre(const QString& codigo, QWidget* padre = nullptr);
+
+    // Opens the rows and shows the record of the Tag, its results computed afresh. False when
+    // the window closed at once.
+    bool abrir();
+
+    void LbOp_Click(int indice) override;
+    void LbMov_Click(int indice) override;
+
+    QPushButton* CmCalInd() const { return cmCalInd_; }
+    QLabel* ImBrw() const { return imBrw_; }
+
+    // The epigraph of the record as shown or saved.
+    QString EpigrafeActual;
+    // Set on every computation: the legal threshold read and the net yield by modules.
+    QString ExcesoLegal;
+    QString RdtoNetoModulos;
+
+    // Checks and takes an epigraph; false keeps the user in the field.
+    bool CambiarEpigrafe(const QString& epigrafe);
+    // The module yield of units field 6 to 12 and the net prior yield.
+    void CalRdtoModulo(int campo);
+    // The whole yield computation, started by a change of that field.
+    void Calculo(int campo);
+    void IniCamposPan();
+    // The previous-data dialog, after the record passes validation.
+    void CmCalInd_Click();
+    void ImBrw_Click();
+    // The calculation detail of the record shown (the card operation), computed afresh.
+    Informes::Maquetacion MaquetarDetalle();
+    void ListarModulo();
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    void cambioCampo(int indice);
+    void presentarEpigrafe(const EpigrafeModulos& legal, bool limpiarUnidades);
+    void tomarEpigrafeActual();
+    void escribir(int indice, const QString& texto);
+    bool presentando() const;
+    void ponerPresentando(bool si);
+    QStringList textos() const;
+    void entrarCampo(int indice);
+
+    QPushButton* cmCalInd_ = nullptr;
+    QLabel* imBrw_ = nullptr;
+    bool calculando_ = false;
+    // The epigraph whose missing legal row was last told: told once, not on every change.
+    QString epigrafeAvisado_;
+};
+
+// Folder 1 of the taxpayer window, the previous-data dialog and the regularisation (Ctrl+R).
+void RegistrarVentanasModulos();

@@ -1,0 +1,388 @@
+#include "taxpayers/carpetas_contribuyente.h"
+#include "taxpayers/entrada_datos.h"
+#include "taxpayers/modulos_empre.h"
+#include "taxpayers/modulos_empre_indices.h"
+#include "taxpayers/regula_modulos.h"
+
+#include "apoyo/apoyo.h"
+#include "core/bases_datos.h"
+#include "core/instalacion_prueba.h"
+#include "core/propiedades_control.h"
+#include "platform/db/constantes_dao.h"
+#include "platform/text/importe.h"
+#include "platform/ui/dialogos_guion.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Dialogos::Respuesta;
+
+const QString kCodigoModulos = QStringLiteral("A1");
+
+class ModulosEmprePrueba : public ::testing::Test {
+protected:
+    ModulosEmprePrueba() {
+        instalacion.sembrar();
+        EXPECT_EQ(AbrirBDs(), kBDsAbiertas);
+        Espacio().setEsperaBloqueo(0);
+        Servicios() = ServiciosMantenimiento();
+        RegistrarVentanasModulos();
+        instalacion.contribuyente(kCodigoModulos);
+    }
+    ~ModulosEmprePrueba() override {
+        if (ventana)
+            delete ventana.data();
+        Servicios() = ServiciosMantenimiento();
+        RegistrarCarpeta(1, nullptr);
+    }
+
+    // The card as folder 1 of the taxpayer opens it.
+    ModulosEmpre* Abrir() {
+        QWidget* w = AbrirCarpeta(1, kCodigoModulos, QString());
+        auto* v = dynamic_cast<ModulosEmpre*>(w);
+        ventana = v;
+        if (v) {
+            v->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(v));
+        }
+        return v;
+    }
+
+    // The key to the focused field; after a dialog, to the card (offscreen gives the focus back
+    // to no one).
+    void Tecla(int tecla, Qt::KeyboardModifiers estado = {}) {
+        QWidget* foco = QApplication::focusWidget();
+        if (!foco && ventana) {
+            ventana->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(ventana.data()));
+            foco = QApplication::focusWidget() ? QApplication::focusWidget() : ventana.data();
+        }
+        QTest::keyClick(foco, Qt::Key(tecla), estado);
+    }
+
+    static QVariant Columna(const QString& columna) {
+        Recordset rs = DbDatos.openRecordset(
+            QStringLiteral("SELECT [%1] FROM [Modulos Empresariales] WHERE Codigo = ?").arg(columna),
+            {kCodigoModulos}, TipoRecordset::Snapshot);
+        return rs.eof() ? QVariant() : rs.value(0);
+    }
+    static double Dinero(const QString& columna) {
+        const QVariant v = Columna(columna);
+        return v.metaType() == QMetaType::fromType<Importe>() ? v.value<Importe>().aDouble()
+                                                               : v.toDouble();
+    }
+
+    // A café of epigraph 673.2 typed into a new card: 2 salaried, the holder, 20 kW, 6 tables,
+    // 8 m of bar.
+    ModulosEmpre* CafeNuevo() {
+        guion.responder(Respuesta::Si, QStringLiteral("No existen registros"));
+        ModulosEmpre* v = Abrir();
+        if (!v)
+            return nullptr;
+        Teclear(v->Cmp(0), QStringLiteral("6732"));
+        Tecla(Qt::Key_Return);
+        for (const auto& [campo, unidades] :
+             {std::pair{6, "2"}, {7, "1"}, {8, "20"}, {9, "6"}, {10, "8"}})
+            Teclear(v->Cmp(campo), QString::fromLatin1(unidades));
+        return v;
+    }
+
+    InstalacionPrueba instalacion;
+    InformadorGrabador informador;
+    Dialogos::Guion guion;
+    QPointer<ModulosEmpre> ventana;
+};
+
+// A new activity through folder 1: the epigraph brings its modules, the units their yields and
+// the quarterly instalments; the regularisation (Ctrl+R) turns hours into units and writes the
+// reduced net yield into the card; the row keeps every figure.
+TEST_F(ModulosEmprePrueba, CafeDeAltaRegularizadoYGrabado) {
+    ModulosEmpre* v = CafeNuevo();
+    ASSERT_TRUE(v);
+    EXPECT_EQ(v->Cmp(1)->text(), QStringLiteral("Otros cafés y bares"));
+    EXPECT_EQ(v->Cmp(20)->text(), QStringLiteral("1.643,93"));
+    EXPECT_EQ(v->Cmp(26)->text(), QStringLiteral("2.947,75"));
+    EXPECT_EQ(v->Cmp(27)->text(), QStringLiteral("3.287,86"));
+    EXPECT_EQ(v->Cmp(34)->text(), QStringLiteral("18.618,64"));
+    EXPECT_EQ(v->Cmp(36)->text(), QStringLiteral("410,98"));
+    for (int q = 0; q < 4; ++q) {
+        EXPECT_EQ(v->Cmp(48 + q)->text(), QStringLiteral("17.297,28"));
+        EXPECT_EQ(v->Cmp(52 + q)->text(), QStringLiteral("691,89"));
+    }
+
+    bool regularizada = false;
+    {
+        AlAbrirse<RegulaModulos> regula([&](RegulaModulos& r) {
+            // A threshold left on the card from elsewhere is never the one applied.
+            v->ExcesoLegal = QStringLiteral("1");
+            EXPECT_EQ(r.Cmp(12)->text(), QStringLiteral("1800"));
+            EXPECT_EQ(r.LbDes(2)->text(), v->Cmp(15)->text());
+            // 2.700 hours of staff over 18 years: 1,50 units, carried into module 1.
+            Teclear(r.Cmp(0), QStringLiteral("2700"));
+            EXPECT_EQ(r.LbImp(0)->text(), QStringLiteral("1,50"));
+            Teclear(r.Cmp(13), QStringLiteral("1,5"));
+            // 17.796,68 less 0,175 × 1.643,93 = 287,69: 17.508,99; 5 % 875,45.
+            EXPECT_EQ(r.LbImp(19)->text(), QStringLiteral("17.796,68"));
+            EXPECT_EQ(r.LbImp(20)->text(), QStringLiteral("287,69"));
+            EXPECT_EQ(r.LbImp(28)->text(), QStringLiteral("17.508,99"));
+            EXPECT_EQ(r.LbImp(29)->text(), QStringLiteral("875,45"));
+            EXPECT_EQ(r.LbImp(30)->text(), QStringLiteral("16.633,54"));
+            Teclear(r.Cmp(20), QStringLiteral("100"));
+            EXPECT_EQ(r.LbImp(31)->text(), QStringLiteral("16.533,54"));
+            regularizada = true;
+            r.CmOp(0)->click();
+        });
+        v->Cmp(35)->setFocus();
+        Tecla(Qt::Key_R, Qt::ControlModifier);
+    }
+    ASSERT_TRUE(regularizada);
+    EXPECT_EQ(Tag(v->LbOp(1)), QStringLiteral("*"));
+    EXPECT_EQ(v->Cmp(67)->text(), QStringLiteral("16.533,54"));
+    Tecla(Qt::Key_G, Qt::ControlModifier);
+    EXPECT_EQ(Tag(v->LbOp(1)), QString());
+
+    EXPECT_EQ(Columna(QStringLiteral("Epigrafe")).toString(), QStringLiteral("6732"));
+    EXPECT_DOUBLE_EQ(Dinero(QStringLiteral("RendimientoPrevio")), 18618.64);
+    EXPECT_DOUBLE_EQ(Dinero(QStringLiteral("IncentivosEmpleo")), 410.98);
+    EXPECT_DOUBLE_EQ(Dinero(QStringLiteral("NetoTrimestre1")), 17297.28);
+    EXPECT_DOUBLE_EQ(Dinero(QStringLiteral("CuotaTrimestre4")), 691.89);
+    EXPECT_DOUBLE_EQ(Dinero(QStringLiteral("UnidadRegularizada1")), 1.5);
+    EXPECT_DOUBLE_EQ(Dinero(QStringLiteral("NetoModulos")), 16533.54);
+    EXPECT_DOUBLE_EQ(Dinero(QStringLiteral("RdtoIrregular")), 100);
+    EXPECT_TRUE(informador.llamadas.isEmpty());
+    EXPECT_TRUE(guion.sinGuion().isEmpty()) << guion.sinGuion().join(u'\n').toStdString();
+}
+
+// A saved activity shows its results computed afresh from its stored fields, whatever the row
+// held.
+TEST_F(ModulosEmprePrueba, AlAbrirRecalculaLoGuardado) {
+    DbDatos.execute(
+        QStringLiteral("INSERT INTO [Modulos Empresariales] (Codigo, Epigrafe, Unidad1, Unidad2, "
+                       "Unidad3, Unidad4, Unidad5, Precio1, Precio2, Precio3, Precio4, Precio5, "
+                       "Rendimiento2, Rendimiento3, Rendimiento4, Rendimiento5, NetoTrimestre1, "
+                       "CuotaTrimestre1) VALUES (?, '6732', 2, 1, 20, 6, 8, 1643.93, 11413.08, "
+                       "94.48, 119.67, 163.76, 11413.08, 1889.6, 718.02, 1310.08, 1, 1)"),
+        {kCodigoModulos});
+    ModulosEmpre* v = Abrir();
+    ASSERT_TRUE(v);
+    EXPECT_EQ(v->EpigrafeActual, QStringLiteral("6732"));
+    EXPECT_EQ(v->Cmp(34)->text(), QStringLiteral("18.618,64"));
+    EXPECT_EQ(v->Cmp(48)->text(), QStringLiteral("17.297,28"));
+    EXPECT_EQ(v->Cmp(52)->text(), QStringLiteral("691,89"));
+}
+
+// The same road from the taxpayer window: folder tab 1 saves the taxpayer and opens the card on
+// its code, whose activity is computed and stored.
+TEST_F(ModulosEmprePrueba, DesdeLaPestanaDelContribuyente) {
+    DbGeneral.execute(QStringLiteral("UPDATE Contribuyentes SET Nif = '12345678Z', Apellido1 = "
+                                     "'Prueba', CodigoAdministracion = '08001', SociedadCivil = "
+                                     "'No' WHERE Codigo = ?"),
+                      {kCodigoModulos});
+    RsContribuyentes.requery();
+    instalacion.grabarIni(QStringLiteral("UltimoCodigoRUK"), kCodigoModulos);
+    EntradaDatos contribuyente;
+    contribuyente.show();
+    contribuyente.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&contribuyente));
+    ASSERT_TRUE(contribuyente.iniciar());
+
+    guion.responder(Respuesta::Si, QStringLiteral("No existen registros"));
+    bool abierta = false;
+    QTimer sondeo;
+    QObject::connect(&sondeo, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* v = dynamic_cast<ModulosEmpre*>(w);
+            if (!v || !v->isVisible())
+                continue;
+            sondeo.stop();
+            abierta = true;
+            ventana = v;
+            EXPECT_EQ(v->codigoContribuyente(), kCodigoModulos);
+            // Offscreen, the card over the taxpayer window does not take the focus: the keys go
+            // to its fields.
+            Teclear(v->Cmp(0), QStringLiteral("6732"));
+            QTest::keyClick(v->Cmp(0), Qt::Key_Return);
+            Teclear(v->Cmp(6), QStringLiteral("1"));
+            Teclear(v->Cmp(7), QStringLiteral("1"));
+            QTest::keyClick(v->Cmp(7), Qt::Key_G, Qt::ControlModifier);
+            EXPECT_EQ(Tag(v->LbOp(1)), QString());
+            v->LbOp_Click(0);
+            return;
+        }
+    });
+    sondeo.start(10);
+    contribuyente.LbMnt_MouseDown(1, Qt::LeftButton);
+    ASSERT_TRUE(abierta);
+    // One salaried person and the holder: 13.057,01; the incentive 0,10 × 1.643,93 = 164,39
+    // leaves 12.892,62, less 5 % (644,63) 12.247,99; 3 % for one person, 367,44.
+    EXPECT_DOUBLE_EQ(Dinero(QStringLiteral("IncentivosEmpleo")), 164.39);
+    EXPECT_DOUBLE_EQ(Dinero(QStringLiteral("NetoTrimestre2")), 12247.99);
+    EXPECT_DOUBLE_EQ(Dinero(QStringLiteral("CuotaTrimestre2")), 367.44);
+    contribuyente.close();
+}
+
+// Reopened, a regularised activity shows its regularised units, not the card's current ones;
+// "Salir" leaves the card's regularised fields as they were but marks the card.
+TEST_F(ModulosEmprePrueba, RegularizadaAntesReabreConSusUnidades) {
+    DbDatos.execute(QStringLiteral(
+                        "INSERT INTO [Modulos Empresariales] (Codigo, Epigrafe, Unidad1, "
+                        "UnidadRegularizada1, IndiceEspeciaRegularizado, NetoModulos) "
+                        "VALUES (?, '6732', 2, 3, 0.9, 100)"),
+                    {kCodigoModulos});
+    ModulosEmpre* v = Abrir();
+    ASSERT_TRUE(v);
+    AlAbrirse<RegulaModulos> regula([&](RegulaModulos& r) {
+        EXPECT_EQ(r.Cmp(13)->text(), v->Cmp(59)->text());
+        EXPECT_EQ(r.Cmp(23)->text(), v->Cmp(68)->text());
+        Teclear(r.Cmp(13), QStringLiteral("7"));
+        r.CmOp(1)->click();
+    });
+    Tecla(Qt::Key_R, Qt::ControlModifier);
+    EXPECT_EQ(v->Cmp(67)->text(), QStringLiteral("100,00"));
+    EXPECT_EQ(Tag(v->LbOp(1)), QStringLiteral("*"));
+}
+
+// A saved card whose epigraph the legal table no longer has: told once, and every computed
+// field keeps what the row holds.
+TEST_F(ModulosEmprePrueba, EpigrafeSinFilaLegalSeAvisaUnaVezYNoEscribe) {
+    DbDatos.execute(QStringLiteral("INSERT INTO [Modulos Empresariales] (Codigo, Epigrafe, "
+                                   "Unidad1, NetoTrimestre1, CuotaTrimestre1) "
+                                   "VALUES (?, '0000', 2, 123.45, 4.94)"),
+                    {kCodigoModulos});
+    ModulosEmpre* v = Abrir();
+    ASSERT_TRUE(v);
+    Teclear(v->Cmp(35), QStringLiteral("3"));
+    Teclear(v->Cmp(41), QStringLiteral("0,9"));
+    EXPECT_EQ(guion.textos().count(QString::fromUtf8("El epígrafe 0000 no existe.")), 1)
+        << guion.textos().join(u'\n').toStdString();
+    EXPECT_EQ(v->Cmp(48)->text(), QStringLiteral("123,45"));
+    EXPECT_EQ(v->Cmp(52)->text(), QStringLiteral("4,94"));
+    EXPECT_TRUE(informador.llamadas.isEmpty());
+}
+
+// Enter on the epigraph: an unknown one keeps the user there, the same one asks nothing,
+// another asks and, with No, comes back; with Yes it starts the activity over.
+TEST_F(ModulosEmprePrueba, CambioDeEpigrafe) {
+    ModulosEmpre* v = CafeNuevo();
+    ASSERT_TRUE(v);
+    Tecla(Qt::Key_G, Qt::ControlModifier);
+    ASSERT_EQ(v->EpigrafeActual, QStringLiteral("6732"));
+
+    Teclear(v->Cmp(0), QStringLiteral("9999"));
+    Tecla(Qt::Key_Return);
+    EXPECT_TRUE(guion.textos().contains(QString::fromUtf8("El epígrafe 9999 no existe.")));
+    EXPECT_EQ(QApplication::focusWidget(), v->Cmp(0));
+
+    const auto preguntas = [this] {
+        return guion.textos().count(
+            QString::fromUtf8("El epígrafe ha cambiado. ¿Desea inicializar los campos?"));
+    };
+    Teclear(v->Cmp(0), QStringLiteral("6732"));
+    Tecla(Qt::Key_Return);
+    EXPECT_EQ(preguntas(), 0);
+
+    guion.responder(Respuesta::No, QStringLiteral("ha cambiado"));
+    Teclear(v->Cmp(0), QStringLiteral("7212"));
+    Tecla(Qt::Key_Return);
+    EXPECT_EQ(preguntas(), 1);
+    EXPECT_EQ(v->Cmp(0)->text(), QStringLiteral("6732"));
+    EXPECT_EQ(v->Cmp(6)->text(), QStringLiteral("2,00"));
+
+    guion.responder(Respuesta::Si, QStringLiteral("ha cambiado"));
+    Teclear(v->Cmp(0), QStringLiteral("7212"));
+    Tecla(Qt::Key_Return);
+    EXPECT_EQ(v->EpigrafeActual, QStringLiteral("7212"));
+    EXPECT_EQ(v->Cmp(1)->text(), QStringLiteral("Transporte por autotaxis"));
+    EXPECT_EQ(v->Cmp(6)->text(), QStringLiteral("0,00"));
+    EXPECT_EQ(v->Cmp(20)->text(), QStringLiteral("1.346,27"));
+    EXPECT_EQ(v->Cmp(36)->text(), QStringLiteral("0,00"));
+    EXPECT_EQ(v->Cmp(48)->text(), QStringLiteral("0,00"));
+    EXPECT_EQ(v->DatosPrevios, QStringList({"0", "0", "No", "Sí", "0", "No", "0", "0"}));
+
+    // The taxi has no fourth module: its units cannot be typed.
+    Teclear(v->Cmp(9), QStringLiteral("5"));
+    EXPECT_FALSE(v->Cmp(9)->text().contains(u'5'));
+}
+
+// Ctrl+L on the epigraph browses the legal modules; on a new card the chosen epigraph brings
+// its modules without a question and keeps the typed units.
+TEST_F(ModulosEmprePrueba, BrowseDeEpigrafes) {
+    guion.responder(Respuesta::Si, QStringLiteral("No existen registros"));
+    ModulosEmpre* v = Abrir();
+    ASSERT_TRUE(v);
+    PeticionBrw pedida;
+    Servicios().brwLlamada = [&pedida](const PeticionBrw& p) {
+        pedida = p;
+        return QStringLiteral("7212");
+    };
+    v->Cmp(0)->setFocus();
+    EXPECT_TRUE(v->ImBrw()->isVisible());
+    Tecla(Qt::Key_L, Qt::ControlModifier);
+    EXPECT_EQ(pedida.nombre, QStringLiteral("LegalModulos"));
+    EXPECT_EQ(pedida.tipoActividad, QStringLiteral("E"));
+    EXPECT_EQ(v->Cmp(0)->text(), QStringLiteral("7212"));
+    EXPECT_EQ(v->Cmp(1)->text(), QStringLiteral("Transporte por autotaxis"));
+    EXPECT_EQ(QApplication::focusWidget(), v->Cmp(1));
+    EXPECT_FALSE(v->ImBrw()->isVisible());
+    EXPECT_TRUE(guion.sinGuion().isEmpty()) << guion.sinGuion().join(u'\n').toStdString();
+}
+
+// The calculation detail shows the stored row with the figures of a fresh computation: the net
+// yield by modules less 5 % of it, the legal threshold, the quarters.
+TEST_F(ModulosEmprePrueba, DetalleDelCalculo) {
+    ModulosEmpre* v = CafeNuevo();
+    ASSERT_TRUE(v);
+    Tecla(Qt::Key_G, Qt::ControlModifier);
+    const Informes::Maquetacion m = v->MaquetarDetalle();
+    ASSERT_EQ(m.filas(), 1);
+    const QStringList textos = m.textos(0);
+    for (const char* esperado :
+         {"DETALLE DEL CALCULO", "6732", "Otros cafés y bares", "18.618,64", "18.207,66",
+          "910,38", "17.297,28", "(19.084,78)", "691,89"})
+        EXPECT_TRUE(textos.contains(QString::fromUtf8(esperado))) << esperado;
+    EXPECT_TRUE(informador.llamadas.isEmpty());
+}
+
+// The previous-data dialog writes the indices it proposes into the card, which recomputes; the
+// previous data reach the row when the card is saved; Cancel changes nothing.
+TEST_F(ModulosEmprePrueba, DatosPreviosProponenIndices) {
+    ModulosEmpre* v = CafeNuevo();
+    ASSERT_TRUE(v);
+    {
+        AlAbrirse<ModulosEmpreIndices> dialogo([](ModulosEmpreIndices& d) {
+            Teclear(d.Cmp(0), QStringLiteral("2015"));
+            d.CmOp(0)->click();
+        });
+        v->CmCalInd()->click();
+    }
+    EXPECT_EQ(v->DatosPrevios.value(0), QStringLiteral("0"));
+    EXPECT_EQ(v->Cmp(43)->text(), QStringLiteral("0,00"));
+    EXPECT_EQ(v->Cmp(48)->text(), QStringLiteral("17.297,28"));
+    {
+        AlAbrirse<ModulosEmpreIndices> dialogo([](ModulosEmpreIndices& d) {
+            Teclear(d.Cmp(0), QStringLiteral("2016"));
+            d.CmOp(1)->click();
+        });
+        v->CmCalInd()->click();
+    }
+    // Started in 2016, no staff in the previous data, one premises, no vehicle, a large town:
+    // start 0,8 and small business 0,8. 18.207,66 × 0,8 = 14.566,13, × 0,8 = 11.652,90; less 5 %
+    // (582,65): 11.070,25.
+    EXPECT_EQ(v->Cmp(43)->text(), QStringLiteral("0,8"));
+    EXPECT_EQ(v->Cmp(41)->text(), QStringLiteral("0,8"));
+    EXPECT_EQ(v->Cmp(48)->text(), QStringLiteral("11.070,25"));
+    EXPECT_EQ(Tag(v->LbOp(1)), QStringLiteral("*"));
+    Tecla(Qt::Key_G, Qt::ControlModifier);
+    EXPECT_EQ(Columna(QStringLiteral("AnoInicioActividad")).toInt(), 2016);
+    EXPECT_DOUBLE_EQ(Dinero(QStringLiteral("IndiceInicioActividad")), 0.8);
+}
+
+} // namespace
