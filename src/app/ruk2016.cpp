@@ -7,6 +7,7 @@
 #include "core/tratar_error.h"
 #include "core/ventanas_herramientas.h"
 #include "core/vub_salir.h"
+#include "entries/movimientos.h"
 #include "maintenance/avisos.h"
 #include "maintenance/buscar.h"
 #include "maintenance/listar_ficha.h"
@@ -40,6 +41,8 @@ int main(int argc, char** argv) {
     RegistrarVentanaContribuyente();
     // The windows of the taxpayer's master files, opened from the taxpayer window's folder tabs.
     RegistrarVentanasFicheros();
+    // The book of entries.
+    RegistrarMovimientos();
     // Ctrl+F of the record windows prints the taxpayer card.
     InstalarServiciosFicha();
 
