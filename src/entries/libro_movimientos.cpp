@@ -2,6 +2,7 @@
 
 #include "core/bases_datos.h"
 #include "maintenance/conversion_campo.h"
+#include "maintenance/lista_valores.h"
 #include "platform/error_sistema.h"
 #include "platform/db/constantes_dao.h"
 
@@ -130,6 +131,73 @@ QList<QPair<QString, QVariant>> ColumnasMovimiento(const CamposMov& c, const Dat
     columnas.append({QStringLiteral("CodigoPostalOperador"), d.CodigoPostalOperador});
     columnas.append({QStringLiteral("Documentacion"), d.Documentacion});
     return columnas;
+}
+
+ListaMovimientos::ListaMovimientos(const BaseDatos& db, const QString& codigo,
+                                   const QString& tipoActividad, qint64 numeroActividad,
+                                   std::optional<QDate> desde)
+    : db_(std::make_shared<BaseDatos>(db)),
+      condicion_(QStringLiteral("Codigo = ? AND TipoActividad = ? AND NumeroActividad = ?")),
+      parametros_{codigo, tipoActividad, numeroActividad}, abierta_(true) {
+    if (desde) {
+        condicion_ += QStringLiteral(" AND Fecha >= ?");
+        parametros_.append(*desde);
+    }
+}
+
+long ListaMovimientos::contar() const {
+    if (!abierta_)
+        return 0;
+    return db_->contarFilas(QStringLiteral("SELECT Contador FROM [Movimientos] WHERE ") + condicion_,
+                           parametros_);
+}
+
+std::optional<qint64> ListaMovimientos::contadorEn(long posicion) const {
+    if (!abierta_ || posicion < 0)
+        return std::nullopt;
+    const auto filas = db_->leerFilas(QStringLiteral("SELECT Contador FROM [Movimientos] WHERE ") +
+                                          condicion_ + QStringLiteral(" ORDER BY Fecha, Contador"),
+                                      parametros_, posicion, 1);
+    if (filas.isEmpty())
+        return std::nullopt;
+    return filas.first().value(0).toLongLong();
+}
+
+long ListaMovimientos::posicionDe(qint64 contador) const {
+    if (!abierta_)
+        return -1;
+    QVariantList p = parametros_;
+    p.append(contador);
+    const auto fila = db_->leerFilas(QStringLiteral("SELECT Fecha FROM [Movimientos] WHERE ") +
+                                         condicion_ + QStringLiteral(" AND Contador = ?"),
+                                     p, 0, 1);
+    if (fila.isEmpty())
+        return -1;
+    // The rows before it in the list's order: an indexed count, not a walk.
+    const QVariant fecha = fila.first().value(0);
+    QVariantList antes = parametros_;
+    antes << fecha << fecha << contador;
+    return db_->contarFilas(QStringLiteral("SELECT Contador FROM [Movimientos] WHERE ") + condicion_ +
+                                QStringLiteral(" AND (Fecha < ? OR (Fecha = ? AND Contador < ?))"),
+                            antes);
+}
+
+ConsultaMov ConsultaRejillaMov(const QString& codigo, const QString& tipoActividad,
+                               qint64 numeroActividad, const QDate& desde, bool descendente) {
+    ConsultaMov c;
+    c.sql = QStringLiteral("SELECT Movimientos.Codigo ") +
+            ListaEnSql(QStringLiteral("ACTIVIDAD"), QStringLiteral("TipoActividad")) +
+            QStringLiteral(", Movimientos.NumeroActividad, Movimientos.Contador, Movimientos.Fecha ") +
+            ListaEnSql(QStringLiteral("TIPOIG"), QStringLiteral("TipoIG")) +
+            QStringLiteral(", Movimientos.Concepto, Movimientos.Comentario, "
+                           "Movimientos.ImporteFactura, Movimientos.Retencion, "
+                           "ClaseMovimientos.DescripcionMov AS vClaseMov FROM Movimientos LEFT "
+                           "JOIN ClaseMovimientos ON Movimientos.ClaseMov = "
+                           "ClaseMovimientos.ClaseMov WHERE Codigo = ? AND TipoActividad = ? AND "
+                           "NumeroActividad = ? AND Fecha >= ? ORDER BY Fecha") +
+            (descendente ? QStringLiteral(" DESC, Contador DESC") : QStringLiteral(", Contador"));
+    c.parametros = {codigo, tipoActividad, numeroActividad, desde};
+    return c;
 }
 
 std::optional<QVariantMap> LeerMovimiento(BaseDatos& db, const QString& codigo, qint64 contador) {

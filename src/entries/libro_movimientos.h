@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVector>
+#include <memory>
 #include <optional>
 
 class BaseDatos;
@@ -41,6 +42,37 @@ struct Datos340 {
 // by its format (texts trimmed, numbers 0 when empty, lists their code, dates Null when empty),
 // the entry date always in 2016, and the model-340 details.
 QList<QPair<QString, QVariant>> ColumnasMovimiento(const CamposMov& campos, const Datos340& d340);
+
+// The entries of one activity (from a day on, when given) in date order, walked by position as
+// the entry window moves through them.
+class ListaMovimientos {
+public:
+    ListaMovimientos() = default;
+    ListaMovimientos(const BaseDatos& db, const QString& codigo, const QString& tipoActividad,
+                     qint64 numeroActividad, std::optional<QDate> desde);
+
+    bool abierta() const { return abierta_; }
+    long contar() const;
+    // The entry at a position from 0; nothing past the end.
+    std::optional<qint64> contadorEn(long posicion) const;
+    // The position of an entry; -1 when it is not in the list.
+    long posicionDe(qint64 contador) const;
+
+private:
+    std::shared_ptr<BaseDatos> db_;
+    QString condicion_;
+    QVariantList parametros_;
+    bool abierta_ = false;
+};
+
+// The entry grid's query over an activity from a day on: oldest first when the list is opened,
+// newest first for the search.
+struct ConsultaMov {
+    QString sql;
+    QVariantList parametros;
+};
+ConsultaMov ConsultaRejillaMov(const QString& codigo, const QString& tipoActividad,
+                               qint64 numeroActividad, const QDate& desde, bool descendente);
 
 // A stored entry, by column name; nothing when it is not there.
 std::optional<QVariantMap> LeerMovimiento(BaseDatos& db, const QString& codigo, qint64 contador);

@@ -645,18 +645,11 @@ bool Movimientos::buscarActividades() {
 
 QString Movimientos::buscaBrowseMov(bool descendente) {
     const std::optional<QDate> desde = FechaDe2016(texto(FechaE));
-    const QString sql =
-        QStringLiteral("SELECT Movimientos.Codigo ") + ListaEnSql(QStringLiteral("ACTIVIDAD"), QStringLiteral("TipoActividad")) +
-        QStringLiteral(", Movimientos.NumeroActividad, Movimientos.Contador, Movimientos.Fecha ") +
-        ListaEnSql(QStringLiteral("TIPOIG"), QStringLiteral("TipoIG")) +
-        QStringLiteral(", Movimientos.Concepto, Movimientos.Comentario, Movimientos.ImporteFactura, "
-                       "Movimientos.Retencion, ClaseMovimientos.DescripcionMov AS vClaseMov FROM "
-                       "Movimientos LEFT JOIN ClaseMovimientos ON Movimientos.ClaseMov = "
-                       "ClaseMovimientos.ClaseMov WHERE Codigo = ? AND TipoActividad = ? AND "
-                       "NumeroActividad = ? AND Fecha >= ? ORDER BY Fecha") +
-        (descendente ? QStringLiteral(" DESC, Contador DESC") : QStringLiteral(", Contador"));
-    const QVariantList parametros{texto(Codigo).trimmed(), LetraActividad(texto(TipoActividad)),
-                                  numeroActividad_, desde.value_or(QDate(2016, 1, 1))};
+    const ConsultaMov consulta =
+        ConsultaRejillaMov(texto(Codigo).trimmed(), LetraActividad(texto(TipoActividad)),
+                           numeroActividad_, desde.value_or(QDate(2016, 1, 1)), descendente);
+    const QString& sql = consulta.sql;
+    const QVariantList& parametros = consulta.parametros;
     return ConReintento(kNombreVentana, QStringLiteral("BuscaBrowseMov"), QString(), [&] {
                if (DbDatos.contarFilas(sql, parametros) == 0) {
                    Dialogos::Mensaje(QStringLiteral("No existe información a presentar."),
@@ -794,28 +787,6 @@ void Movimientos::elegirDeLista() {
 // ---------------------------------------------------------------------------------------------
 // The list of entries
 
-long Movimientos::contarLista() {
-    if (!listaAbierta_)
-        return 0;
-    return DbDatos.contarFilas(QStringLiteral("SELECT Contador FROM [Movimientos] WHERE ") + condicion_,
-                               parametros_);
-}
-
-std::optional<qint64> Movimientos::contadorEn(long posicion) {
-    const auto filas = DbDatos.leerFilas(QStringLiteral("SELECT Contador FROM [Movimientos] WHERE ") +
-                                             condicion_ + QStringLiteral(" ORDER BY Fecha, Contador"),
-                                         parametros_, posicion, 1);
-    if (filas.isEmpty())
-        return std::nullopt;
-    return filas.first().value(0).toLongLong();
-}
-
-long Movimientos::posicionDe(qint64 contador) {
-    return DbDatos.buscarFila(QStringLiteral("SELECT Contador FROM [Movimientos] WHERE ") + condicion_ +
-                                  QStringLiteral(" ORDER BY Fecha, Contador"),
-                              parametros_, {{QStringLiteral("Contador"), QStringLiteral("="), contador}});
-}
-
 void Movimientos::abrirMovimientos() {
     numAdq_ = 0;
     if (!texto(FechaE).isEmpty()) {
@@ -835,8 +806,6 @@ void Movimientos::abrirMovimientos() {
     }
     const QString codigo = texto(Codigo).trimmed();
     const QString letra = LetraActividad(texto(TipoActividad));
-    condicion_ = QStringLiteral("Codigo = ? AND TipoActividad = ? AND NumeroActividad = ?");
-    parametros_ = {codigo, letra, numeroActividad_};
     QString eleccion;
     if (!texto(FechaE).isEmpty()) {
         existente_ = true;
@@ -846,12 +815,10 @@ void Movimientos::abrirMovimientos() {
             enfocar(FechaE);
             return;
         }
-        condicion_ += QStringLiteral(" AND Fecha >= ?");
-        parametros_.append(*FechaDe2016(texto(FechaE)));
     } else {
         existente_ = false;
     }
-    listaAbierta_ = true;
+    listaMov_ = ListaMovimientos(DbDatos, codigo, letra, numeroActividad_, FechaDe2016(texto(FechaE)));
     posicion_ = -1;
     for (int i : {Codigo, TipoActividad, FechaE})
         campos_[i]->setEnabled(false);
@@ -888,7 +855,7 @@ bool Movimientos::cargarMovimiento(qint64 contador) {
     });
     if (!fila || !*fila)
         return false;
-    const long posicion = posicionDe(contador);
+    const long posicion = listaMov_.posicionDe(contador);
     if (posicion < 0)
         return false;
     posicion_ = posicion;
@@ -916,7 +883,7 @@ bool Movimientos::cargarMovimiento(qint64 contador) {
 }
 
 void Movimientos::mover(int indice) {
-    const long cuenta = contarLista();
+    const long cuenta = listaMov_.contar();
     if (cuenta == 0) {
         Pitido();
         return;
@@ -941,7 +908,7 @@ void Movimientos::mover(int indice) {
     case 4: destino = cuenta - 1; break;
     }
     destino = std::clamp(destino, 0L, cuenta - 1);
-    if (const auto contador = contadorEn(destino))
+    if (const auto contador = listaMov_.contadorEn(destino))
         cargarMovimiento(*contador);
 }
 
@@ -994,7 +961,7 @@ void Movimientos::iniCmp(bool nuevoCodigo) {
 
 void Movimientos::nuevoCodigoMov() {
     botones(false);
-    listaAbierta_ = false;
+    listaMov_ = ListaMovimientos();
     existente_ = false;
     AcumulaMov(texto(Codigo).trimmed());
     campos_[Codigo]->setEnabled(true);
@@ -1009,7 +976,7 @@ void Movimientos::nuevoCodigoMov() {
 }
 
 bool Movimientos::salirDelDialogoMov(const QString& pregunta, const QString& titulo) {
-    if (!listaAbierta_ || !sucio_)
+    if (!listaMov_.abierta() || !sucio_)
         return true;
     const Respuesta r = Dialogos::Mensaje(
         pregunta, Dialogos::Botones::SiNoCancelar + Dialogos::Icono::Pregunta, titulo);
@@ -1149,7 +1116,7 @@ bool Movimientos::regGrabarMov(bool conceptos, bool listado) {
             return false;
         }
     }
-    const bool anadir = !existente_ || contarLista() == 0;
+    const bool anadir = !existente_ || listaMov_.contar() == 0;
     if (anadir && !c[FechaFactura].trimmed().isEmpty()) {
         const auto duplicado = ConReintento(kNombreVentana, QStringLiteral("RegGrabarMov"), QString(), [&] {
             return ExisteDuplicadoMov(DbDatos, c[Codigo].trimmed(), LetraActividad(c[TipoActividad]),
@@ -1194,7 +1161,7 @@ bool Movimientos::regGrabarMov(bool conceptos, bool listado) {
         contador_ = g.contador;
         if (g.contadorCliPro)
             poner(ContadorCliPro, QString::number(g.contadorCliPro));
-        posicion_ = posicionDe(g.contador);
+        posicion_ = listaMov_.posicionDe(g.contador);
     } else {
         enfocar(TipoIG);
         iniCmp(false);
@@ -1231,7 +1198,7 @@ bool Movimientos::regEliminarM() {
     });
     if (!hecho)
         return false;
-    const long cuenta = contarLista();
+    const long cuenta = listaMov_.contar();
     if (cuenta == 0) {
         Dialogos::Informacion(QStringLiteral("Se han eliminado todos los Movimientos."));
         return false;
@@ -1241,7 +1208,7 @@ bool Movimientos::regEliminarM() {
         Pitido();
         destino = cuenta - 1;
     }
-    if (const auto contador = contadorEn(std::max(destino, 0L)))
+    if (const auto contador = listaMov_.contadorEn(std::max(destino, 0L)))
         cargarMovimiento(*contador);
     sucio_ = false;
     return true;
@@ -1259,7 +1226,7 @@ void Movimientos::closeEvent(QCloseEvent* evento) {
         evento->accept();
         return;
     }
-    if (listaAbierta_) {
+    if (listaMov_.abierta()) {
         // The close button always asks while an activity's entries are open; staying leaves the
         // mark as it was.
         const bool estaba = sucio_;

@@ -84,10 +84,6 @@ private:
     void elegirConcepto();
     void elegirDeLista();
 
-    // The activity's entries: a query ordered by date, walked by position.
-    long contarLista();
-    std::optional<qint64> contadorEn(long posicion);
-    long posicionDe(qint64 contador);
     void mover(int indice);
 
     bool regGrabarMov(bool conceptos, bool listado);
@@ -125,10 +121,8 @@ private:
     QString textoAlFoco_;
     int ultimoCampo_ = 1;
     bool cerrando_ = false;
-    bool listaAbierta_ = false;
-    // The list: its condition (after "WHERE") and parameters, and the row shown.
-    QString condicion_;
-    QVariantList parametros_;
+    // The activity's entries and the position of the one shown.
+    ListaMovimientos listaMov_;
     long posicion_ = -1;
     Datos340 datos340_;
 };
