@@ -428,6 +428,8 @@ bool Movimientos::teclaCampo(int i, QKeyEvent* e) {
             if (r.contains(u'|')) {
                 poner(Nif, r.section(u'|', 0, 0));
                 poner(ContadorCliPro, r.section(u'|', 1, 1));
+                // The row chosen is the one meant, even among rows that share its NIF.
+                nifAnterior_ = texto(Nif);
             }
         }
         return true;

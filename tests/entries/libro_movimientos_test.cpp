@@ -256,3 +256,31 @@ TEST(ValidacionMovimiento, DescuadreConLaSumaDeLasLineas) {
 }
 
 } // namespace
+
+namespace {
+
+// The list of an activity in date order, entries of one day by their counter, from a day on.
+TEST_F(LibroMovimientos, LaListaEnOrdenDeFecha) {
+    QList<qint64> c;
+    for (const char* dia : {"10/05", "01/02", "10/05", "31/12", "01/02"}) {
+        CamposMov e = Entrada();
+        e[6] = QString::fromLatin1(dia);
+        c.append(GrabarMovimiento(DbDatos, e, actividad, std::nullopt, Datos340()).contador);
+    }
+    GrabarMovimiento(DbDatos, Entrada(), actividad + 1, std::nullopt, Datos340());
+    const ListaMovimientos todas(DbDatos, kCodigoMov, QStringLiteral("D"), actividad, std::nullopt);
+    EXPECT_EQ(todas.contar(), 5);
+    const QList<qint64> orden{c[1], c[4], c[0], c[2], c[3]};
+    for (int i = 0; i < orden.size(); ++i) {
+        EXPECT_EQ(todas.contadorEn(i), orden[i]) << i;
+        EXPECT_EQ(todas.posicionDe(orden[i]), i) << i;
+    }
+    EXPECT_FALSE(todas.contadorEn(5));
+    const ListaMovimientos desdeMayo(DbDatos, kCodigoMov, QStringLiteral("D"), actividad,
+                                     QDate(2016, 5, 10));
+    EXPECT_EQ(desdeMayo.contar(), 3);
+    EXPECT_EQ(desdeMayo.posicionDe(c[1]), -1);
+    EXPECT_EQ(desdeMayo.posicionDe(c[2]), 1);
+}
+
+} // namespace

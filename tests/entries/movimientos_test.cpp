@@ -4,6 +4,7 @@
 
 #include "core/globales.h"
 #include "maintenance/brw_mnt.h"
+#include "maintenance/ventana_registro.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -462,6 +463,74 @@ TEST_F(VentanaMovimientos, AbrirDesdeUnDiaEmpiezaEseDia) {
     EXPECT_EQ(v->Cmp(6)->text(), QStringLiteral("05-03"));
     Tecla(Qt::Key_F8);
     EXPECT_EQ(v->Cmp(6)->text(), QStringLiteral("04-05"));
+    EXPECT_TRUE(guion.agotado());
+}
+
+} // namespace
+
+namespace {
+
+// The close button asks while an activity's entries are open, even with nothing changed; Cancel
+// keeps the window. The code shown is recorded when the window goes.
+TEST_F(VentanaMovimientos, CerrarLaVentanaPreguntaSiempre) {
+    ConConcepto();
+    {
+        auto v = Abrir();
+        HastaNuevaEntrada(*v);
+        EXPECT_FALSE(v->sucio());
+        guion.responder(Respuesta::Cancelar, QStringLiteral("¿ Grabar antes de Salir ?"));
+        v->close();
+        EXPECT_TRUE(v->isVisible());
+        EXPECT_FALSE(v->sucio());
+        guion.responder(Respuesta::No, QStringLiteral("¿ Grabar antes de Salir ?"));
+        v->close();
+        EXPECT_FALSE(v->isVisible());
+    }
+    EXPECT_EQ(instalacion.leerIni(QStringLiteral("UltimoCodigoRUK")), kCodigoMov);
+    // Before any activity is opened nothing is asked, and the code typed is recorded.
+    {
+        auto v = Abrir();
+        Teclear(v->Cmp(0), QStringLiteral("OTRO"));
+        v->close();
+        EXPECT_FALSE(v->isVisible());
+    }
+    EXPECT_EQ(instalacion.leerIni(QStringLiteral("UltimoCodigoRUK")), QStringLiteral("OTRO"));
+    EXPECT_TRUE(guion.agotado());
+}
+
+// An unknown code is refused; the NIF look-up takes the chosen client's NIF and counter.
+TEST_F(VentanaMovimientos, CodigoInexistenteYBusquedaDeCliente) {
+    ConConcepto();
+    // Two rows of one NIF: the one chosen in the look-up is the one taken.
+    AltaCliPro(DbDatos, kCodigoMov, QStringLiteral("B99"), QStringLiteral("Sí"));
+    const qint64 cp = AltaCliPro(DbDatos, kCodigoMov, QStringLiteral("B99"), QStringLiteral("Sí"));
+    DbDatos.execute(QStringLiteral("UPDATE ClientesProveedores SET Nombre = ?, PorcentajeIVA = ? "
+                                   "WHERE Contador = ?"),
+                    {QStringLiteral("Tienda"), QVariant::fromValue(Euros("10")), cp});
+    auto v = Abrir();
+    v->Cmp(0)->setText(QStringLiteral("NOEXISTE"));
+    guion.responder(Respuesta::Aceptar, QStringLiteral("El código no existe."));
+    Intro();
+    EXPECT_EQ(CampoConFoco(*v), 0);
+    Teclear(v->Cmp(0), kCodigoMov);
+    HastaNuevaEntrada(*v);
+    QString pedido;
+    Servicios().brwLlamada = [&](const PeticionBrw& p) {
+        pedido = p.nombre + u'/' + p.codigo;
+        return QStringLiteral("B99|%1").arg(cp);
+    };
+    v->Cmp(9)->setFocus();
+    Tecla(Qt::Key_L, Qt::ControlModifier);
+    Servicios().brwLlamada = nullptr;
+    EXPECT_EQ(pedido, QStringLiteral("CliProMov/") + kCodigoMov);
+    EXPECT_EQ(v->Cmp(9)->text(), QStringLiteral("B99"));
+    Intro();
+    EXPECT_EQ(v->Cmp(53)->text().toLongLong(), cp);
+    EXPECT_EQ(v->Cmp(10)->text(), QStringLiteral("Tienda"));
+    // The client's rate replaces the window's default 21.
+    EXPECT_EQ(v->Cmp(28)->text(), QStringLiteral("10,00"));
+    EXPECT_EQ(v->Cmp(54)->text(), QStringLiteral("No"));
+    EXPECT_EQ(CampoConFoco(*v), 20);
     EXPECT_TRUE(guion.agotado());
 }
 
