@@ -4,12 +4,13 @@
 // into the fields) in under 50 ms.
 
 #include "core/bases_datos.h"
+#include "core/rutinas_tablas.h"
 #include "entries/calcula_iva.h"
 #include "entries/libro_movimientos.h"
 #include "entries/validar_movimiento.h"
 #include "platform/db/sql/traductor_sql.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -31,6 +32,9 @@ void CrearDatos(const QString& ruta) {
     DbDatos = Espacio().createDatabase(ruta);
     for (const QString& s : SqlJet::DividirSentencias(QString::fromUtf8(fichero.readAll())))
         DbDatos.execute(s);
+    // As the installed template: text fields take empty values.
+    for (const char* tabla : {"Movimientos", "ClientesProveedores"})
+        PermitirLongitudCero(DbDatos, QString::fromLatin1(tabla));
 }
 
 void Entradas(int cuantas) {
@@ -68,7 +72,8 @@ CamposMov Entrada(int n) {
     c[7] = QStringLiteral("2");
     c[8] = QStringLiteral("Compras");
     c[9] = QStringLiteral("B12345678");
-    c[20] = TextoImporte(Importe::desdeCentimos(12100 + n));
+    // Totals with an exact base at 21 %.
+    c[20] = TextoImporte(Importe::desdeCentimos(121 * (100 + n % 1000)));
     c[22] = QStringLiteral("Resto Movimientos");
     c[23] = QStringLiteral("15/03");
     c[25] = QString::number(n);
@@ -114,11 +119,12 @@ void AbrirDesdeUnDia(benchmark::State& estado) {
     }
 }
 
-// Moving to the last entry of the list: the list counted and its last row read.
-void IrAlUltimo(benchmark::State& estado) {
+// F7: the next entry found and read into the fields.
+void Siguiente(benchmark::State& estado) {
     const ListaMovimientos lista(DbDatos, kCodigo, QStringLiteral("D"), 1, std::nullopt);
+    const qint64 actual = *lista.primero();
     for (auto _ : estado) {
-        const auto c = lista.contadorEn(lista.contar() - 1);
+        const auto c = lista.siguiente(actual);
         benchmark::DoNotOptimize(CamposDeFila(*LeerMovimiento(DbDatos, kCodigo, *c)));
     }
 }
@@ -126,7 +132,9 @@ void IrAlUltimo(benchmark::State& estado) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     QTemporaryDir dir;
     CrearDatos(dir.filePath(QStringLiteral("RUK16.MDB")));
@@ -134,7 +142,7 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("Movimientos/abrirDesdeUnDia", AbrirDesdeUnDia)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(20);
-    benchmark::RegisterBenchmark("Movimientos/irAlUltimo", IrAlUltimo)
+    benchmark::RegisterBenchmark("Movimientos/siguiente", Siguiente)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(20);
     benchmark::RegisterBenchmark("Movimientos/grabarUno", GrabarUnaEntrada)

@@ -101,6 +101,19 @@ QString AsignaListaMov(const QString& nombre) {
     return {};
 }
 
+QString SelectValToListaMov(const QString& lista, const QString& columna) {
+    const QString valores = AsignaListaMov(lista);
+    if (valores.isEmpty())
+        return {};
+    const QStringList p = valores.split(u'|');
+    QString expresion = QStringLiteral(",");
+    int pares = 0;
+    for (int i = 0; i + 1 < p.size(); i += 2, ++pares)
+        expresion += QStringLiteral("iif(") + columna + QStringLiteral("='") + p[i + 1] +
+                     QStringLiteral("','") + p[i] + QStringLiteral("',");
+    return expresion + QStringLiteral("''") + QString(pares, u')') + QStringLiteral(" as v") + columna;
+}
+
 QString TagCampoMov(int campo) {
     const DefinicionCampoMov& d = kCamposMovimiento.at(campo);
     const QString formato = QString::fromLatin1(d.formato).leftJustified(5, u' ');

@@ -85,6 +85,11 @@ QString AsignaListaMov(const QString& nombre);
 // digits and the value list.
 QString TagCampoMov(int campo);
 
+// The display expression of a column of codes of a named list, for a query's field list:
+// ",iif(TipoIG='I','Ingreso',iif(TipoIG='G','Gasto','')) as vTipoIG". Empty for a name that
+// has no list.
+QString SelectValToListaMov(const QString& lista, const QString& columna);
+
 // The display text and code of a field's list.
 QString CodigoListaMov(int campo, const QString& texto);
 QString TextoListaMov(int campo, const QString& codigo);

@@ -2,7 +2,6 @@
 
 #include "core/bases_datos.h"
 #include "maintenance/conversion_campo.h"
-#include "maintenance/lista_valores.h"
 #include "platform/error_sistema.h"
 #include "platform/db/constantes_dao.h"
 
@@ -152,31 +151,69 @@ long ListaMovimientos::contar() const {
                            parametros_);
 }
 
-std::optional<qint64> ListaMovimientos::contadorEn(long posicion) const {
-    if (!abierta_ || posicion < 0)
+std::optional<qint64> ListaMovimientos::primeroDesde(const QString& condicionExtra,
+                                                    const QVariantList& extra,
+                                                    bool descendente) const {
+    if (!abierta_)
         return std::nullopt;
-    const auto filas = db_->leerFilas(QStringLiteral("SELECT Contador FROM [Movimientos] WHERE ") +
-                                          condicion_ + QStringLiteral(" ORDER BY Fecha, Contador"),
-                                      parametros_, posicion, 1);
+    QVariantList p = parametros_;
+    p.append(extra);
+    const auto filas = db_->leerFilas(
+        QStringLiteral("SELECT Contador FROM [Movimientos] WHERE ") + condicion_ + condicionExtra +
+            (descendente ? QStringLiteral(" ORDER BY Fecha DESC, Contador DESC")
+                         : QStringLiteral(" ORDER BY Fecha, Contador")),
+        p, 0, 1);
     if (filas.isEmpty())
         return std::nullopt;
     return filas.first().value(0).toLongLong();
 }
 
-long ListaMovimientos::posicionDe(qint64 contador) const {
+std::optional<QVariant> ListaMovimientos::fechaDe(qint64 contador) const {
     if (!abierta_)
-        return -1;
+        return std::nullopt;
     QVariantList p = parametros_;
     p.append(contador);
     const auto fila = db_->leerFilas(QStringLiteral("SELECT Fecha FROM [Movimientos] WHERE ") +
                                          condicion_ + QStringLiteral(" AND Contador = ?"),
                                      p, 0, 1);
     if (fila.isEmpty())
+        return std::nullopt;
+    return fila.first().value(0);
+}
+
+std::optional<qint64> ListaMovimientos::primero() const {
+    return primeroDesde(QString(), {}, false);
+}
+
+std::optional<qint64> ListaMovimientos::ultimo() const {
+    return primeroDesde(QString(), {}, true);
+}
+
+// The neighbours are sought from the entry's own date and counter, so that moving costs one
+// indexed look-up wherever the entry stands in the list.
+std::optional<qint64> ListaMovimientos::siguiente(qint64 contador) const {
+    const auto fecha = fechaDe(contador);
+    if (!fecha)
+        return std::nullopt;
+    return primeroDesde(QStringLiteral(" AND (Fecha > ? OR (Fecha = ? AND Contador > ?))"),
+                        {*fecha, *fecha, contador}, false);
+}
+
+std::optional<qint64> ListaMovimientos::anterior(qint64 contador) const {
+    const auto fecha = fechaDe(contador);
+    if (!fecha)
+        return std::nullopt;
+    return primeroDesde(QStringLiteral(" AND (Fecha < ? OR (Fecha = ? AND Contador < ?))"),
+                        {*fecha, *fecha, contador}, true);
+}
+
+long ListaMovimientos::posicionDe(qint64 contador) const {
+    const auto fecha = fechaDe(contador);
+    if (!fecha)
         return -1;
     // The rows before it in the list's order: an indexed count, not a walk.
-    const QVariant fecha = fila.first().value(0);
     QVariantList antes = parametros_;
-    antes << fecha << fecha << contador;
+    antes << *fecha << *fecha << contador;
     return db_->contarFilas(QStringLiteral("SELECT Contador FROM [Movimientos] WHERE ") + condicion_ +
                                 QStringLiteral(" AND (Fecha < ? OR (Fecha = ? AND Contador < ?))"),
                             antes);
@@ -185,15 +222,15 @@ long ListaMovimientos::posicionDe(qint64 contador) const {
 ConsultaMov ConsultaRejillaMov(const QString& codigo, const QString& tipoActividad,
                                qint64 numeroActividad, const QDate& desde, bool descendente) {
     ConsultaMov c;
-    c.sql = QStringLiteral("SELECT Movimientos.Codigo ") +
-            ListaEnSql(QStringLiteral("ACTIVIDAD"), QStringLiteral("TipoActividad")) +
-            QStringLiteral(", Movimientos.NumeroActividad, Movimientos.Contador, Movimientos.Fecha ") +
-            ListaEnSql(QStringLiteral("TIPOIG"), QStringLiteral("TipoIG")) +
-            QStringLiteral(", Movimientos.Concepto, Movimientos.Comentario, "
-                           "Movimientos.ImporteFactura, Movimientos.Retencion, "
-                           "ClaseMovimientos.DescripcionMov AS vClaseMov FROM Movimientos LEFT "
-                           "JOIN ClaseMovimientos ON Movimientos.ClaseMov = "
-                           "ClaseMovimientos.ClaseMov WHERE Codigo = ? AND TipoActividad = ? AND "
+    // The class description comes from the class list rather than a join with its table: the
+    // join would be read for every row of the activity when the grid counts them.
+    c.sql = QStringLiteral("SELECT Codigo ") +
+            SelectValToListaMov(QStringLiteral("ACTIVIDAD"), QStringLiteral("TipoActividad")) +
+            QStringLiteral(", NumeroActividad, Contador, Fecha ") +
+            SelectValToListaMov(QStringLiteral("TIPOIG"), QStringLiteral("TipoIG")) +
+            QStringLiteral(", Concepto, Comentario, ImporteFactura, Retencion ") +
+            SelectValToListaMov(QStringLiteral("CLASEMOV"), QStringLiteral("ClaseMov")) +
+            QStringLiteral(" FROM Movimientos WHERE Codigo = ? AND TipoActividad = ? AND "
                            "NumeroActividad = ? AND Fecha >= ? ORDER BY Fecha") +
             (descendente ? QStringLiteral(" DESC, Contador DESC") : QStringLiteral(", Contador"));
     c.parametros = {codigo, tipoActividad, numeroActividad, desde};

@@ -53,12 +53,20 @@ public:
 
     bool abierta() const { return abierta_; }
     long contar() const;
-    // The entry at a position from 0; nothing past the end.
-    std::optional<qint64> contadorEn(long posicion) const;
-    // The position of an entry; -1 when it is not in the list.
+    // The ends of the list, and the entries either side of one of it; nothing when there is none.
+    std::optional<qint64> primero() const;
+    std::optional<qint64> ultimo() const;
+    std::optional<qint64> siguiente(qint64 contador) const;
+    std::optional<qint64> anterior(qint64 contador) const;
+    bool contiene(qint64 contador) const { return fechaDe(contador).has_value(); }
+    // The position of an entry from 0; -1 when it is not in the list.
     long posicionDe(qint64 contador) const;
 
 private:
+    std::optional<qint64> primeroDesde(const QString& condicionExtra, const QVariantList& extra,
+                                       bool descendente) const;
+    std::optional<QVariant> fechaDe(qint64 contador) const;
+
     std::shared_ptr<BaseDatos> db_;
     QString condicion_;
     QVariantList parametros_;

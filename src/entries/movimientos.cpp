@@ -15,7 +15,6 @@
 #include "maintenance/conversion_campo.h"
 #include "maintenance/definiciones_brw.h"
 #include "maintenance/formato_campo.h"
-#include "maintenance/lista_valores.h"
 #include "maintenance/seleccion_comun.h"
 #include "platform/db/constantes_dao.h"
 #include "platform/text/formato.h"
@@ -821,7 +820,6 @@ void Movimientos::abrirMovimientos() {
         existente_ = false;
     }
     listaMov_ = ListaMovimientos(DbDatos, codigo, letra, numeroActividad_, FechaDe2016(texto(FechaE)));
-    posicion_ = -1;
     for (int i : {Codigo, TipoActividad, FechaE})
         campos_[i]->setEnabled(false);
     poner(TipoIG, QStringLiteral("Ingreso"));
@@ -857,10 +855,9 @@ bool Movimientos::cargarMovimiento(qint64 contador) {
     });
     if (!fila || !*fila)
         return false;
-    const long posicion = listaMov_.posicionDe(contador);
-    if (posicion < 0)
+    // Only an entry of the open list can be shown.
+    if (!listaMov_.contiene(contador))
         return false;
-    posicion_ = posicion;
     contador_ = contador;
     existente_ = true;
     const QVariantMap& f = **fila;
@@ -885,33 +882,35 @@ bool Movimientos::cargarMovimiento(qint64 contador) {
 }
 
 void Movimientos::mover(int indice) {
-    const long cuenta = listaMov_.contar();
-    if (cuenta == 0) {
-        Pitido();
-        return;
-    }
-    long destino = posicion_;
+    const bool enLista = existente_ && listaMov_.contiene(contador_);
+    std::optional<qint64> destino;
     switch (indice) {
-    case 0: destino = 0; break;
+    case 0:
+        destino = listaMov_.primero();
+        break;
     case 1:
-        destino = posicion_ - 1;
-        if (destino < 0) {
+        destino = enLista ? listaMov_.anterior(contador_) : std::nullopt;
+        if (!destino) {
             Pitido();
-            destino = 0;
+            destino = listaMov_.primero();
         }
         break;
     case 3:
-        destino = posicion_ + 1;
-        if (destino >= cuenta) {
+        destino = enLista ? listaMov_.siguiente(contador_) : listaMov_.primero();
+        if (!destino) {
             Pitido();
-            destino = cuenta - 1;
+            destino = listaMov_.ultimo();
         }
         break;
-    case 4: destino = cuenta - 1; break;
+    case 4:
+        destino = listaMov_.ultimo();
+        break;
     }
-    destino = std::clamp(destino, 0L, cuenta - 1);
-    if (const auto contador = listaMov_.contadorEn(destino))
-        cargarMovimiento(*contador);
+    if (!destino) {
+        Pitido();
+        return;
+    }
+    cargarMovimiento(*destino);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1163,7 +1162,6 @@ bool Movimientos::regGrabarMov(bool conceptos, bool listado) {
         contador_ = g.contador;
         if (g.contadorCliPro)
             poner(ContadorCliPro, QString::number(g.contadorCliPro));
-        posicion_ = listaMov_.posicionDe(g.contador);
     } else {
         enfocar(TipoIG);
         iniCmp(false);
@@ -1195,6 +1193,9 @@ bool Movimientos::regEliminarM() {
         sucio_ = false;
         return true;
     }
+    // The entry shown next: the one after the deleted one, else the one before it.
+    const std::optional<qint64> siguiente = listaMov_.siguiente(contador_);
+    const std::optional<qint64> anterior = listaMov_.anterior(contador_);
     const bool hecho = ConReintento(kNombreVentana, QStringLiteral("RegEliminarM%"), QString(), [&] {
         EliminarMovimiento(DbDatos, texto(Codigo).trimmed(), contador_);
     });
@@ -1205,13 +1206,13 @@ bool Movimientos::regEliminarM() {
         Dialogos::Informacion(QStringLiteral("Se han eliminado todos los Movimientos."));
         return false;
     }
-    long destino = posicion_;
-    if (destino >= cuenta) {
+    std::optional<qint64> destino = siguiente;
+    if (!destino) {
         Pitido();
-        destino = cuenta - 1;
+        destino = anterior ? anterior : listaMov_.ultimo();
     }
-    if (const auto contador = listaMov_.contadorEn(std::max(destino, 0L)))
-        cargarMovimiento(*contador);
+    if (destino)
+        cargarMovimiento(*destino);
     sucio_ = false;
     return true;
 }

@@ -121,9 +121,8 @@ private:
     QString textoAlFoco_;
     int ultimoCampo_ = 1;
     bool cerrando_ = false;
-    // The activity's entries and the position of the one shown.
+    // The activity's entries.
     ListaMovimientos listaMov_;
-    long posicion_ = -1;
     Datos340 datos340_;
 };
 

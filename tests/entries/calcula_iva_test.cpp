@@ -158,6 +158,8 @@ TEST(ListasMovimiento, CodigosYTextosDeLasListas) {
                                  {"R", "Recargo equivalencia"}, {"E", "Exento"},
                                  {"G", "General"}, {"L", "General"}, {"", "General"}})
         EXPECT_EQ(TextoRegimenActividad(QString::fromLatin1(codigo)), QString::fromUtf8(texto));
+    EXPECT_EQ(SelectValToListaMov(QStringLiteral("TIPOIG"), QStringLiteral("TipoIG")),
+              QStringLiteral(",iif(TipoIG='I','Ingreso',iif(TipoIG='G','Gasto','')) as vTipoIG"));
     for (auto [texto, letra] : {std::pair{"Mod.Agraria", "A"}, {"Directa", "D"},
                                 {"Mod.Empre.", "E"}, {"", "E"}})
         EXPECT_EQ(LetraActividad(QString::fromLatin1(texto)), QString::fromLatin1(letra));

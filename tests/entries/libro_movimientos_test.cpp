@@ -271,16 +271,20 @@ TEST_F(LibroMovimientos, LaListaEnOrdenDeFecha) {
     const ListaMovimientos todas(DbDatos, kCodigoMov, QStringLiteral("D"), actividad, std::nullopt);
     EXPECT_EQ(todas.contar(), 5);
     const QList<qint64> orden{c[1], c[4], c[0], c[2], c[3]};
+    EXPECT_EQ(todas.primero(), orden.first());
+    EXPECT_EQ(todas.ultimo(), orden.last());
     for (int i = 0; i < orden.size(); ++i) {
-        EXPECT_EQ(todas.contadorEn(i), orden[i]) << i;
         EXPECT_EQ(todas.posicionDe(orden[i]), i) << i;
+        EXPECT_EQ(todas.siguiente(orden[i]), i + 1 < orden.size() ? std::optional(orden[i + 1]) : std::nullopt) << i;
+        EXPECT_EQ(todas.anterior(orden[i]), i > 0 ? std::optional(orden[i - 1]) : std::nullopt) << i;
     }
-    EXPECT_FALSE(todas.contadorEn(5));
     const ListaMovimientos desdeMayo(DbDatos, kCodigoMov, QStringLiteral("D"), actividad,
                                      QDate(2016, 5, 10));
     EXPECT_EQ(desdeMayo.contar(), 3);
     EXPECT_EQ(desdeMayo.posicionDe(c[1]), -1);
     EXPECT_EQ(desdeMayo.posicionDe(c[2]), 1);
+    EXPECT_FALSE(desdeMayo.contiene(c[4]));
+    EXPECT_EQ(desdeMayo.anterior(c[0]), std::nullopt);
 }
 
 } // namespace

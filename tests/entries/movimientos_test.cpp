@@ -21,6 +21,10 @@ using Dialogos::Respuesta;
 class VentanaMovimientos : public LibroPrueba {
 protected:
     VentanaMovimientos() { instalacion.grabarIni(QStringLiteral("UltimoCodigoRUK"), kCodigoMov); }
+    ~VentanaMovimientos() override {
+        // No list the window asks for is missing.
+        EXPECT_FALSE(guion.textos().join(u'\n').contains(QStringLiteral("no encontrada")));
+    }
 
     std::unique_ptr<Movimientos> Abrir() {
         auto v = std::make_unique<Movimientos>();
@@ -457,6 +461,7 @@ TEST_F(VentanaMovimientos, AbrirDesdeUnDiaEmpiezaEseDia) {
     }
     EXPECT_TRUE(QTest::qWaitFor([&] { return v->isActiveWindow(); }));
     EXPECT_EQ(filas, 2);
+    EXPECT_TRUE(guion.textos().isEmpty()) << guion.textos().join(u'\n').toStdString();
     EXPECT_EQ(v->Cmp(6)->text(), QStringLiteral("05-03"));
     EXPECT_EQ(CampoConFoco(*v), 4);
     Tecla(Qt::Key_F5);
