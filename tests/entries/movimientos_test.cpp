@@ -283,6 +283,10 @@ TEST_F(VentanaMovimientos, CancelarAlSalirConservaLaMarcaDeCambio) {
     HastaNuevaEntrada(*v);
     TeclearEntrada(*v, QStringLiteral("0105"), QStringLiteral("50"));
     EXPECT_TRUE(v->sucio());
+    // Insert on the empty description copies the concept in lower case.
+    v->Cmp(27)->setFocus();
+    Tecla(Qt::Key_Insert);
+    EXPECT_EQ(v->Cmp(27)->text(), QStringLiteral("ventas"));
     guion.responder(Respuesta::Cancelar, QStringLiteral("¿ Grabar antes de Salir ?"));
     Tecla(Qt::Key_Escape);
     EXPECT_TRUE(v->isVisible());
@@ -536,6 +540,39 @@ TEST_F(VentanaMovimientos, CodigoInexistenteYBusquedaDeCliente) {
     EXPECT_EQ(v->Cmp(28)->text(), QStringLiteral("10,00"));
     EXPECT_EQ(v->Cmp(54)->text(), QStringLiteral("No"));
     EXPECT_EQ(CampoConFoco(*v), 20);
+    EXPECT_TRUE(guion.agotado());
+}
+
+} // namespace
+
+namespace {
+
+// Saving an expense of an intra-community acquisition class marks the window for the generation
+// of its counterpart; nothing else does.
+TEST_F(VentanaMovimientos, AdquisicionIntracomunitariaGrabada) {
+    ConConcepto();
+    struct Caso {
+        const char* lado;
+        const char* clase;
+        bool marca;
+    };
+    const Caso casos[] = {{"Gasto", "Adq.intra. B.C.", true},
+                          {"Gasto", "Adq.intra. B.I.", true},
+                          {"Ingreso", "Adq.intra. B.C.", false},
+                          {"Gasto", "Importaciones B.C.", false}};
+    int total = 0;
+    for (const Caso& c : casos) {
+        auto v = Abrir();
+        HastaNuevaEntrada(*v);
+        // A total of its own each time, so that no entry looks like a duplicate.
+        total += 121;
+        TeclearEntrada(*v, QStringLiteral("0105"), QString::number(total));
+        v->Cmp(4)->setText(QString::fromUtf8(c.lado));
+        v->Cmp(22)->setText(QString::fromUtf8(c.clase));
+        Tecla(Qt::Key_G, Qt::ControlModifier);
+        EXPECT_EQ(v->adqIntracomunitariaGrabada(), c.marca) << c.lado << " " << c.clase;
+        v->LbOp_Click(0);
+    }
     EXPECT_TRUE(guion.agotado());
 }
 
