@@ -114,6 +114,7 @@ TEST_F(LibroMovimientos, DuplicadoPorFechaDeFacturaEImporte) {
         {"D", actividad, QDate(2016, 3, 15), "121", true},
         {"D", actividad, QDate(2016, 3, 15), "121.01", false},
         {"D", actividad, QDate(2016, 3, 16), "121", false},
+        {"D", actividad, QDate(2016, 3, 14), "121", false},
         {"E", actividad, QDate(2016, 3, 15), "121", false},
         {"D", actividad + 1, QDate(2016, 3, 15), "121", false},
     };

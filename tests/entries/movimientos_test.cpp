@@ -139,6 +139,7 @@ TEST_F(VentanaMovimientos, UnaSesionEnteraConElTeclado) {
     HastaNuevaEntrada(*v);
 
     Intro(2);
+    guion.responder(Respuesta::Aceptar, QStringLiteral("La fecha es incorrecta. "));
     Escribir(QStringLiteral("3002")); // no 30 February in 2016
     EXPECT_EQ(CampoConFoco(*v), 6);
     EXPECT_EQ(v->Cmp(6)->text(), QString());
@@ -146,6 +147,8 @@ TEST_F(VentanaMovimientos, UnaSesionEnteraConElTeclado) {
     EXPECT_EQ(v->Cmp(6)->text(), QStringLiteral("29/02"));
     EXPECT_EQ(v->Cmp(23)->text(), QStringLiteral("29/02"));
     ASSERT_EQ(CampoConFoco(*v), 7);
+    guion.responder(Respuesta::Aceptar,
+                    QStringLiteral("El número de concepto ha de estar comprendido entre 1 y 13."));
     Escribir(QStringLiteral("14"));
     EXPECT_EQ(v->Cmp(7)->text(), QStringLiteral("0"));
     guion.responder(Respuesta::Si, QStringLiteral("¿Desea dar de alta un nuevo Concepto?"));
@@ -305,8 +308,8 @@ TEST_F(VentanaMovimientos, UnaValidacionFallidaNoBorraLaMarca) {
     auto v = Abrir();
     HastaNuevaEntrada(*v);
     TeclearEntrada(*v, QStringLiteral("0105"), QStringLiteral("50"));
-    v->Cmp(55)->setFocus();
-    Escribir(QStringLiteral("3102"));
+    // Typed and not left: the save is asked from the faulty field itself.
+    Teclear(v->Cmp(55), QStringLiteral("3102"));
     guion.responder(Respuesta::Aceptar, QStringLiteral("=> La fecha de cobro / pago es incorrecta."));
     Tecla(Qt::Key_G, Qt::ControlModifier);
     EXPECT_EQ(Cuenta(), 0);
