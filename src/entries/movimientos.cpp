@@ -11,6 +11,7 @@
 #include "entries/calcula_iva.h"
 #include "entries/validar_movimiento.h"
 #include "maintenance/brw_llamada.h"
+#include "maintenance/ayuda_campos.h"
 #include "maintenance/brw_mnt.h"
 #include "maintenance/conversion_campo.h"
 #include "maintenance/definiciones_brw.h"
@@ -205,6 +206,8 @@ void Movimientos::entrarCampo(int i) {
     campo->setText(TextoFormateado(Tag(campo), campo->text(), false));
     campo->selectAll();
     ultimoCampo_ = i;
+    const QString ayuda = LeerTextoAyuda(kNombreVentana, QString::number(CamposMovimiento()[i].ayuda));
+    ayuda_->setText(ayuda.isEmpty() ? QString() : QStringLiteral("       ") + ayuda);
     if (!sucio_)
         textoAlFoco_ = campo->text();
     if (i == Codigo) {

@@ -580,3 +580,55 @@ TEST_F(VentanaMovimientos, AdquisicionIntracomunitariaGrabada) {
 }
 
 } // namespace
+
+namespace {
+
+// The search lists the newest entries first and shows the one chosen; a new code goes back to the
+// taxpayer; deleting the only entry says so and goes back to the taxpayer too.
+TEST_F(VentanaMovimientos, BuscarNuevoCodigoYBorrarElUltimo) {
+    ConConcepto();
+    for (const char* dia : {"04/03", "20/11"}) {
+        CamposMov c = Entrada();
+        c[6] = QString::fromLatin1(dia);
+        c[23].clear();
+        GrabarMovimiento(DbDatos, c, actividad, std::nullopt, Datos340());
+    }
+    auto v = Abrir();
+    HastaNuevaEntrada(*v);
+    QString primeraFila;
+    {
+        AlAbrirseModal<BrwMnt> grid([&](BrwMnt& b) {
+            EXPECT_EQ(b.windowTitle(), QStringLiteral("Búsqueda de Movimientos"));
+            primeraFila = b.modelo().data(b.modelo().index(0, 0)).toString();
+            QTest::keyClick(b.DbGrid(), Qt::Key_Return);
+        });
+        Tecla(Qt::Key_B, Qt::ControlModifier);
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return v->isActiveWindow(); }));
+    EXPECT_TRUE(primeraFila.startsWith(QStringLiteral("20/11"))) << primeraFila.toStdString();
+    EXPECT_EQ(v->Cmp(6)->text(), QStringLiteral("20-11"));
+    EXPECT_TRUE(v->movimientoExistente());
+
+    // Nothing changed: the new code asks nothing.
+    Tecla(Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(CampoConFoco(*v), 0);
+    EXPECT_FALSE(v->Cmp(4)->isEnabled());
+    EXPECT_FALSE(v->LbOp(2)->isEnabled());
+    EXPECT_EQ(v->Cmp(52)->text(), QString());
+
+    // Deleting both entries: the second deletion empties the activity.
+    HastaNuevaEntrada(*v);
+    Tecla(Qt::Key_F5);
+    guion.responder(Respuesta::Si, QStringLiteral("¿Eliminar el Movimiento?"));
+    Tecla(Qt::Key_E, Qt::ControlModifier);
+    EXPECT_EQ(Cuenta(), 1);
+    EXPECT_EQ(v->Cmp(6)->text(), QStringLiteral("20-11"));
+    guion.responder(Respuesta::Si, QStringLiteral("¿Eliminar el Movimiento?"));
+    guion.responder(Respuesta::Aceptar, QStringLiteral("Se han eliminado todos los Movimientos."));
+    Tecla(Qt::Key_E, Qt::ControlModifier);
+    EXPECT_EQ(Cuenta(), 0);
+    EXPECT_EQ(CampoConFoco(*v), 0);
+    EXPECT_TRUE(guion.agotado());
+}
+
+} // namespace
