@@ -6,6 +6,7 @@
 #include "core/filtro_campo.h"
 #include "core/globales.h"
 #include "core/opciones.h"
+#include "core/principal.h"
 #include "core/propiedades_control.h"
 #include "core/tratar_error.h"
 #include "entries/calcula_iva.h"
@@ -27,6 +28,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QListWidget>
 #include <QVBoxLayout>
 
@@ -1032,9 +1034,16 @@ void Movimientos::LbOp_Click(int indice) {
             nuevoCodigoMov();
         break;
     case 4:
+        // The listing menu opens whatever the save's result: the fields keep the entry.
         regGrabarMov(false, true);
-        if (AbrirListados())
+        if (AbrirListados()) {
             AbrirListados()(*this);
+        } else if (Principal* principal = Principal::Instancia(); principal && principal->Mn(50)) {
+            // The official books take their taxpayer from this window while the menu is up.
+            principal->Tag = kNombreVentana;
+            principal->Mn(50)->exec(opciones_[4]->mapToGlobal(QPoint(0, 0)));
+            principal->Tag.clear();
+        }
         break;
     default:
         break;
