@@ -632,3 +632,42 @@ TEST_F(VentanaMovimientos, BuscarNuevoCodigoYBorrarElUltimo) {
 }
 
 } // namespace
+
+namespace {
+
+// Ctrl+L on the concept number: the pick list of the entry's side, chosen with Enter; a taxpayer
+// without concepts is told there are none.
+TEST_F(VentanaMovimientos, ListaDeConceptos) {
+    {
+        auto v = Abrir();
+        HastaNuevaEntrada(*v);
+        v->Cmp(7)->setFocus();
+        guion.responder(Respuesta::Aceptar, QStringLiteral("No existen conceptos a presentar."));
+        Tecla(Qt::Key_L, Qt::ControlModifier);
+        EXPECT_EQ(CampoConFoco(*v), 7);
+        v->LbOp_Click(0);
+    }
+    ConConcepto();
+    auto v = Abrir();
+    HastaNuevaEntrada(*v);
+    v->Cmp(7)->setFocus();
+    Tecla(Qt::Key_L, Qt::ControlModifier);
+    ASSERT_EQ(QApplication::focusWidget(), v->List1());
+    ASSERT_EQ(v->List1()->count(), 1);
+    EXPECT_EQ(v->List1()->item(0)->text(), QStringLiteral("01-  Ventas"));
+    Intro();
+    EXPECT_EQ(v->Cmp(7)->text(), QStringLiteral("01"));
+    EXPECT_EQ(v->Cmp(8)->text(), QStringLiteral("Ventas"));
+    EXPECT_EQ(v->Cmp(35)->text(), QStringLiteral("No"));
+    EXPECT_EQ(v->Cmp(51)->text(), QStringLiteral("No"));
+    EXPECT_EQ(CampoConFoco(*v), 8);
+    EXPECT_FALSE(v->List1()->isVisible());
+    // The expense side of that concept has no description: an empty list.
+    v->Cmp(4)->setText(QStringLiteral("Gasto"));
+    v->Cmp(7)->setFocus();
+    guion.responder(Respuesta::Aceptar, QStringLiteral("No existen conceptos a presentar."));
+    Tecla(Qt::Key_L, Qt::ControlModifier);
+    EXPECT_TRUE(guion.agotado());
+}
+
+} // namespace
