@@ -275,12 +275,10 @@ void Movimientos::calcular(int campo) {
         return;
     CamposMov c = leerCampos();
     CalculaIva(c, totalTecleado_, campo);
-    for (int i = Total; i <= 48; ++i) {
-        if (i == 33 || i == 34 || i == 35 || i == 41 || i == 42 || i == 43 || i == 22 || i == 23 ||
-            i == 24 || i == 25 || i == 26 || i == 27)
-            continue;
-        poner(i, TextoFormateado(TagCampoMov(i), c[i], true));
-    }
+    // The amounts and rates are shown again in their display form; flags and texts stay.
+    for (int i = Total; i <= 48; ++i)
+        if (CamposMovimiento()[i].formato[0] == 'D')
+            poner(i, TextoFormateado(TagCampoMov(i), c[i], true));
     for (int i : kImportes)
         if (i != 56 && !texto(i).isEmpty())
             importesAnteriores_[i] = ImporteDe(texto(i));
