@@ -715,6 +715,8 @@ CREATE TABLE [Movimientos] (
 );
 CREATE UNIQUE INDEX [Principal] ON [Movimientos] ([Codigo], [Contador]) WITH PRIMARY;
 CREATE INDEX [Actividad] ON [Movimientos] ([Codigo], [TipoActividad], [NumeroActividad], [Fecha]);
+-- The entry window's duplicate check looks up an activity's entries by invoice date.
+CREATE INDEX [FechaFactura] ON [Movimientos] ([Codigo], [TipoActividad], [NumeroActividad], [FechaFactura]);
 
 -- Partners of a taxpayer that is a civil partnership. Kept by the partners window, open for the
 -- whole session as the shared partners recordset, read by the partner chooser, the model-184

@@ -7,6 +7,7 @@
 #include "core/tratar_error.h"
 #include "core/ventanas_herramientas.h"
 #include "core/vub_salir.h"
+#include "entries/movimientos.h"
 #include "forms/engine/modelos_contribuyente.h"
 #include "forms/engine/toma_de_datos.h"
 #include "forms/engine/ventana_impreso.h"
@@ -20,6 +21,7 @@
 #include "taxpayers/modulos_empre.h"
 #include "taxpayers/ventanas_directa.h"
 #include "taxpayers/ventanas_ficheros.h"
+
 
 #include <QApplication>
 #include <QIcon>
@@ -53,6 +55,8 @@ int main(int argc, char** argv) {
     // Folder 1, its regularisation (Ctrl+R) and the legal epigraph tables of the main menu.
     RegistrarVentanasModulos();
     RegistrarVentanaEpigrafes();
+    // The book of entries.
+    RegistrarMovimientos();
     // Ctrl+F of the record windows prints the taxpayer card.
     InstalarServiciosFicha();
     // The taxpayer's models to file (its folder tab) and the blank data-gathering sheets.

@@ -1,0 +1,1264 @@
+#include "entries/movimientos.h"
+
+#include "core/bases_datos.h"
+#include "core/campos_entrada.h"
+#include "core/contribuyente_actual.h"
+#include "core/filtro_campo.h"
+#include "core/globales.h"
+#include "core/opciones.h"
+#include "core/principal.h"
+#include "core/propiedades_control.h"
+#include "core/tratar_error.h"
+#include "entries/calcula_iva.h"
+#include "entries/validar_movimiento.h"
+#include "maintenance/brw_llamada.h"
+#include "maintenance/ayuda_campos.h"
+#include "maintenance/brw_mnt.h"
+#include "maintenance/conversion_campo.h"
+#include "maintenance/definiciones_brw.h"
+#include "maintenance/formato_campo.h"
+#include "maintenance/seleccion_comun.h"
+#include "platform/db/constantes_dao.h"
+#include "platform/text/formato.h"
+#include "platform/ui/dialogos.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QListWidget>
+#include <QVBoxLayout>
+
+using namespace CampoMov;
+using Dialogos::Respuesta;
+
+namespace {
+
+const QString kNombreVentana = QStringLiteral("Movimientos");
+
+void Pitido() {
+    QApplication::beep();
+}
+
+bool SinModificadores(const QKeyEvent* e) {
+    return !(e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
+}
+
+bool EsIntro(const QKeyEvent* e) {
+    return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+}
+
+bool EsCampoLista(int i) {
+    return *CamposMovimiento()[i].lista != '\0';
+}
+
+PeticionBrw Peticion(const QString& nombre, const QString& codigo) {
+    PeticionBrw p;
+    p.nombre = nombre;
+    p.codigo = codigo;
+    return p;
+}
+
+ColumnaBrw Columna(const QString& campo, const QString& cabecera, int ancho,
+                   Qt::Alignment alineacion = Qt::AlignLeft, const QString& formato = QString()) {
+    ColumnaBrw c;
+    c.campo = campo;
+    c.cabecera = cabecera;
+    c.ancho = ancho;
+    c.alineacion = alineacion;
+    c.formato = formato;
+    return c;
+}
+
+// The amounts and rates whose last shown value a change is measured against.
+constexpr int kImportes[] = {20, 21, 28, 29, 30, 31, 32, 36, 37, 38, 39, 40, 44, 45, 46, 47, 48, 56};
+
+} // namespace
+
+std::function<void(Movimientos&)>& Movimientos::AbrirListados() {
+    static std::function<void(Movimientos&)> abrir;
+    return abrir;
+}
+
+Movimientos::Movimientos(QWidget* padre) : QDialog(padre) {
+    setObjectName(kNombreVentana);
+    setWindowTitle(QStringLiteral("Movimientos"));
+    auto* raiz = new QVBoxLayout(this);
+    auto* titulo = new QLabel(QStringLiteral("     Entrada       de   Movimientos"), this);
+    raiz->addWidget(titulo);
+    auto* rejilla = new QGridLayout;
+    raiz->addLayout(rejilla);
+    // Field 53 is declared right after field 9, so that it follows the NIF in the tab order.
+    QList<int> orden;
+    for (int i = 0; i < kCamposMov; ++i) {
+        if (i == ContadorCliPro)
+            continue;
+        orden.append(i);
+        if (i == Nif)
+            orden.append(ContadorCliPro);
+    }
+    int fila = 0;
+    for (int i : orden) {
+        const DefinicionCampoMov& d = CamposMovimiento()[i];
+        auto* campo = new QLineEdit(this);
+        campo->setObjectName(QStringLiteral("Cmp(%1)").arg(i));
+        PonerTag(campo, TagCampoMov(i));
+        if (const std::optional<int> largo = LongitudMaxima(QString::fromLatin1(d.formato));
+            largo && *largo > 0)
+            campo->setMaxLength(*largo);
+        campos_[i] = campo;
+        auto* etiqueta = new QLabel(QString::fromUtf8(d.etiqueta), this);
+        rejilla->addWidget(etiqueta, fila % 20, (fila / 20) * 2);
+        rejilla->addWidget(campo, fila % 20, (fila / 20) * 2 + 1);
+        ++fila;
+        FiltroCampo::Instalar(campo);
+        // Installed after the shared filter, so that the window's steps see every key first.
+        campo->installEventFilter(this);
+    }
+    campos_[Nom]->setEnabled(false);
+    campos_[DesActividad]->setEnabled(false);
+    campos_[ContadorCliPro]->hide();
+
+    auto* barra = new QHBoxLayout;
+    raiz->addLayout(barra);
+    for (int i = 0; i < 5; ++i) {
+        navegacion_[i] = new QLabel(this);
+        navegacion_[i]->setObjectName(QStringLiteral("LbMov(%1)").arg(i));
+        navegacion_[i]->installEventFilter(this);
+        barra->addWidget(navegacion_[i]);
+    }
+    static const char* const kOpciones[6] = {"Salir", "Eliminar", "Grabar", "Nuevo Código",
+                                             "Listados", ""};
+    for (int i = 0; i < 6; ++i) {
+        opciones_[i] = new QLabel(QString::fromUtf8(kOpciones[i]), this);
+        opciones_[i]->setObjectName(QStringLiteral("LbOp(%1)").arg(i));
+        opciones_[i]->installEventFilter(this);
+        barra->addWidget(opciones_[i]);
+    }
+    opciones_[5]->hide();
+    repetir_ = new QLabel(QStringLiteral("  Repetir último movimiento ...        "), this);
+    repetir_->installEventFilter(this);
+    repetir_->hide();
+    raiz->addWidget(repetir_);
+    ayuda_ = new QLabel(this);
+    raiz->addWidget(ayuda_);
+
+    lista_ = new QListWidget(this);
+    // Out of the tab order: the keys reach the lists only from their fields.
+    lista_->setFocusPolicy(Qt::ClickFocus);
+    lista_->hide();
+    lista_->installEventFilter(this);
+    connect(lista_, &QListWidget::itemDoubleClicked, this, [this] { elegirDeLista(); });
+    conceptosLista_ = new QListWidget(this);
+    conceptosLista_->setFocusPolicy(Qt::ClickFocus);
+    conceptosLista_->hide();
+    conceptosLista_->installEventFilter(this);
+    connect(conceptosLista_, &QListWidget::itemDoubleClicked, this, [this] { elegirConcepto(); });
+}
+
+Movimientos::~Movimientos() {
+    // The code shown when the window goes is the one proposed next time.
+    GrabarUltimoCodigo(texto(Codigo).trimmed());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Fields
+
+int Movimientos::indiceDe(QObject* objeto) const {
+    for (int i = 0; i < kCamposMov; ++i)
+        if (campos_[i] == objeto)
+            return i;
+    return -1;
+}
+
+QString Movimientos::texto(int i) const {
+    return campos_[i]->text();
+}
+
+void Movimientos::poner(int i, const QString& t) {
+    campos_[i]->setText(t);
+}
+
+CamposMov Movimientos::leerCampos() const {
+    CamposMov c;
+    for (int i = 0; i < kCamposMov; ++i)
+        c[i] = campos_[i]->text();
+    return c;
+}
+
+void Movimientos::ponerCampos(const CamposMov& c, int desde, int hasta) {
+    for (int i = desde; i <= hasta; ++i)
+        campos_[i]->setText(c[i]);
+}
+
+void Movimientos::enfocar(int i) {
+    if (campos_[i]->isEnabled() && campos_[i]->isVisible())
+        campos_[i]->setFocus(Qt::OtherFocusReason);
+}
+
+void Movimientos::siguienteCampo() {
+    focusNextChild();
+}
+
+void Movimientos::entrarCampo(int i) {
+    QLineEdit* campo = campos_[i];
+    campo->setText(TextoFormateado(Tag(campo), campo->text(), false));
+    campo->selectAll();
+    ultimoCampo_ = i;
+    const QString ayuda = LeerTextoAyuda(kNombreVentana, QString::number(CamposMovimiento()[i].ayuda));
+    ayuda_->setText(ayuda.isEmpty() ? QString() : QStringLiteral("       ") + ayuda);
+    if (!sucio_)
+        textoAlFoco_ = campo->text();
+    if (i == Codigo) {
+        campos_[TipoActividad]->setEnabled(false);
+        campos_[FechaE]->setEnabled(false);
+    }
+    if (i == Nif)
+        nifAnterior_ = campo->text();
+    lista_->hide();
+    if (EsCampoLista(i)) {
+        lista_->clear();
+        const QStringList p = AsignaListaMov(QString::fromLatin1(CamposMovimiento()[i].lista)).split(u'|');
+        for (int k = 0; k + 1 < p.size(); k += 2)
+            lista_->addItem(p[k]);
+        const auto hallados = lista_->findItems(campo->text(), Qt::MatchExactly);
+        lista_->setCurrentRow(hallados.isEmpty() ? 0 : lista_->row(hallados.first()));
+        PonerTag(lista_, QString::number(i));
+        lista_->move(campo->x(), campo->y() + campo->height() + 1);
+        lista_->resize(campo->width(), 20 * CamposMovimiento()[i].filas + 4);
+        lista_->show();
+        lista_->raise();
+    }
+    if (i == NumConcepto && listaConceptosMov() > 0) {
+        conceptosLista_->move(campo->x(), campo->y() + campo->height() + 1);
+        conceptosLista_->setCurrentRow(0);
+        conceptosLista_->show();
+        conceptosLista_->raise();
+    } else if (i != NumConcepto) {
+        conceptosLista_->hide();
+    }
+}
+
+void Movimientos::salirCampo(int i) {
+    QLineEdit* campo = campos_[i];
+    if (!sucio_ && campo->text() != textoAlFoco_)
+        sucio_ = true;
+    campo->setText(TextoFormateado(Tag(campo), campo->text(), true));
+    if (i == Fecha && saltarATotal_) {
+        saltarATotal_ = false;
+        if (campos_[Total]->isEnabled())
+            QMetaObject::invokeMethod(this, [this] { enfocar(Total); }, Qt::QueuedConnection);
+    }
+    if (DisparaCalculoIva(i)) {
+        if (campo->text().trimmed().isEmpty())
+            campo->setText(QStringLiteral("0"));
+        const Importe valor = ImporteDe(campo->text());
+        if (importesAnteriores_[i] != valor) {
+            importesAnteriores_[i] = valor;
+            calcular(i);
+        }
+    } else if (EsFlagDeducible(i)) {
+        if (deduciblesAnteriores_[i] != campo->text()) {
+            const bool habia = deduciblesAnteriores_[i] && !deduciblesAnteriores_[i]->isEmpty();
+            if (habia)
+                calcular(i);
+            deduciblesAnteriores_[i] = campo->text();
+        }
+    }
+}
+
+void Movimientos::calcular(int campo) {
+    if (!contribuyenteAceptado_)
+        return;
+    CamposMov c = leerCampos();
+    CalculaIva(c, totalTecleado_, campo);
+    // The amounts and rates are shown again in their display form; flags and texts stay.
+    for (int i = Total; i <= 48; ++i)
+        if (CamposMovimiento()[i].formato[0] == 'D')
+            poner(i, TextoFormateado(TagCampoMov(i), c[i], true));
+    for (int i : kImportes)
+        if (i != 56 && !texto(i).isEmpty())
+            importesAnteriores_[i] = ImporteDe(texto(i));
+}
+
+void Movimientos::recordarImportes() {
+    importesAnteriores_.fill(std::nullopt);
+    deduciblesAnteriores_.fill(std::nullopt);
+    for (int i : kImportes)
+        importesAnteriores_[i] = ImporteDe(texto(i));
+    for (int i : {33, 41, 49})
+        deduciblesAnteriores_[i] = texto(i);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Keys
+
+bool Movimientos::eventFilter(QObject* objeto, QEvent* evento) {
+    const int i = indiceDe(objeto);
+    if (i >= 0) {
+        switch (evento->type()) {
+        case QEvent::FocusIn:
+            entrarCampo(i);
+            break;
+        case QEvent::FocusOut: {
+            const Qt::FocusReason motivo = static_cast<QFocusEvent*>(evento)->reason();
+            if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason &&
+                QApplication::focusWidget() != lista_ && !cerrando_)
+                salirCampo(i);
+            break;
+        }
+        case QEvent::KeyPress: {
+            auto* e = static_cast<QKeyEvent*>(evento);
+            if (teclaVentana(e))
+                return true;
+            return teclaCampo(i, e);
+        }
+        default:
+            break;
+        }
+        return false;
+    }
+    if (evento->type() == QEvent::MouseButtonRelease) {
+        for (int k = 0; k < 6; ++k)
+            if (objeto == opciones_[k]) {
+                LbOp_Click(k);
+                return true;
+            }
+        for (int k = 0; k < 5; ++k)
+            if (objeto == navegacion_[k]) {
+                LbMov_Click(k);
+                return true;
+            }
+        if (objeto == repetir_) {
+            LbRepetir_Click();
+            return true;
+        }
+    }
+    if (evento->type() == QEvent::KeyPress && (objeto == lista_ || objeto == conceptosLista_)) {
+        auto* e = static_cast<QKeyEvent*>(evento);
+        if (teclaVentana(e))
+            return true;
+        if (EsIntro(e)) {
+            objeto == lista_ ? elegirDeLista() : elegirConcepto();
+            return true;
+        }
+        if (e->key() == Qt::Key_Escape) {
+            if (objeto == lista_)
+                enfocar(Tag(lista_).toInt());
+            else
+                enfocar(NumConcepto);
+            return true;
+        }
+    }
+    if (evento->type() == QEvent::FocusOut && objeto == conceptosLista_)
+        conceptosLista_->hide();
+    return QDialog::eventFilter(objeto, evento);
+}
+
+bool Movimientos::teclaVentana(QKeyEvent* e) {
+    const bool ctrl = e->modifiers() & Qt::ControlModifier;
+    switch (e->key()) {
+    case Qt::Key_B:
+        if (!ctrl) return false;
+        LbMov_Click(2);
+        return true;
+    case Qt::Key_E:
+        if (!ctrl) return false;
+        LbOp_Click(1);
+        return true;
+    case Qt::Key_F:
+        if (!ctrl) return false;
+        LbOp_Click(4);
+        return true;
+    case Qt::Key_G:
+        if (!ctrl) return false;
+        LbOp_Click(2);
+        return true;
+    case Qt::Key_N:
+        if (!ctrl) return false;
+        LbOp_Click(3);
+        return true;
+    case Qt::Key_F5:
+        LbMov_Click(0);
+        return true;
+    case Qt::Key_F6:
+        LbMov_Click(1);
+        return true;
+    case Qt::Key_F7:
+        LbMov_Click(3);
+        return true;
+    case Qt::Key_F8:
+        LbMov_Click(4);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool Movimientos::teclaCampo(int i, QKeyEvent* e) {
+    const bool ctrl = e->modifiers() & Qt::ControlModifier;
+    const bool listaVisible = lista_->isVisible();
+    if (e->key() == Qt::Key_Down && !listaVisible && SinModificadores(e))
+        return pasoIntro(i);
+    if (e->key() == Qt::Key_Insert && i == Comentario && texto(Comentario).isEmpty()) {
+        poner(Comentario, texto(Concepto).toLower());
+        return true;
+    }
+    if (e->key() == Qt::Key_Delete && EsCampoLista(i))
+        return true;
+    if (ctrl && e->key() == Qt::Key_L) {
+        if (i == Codigo) {
+            if (HayContribuyentes()) {
+                const QString c = LlamarBrw(Peticion(QStringLiteral("EntradaDatos"), texto(Codigo)));
+                if (!c.isEmpty())
+                    poner(Codigo, c);
+            }
+        } else if (i == NumConcepto) {
+            if (listaConceptosMov() > 0) {
+                conceptosLista_->move(campos_[i]->x(), campos_[i]->y() + campos_[i]->height() + 1);
+                conceptosLista_->setCurrentRow(0);
+                conceptosLista_->show();
+                conceptosLista_->setFocus();
+            } else {
+                Dialogos::Informacion(QStringLiteral("No existen conceptos a presentar."));
+            }
+        } else if (i == Nif) {
+            const QString r = LlamarBrw(Peticion(QStringLiteral("CliProMov"), texto(Codigo).trimmed()));
+            if (r.contains(u'|')) {
+                poner(Nif, r.section(u'|', 0, 0));
+                poner(ContadorCliPro, r.section(u'|', 1, 1));
+                // The row chosen is the one meant, even among rows that share its NIF.
+                nifAnterior_ = texto(Nif);
+            }
+        }
+        return true;
+    }
+    if (e->key() == Qt::Key_Down && listaVisible) {
+        lista_->setFocus();
+        return true;
+    }
+    if (EsIntro(e) && SinModificadores(e))
+        return pasoIntro(i);
+    if (e->key() == Qt::Key_Escape && SinModificadores(e)) {
+        LbOp_Click(0);
+        return true;
+    }
+    if (ctrl && e->key() == Qt::Key_R && i == TipoIG) {
+        LbRepetir_Click();
+        return true;
+    }
+    return false;
+}
+
+// The Enter step of a field; true when the key goes no further (the focus stays or was moved).
+bool Movimientos::pasoIntro(int i) {
+    switch (i) {
+    case Codigo: {
+        contribuyenteAceptado_ = true;
+        conceptoNuevo_ = false;
+        numAdq_ = 0;
+        const QString codigo = texto(Codigo).trimmed();
+        if (codigo.isEmpty()) {
+            Pitido();
+            return true;
+        }
+        if (!SituarContribuyente(codigo)) {
+            Pitido();
+            Dialogos::Informacion(QStringLiteral("El código no existe."));
+            return true;
+        }
+        conceptos_ = LeerConceptosMov(DbDatos, codigo);
+        QString nombre = RsContribuyentes.value(QStringLiteral("Apellido1")).toString() + u' ' +
+                         RsContribuyentes.value(QStringLiteral("Apellido2")).toString();
+        const QString pila = RsContribuyentes.value(QStringLiteral("Nombre")).toString();
+        if (!pila.isEmpty())
+            nombre += QStringLiteral(", ") + pila;
+        poner(Nom, nombre);
+        campos_[TipoActividad]->setEnabled(true);
+        poner(TipoActividad, QStringLiteral("Directa"));
+        enfocar(TipoActividad);
+        campos_[FechaE]->setEnabled(false);
+        return true;
+    }
+    case TipoActividad:
+        adqGrabada_ = false;
+        if (buscarActividades()) {
+            campos_[FechaE]->setEnabled(true);
+            enfocar(FechaE);
+        }
+        return true;
+    case FechaE:
+        abrirMovimientos();
+        return true;
+    case Fecha: {
+        const QString t = NormalizarDiaMes(texto(Fecha));
+        poner(Fecha, t);
+        if (!FechaDe2016(t)) {
+            Dialogos::Informacion(QStringLiteral("La fecha es incorrecta. "));
+            poner(Fecha, QString());
+            enfocar(Fecha);
+            return true;
+        }
+        if (texto(FechaFactura).isEmpty())
+            poner(FechaFactura, t);
+        return false;
+    }
+    case NumConcepto: {
+        const qint64 n = QString(u'0' + texto(NumConcepto)).toLongLong();
+        if (n < 1 || n > 13) {
+            Dialogos::Informacion(
+                QStringLiteral("El número de concepto ha de estar comprendido entre 1 y 13."));
+            poner(NumConcepto, QStringLiteral("0"));
+            enfocar(NumConcepto);
+            return true;
+        }
+        asignaCon();
+        const bool ingreso = texto(TipoIG) == u"Ingreso";
+        const ConceptoMov& c = conceptos_[n - 1];
+        const QString valores[4] = {ingreso ? c.DescripcionIngreso : c.DescripcionGasto,
+                                    ingreso ? c.IvaIngreso : c.IvaGasto,
+                                    ingreso ? c.RentaIngreso : c.RentaGasto,
+                                    ingreso ? c.C347Ingreso : c.C347Gasto};
+        const int destinos[4] = {Concepto, 33, 34, 35};
+        for (int k = 0; k < 4; ++k)
+            if (texto(destinos[k]).isEmpty())
+                poner(destinos[k], valores[k]);
+        for (int k = 0; k < 3; ++k) {
+            if (texto(41 + k).isEmpty()) poner(41 + k, texto(33 + k));
+            if (texto(49 + k).isEmpty()) poner(49 + k, texto(33 + k));
+        }
+        for (int l = 0; l < 3; ++l)
+            if (texto(33 + 8 * l) == u"Ex")
+                poner(28 + 8 * l, QStringLiteral("0,00"));
+        if (texto(Concepto).isEmpty()) {
+            if (Dialogos::Mensaje(QStringLiteral(" Codigo de Concepto no existe.\n\n¿Desea dar de "
+                                                 "alta un nuevo Concepto?"),
+                                  Dialogos::Botones::SiNo, QStringLiteral("Nuevo")) ==
+                Respuesta::Si) {
+                conceptoNuevo_ = true;
+            } else {
+                poner(NumConcepto, QString());
+                return true;
+            }
+        }
+        return false;
+    }
+    case Concepto: {
+        const qint64 n = EnteroDe(texto(NumConcepto));
+        const QString t = texto(Concepto);
+        if (n >= 1 && n <= 13 && !t.isEmpty()) {
+            ConceptoMov& c = conceptos_[n - 1];
+            const bool ingreso = texto(TipoIG) == u"Ingreso";
+            QString& descripcion = ingreso ? c.DescripcionIngreso : c.DescripcionGasto;
+            const bool estabaVacia = descripcion.isEmpty();
+            descripcion = t;
+            if (estabaVacia) {
+                (ingreso ? c.IvaIngreso : c.IvaGasto) = QStringLiteral("Sí");
+                (ingreso ? c.RentaIngreso : c.RentaGasto) = QStringLiteral("Sí");
+                (ingreso ? c.C347Ingreso : c.C347Gasto) = QStringLiteral("Sí");
+            }
+        }
+        repetir_->hide();
+        return false;
+    }
+    case Nif: {
+        if (texto(Nif).trimmed().isEmpty()) {
+            enfocar(Total);
+            return true;
+        }
+        QString nif = texto(Nif);
+        ValidarNif(nif);
+        poner(Nif, nif);
+        if (buscarCliProTecleado()) {
+            campos_[Nif]->setEnabled(true);
+            campos_[Total]->setEnabled(true);
+            enfocar(Total);
+            return true;
+        }
+        if (Dialogos::Mensaje(QStringLiteral(" No existe un Cliente-Proveedor con este NIF.\n\n"
+                                             "¿Desea dar de alta un nuevo Cliente/Proveedor?"),
+                              Dialogos::Botones::SiNo, QStringLiteral("Nuevo")) == Respuesta::Si) {
+            const QString codigo = texto(Codigo).trimmed();
+            const auto alta = ConReintento(kNombreVentana, QStringLiteral("AltaCliPro"), QString(),
+                                           [&] {
+                                               return AltaCliPro(DbDatos, codigo, nif,
+                                                                 CodigoListaMov(Metalico, texto(Metalico)));
+                                           });
+            if (alta)
+                poner(ContadorCliPro, QString::number(*alta));
+            return false;
+        }
+        poner(Nif, QString());
+        return true;
+    }
+    case FechaCobro:
+        if (texto(FechaCobro).isEmpty()) {
+            enfocar(Nif);
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Look-ups and concepts
+
+bool Movimientos::buscarActividades() {
+    const QString tipo = texto(TipoActividad);
+    const QString tabla = tipo == u"Directa"      ? QStringLiteral("Actividades Directas")
+                          : tipo == u"Mod.Empre." ? QStringLiteral("Modulos Empresariales")
+                                                  : QStringLiteral("Modulos Agrarios");
+    const QString sql = QStringLiteral("SELECT Codigo, Contador, Epigrafe, Descripcion, RegimenIVA "
+                                       "FROM [") +
+                        tabla + QStringLiteral("] WHERE Codigo = ? ORDER BY Codigo");
+    const QVariantList parametros{texto(Codigo).trimmed()};
+    if (DbDatos.contarFilas(sql, parametros) == 0) {
+        Dialogos::Mensaje(QStringLiteral("No existe información a presentar."),
+                          Dialogos::Botones::Aceptar + Dialogos::Icono::Informacion,
+                          QStringLiteral("Buscar"));
+        return false;
+    }
+    BrwMnt brw(this);
+    brw.ponerNombre(QStringLiteral("Movimientos"));
+    brw.setWindowTitle(QStringLiteral("Búsqueda de Actividades"));
+    brw.ponerOrigen(DbDatos, sql, parametros);
+    brw.ponerColumnas({Columna(QStringLiteral("Epigrafe"), QStringLiteral("Epígrafe"), 1200),
+                       Columna(QStringLiteral("Descripcion"), QStringLiteral("Descripción"), 4500)});
+    brw.dimensionar();
+    ValorBrw = QVariant();
+    brw.exec();
+    activateWindow();
+    const QString r = ValorBrw.toString();
+    ValorBrw = QVariant();
+    if (!r.contains(u'|'))
+        return false;
+    const QStringList p = r.split(u'|');
+    numeroActividad_ = p.value(0).trimmed().toLongLong();
+    actividadElegida_ = true;
+    PonerTag(campos_[DesActividad], QString::number(numeroActividad_));
+    poner(DesActividad, p.value(1).trimmed());
+    regimenActividad_ = p.value(2).trimmed();
+    poner(RegimenIva, regimenActividad_);
+    return true;
+}
+
+QString Movimientos::buscaBrowseMov(bool descendente) {
+    const std::optional<QDate> desde = FechaDe2016(texto(FechaE));
+    const ConsultaMov consulta =
+        ConsultaRejillaMov(texto(Codigo).trimmed(), LetraActividad(texto(TipoActividad)),
+                           numeroActividad_, desde.value_or(QDate(2016, 1, 1)), descendente);
+    const QString& sql = consulta.sql;
+    const QVariantList& parametros = consulta.parametros;
+    return ConReintento(kNombreVentana, QStringLiteral("BuscaBrowseMov"), QString(), [&] {
+               if (DbDatos.contarFilas(sql, parametros) == 0) {
+                   Dialogos::Mensaje(QStringLiteral("No existe información a presentar."),
+                                     Dialogos::Botones::Aceptar + Dialogos::Icono::Informacion,
+                                     QStringLiteral("Buscar"));
+                   return QString();
+               }
+               BrwMnt brw(this);
+               brw.ponerNombre(QStringLiteral("BrwMovimi"));
+               brw.setWindowTitle(QStringLiteral("Búsqueda de Movimientos"));
+               brw.ponerOrigen(DbDatos, sql, parametros);
+               brw.ponerColumnas(
+                   {Columna(QStringLiteral("Fecha"), QStringLiteral("Fecha"), 1100, Qt::AlignHCenter),
+                    Columna(QStringLiteral("vTipoIG"), QStringLiteral("Ing./Gas."), 950, Qt::AlignHCenter),
+                    Columna(QStringLiteral("Concepto"), QStringLiteral("Concepto"), 1900),
+                    Columna(QStringLiteral("Comentario"), QStringLiteral("Descripción"), 2500),
+                    Columna(QStringLiteral("vClaseMov"), QStringLiteral("Clase"), 1900),
+                    Columna(QStringLiteral("ImporteFactura"), QStringLiteral("Importe"), 1250,
+                            Qt::AlignRight, QStringLiteral("#,##0.00")),
+                    Columna(QStringLiteral("Retencion"), QStringLiteral("Retención"), 1200,
+                            Qt::AlignRight, QStringLiteral("#,##0.00"))});
+               brw.dimensionar();
+               ValorBrw = QVariant();
+               brw.exec();
+               activateWindow();
+    activateWindow();
+               const QString r = ValorBrw.toString();
+               ValorBrw = QVariant();
+               return r.contains(u'|') ? r : QString();
+           })
+        .value_or(QString());
+}
+
+bool Movimientos::buscarCliProTecleado() {
+    const QString codigo = texto(Codigo).trimmed();
+    const QString nif = texto(Nif).trimmed();
+    // A NIF typed in place of another drops the stored counter.
+    const auto porNif = BuscarCliPro(DbDatos, codigo, nif, 0);
+    if (!porNif)
+        return false;
+    if (nif != nifAnterior_.trimmed())
+        poner(ContadorCliPro, QStringLiteral("0"));
+    const auto cp = BuscarCliPro(DbDatos, codigo, nif, EnteroDe(texto(ContadorCliPro)));
+    if (!cp)
+        return false;
+    ompleCliPro(*cp);
+    return true;
+}
+
+void Movimientos::rellenarCliPro() {
+    for (int i = Nombre; i <= Provincia; ++i)
+        poner(i, QString());
+    const auto cp = BuscarCliPro(DbDatos, texto(Codigo).trimmed(), texto(Nif),
+                                 EnteroDe(texto(ContadorCliPro)));
+    if (cp)
+        ompleCliPro(*cp);
+}
+
+void Movimientos::ompleCliPro(const ClienteProveedor& cp) {
+    for (int i = 0; i < 10; ++i)
+        poner(Nombre + i, cp.datos[i]);
+    if (texto(Metalico).isEmpty())
+        poner(Metalico, TextoListaMov(Metalico, cp.metalico));
+    if (texto(PorcentajeIva1).isEmpty())
+        poner(PorcentajeIva1, QStringLiteral("0"));
+    if (texto(PorcentajeEquiva1).isEmpty())
+        poner(PorcentajeEquiva1, QStringLiteral("0"));
+    const Importe tipo = ImporteDe(texto(PorcentajeIva1));
+    if (cp.porcentajeIva > Importe() && (tipo.esCero() || tipo == Importe::desdeEntero(21)))
+        poner(PorcentajeIva1, TextoImporte(cp.porcentajeIva));
+    if (ImporteDe(texto(PorcentajeEquiva1)).esCero())
+        poner(PorcentajeEquiva1, TextoImporte(cp.porcentajeRecargo));
+}
+
+void Movimientos::asignaCon() {
+    if (numAdq_ > 0)
+        return;
+    const qint64 n = EnteroDe(texto(NumConcepto));
+    if (n < 1 || n > 15)
+        return;
+    const bool ingreso = texto(TipoIG) == u"Ingreso";
+    const ConceptoMov& c = conceptos_[n - 1];
+    poner(Concepto, ingreso ? c.DescripcionIngreso : c.DescripcionGasto);
+    poner(33, ingreso ? c.IvaIngreso : c.IvaGasto);
+    poner(34, ingreso ? c.RentaIngreso : c.RentaGasto);
+    poner(35, ingreso ? c.C347Ingreso : c.C347Gasto);
+    for (int k = 0; k < 3; ++k) {
+        poner(41 + k, texto(33 + k));
+        poner(49 + k, texto(33 + k));
+    }
+    for (int l = 0; l < 3; ++l)
+        if (texto(33 + 8 * l) == u"Ex")
+            poner(28 + 8 * l, QStringLiteral("0,00"));
+}
+
+int Movimientos::listaConceptosMov() {
+    conceptosLista_->clear();
+    const bool ingreso = texto(TipoIG) == u"Ingreso";
+    for (int n = 0; n < 15; ++n) {
+        const QString d = ingreso ? conceptos_[n].DescripcionIngreso : conceptos_[n].DescripcionGasto;
+        if (!d.trimmed().isEmpty())
+            conceptosLista_->addItem(QString::number(n + 1).rightJustified(2, u'0') +
+                                     QStringLiteral("-  ") + d);
+    }
+    return conceptosLista_->count();
+}
+
+void Movimientos::elegirConcepto() {
+    QListWidgetItem* item = conceptosLista_->currentItem();
+    if (!item)
+        return;
+    poner(NumConcepto, item->text().left(2));
+    poner(Concepto, item->text().mid(5));
+    sucio_ = true;
+    conceptosLista_->hide();
+    enfocar(Concepto);
+    asignaCon();
+}
+
+void Movimientos::elegirDeLista() {
+    QListWidgetItem* item = lista_->currentItem();
+    const int i = Tag(lista_).toInt();
+    if (!item || i < 0 || i >= kCamposMov)
+        return;
+    poner(i, item->text());
+    sucio_ = true;
+    lista_->hide();
+    enfocar(i);
+    if (i == TipoActividad)
+        campos_[FechaE]->setEnabled(false);
+    else
+        siguienteCampo();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The list of entries
+
+void Movimientos::abrirMovimientos() {
+    numAdq_ = 0;
+    if (!texto(FechaE).isEmpty()) {
+        const QString t = NormalizarDiaMes(texto(FechaE));
+        const std::optional<QDate> f = FechaDe2016(t);
+        if (!f) {
+            Dialogos::Informacion(QStringLiteral("La fecha es incorrecta. "));
+            poner(FechaE, QString());
+            enfocar(FechaE);
+            return;
+        }
+        poner(FechaE, DiaMes(*f));
+    }
+    if (!actividadElegida_) {
+        enfocar(TipoActividad);
+        return;
+    }
+    const QString codigo = texto(Codigo).trimmed();
+    const QString letra = LetraActividad(texto(TipoActividad));
+    QString eleccion;
+    if (!texto(FechaE).isEmpty()) {
+        existente_ = true;
+        eleccion = buscaBrowseMov(false);
+        if (eleccion.isEmpty()) {
+            campos_[FechaE]->setEnabled(true);
+            enfocar(FechaE);
+            return;
+        }
+    } else {
+        existente_ = false;
+    }
+    listaMov_ = ListaMovimientos(DbDatos, codigo, letra, numeroActividad_, FechaDe2016(texto(FechaE)));
+    for (int i : {Codigo, TipoActividad, FechaE})
+        campos_[i]->setEnabled(false);
+    poner(TipoIG, QStringLiteral("Ingreso"));
+    poner(RegimenIva, TextoRegimenActividad(regimenActividad_));
+    poner(Fecha, DiaMes(QDate::currentDate()));
+    iniCmp(false);
+    for (int i = TipoIG; i <= Metalico; ++i)
+        if (i != DesActividad && i != ContadorCliPro)
+            campos_[i]->setEnabled(true);
+    for (int i = FechaCobro; i <= CuentaCaja; ++i)
+        campos_[i]->setEnabled(true);
+    poner(PorcentajeIva1, QStringLiteral("21,00"));
+    sucio_ = false;
+    datos340_ = Datos340();
+    if (eleccion.isEmpty()) {
+        importesAnteriores_.fill(std::nullopt);
+        deduciblesAnteriores_.fill(std::nullopt);
+    } else {
+        const qint64 contador = eleccion.section(u'|', 1, 1).toLongLong();
+        if (!cargarMovimiento(contador)) {
+            campos_[FechaE]->setEnabled(true);
+            enfocar(FechaE);
+            return;
+        }
+    }
+    botones(true);
+    enfocar(TipoIG);
+}
+
+bool Movimientos::cargarMovimiento(qint64 contador) {
+    const auto fila = ConReintento(kNombreVentana, QStringLiteral("BuscaMovimi"), QString(), [&] {
+        return LeerMovimiento(DbDatos, texto(Codigo).trimmed(), contador);
+    });
+    if (!fila || !*fila)
+        return false;
+    // Only an entry of the open list can be shown.
+    if (!listaMov_.contiene(contador))
+        return false;
+    contador_ = contador;
+    existente_ = true;
+    const QVariantMap& f = **fila;
+    numAdq_ = f.value(QStringLiteral("NumAdqIntracomunitaria")).toLongLong();
+    const CamposMov c = CamposDeFila(f);
+    for (int i = 0; i < kCamposMov; ++i) {
+        if (!CamposMovimiento()[i].guardado)
+            continue;
+        poner(i, c[i]);
+    }
+    for (int i : kImportes)
+        if (texto(i).isEmpty())
+            poner(i, QStringLiteral("0"));
+    recordarImportes();
+    rellenarCliPro();
+    nifAnterior_ = texto(Nif);
+    // A concept added in this session is not stored yet: reading the table again would lose it.
+    if (!conceptoNuevo_)
+        conceptos_ = LeerConceptosMov(DbDatos, texto(Codigo).trimmed());
+    datos340_.desdeFila(f);
+    return true;
+}
+
+void Movimientos::mover(int indice) {
+    const bool enLista = existente_ && listaMov_.contiene(contador_);
+    std::optional<qint64> destino;
+    switch (indice) {
+    case 0:
+        destino = listaMov_.primero();
+        break;
+    case 1:
+        destino = enLista ? listaMov_.anterior(contador_) : std::nullopt;
+        if (!destino) {
+            Pitido();
+            destino = listaMov_.primero();
+        }
+        break;
+    case 3:
+        destino = enLista ? listaMov_.siguiente(contador_) : listaMov_.primero();
+        if (!destino) {
+            Pitido();
+            destino = listaMov_.ultimo();
+        }
+        break;
+    case 4:
+        destino = listaMov_.ultimo();
+        break;
+    }
+    if (!destino) {
+        Pitido();
+        return;
+    }
+    cargarMovimiento(*destino);
+}
+
+// ---------------------------------------------------------------------------------------------
+// State
+
+void Movimientos::showEvent(QShowEvent* evento) {
+    QDialog::showEvent(evento);
+    if (!primera_)
+        return;
+    primera_ = false;
+    iniEstadoMov();
+}
+
+void Movimientos::iniEstadoMov() {
+    poner(Codigo, UltimoCodigo());
+    for (int i = 1; i <= Metalico; ++i)
+        campos_[i]->setEnabled(false);
+    for (int i = FechaCobro; i <= CuentaCaja; ++i)
+        campos_[i]->setEnabled(false);
+    botones(false);
+    campos_[Codigo]->setEnabled(true);
+    datos340_ = Datos340();
+    enfocar(Codigo);
+}
+
+void Movimientos::botones(bool activos) {
+    for (QLabel* l : navegacion_)
+        l->setEnabled(activos);
+    for (int i = 1; i <= 4; ++i)
+        opciones_[i]->setEnabled(activos);
+}
+
+void Movimientos::iniCmp(bool nuevoCodigo) {
+    for (int i = nuevoCodigo ? TipoActividad : NumConcepto; i <= C3473; ++i)
+        if (i != Nif)
+            poner(i, QString());
+    poner(ContadorCliPro, QStringLiteral("0"));
+    poner(Metalico, QStringLiteral("No"));
+    for (int i = FechaCobro; i <= CuentaCaja; ++i)
+        poner(i, QString());
+    totalTecleado_ = kTotalCalculado;
+    if (nuevoCodigo) {
+        poner(DesActividad, QString());
+        PonerTag(campos_[DesActividad], QString());
+    } else {
+        poner(ClaseMov, QStringLiteral("Resto Movimientos"));
+    }
+}
+
+void Movimientos::nuevoCodigoMov() {
+    botones(false);
+    listaMov_ = ListaMovimientos();
+    existente_ = false;
+    AcumulaMov(texto(Codigo).trimmed());
+    campos_[Codigo]->setEnabled(true);
+    iniCmp(true);
+    actividadElegida_ = false;
+    for (int i = 1; i <= Metalico; ++i)
+        campos_[i]->setEnabled(false);
+    for (int i = FechaCobro; i <= CuentaCaja; ++i)
+        campos_[i]->setEnabled(false);
+    sucio_ = false;
+    enfocar(Codigo);
+}
+
+bool Movimientos::salirDelDialogoMov(const QString& pregunta, const QString& titulo) {
+    if (!listaMov_.abierta() || !sucio_)
+        return true;
+    const Respuesta r = Dialogos::Mensaje(
+        pregunta, Dialogos::Botones::SiNoCancelar + Dialogos::Icono::Pregunta, titulo);
+    if (r == Respuesta::Si)
+        return regGrabarMov(conceptoNuevo_, false);
+    if (r == Respuesta::No) {
+        if (conceptoNuevo_)
+            grabarConceptos();
+        return true;
+    }
+    // Cancel: the user stays on the entry, which keeps its unsaved changes.
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Options
+
+void Movimientos::LbOp_Click(int indice) {
+    if (!opciones_[indice]->isEnabled()) {
+        Pitido();
+        return;
+    }
+    repetir_->hide();
+    saltarATotal_ = false;
+    switch (indice) {
+    case 0:
+        if (salirDelDialogoMov(QStringLiteral("¿ Grabar antes de Salir ?"), QStringLiteral("Salir"))) {
+            if (!texto(TipoActividad).isEmpty() && actividadElegida_)
+                AcumulaMov(texto(Codigo).trimmed());
+            cerrando_ = true;
+            done(QDialog::Accepted);
+        } else {
+            enfocar(Codigo);
+        }
+        break;
+    case 1:
+        if (!regEliminarM())
+            nuevoCodigoMov();
+        break;
+    case 2:
+        if (regGrabarMov(false, false)) {
+            repetir_->show();
+            existente_ = false;
+        }
+        break;
+    case 3:
+        if (salirDelDialogoMov(QStringLiteral("¿ Grabar antes de cambiar de código ?"),
+                               QStringLiteral("Nuevo Código")))
+            nuevoCodigoMov();
+        break;
+    case 4:
+        // The listing menu opens whatever the save's result: the fields keep the entry.
+        regGrabarMov(false, true);
+        if (AbrirListados()) {
+            AbrirListados()(*this);
+        } else if (Principal* principal = Principal::Instancia(); principal && principal->Mn(50)) {
+            // The official books take their taxpayer from this window while the menu is up.
+            principal->Tag = kNombreVentana;
+            principal->Mn(50)->exec(opciones_[4]->mapToGlobal(QPoint(0, 0)));
+            principal->Tag.clear();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void Movimientos::LbMov_Click(int indice) {
+    if (!navegacion_[indice]->isEnabled()) {
+        Pitido();
+        return;
+    }
+    if (!salirDelDialogoMov(QStringLiteral("¿ Grabar antes de cambiar de Movimiento ?"),
+                            QStringLiteral("Buscar")))
+        return;
+    if (indice == 2) {
+        const QString eleccion = buscaBrowseMov(true);
+        if (eleccion.isEmpty())
+            return;
+        // Only a row of the open list can be shown.
+        cargarMovimiento(eleccion.section(u'|', 1, 1).toLongLong());
+    } else {
+        mover(indice);
+    }
+    sucio_ = false;
+    enfocar(ultimoCampo_ > 1 ? ultimoCampo_ : TipoIG);
+}
+
+void Movimientos::LbRepetir_Click() {
+    if (!ultimoMovimiento_)
+        return;
+    saltarATotal_ = true;
+    const CamposMov& u = *ultimoMovimiento_;
+    for (int i = TipoIG; i <= C3473; ++i)
+        poner(i, u[i]);
+    poner(Metalico, u[Metalico]);
+    for (int i : {20, 21, 29, 37, 45, 30, 38, 46, 32, 40, 48})
+        poner(i, QStringLiteral("0,00"));
+    for (int i = FechaFactura; i <= NumeroRegistro; ++i)
+        poner(i, QString());
+    // A repeated entry is a new one: its client is found again by the NIF.
+    poner(ContadorCliPro, QStringLiteral("0"));
+    existente_ = false;
+    contador_ = 0;
+    totalTecleado_ = kTotalCalculado;
+    importesAnteriores_.fill(std::nullopt);
+    deduciblesAnteriores_.fill(std::nullopt);
+    repetir_->hide();
+    enfocar(Fecha);
+}
+
+void Movimientos::grabarConceptos() {
+    ConReintento(kNombreVentana, QStringLiteral("GrabarConceptos"), QString(),
+                 [&] { GrabarConceptosMov(DbDatos, texto(Codigo).trimmed(), conceptos_); });
+}
+
+bool Movimientos::regGrabarMov(bool conceptos, bool listado) {
+    for (int i : {Total, BaseImponible1})
+        if (texto(i).trimmed().isEmpty())
+            poner(i, QStringLiteral("0"));
+    CamposMov c = leerCampos();
+    // Only a new entry may be left unstored when empty; a stored one is validated.
+    if (!existente_ && MovimientoVacio(c)) {
+        if (conceptos)
+            grabarConceptos();
+        sucio_ = false;
+        return true;
+    }
+    const ValidacionMovimiento v = ValidarValoresMov(c);
+    ponerCampos(c, 0, kCamposMov - 1);
+    if (!v.correcta()) {
+        Dialogos::Mensaje(MensajeValidacionMov(v),
+                          Dialogos::Botones::Aceptar + Dialogos::Icono::Informacion,
+                          QStringLiteral("Validaciones"));
+        if (v.primerCampo >= 0)
+            enfocar(v.primerCampo);
+        return false;
+    }
+    if (!v.cuadra()) {
+        if (Dialogos::Mensaje(PreguntaDescuadreMov(v),
+                              Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta,
+                              QStringLiteral("Información")) == Respuesta::Si) {
+            enfocar(Total);
+            return false;
+        }
+    }
+    const bool anadir = !existente_ || listaMov_.contar() == 0;
+    if (anadir && !c[FechaFactura].trimmed().isEmpty()) {
+        const auto duplicado = ConReintento(kNombreVentana, QStringLiteral("RegGrabarMov"), QString(), [&] {
+            return ExisteDuplicadoMov(DbDatos, c[Codigo].trimmed(), LetraActividad(c[TipoActividad]),
+                                      numeroActividad_, *FechaDe2016(c[FechaFactura]),
+                                      ImporteDe(c[Total]));
+        });
+        if (!duplicado)
+            return false;
+        if (*duplicado &&
+            Dialogos::Mensaje(QStringLiteral("Ya existe un movimiento con la misma fecha e importe\n\n"
+                                             "¿Desea grabar el movimiento?"),
+                              Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta,
+                              QStringLiteral("Información")) != Respuesta::Si) {
+            // The field being left is done with before the fields are cleared.
+            enfocar(TipoIG);
+            iniCmp(false);
+            poner(PorcentajeIva1, QStringLiteral("21,00"));
+            importesAnteriores_.fill(std::nullopt);
+            deduciblesAnteriores_.fill(std::nullopt);
+            sucio_ = false;
+            return true;
+        }
+    }
+    MovimientoGrabado g;
+    try {
+        g = GrabarMovimiento(DbDatos, c, numeroActividad_,
+                             anadir ? std::nullopt : std::optional<qint64>(contador_), datos340_);
+    } catch (const ErrorSistema& e) {
+        TratarError(kNombreVentana, QStringLiteral("RegGrabarMov"), e);
+        return false;
+    }
+    ultimoMovimiento_ = c;
+    datos340_ = Datos340();
+    if (CodigoListaMov(TipoIG, c[TipoIG]) == u"G" &&
+        (CodigoListaMov(ClaseMov, c[ClaseMov]) == u"B" || CodigoListaMov(ClaseMov, c[ClaseMov]) == u"C"))
+        adqGrabada_ = true;
+    if (conceptos)
+        grabarConceptos();
+    if (listado) {
+        // The fields keep the entry: from now on they edit the row just stored.
+        existente_ = true;
+        contador_ = g.contador;
+        if (g.contadorCliPro)
+            poner(ContadorCliPro, QString::number(g.contadorCliPro));
+    } else {
+        enfocar(TipoIG);
+        iniCmp(false);
+        poner(PorcentajeIva1, QStringLiteral("21,00"));
+        existente_ = false;
+        contador_ = 0;
+    }
+    enfocar(TipoIG);
+    importesAnteriores_.fill(std::nullopt);
+    deduciblesAnteriores_.fill(std::nullopt);
+    sucio_ = false;
+    return true;
+}
+
+bool Movimientos::regEliminarM() {
+    if (Dialogos::Mensaje(QStringLiteral("¿Eliminar el Movimiento?"),
+                          Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta,
+                          QStringLiteral("Eliminar")) != Respuesta::Si) {
+        enfocar(ultimoCampo_);
+        return true;
+    }
+    if (!existente_) {
+        // A new entry is only discarded: there is nothing stored to delete.
+        enfocar(TipoIG);
+        iniCmp(false);
+        poner(PorcentajeIva1, QStringLiteral("21,00"));
+        importesAnteriores_.fill(std::nullopt);
+        deduciblesAnteriores_.fill(std::nullopt);
+        sucio_ = false;
+        return true;
+    }
+    // The entry shown next: the one after the deleted one, else the one before it.
+    const std::optional<qint64> siguiente = listaMov_.siguiente(contador_);
+    const std::optional<qint64> anterior = listaMov_.anterior(contador_);
+    const bool hecho = ConReintento(kNombreVentana, QStringLiteral("RegEliminarM%"), QString(), [&] {
+        EliminarMovimiento(DbDatos, texto(Codigo).trimmed(), contador_);
+    });
+    if (!hecho)
+        return false;
+    const long cuenta = listaMov_.contar();
+    if (cuenta == 0) {
+        Dialogos::Informacion(QStringLiteral("Se han eliminado todos los Movimientos."));
+        return false;
+    }
+    std::optional<qint64> destino = siguiente;
+    if (!destino) {
+        Pitido();
+        destino = anterior ? anterior : listaMov_.ultimo();
+    }
+    if (destino)
+        cargarMovimiento(*destino);
+    sucio_ = false;
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Closing
+
+void Movimientos::reject() {
+    LbOp_Click(0);
+}
+
+void Movimientos::closeEvent(QCloseEvent* evento) {
+    if (cerrando_) {
+        evento->accept();
+        return;
+    }
+    if (listaMov_.abierta()) {
+        // The close button always asks while an activity's entries are open; staying leaves the
+        // mark as it was.
+        const bool estaba = sucio_;
+        sucio_ = true;
+        if (!salirDelDialogoMov(QStringLiteral("¿ Grabar antes de Salir ?"), QStringLiteral("Salir"))) {
+            sucio_ = estaba;
+            evento->ignore();
+            return;
+        }
+    }
+    if (actividadElegida_)
+        AcumulaMov(texto(Codigo).trimmed());
+    cerrando_ = true;
+    evento->accept();
+}
+
+void RegistrarMovimientos() {
+    Opciones::Registrar(QStringLiteral("Movimientos"), [](const Apertura&) {
+        Movimientos ventana;
+        ventana.exec();
+    });
+}

@@ -1,0 +1,130 @@
+#pragma once
+
+#include "entries/campos_movimiento.h"
+#include "entries/libro_movimientos.h"
+
+#include <QDialog>
+#include <QVariantList>
+#include <array>
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+
+// "Movimientos": the book of income and expense entries of one activity of one taxpayer, typed,
+// looked at, changed and deleted one entry at a time in the fields Cmp(0) to Cmp(59).
+class Movimientos : public QDialog {
+public:
+    explicit Movimientos(QWidget* padre = nullptr);
+    ~Movimientos() override;
+
+    QLineEdit* Cmp(int indice) const { return campos_.at(indice); }
+    QLabel* LbOp(int indice) const { return opciones_.at(indice); }
+    QLabel* LbMov(int indice) const { return navegacion_.at(indice); }
+    QLabel* LbRepetir() const { return repetir_; }
+    QLabel* LbAyuda() const { return ayuda_; }
+    QListWidget* LsCmp() const { return lista_; }
+    QListWidget* List1() const { return conceptosLista_; }
+
+    void LbOp_Click(int indice);
+    void LbMov_Click(int indice);
+    void LbRepetir_Click();
+
+    // What the window is on.
+    bool movimientoExistente() const { return existente_; }
+    qint64 contadorActual() const { return contador_; }
+    bool sucio() const { return sucio_; }
+    const QString& totalTecleado() const { return totalTecleado_; }
+    bool adqIntracomunitariaGrabada() const { return adqGrabada_; }
+    // The model-340 details of the entry shown.
+    Datos340& valores340() { return datos340_; }
+
+    // Opens the official-books menu after a save for listings (the main window's pop-up).
+    static std::function<void(Movimientos&)>& AbrirListados();
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+    void showEvent(QShowEvent* evento) override;
+    void closeEvent(QCloseEvent* evento) override;
+    void reject() override;
+
+private:
+    int indiceDe(QObject* objeto) const;
+    CamposMov leerCampos() const;
+    void ponerCampos(const CamposMov& c, int desde, int hasta);
+    QString texto(int i) const;
+    void poner(int i, const QString& t);
+    void enfocar(int i);
+    void siguienteCampo();
+
+    void entrarCampo(int i);
+    void salirCampo(int i);
+    // Answers true when the key is dropped.
+    bool teclaCampo(int i, class QKeyEvent* e);
+    bool teclaVentana(class QKeyEvent* e);
+    bool pasoIntro(int i);
+
+    void iniEstadoMov();
+    void botones(bool activos);
+    void iniCmp(bool nuevoCodigo);
+    void nuevoCodigoMov();
+    bool salirDelDialogoMov(const QString& pregunta, const QString& titulo);
+
+    bool buscarActividades();
+    void abrirMovimientos();
+    QString buscaBrowseMov(bool descendente);
+    bool cargarMovimiento(qint64 contador);
+    void rellenarCliPro();
+    void ompleCliPro(const ClienteProveedor& cp);
+    bool buscarCliProTecleado();
+    void asignaCon();
+    int listaConceptosMov();
+    void elegirConcepto();
+    void elegirDeLista();
+
+    void mover(int indice);
+
+    bool regGrabarMov(bool conceptos, bool listado);
+    bool regEliminarM();
+    void grabarConceptos();
+    void calcular(int campo);
+    void recordarImportes();
+
+    std::array<QLineEdit*, kCamposMov> campos_{};
+    std::array<QLabel*, 6> opciones_{};
+    std::array<QLabel*, 5> navegacion_{};
+    QLabel* repetir_ = nullptr;
+    QLabel* ayuda_ = nullptr;
+    QListWidget* lista_ = nullptr;
+    QListWidget* conceptosLista_ = nullptr;
+
+    bool primera_ = true;
+    bool contribuyenteAceptado_ = false;
+    bool existente_ = false;
+    qint64 contador_ = 0;
+    qint64 numeroActividad_ = 0;
+    bool actividadElegida_ = false;
+    QString regimenActividad_;
+    bool adqGrabada_ = false;
+    bool conceptoNuevo_ = false;
+    bool saltarATotal_ = false;
+    QString nifAnterior_;
+    qint64 numAdq_ = 0;
+    std::array<std::optional<Importe>, kCamposMov> importesAnteriores_{};
+    std::array<std::optional<QString>, kCamposMov> deduciblesAnteriores_{};
+    std::optional<CamposMov> ultimoMovimiento_;
+    ConceptosMov conceptos_{};
+    QString totalTecleado_ = QStringLiteral("0|0");
+    bool sucio_ = false;
+    QString textoAlFoco_;
+    int ultimoCampo_ = 1;
+    bool cerrando_ = false;
+    // The activity's entries.
+    ListaMovimientos listaMov_;
+    Datos340 datos340_;
+};
+
+// Registers the entry window's opener with the main window's options.
+void RegistrarMovimientos();

@@ -1,0 +1,127 @@
+#include "entries/libro_movimientos.h"
+#include "libro_prueba.h"
+
+#include "core/arranque.h"
+#include "core/globales.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <csignal>
+#include <cstdio>
+#include <sqlite3.h>
+
+namespace {
+
+const char* const kVariableHijo = "RUK_PRUEBA_HIJO_PROGRAMA";
+
+// The entry the child saves again and again, numbered in its description; each save also renames
+// the client, in the same transaction.
+CamposMov EntradaNumerada(const CamposMov& base, long n) {
+    CamposMov c = base;
+    c[9] = QStringLiteral("B1");
+    c[10] = QStringLiteral("Cliente %1").arg(n);
+    c[27] = QString::number(n);
+    return c;
+}
+
+// SQLite's own check of a file, through a connection of its own with the program's extension.
+QString Integridad(const QString& fichero) {
+    sqlite3* db = nullptr;
+    QString respuesta;
+    if (sqlite3_open_v2(QFile::encodeName(fichero).constData(), &db, SQLITE_OPEN_READONLY,
+                        nullptr) == SQLITE_OK) {
+        sqlite3_enable_load_extension(db, 1);
+        char* error = nullptr;
+        if (sqlite3_load_extension(db, RUK_EXTENSION_SQLITE, nullptr, &error) != SQLITE_OK) {
+            respuesta = QString::fromUtf8(error);
+            sqlite3_free(error);
+        } else {
+            sqlite3_stmt* st = nullptr;
+            if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK &&
+                sqlite3_step(st) == SQLITE_ROW)
+                respuesta = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+            sqlite3_finalize(st);
+        }
+    }
+    sqlite3_close_v2(db);
+    return respuesta;
+}
+
+class GrabadoInterrumpido : public LibroPrueba {};
+
+// The child: saves entries one after another, telling the parent each number stored, until it
+// is killed. Skipped unless run as the child.
+TEST_F(GrabadoInterrumpido, Hijo) {
+    const QByteArray programa = qgetenv(kVariableHijo);
+    if (programa.isEmpty())
+        GTEST_SKIP() << "solo como proceso hijo";
+    CerrarBDs();
+    PathAplicacion = QString::fromLocal8Bit(programa);
+    PathDatos = PathAplicacion + QStringLiteral("Datos/");
+    ASSERT_EQ(AbrirBDs(), kBDsAbiertas);
+    const qint64 act = Valor(QStringLiteral("SELECT Max(Contador) FROM [Actividades Directas] "
+                                            "WHERE Codigo = ?"),
+                             {kCodigoMov})
+                           .toLongLong();
+    long n = Valor(QStringLiteral("SELECT Count(*) FROM Movimientos WHERE Codigo = ?"), {kCodigoMov})
+                 .toInt();
+    for (;;) {
+        ++n;
+        GrabarMovimiento(DbDatos, EntradaNumerada(Entrada(), n), act, std::nullopt, Datos340());
+        std::printf("%ld\n", n);
+        std::fflush(stdout);
+    }
+}
+
+// A save killed at any moment leaves the entry and its client's change both stored or both
+// absent, and the file whole.
+TEST_F(GrabadoInterrumpido, MatarAMitadDeGrabarNoDejaNadaAMedias) {
+    AltaCliPro(DbDatos, kCodigoMov, QStringLiteral("B1"), QStringLiteral("No"));
+    for (int ronda = 0; ronda < 3; ++ronda) {
+        CerrarBDs();
+        QProcess hijo;
+        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+        entorno.insert(QString::fromLatin1(kVariableHijo), instalacion.programa());
+        entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        hijo.setProcessEnvironment(entorno);
+        hijo.start(QCoreApplication::applicationFilePath(),
+                   {QStringLiteral("--gtest_filter=GrabadoInterrumpido.Hijo")});
+        ASSERT_TRUE(hijo.waitForStarted());
+        long visto = 0;
+        const long objetivo = 15 + ronda * 7;
+        QByteArray salida;
+        while (visto < objetivo && hijo.state() == QProcess::Running) {
+            hijo.waitForReadyRead(1000);
+            salida += hijo.readAllStandardOutput();
+            for (const QByteArray& l : salida.split('\n'))
+                if (!l.isEmpty() && l.at(0) >= '0' && l.at(0) <= '9')
+                    visto = std::max(visto, l.trimmed().toLong());
+        }
+        ASSERT_GE(visto, objetivo) << salida.toStdString();
+        ::kill(static_cast<pid_t>(hijo.processId()), SIGKILL);
+        hijo.waitForFinished();
+
+        EXPECT_EQ(Integridad(instalacion.datos() + QStringLiteral("RUK16.MDB")), QStringLiteral("ok"));
+        ASSERT_EQ(AbrirBDs(), kBDsAbiertas);
+        const long filas = Cuenta();
+        // Whatever the child had told, and perhaps the one it was saving.
+        EXPECT_GE(filas, visto);
+        EXPECT_LE(filas, visto + 1);
+        EXPECT_EQ(Cuenta(QStringLiteral(" AND ImporteFactura = ? AND BaseImponible1 = ? AND "
+                                        "CuotaIva1 = ? AND Fecha = ?"),
+                         {QVariant::fromValue(Euros("121")), QVariant::fromValue(Euros("100")),
+                          QVariant::fromValue(Euros("21")), QDate(2016, 3, 15)}),
+                  filas);
+        EXPECT_EQ(Valor(QStringLiteral("SELECT Max(Val(Comentario)) FROM Movimientos WHERE Codigo = ?"),
+                        {kCodigoMov})
+                      .toLongLong(),
+                  filas);
+        EXPECT_EQ(Valor(QStringLiteral("SELECT Nombre FROM ClientesProveedores WHERE Codigo = ?"),
+                        {kCodigoMov})
+                      .toString(),
+                  QStringLiteral("Cliente %1").arg(filas));
+    }
+}
+
+} // namespace

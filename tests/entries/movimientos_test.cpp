@@ -1,0 +1,673 @@
+#include "entries/libro_movimientos.h"
+#include "entries/movimientos.h"
+#include "libro_prueba.h"
+
+#include "core/globales.h"
+#include "maintenance/brw_mnt.h"
+#include "maintenance/ventana_registro.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTableView>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+using Dialogos::Respuesta;
+
+class VentanaMovimientos : public LibroPrueba {
+protected:
+    VentanaMovimientos() { instalacion.grabarIni(QStringLiteral("UltimoCodigoRUK"), kCodigoMov); }
+    ~VentanaMovimientos() override {
+        // No list the window asks for is missing.
+        EXPECT_FALSE(guion.textos().join(u'\n').contains(QStringLiteral("no encontrada")));
+    }
+
+    std::unique_ptr<Movimientos> Abrir() {
+        auto v = std::make_unique<Movimientos>();
+        v->show();
+        v->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(v.get()));
+        return v;
+    }
+
+    // A key to the widget that has the focus.
+    static void Tecla(int tecla, Qt::KeyboardModifiers estado = {}) {
+        QWidget* foco = QApplication::focusWidget();
+        ASSERT_TRUE(foco);
+        QTest::keyClick(foco, Qt::Key(tecla), estado);
+    }
+    static void Intro(int veces = 1) {
+        for (int i = 0; i < veces; ++i)
+            Tecla(Qt::Key_Return);
+    }
+    // Types into the field that has the focus, replacing its text, and presses Enter.
+    static void Escribir(const QString& texto) {
+        auto* campo = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_TRUE(campo);
+        campo->selectAll();
+        if (texto.isEmpty())
+            campo->del();
+        else
+            QTest::keyClicks(campo, texto);
+        Intro();
+    }
+    static int CampoConFoco(const Movimientos& v) {
+        for (int i = 0; i < kCamposMov; ++i)
+            if (QApplication::focusWidget() == v.Cmp(i))
+                return i;
+        return -1;
+    }
+
+    // From the code to a new entry of the activity: Enter on the code, the activity chosen in
+    // its grid with Enter, Enter on the empty day.
+    void HastaNuevaEntrada(Movimientos& v) {
+        ASSERT_EQ(CampoConFoco(v), 0);
+        EXPECT_EQ(v.Cmp(0)->text(), kCodigoMov);
+        Intro();
+        EXPECT_EQ(v.Cmp(1)->text(), QStringLiteral("García López, Ana"));
+        ASSERT_EQ(CampoConFoco(v), 2);
+        EXPECT_EQ(v.Cmp(2)->text(), QStringLiteral("Directa"));
+        {
+            AlAbrirseModal<BrwMnt> grid([](BrwMnt& b) {
+                EXPECT_EQ(b.windowTitle(), QStringLiteral("Búsqueda de Actividades"));
+                QTest::keyClick(b.DbGrid(), Qt::Key_Return);
+            });
+            Intro();
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return v.isActiveWindow(); }));
+        EXPECT_EQ(v.Cmp(52)->text(), QStringLiteral("Librería"));
+        ASSERT_EQ(CampoConFoco(v), 3);
+        Intro();
+        ASSERT_EQ(CampoConFoco(v), 4);
+        EXPECT_EQ(v.Cmp(4)->text(), QStringLiteral("Ingreso"));
+        EXPECT_EQ(v.Cmp(5)->text(), QStringLiteral("General"));
+        EXPECT_EQ(v.Cmp(28)->text(), QStringLiteral("21,00"));
+        EXPECT_EQ(v.Cmp(22)->text(), QStringLiteral("Resto Movimientos"));
+    }
+
+    // Types an income entry from field 4 with the keyboard: the day, concept 1, no NIF, the
+    // total; ends on the total's next field.
+    void TeclearEntrada(Movimientos& v, const QString& dia, const QString& total,
+                        const QString& factura = QString()) {
+        ASSERT_EQ(CampoConFoco(v), 4);
+        Intro(2);
+        ASSERT_EQ(CampoConFoco(v), 6);
+        Escribir(dia);
+        ASSERT_EQ(CampoConFoco(v), 7);
+        Escribir(QStringLiteral("1"));
+        ASSERT_EQ(CampoConFoco(v), 8);
+        Intro();
+        ASSERT_EQ(CampoConFoco(v), 9);
+        Escribir(QString()); // no NIF: straight to the total
+        ASSERT_EQ(CampoConFoco(v), 20);
+        Escribir(total);
+        if (!factura.isEmpty()) {
+            v.Cmp(25)->setFocus();
+            Escribir(factura);
+        }
+    }
+
+    QVariant Columna(qint64 contador, const char* columna) {
+        return LeerMovimiento(DbDatos, kCodigoMov, contador)->value(QString::fromLatin1(columna));
+    }
+    QList<qint64> Contadores() {
+        QList<qint64> r;
+        DbDatos.recorrerFilas(QStringLiteral("SELECT Contador FROM Movimientos WHERE Codigo = ? "
+                                             "ORDER BY Contador"),
+                              {kCodigoMov}, [&](const QVector<QVariant>& f) {
+                                  r.append(f[0].toLongLong());
+                                  return true;
+                              });
+        return r;
+    }
+    void ConConcepto() {
+        DbDatos.execute(QStringLiteral("INSERT INTO Conceptos (Codigo, DescripcionIngreso1, "
+                                       "IvaIngreso1, RentaIngreso1, [347Ingreso1]) VALUES (?, ?, ?, ?, ?)"),
+                        {kCodigoMov, QStringLiteral("Ventas"), QStringLiteral("Sí"),
+                         QStringLiteral("Sí"), QStringLiteral("No")});
+    }
+};
+
+// The whole keyboard run: a taxpayer and activity, an entry with a new concept and a client
+// created from its NIF, a repeated entry, moving through the list, deleting and leaving.
+TEST_F(VentanaMovimientos, UnaSesionEnteraConElTeclado) {
+    auto v = Abrir();
+    HastaNuevaEntrada(*v);
+
+    Intro(2);
+    guion.responder(Respuesta::Aceptar, QStringLiteral("La fecha es incorrecta. "));
+    Escribir(QStringLiteral("3002")); // no 30 February in 2016
+    EXPECT_EQ(CampoConFoco(*v), 6);
+    EXPECT_EQ(v->Cmp(6)->text(), QString());
+    Escribir(QStringLiteral("2902"));
+    EXPECT_EQ(v->Cmp(6)->text(), QStringLiteral("29/02"));
+    EXPECT_EQ(v->Cmp(23)->text(), QStringLiteral("29/02"));
+    ASSERT_EQ(CampoConFoco(*v), 7);
+    guion.responder(Respuesta::Aceptar,
+                    QStringLiteral("El número de concepto ha de estar comprendido entre 1 y 13."));
+    Escribir(QStringLiteral("14"));
+    EXPECT_EQ(v->Cmp(7)->text(), QStringLiteral("0"));
+    guion.responder(Respuesta::Si, QStringLiteral("¿Desea dar de alta un nuevo Concepto?"));
+    Escribir(QStringLiteral("1"));
+    ASSERT_EQ(CampoConFoco(*v), 8);
+    EXPECT_EQ(v->Cmp(33)->text(), QStringLiteral("Sí"));
+    EXPECT_EQ(v->Cmp(49)->text(), QStringLiteral("Sí"));
+    Escribir(QStringLiteral("Ventas"));
+    guion.responder(Respuesta::Si, QStringLiteral("¿Desea dar de alta un nuevo Cliente/Proveedor?"));
+    Escribir(QStringLiteral("12345678"));
+    EXPECT_EQ(v->Cmp(9)->text(), QStringLiteral("12345678Z"));
+    const qint64 cliente = v->Cmp(53)->text().toLongLong();
+    EXPECT_GT(cliente, 0);
+    ASSERT_EQ(CampoConFoco(*v), 10);
+    Escribir(QStringLiteral("Cliente Uno"));
+    Intro(); // Siglas
+    Escribir(QStringLiteral("Mayor"));
+    Intro(6);
+    ASSERT_EQ(CampoConFoco(*v), 19);
+    Escribir(QStringLiteral("Madrid"));
+    ASSERT_EQ(CampoConFoco(*v), 20);
+    Escribir(QStringLiteral("121"));
+    EXPECT_EQ(v->Cmp(20)->text(), QStringLiteral("121,00"));
+    EXPECT_EQ(v->Cmp(29)->text(), QStringLiteral("100,00"));
+    EXPECT_EQ(v->Cmp(30)->text(), QStringLiteral("21,00"));
+    EXPECT_EQ(v->totalTecleado(), QStringLiteral("1|1"));
+    // The class chosen in its list with the keyboard.
+    ASSERT_EQ(CampoConFoco(*v), 21);
+    Intro();
+    ASSERT_EQ(CampoConFoco(*v), 22);
+    Tecla(Qt::Key_Down);
+    ASSERT_EQ(QApplication::focusWidget(), v->LsCmp());
+    Tecla(Qt::Key_Up);
+    Tecla(Qt::Key_Up);
+    Intro();
+    EXPECT_EQ(v->Cmp(22)->text(), QStringLiteral("Amortización"));
+    ASSERT_EQ(CampoConFoco(*v), 23);
+    Intro(2);
+    Escribir(QStringLiteral("A-7"));
+    Tecla(Qt::Key_G, Qt::ControlModifier);
+    EXPECT_TRUE(v->LbRepetir()->isVisibleTo(v.get()));
+    ASSERT_EQ(Contadores().size(), 1);
+    const qint64 primero = Contadores().first();
+
+    // The stored row, column by column.
+    EXPECT_EQ(Columna(primero, "TipoActividad").toString(), QStringLiteral("D"));
+    EXPECT_EQ(Columna(primero, "NumeroActividad").toLongLong(), actividad);
+    EXPECT_EQ(Columna(primero, "TipoIG").toString(), QStringLiteral("I"));
+    EXPECT_EQ(Columna(primero, "RegimenIva").toString(), QStringLiteral("G"));
+    EXPECT_EQ(Columna(primero, "Fecha").toDate(), QDate(2016, 2, 29));
+    EXPECT_EQ(Columna(primero, "FechaFactura").toDate(), QDate(2016, 2, 29));
+    EXPECT_EQ(Columna(primero, "NumConcepto").toInt(), 1);
+    EXPECT_EQ(Columna(primero, "Concepto").toString(), QStringLiteral("Ventas"));
+    EXPECT_EQ(Columna(primero, "NifClienteProveedor").toString(), QStringLiteral("12345678Z"));
+    EXPECT_EQ(Columna(primero, "ContadorClienteProveedor").toLongLong(), cliente);
+    EXPECT_EQ(Dinero(Columna(primero, "ImporteFactura")), Euros("121"));
+    EXPECT_EQ(Dinero(Columna(primero, "BaseImponible1")), Euros("100"));
+    EXPECT_EQ(Dinero(Columna(primero, "CuotaIva1")), Euros("21"));
+    EXPECT_EQ(Dinero(Columna(primero, "PorcentajeIva1")), Euros("21"));
+    EXPECT_EQ(Columna(primero, "ClaseMov").toString(), QStringLiteral("M"));
+    EXPECT_EQ(Columna(primero, "NumeroFactura").toString(), QStringLiteral("A-7"));
+    EXPECT_EQ(Columna(primero, "IvaDeducible1").toString(), QStringLiteral("Sí"));
+    EXPECT_EQ(Columna(primero, "Metalico").toString(), QStringLiteral("No"));
+    EXPECT_FALSE(Columna(primero, "FechaCobroCriterioCaja").isValid());
+    EXPECT_EQ(Columna(primero, "ClaveNif").toString(), QStringLiteral("1"));
+    EXPECT_EQ(Columna(primero, "TipoOperacion").toString(), QStringLiteral("A"));
+    EXPECT_EQ(Columna(primero, "ClaveDeclarado").toString(), QStringLiteral("D"));
+    const auto cp = BuscarCliPro(DbDatos, kCodigoMov, QString(), cliente);
+    ASSERT_TRUE(cp);
+    EXPECT_EQ(cp->nif, QStringLiteral("12345678Z"));
+    EXPECT_EQ(cp->datos[0], QStringLiteral("Cliente Uno"));
+    EXPECT_EQ(cp->datos[2], QStringLiteral("Mayor"));
+    EXPECT_EQ(cp->datos[9], QStringLiteral("Madrid"));
+    EXPECT_EQ(cp->porcentajeIva, Euros("21"));
+
+    // Repeat: a new entry like the last one, from the day straight to the total.
+    ASSERT_EQ(CampoConFoco(*v), 4);
+    EXPECT_EQ(v->Cmp(20)->text(), QString());
+    Tecla(Qt::Key_R, Qt::ControlModifier);
+    EXPECT_EQ(CampoConFoco(*v), 6);
+    EXPECT_EQ(v->Cmp(8)->text(), QStringLiteral("Ventas"));
+    EXPECT_EQ(v->Cmp(25)->text(), QString());
+    EXPECT_EQ(v->Cmp(20)->text(), QStringLiteral("0,00"));
+    Escribir(QStringLiteral("0103"));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(CampoConFoco(*v), 20);
+    Escribir(QStringLiteral("242"));
+    EXPECT_EQ(v->Cmp(29)->text(), QStringLiteral("200,00"));
+    Tecla(Qt::Key_G, Qt::ControlModifier);
+    ASSERT_EQ(Contadores().size(), 2);
+    const qint64 segundo = Contadores().last();
+    EXPECT_EQ(Columna(segundo, "Fecha").toDate(), QDate(2016, 3, 1));
+    EXPECT_EQ(Columna(segundo, "ClaseMov").toString(), QStringLiteral("M"));
+    EXPECT_EQ(Columna(segundo, "ContadorClienteProveedor").toLongLong(), cliente);
+    EXPECT_TRUE(Columna(segundo, "NumeroFactura").toString().isEmpty());
+
+    // Through the list in date order; the ends beep and stay.
+    Tecla(Qt::Key_F5);
+    EXPECT_TRUE(v->movimientoExistente());
+    EXPECT_EQ(v->contadorActual(), primero);
+    EXPECT_EQ(v->Cmp(6)->text(), QStringLiteral("29-02"));
+    EXPECT_EQ(v->Cmp(20)->text(), QStringLiteral("121,00"));
+    EXPECT_EQ(v->Cmp(10)->text(), QStringLiteral("Cliente Uno"));
+    Tecla(Qt::Key_F6);
+    EXPECT_EQ(v->contadorActual(), primero);
+    Tecla(Qt::Key_F8);
+    EXPECT_EQ(v->contadorActual(), segundo);
+    Tecla(Qt::Key_F7);
+    EXPECT_EQ(v->contadorActual(), segundo);
+    EXPECT_EQ(v->Cmp(20)->text(), QStringLiteral("242,00"));
+
+    // Deleting the last entry shows the one before it.
+    guion.responder(Respuesta::Si, QStringLiteral("¿Eliminar el Movimiento?"));
+    Tecla(Qt::Key_E, Qt::ControlModifier);
+    EXPECT_EQ(Contadores(), QList<qint64>{primero});
+    EXPECT_EQ(v->contadorActual(), primero);
+
+    // A change, and leaving without saving it: the new concept is kept all the same.
+    v->Cmp(27)->setFocus();
+    Escribir(QStringLiteral("cambiado"));
+    guion.responder(Respuesta::No, QStringLiteral("¿ Grabar antes de Salir ?"));
+    Tecla(Qt::Key_Escape);
+    EXPECT_FALSE(v->isVisible());
+    EXPECT_TRUE(Columna(primero, "Comentario").toString().isEmpty());
+    EXPECT_EQ(LeerConceptosMov(DbDatos, kCodigoMov)[0].DescripcionIngreso, QStringLiteral("Ventas"));
+    EXPECT_TRUE(guion.agotado()) << guion.desajustes().join(u'\n').toStdString()
+                                 << guion.sinGuion().join(u'\n').toStdString();
+    EXPECT_TRUE(informador.llamadas.isEmpty());
+}
+
+// Cancel in the leave question keeps the change mark and the window.
+TEST_F(VentanaMovimientos, CancelarAlSalirConservaLaMarcaDeCambio) {
+    ConConcepto();
+    auto v = Abrir();
+    HastaNuevaEntrada(*v);
+    TeclearEntrada(*v, QStringLiteral("0105"), QStringLiteral("50"));
+    EXPECT_TRUE(v->sucio());
+    // Insert on the empty description copies the concept in lower case.
+    v->Cmp(27)->setFocus();
+    Tecla(Qt::Key_Insert);
+    EXPECT_EQ(v->Cmp(27)->text(), QStringLiteral("ventas"));
+    guion.responder(Respuesta::Cancelar, QStringLiteral("¿ Grabar antes de Salir ?"));
+    Tecla(Qt::Key_Escape);
+    EXPECT_TRUE(v->isVisible());
+    EXPECT_TRUE(v->sucio());
+    // So the next leave asks again; No leaves without storing.
+    guion.responder(Respuesta::No, QStringLiteral("¿ Grabar antes de Salir ?"));
+    v->LbOp_Click(0);
+    EXPECT_FALSE(v->isVisible());
+    EXPECT_EQ(Cuenta(), 0);
+    EXPECT_TRUE(guion.agotado());
+}
+
+// A failed validation leaves the change mark: leaving afterwards still asks.
+TEST_F(VentanaMovimientos, UnaValidacionFallidaNoBorraLaMarca) {
+    ConConcepto();
+    auto v = Abrir();
+    HastaNuevaEntrada(*v);
+    TeclearEntrada(*v, QStringLiteral("0105"), QStringLiteral("50"));
+    // Typed and not left: the save is asked from the faulty field itself.
+    Teclear(v->Cmp(55), QStringLiteral("3102"));
+    guion.responder(Respuesta::Aceptar, QStringLiteral("=> La fecha de cobro / pago es incorrecta."));
+    Tecla(Qt::Key_G, Qt::ControlModifier);
+    EXPECT_EQ(Cuenta(), 0);
+    EXPECT_EQ(CampoConFoco(*v), 55);
+    EXPECT_TRUE(v->sucio());
+    guion.responder(Respuesta::Cancelar, QStringLiteral("¿ Grabar antes de Salir ?"));
+    Tecla(Qt::Key_Escape);
+    EXPECT_TRUE(v->isVisible());
+    EXPECT_TRUE(guion.agotado());
+}
+
+// A stored entry emptied of its amounts is validated, not silently left as it was.
+TEST_F(VentanaMovimientos, UnaEntradaGuardadaVaciadaPasaPorLaValidacion) {
+    ConConcepto();
+    const qint64 c = GrabarMovimiento(DbDatos, Entrada(), actividad, std::nullopt, Datos340()).contador;
+    auto v = Abrir();
+    HastaNuevaEntrada(*v);
+    Tecla(Qt::Key_F5);
+    ASSERT_EQ(v->contadorActual(), c);
+    for (int i : {20, 29, 30}) {
+        v->Cmp(i)->setText(QStringLiteral("0"));
+    }
+    guion.responder(Respuesta::Aceptar, QStringLiteral("=> El total de la factura no puede ser cero."));
+    Tecla(Qt::Key_G, Qt::ControlModifier);
+    EXPECT_EQ(Dinero(Columna(c, "ImporteFactura")), Euros("121"));
+    EXPECT_TRUE(guion.agotado());
+}
+
+// Saving for the listings keeps the entry in the fields, which then edit the stored row: a
+// second save changes it and adds nothing.
+TEST_F(VentanaMovimientos, GrabarParaListadosYLuegoGrabarNoDuplica) {
+    ConConcepto();
+    auto v = Abrir();
+    HastaNuevaEntrada(*v);
+    TeclearEntrada(*v, QStringLiteral("0206"), QStringLiteral("121"));
+    int listados = 0;
+    Movimientos::AbrirListados() = [&](Movimientos& m) {
+        ++listados;
+        EXPECT_EQ(m.Cmp(0)->text(), kCodigoMov);
+    };
+    Tecla(Qt::Key_F, Qt::ControlModifier);
+    Movimientos::AbrirListados() = nullptr;
+    EXPECT_EQ(listados, 1);
+    ASSERT_EQ(Contadores().size(), 1);
+    EXPECT_EQ(v->Cmp(20)->text(), QStringLiteral("121,00"));
+    EXPECT_TRUE(v->movimientoExistente());
+    EXPECT_EQ(v->contadorActual(), Contadores().first());
+    v->Cmp(27)->setFocus();
+    Escribir(QStringLiteral("segunda vez"));
+    Tecla(Qt::Key_G, Qt::ControlModifier);
+    ASSERT_EQ(Contadores().size(), 1);
+    EXPECT_EQ(Columna(Contadores().first(), "Comentario").toString(), QStringLiteral("segunda vez"));
+    EXPECT_TRUE(guion.agotado());
+}
+
+// Repeat on a stored entry starts a new one: the stored entry is never written over.
+TEST_F(VentanaMovimientos, RepetirEmpiezaUnaEntradaNueva) {
+    ConConcepto();
+    auto v = Abrir();
+    HastaNuevaEntrada(*v);
+    TeclearEntrada(*v, QStringLiteral("0206"), QStringLiteral("121"));
+    Tecla(Qt::Key_G, Qt::ControlModifier);
+    const qint64 guardado = Contadores().first();
+    Tecla(Qt::Key_F5);
+    ASSERT_EQ(v->contadorActual(), guardado);
+    v->Cmp(4)->setFocus();
+    Tecla(Qt::Key_R, Qt::ControlModifier);
+    EXPECT_FALSE(v->movimientoExistente());
+    Escribir(QStringLiteral("0307"));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(CampoConFoco(*v), 20);
+    Escribir(QStringLiteral("60,50"));
+    Tecla(Qt::Key_G, Qt::ControlModifier);
+    ASSERT_EQ(Contadores().size(), 2);
+    EXPECT_EQ(Dinero(Columna(guardado, "ImporteFactura")), Euros("121"));
+    EXPECT_EQ(Columna(guardado, "Fecha").toDate(), QDate(2016, 6, 2));
+    EXPECT_EQ(Dinero(Columna(Contadores().last(), "ImporteFactura")), Euros("60.5"));
+    EXPECT_TRUE(guion.agotado());
+}
+
+// Deleting a new entry only discards what was typed: no deletion message, nothing deleted.
+TEST_F(VentanaMovimientos, EliminarUnaEntradaNuevaSoloLaDescarta) {
+    ConConcepto();
+    GrabarMovimiento(DbDatos, Entrada(), actividad, std::nullopt, Datos340());
+    auto v = Abrir();
+    HastaNuevaEntrada(*v);
+    TeclearEntrada(*v, QStringLiteral("0206"), QStringLiteral("99"));
+    guion.responder(Respuesta::Si, QStringLiteral("¿Eliminar el Movimiento?"));
+    Tecla(Qt::Key_E, Qt::ControlModifier);
+    EXPECT_EQ(Cuenta(), 1);
+    EXPECT_EQ(v->Cmp(20)->text(), QString());
+    EXPECT_TRUE(v->Cmp(4)->isEnabled());
+    EXPECT_FALSE(guion.textos().join(u'\n').contains(QStringLiteral("Se han eliminado")));
+    EXPECT_TRUE(guion.agotado());
+}
+
+// A second entry of the same invoice date and total asks; No stores nothing and clears.
+TEST_F(VentanaMovimientos, ElDuplicadoPregunta) {
+    ConConcepto();
+    GrabarMovimiento(DbDatos, Entrada(), actividad, std::nullopt, Datos340());
+    auto v = Abrir();
+    HastaNuevaEntrada(*v);
+    TeclearEntrada(*v, QStringLiteral("1503"), QStringLiteral("121"));
+    guion.responder(Respuesta::No, QStringLiteral("Ya existe un movimiento con la misma fecha e importe"));
+    Tecla(Qt::Key_G, Qt::ControlModifier);
+    EXPECT_EQ(Cuenta(), 1);
+    EXPECT_EQ(v->Cmp(20)->text(), QString());
+    EXPECT_FALSE(v->sucio());
+    TeclearEntrada(*v, QStringLiteral("1503"), QStringLiteral("121"));
+    guion.responder(Respuesta::Si, QStringLiteral("Ya existe un movimiento con la misma fecha e importe"));
+    Tecla(Qt::Key_G, Qt::ControlModifier);
+    EXPECT_EQ(Cuenta(), 2);
+    EXPECT_TRUE(guion.agotado());
+}
+
+// The lines that do not add up to the total ask; No stores the entry unchanged.
+TEST_F(VentanaMovimientos, ElDescuadrePreguntaYNoLoGuardaTalCual) {
+    ConConcepto();
+    auto v = Abrir();
+    HastaNuevaEntrada(*v);
+    TeclearEntrada(*v, QStringLiteral("1503"), QStringLiteral("100"));
+    EXPECT_EQ(v->Cmp(29)->text(), QStringLiteral("82,65"));
+    EXPECT_EQ(v->Cmp(30)->text(), QStringLiteral("17,36"));
+    guion.responder(Respuesta::No, QStringLiteral("(100,01)"));
+    Tecla(Qt::Key_G, Qt::ControlModifier);
+    ASSERT_EQ(Cuenta(), 1);
+    EXPECT_EQ(Dinero(Columna(Contadores().first(), "BaseImponible1")), Euros("82.65"));
+    EXPECT_TRUE(guion.agotado());
+}
+
+// Opening from a day typed as 05/03 starts on 5 March; the grid offers the entries from it on.
+TEST_F(VentanaMovimientos, AbrirDesdeUnDiaEmpiezaEseDia) {
+    ConConcepto();
+    for (const char* dia : {"04/03", "05/03", "04/05"}) {
+        CamposMov c = Entrada();
+        c[6] = QString::fromLatin1(dia);
+        c[23].clear();
+        GrabarMovimiento(DbDatos, c, actividad, std::nullopt, Datos340());
+    }
+    auto v = Abrir();
+    Intro();
+    {
+        AlAbrirseModal<BrwMnt> grid([](BrwMnt& b) { QTest::keyClick(b.DbGrid(), Qt::Key_Return); });
+        Intro();
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return v->isActiveWindow(); }));
+    ASSERT_EQ(CampoConFoco(*v), 3);
+    long filas = 0;
+    {
+        AlAbrirseModal<BrwMnt> grid([&](BrwMnt& b) {
+            EXPECT_EQ(b.windowTitle(), QStringLiteral("Búsqueda de Movimientos"));
+            filas = b.modelo().rowCount();
+            QTest::keyClick(b.DbGrid(), Qt::Key_Return);
+        });
+        Escribir(QStringLiteral("0503"));
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return v->isActiveWindow(); }));
+    EXPECT_EQ(filas, 2);
+    EXPECT_TRUE(guion.textos().isEmpty()) << guion.textos().join(u'\n').toStdString();
+    EXPECT_EQ(v->Cmp(6)->text(), QStringLiteral("05-03"));
+    EXPECT_EQ(CampoConFoco(*v), 4);
+    Tecla(Qt::Key_F5);
+    EXPECT_EQ(v->Cmp(6)->text(), QStringLiteral("05-03"));
+    Tecla(Qt::Key_F8);
+    EXPECT_EQ(v->Cmp(6)->text(), QStringLiteral("04-05"));
+    EXPECT_TRUE(guion.agotado());
+}
+
+} // namespace
+
+namespace {
+
+// The close button asks while an activity's entries are open, even with nothing changed; Cancel
+// keeps the window. The code shown is recorded when the window goes.
+TEST_F(VentanaMovimientos, CerrarLaVentanaPreguntaSiempre) {
+    ConConcepto();
+    {
+        auto v = Abrir();
+        HastaNuevaEntrada(*v);
+        EXPECT_FALSE(v->sucio());
+        guion.responder(Respuesta::Cancelar, QStringLiteral("¿ Grabar antes de Salir ?"));
+        v->close();
+        EXPECT_TRUE(v->isVisible());
+        EXPECT_FALSE(v->sucio());
+        guion.responder(Respuesta::No, QStringLiteral("¿ Grabar antes de Salir ?"));
+        v->close();
+        EXPECT_FALSE(v->isVisible());
+    }
+    EXPECT_EQ(instalacion.leerIni(QStringLiteral("UltimoCodigoRUK")), kCodigoMov);
+    // Before any activity is opened nothing is asked, and the code typed is recorded.
+    {
+        auto v = Abrir();
+        Teclear(v->Cmp(0), QStringLiteral("OTRO"));
+        v->close();
+        EXPECT_FALSE(v->isVisible());
+    }
+    EXPECT_EQ(instalacion.leerIni(QStringLiteral("UltimoCodigoRUK")), QStringLiteral("OTRO"));
+    EXPECT_TRUE(guion.agotado());
+}
+
+// An unknown code is refused; the NIF look-up takes the chosen client's NIF and counter.
+TEST_F(VentanaMovimientos, CodigoInexistenteYBusquedaDeCliente) {
+    ConConcepto();
+    // Two rows of one NIF: the one chosen in the look-up is the one taken.
+    AltaCliPro(DbDatos, kCodigoMov, QStringLiteral("B99"), QStringLiteral("Sí"));
+    const qint64 cp = AltaCliPro(DbDatos, kCodigoMov, QStringLiteral("B99"), QStringLiteral("Sí"));
+    DbDatos.execute(QStringLiteral("UPDATE ClientesProveedores SET Nombre = ?, PorcentajeIVA = ? "
+                                   "WHERE Contador = ?"),
+                    {QStringLiteral("Tienda"), QVariant::fromValue(Euros("10")), cp});
+    auto v = Abrir();
+    v->Cmp(0)->setText(QStringLiteral("NOEXISTE"));
+    guion.responder(Respuesta::Aceptar, QStringLiteral("El código no existe."));
+    Intro();
+    EXPECT_EQ(CampoConFoco(*v), 0);
+    Teclear(v->Cmp(0), kCodigoMov);
+    HastaNuevaEntrada(*v);
+    QString pedido;
+    Servicios().brwLlamada = [&](const PeticionBrw& p) {
+        pedido = p.nombre + u'/' + p.codigo;
+        return QStringLiteral("B99|%1").arg(cp);
+    };
+    v->Cmp(9)->setFocus();
+    Tecla(Qt::Key_L, Qt::ControlModifier);
+    Servicios().brwLlamada = nullptr;
+    EXPECT_EQ(pedido, QStringLiteral("CliProMov/") + kCodigoMov);
+    EXPECT_EQ(v->Cmp(9)->text(), QStringLiteral("B99"));
+    Intro();
+    EXPECT_EQ(v->Cmp(53)->text().toLongLong(), cp);
+    EXPECT_EQ(v->Cmp(10)->text(), QStringLiteral("Tienda"));
+    // The client's rate replaces the window's default 21.
+    EXPECT_EQ(v->Cmp(28)->text(), QStringLiteral("10,00"));
+    EXPECT_EQ(v->Cmp(54)->text(), QStringLiteral("No"));
+    EXPECT_EQ(CampoConFoco(*v), 20);
+    EXPECT_TRUE(guion.agotado());
+}
+
+} // namespace
+
+namespace {
+
+// Saving an expense of an intra-community acquisition class marks the window for the generation
+// of its counterpart; nothing else does.
+TEST_F(VentanaMovimientos, AdquisicionIntracomunitariaGrabada) {
+    ConConcepto();
+    struct Caso {
+        const char* lado;
+        const char* clase;
+        bool marca;
+    };
+    const Caso casos[] = {{"Gasto", "Adq.intra. B.C.", true},
+                          {"Gasto", "Adq.intra. B.I.", true},
+                          {"Ingreso", "Adq.intra. B.C.", false},
+                          {"Gasto", "Importaciones B.C.", false}};
+    int total = 0;
+    for (const Caso& c : casos) {
+        auto v = Abrir();
+        HastaNuevaEntrada(*v);
+        // A total of its own each time, so that no entry looks like a duplicate.
+        total += 121;
+        TeclearEntrada(*v, QStringLiteral("0105"), QString::number(total));
+        v->Cmp(4)->setText(QString::fromUtf8(c.lado));
+        v->Cmp(22)->setText(QString::fromUtf8(c.clase));
+        Tecla(Qt::Key_G, Qt::ControlModifier);
+        EXPECT_EQ(v->adqIntracomunitariaGrabada(), c.marca) << c.lado << " " << c.clase;
+        v->LbOp_Click(0);
+    }
+    EXPECT_TRUE(guion.agotado());
+}
+
+} // namespace
+
+namespace {
+
+// The search lists the newest entries first and shows the one chosen; a new code goes back to the
+// taxpayer; deleting the only entry says so and goes back to the taxpayer too.
+TEST_F(VentanaMovimientos, BuscarNuevoCodigoYBorrarElUltimo) {
+    ConConcepto();
+    for (const char* dia : {"04/03", "20/11"}) {
+        CamposMov c = Entrada();
+        c[6] = QString::fromLatin1(dia);
+        c[23].clear();
+        GrabarMovimiento(DbDatos, c, actividad, std::nullopt, Datos340());
+    }
+    auto v = Abrir();
+    HastaNuevaEntrada(*v);
+    QString primeraFila;
+    {
+        AlAbrirseModal<BrwMnt> grid([&](BrwMnt& b) {
+            EXPECT_EQ(b.windowTitle(), QStringLiteral("Búsqueda de Movimientos"));
+            primeraFila = b.modelo().data(b.modelo().index(0, 0)).toString();
+            QTest::keyClick(b.DbGrid(), Qt::Key_Return);
+        });
+        Tecla(Qt::Key_B, Qt::ControlModifier);
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return v->isActiveWindow(); }));
+    EXPECT_TRUE(primeraFila.startsWith(QStringLiteral("20/11"))) << primeraFila.toStdString();
+    EXPECT_EQ(v->Cmp(6)->text(), QStringLiteral("20-11"));
+    EXPECT_TRUE(v->movimientoExistente());
+
+    // Nothing changed: the new code asks nothing.
+    Tecla(Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(CampoConFoco(*v), 0);
+    EXPECT_FALSE(v->Cmp(4)->isEnabled());
+    EXPECT_FALSE(v->LbOp(2)->isEnabled());
+    EXPECT_EQ(v->Cmp(52)->text(), QString());
+
+    // Deleting both entries: the second deletion empties the activity.
+    HastaNuevaEntrada(*v);
+    Tecla(Qt::Key_F5);
+    guion.responder(Respuesta::Si, QStringLiteral("¿Eliminar el Movimiento?"));
+    Tecla(Qt::Key_E, Qt::ControlModifier);
+    EXPECT_EQ(Cuenta(), 1);
+    EXPECT_EQ(v->Cmp(6)->text(), QStringLiteral("20-11"));
+    guion.responder(Respuesta::Si, QStringLiteral("¿Eliminar el Movimiento?"));
+    guion.responder(Respuesta::Aceptar, QStringLiteral("Se han eliminado todos los Movimientos."));
+    Tecla(Qt::Key_E, Qt::ControlModifier);
+    EXPECT_EQ(Cuenta(), 0);
+    EXPECT_EQ(CampoConFoco(*v), 0);
+    EXPECT_TRUE(guion.agotado());
+}
+
+} // namespace
+
+namespace {
+
+// Ctrl+L on the concept number: the pick list of the entry's side, chosen with Enter; a taxpayer
+// without concepts is told there are none.
+TEST_F(VentanaMovimientos, ListaDeConceptos) {
+    {
+        auto v = Abrir();
+        HastaNuevaEntrada(*v);
+        v->Cmp(7)->setFocus();
+        guion.responder(Respuesta::Aceptar, QStringLiteral("No existen conceptos a presentar."));
+        Tecla(Qt::Key_L, Qt::ControlModifier);
+        EXPECT_EQ(CampoConFoco(*v), 7);
+        v->LbOp_Click(0);
+    }
+    ConConcepto();
+    auto v = Abrir();
+    HastaNuevaEntrada(*v);
+    v->Cmp(7)->setFocus();
+    Tecla(Qt::Key_L, Qt::ControlModifier);
+    ASSERT_EQ(QApplication::focusWidget(), v->List1());
+    ASSERT_EQ(v->List1()->count(), 1);
+    EXPECT_EQ(v->List1()->item(0)->text(), QStringLiteral("01-  Ventas"));
+    Intro();
+    EXPECT_EQ(v->Cmp(7)->text(), QStringLiteral("01"));
+    EXPECT_EQ(v->Cmp(8)->text(), QStringLiteral("Ventas"));
+    EXPECT_EQ(v->Cmp(35)->text(), QStringLiteral("No"));
+    EXPECT_EQ(v->Cmp(51)->text(), QStringLiteral("No"));
+    EXPECT_EQ(CampoConFoco(*v), 8);
+    EXPECT_FALSE(v->List1()->isVisible());
+    // The expense side of that concept has no description: an empty list.
+    v->Cmp(4)->setText(QStringLiteral("Gasto"));
+    v->Cmp(7)->setFocus();
+    guion.responder(Respuesta::Aceptar, QStringLiteral("No existen conceptos a presentar."));
+    Tecla(Qt::Key_L, Qt::ControlModifier);
+    EXPECT_TRUE(guion.agotado());
+}
+
+} // namespace
