@@ -22,7 +22,6 @@
 #include "taxpayers/ventanas_directa.h"
 #include "taxpayers/ventanas_ficheros.h"
 
-
 #include <QApplication>
 #include <QIcon>
 
