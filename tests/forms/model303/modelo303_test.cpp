@@ -97,5 +97,11 @@ TEST(Modelo303, TotalesYResultadoDe2016) {
         EXPECT_EQ(impreso.campo(1, 66).ValorAlfa, mensual ? QString() : QStringLiteral("X"));
         EXPECT_EQ(impreso.campo(1, 70).ValorAlfa, QString::fromUtf8(c.periodo));
         EXPECT_EQ(impreso.campo(1, 68).ValorAlfa, QStringLiteral("PEREZ GIL, ANA"));
+        // The rates of 2016 stand in their boxes from the start: [02], [05], [08] and the
+        // surcharges [17], [20], [23].
+        const std::pair<int, double> tipos[] = {{8, 4},   {5, 10},  {2, 21},
+                                                {17, 0.5}, {14, 1.4}, {11, 5.2}};
+        for (const auto& [casilla, tipo] : tipos)
+            EXPECT_DOUBLE_EQ(impreso.campo(1, casilla).ValorNume, tipo) << casilla;
     }
 }
