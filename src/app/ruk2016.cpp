@@ -11,6 +11,7 @@
 #include "maintenance/buscar.h"
 #include "maintenance/listar_ficha.h"
 #include "platform/ui/idioma.h"
+#include "taxpayers/actividad_iva.h"
 #include "taxpayers/entrada_datos.h"
 #include "taxpayers/ventanas_ficheros.h"
 
@@ -40,6 +41,8 @@ int main(int argc, char** argv) {
     RegistrarVentanaContribuyente();
     // The windows of the taxpayer's master files, opened from the taxpayer window's folder tabs.
     RegistrarVentanasFicheros();
+    // The VAT, IGIC and agricultural activity cards and their regularisations.
+    RegistrarActividadesIva();
     // Ctrl+F of the record windows prints the taxpayer card.
     InstalarServiciosFicha();
 
