@@ -3,13 +3,16 @@
 #include "core/bases_datos.h"
 #include "core/propiedades_control.h"
 #include "core/tratar_error.h"
+#include "maintenance/ayudas_mantenimiento.h"
 #include "maintenance/brw_llamada.h"
+#include "maintenance/tipo_epigrafe.h"
 #include "maintenance/formulario_mnt.h"
 #include "maintenance/lista_valores.h"
 #include "maintenance/motor_mantenimiento.h"
 #include "platform/db/constantes_dao.h"
 #include "platform/text/formato.h"
 #include "platform/ui/dialogos.h"
+#include "platform/ui/puntero.h"
 #include "taxpayers/agrarias.h"
 #include "taxpayers/carpetas_contribuyente.h"
 #include "taxpayers/regula_agraria.h"
@@ -334,9 +337,18 @@ void ActividadIva::BuscarEpigrafe() {
     if (!campo)
         return;
     if (regimen() != u"S") {
-        if (Cmp(kIvaTipoActividad) && Cmp(kIvaTipoActividad)->text().trimmed().isEmpty())
+        const QString actividad = Cmp(kIvaTipoActividad) ? Cmp(kIvaTipoActividad)->text() : QString();
+        if (actividad.trimmed().isEmpty()) {
             Dialogos::Informacion(
                 QStringLiteral("Para visualizar los epígrafes se ha de informar una Actividad."));
+            return;
+        }
+        // The list writes the chosen epigraph and description into fields 1 and 2.
+        PunteroEspera espera;
+        TipoEPIGRAFE lista(this);
+        PonerTag(&lista, objectName());
+        lista.setProperty("Parametros", QString::number(TipoActividadNum(actividad)));
+        lista.exec();
         return;
     }
     PeticionBrw peticion;

@@ -10,6 +10,7 @@
 #include "core/rutinas_tablas.h"
 #include "maintenance/ventana_registro.h"
 #include "platform/db/constantes_dao.h"
+#include "platform/text/formato.h"
 #include "platform/text/importe.h"
 #include "platform/ui/dialogos_guion.h"
 
@@ -94,6 +95,19 @@ protected:
         v.Cmp(1)->setFocus();
         Tecla(Qt::Key_R, Qt::ControlModifier);
         EXPECT_TRUE(visto) << "no se abrió la regularización";
+    }
+
+    // An agricultural epigraph in the legal tables, which ship without one.
+    static void EpigrafeAgrarioLegal() {
+        CerrarBDs();
+        BaseDatos legal = Espacio().openDatabase(RutaLegal(), false, false, ConectarConClave());
+        legal.execute(QStringLiteral("INSERT INTO LegalIVA (Moneda, Registro, Tipo, Epigrafe, "
+                                     "Descripcion, PorAgraria, PorTrimestre, Exceso) VALUES "
+                                     "('E', 'I', 'A', '0100', 'Olivar', 0.12, 30, 1.5)"));
+        legal.execute(QStringLiteral("INSERT INTO LegalModulos (Moneda, Registro, Tipo, Epigrafe, "
+                                     "Descripcion) VALUES ('E', 'R', 'A', '0100', 'Olivar')"));
+        legal.close();
+        EXPECT_EQ(AbrirBDs(), kBDsAbiertas);
     }
 
     InstalacionPrueba instalacion;
@@ -289,6 +303,52 @@ TEST_F(ActividadesIva, ElTipoDeActividadLimpiaLosGrupos) {
     EXPECT_EQ(v->Cmp(27)->text(), QStringLiteral("0"));
     EXPECT_EQ(v->Cmp(31)->text(), QStringLiteral("0,00"));
     EXPECT_FALSE(v->Cmp(12)->isEnabled());
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+}
+
+// An agricultural epigraph refills the index and percentage and recomputes the quarters; entered
+// again while it has an index, it leaves the card as it is.
+TEST_F(ActividadesIva, EpigrafeAgrarioRellenaYRecalcula) {
+    EpigrafeAgrarioLegal();
+    auto v = AbrirTarjeta(Impuesto::IVA);
+    v->Cmp(0)->setText(QStringLiteral("AGRARIA"));
+    v->Cmp(7)->setText(QStringLiteral("IVA simplificado"));
+    Teclear(v->Cmp(23), QStringLiteral("10000"));
+    EXPECT_EQ(v->Cmp(31)->text(), QStringLiteral("0,00")); // no percentage yet
+    Teclear(v->Cmp(1), QStringLiteral("0100"));
+    Tecla(Qt::Key_Return);
+    EXPECT_EQ(v->Cmp(2)->text(), QStringLiteral("Olivar"));
+    EXPECT_EQ(v->Cmp(9)->text(), QStringLiteral("0,12000"));
+    EXPECT_EQ(v->Cmp(57)->text(), QStringLiteral("30,00"));
+    EXPECT_EQ(v->Cmp(73)->text(), QStringLiteral("1,500"));
+    EXPECT_EQ(v->Cmp(31)->text(), QStringLiteral("360,00"));
+    EXPECT_EQ(v->Cmp(83)->text(), QStringLiteral("1.200,00"));
+
+    Teclear(v->Cmp(9), QStringLiteral("0,2"));
+    EXPECT_EQ(v->Cmp(31)->text(), QStringLiteral("600,00"));
+    Teclear(v->Cmp(1), QStringLiteral("0100"));
+    Tecla(Qt::Key_Return);
+    EXPECT_EQ(LeerImporte(v->Cmp(9)->text()).value_or(Importe()), Euros("0.2"));
+    EXPECT_EQ(v->Cmp(31)->text(), QStringLiteral("600,00"));
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+}
+
+TEST_F(ActividadesIva, TarjetaAgrariaAceptaSuEpigrafe) {
+    EpigrafeAgrarioLegal();
+    auto v = std::make_unique<Agrarias>(kTitular);
+    Activar(*v);
+    ASSERT_TRUE(v->abrir());
+    Teclear(v->Cmp(0), QStringLiteral(" 0100"));
+    Tecla(Qt::Key_Return);
+    EXPECT_EQ(v->Cmp(0)->text(), QStringLiteral("0100"));
+    EXPECT_EQ(v->Cmp(1)->text(), QStringLiteral("Olivar"));
+    EXPECT_NE(QApplication::focusWidget(), v->Cmp(0));
+    // A blank epigraph is refused and the accepted one comes back.
+    guion.responder(Respuesta::Aceptar, QStringLiteral("Se ha de informar un epígrafe."));
+    Teclear(v->Cmp(0), QStringLiteral(" "));
+    Tecla(Qt::Key_Return);
+    EXPECT_EQ(v->Cmp(0)->text(), QStringLiteral("0100"));
+    EXPECT_EQ(QApplication::focusWidget(), v->Cmp(0));
     EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
 }
 
