@@ -220,6 +220,13 @@ TEST_F(ActividadesIva, ActividadAgrariaConSuRegularizacion) {
 // An IGIC activity regularised with a refund from other countries: the refund is stored with the
 // card and comes back when the card and its regularisation are opened again.
 TEST_F(ActividadesIva, IgicConReembolsoDeOtrosPaises) {
+    // A data database of a release without the column gets it from the start-up's upgrade.
+    DbDatos.execute(QStringLiteral("ALTER TABLE [IGIC] DROP COLUMN [CuotaOtrosPaises]"));
+    ASSERT_FALSE(ExisteCampo(DbDatos.tableDefs().item(QStringLiteral("IGIC")),
+                             QStringLiteral("CuotaOtrosPaises")));
+    ReformatearDbApl(DbDatos);
+    ASSERT_TRUE(ExisteCampo(DbDatos.tableDefs().item(QStringLiteral("IGIC")),
+                            QStringLiteral("CuotaOtrosPaises")));
     {
         auto v = AbrirTarjeta(Impuesto::IGIC);
         v->Cmp(7)->setText(QStringLiteral("IVA simplificado"));
