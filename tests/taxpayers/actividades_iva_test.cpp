@@ -15,6 +15,7 @@
 #include "platform/ui/dialogos_guion.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -82,8 +83,12 @@ protected:
         bool visto = false;
         QTimer::singleShot(0, [&] {
             auto* d = dynamic_cast<Dialogo*>(QApplication::activeModalWidget());
-            if (!d)
+            if (!d) {
+                // Another dialog opened: closed, so that the test fails instead of waiting.
+                if (auto* otro = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                    otro->reject();
                 return;
+            }
             visto = true;
             // The offscreen platform activates a window only when asked.
             d->activateWindow();
