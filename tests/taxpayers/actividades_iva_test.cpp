@@ -294,6 +294,18 @@ TEST_F(ActividadesIva, IgicAgrariaAbreLaRegularizacionAgraria) {
     EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
 }
 
+// A quota too large for money is told, and the window stays open.
+TEST_F(ActividadesIva, UnDesbordamientoSeAvisaYLaVentanaSigue) {
+    auto v = AbrirTarjeta(Impuesto::IGIC);
+    Teclear(v->Cmp(35), QStringLiteral("Personal"));
+    Teclear(v->Cmp(42), QStringLiteral("99999999999"));
+    Teclear(v->Cmp(12), QStringLiteral("9999"));
+    EXPECT_TRUE(guion.textos().contains(
+        QStringLiteral("El valor introducido o calculado es muy grande para el campo.")));
+    EXPECT_TRUE(v->isVisible());
+    EXPECT_TRUE(informador.llamadas.isEmpty());
+}
+
 // Changing the type to professional clears the modules, lotteries, days and quarters; to artist
 // it changes nothing.
 TEST_F(ActividadesIva, ElTipoDeActividadLimpiaLosGrupos) {
@@ -341,6 +353,9 @@ TEST_F(ActividadesIva, EpigrafeAgrarioRellenaYRecalcula) {
     Teclear(v->Cmp(1), QStringLiteral("0100"));
     Tecla(Qt::Key_Return);
     EXPECT_EQ(LeerImporte(v->Cmp(9)->text()).value_or(Importe()), Euros("0.2"));
+    EXPECT_EQ(v->Cmp(31)->text(), QStringLiteral("600,00"));
+    // The modules' quarter computation is not an agricultural activity's.
+    v->CalRdtoActAgr();
     EXPECT_EQ(v->Cmp(31)->text(), QStringLiteral("600,00"));
     EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
 }
