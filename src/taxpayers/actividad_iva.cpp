@@ -14,6 +14,7 @@
 #include "platform/ui/dialogos.h"
 #include "platform/ui/puntero.h"
 #include "taxpayers/agrarias.h"
+#include "taxpayers/boton_epigrafe.h"
 #include "taxpayers/carpetas_contribuyente.h"
 #include "taxpayers/regula_agraria.h"
 #include "taxpayers/regula_iva.h"
@@ -21,6 +22,7 @@
 #include <QApplication>
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -72,6 +74,8 @@ ActividadIva::ActividadIva(Impuesto impuesto, const QString& codigo, QWidget* pa
                      padre),
       impuesto_(impuesto) {
     PonerTag(LbVub(), QStringLiteral("1"));
+    imBrw_ = new BotonEpigrafe(this);
+    imBrw_->installEventFilter(this);
     for (int i = 0; i < kCamposIva; ++i)
         if (QLineEdit* campo = Cmp(i))
             connect(campo, &QLineEdit::textChanged, this, [this, i] { campoCambiado(i); });
@@ -96,6 +100,10 @@ bool ActividadIva::abrir() {
         return false;
     tomarEpigrafeGuardado();
     return true;
+}
+
+QLabel* ActividadIva::ImBrw() const {
+    return imBrw_;
 }
 
 QString ActividadIva::tipo() const {
@@ -393,6 +401,17 @@ void ActividadIva::LbMov_Click(int indice) {
 }
 
 bool ActividadIva::eventFilter(QObject* objeto, QEvent* evento) {
+    if (objeto == imBrw_) {
+        if (evento->type() == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent*>(evento)->button() == Qt::LeftButton) {
+            BuscarEpigrafe();
+            return true;
+        }
+        return false;
+    }
+    if (evento->type() == QEvent::FocusIn)
+        if (auto* campo = qobject_cast<QLineEdit*>(objeto))
+            imBrw_->enfocado(campo, Cmp(kIvaEpigrafe));
     if (evento->type() == QEvent::KeyPress) {
         auto* tecla = static_cast<QKeyEvent*>(evento);
         auto* campo = qobject_cast<QLineEdit*>(objeto);

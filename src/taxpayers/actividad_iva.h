@@ -12,6 +12,8 @@
 // activity type and regime, fills the module rows from the legal epigraph table and computes the
 // module quotas and the quarterly quotas; the regularisation windows write their results into it
 // and call its quarter computations.
+class BotonEpigrafe;
+
 class ActividadIva : public VentanaFichero {
 public:
     ActividadIva(Impuesto impuesto, const QString& codigo, QWidget* padre = nullptr);
@@ -19,6 +21,8 @@ public:
     // Opens the legal table and the taxpayer's rows and shows the record of the Tag. False when
     // the window closed at once.
     bool abrir();
+    // The lookup image beside the epigraph field.
+    QLabel* ImBrw() const;
 
     Impuesto impuesto() const { return impuesto_; }
     // The activity type and regime codes of fields 0 and 7 ("E", "S" ...).
@@ -66,6 +70,7 @@ private:
 
     Impuesto impuesto_;
     Recordset legal_;
+    BotonEpigrafe* imBrw_ = nullptr;
     QString epigrafeGuardado_;
     QString letraLegal_ = QStringLiteral("E");
 };

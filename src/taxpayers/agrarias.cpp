@@ -7,9 +7,11 @@
 #include "platform/db/constantes_dao.h"
 #include "platform/text/importe.h"
 #include "platform/ui/dialogos.h"
+#include "taxpayers/boton_epigrafe.h"
 #include "taxpayers/calculo_agrario.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -27,6 +29,8 @@ Agrarias::Agrarias(const QString& codigo, QWidget* padre)
                       {31, "Rdto.  neto ejercicio anterior"}},
                      padre) {
     PonerTag(LbVub(), QStringLiteral("1"));
+    imBrw_ = new BotonEpigrafe(this);
+    imBrw_->installEventFilter(this);
     // The general reduction is kept for the entries' accumulation, not typed here.
     for (int i = kAgrReduccion1; i < kAgrReduccion1 + 4; ++i)
         if (QLineEdit* c = Cmp(i))
@@ -52,6 +56,10 @@ bool Agrarias::abrir() {
         return false;
     tomarEpigrafeActual();
     return true;
+}
+
+QLabel* Agrarias::ImBrw() const {
+    return imBrw_;
 }
 
 bool Agrarias::CambiarEpigrafe(const QString& epigrafe) {
@@ -151,6 +159,17 @@ void Agrarias::LbMov_Click(int indice) {
 }
 
 bool Agrarias::eventFilter(QObject* objeto, QEvent* evento) {
+    if (objeto == imBrw_) {
+        if (evento->type() == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent*>(evento)->button() == Qt::LeftButton) {
+            buscarEpigrafe();
+            return true;
+        }
+        return false;
+    }
+    if (evento->type() == QEvent::FocusIn)
+        if (auto* campo = qobject_cast<QLineEdit*>(objeto))
+            imBrw_->enfocado(campo, Cmp(0));
     if (evento->type() == QEvent::KeyPress && objeto == Cmp(0)) {
         auto* tecla = static_cast<QKeyEvent*>(evento);
         QLineEdit* campo = Cmp(0);

@@ -306,6 +306,34 @@ TEST_F(ActividadesIva, UnDesbordamientoSeAvisaYLaVentanaSigue) {
     EXPECT_TRUE(informador.llamadas.isEmpty());
 }
 
+// The epigraph lookup of a simplified activity is the legal browse of the card's tax.
+TEST_F(ActividadesIva, ConsultaDeEpigrafes) {
+    auto v = AbrirTarjeta(Impuesto::IVA);
+    v->Cmp(7)->setText(QStringLiteral("IVA simplificado"));
+    PeticionBrw pedida;
+    Servicios().brwLlamada = [&](const PeticionBrw& p) {
+        pedida = p;
+        return QStringLiteral("4191");
+    };
+    v->Cmp(1)->setFocus();
+    ASSERT_TRUE(v->ImBrw()->isVisible());
+    Tecla(Qt::Key_L, Qt::ControlModifier);
+    EXPECT_EQ(pedida.nombre, QStringLiteral("LegalIVA"));
+    EXPECT_EQ(pedida.tipoActividad, QStringLiteral("E"));
+    EXPECT_EQ(v->Cmp(1)->text(), QStringLiteral("4191"));
+    EXPECT_EQ(v->Cmp(2)->text(), QStringLiteral("Industrias del pan y de la bollería"));
+    EXPECT_EQ(QApplication::focusWidget(), v->Cmp(2));
+    EXPECT_FALSE(v->ImBrw()->isVisible());
+
+    // Any other regime needs the activity to list its epigraphs.
+    v->Cmp(7)->setText(QStringLiteral("General"));
+    v->Cmp(0)->clear();
+    guion.responder(Respuesta::Aceptar,
+                    QStringLiteral("Para visualizar los epígrafes se ha de informar una Actividad."));
+    QTest::mouseClick(v->ImBrw(), Qt::LeftButton);
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+}
+
 // Changing the type to professional clears the modules, lotteries, days and quarters; to artist
 // it changes nothing.
 TEST_F(ActividadesIva, ElTipoDeActividadLimpiaLosGrupos) {
@@ -365,6 +393,21 @@ TEST_F(ActividadesIva, TarjetaAgrariaAceptaSuEpigrafe) {
     auto v = std::make_unique<Agrarias>(kTitular);
     Activar(*v);
     ASSERT_TRUE(v->abrir());
+    // The lookup image beside the epigraph answers through the legal browse.
+    v->Cmp(1)->setFocus();
+    EXPECT_FALSE(v->ImBrw()->isVisible());
+    v->Cmp(0)->setFocus();
+    ASSERT_TRUE(v->ImBrw()->isVisible());
+    PeticionBrw pedida;
+    Servicios().brwLlamada = [&](const PeticionBrw& p) {
+        pedida = p;
+        return QStringLiteral("0100");
+    };
+    QTest::mouseClick(v->ImBrw(), Qt::LeftButton);
+    EXPECT_EQ(pedida.nombre, QStringLiteral("LegalModulos"));
+    EXPECT_EQ(pedida.tipoActividad, QStringLiteral("A"));
+    EXPECT_EQ(v->Cmp(1)->text(), QStringLiteral("Olivar"));
+    v->Cmp(1)->clear();
     Teclear(v->Cmp(0), QStringLiteral(" 0100"));
     Tecla(Qt::Key_Return);
     EXPECT_EQ(v->Cmp(0)->text(), QStringLiteral("0100"));
