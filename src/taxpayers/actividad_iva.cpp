@@ -32,7 +32,7 @@ namespace {
 const QString kMensajeDesbordamiento =
     QStringLiteral("El valor introducido o calculado es muy grande para el campo.");
 
-QList<int> Rango(int desde, int hasta) {
+QList<int> RangoCampos(int desde, int hasta) {
     QList<int> r;
     for (int i = desde; i <= hasta; ++i)
         r.append(i);
@@ -40,7 +40,7 @@ QList<int> Rango(int desde, int hasta) {
 }
 
 // A legal column as money or as a number; Null is 0.
-Importe ImporteLegal(const QVariant& v) {
+Importe ImporteLegalIva(const QVariant& v) {
     if (!v.isValid() || v.isNull())
         return {};
     if (v.metaType() == QMetaType::fromType<Importe>())
@@ -48,7 +48,7 @@ Importe ImporteLegal(const QVariant& v) {
     return Importe::desdeDouble(v.toDouble()).value_or(Importe());
 }
 
-double NumeroLegal(const QVariant& v) {
+double NumeroLegalIva(const QVariant& v) {
     if (!v.isValid() || v.isNull())
         return 0;
     if (v.metaType() == QMetaType::fromType<Importe>())
@@ -227,8 +227,8 @@ void ActividadIva::activarGrupo(const QList<int>& campos, bool activar, bool lim
 }
 
 void ActividadIva::activarEmp(bool activar, bool limpiar) {
-    activarGrupo(Rango(kIvaUnidad1, kIvaUnidad1 + 6) + Rango(kIvaDefinicion1, kIvaRendimientoPrevio) +
-                     Rango(kIvaLoteria1, kIvaLoteria1 + 3) + Rango(kIvaDias1, kIvaDias1 + 3),
+    activarGrupo(RangoCampos(kIvaUnidad1, kIvaUnidad1 + 6) + RangoCampos(kIvaDefinicion1, kIvaRendimientoPrevio) +
+                     RangoCampos(kIvaLoteria1, kIvaLoteria1 + 3) + RangoCampos(kIvaDias1, kIvaDias1 + 3),
                  activar, limpiar);
     if (activar && limpiar) {
         const QString epigrafe = Cmp(kIvaEpigrafe) ? Cmp(kIvaEpigrafe)->text().trimmed() : QString();
@@ -241,10 +241,10 @@ void ActividadIva::activarEmp(bool activar, bool limpiar) {
 void ActividadIva::aplicarTipoRegimen(bool limpiar) {
     const QString t = tipo();
     const bool simple = regimen() == u"S";
-    QList<int> agricolas = Rango(kIvaIngresos1, kIvaIngresos1 + 3);
+    QList<int> agricolas = RangoCampos(kIvaIngresos1, kIvaIngresos1 + 3);
     if (impuesto_ == Impuesto::IVA)
-        agricolas += Rango(kIvaCuotaDevengadaAgr1, kIvaCuotaDevengadaAgr1 + 2);
-    const QList<int> cuotas = Rango(kIvaCuota1, kIvaCuota1 + 3);
+        agricolas += RangoCampos(kIvaCuotaDevengadaAgr1, kIvaCuotaDevengadaAgr1 + 2);
+    const QList<int> cuotas = RangoCampos(kIvaCuota1, kIvaCuota1 + 3);
     if (t == u"A") {
         letraLegal_ = QStringLiteral("A");
         activarGrupo(agricolas, simple, limpiar);
@@ -275,13 +275,13 @@ std::optional<FilaLegalIva> ActividadIva::filaLegal(const QString& epigrafe) {
         f.descripcion = legal_.value(QStringLiteral("Descripcion")).toString();
         for (int r = 0; r < 7; ++r) {
             f.modulos[r] = legal_.value(u"Descrip" + QString::number(r + 1) + u'L').toString();
-            f.precios[r] = ImporteLegal(legal_.value(u"Precio" + QString::number(r + 1)));
+            f.precios[r] = ImporteLegalIva(legal_.value(u"Precio" + QString::number(r + 1)));
         }
-        f.porTrimestre = NumeroLegal(legal_.value(QStringLiteral("PorTrimestre")));
-        f.porMinimo = NumeroLegal(legal_.value(QStringLiteral("PorMinimo")));
-        f.porAgraria = NumeroLegal(legal_.value(QStringLiteral("PorAgraria")));
+        f.porTrimestre = NumeroLegalIva(legal_.value(QStringLiteral("PorTrimestre")));
+        f.porMinimo = NumeroLegalIva(legal_.value(QStringLiteral("PorMinimo")));
+        f.porAgraria = NumeroLegalIva(legal_.value(QStringLiteral("PorAgraria")));
         if (impuesto_ == Impuesto::IVA)
-            f.exceso = NumeroLegal(legal_.value(QStringLiteral("Exceso")));
+            f.exceso = NumeroLegalIva(legal_.value(QStringLiteral("Exceso")));
         return f;
     } catch (const ErrorSistema& e) {
         TratarError(objectName(), QStringLiteral("CambiarEpigrafe()"), e,

@@ -8,7 +8,7 @@ namespace {
 
 constexpr long kErrorTipoAgrario = 13;
 
-Importe Porcentaje(Importe base, int64_t centesimas) {
+Importe PorcentajeAgrario(Importe base, int64_t centesimas) {
     return (CantidadExacta(base) * CantidadExacta(centesimas) / CantidadExacta(100)).alCentimo();
 }
 
@@ -26,9 +26,9 @@ Importe LeerAgrario(const QStringList& campos, int n) {
 
 CuotaAgraria CalcularCuotaAgraria(Importe ingresos, Importe retenciones, bool jovenAgricultor) {
     CuotaAgraria c;
-    c.tipo2 = Porcentaje(ingresos, 2);
-    c.reduccion = Porcentaje(c.tipo2, 7);
-    c.reduccionJoven = jovenAgricultor ? Porcentaje(c.tipo2, 25) : Importe();
+    c.tipo2 = PorcentajeAgrario(ingresos, 2);
+    c.reduccion = PorcentajeAgrario(c.tipo2, 7);
+    c.reduccionJoven = jovenAgricultor ? PorcentajeAgrario(c.tipo2, 25) : Importe();
     c.cuota = c.tipo2 - c.reduccion - c.reduccionJoven - retenciones;
     return c;
 }
@@ -59,7 +59,7 @@ RegularizacionAgraria CalcularRegularizacionAgraria(Importe ingresos, Importe so
             x = CantidadExacta::desdeDouble(*v).value_or(CantidadExacta());
     RegularizacionAgraria r;
     r.devengada = (CantidadExacta(ingresos) * x).alCentimo();
-    r.unoPorCiento = Porcentaje(r.devengada, 1);
+    r.unoPorCiento = PorcentajeAgrario(r.devengada, 1);
     r.derivada = r.devengada - (soportada + r.unoPorCiento);
     return r;
 }

@@ -11,17 +11,17 @@ constexpr int kSinActividadIva = 99;
 constexpr int kDiasTrimestreIva[3] = {90, 91, 92};
 constexpr int kDiasCuartoTrimestre = 92;
 
-[[noreturn]] void NoEsNumero() {
+[[noreturn]] void NoEsNumeroIva() {
     throw ErrorSistema(kErrorTipoIva, QStringLiteral("No coinciden los tipos"));
 }
 
-Importe LeerCantidad(const QString& texto) {
+Importe LeerCantidadIva(const QString& texto) {
     const QString t = texto.trimmed();
     if (t.isEmpty())
         return {};
     const std::optional<Importe> v = LeerImporte(t);
     if (!v)
-        NoEsNumero();
+        NoEsNumeroIva();
     return *v;
 }
 
@@ -32,7 +32,7 @@ CantidadExacta LeerNumeroExacto(const QString& texto) {
         return {};
     const std::optional<double> v = LeerNumero(t);
     if (!v)
-        NoEsNumero();
+        NoEsNumeroIva();
     const std::optional<CantidadExacta> x = CantidadExacta::desdeDouble(*v);
     if (!x)
         Importe::desbordamiento();
@@ -40,31 +40,31 @@ CantidadExacta LeerNumeroExacto(const QString& texto) {
 }
 
 Importe LeerIva(const QStringList& campos, int n) {
-    return LeerCantidad(campos.value(n));
+    return LeerCantidadIva(campos.value(n));
 }
 
 // A number field (an index, a percentage) exactly as typed.
-CantidadExacta LeerExacta(const QString& texto) {
-    return CantidadExacta(LeerCantidad(texto));
+CantidadExacta LeerExactaIva(const QString& texto) {
+    return CantidadExacta(LeerCantidadIva(texto));
 }
 
 // Days and the like: the whole part of the number typed.
-int64_t LeerEntero(const QStringList& campos, int n) {
+int64_t LeerEnteroIva(const QStringList& campos, int n) {
     return LeerIva(campos, n).diezmilesimas() / Importe::kEscala;
 }
 
-Importe Centimos(const CantidadExacta& v) {
+Importe CentimosIva(const CantidadExacta& v) {
     return v.alCentimo();
 }
 
 // x cut to two decimals: the whole part of x × 100, over 100.
-Importe Truncar(__int128 numerador, __int128 denominador) {
+Importe TruncarUnidades(__int128 numerador, __int128 denominador) {
     if (denominador == 0)
         return {};
     return Importe::desdeCentimos(static_cast<int64_t>(numerador / denominador));
 }
 
-void Ampliar(QStringList& campos, int cuantos) {
+void AmpliarTarjetaIva(QStringList& campos, int cuantos) {
     while (campos.size() < cuantos)
         campos.append(QString());
 }
@@ -76,7 +76,7 @@ Importe TasaLoterias(Impuesto impuesto) {
 }
 
 void CalRdtoAct(QStringList& campos, int campo, Impuesto impuesto) {
-    Ampliar(campos, kCamposIva);
+    AmpliarTarjetaIva(campos, kCamposIva);
     if (campo < kIvaUnidad1 || campo > kIvaUnidad1 + 6)
         return;
     const Importe fila = LeerIva(campos, campo) * LeerIva(campos, campo + 30);
@@ -92,7 +92,7 @@ void CalRdtoAct(QStringList& campos, int campo, Impuesto impuesto) {
 }
 
 void CalRdtoActAgr(QStringList& campos, Impuesto impuesto) {
-    Ampliar(campos, kCamposIva);
+    AmpliarTarjetaIva(campos, kCamposIva);
     Importe indice = LeerIva(campos, kIvaIndiceTemporada);
     if (indice.esCero())
         indice = Importe::desdeEntero(1);
@@ -100,13 +100,13 @@ void CalRdtoActAgr(QStringList& campos, Impuesto impuesto) {
     const Importe base = RedondearImporte(
         (CantidadExacta(anual * LeerIva(campos, kIvaPorcentajeTrimestre)) / CantidadExacta(100))
             .aImporte());
-    const int64_t diasTemporada = LeerEntero(campos, kIvaDiasTemporada);
+    const int64_t diasTemporada = LeerEnteroIva(campos, kIvaDiasTemporada);
     const Importe tasa = TasaLoterias(impuesto);
 
     Importe tres;
     for (int t = 0; t < 3; ++t) {
         const int largo = kDiasTrimestreIva[t];
-        const int64_t dias = LeerEntero(campos, kIvaDias1 + t);
+        const int64_t dias = LeerEnteroIva(campos, kIvaDias1 + t);
         Importe cuota;
         if (dias == kSinActividadIva) {
             cuota = Importe();
@@ -117,7 +117,7 @@ void CalRdtoActAgr(QStringList& campos, Impuesto impuesto) {
         } else if (dias == 0) {
             cuota = base;
         } else {
-            cuota = Centimos(CantidadExacta(base) / CantidadExacta(largo) * CantidadExacta(dias));
+            cuota = CentimosIva(CantidadExacta(base) / CantidadExacta(largo) * CantidadExacta(dias));
         }
         cuota += RedondearImporte(LeerIva(campos, kIvaLoteria1 + t) * tasa);
         campos[kIvaCuota1 + t] = ImporteConMiles(cuota);
@@ -127,19 +127,19 @@ void CalRdtoActAgr(QStringList& campos, Impuesto impuesto) {
     const Importe derivada = LeerIva(campos, kIvaCuotaDerivada);
     Importe cuarto;
     if (!derivada.esCero()) {
-        const int64_t dias = LeerEntero(campos, kIvaDias1 + 3);
+        const int64_t dias = LeerEnteroIva(campos, kIvaDias1 + 3);
         cuarto = derivada - tres;
         if (dias == kSinActividadIva)
             cuarto = Importe();
         else if (dias > 0)
-            cuarto = Centimos(CantidadExacta(cuarto) / CantidadExacta(kDiasCuartoTrimestre) *
+            cuarto = CentimosIva(CantidadExacta(cuarto) / CantidadExacta(kDiasCuartoTrimestre) *
                               CantidadExacta(dias));
     }
     campos[kIvaCuota1 + 3] = ImporteConMiles(cuarto);
 }
 
 void CalRdtoAgrAgr(QStringList& campos, int campo, Impuesto impuesto) {
-    Ampliar(campos, kCamposIva);
+    AmpliarTarjetaIva(campos, kCamposIva);
     if (campo < kIvaIngresos1 || campo > kIvaIngresos1 + 3)
         return;
     const Importe porcentaje = LeerIva(campos, kIvaPorcentajeTrimestre);
@@ -153,8 +153,8 @@ void CalRdtoAgrAgr(QStringList& campos, int campo, Impuesto impuesto) {
         if (x.esCero())
             x = 1;
         if (campo < kIvaIngresos1 + 3)
-            campos[campo + 60] = ImporteConMiles(Centimos(CantidadExacta(ingresos) * x));
-        campos[campo + 8] = ImporteConMiles(Centimos(CantidadExacta(ingresos) *
+            campos[campo + 60] = ImporteConMiles(CentimosIva(CantidadExacta(ingresos) * x));
+        campos[campo + 8] = ImporteConMiles(CentimosIva(CantidadExacta(ingresos) *
                                                      CantidadExacta(porcentaje) /
                                                      CantidadExacta(100) * x));
     } else {
@@ -172,7 +172,7 @@ void CalRdtoAgrAgr(QStringList& campos, int campo, Impuesto impuesto) {
 
 void PresentarEpigrafeIva(QStringList& campos, const FilaLegalIva& fila, bool simplificada,
                           const QString& tipo, Impuesto impuesto) {
-    Ampliar(campos, kCamposIva);
+    AmpliarTarjetaIva(campos, kCamposIva);
     campos[kIvaDescripcion] = fila.descripcion;
     campos[kIvaPorcentajeTrimestre] = FormatearNumero(fila.porTrimestre, u"0.00");
     if (simplificada) {
@@ -204,7 +204,7 @@ UnidadesHoras CalculaHoras(const QStringList& c) {
     // Units of hours: cut to two decimals, 0 when the hours are not positive.
     const auto unidades = [&](int n, int tanto) {
         const __int128 horas = dz(n);
-        return horas > 0 ? Truncar(horas * tanto, convenio * 100) : Importe();
+        return horas > 0 ? TruncarUnidades(horas * tanto, convenio * 100) : Importe();
     };
     UnidadesHoras u;
     u.titular = unidades(kRegTitular, 100 * 100);
@@ -214,23 +214,23 @@ UnidadesHoras CalculaHoras(const QStringList& c) {
     u.aprendices = unidades(kRegAprendiz, 100 * 100);
     const Importe plantilla = u.asalariados + u.menores + u.aprendices;
     if (dz(kRegTitular) >= convenio && plantilla.esCero())
-        u.conyuge = Centimos(CantidadExacta(u.conyuge) / CantidadExacta(2));
+        u.conyuge = CentimosIva(CantidadExacta(u.conyuge) / CantidadExacta(2));
     u.personal = plantilla + u.titular + u.conyuge;
     for (int k = 0; k < 3; ++k) {
         const __int128 cantidad = dz(kRegCantidad1 + 2 * k);
         const __int128 dias = dz(kRegCantidad1 + 2 * k + 1);
         // cantidad × días / 365, both read in ten-thousandths.
-        u.otros[k] = Truncar(cantidad * dias * 100,
+        u.otros[k] = TruncarUnidades(cantidad * dias * 100,
                              __int128(365) * Importe::kEscala * Importe::kEscala);
     }
     return u;
 }
 
 CuotasRegula CalculaCuotas(const QStringList& c, const DatosCuotas& datos, Impuesto impuesto) {
-    CantidadExacta indice = LeerExacta(datos.indiceTemporada);
+    CantidadExacta indice = LeerExactaIva(datos.indiceTemporada);
     if (indice.esCero())
         indice = 1;
-    CantidadExacta minimo = LeerExacta(datos.porcentajeMinimo);
+    CantidadExacta minimo = LeerExactaIva(datos.porcentajeMinimo);
     if (minimo.esCero())
         minimo = 1;
     const Importe loterias = LeerIva(c, kRegLoterias);
@@ -242,14 +242,14 @@ CuotasRegula CalculaCuotas(const QStringList& c, const DatosCuotas& datos, Impue
         if (c.value(kRegUnidad1 + f).trimmed().isEmpty())
             continue;
         const Importe fila =
-            RedondearImporte(LeerIva(c, kRegUnidad1 + f) * LeerCantidad(datos.precios[f]));
+            RedondearImporte(LeerIva(c, kRegUnidad1 + f) * LeerCantidadIva(datos.precios[f]));
         r.filas[f] = fila;
         r.devengada += fila;
     }
     const Importe bruta = r.devengada + loterias;
-    r.unoPorCiento = Centimos(CantidadExacta(bruta) / CantidadExacta(100));
-    r.resultado = Centimos(CantidadExacta(bruta - corrientes - r.unoPorCiento) * indice);
-    r.minima = Centimos(CantidadExacta(bruta) * minimo / CantidadExacta(100) * indice);
+    r.unoPorCiento = CentimosIva(CantidadExacta(bruta) / CantidadExacta(100));
+    r.resultado = CentimosIva(CantidadExacta(bruta - corrientes - r.unoPorCiento) * indice);
+    r.minima = CentimosIva(CantidadExacta(bruta) * minimo / CantidadExacta(100) * indice);
     if (impuesto == Impuesto::IVA) {
         r.derivada = r.resultado;
         if (r.resultado < r.minima + otrosPaises)

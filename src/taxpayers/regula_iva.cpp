@@ -43,11 +43,11 @@ constexpr RotuloResultado kResultadosRegula[] = {
     {20, "Ind. temp."},       {21, "% Mínimo"},
 };
 
-QString TextoDe(const QLineEdit* c) {
+QString TextoTarjetaRegula(const QLineEdit* c) {
     return c ? c->text() : QString();
 }
 
-bool EnBlancoOCero(const QString& texto) {
+bool EnBlancoOCeroRegula(const QString& texto) {
     const QString t = texto.trimmed();
     return t.isEmpty() || LeerImporte(t).value_or(Importe()).esCero();
 }
@@ -152,7 +152,7 @@ void RegulaIva::showEvent(QShowEvent* evento) {
     if (activada_)
         return;
     activada_ = true;
-    const auto tarjeta = [this](int n) { return TextoDe(tarjeta_.Cmp(n)); };
+    const auto tarjeta = [this](int n) { return TextoTarjetaRegula(tarjeta_.Cmp(n)); };
     for (int r = 0; r < 7; ++r) {
         descripciones_[r]->setText(tarjeta(kIvaDefinicion1 + r));
         importes_[1 + r]->setText(tarjeta(kIvaPrecio1 + r));
@@ -161,7 +161,7 @@ void RegulaIva::showEvent(QShowEvent* evento) {
     importes_[20]->setText(tarjeta(kIvaIndiceTemporada));
     importes_[21]->setText(tarjeta(kIvaPorcentajeMinimo));
     campos_[kRegHorasConvenio]->setText(QStringLiteral("1800"));
-    if (EnBlancoOCero(tarjeta(kIvaCuotaDerivada))) {
+    if (EnBlancoOCeroRegula(tarjeta(kIvaCuotaDerivada))) {
         // Not regularised yet: the card's units and the lottery sales' quota are proposed.
         try {
             campos_[kRegLoterias]->setText(
