@@ -264,7 +264,12 @@ TEST_F(ActividadesIva, IgicConReembolsoDeOtrosPaises) {
         v->close();
     }
     auto v = AbrirTarjeta(Impuesto::IGIC);
+    // The stored record shows as it was saved, computed fields included.
     EXPECT_EQ(v->Cmp(72)->text(), QStringLiteral("100,00"));
+    EXPECT_EQ(v->Cmp(56)->text(), QStringLiteral("2.000,00"));
+    EXPECT_EQ(v->Cmp(31)->text(), QStringLiteral("507,00"));
+    EXPECT_EQ(v->Cmp(35)->text(), QStringLiteral("Personal"));
+    EXPECT_TRUE(v->Cmp(12)->isEnabled());
     Regularizar<RegulaIva>(*v, [](RegulaIva& d) {
         EXPECT_EQ(d.Cmp(22)->text(), QStringLiteral("100,00"));
         EXPECT_EQ(d.LbImp(19)->text(), QStringLiteral("1.386,93"));
@@ -324,6 +329,18 @@ TEST_F(ActividadesIva, ConsultaDeEpigrafes) {
     EXPECT_EQ(v->Cmp(2)->text(), QStringLiteral("Industrias del pan y de la bollería"));
     EXPECT_EQ(QApplication::focusWidget(), v->Cmp(2));
     EXPECT_FALSE(v->ImBrw()->isVisible());
+
+    // Another epigraph: asked before the units are put back to 0 and the modules refilled.
+    Teclear(v->Cmp(12), QStringLiteral("2"));
+    guion.responder(Respuesta::Si, QStringLiteral("El epígrafe ha cambiado. ¿Desea inicializar los campos?"));
+    Teclear(v->Cmp(1), QStringLiteral("4192"));
+    Tecla(Qt::Key_Return);
+    EXPECT_EQ(v->Cmp(12)->text(), QStringLiteral("0,00"));
+    EXPECT_EQ(v->Cmp(42)->text(), QStringLiteral("3.064,67"));
+    guion.responder(Respuesta::No, QStringLiteral("El epígrafe ha cambiado."));
+    Teclear(v->Cmp(1), QStringLiteral("4193"));
+    Tecla(Qt::Key_Return);
+    EXPECT_EQ(v->Cmp(42)->text(), QStringLiteral("3.064,67"));
 
     // Any other regime needs the activity to list its epigraphs.
     v->Cmp(7)->setText(QStringLiteral("General"));
