@@ -131,6 +131,7 @@ TEST_F(ActividadesIva, CafeteriaEnIvaSimplificadoRegularizada) {
     EXPECT_EQ(v->Cmp(42)->text(), QStringLiteral("1.693,54"));
     EXPECT_EQ(v->Cmp(57)->text(), QStringLiteral("6,00"));
     EXPECT_EQ(v->Cmp(8)->text(), QStringLiteral("20,00"));
+    Teclear(v->Cmp(2), QStringLiteral("Cafe Sol"));
     Teclear(v->Cmp(12), QStringLiteral("2"));
     Teclear(v->Cmp(13), QStringLiteral("50"));
     Teclear(v->Cmp(14), QStringLiteral("10"));
@@ -172,6 +173,15 @@ TEST_F(ActividadesIva, CafeteriaEnIvaSimplificadoRegularizada) {
     };
     for (const auto& f : filas)
         EXPECT_EQ(Columna(iva, QString::fromLatin1(f.columna)), Euros(f.importe)) << f.columna;
+
+    // Shown again, the record keeps its own description and quarters: presenting it refills
+    // nothing from the legal table.
+    v->close();
+    v = AbrirTarjeta(Impuesto::IVA);
+    EXPECT_EQ(v->Cmp(2)->text(), QStringLiteral("Cafe Sol"));
+    EXPECT_EQ(v->Cmp(34)->text(), QStringLiteral("2.777,48"));
+    EXPECT_EQ(v->Cmp(68)->text(), QStringLiteral("3.505,82"));
+    EXPECT_TRUE(Tag(v->LbOp(1)).isEmpty());
     EXPECT_TRUE(informador.llamadas.isEmpty());
     EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
 }
