@@ -16,6 +16,8 @@
 #include "platform/ui/pantalla.h"
 #include "platform/ui/puntero.h"
 #include "taxpayers/actividad_directa.h"
+#include "taxpayers/actividad_iva.h"
+#include "taxpayers/agrarias.h"
 #include "taxpayers/bienes_inversion.h"
 #include "taxpayers/cli_pro.h"
 #include "taxpayers/conceptos.h"
@@ -232,7 +234,12 @@ void RegistrarTomaDeDatos() {
     RegistrarPantallaToma(QStringLiteral("Representantes"), &CrearFichero<Representantes>);
     RegistrarPantallaToma(QStringLiteral("Perceptores"), &CrearFichero<Perceptores>);
     RegistrarPantallaToma(QStringLiteral("ModulosEmpre"), &CrearFichero<ModulosEmpre>);
+    RegistrarPantallaToma(QStringLiteral("Agrarias"), &CrearFichero<Agrarias>);
     RegistrarPantallaToma(QStringLiteral("Directa"), &CrearFichero<Directa>);
+    RegistrarPantallaToma(QStringLiteral("IVA"),
+                          [] { return std::make_unique<ActividadIva>(Impuesto::IVA, QString()); });
+    RegistrarPantallaToma(QStringLiteral("IGIC"),
+                          [] { return std::make_unique<ActividadIva>(Impuesto::IGIC, QString()); });
     RegistrarPantallaToma(QStringLiteral("BInversion"), &CrearFichero<BInversion>);
     Opciones::Registrar(kVentanaToma, [](const Apertura&) {
         TomaDeDatos ventana(QApplication::activeWindow());

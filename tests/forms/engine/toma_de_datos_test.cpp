@@ -96,8 +96,9 @@ TEST_F(TomaDeDatosPrueba, CadaPantallaEnteraEnElArea) {
         for (QWidget* w : pantalla->findChildren<QWidget*>()) {
             if (!w->isVisibleTo(pantalla.get())) continue;
             if (qobject_cast<QLineEdit*>(w) && IndiceControl(w) >= 0) ++campos;
+            // Printed without its mnemonic mark.
             if (auto* r = qobject_cast<QLabel*>(w); r && qobject_cast<QLineEdit*>(r->buddy()))
-                rotulos.append(r->text());
+                rotulos.append(QString(r->text()).remove(u'&'));
         }
         EXPECT_GT(campos, 0);
         int cajas = 0;
