@@ -1,11 +1,15 @@
 #include "forms/output/borrador.h"
 
 #include "apoyo/apoyo.h"
+#include "core/bases_datos.h"
 #include "core/globales.h"
+#include "core/instalacion_prueba.h"
 #include "core/tratar_error.h"
 #include "forms/engine/formato_campo.h"
+#include "forms/engine/servicios_impreso.h"
 #include "forms/output/declaraciones_303.h"
 #include "forms/output/imprimir.h"
+#include "forms/output/registrar_salida.h"
 #include "platform/ui/dialogos_guion.h"
 
 #include <QCheckBox>
@@ -433,4 +437,43 @@ TEST_F(Borrador303, DialogoDeSalidaBorradorYTelematico) {
     ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
     EXPECT_EQ(escrito.readAll(), golden.readAll());
     FicheroIni.clear();
+}
+
+// The form window's print hook, as installed at start-up, opens the output dialog with the
+// draft of the form it was given: its sheets on the pictures of the year folder.
+TEST(SalidaRegistrada, ElBorradorDelDialogoImprimeElImpresoAbierto) {
+    InstalacionPrueba instalacion;
+    instalacion.sembrar();
+    ASSERT_EQ(AbrirBDs(), kBDsAbiertas);
+    const ServiciosImpreso antes = ServiciosDeImpreso();
+    RegistrarSalidaImpresos();
+
+    ImpresoCargado impreso;
+    Cargar303(impreso, "2", kACompensar, Contribuyente303("No", "D"));
+    SalidaImpreso salida;
+    salida.tag = QStringLiteral("E00012");
+    salida.codigoContribuyente = QStringLiteral("00012");
+    salida.parametros = QStringLiteral("2,303,E,1");
+    salida.marcaPago = QStringLiteral("False");
+    salida.impreso = &impreso;
+
+    const QString pdf = instalacion.dir.ruta(QStringLiteral("borrador.pdf"));
+    Dialogos::Guion guion;
+    guion.responder(Respuesta::Si, kPreguntaHojas);
+    guion.responderTexto(pdf, QStringLiteral("Imprimir"));
+    {
+        AlAbrirse<Imprimir> alAbrirse([&](Imprimir& ventana) {
+            ventana.Op(3)->click();
+            ventana.Cmp(1)->setText(instalacion.dir.ruta());
+            ventana.CmOp(1)->click();
+            EXPECT_TRUE(ventana.isVisible());
+            ventana.CmOp(0)->click();
+        });
+        ServiciosDeImpreso().imprimir(salida);
+    }
+    ServiciosDeImpreso() = antes;
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+    const QList<PaginaPdf> paginas = LeerPdf(pdf);
+    ASSERT_EQ(paginas.size(), 4);
+    EXPECT_EQ(EnCasilla(paginas[0], impreso.campo(1, kTotal27)), QStringList{QStringLiteral("210,00")});
 }
