@@ -134,7 +134,15 @@ void PintarBorrador(QPagedPaintDevice& destino, const Borrador& b, const QList<i
                      destino.logicalDpiY() * TwipsPorPixel / 1440.0);
         pintor.drawImage(QPointF(0, 0), pagina.imagen);
         pintor.setFont(b.fuente);
-        MostrarCampo(pintor, *b.impreso, pagina.hoja, 0, 0, 0, DestinoDibujo::Imagen);
+        // The picture comes fresh from its file: nothing under the boxes to erase, and erasing
+        // their areas would cut the rules of the page beside them. Each value takes its colour,
+        // as on the screen.
+        for (int slot = 0; slot < kCamposHoja; ++slot) {
+            const CampoImpreso& campo = b.impreso->Hojas(pagina.hoja, slot);
+            if (campo.vacio()) break;
+            pintor.setPen(ColorCampo(campo));
+            DibujarCampo(pintor, campo, 0, 0, 0, DestinoDibujo::Imagen);
+        }
     }
     if (!pintor.end()) FalloImpresora();
 }

@@ -39,9 +39,9 @@ QList<int> HojasBorrador(const ImpresoCargado& impreso, const QString& modelo, b
                          int actual);
 
 // Paints the sheets on a device that is not painting yet, one a page, each page the size of its
-// picture with the picture at the paper's corner. Every picture is read before the first page
-// is painted: a missing one raises 53 and nothing is painted. A device that cannot be painted
-// on raises 482.
+// picture with the picture at the paper's corner and each box's value over it in its colour, as
+// text. Every picture is read before the first page is painted: a missing one raises 53 and
+// nothing is painted. A device that cannot be painted on raises 482.
 void PintarBorrador(QPagedPaintDevice& destino, const Borrador& borrador, const QList<int>& hojas);
 
 // The draft as a PDF file; an existing file is replaced only by a complete one. A file that

@@ -67,19 +67,30 @@ QList<PaginaPdf> LeerPdf(const QString& ruta) {
     return paginas;
 }
 
-// Page 1 of a PDF as an image at 96 dots per inch: one pixel a pixel of the page picture.
-QImage PrimeraPaginaPdf(const QString& ruta, const QString& carpeta) {
+// A page of a PDF (from 1) as an image at 96 dots per inch: one pixel a pixel of the page
+// picture.
+QImage PaginaPdfEnImagen(const QString& ruta, int pagina, const QString& carpeta) {
     QProcess proceso;
     const QString raiz = carpeta + QStringLiteral("pagina");
-    proceso.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("96"),
-                                               QStringLiteral("-f"), QStringLiteral("1"),
-                                               QStringLiteral("-singlefile"), QStringLiteral("-png"),
-                                               ruta, raiz});
+    const QString numero = QString::number(pagina);
+    proceso.start(QStringLiteral("pdftoppm"),
+                  {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-f"), numero,
+                   QStringLiteral("-l"), numero, QStringLiteral("-singlefile"),
+                   QStringLiteral("-png"), ruta, raiz});
     if (!proceso.waitForFinished(60000) || proceso.exitCode() != 0) {
         ADD_FAILURE() << "pdftoppm: " << proceso.readAllStandardError().toStdString();
         return {};
     }
     return QImage(raiz + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+}
+
+// The dark pixels of an image within the area a box covers on the screen (twips).
+int Oscuros(const QImage& imagen, const CampoImpreso& c) {
+    int n = 0;
+    for (int x = c.PCurrX / 15; x < (c.PCurrX + c.PAncho + 15) / 15 && x < imagen.width(); ++x)
+        for (int y = (c.PCurrY - 15) / 15; y < (c.PCurrY + c.PAlto) / 15 && y < imagen.height(); ++y)
+            n += qGray(imagen.pixel(x, y)) < 128;
+    return n;
 }
 
 // The words a box of the page shows: those whose middle falls inside its rectangle (twips).
@@ -265,7 +276,7 @@ TEST_F(Borrador303, CuatroHojasEnPdf) {
         EXPECT_TRUE(QFile::copy(ruta, copia));
     }
 
-    const QImage pagina = PrimeraPaginaPdf(ruta, dir.ruta());
+    const QImage pagina = PaginaPdfEnImagen(ruta, 1, dir.ruta());
     const QImage imagen(ImagenBorrador(kCarpetaConstruida, QStringLiteral("303"),
                                        QStringLiteral("2"), 1));
     ASSERT_FALSE(imagen.isNull());
@@ -290,6 +301,23 @@ TEST_F(Borrador303, CuatroHojasEnPdf) {
     EXPECT_EQ(Pixeles(pagina, impreso.campo(1, kResultado46), Qt::blue), 0);
     EXPECT_GT(Pixeles(pagina, impreso.campo(1, kTotal27), Qt::blue), 20);
     EXPECT_EQ(Pixeles(pagina, impreso.campo(1, kTotal27), Qt::red), 0);
+
+    // The rules of the pages that fall within the areas of empty boxes are kept: on paper
+    // nothing is erased under a box.
+    int enImagen = 0, enPdf = 0;
+    for (int h = 1; h <= 4; ++h) {
+        const QImage hoja = PaginaPdfEnImagen(ruta, h, dir.ruta());
+        const QImage fondo(ImagenBorrador(kCarpetaConstruida, QStringLiteral("303"),
+                                          QStringLiteral("2"), h));
+        for (int slot = 0; slot < kCamposHoja && !impreso.Hojas(h, slot).vacio(); ++slot) {
+            const CampoImpreso& c = impreso.Hojas(h, slot);
+            if (c.PAncho <= 0 || !FormatoCampo(c).isEmpty()) continue;
+            enImagen += Oscuros(fondo, c);
+            enPdf += Oscuros(hoja, c);
+        }
+    }
+    EXPECT_GT(enImagen, 100);
+    EXPECT_GT(enPdf, enImagen * 8 / 10);
 }
 
 // The question of a 303: Yes prints every sheet, No the current one alone (the same page as in
