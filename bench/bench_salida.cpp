@@ -2,12 +2,16 @@
 // filled: the text alone (layout already loaded), and the whole run the output dialog starts
 // (the layout read and unpacked, the records filled, the file written to the scratch folder and
 // to the destination under a temporary name and renamed). The goal: the whole run under 5 ms.
+// And the draft of the same four pages to PDF, their pictures read and painted with every box
+// over them: under 500 ms.
 
 #include "forms/engine/impreso_cargado.h"
 #include "forms/engine/registro_datos.h"
+#include "forms/output/borrador.h"
 #include "forms/output/telematico_303.h"
 #include "platform/ui/dialogos_guion.h"
 
+#include <QApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -21,6 +25,11 @@ void Formulario303(ImpresoCargado& impreso) {
             CampoImpreso c;
             c.TipoCampo = u'N';
             c.ValorNume = (n % 7 == 0 ? -1 : 1) * (n * 1234.56 + h);
+            // Spread over the page as a form's boxes are, four to a line.
+            c.PCurrX = static_cast<int16_t>(1500 + (n % 4) * 2500);
+            c.PCurrY = static_cast<int16_t>(1200 + (n / 4) * 300);
+            c.PAncho = 1800;
+            c.PAlto = 255;
             impreso.PonerCampo(h, n - 1, n, c);
         }
     impreso.campo(1, 67).ValorAlfa = QStringLiteral("12345678Z");
@@ -74,6 +83,27 @@ void FicheroDel303(benchmark::State& estado) {
 }
 BENCHMARK(FicheroDel303)->Unit(benchmark::kMicrosecond);
 
+void BorradorDel303EnPdf(benchmark::State& estado) {
+    Banco303 b;
+    Borrador borrador;
+    borrador.impreso = &b.impreso;
+    borrador.modelo = QStringLiteral("303");
+    borrador.periodo = QStringLiteral("2");
+    borrador.carpeta = b.entorno.carpetaDisenos;
+    borrador.fuente = FuenteBorrador(borrador.modelo);
+    const QString ruta = b.dir.path() + QStringLiteral("/borrador.pdf");
+    for (auto _ : estado) GuardarBorradorPdf(borrador, {1, 2, 3, 4}, ruta);
+}
+BENCHMARK(BorradorDel303EnPdf)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
-BENCHMARK_MAIN();
+// The draft paints with fonts: a window system, off the screen unless told.
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -4,8 +4,11 @@
 #include "core/contribuyente_actual.h"
 #include "core/globales.h"
 #include "core/rutinas_gen.h"
+#include "forms/engine/hoja_impreso.h"
 #include "forms/engine/registro_datos.h"
 #include "forms/engine/servicios_impreso.h"
+#include "forms/engine/ventana_impreso.h"
+#include "forms/output/borrador.h"
 #include "forms/output/imprimir.h"
 #include "platform/ui/reloj.h"
 
@@ -23,6 +26,17 @@ void RegistrarSalidaImpresos() {
         contexto.entorno.hoy = Hoy();
         contexto.codigoContribuyente = p.codigoContribuyente;
         contexto.situarContribuyente = [](const QString& codigo) { return SituarContribuyente(codigo); };
+        // The draft draws the boxes with the form window's own font.
+        Borrador borrador;
+        borrador.impreso = p.impreso;
+        borrador.periodo = p.parametros.section(u',', 0, 0);
+        borrador.modelo = p.parametros.section(u',', 1, 1);
+        borrador.carpeta = CarpetaAnyo();
+        const auto* ventanaImpreso = qobject_cast<const VentanaImpreso*>(p.padre);
+        borrador.fuente = ventanaImpreso ? ventanaImpreso->PcFondo()->fuenteCampos()
+                                         : FuenteBorrador(borrador.modelo);
+        if (p.impreso)
+            contexto.borrador = [borrador](int hoja) { OpBorrador(borrador, hoja); };
         Imprimir ventana(std::move(contexto), p.tag, p.parametros, p.marcaPago, p.padre);
         // The certificates' dialog works off the screen.
         if (p.fueraDePantalla)
