@@ -14,7 +14,7 @@
 #include "core/instalacion_prueba.h"
 #include "core/propiedades_control.h"
 #include "core/rutinas_tablas.h"
-#include "datos_contribuyente.h"
+#include "taxpayers/datos_contribuyente.h"
 #include "maintenance/ventana_registro.h"
 #include "platform/db/constantes_dao.h"
 #include "platform/text/importe.h"
@@ -34,13 +34,6 @@ namespace actividades_contribuyente_prueba {
 using Dialogos::Respuesta;
 
 const QString kCodigo = QStringLiteral("TODAS");
-
-// The key to the focused field of the active window.
-void Pulsar(int tecla, Qt::KeyboardModifiers estado = {}) {
-    QWidget* foco = QApplication::focusWidget();
-    ASSERT_TRUE(foco);
-    QTest::keyClick(foco, Qt::Key(tecla), estado);
-}
 
 // A money column of the taxpayer's only row of a table.
 Importe Dinero(const QString& tabla, const QString& columna) {
@@ -65,36 +58,6 @@ int Filas(const QString& tabla) {
                               {kCodigo}, TipoRecordset::Snapshot);
     return rs.value(0).toInt();
 }
-
-// The modal window the folder tab opens: made active and handed to accion, which must close it.
-template <class Ventana>
-class AlAbrirseCarpeta {
-public:
-    explicit AlAbrirseCarpeta(std::function<void(Ventana&)> accion) {
-        QPointer<QWidget> antes = QApplication::activeModalWidget();
-        QObject::connect(&sondeo_, &QTimer::timeout, &sondeo_, [this, accion, antes] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (!modal || modal == antes || !modal->isVisible())
-                return;
-            sondeo_.stop();
-            auto* v = dynamic_cast<Ventana*>(modal);
-            if (!v) {
-                ADD_FAILURE() << "se abrió " << modal->objectName().toStdString();
-                modal->close();
-                return;
-            }
-            v->activateWindow();
-            EXPECT_TRUE(QTest::qWaitFor([v] { return v->isActiveWindow(); }));
-            vista = true;
-            accion(*v);
-        });
-        sondeo_.start(10);
-    }
-    bool vista = false;
-
-private:
-    QTimer sondeo_;
-};
 
 // Makes the card active again after a dialog over it, with the focus in one of its fields.
 void VolverA(QWidget& tarjeta, QLineEdit* campo) {
@@ -127,12 +90,7 @@ protected:
     template <class Ventana>
     void Carpeta(int numero, std::function<void(Ventana&)> accion) {
         guion.responder(Respuesta::Si, QStringLiteral("¿Crear un registro ahora?"));
-        AlAbrirseCarpeta<Ventana> al(accion);
-        QTest::mousePress(contribuyente->LbMnt(numero), Qt::LeftButton);
-        EXPECT_TRUE(al.vista) << numero;
-        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << numero;
-        contribuyente->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(contribuyente.get()));
+        EnCarpeta<Ventana>(*contribuyente, numero, std::move(accion));
     }
 
     InstalacionPrueba instalacion;
@@ -149,18 +107,7 @@ TEST_F(ActividadesContribuyente, UnaActividadDeCadaClase) {
     guion.responder(Respuesta::Si, QStringLiteral("No existen registros. ¿Crear un registro ahora?"));
     contribuyente = std::make_unique<EntradaDatos>();
     EntradaDatos& v = *contribuyente;
-    v.show();
-    v.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
-    ASSERT_TRUE(v.iniciar());
-    QTest::keyClicks(v.Cmp(0), kCodigo);
-    QTest::keyClick(v.Cmp(0), Qt::Key_Return);
-    TeclearDatosContribuyente(v);
-    v.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
-    v.Cmp(1)->setFocus();
-    Pulsar(Qt::Key_G, Qt::ControlModifier);
-    ASSERT_EQ(Tag(v.LbOp(1)), QString());
+    AltaDeContribuyente(v, kCodigo);
 
     // Objective estimation: a café of epigraph 673.2 with 2 salaried, the holder, 20 kW, 6 tables
     // and 8 m of bar; 2.700 hours of staff regularised to 1,50 units.
@@ -173,7 +120,7 @@ TEST_F(ActividadesContribuyente, UnaActividadDeCadaClase) {
         EXPECT_EQ(w.Cmp(34)->text(), QStringLiteral("18.618,64"));
         EXPECT_EQ(w.Cmp(52)->text(), QStringLiteral("691,89"));
         {
-            AlAbrirseCarpeta<RegulaModulos> regula([](RegulaModulos& r) {
+            AlMostrarse<RegulaModulos> regula([](RegulaModulos& r) {
                 Teclear(r.Cmp(0), QStringLiteral("2700"));
                 EXPECT_EQ(r.LbImp(0)->text(), QStringLiteral("1,50"));
                 Teclear(r.Cmp(13), QStringLiteral("1,5"));
@@ -186,7 +133,7 @@ TEST_F(ActividadesContribuyente, UnaActividadDeCadaClase) {
         }
         EXPECT_EQ(w.Cmp(67)->text(), QStringLiteral("16.633,54"));
         VolverA(w, w.Cmp(35));
-        Pulsar(Qt::Key_G, Qt::ControlModifier);
+        TeclaEnFoco(Qt::Key_G, Qt::ControlModifier);
         EXPECT_EQ(Tag(w.LbOp(1)), QString());
         w.LbOp_Click(0);
     });
@@ -203,7 +150,7 @@ TEST_F(ActividadesContribuyente, UnaActividadDeCadaClase) {
         Teclear(w.Cmp(14), QStringLiteral("10"));
         EXPECT_EQ(w.Cmp(56)->text(), QStringLiteral("4.046,28"));
         {
-            AlAbrirseCarpeta<RegulaIva> regula([](RegulaIva& r) {
+            AlMostrarse<RegulaIva> regula([](RegulaIva& r) {
                 EXPECT_EQ(r.objectName(), QStringLiteral("Regula"));
                 Teclear(r.Cmp(21), QStringLiteral("500"));
                 EXPECT_EQ(r.LbImp(19)->text(), QStringLiteral("3.505,82"));
@@ -214,7 +161,7 @@ TEST_F(ActividadesContribuyente, UnaActividadDeCadaClase) {
             EXPECT_TRUE(regula.vista);
         }
         VolverA(w, w.Cmp(1));
-        Pulsar(Qt::Key_G, Qt::ControlModifier);
+        TeclaEnFoco(Qt::Key_G, Qt::ControlModifier);
         EXPECT_EQ(Tag(w.LbOp(1)), QString());
         w.LbOp_Click(0);
     });
@@ -232,7 +179,7 @@ TEST_F(ActividadesContribuyente, UnaActividadDeCadaClase) {
         Teclear(w.Cmp(19), QStringLiteral("100"));
         EXPECT_EQ(w.Cmp(31)->text(), QStringLiteral("507,00"));
         w.Cmp(2)->setFocus();
-        Pulsar(Qt::Key_G, Qt::ControlModifier);
+        TeclaEnFoco(Qt::Key_G, Qt::ControlModifier);
         w.LbOp_Click(0);
     });
 
@@ -247,7 +194,7 @@ TEST_F(ActividadesContribuyente, UnaActividadDeCadaClase) {
         Teclear(w.Cmp(23), QStringLiteral("5"));
         EXPECT_EQ(w.Cmp(27)->text(), QStringLiteral("4,30"));
         w.Cmp(1)->setFocus();
-        Pulsar(Qt::Key_G, Qt::ControlModifier);
+        TeclaEnFoco(Qt::Key_G, Qt::ControlModifier);
         w.LbOp_Click(0);
     });
 
@@ -260,7 +207,7 @@ TEST_F(ActividadesContribuyente, UnaActividadDeCadaClase) {
         EXPECT_EQ(w.Cmp(17)->text(), QStringLiteral("300,00"));
         EXPECT_EQ(w.Cmp(25)->text(), QStringLiteral("570,00"));
         w.Cmp(2)->setFocus();
-        Pulsar(Qt::Key_G, Qt::ControlModifier);
+        TeclaEnFoco(Qt::Key_G, Qt::ControlModifier);
         w.LbOp_Click(0);
     });
 
@@ -275,7 +222,7 @@ TEST_F(ActividadesContribuyente, UnaActividadDeCadaClase) {
         Teclear(w.Cmp(11), QStringLiteral("25"));
         EXPECT_EQ(w.Cmp(15)->text(), QStringLiteral("1.260,27"));
         w.Cmp(0)->setFocus();
-        Pulsar(Qt::Key_G, Qt::ControlModifier);
+        TeclaEnFoco(Qt::Key_G, Qt::ControlModifier);
         w.LbOp_Click(0);
     });
     v.LbOp_Click(0);

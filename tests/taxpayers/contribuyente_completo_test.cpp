@@ -44,44 +44,8 @@ using Dialogos::Respuesta;
 
 const QString kCodigo = QStringLiteral("SC-1");
 
-// Waits for the modal window of that class, makes it active (the offscreen platform activates a
-// window only when asked) and hands it to accion, which must close it. Another window opening in
-// its place is a failure and is closed, so the test goes on.
-template <class Ventana>
-class AlMostrarse {
-public:
-    explicit AlMostrarse(std::function<void(Ventana&)> accion) {
-        QPointer<QWidget> antes = QApplication::activeModalWidget();
-        QObject::connect(&sondeo_, &QTimer::timeout, &sondeo_, [this, accion, antes] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (!modal || modal == antes || !modal->isVisible())
-                return;
-            auto* v = dynamic_cast<Ventana*>(modal);
-            if (!v) {
-                ADD_FAILURE() << "se abrió " << modal->objectName().toStdString();
-                modal->close();
-                return;
-            }
-            sondeo_.stop();
-            v->activateWindow();
-            EXPECT_TRUE(QTest::qWaitFor([v] { return v->isActiveWindow(); }));
-            vista = true;
-            accion(*v);
-        });
-        sondeo_.start(10);
-    }
-    AlMostrarse(const AlMostrarse&) = delete;
-    AlMostrarse& operator=(const AlMostrarse&) = delete;
-    bool vista = false;
-
-private:
-    QTimer sondeo_;
-};
-
 void Tecla(int tecla, Qt::KeyboardModifiers estado = {}) {
-    QWidget* foco = QApplication::focusWidget();
-    ASSERT_TRUE(foco);
-    QTest::keyClick(foco, Qt::Key(tecla), estado);
+    TeclaEnFoco(tecla, estado);
 }
 
 double Dinero(const QVariant& valor) {
@@ -151,12 +115,7 @@ protected:
     // A left click on the folder tab; accion works the folder's window and closes it.
     template <class Ventana>
     void Carpeta(int carpeta, std::function<void(Ventana&)> accion) {
-        AlMostrarse<Ventana> al(std::move(accion));
-        QTest::mousePress(ventana->LbMnt(carpeta), Qt::LeftButton);
-        EXPECT_TRUE(al.vista) << carpeta;
-        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << carpeta;
-        ventana->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(ventana.get()));
+        EnCarpeta<Ventana>(*ventana, carpeta, std::move(accion));
     }
 
     InstalacionPrueba instalacion;
@@ -177,11 +136,7 @@ TEST_F(ContribuyenteCompleto, CrearCerrarYEncontrarloTodo) {
     v.Cmp(27)->setText(QStringLiteral("Sí"));
     TeclearDatosContribuyente(v);
     EXPECT_EQ(v.Cmp(26)->text(), QStringLiteral("15001"));
-    v.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
-    v.Cmp(1)->setFocus();
-    Tecla(Qt::Key_G, Qt::ControlModifier);
-    ASSERT_EQ(Tag(v.LbOp(1)), QString());
+    GrabarContribuyente(v);
 
     // Clients and suppliers: a client and a supplier with its purchases by quarter.
     guion.responder(Respuesta::Si, QStringLiteral("¿Crear un registro ahora?"));

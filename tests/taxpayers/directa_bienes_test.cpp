@@ -31,12 +31,6 @@ using Dialogos::Respuesta;
 
 const QString kCodigoDirecta = QStringLiteral("ED-1");
 
-void TeclaFoco(int tecla, Qt::KeyboardModifiers estado = {}) {
-    QWidget* foco = QApplication::focusWidget();
-    ASSERT_TRUE(foco);
-    QTest::keyClick(foco, Qt::Key(tecla), estado);
-}
-
 // A money column as cents, a date column as its text.
 int64_t Centimos(const QVariant& v) {
     return v.value<Importe>().diezmilesimas() / 100;
@@ -47,37 +41,6 @@ Recordset Filas(const QString& tabla) {
         QStringLiteral("SELECT * FROM [%1] WHERE Codigo = ? ORDER BY Contador").arg(tabla),
         {kCodigoDirecta}, TipoRecordset::Snapshot);
 }
-
-// Waits for the modal window of that class, makes it active and hands it to accion, which must
-// close it.
-template <class Ventana>
-class AlMostrarseTarjeta {
-public:
-    explicit AlMostrarseTarjeta(std::function<void(Ventana&)> accion) {
-        QPointer<QWidget> antes = QApplication::activeModalWidget();
-        QObject::connect(&sondeo_, &QTimer::timeout, &sondeo_, [this, accion, antes] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (!modal || modal == antes || !modal->isVisible())
-                return;
-            auto* v = dynamic_cast<Ventana*>(modal);
-            if (!v) {
-                ADD_FAILURE() << "se abrió " << modal->objectName().toStdString();
-                modal->close();
-                return;
-            }
-            sondeo_.stop();
-            v->activateWindow();
-            EXPECT_TRUE(QTest::qWaitFor([v] { return v->isActiveWindow(); }));
-            vista = true;
-            accion(*v);
-        });
-        sondeo_.start(10);
-    }
-    bool vista = false;
-
-private:
-    QTimer sondeo_;
-};
 
 class DirectaBienes : public ::testing::Test {
 protected:
@@ -123,33 +86,13 @@ TEST_F(DirectaBienes, ActividadYBienDesdeLasCarpetasDelContribuyente) {
                     QStringLiteral("No existen registros. ¿Crear un registro ahora?"));
     contribuyente = std::make_unique<EntradaDatos>();
     EntradaDatos& v = *contribuyente;
-    v.show();
-    v.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
-    ASSERT_TRUE(v.iniciar());
-    QTest::keyClicks(v.Cmp(0), kCodigoDirecta);
-    QTest::keyClick(v.Cmp(0), Qt::Key_Return);
-    TeclearDatosContribuyente(v);
-    v.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
-    v.Cmp(1)->setFocus();
-    TeclaFoco(Qt::Key_G, Qt::ControlModifier);
-    ASSERT_EQ(Tag(v.LbOp(1)), QString());
+    AltaDeContribuyente(v, kCodigoDirecta);
 
-    const auto carpeta = [&v](auto* tipo, int numero, auto accion) {
-        using Ventana = std::remove_pointer_t<decltype(tipo)>;
-        AlMostrarseTarjeta<Ventana> al(accion);
-        QTest::mousePress(v.LbMnt(numero), Qt::LeftButton);
-        EXPECT_TRUE(al.vista) << numero;
-        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << numero;
-        v.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&v));
-    };
 
     // A business activity in Ceuta: two quarters, the second within what the first left of the
     // yearly cap of hard-to-justify expenses.
     guion.responder(Respuesta::Si, QStringLiteral("¿Crear un registro ahora?"));
-    carpeta(static_cast<Directa*>(nullptr), 3, [](Directa& w) {
+    EnCarpeta<Directa>(v, 3, [](Directa& w) {
         EXPECT_EQ(w.Cmp(0)->text(), QStringLiteral("EMPRESARIAL"));
         EXPECT_FALSE(w.Cmp(37)->isEnabled());
         Teclear(w.Cmp(2), QStringLiteral("Fontaneria"));
@@ -164,17 +107,17 @@ TEST_F(DirectaBienes, ActividadYBienDesdeLasCarpetasDelContribuyente) {
         EXPECT_EQ(w.Cmp(33)->text(), QStringLiteral("370,00"));
         EXPECT_EQ(w.Cmp(18)->text(), QStringLiteral("1.700,00"));
         EXPECT_EQ(w.Cmp(34)->text(), QStringLiteral("4.830,00"));
-        TeclaFoco(Qt::Key_G, Qt::ControlModifier);
+        TeclaEnFoco(Qt::Key_G, Qt::ControlModifier);
         w.LbOp_Click(0);
     });
 
     // A van bought from the supplier, first used on 1 July 2016, depreciated by months.
     guion.responder(Respuesta::Si, QStringLiteral("¿Crear un registro ahora?"));
-    carpeta(static_cast<BInversion*>(nullptr), 7, [](BInversion& w) {
+    EnCarpeta<BInversion>(v, 7, [](BInversion& w) {
         Teclear(w.Cmp(0), QStringLiteral("Furgoneta"));
         w.Cmp(1)->setText(QStringLiteral("25%-Elementos transportes e inmobilizado material"));
         Teclear(w.Cmp(3), QStringLiteral("B12345674"));
-        TeclaFoco(Qt::Key_Return);
+        TeclaEnFoco(Qt::Key_Return);
         EXPECT_EQ(w.Cmp(3)->text(), QStringLiteral("B12345674"));
         EXPECT_EQ(w.Cmp(4)->text(), QStringLiteral("Proveedor Dos"));
         Teclear(w.Cmp(6), QStringLiteral("10000"));
@@ -192,7 +135,7 @@ TEST_F(DirectaBienes, ActividadYBienDesdeLasCarpetasDelContribuyente) {
         EXPECT_EQ(w.Cmp(26)->text(), QStringLiteral("0,00"));
         EXPECT_EQ(w.Cmp(27)->text(), QStringLiteral("212,33"));
         EXPECT_EQ(w.Cmp(29)->text(), QStringLiteral("205,48"));
-        TeclaFoco(Qt::Key_G, Qt::ControlModifier);
+        TeclaEnFoco(Qt::Key_G, Qt::ControlModifier);
         w.LbOp_Click(0);
     });
     v.LbOp_Click(0);
@@ -260,12 +203,12 @@ TEST_F(DirectaBienes, ElTipoDeActividadAbreSuGrupoDeCampos) {
     w->Cmp(1)->setFocus();
     EXPECT_TRUE(w->ImBrw()->isVisible());
     {
-        AlMostrarseTarjeta<TipoEPIGRAFE> lista([](TipoEPIGRAFE& l) {
+        AlMostrarse<TipoEPIGRAFE> lista([](TipoEPIGRAFE& l) {
             l.Cmp()->setText(QStringLiteral("pan y"));
             QTest::keyClick(l.Cmp(), Qt::Key_Return);
             QTest::keyClick(l.List1(), Qt::Key_Return);
         });
-        TeclaFoco(Qt::Key_L, Qt::ControlModifier);
+        TeclaEnFoco(Qt::Key_L, Qt::ControlModifier);
         EXPECT_TRUE(lista.vista);
     }
     w->activateWindow();
@@ -308,7 +251,7 @@ TEST_F(DirectaBienes, ElTipoDeActividadAbreSuGrupoDeCampos) {
     Teclear(w->Cmp(37), QStringLiteral("10000"));
     EXPECT_EQ(w->Cmp(41)->text(), QStringLiteral("200,00"));
     w->Cmp(2)->setFocus();
-    TeclaFoco(Qt::Key_G, Qt::ControlModifier);
+    TeclaEnFoco(Qt::Key_G, Qt::ControlModifier);
     Recordset r = DbDatos.openRecordset(
         QStringLiteral("SELECT * FROM [Actividades Directas] WHERE Descripcion = 'Huerta'"), {},
         TipoRecordset::Snapshot);
@@ -364,14 +307,14 @@ TEST_F(DirectaBienes, ElProveedorDesdeLaBusqueda) {
     ASSERT_TRUE(abierta);
     w->Cmp(3)->setFocus();
     EXPECT_TRUE(w->ImBrw()->isVisible());
-    TeclaFoco(Qt::Key_L, Qt::ControlModifier);
+    TeclaEnFoco(Qt::Key_L, Qt::ControlModifier);
     EXPECT_EQ(pedida.nombre, QStringLiteral("CliProMov"));
     EXPECT_EQ(pedida.codigo, kCodigoDirecta);
     EXPECT_EQ(w->Cmp(3)->text(), QStringLiteral("B1234"));
     EXPECT_EQ(w->Cmp(4)->text(), QStringLiteral("Proveedor Dos"));
     // A name already typed is kept.
     w->Cmp(4)->setText(QStringLiteral("Otro nombre"));
-    TeclaFoco(Qt::Key_L, Qt::ControlModifier);
+    TeclaEnFoco(Qt::Key_L, Qt::ControlModifier);
     EXPECT_EQ(w->Cmp(4)->text(), QStringLiteral("Otro nombre"));
     PonerTag(w->LbOp(1), QString());
 }
