@@ -1,0 +1,105 @@
+#include "entries/generador_grabar.h"
+
+#include "core/bases_datos.h"
+
+namespace {
+
+void PonerColumna(QList<QPair<QString, QVariant>>& columnas, const QString& nombre,
+                  const QVariant& valor) {
+    for (auto& [columna, v] : columnas)
+        if (columna.compare(nombre, Qt::CaseInsensitive) == 0) {
+            v = valor;
+            return;
+        }
+    columnas.append({nombre, valor});
+}
+
+QVariant Dinero(Importe i) {
+    return QVariant::fromValue(i);
+}
+
+} // namespace
+
+MarcasConcepto MarcasDe(const LoteGenerado& lote) {
+    if (lote.numConcepto < 1 || lote.numConcepto > 15)
+        return {QStringLiteral("Sí"), QStringLiteral("Sí"), QStringLiteral("Sí")};
+    const ConceptoMov& c = lote.conceptos[lote.numConcepto - 1];
+    if (lote.tipoIG == u"G")
+        return {c.IvaGasto, c.RentaGasto, c.C347Gasto};
+    return {c.IvaIngreso, c.RentaIngreso, c.C347Ingreso};
+}
+
+int GrabarGenerados(BaseDatos& db, const LoteGenerado& lote,
+                    const QVector<MovimientoGenerado>& movimientos,
+                    const std::function<void(int)>& antesDeFila) {
+    const QString codigo = lote.codigo.trimmed();
+    const MarcasConcepto marcas = MarcasDe(lote);
+    // The columns of an entry typed with nothing in it, then the batch's own values.
+    QList<QPair<QString, QVariant>> base = ColumnasMovimiento(CamposMov{}, Datos340());
+    PonerColumna(base, QStringLiteral("Codigo"), codigo);
+    PonerColumna(base, QStringLiteral("TipoActividad"), lote.tipoActividad);
+    PonerColumna(base, QStringLiteral("NumeroActividad"), lote.numeroActividad);
+    PonerColumna(base, QStringLiteral("NumAdqIntracomunitaria"), 0);
+    PonerColumna(base, QStringLiteral("TipoIG"), lote.tipoIG);
+    PonerColumna(base, QStringLiteral("NumConcepto"), lote.numConcepto);
+    // The concept and comment columns are narrower than some texts that reach them.
+    PonerColumna(base, QStringLiteral("Concepto"), lote.concepto.trimmed().left(15));
+    PonerColumna(base, QStringLiteral("ClaseMov"), lote.claseMov);
+    PonerColumna(base, QStringLiteral("RegimenIva"), lote.regimenIva);
+    PonerColumna(base, QStringLiteral("SerieFactura"), QString());
+    PonerColumna(base, QStringLiteral("NumeroFactura"), QString());
+    PonerColumna(base, QStringLiteral("Metalico"), QStringLiteral("No"));
+    for (int l = 1; l <= 3; ++l) {
+        PonerColumna(base, QStringLiteral("IvaDeducible%1").arg(l), marcas.iva);
+        PonerColumna(base, QStringLiteral("IRPF%1").arg(l), marcas.renta);
+        PonerColumna(base, QStringLiteral("C347%1").arg(l), marcas.c347);
+    }
+    PonerColumna(base, QStringLiteral("PorcentajeIva1"), Dinero(lote.porcentajeIva));
+    PonerColumna(base, QStringLiteral("PorcentajeEquiva1"), Dinero(lote.porcentajeRecargo));
+
+    QString nombres, marcasSql;
+    for (const auto& c : base) {
+        nombres += u'[' + c.first + QStringLiteral("], ");
+        marcasSql += QStringLiteral("?, ");
+    }
+    nombres.chop(2);
+    marcasSql.chop(2);
+    const QString insertar = QStringLiteral("INSERT INTO [Movimientos] (") + nombres +
+                             QStringLiteral(") VALUES (") + marcasSql + u')';
+
+    Espacio().beginTrans();
+    try {
+        int n = 0;
+        for (const MovimientoGenerado& m : movimientos) {
+            if (antesDeFila)
+                antesDeFila(n);
+            QList<QPair<QString, QVariant>> columnas = base;
+            PonerColumna(columnas, QStringLiteral("Fecha"), m.fecha);
+            PonerColumna(columnas, QStringLiteral("FechaFactura"), m.fecha);
+            PonerColumna(columnas, QStringLiteral("Comentario"), m.comentario.trimmed().left(40));
+            PonerColumna(columnas, QStringLiteral("ImporteFactura"), Dinero(m.total));
+            PonerColumna(columnas, QStringLiteral("BaseImponible1"), Dinero(m.base));
+            PonerColumna(columnas, QStringLiteral("CuotaIva1"), Dinero(m.iva));
+            PonerColumna(columnas, QStringLiteral("CuotaEquivalencia1"), Dinero(m.recargo));
+            PonerColumna(columnas, QStringLiteral("Retencion"), Dinero(m.retencion));
+            // A blank NIF names no client: it would find any row left without one.
+            std::optional<ClienteProveedor> cp;
+            if (!m.nif.trimmed().isEmpty())
+                cp = BuscarCliPro(db, codigo, m.nif.trimmed(), 0);
+            PonerColumna(columnas, QStringLiteral("NifClienteProveedor"), cp ? cp->nif : QString());
+            PonerColumna(columnas, QStringLiteral("ContadorClienteProveedor"),
+                         cp ? cp->contador : qint64(0));
+            QVariantList valores;
+            valores.reserve(columnas.size());
+            for (const auto& c : columnas)
+                valores.append(c.second);
+            db.execute(insertar, valores);
+            ++n;
+        }
+        Espacio().commitTrans();
+        return n;
+    } catch (...) {
+        Espacio().rollback();
+        throw;
+    }
+}
