@@ -2,6 +2,8 @@
 
 #include "core/bases_datos.h"
 
+#include <QHash>
+
 namespace {
 
 void PonerColumna(QList<QPair<QString, QVariant>>& columnas, const QString& nombre,
@@ -57,18 +59,14 @@ int GrabarGenerados(BaseDatos& db, const LoteGenerado& lote,
     PonerColumna(base, QStringLiteral("PorcentajeIva1"), Dinero(lote.porcentajeIva));
     PonerColumna(base, QStringLiteral("PorcentajeEquiva1"), Dinero(lote.porcentajeRecargo));
 
-    QString nombres, marcasSql;
-    for (const auto& c : base) {
-        nombres += u'[' + c.first + QStringLiteral("], ");
-        marcasSql += QStringLiteral("?, ");
-    }
-    nombres.chop(2);
-    marcasSql.chop(2);
-    const QString insertar = QStringLiteral("INSERT INTO [Movimientos] (") + nombres +
-                             QStringLiteral(") VALUES (") + marcasSql + u')';
-
+    QHash<QString, std::optional<ClienteProveedor>> clientes;
     Espacio().beginTrans();
     try {
+        // One table recordset for the batch: its insert is prepared once, not per entry.
+        Recordset rs = db.openRecordset(QStringLiteral("Movimientos"), TipoRecordset::Tabla);
+        QVector<int> indices;
+        for (const auto& c : base)
+            indices.append(rs.fieldIndex(c.first));
         int n = 0;
         for (const MovimientoGenerado& m : movimientos) {
             if (antesDeFila)
@@ -82,20 +80,24 @@ int GrabarGenerados(BaseDatos& db, const LoteGenerado& lote,
             PonerColumna(columnas, QStringLiteral("CuotaIva1"), Dinero(m.iva));
             PonerColumna(columnas, QStringLiteral("CuotaEquivalencia1"), Dinero(m.recargo));
             PonerColumna(columnas, QStringLiteral("Retencion"), Dinero(m.retencion));
-            // A blank NIF names no client: it would find any row left without one.
-            std::optional<ClienteProveedor> cp;
-            if (!m.nif.trimmed().isEmpty())
-                cp = BuscarCliPro(db, codigo, m.nif.trimmed(), 0);
+            // A blank NIF names no client: it would find any row left without one. The rows of a
+            // batch mostly share one NIF: each is sought once.
+            const QString nif = m.nif.trimmed();
+            auto hallado = clientes.constFind(nif);
+            if (hallado == clientes.cend())
+                hallado = clientes.insert(nif, nif.isEmpty() ? std::nullopt
+                                                             : BuscarCliPro(db, codigo, nif, 0));
+            const std::optional<ClienteProveedor>& cp = *hallado;
             PonerColumna(columnas, QStringLiteral("NifClienteProveedor"), cp ? cp->nif : QString());
             PonerColumna(columnas, QStringLiteral("ContadorClienteProveedor"),
                          cp ? cp->contador : qint64(0));
-            QVariantList valores;
-            valores.reserve(columnas.size());
-            for (const auto& c : columnas)
-                valores.append(c.second);
-            db.execute(insertar, valores);
+            rs.addNew();
+            for (int i = 0; i < columnas.size(); ++i)
+                rs.setValue(indices[i], columnas[i].second);
+            rs.update();
             ++n;
         }
+        rs.close();
         Espacio().commitTrans();
         return n;
     } catch (...) {

@@ -1,6 +1,7 @@
 #include "entries/generador_importes.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 #include <random>
 
 namespace {
@@ -20,6 +21,11 @@ struct CasoAjuste {
     const char* cuotaRecargo;
     const char* totalFinal;
 };
+
+void PrintTo(const CasoAjuste& c, std::ostream* os) {
+    *os << c.total << " + " << c.retencion << " al " << c.iva << " % y " << c.recargo << " %"
+        << (c.correccion ? " con corrección" : "");
+}
 
 class AjustarBaseTabla : public ::testing::TestWithParam<CasoAjuste> {};
 
@@ -125,6 +131,10 @@ struct CasoDiario {
     QList<QDate> fechas;
     QList<Importe> totales;
 };
+
+void PrintTo(const CasoDiario& c, std::ostream* os) {
+    *os << c.nombre;
+}
 
 class RepartoDiarioTabla : public ::testing::TestWithParam<CasoDiario> {};
 
