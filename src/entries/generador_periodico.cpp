@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -39,6 +40,7 @@ MovPeriodicos::MovPeriodicos(QWidget* padre)
         opciones_[i] = new QRadioButton(i == 0 ? QStringLiteral("INGRESO") : QStringLiteral("GASTO"), this);
         opciones_[i]->setObjectName(QStringLiteral("Op(%1)").arg(i));
         rejilla->addWidget(opciones_[i], 0, i);
+        opciones_[i]->installEventFilter(this);
         connect(opciones_[i], &QRadioButton::toggled, this, [this](bool activa) {
             if (activa)
                 cambioDeLado();
@@ -49,6 +51,23 @@ MovPeriodicos::MovPeriodicos(QWidget* padre)
         meses_[m]->setObjectName(QStringLiteral("ChMes(%1)").arg(m));
         rejilla->addWidget(meses_[m], 1 + m / 6, m % 6);
     }
+}
+
+// An option that gets the focus hides the lists; Enter on it goes to the concept.
+bool MovPeriodicos::eventFilter(QObject* objeto, QEvent* evento) {
+    if (objeto == opciones_[0] || objeto == opciones_[1]) {
+        if (evento->type() == QEvent::FocusIn) {
+            LsCmp()->hide();
+            List1()->hide();
+        } else if (evento->type() == QEvent::KeyPress) {
+            const int tecla = static_cast<QKeyEvent*>(evento)->key();
+            if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+                enfocar(NumConcepto);
+                return true;
+            }
+        }
+    }
+    return VentanaGenerador::eventFilter(objeto, evento);
 }
 
 bool MovPeriodicos::ladoIngreso() const {

@@ -30,6 +30,8 @@ protected:
     void generar() override;
     void grabar() override;
 
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
 private:
     void cambioDeLado();
 

@@ -283,6 +283,9 @@ void VentanaGenerador::entrarCampo(int i) {
     }
     if (i == NumConcepto) {
         if (listaConceptosMov() > 0) {
+            // Without a description field the first concept is proposed.
+            if (!usado(Descripcion) && EnteroDe(texto(NumConcepto)) == 0)
+                poner(NumConcepto, QString::number(list1_->item(0)->text().left(2).toInt()));
             list1_->move(campo->x(), campo->y() + campo->height() + 1);
             list1_->resize(campo->width() * 4, 20 * list1_->count() + 4);
             list1_->setCurrentRow(0);

@@ -7,6 +7,7 @@
 #include "core/tratar_error.h"
 #include "entries/libro_movimientos.h"
 #include "maintenance/brw_mnt.h"
+#include "maintenance/seleccion_comun.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -120,6 +121,8 @@ TEST_F(VentanasGenerador, PeriodicosGenerarMirarYGrabar) {
     HastaActividad(*v);
     EXPECT_EQ(QApplication::focusWidget(), v->Op(0));
     EXPECT_TRUE(v->Op(0)->isChecked());
+    Intro();
+    EXPECT_EQ(QApplication::focusWidget(), v->Cmp(6));
 
     // Concepts 14 and 15 are never typed.
     guion.responder(Respuesta::Aceptar,
@@ -283,6 +286,9 @@ TEST_F(VentanasGenerador, AmortizacionGenerarMirarYGrabar) {
     auto v = Abrir<MovAmortizacion>();
     HastaActividad(*v);
     EXPECT_EQ(QApplication::focusWidget(), v->Cmp(6));
+    // The first expense concept is proposed, taken with Enter.
+    EXPECT_EQ(v->Cmp(6)->text(), QStringLiteral("3"));
+    v->Cmp(6)->clear();
     v->CmOp(2)->click();
     ASSERT_EQ(v->filasPropuestas(), 7);
     EXPECT_EQ(Columna(v->DbGrid(), 0), QStringList({"31/07/2016", "31/08/2016", "30/09/2016",
@@ -307,7 +313,13 @@ TEST_F(VentanasGenerador, AmortizacionGenerarMirarYGrabar) {
         EXPECT_EQ(f.value("ContadorClienteProveedor").toLongLong(), 0);
     }
     EXPECT_EQ(Dinero(filas[1].value("ImporteFactura")), Euros("312.5"));
+    // Closed with rows not saved: nothing is asked, and the code is kept for next time.
+    v->CmOp(2)->click();
+    instalacion.grabarIni(QStringLiteral("UltimoCodigoRUK"), QString());
     v->close();
+    v.reset();
+    EXPECT_EQ(UltimoCodigo(), kCodigoMov);
+    EXPECT_EQ(Cuenta(), 7);
     EXPECT_TRUE(guion.agotado());
 }
 
