@@ -16,7 +16,7 @@ void PonerColumna(QList<QPair<QString, QVariant>>& columnas, const QString& nomb
     columnas.append({nombre, valor});
 }
 
-QVariant Dinero(Importe i) {
+QVariant VarianteDinero(Importe i) {
     return QVariant::fromValue(i);
 }
 
@@ -56,8 +56,8 @@ int GrabarGenerados(BaseDatos& db, const LoteGenerado& lote,
         PonerColumna(base, QStringLiteral("IRPF%1").arg(l), marcas.renta);
         PonerColumna(base, QStringLiteral("C347%1").arg(l), marcas.c347);
     }
-    PonerColumna(base, QStringLiteral("PorcentajeIva1"), Dinero(lote.porcentajeIva));
-    PonerColumna(base, QStringLiteral("PorcentajeEquiva1"), Dinero(lote.porcentajeRecargo));
+    PonerColumna(base, QStringLiteral("PorcentajeIva1"), VarianteDinero(lote.porcentajeIva));
+    PonerColumna(base, QStringLiteral("PorcentajeEquiva1"), VarianteDinero(lote.porcentajeRecargo));
 
     QHash<QString, std::optional<ClienteProveedor>> clientes;
     Espacio().beginTrans();
@@ -75,11 +75,11 @@ int GrabarGenerados(BaseDatos& db, const LoteGenerado& lote,
             PonerColumna(columnas, QStringLiteral("Fecha"), m.fecha);
             PonerColumna(columnas, QStringLiteral("FechaFactura"), m.fecha);
             PonerColumna(columnas, QStringLiteral("Comentario"), m.comentario.trimmed().left(40));
-            PonerColumna(columnas, QStringLiteral("ImporteFactura"), Dinero(m.total));
-            PonerColumna(columnas, QStringLiteral("BaseImponible1"), Dinero(m.base));
-            PonerColumna(columnas, QStringLiteral("CuotaIva1"), Dinero(m.iva));
-            PonerColumna(columnas, QStringLiteral("CuotaEquivalencia1"), Dinero(m.recargo));
-            PonerColumna(columnas, QStringLiteral("Retencion"), Dinero(m.retencion));
+            PonerColumna(columnas, QStringLiteral("ImporteFactura"), VarianteDinero(m.total));
+            PonerColumna(columnas, QStringLiteral("BaseImponible1"), VarianteDinero(m.base));
+            PonerColumna(columnas, QStringLiteral("CuotaIva1"), VarianteDinero(m.iva));
+            PonerColumna(columnas, QStringLiteral("CuotaEquivalencia1"), VarianteDinero(m.recargo));
+            PonerColumna(columnas, QStringLiteral("Retencion"), VarianteDinero(m.retencion));
             // A blank NIF names no client: it would find any row left without one. The rows of a
             // batch mostly share one NIF: each is sought once.
             const QString nif = m.nif.trimmed();

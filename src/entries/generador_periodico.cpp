@@ -21,7 +21,7 @@ std::array<bool, VentanaGenerador::kCampos> UsadosPeriodico() {
     return u;
 }
 
-const char* const kMeses[12] = {"Enero", "Febrero", "Marzo",      "Abril",   "Mayo",      "Junio",
+const char* const kNombresMesPeriodico[12] = {"Enero", "Febrero", "Marzo",      "Abril",   "Mayo",      "Junio",
                                 "Julio", "Agosto",  "Septiembre", "Octubre", "Noviembre", "Diciembre"};
 
 } // namespace
@@ -47,7 +47,7 @@ MovPeriodicos::MovPeriodicos(QWidget* padre)
         });
     }
     for (int m = 0; m < 12; ++m) {
-        meses_[m] = new QCheckBox(QString::fromLatin1(kMeses[m]), this);
+        meses_[m] = new QCheckBox(QString::fromLatin1(kNombresMesPeriodico[m]), this);
         meses_[m]->setObjectName(QStringLiteral("ChMes(%1)").arg(m));
         rejilla->addWidget(meses_[m], 1 + m / 6, m % 6);
     }

@@ -4,6 +4,7 @@
 #include "libro_prueba.h"
 
 #include "core/contribuyente_actual.h"
+#include "core/opciones.h"
 #include "core/tratar_error.h"
 #include "entries/libro_movimientos.h"
 #include "maintenance/brw_mnt.h"
@@ -321,6 +322,38 @@ TEST_F(VentanasGenerador, AmortizacionGenerarMirarYGrabar) {
     EXPECT_EQ(UltimoCodigo(), kCodigoMov);
     EXPECT_EQ(Cuenta(), 7);
     EXPECT_TRUE(guion.agotado());
+}
+
+// Without a day, or without dates, "&Generar" proposes nothing and "G&rabar" stays off.
+TEST_F(VentanasGenerador, GenerarSinDiaNiFechasNoProponeNada) {
+    {
+        auto v = Abrir<MovPeriodicos>();
+        HastaActividad(*v);
+        EXPECT_EQ(v->Cmp(4)->text(), QStringLiteral("0"));
+        v->ChMes(0)->setChecked(true);
+        v->CmOp(2)->click();
+        EXPECT_EQ(v->filasPropuestas(), 0);
+        EXPECT_FALSE(v->CmOp(1)->isEnabled());
+        v->close();
+    }
+    auto v = Abrir<MovDiariosIng>();
+    HastaActividad(*v);
+    guion.responder(Respuesta::Aceptar, QStringLiteral("Falta informar las fechas de inicio/ final"));
+    v->Cmp(5)->setText(QStringLiteral("31/01"));
+    v->CmOp(3)->click();
+    EXPECT_EQ(v->filasPropuestas(), 0);
+    EXPECT_FALSE(v->CmOp(1)->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), v->Cmp(4));
+    v->close();
+    EXPECT_TRUE(guion.agotado());
+}
+
+TEST(RegistroGeneradores, LosTresMenusAbrenSuVentana) {
+    Opciones::QuitarRegistros();
+    RegistrarGeneradores();
+    for (const char* v : {"MovDiariosIng", "MovPeriodicos", "MovAmortizacion"})
+        EXPECT_TRUE(Opciones::Registrada(QString::fromLatin1(v))) << v;
+    Opciones::QuitarRegistros();
 }
 
 } // namespace
