@@ -138,6 +138,13 @@ TEST_F(VentanasGenerador, PeriodicosGenerarMirarYGrabar) {
     Escribir(v->Cmp(6), QStringLiteral("3"));
     EXPECT_EQ(v->Cmp(7)->text(), QStringLiteral("Suministros"));
 
+    // The NIF typed is corrected and its supplier named.
+    const qint64 proveedor = AltaCliPro(DbDatos, kCodigoMov, QStringLiteral("B1"), QStringLiteral("No"));
+    DbDatos.execute(QStringLiteral("UPDATE ClientesProveedores SET Nombre = ? WHERE Contador = ?"),
+                    {QStringLiteral("Eléctrica del Sur"), proveedor});
+    Escribir(v->Cmp(9), QStringLiteral("b1"));
+    EXPECT_EQ(v->Cmp(9)->text(), QStringLiteral("B1"));
+    EXPECT_EQ(v->Cmp(10)->text(), QStringLiteral("Eléctrica del Sur"));
     v->Cmp(4)->setText(QStringLiteral("31"));
     v->Cmp(11)->setText(QStringLiteral("1.000,00"));
     v->Cmp(16)->setText(QStringLiteral("150,00"));
@@ -184,6 +191,8 @@ TEST_F(VentanasGenerador, PeriodicosGenerarMirarYGrabar) {
         EXPECT_EQ(f.value("IvaDeducible2").toString(), QStringLiteral("No"));
         EXPECT_EQ(f.value("ClaseMov").toString(), QStringLiteral("+"));
         EXPECT_EQ(f.value("Comentario").toString(), QStringLiteral("Luz"));
+        EXPECT_EQ(f.value("NifClienteProveedor").toString(), QStringLiteral("B1"));
+        EXPECT_EQ(f.value("ContadorClienteProveedor").toLongLong(), proveedor);
     }
     EXPECT_FALSE(v->CmOp(1)->isEnabled());
     EXPECT_FALSE(v->DbGrid()->isEnabled());
