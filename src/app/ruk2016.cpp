@@ -7,6 +7,7 @@
 #include "core/tratar_error.h"
 #include "core/ventanas_herramientas.h"
 #include "core/vub_salir.h"
+#include "entries/generador_ventana.h"
 #include "entries/movimientos.h"
 #include "forms/engine/modelos_contribuyente.h"
 #include "forms/engine/toma_de_datos.h"
@@ -59,6 +60,8 @@ int main(int argc, char** argv) {
     RegistrarMovimientos();
     // The VAT, IGIC and agricultural activity cards and their regularisations.
     RegistrarActividadesIva();
+    // The entry generators of the utilities menu.
+    RegistrarGeneradores();
     // Ctrl+F of the record windows prints the taxpayer card.
     InstalarServiciosFicha();
     // The taxpayer's models to file (its folder tab) and the blank data-gathering sheets.

@@ -1,0 +1,148 @@
+#include "entries/generador_periodico.h"
+
+#include "core/propiedades_control.h"
+#include "platform/text/formato.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+
+std::array<bool, VentanaGenerador::kCampos> UsadosPeriodico() {
+    std::array<bool, VentanaGenerador::kCampos> u{};
+    u.fill(true);
+    u[VentanaGenerador::FechaF] = false;
+    return u;
+}
+
+const char* const kNombresMesPeriodico[12] = {"Enero", "Febrero", "Marzo",      "Abril",   "Mayo",      "Junio",
+                                "Julio", "Agosto",  "Septiembre", "Octubre", "Noviembre", "Diciembre"};
+
+} // namespace
+
+MovPeriodicos::MovPeriodicos(QWidget* padre)
+    : VentanaGenerador(QStringLiteral("MovPeriodicos"), QStringLiteral("Movimientos Periódicos"),
+                       UsadosPeriodico(),
+                       {QStringLiteral("&Salir"), QStringLiteral("G&rabar"), QStringLiteral("&Generar")},
+                       {QStringLiteral("   Fecha     "), QStringLiteral("  Concepto"),
+                        QStringLiteral("B. Imponible "), QStringLiteral("Cuota IVA "),
+                        QStringLiteral("Cuota Rec."), QStringLiteral("   TOTAL       ")},
+                       padre) {
+    auto* rejilla = new QGridLayout;
+    zonaPropia()->addLayout(rejilla);
+    for (int i = 0; i < 2; ++i) {
+        opciones_[i] = new QRadioButton(i == 0 ? QStringLiteral("INGRESO") : QStringLiteral("GASTO"), this);
+        opciones_[i]->setObjectName(QStringLiteral("Op(%1)").arg(i));
+        rejilla->addWidget(opciones_[i], 0, i);
+        opciones_[i]->installEventFilter(this);
+        connect(opciones_[i], &QRadioButton::toggled, this, [this](bool activa) {
+            if (activa)
+                cambioDeLado();
+        });
+    }
+    for (int m = 0; m < 12; ++m) {
+        meses_[m] = new QCheckBox(QString::fromLatin1(kNombresMesPeriodico[m]), this);
+        meses_[m]->setObjectName(QStringLiteral("ChMes(%1)").arg(m));
+        rejilla->addWidget(meses_[m], 1 + m / 6, m % 6);
+    }
+}
+
+// An option that gets the focus hides the lists; Enter on it goes to the concept.
+bool MovPeriodicos::eventFilter(QObject* objeto, QEvent* evento) {
+    if (objeto == opciones_[0] || objeto == opciones_[1]) {
+        if (evento->type() == QEvent::FocusIn) {
+            LsCmp()->hide();
+            List1()->hide();
+        } else if (evento->type() == QEvent::KeyPress) {
+            const int tecla = static_cast<QKeyEvent*>(evento)->key();
+            if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+                enfocar(NumConcepto);
+                return true;
+            }
+        }
+    }
+    return VentanaGenerador::eventFilter(objeto, evento);
+}
+
+bool MovPeriodicos::ladoIngreso() const {
+    return !opciones_[1]->isChecked();
+}
+
+// The concept descriptions differ by side: a change of side empties the concept.
+void MovPeriodicos::cambioDeLado() {
+    poner(NumConcepto, QString());
+    poner(Concepto, QString());
+    List1()->hide();
+}
+
+void MovPeriodicos::defectos() {
+    opciones_[0]->setChecked(true);
+    cambioDeLado();
+    poner(RegimenIva, QStringLiteral("General"));
+    poner(ClaseMov, QStringLiteral("Resto Movimientos"));
+}
+
+void MovPeriodicos::resetear() {
+    for (int i : {Nom, TipoActividad, DesActividad, NumConcepto, Concepto, Descripcion, Nif, NombreCliPro})
+        poner(i, QString());
+    PonerTag(Cmp(DesActividad), QString());
+    for (int i : {TipoActividad, Fecha, NumConcepto, Descripcion, Nif, Importe_, PorcentajeIva,
+                  PorcentajeRec, Retencion})
+        Cmp(i)->setEnabled(false);
+    for (QRadioButton* o : opciones_)
+        o->setEnabled(false);
+    for (QCheckBox* m : meses_) {
+        m->setChecked(false);
+        m->setEnabled(false);
+    }
+    poner(Fecha, QStringLiteral("0"));
+    for (int i : {Importe_, PorcentajeIva, PorcentajeRec, Retencion})
+        poner(i, QStringLiteral("0,00"));
+    filas_.clear();
+}
+
+void MovPeriodicos::abrirTrasActividad() {
+    for (int i : {Fecha, NumConcepto, Descripcion, Nif, Importe_, PorcentajeIva, PorcentajeRec, Retencion})
+        Cmp(i)->setEnabled(true);
+    for (QRadioButton* o : opciones_)
+        o->setEnabled(true);
+    for (QCheckBox* m : meses_)
+        m->setEnabled(true);
+    CmOp(2)->setEnabled(true);
+    opciones_[ladoIngreso() ? 0 : 1]->setFocus();
+}
+
+bool MovPeriodicos::validar() {
+    return EnteroDe(texto(Fecha)) != 0;
+}
+
+void MovPeriodicos::generar() {
+    std::array<bool, 12> marcados{};
+    for (int m = 0; m < 12; ++m)
+        marcados[m] = meses_[m]->isChecked();
+    filas_ = GenerarPeriodicos(int(EnteroDe(texto(Fecha))), marcados, importeDe(Importe_),
+                               importeDe(Retencion), importeDe(PorcentajeIva), importeDe(PorcentajeRec));
+    QVector<QStringList> tabla;
+    for (const FilaPeriodica& f : filas_)
+        tabla.append({FormatearFecha(f.fecha, u"dd/mm/yyyy"), texto(Concepto),
+                      FormatearImporte(f.base, u"#,##0.00"), FormatearImporte(f.iva, u"#,##0.00"),
+                      FormatearImporte(f.recargo, u"#,##0.00"), FormatearImporte(f.total, u"#,##0.00")});
+    mostrarFilas(tabla);
+}
+
+void MovPeriodicos::grabar() {
+    QVector<MovimientoGenerado> movs;
+    for (const FilaPeriodica& f : filas_)
+        movs.append({f.fecha, f.total, f.base, f.iva, f.recargo, f.retencion, texto(Descripcion),
+                     texto(Nif)});
+    if (grabarLote(lote(ladoIngreso() ? QStringLiteral("I") : QStringLiteral("G"),
+                        codigoLista(ClaseMov, texto(ClaseMov))),
+                   movs, QStringLiteral("Genera movimientos periodicos")))
+        filas_.clear();
+}

@@ -1,0 +1,592 @@
+#include "entries/generador_ventana.h"
+
+#include "core/bases_datos.h"
+#include "core/campos_entrada.h"
+#include "core/contribuyente_actual.h"
+#include "core/filtro_campo.h"
+#include "core/globales.h"
+#include "core/opciones.h"
+#include "core/propiedades_control.h"
+#include "core/tratar_error.h"
+#include "entries/campos_movimiento.h"
+#include "maintenance/brw_llamada.h"
+#include "maintenance/brw_mnt.h"
+#include "maintenance/conversion_campo.h"
+#include "maintenance/formato_campo.h"
+#include "maintenance/seleccion_comun.h"
+#include "platform/error_sistema.h"
+#include "platform/ui/dialogos.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+using DefGen = struct {
+    const char* columna;
+    const char* formato;
+    const char* lista;
+    int filas;
+    const char* etiqueta;
+};
+
+// The seventeen fields of the generators, by number.
+constexpr DefGen kCamposGenerador[VentanaGenerador::kCampos] = {
+    {"Codigo", "A09", "", 0, "Código"},
+    {"", "A50", "", 0, ""},
+    {"TipoActividad", "LA1", "ACTIVIDAD", 3, "Actividad"},
+    {"", "A50", "", 0, ""},
+    {"FechaI", "F05", "", 0, "Fecha Inicio"},
+    {"FechaF", "F05", "", 0, "Fecha Final"},
+    {"NumConcepto", "N02", "", 0, "Concepto"},
+    {"Concepto", "A15", "", 0, ""},
+    // The comment column of an entry holds 40 characters.
+    {"Descripcion", "A40", "", 0, "Descripción"},
+    {"NifClienteProveedor", "A09", "", 0, "N.I.F."},
+    {"", "A50", "", 0, ""},
+    {"Importe", "D1302", "", 0, "Importe"},
+    {"PorcentajeIva", "D0202", "", 0, "% IVA"},
+    {"PorcentajeRec", "D0202", "", 0, "% Recar."},
+    {"ClaseMov", "LA1", "CLASEMOV", 15, "Clase "},
+    {"RegimenIva", "LA1", "REGIMEN", 5, "Régimen"},
+    {"Retencion", "D1302", "", 0, "Retención"},
+};
+
+bool EsDisplay(int i) {
+    return *kCamposGenerador[i].columna == '\0';
+}
+bool EsLista(int i) {
+    return *kCamposGenerador[i].lista != '\0';
+}
+QString TagGenerador(int i) {
+    const DefGen& d = kCamposGenerador[i];
+    const QString formato = QString::fromLatin1(d.formato).leftJustified(5, u' ');
+    if (!EsLista(i))
+        return formato + u'@';
+    return formato + QStringLiteral("****") + QString::number(d.filas).rightJustified(2, u'0') +
+           AsignaListaMov(QString::fromLatin1(d.lista));
+}
+QString CodigoEnLista(int i, const QString& texto) {
+    const QStringList p = AsignaListaMov(QString::fromLatin1(kCamposGenerador[i].lista)).split(u'|');
+    for (int k = 0; k + 1 < p.size(); k += 2)
+        if (p[k] == texto)
+            return p[k + 1];
+    return {};
+}
+
+bool SinMods(const QKeyEvent* e) {
+    return !(e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
+}
+bool EsIntroGen(const QKeyEvent* e) {
+    return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+}
+
+ColumnaBrw ColumnaGen(const QString& campo, const QString& cabecera, int ancho) {
+    ColumnaBrw c;
+    c.campo = campo;
+    c.cabecera = cabecera;
+    c.ancho = ancho;
+    return c;
+}
+
+} // namespace
+
+VentanaGenerador::VentanaGenerador(const QString& nombre, const QString& titulo,
+                                   const std::array<bool, kCampos>& usados,
+                                   const QStringList& botones, const QStringList& columnas,
+                                   QWidget* padre)
+    : QDialog(padre), nombre_(nombre), usados_(usados) {
+    setObjectName(nombre);
+    setWindowTitle(titulo);
+    auto* raiz = new QVBoxLayout(this);
+    auto* rejillaCampos = new QGridLayout;
+    raiz->addLayout(rejillaCampos);
+    for (int i = 0; i < kCampos; ++i) {
+        auto* campo = new QLineEdit(this);
+        campo->setObjectName(QStringLiteral("Cmp(%1)").arg(i));
+        campos_[i] = campo;
+        PonerTag(campo, TagGenerador(i));
+        if (!EsLista(i))
+            if (const std::optional<int> largo =
+                    LongitudMaxima(QString::fromLatin1(kCamposGenerador[i].formato));
+                largo && *largo > 0)
+                campo->setMaxLength(*largo);
+        if (!usados_[i]) {
+            campo->hide();
+            continue;
+        }
+        if (EsDisplay(i)) {
+            // Filled by the window; the user never types in them.
+            campo->setReadOnly(true);
+            campo->setFocusPolicy(Qt::NoFocus);
+        } else {
+            FiltroCampo::Instalar(campo);
+            campo->installEventFilter(this);
+        }
+        auto* etiqueta = new QLabel(QString::fromUtf8(kCamposGenerador[i].etiqueta), this);
+        rejillaCampos->addWidget(etiqueta, i, 0);
+        rejillaCampos->addWidget(campo, i, 1);
+    }
+    propia_ = new QVBoxLayout;
+    raiz->addLayout(propia_);
+
+    lsCmp_ = new QListWidget(this);
+    lsCmp_->setObjectName(QStringLiteral("LsCmp"));
+    lsCmp_->setFocusPolicy(Qt::ClickFocus);
+    lsCmp_->hide();
+    lsCmp_->installEventFilter(this);
+    connect(lsCmp_, &QListWidget::itemDoubleClicked, this, [this] { elegirDeLista(); });
+    list1_ = new QListWidget(this);
+    list1_->setObjectName(QStringLiteral("List1"));
+    list1_->setFocusPolicy(Qt::ClickFocus);
+    list1_->hide();
+    list1_->installEventFilter(this);
+    connect(list1_, &QListWidget::itemDoubleClicked, this, [this] { elegirConcepto(); });
+
+    raiz->addWidget(new QLabel(QStringLiteral("MOVIMIENTOS  GENERADOS"), this));
+    rejilla_ = new QTableWidget(this);
+    rejilla_->setObjectName(QStringLiteral("DbGrid"));
+    rejilla_->setColumnCount(int(columnas.size()));
+    rejilla_->setHorizontalHeaderLabels(columnas);
+    rejilla_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    rejilla_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    rejilla_->verticalHeader()->setDefaultSectionSize(16);
+    rejilla_->setEnabled(false);
+    raiz->addWidget(rejilla_);
+
+    auto* barra = new QHBoxLayout;
+    raiz->addLayout(barra);
+    for (int i = 0; i < botones.size(); ++i) {
+        auto* b = new QPushButton(botones[i], this);
+        b->setObjectName(QStringLiteral("CmOp(%1)").arg(i));
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, [this, i] { pulsar(i); });
+        barra->addWidget(b);
+        botones_.append(b);
+    }
+}
+
+VentanaGenerador::~VentanaGenerador() {
+    // The code shown when the window goes is the one proposed next time, even an empty one.
+    try {
+        GrabarUltimoCodigo(texto(Codigo).trimmed());
+    } catch (...) {
+    }
+}
+
+int VentanaGenerador::indiceDe(QObject* objeto) const {
+    for (int i = 0; i < kCampos; ++i)
+        if (campos_[i] == objeto)
+            return i;
+    return -1;
+}
+
+QString VentanaGenerador::texto(int i) const {
+    return campos_[i]->text();
+}
+
+void VentanaGenerador::poner(int i, const QString& t) {
+    campos_[i]->setText(t);
+}
+
+void VentanaGenerador::enfocar(int i) {
+    if (campos_[i]->isEnabled())
+        campos_[i]->setFocus(Qt::OtherFocusReason);
+}
+
+::Importe VentanaGenerador::importeDe(int i) const {
+    return ImporteDe(texto(i));
+}
+
+void VentanaGenerador::showEvent(QShowEvent* evento) {
+    QDialog::showEvent(evento);
+    if (!primera_)
+        return;
+    primera_ = false;
+    defectos();
+    poner(Codigo, UltimoCodigo());
+    botonGrabar(false);
+    enfocar(Codigo);
+    entrarCampo(Codigo);
+}
+
+void VentanaGenerador::botonGrabar(bool activo) {
+    botones_[1]->setEnabled(activo);
+}
+
+bool VentanaGenerador::eventFilter(QObject* objeto, QEvent* evento) {
+    const int i = indiceDe(objeto);
+    if (i >= 0) {
+        if (evento->type() == QEvent::FocusIn) {
+            entrarCampo(i);
+        } else if (evento->type() == QEvent::FocusOut) {
+            campos_[i]->setText(TextoFormateado(Tag(campos_[i]), texto(i), true));
+        } else if (evento->type() == QEvent::KeyPress) {
+            return teclaCampo(i, static_cast<QKeyEvent*>(evento));
+        }
+        return false;
+    }
+    if (evento->type() == QEvent::KeyPress && (objeto == lsCmp_ || objeto == list1_)) {
+        auto* e = static_cast<QKeyEvent*>(evento);
+        if (EsIntroGen(e)) {
+            objeto == lsCmp_ ? elegirDeLista() : elegirConcepto();
+            return true;
+        }
+        if (e->key() == Qt::Key_Escape) {
+            auto* lista = static_cast<QListWidget*>(objeto);
+            lista->hide();
+            enfocar(objeto == lsCmp_ ? Tag(lsCmp_).toInt() : int(NumConcepto));
+            return true;
+        }
+    }
+    if (evento->type() == QEvent::FocusOut && objeto == list1_ && !list1_->hasFocus() &&
+        QApplication::focusWidget() != list1_)
+        list1_->hide();
+    return QDialog::eventFilter(objeto, evento);
+}
+
+void VentanaGenerador::entrarCampo(int i) {
+    QLineEdit* campo = campos_[i];
+    campo->setText(TextoFormateado(Tag(campo), campo->text(), false));
+    campo->selectAll();
+    lsCmp_->hide();
+    if (EsLista(i)) {
+        lsCmp_->clear();
+        const QStringList p =
+            AsignaListaMov(QString::fromLatin1(kCamposGenerador[i].lista)).split(u'|');
+        for (int k = 0; k + 1 < p.size(); k += 2)
+            lsCmp_->addItem(p[k]);
+        const auto hallados = lsCmp_->findItems(campo->text(), Qt::MatchExactly);
+        lsCmp_->setCurrentRow(hallados.isEmpty() ? 0 : lsCmp_->row(hallados.first()));
+        PonerTag(lsCmp_, QString::number(i));
+        lsCmp_->move(campo->x(), campo->y() + campo->height() + 1);
+        lsCmp_->resize(campo->width(), 20 * kCamposGenerador[i].filas + 4);
+        lsCmp_->show();
+        lsCmp_->raise();
+    }
+    if (i == Codigo) {
+        // Back on the code: the previous taxpayer's data and proposed rows go.
+        resetear();
+        vaciarRejilla(true);
+        for (QPushButton* b : botones_)
+            if (b != botones_[0])
+                b->setEnabled(false);
+        hayConceptos_ = false;
+    }
+    if (i == NumConcepto) {
+        if (listaConceptosMov() > 0) {
+            // Without a description field the first concept is proposed.
+            if (!usado(Descripcion) && EnteroDe(texto(NumConcepto)) == 0)
+                poner(NumConcepto, QString::number(list1_->item(0)->text().left(2).toInt()));
+            list1_->move(campo->x(), campo->y() + campo->height() + 1);
+            list1_->resize(campo->width() * 4, 20 * list1_->count() + 4);
+            list1_->setCurrentRow(0);
+            list1_->show();
+            list1_->raise();
+        } else {
+            list1_->hide();
+        }
+    } else {
+        list1_->hide();
+    }
+}
+
+bool VentanaGenerador::teclaCampo(int i, QKeyEvent* e) {
+    const bool ctrl = e->modifiers() & Qt::ControlModifier;
+    const bool listaVisible = lsCmp_->isVisible();
+    if (e->key() == Qt::Key_Down && !listaVisible && !list1_->isVisible() && SinMods(e))
+        return pasoIntro(i);
+    if (e->key() == Qt::Key_Delete && EsLista(i))
+        return true;
+    if (ctrl && e->key() == Qt::Key_L) {
+        if (i == Codigo) {
+            if (HayContribuyentes()) {
+                PeticionBrw p;
+                p.nombre = QStringLiteral("EntradaDatos");
+                p.codigo = texto(Codigo);
+                const QString c = LlamarBrw(p);
+                if (!c.isEmpty())
+                    poner(Codigo, c);
+            }
+        } else if (i == NumConcepto) {
+            abrirLista1();
+        } else if (i == Nif) {
+            PeticionBrw p;
+            p.nombre = QStringLiteral("CliProMov");
+            p.codigo = texto(Codigo).trimmed();
+            const QString r = LlamarBrw(p);
+            if (r.contains(u'|')) {
+                poner(Nif, r.section(u'|', 0, 0));
+                const auto cp = BuscarCliPro(DbDatos, texto(Codigo).trimmed(), texto(Nif),
+                                             r.section(u'|', 1, 1).toLongLong());
+                poner(NombreCliPro, cp ? cp->datos[0] : QString());
+            }
+        }
+        return true;
+    }
+    if (e->key() == Qt::Key_Down && (listaVisible || list1_->isVisible())) {
+        (listaVisible ? lsCmp_ : list1_)->setFocus();
+        return true;
+    }
+    if (EsIntroGen(e) && SinMods(e))
+        return pasoIntro(i);
+    if (e->key() == Qt::Key_Escape && SinMods(e)) {
+        pulsar(0);
+        return true;
+    }
+    return false;
+}
+
+// The Enter step of a field; true when the key goes no further.
+bool VentanaGenerador::pasoIntro(int i) {
+    switch (i) {
+    case Codigo: {
+        const QString codigo = texto(Codigo).trimmed();
+        if (codigo.isEmpty()) {
+            QApplication::beep();
+            return true;
+        }
+        if (!SituarContribuyente(codigo)) {
+            Dialogos::Informacion(QStringLiteral("El código no existe."));
+            return true;
+        }
+        conceptos_ = LeerConceptosMov(DbDatos, codigo);
+        hayConceptos_ = true;
+        QString nombre = RsContribuyentes.value(QStringLiteral("Apellido1")).toString() + u' ' +
+                         RsContribuyentes.value(QStringLiteral("Apellido2")).toString();
+        const QString pila = RsContribuyentes.value(QStringLiteral("Nombre")).toString();
+        if (!pila.trimmed().isEmpty())
+            nombre += QStringLiteral(", ") + pila;
+        poner(Nom, nombre);
+        contribuyenteConfirmado();
+        campos_[TipoActividad]->setEnabled(true);
+        poner(TipoActividad, QStringLiteral("Directa"));
+        enfocar(TipoActividad);
+        return true;
+    }
+    case TipoActividad:
+        if (buscarActividades())
+            abrirTrasActividad();
+        return true;
+    case NumConcepto: {
+        const qint64 n = EnteroDe(texto(NumConcepto));
+        if (n < 1 || n > 13) {
+            Dialogos::Informacion(
+                QStringLiteral("El número de concepto ha de estar comprendido entre 1 y 13."));
+            poner(NumConcepto, QStringLiteral("1"));
+            enfocar(NumConcepto);
+            return true;
+        }
+        const ConceptoMov& c = conceptos_[n - 1];
+        poner(Concepto, ladoIngreso() ? c.DescripcionIngreso : c.DescripcionGasto);
+        focusNextChild();
+        return true;
+    }
+    case Nif: {
+        QString nif = texto(Nif);
+        if (!nif.trimmed().isEmpty()) {
+            ValidarNif(nif);
+            poner(Nif, nif);
+            const auto cp = BuscarCliPro(DbDatos, texto(Codigo).trimmed(), nif, 0);
+            poner(NombreCliPro, cp ? cp->datos[0] : QString());
+        } else {
+            poner(NombreCliPro, QString());
+        }
+        focusNextChild();
+        return true;
+    }
+    default:
+        if (intro(i))
+            return true;
+        focusNextChild();
+        return true;
+    }
+}
+
+bool VentanaGenerador::buscarActividades() {
+    const QString tipo = texto(TipoActividad);
+    const QString letra = tipo == u"Directa"      ? QStringLiteral("D")
+                          : tipo == u"Mod.Empre." ? QStringLiteral("E")
+                                                  : QStringLiteral("A");
+    const QString tabla = letra == u"D"   ? QStringLiteral("Actividades Directas")
+                          : letra == u"E" ? QStringLiteral("Modulos Empresariales")
+                                          : QStringLiteral("Modulos Agrarios");
+    const QString sql = QStringLiteral("SELECT Codigo, Contador, Descripcion, RegimenIVA, Epigrafe "
+                                       "FROM [") +
+                        tabla + QStringLiteral("] WHERE Codigo = ? ORDER BY Codigo");
+    const QVariantList parametros{texto(Codigo).trimmed()};
+    if (DbDatos.contarFilas(sql, parametros) == 0) {
+        Dialogos::Mensaje(QStringLiteral("No existe información a presentar."),
+                          Dialogos::Botones::Aceptar + Dialogos::Icono::Informacion,
+                          QStringLiteral("Buscar"));
+        return false;
+    }
+    BrwMnt brw(this);
+    brw.ponerNombre(QStringLiteral("Movimientos"));
+    brw.setWindowTitle(QStringLiteral("Búsqueda de Actividades"));
+    brw.ponerOrigen(DbDatos, sql, parametros);
+    brw.ponerColumnas({ColumnaGen(QStringLiteral("Epigrafe"), QStringLiteral("Epígrafe"), 1200),
+                       ColumnaGen(QStringLiteral("Descripcion"), QStringLiteral("Descripción"), 4500)});
+    brw.dimensionar();
+    ValorBrw = QVariant();
+    brw.exec();
+    activateWindow();
+    const QString r = ValorBrw.toString();
+    ValorBrw = QVariant();
+    if (!r.contains(u'|'))
+        return false;
+    const QStringList p = r.split(u'|');
+    // The entries name the table the activity came from, whatever the field shows later.
+    letraActividad_ = letra;
+    PonerTag(campos_[DesActividad], QString::number(p.value(0).trimmed().toLongLong()));
+    poner(DesActividad, p.value(1).trimmed());
+    poner(RegimenIva, TextoRegimenActividad(p.value(2)));
+    return true;
+}
+
+int VentanaGenerador::listaConceptosMov() {
+    list1_->clear();
+    const bool ingreso = ladoIngreso();
+    for (int n = 0; n < 15; ++n) {
+        const QString d = ingreso ? conceptos_[n].DescripcionIngreso : conceptos_[n].DescripcionGasto;
+        if (!d.trimmed().isEmpty())
+            list1_->addItem(QString::number(n + 1).rightJustified(2, u'0') + QStringLiteral("-  ") + d);
+    }
+    return list1_->count();
+}
+
+void VentanaGenerador::abrirLista1() {
+    if (listaConceptosMov() == 0) {
+        Dialogos::Informacion(QStringLiteral("No existen conceptos a presentar."));
+        return;
+    }
+    QLineEdit* campo = campos_[Concepto];
+    list1_->move(campo->x(), campo->y() + campo->height() + 1);
+    list1_->resize(campo->width() * 2, 20 * list1_->count() + 4);
+    list1_->setCurrentRow(0);
+    list1_->show();
+    list1_->raise();
+    list1_->setFocus();
+}
+
+void VentanaGenerador::elegirConcepto() {
+    QListWidgetItem* item = list1_->currentItem();
+    if (!item)
+        return;
+    // Concepts 14 and 15 can be taken here, though not typed.
+    poner(NumConcepto, QString::number(item->text().left(2).toInt()));
+    poner(Concepto, item->text().mid(5));
+    list1_->hide();
+    enfocar(usado(Descripcion) ? int(Descripcion) : int(RegimenIva));
+}
+
+void VentanaGenerador::elegirDeLista() {
+    QListWidgetItem* item = lsCmp_->currentItem();
+    const int i = Tag(lsCmp_).toInt();
+    if (!item || i < 0 || i >= kCampos)
+        return;
+    poner(i, item->text());
+    lsCmp_->hide();
+    enfocar(i);
+    if (i != TipoActividad)
+        focusNextChild();
+}
+
+void VentanaGenerador::pulsar(int indice) {
+    QPushButton* b = botones_.value(indice);
+    if (!b || !b->isEnabled())
+        return;
+    const QString rotulo = b->text();
+    if (indice == 0) {
+        rejilla_->setEnabled(false);
+        close();
+    } else if (indice == 1) {
+        grabar();
+    } else if (rotulo == u"&Generar") {
+        if (validar())
+            generar();
+    } else {
+        botonPropio(indice);
+    }
+}
+
+LoteGenerado VentanaGenerador::lote(const QString& tipoIG, const QString& claseMov) const {
+    LoteGenerado l;
+    l.codigo = texto(Codigo).trimmed();
+    l.tipoActividad = letraActividad_;
+    l.numeroActividad = Tag(campos_[DesActividad]).toLongLong();
+    l.tipoIG = tipoIG;
+    l.numConcepto = EnteroDe(texto(NumConcepto));
+    l.concepto = texto(Concepto).trimmed();
+    l.claseMov = claseMov;
+    l.regimenIva = CodigoEnLista(RegimenIva, texto(RegimenIva));
+    l.porcentajeIva = usado(PorcentajeIva) ? importeDe(PorcentajeIva) : ::Importe();
+    l.porcentajeRecargo = usado(PorcentajeRec) ? importeDe(PorcentajeRec) : ::Importe();
+    l.conceptos = conceptos_;
+    return l;
+}
+
+QString VentanaGenerador::codigoLista(int campo, const QString& texto) {
+    return CodigoEnLista(campo, texto);
+}
+
+bool VentanaGenerador::grabarLote(const LoteGenerado& l, const QVector<MovimientoGenerado>& movs,
+                                  const QString& nombreGrabado) {
+    // The whole batch is one transaction: a failure leaves none of it, so trying again never
+    // stores a row twice.
+    const bool hecho = ConReintento(QString(), nombreGrabado, QString(), [&] {
+        GrabarGenerados(DbDatos, l, movs);
+    });
+    if (!hecho)
+        return false;
+    vaciarRejilla(true);
+    botonGrabar(false);
+    return true;
+}
+
+void VentanaGenerador::mostrarFilas(const QVector<QStringList>& filas) {
+    rejilla_->setRowCount(int(filas.size()));
+    for (int f = 0; f < filas.size(); ++f)
+        for (int c = 0; c < rejilla_->columnCount(); ++c) {
+            auto* item = new QTableWidgetItem(filas[f].value(c));
+            if (c >= 2)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            rejilla_->setItem(f, c, item);
+        }
+    rejilla_->setEnabled(true);
+    botonGrabar(true);
+}
+
+void VentanaGenerador::vaciarRejilla(bool enBlanco) {
+    rejilla_->clearContents();
+    if (enBlanco)
+        rejilla_->setRowCount(1);
+    rejilla_->setEnabled(false);
+}
+
+#include "entries/generador_amortizacion.h"
+#include "entries/generador_diario.h"
+#include "entries/generador_periodico.h"
+
+void RegistrarGeneradores() {
+    Opciones::Registrar(QStringLiteral("MovDiariosIng"), [](const Apertura&) {
+        MovDiariosIng ventana;
+        ventana.exec();
+    });
+    Opciones::Registrar(QStringLiteral("MovPeriodicos"), [](const Apertura&) {
+        MovPeriodicos ventana;
+        ventana.exec();
+    });
+    Opciones::Registrar(QStringLiteral("MovAmortizacion"), [](const Apertura&) {
+        MovAmortizacion ventana;
+        ventana.exec();
+    });
+}

@@ -1,0 +1,368 @@
+#include "entries/generador_amortizacion.h"
+#include "entries/generador_diario.h"
+#include "entries/generador_periodico.h"
+#include "libro_prueba.h"
+
+#include "core/contribuyente_actual.h"
+#include "core/opciones.h"
+#include "core/tratar_error.h"
+#include "entries/libro_movimientos.h"
+#include "maintenance/brw_mnt.h"
+#include "maintenance/seleccion_comun.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTest>
+#include <memory>
+#include <sqlite3.h>
+
+namespace {
+
+using Dialogos::Respuesta;
+
+// Another program holding the write lock of the data file while it lives.
+class BloqueoExterno {
+public:
+    explicit BloqueoExterno(const QString& fichero) {
+        sqlite3_open_v2(QFile::encodeName(fichero).constData(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+        EXPECT_EQ(sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    ~BloqueoExterno() { soltar(); }
+    void soltar() {
+        if (!db_)
+            return;
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+class VentanasGenerador : public LibroPrueba {
+protected:
+    VentanasGenerador() {
+        instalacion.grabarIni(QStringLiteral("UltimoCodigoRUK"), kCodigoMov);
+        DbDatos.execute(QStringLiteral("INSERT INTO Conceptos (Codigo, DescripcionIngreso1, IvaIngreso1, "
+                                       "RentaIngreso1, [347Ingreso1], DescripcionGasto3, IvaGasto3, "
+                                       "RentaGasto3, [347Gasto3]) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                        {kCodigoMov, QStringLiteral("Ventas"), QStringLiteral("Sí"), QStringLiteral("Sí"),
+                         QStringLiteral("No"), QStringLiteral("Suministros"), QStringLiteral("No"),
+                         QStringLiteral("Sí"), QStringLiteral("Sí")});
+    }
+
+    template <class V>
+    std::unique_ptr<V> Abrir() {
+        auto v = std::make_unique<V>();
+        v->show();
+        v->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(v.get()));
+        return v;
+    }
+    static void Intro() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }
+    static void Escribir(QLineEdit* campo, const QString& texto) {
+        campo->setFocus();
+        campo->selectAll();
+        QTest::keyClicks(campo, texto);
+        Intro();
+    }
+
+    // Enter on the last code, then the activity chosen in its grid.
+    void HastaActividad(VentanaGenerador& v) {
+        ASSERT_EQ(QApplication::focusWidget(), v.Cmp(0));
+        EXPECT_EQ(v.Cmp(0)->text(), kCodigoMov);
+        EXPECT_FALSE(v.CmOp(1)->isEnabled());
+        Intro();
+        EXPECT_EQ(v.Cmp(1)->text(), QStringLiteral("García López, Ana"));
+        ASSERT_EQ(QApplication::focusWidget(), v.Cmp(2));
+        {
+            AlAbrirseModal<BrwMnt> grid([](BrwMnt& b) {
+                EXPECT_EQ(b.windowTitle(), QStringLiteral("Búsqueda de Actividades"));
+                QTest::keyClick(b.DbGrid(), Qt::Key_Return);
+            });
+            Intro();
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return v.isActiveWindow(); }));
+        EXPECT_EQ(v.Cmp(3)->text(), QStringLiteral("Librería"));
+        EXPECT_EQ(v.Cmp(15)->text(), QStringLiteral("General"));
+    }
+
+    static QStringList Columna(const QTableWidget* t, int c) {
+        QStringList r;
+        for (int f = 0; f < t->rowCount(); ++f)
+            r.append(t->item(f, c) ? t->item(f, c)->text() : QString());
+        return r;
+    }
+    QList<QVariantMap> Guardados() {
+        QList<QVariantMap> r;
+        QList<qint64> contadores;
+        DbDatos.recorrerFilas(QStringLiteral("SELECT Contador FROM Movimientos WHERE Codigo = ? "
+                                             "ORDER BY Fecha, Contador"),
+                              {kCodigoMov}, [&](const QVector<QVariant>& f) {
+                                  contadores.append(f[0].toLongLong());
+                                  return true;
+                              });
+        for (qint64 c : contadores)
+            r.append(*LeerMovimiento(DbDatos, kCodigoMov, c));
+        return r;
+    }
+};
+
+// Day 31 of every month, with withholding; a save that meets a lock keeps the rows and the
+// button for another try, and the retry stores the batch once.
+TEST_F(VentanasGenerador, PeriodicosGenerarMirarYGrabar) {
+    auto v = Abrir<MovPeriodicos>();
+    HastaActividad(*v);
+    EXPECT_EQ(QApplication::focusWidget(), v->Op(0));
+    EXPECT_TRUE(v->Op(0)->isChecked());
+    Intro();
+    EXPECT_EQ(QApplication::focusWidget(), v->Cmp(6));
+
+    // Concepts 14 and 15 are never typed.
+    guion.responder(Respuesta::Aceptar,
+                    QStringLiteral("El número de concepto ha de estar comprendido entre 1 y 13."));
+    Escribir(v->Cmp(6), QStringLiteral("14"));
+    EXPECT_EQ(v->Cmp(6)->text(), QStringLiteral("1"));
+    Intro();
+    EXPECT_EQ(v->Cmp(7)->text(), QStringLiteral("Ventas"));
+    // The other side empties the concept.
+    v->Op(1)->setChecked(true);
+    EXPECT_EQ(v->Cmp(6)->text(), QString());
+    Escribir(v->Cmp(6), QStringLiteral("3"));
+    EXPECT_EQ(v->Cmp(7)->text(), QStringLiteral("Suministros"));
+
+    // The NIF typed is corrected and its supplier named.
+    const qint64 proveedor = AltaCliPro(DbDatos, kCodigoMov, QStringLiteral("B1"), QStringLiteral("No"));
+    DbDatos.execute(QStringLiteral("UPDATE ClientesProveedores SET Nombre = ? WHERE Contador = ?"),
+                    {QStringLiteral("Eléctrica del Sur"), proveedor});
+    Escribir(v->Cmp(9), QStringLiteral("b1"));
+    EXPECT_EQ(v->Cmp(9)->text(), QStringLiteral("B1"));
+    EXPECT_EQ(v->Cmp(10)->text(), QStringLiteral("Eléctrica del Sur"));
+    v->Cmp(4)->setText(QStringLiteral("31"));
+    v->Cmp(11)->setText(QStringLiteral("1.000,00"));
+    v->Cmp(16)->setText(QStringLiteral("150,00"));
+    v->Cmp(12)->setText(QStringLiteral("21,00"));
+    v->Cmp(8)->setText(QStringLiteral("Luz"));
+    for (int m = 0; m < 12; ++m)
+        v->ChMes(m)->setChecked(true);
+    v->CmOp(2)->click();
+    ASSERT_EQ(v->filasPropuestas(), 12);
+    EXPECT_EQ(Columna(v->DbGrid(), 0),
+              QStringList({"31/01/2016", "29/02/2016", "31/03/2016", "30/04/2016", "31/05/2016",
+                           "30/06/2016", "31/07/2016", "31/08/2016", "30/09/2016", "31/10/2016",
+                           "30/11/2016", "31/12/2016"}));
+    EXPECT_EQ(Columna(v->DbGrid(), 2).value(5), QStringLiteral("950,41"));
+    EXPECT_EQ(Columna(v->DbGrid(), 3).value(5), QStringLiteral("199,59"));
+    EXPECT_EQ(Columna(v->DbGrid(), 5).value(5), QStringLiteral("1.000,00"));
+    EXPECT_TRUE(v->CmOp(1)->isEnabled());
+
+    {
+        BloqueoExterno bloqueo(instalacion.datos() + QStringLiteral("RUK16.MDB"));
+        v->CmOp(1)->click();
+        ASSERT_EQ(informador.llamadas.size(), 1);
+        EXPECT_EQ(informador.llamadas[0].procedimiento, QStringLiteral("Genera movimientos periodicos"));
+        EXPECT_EQ(Cuenta(), 0);
+        EXPECT_TRUE(v->CmOp(1)->isEnabled());
+        EXPECT_EQ(v->filasPropuestas(), 12);
+        // Told of the lock again, the user lets it go and retries.
+        informador.responder = [&](const InformadorGrabador::Llamada&) {
+            bloqueo.soltar();
+            return RespuestaError::Reintentar;
+        };
+        v->CmOp(1)->click();
+    }
+    EXPECT_EQ(informador.llamadas.size(), 2);
+    const auto filas = Guardados();
+    ASSERT_EQ(filas.size(), 12);
+    EXPECT_EQ(filas[1].value("Fecha").toDate(), QDate(2016, 2, 29));
+    for (const QVariantMap& f : filas) {
+        EXPECT_EQ(Dinero(f.value("ImporteFactura")), Euros("1000"));
+        EXPECT_EQ(Dinero(f.value("Retencion")), Euros("150"));
+        EXPECT_EQ(Dinero(f.value("BaseImponible1")), Euros("950.41"));
+        EXPECT_EQ(f.value("TipoIG").toString(), QStringLiteral("G"));
+        EXPECT_EQ(f.value("Concepto").toString(), QStringLiteral("Suministros"));
+        EXPECT_EQ(f.value("IvaDeducible2").toString(), QStringLiteral("No"));
+        EXPECT_EQ(f.value("ClaseMov").toString(), QStringLiteral("+"));
+        EXPECT_EQ(f.value("Comentario").toString(), QStringLiteral("Luz"));
+        EXPECT_EQ(f.value("NifClienteProveedor").toString(), QStringLiteral("B1"));
+        EXPECT_EQ(f.value("ContadorClienteProveedor").toLongLong(), proveedor);
+    }
+    EXPECT_FALSE(v->CmOp(1)->isEnabled());
+    EXPECT_FALSE(v->DbGrid()->isEnabled());
+    EXPECT_EQ(v->DbGrid()->rowCount(), 1);
+    EXPECT_EQ(v->filasPropuestas(), 0);
+
+    // Generated again and left for the code: nothing more is stored.
+    v->CmOp(2)->click();
+    EXPECT_TRUE(v->CmOp(1)->isEnabled());
+    v->Cmp(0)->setFocus();
+    EXPECT_FALSE(v->CmOp(1)->isEnabled());
+    EXPECT_EQ(v->filasPropuestas(), 0);
+    EXPECT_FALSE(v->ChMes(0)->isChecked());
+    v->close();
+    EXPECT_EQ(Cuenta(), 12);
+    EXPECT_TRUE(guion.agotado());
+}
+
+// A week with a holiday: the shares, the fixed draw and the leftover on the last day; the
+// calendar's answer is stored with the taxpayer at once.
+TEST_F(VentanasGenerador, DiarioGenerarMirarYGrabar) {
+    DbGeneral.execute(QStringLiteral("UPDATE Contribuyentes SET Fiestas = ?, Porcentaje1 = 20, "
+                                     "Porcentaje2 = 20, Porcentaje3 = 20, Porcentaje4 = 20, "
+                                     "Porcentaje5 = 20, Porcentaje6 = 0, Porcentaje7 = 0 WHERE Codigo = ?"),
+                    {QStringLiteral("0601,"), kCodigoMov});
+    RsContribuyentes.requery();
+    auto v = Abrir<MovDiariosIng>();
+    v->ponerSorteo([] { return SorteoDiario([] { return 100; }); });
+    HastaActividad(*v);
+    EXPECT_EQ(QApplication::focusWidget(), v->Cmp(4));
+    EXPECT_EQ(v->Fiestas, QStringLiteral("0601,"));
+
+    guion.responder(Respuesta::Aceptar, QStringLiteral("La fecha es incorrecta. "));
+    Escribir(v->Cmp(4), QStringLiteral("3002"));
+    EXPECT_EQ(v->Cmp(4)->text(), QString());
+    Escribir(v->Cmp(4), QStringLiteral("0401"));
+    EXPECT_EQ(v->Cmp(4)->text(), QStringLiteral("04/01"));
+    EXPECT_EQ(QApplication::focusWidget(), v->Cmp(5));
+    Escribir(v->Cmp(5), QStringLiteral("1001"));
+    Escribir(v->Cmp(6), QStringLiteral("1"));
+    v->Cmp(11)->setText(QStringLiteral("1000"));
+    v->Cmp(12)->setText(QStringLiteral("0"));
+    v->CmOp(3)->click();
+    ASSERT_EQ(v->filasPropuestas(), 6);
+    EXPECT_EQ(Columna(v->DbGrid(), 0), QStringList({"04/01/2016", "05/01/2016", "07/01/2016",
+                                                     "08/01/2016", "09/01/2016", "10/01/2016"}));
+    EXPECT_EQ(Columna(v->DbGrid(), 5),
+              QStringList({"202,00", "198,00", "202,00", "198,00", "0,00", "200,00"}));
+    EXPECT_EQ(Columna(v->DbGrid(), 1).value(0), QStringLiteral("Ventas"));
+
+    v->CmOp(1)->click();
+    const auto filas = Guardados();
+    ASSERT_EQ(filas.size(), 6);
+    Importe suma;
+    for (const QVariantMap& f : filas) {
+        suma += Dinero(f.value("ImporteFactura"));
+        EXPECT_EQ(f.value("TipoIG").toString(), QStringLiteral("I"));
+        EXPECT_EQ(f.value("RegimenIva").toString(), QStringLiteral("G"));
+        EXPECT_EQ(f.value("NumConcepto").toLongLong(), 1);
+        EXPECT_EQ(f.value("C3471").toString(), QStringLiteral("No"));
+    }
+    EXPECT_EQ(suma, Euros("1000"));
+    EXPECT_FALSE(v->CmOp(1)->isEnabled());
+
+    v->ponerEditorCalendario([](QString& fiestas, std::array<Importe, 7>& p, const QString& sufijo) {
+        EXPECT_EQ(sufijo, QStringLiteral(" de ") + kCodigoMov);
+        fiestas = QStringLiteral("2512,");
+        p = {};
+        p[6] = Importe::desdeEntero(100);
+        return true;
+    });
+    v->CmOp(2)->click();
+    EXPECT_EQ(Valor(QStringLiteral("SELECT Count(*) FROM Movimientos"), {}).toInt(), 6);
+    RsContribuyentes.requery();
+    ASSERT_TRUE(SituarContribuyente(kCodigoMov));
+    EXPECT_EQ(RsContribuyentes.value(QStringLiteral("Fiestas")).toString(), QStringLiteral("2512,"));
+    EXPECT_EQ(Dinero(RsContribuyentes.value(QStringLiteral("Porcentaje7"))), Euros("100"));
+    EXPECT_EQ(Dinero(RsContribuyentes.value(QStringLiteral("Porcentaje1"))), Euros("0"));
+    v->close();
+    EXPECT_TRUE(guion.agotado());
+}
+
+// Two goods: the first one's months in order, then the second's; saved as depreciation
+// expenses with their description and no client when the supplier is not one.
+TEST_F(VentanasGenerador, AmortizacionGenerarMirarYGrabar) {
+    QString columnas, marcas;
+    QVariantList valores{kCodigoMov, QStringLiteral("Furgoneta"), QStringLiteral("B99")};
+    const char* const kMeses[6] = {"ImporteJulio", "ImporteAgosto", "ImporteSetiembre",
+                                   "ImporteOctubre", "ImporteNoviembre", "ImporteDiciembre"};
+    for (const char* m : kMeses) {
+        columnas += QStringLiteral(", ") + QString::fromLatin1(m);
+        marcas += QStringLiteral(", ?");
+        valores.append(QVariant::fromValue(Euros("312.5")));
+    }
+    DbDatos.execute(QStringLiteral("INSERT INTO [Bienes Inversion] (Codigo, Descripcion, NifProveedor") +
+                        columnas + QStringLiteral(") VALUES (?, ?, ?") + marcas + u')',
+                    valores);
+    DbDatos.execute(QStringLiteral("INSERT INTO [Bienes Inversion] (Codigo, Descripcion, ImporteFebrero) "
+                                   "VALUES (?, ?, ?)"),
+                    {kCodigoMov, QStringLiteral("Mesa"), QVariant::fromValue(Euros("40"))});
+    auto v = Abrir<MovAmortizacion>();
+    HastaActividad(*v);
+    EXPECT_EQ(QApplication::focusWidget(), v->Cmp(6));
+    // The first expense concept is proposed, taken with Enter.
+    EXPECT_EQ(v->Cmp(6)->text(), QStringLiteral("3"));
+    v->Cmp(6)->clear();
+    v->CmOp(2)->click();
+    ASSERT_EQ(v->filasPropuestas(), 7);
+    EXPECT_EQ(Columna(v->DbGrid(), 0), QStringList({"31/07/2016", "31/08/2016", "30/09/2016",
+                                                     "31/10/2016", "30/11/2016", "31/12/2016",
+                                                     "29/02/2016"}));
+    EXPECT_EQ(Columna(v->DbGrid(), 2).value(6), QStringLiteral("Mesa"));
+    EXPECT_EQ(Columna(v->DbGrid(), 3).value(0), QStringLiteral("312,50"));
+
+    v->CmOp(1)->click();
+    const auto filas = Guardados();
+    ASSERT_EQ(filas.size(), 7);
+    EXPECT_EQ(filas[0].value("Comentario").toString(), QStringLiteral("Mesa"));
+    for (const QVariantMap& f : filas) {
+        EXPECT_EQ(f.value("TipoIG").toString(), QStringLiteral("G"));
+        EXPECT_EQ(f.value("ClaseMov").toString(), QStringLiteral("M"));
+        EXPECT_EQ(Dinero(f.value("BaseImponible1")), Dinero(f.value("ImporteFactura")));
+        EXPECT_EQ(Dinero(f.value("CuotaIva1")), Euros("0"));
+        EXPECT_EQ(Dinero(f.value("PorcentajeIva1")), Euros("0"));
+        EXPECT_EQ(f.value("NumConcepto").toLongLong(), 0);
+        EXPECT_EQ(f.value("IRPF1").toString(), QStringLiteral("Sí"));
+        EXPECT_EQ(f.value("NifClienteProveedor").toString(), QString());
+        EXPECT_EQ(f.value("ContadorClienteProveedor").toLongLong(), 0);
+    }
+    EXPECT_EQ(Dinero(filas[1].value("ImporteFactura")), Euros("312.5"));
+    // Closed with rows not saved: nothing is asked, and the code is kept for next time.
+    v->CmOp(2)->click();
+    instalacion.grabarIni(QStringLiteral("UltimoCodigoRUK"), QString());
+    v->close();
+    v.reset();
+    EXPECT_EQ(UltimoCodigo(), kCodigoMov);
+    EXPECT_EQ(Cuenta(), 7);
+    EXPECT_TRUE(guion.agotado());
+}
+
+// Without a day, or without dates, "&Generar" proposes nothing and "G&rabar" stays off.
+TEST_F(VentanasGenerador, GenerarSinDiaNiFechasNoProponeNada) {
+    {
+        auto v = Abrir<MovPeriodicos>();
+        HastaActividad(*v);
+        EXPECT_EQ(v->Cmp(4)->text(), QStringLiteral("0"));
+        v->ChMes(0)->setChecked(true);
+        v->CmOp(2)->click();
+        EXPECT_EQ(v->filasPropuestas(), 0);
+        EXPECT_FALSE(v->CmOp(1)->isEnabled());
+        v->close();
+    }
+    auto v = Abrir<MovDiariosIng>();
+    HastaActividad(*v);
+    guion.responder(Respuesta::Aceptar, QStringLiteral("Falta informar las fechas de inicio/ final"));
+    v->Cmp(5)->setText(QStringLiteral("31/01"));
+    v->CmOp(3)->click();
+    EXPECT_EQ(v->filasPropuestas(), 0);
+    EXPECT_FALSE(v->CmOp(1)->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), v->Cmp(4));
+    v->close();
+    EXPECT_TRUE(guion.agotado());
+}
+
+TEST(RegistroGeneradores, LosTresMenusAbrenSuVentana) {
+    Opciones::QuitarRegistros();
+    RegistrarGeneradores();
+    for (const char* v : {"MovDiariosIng", "MovPeriodicos", "MovAmortizacion"})
+        EXPECT_TRUE(Opciones::Registrada(QString::fromLatin1(v))) << v;
+    Opciones::QuitarRegistros();
+}
+
+} // namespace
