@@ -244,7 +244,12 @@ Adjunto& Conexion::adjuntar(const QString& ruta, bool exclusivo, bool escribir) 
             throw ErrorJet(FormatoNoReconocido, ruta);
         if (a->escribible) {
             // Our files keep a rollback journal: the commit over two files is atomic only then.
-            const QByteArray diario = "PRAGMA " + Identificador(a->alias) + ".journal_mode=DELETE";
+            // The journal stays beside the file between commits, its header cleared, instead of
+            // being made and deleted at each one: that file-system work was half the cost of
+            // saving one entry. It is cut back to 4 MB after a large transaction.
+            const QByteArray esquema = "PRAGMA " + Identificador(a->alias);
+            const QByteArray diario = esquema + ".journal_mode=PERSIST;" + esquema +
+                                      ".journal_size_limit=4194304";
             sqlite3_exec(db_, diario.constData(), nullptr, nullptr, nullptr);
         }
         a->catalogo = std::make_unique<CatalogoBD>(a->alias);
