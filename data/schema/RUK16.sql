@@ -422,7 +422,7 @@ CREATE TABLE [Iva] (
 );
 CREATE UNIQUE INDEX [Principal] ON [Iva] ([Codigo], [Contador]) WITH PRIMARY;
 
--- IGIC activities of a taxpayer (Canary Islands tax): the first 72 columns are those of Iva, then
+-- IGIC activities of a taxpayer (Canary Islands tax): the first 73 columns are those of Iva, then
 -- the main-activity flag. Kept by the IGIC card and its year-end regularisation, read by the IGIC
 -- return imports. Not the IGIC epigraph table of the legal database: each is always reached
 -- through its own database.
@@ -501,6 +501,7 @@ CREATE TABLE [IGIC] (
     [CuotaDevengadaLoterias] CURRENCY,  -- format "D1102": an amount
     [Por1Devengada] CURRENCY,           -- format "D1102": an amount
     [Resultado] CURRENCY,               -- format "D1102": an amount
+    [CuotaOtrosPaises] CURRENCY,        -- format "D1102": refund of quotas borne in other countries
     [ActividadPrincipal] TEXT(2)        -- format "LA2", list SINO: "No"/"Sí"
 );
 CREATE UNIQUE INDEX [Principal] ON [IGIC] ([Codigo], [Contador]) WITH PRIMARY;

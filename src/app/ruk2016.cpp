@@ -16,6 +16,7 @@
 #include "maintenance/buscar.h"
 #include "maintenance/listar_ficha.h"
 #include "platform/ui/idioma.h"
+#include "taxpayers/actividad_iva.h"
 #include "taxpayers/entrada_datos.h"
 #include "taxpayers/epigrafes.h"
 #include "taxpayers/modulos_empre.h"
@@ -56,6 +57,8 @@ int main(int argc, char** argv) {
     RegistrarVentanaEpigrafes();
     // The book of entries.
     RegistrarMovimientos();
+    // The VAT, IGIC and agricultural activity cards and their regularisations.
+    RegistrarActividadesIva();
     // Ctrl+F of the record windows prints the taxpayer card.
     InstalarServiciosFicha();
     // The taxpayer's models to file (its folder tab) and the blank data-gathering sheets.

@@ -310,4 +310,6 @@ void ReformatearDbApl(BaseDatos& dbDatos) {
                   {{"PercepcionIncapacidad", TipoCampo::Moneda, 0},
                    {"RetencionIncapacidad", TipoCampo::Moneda, 0},
                    {"IngresoCuentaIncapacidad", TipoCampo::Moneda, 0}});
+    // The IGIC regularisation's refund of quotas borne in other countries is kept with the card.
+    AnadirSiFalta(dbDatos, QStringLiteral("IGIC"), {{"CuotaOtrosPaises", TipoCampo::Moneda, 0}});
 }

@@ -533,8 +533,10 @@ constexpr FilaCampo kIVA[] = {
     {85, "CuotaDevengada3", "D1102"},
 };
 
-// IGIC activities: fields 0 to 71 as IVA, no field 72, and this one.
+// IGIC activities: fields 0 to 71 as IVA, the refund of other countries' quotas that the
+// regularisation writes, and the main-activity flag.
 constexpr FilaCampo kIGIC[] = {
+    {72, "CuotaOtrosPaises", "D1102"},
     {73, "ActividadPrincipal", "LA2", "SINO", 2},
 };
 

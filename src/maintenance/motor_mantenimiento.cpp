@@ -566,7 +566,10 @@ void AbrirRegularizacion(VentanaRegistro& ventana, const QString& /*codigo*/) {
     const QString regimen = codigo(7);
     QString regulacion;
     if (nombre == u"IGIC") {
-        if (regimen == u"S")
+        // An agricultural activity has no modules to regularise: it goes as in the VAT card.
+        if (codigo(0) == u"A")
+            regulacion = QStringLiteral("RegulaAgr");
+        else if (regimen == u"S")
             regulacion = QStringLiteral("RegulaIGIC");
     } else if (codigo(0) == u"A") {
         regulacion = QStringLiteral("RegulaAgr");

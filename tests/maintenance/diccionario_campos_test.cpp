@@ -253,8 +253,9 @@ TEST(DiccionarioCampos, Ventanas) {
           {9, "IndiceAgricola", "B0105", "", 0}, {11, "DiasTemporada", "n03  ", "", 0},
           {72, "CuotaOtrosPaises", "D1102", "", 0}, {73, "IndiceAgricola12T", "D0103", "", 0},
           {76, "ActividadPrincipal", "LA2  ", "SINO", 2}, {85, "CuotaDevengada3", "D1102", "", 0}}},
-        {"IGIC", {"IGIC"}, BaseVentana::Datos, 73, 73, {72},
+        {"IGIC", {"IGIC"}, BaseVentana::Datos, 74, 73, {},
          {{0, "TipoActividad", "LA1  ", "TIPOACTI", 4}, {71, "Resultado", "D1102", "", 0},
+          {72, "CuotaOtrosPaises", "D1102", "", 0},
           {73, "ActividadPrincipal", "LA2  ", "SINO", 2}}},
         {"Directa", {"Actividades Directas"}, BaseVentana::Datos, 57, 56, {},
          {{3, "Domicilio", "A30  ", "", 0}, {7, "Regimen", "LA1  ", "REGIMEN", 2},
@@ -304,7 +305,7 @@ TEST(DiccionarioCampos, Ventanas) {
     EXPECT_EQ(CampoDeVentana(QStringLiteral("RegulaAgr"), 0), nullptr);
 }
 
-// The windows that share fields define them alike: IGIC as IVA up to field 71, RegulaIGIC as
+// The windows that share fields define them alike: IGIC as IVA up to field 72, RegulaIGIC as
 // Regula, and ImportesTrimestrales as the quarterly fields 46 to 65 of CliPro.
 TEST(DiccionarioCampos, VentanasQueCompartenCampos) {
     const auto iguales = [](const CampoVentana* a, const CampoVentana* b) {
@@ -312,7 +313,7 @@ TEST(DiccionarioCampos, VentanasQueCompartenCampos) {
                a->lista == b->lista && a->filas == b->filas;
     };
     const QString iva = QStringLiteral("IVA"), igic = QStringLiteral("IGIC");
-    for (int i = 0; i <= 71; ++i)
+    for (int i = 0; i <= 72; ++i)
         EXPECT_TRUE(iguales(CampoDeVentana(iva, i), CampoDeVentana(igic, i))) << i;
     for (int i = 0; i <= 22; ++i)
         EXPECT_TRUE(iguales(CampoDeVentana(QStringLiteral("Regula"), i),

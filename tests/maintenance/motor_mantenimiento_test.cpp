@@ -489,7 +489,9 @@ TEST(AbrirRegularizacion, SegunElTipoYElRegimenDeLaActividad) {
         {"IVA", "EMPRESARIAL", "IVA simplificado", "Regula"},
         {"IVA", "AGRARIA", "General", "RegulaAgr"},
         {"IVA", "PROFESIONAL", "General", nullptr},
-        {"IGIC", "AGRARIA", "IVA simplificado", "RegulaIGIC"},
+        {"IGIC", "AGRARIA", "IVA simplificado", "RegulaAgr"},
+        {"IGIC", "AGRARIA", "General", "RegulaAgr"},
+        {"IGIC", "EMPRESARIAL", "IVA simplificado", "RegulaIGIC"},
         {"IGIC", "EMPRESARIAL", "General", nullptr},
         {"ModulosEmpre", "", "", "RegulaModulos"},
     };

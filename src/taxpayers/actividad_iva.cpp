@@ -1,0 +1,486 @@
+#include "taxpayers/actividad_iva.h"
+
+#include "core/bases_datos.h"
+#include "core/propiedades_control.h"
+#include "core/tratar_error.h"
+#include "maintenance/ayudas_mantenimiento.h"
+#include "maintenance/brw_llamada.h"
+#include "maintenance/tipo_epigrafe.h"
+#include "maintenance/formulario_mnt.h"
+#include "maintenance/lista_valores.h"
+#include "maintenance/motor_mantenimiento.h"
+#include "platform/db/constantes_dao.h"
+#include "platform/text/formato.h"
+#include "platform/ui/dialogos.h"
+#include "platform/ui/puntero.h"
+#include "taxpayers/agrarias.h"
+#include "taxpayers/boton_epigrafe.h"
+#include "taxpayers/carpetas_contribuyente.h"
+#include "taxpayers/regula_agraria.h"
+#include "taxpayers/regula_iva.h"
+
+#include <QApplication>
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+
+namespace {
+
+const QString kMensajeDesbordamiento =
+    QStringLiteral("El valor introducido o calculado es muy grande para el campo.");
+
+QList<int> RangoCampos(int desde, int hasta) {
+    QList<int> r;
+    for (int i = desde; i <= hasta; ++i)
+        r.append(i);
+    return r;
+}
+
+// A legal column as money or as a number; Null is 0.
+Importe ImporteLegalIva(const QVariant& v) {
+    if (!v.isValid() || v.isNull())
+        return {};
+    if (v.metaType() == QMetaType::fromType<Importe>())
+        return v.value<Importe>();
+    return Importe::desdeDouble(v.toDouble()).value_or(Importe());
+}
+
+double NumeroLegalIva(const QVariant& v) {
+    if (!v.isValid() || v.isNull())
+        return 0;
+    if (v.metaType() == QMetaType::fromType<Importe>())
+        return v.value<Importe>().aDouble();
+    return v.toDouble();
+}
+
+} // namespace
+
+ActividadIva::ActividadIva(Impuesto impuesto, const QString& codigo, QWidget* padre)
+    : VentanaFichero(impuesto == Impuesto::IVA ? QStringLiteral("IVA") : QStringLiteral("IGIC"),
+                     impuesto == Impuesto::IVA ? QStringLiteral("I.V.A.")
+                                               : QStringLiteral("I.G.I.C."),
+                     impuesto == Impuesto::IVA ? 4 : 9, codigo,
+                     {{0, "Actividad"},
+                      {1, "Epígrafe"},
+                      {2, "Descripción"},
+                      {7, "Régimen"},
+                      {8, "%Mínimo"},
+                      {9, "Ind.act.agrícola"},
+                      {56, "Cuota devengada"},
+                      {57, "%Trimestre"}},
+                     padre),
+      impuesto_(impuesto) {
+    PonerTag(LbVub(), QStringLiteral("1"));
+    imBrw_ = new BotonEpigrafe(this);
+    imBrw_->installEventFilter(this);
+    for (int i = 0; i < kCamposIva; ++i)
+        if (QLineEdit* campo = Cmp(i))
+            connect(campo, &QLineEdit::textChanged, this, [this, i] { campoCambiado(i); });
+}
+
+bool ActividadIva::abrir() {
+    const QString tabla = impuesto_ == Impuesto::IVA ? QStringLiteral("LegalIVA")
+                                                     : QStringLiteral("IGIC");
+    const QString contexto = impuesto_ == Impuesto::IVA ? QStringLiteral("LegalIVA")
+                                                        : QStringLiteral("LegalIGIC");
+    const auto legal = ConReintento(objectName(), QStringLiteral("AbrirFicheros%()"), contexto, [&] {
+        Recordset rs = DbLegal.openRecordset(tabla, TipoRecordset::Tabla);
+        rs.setIndex(QStringLiteral("Principal"));
+        return rs;
+    });
+    if (!legal) {
+        descargar();
+        return false;
+    }
+    legal_ = *legal;
+    if (!VentanaFichero::abrir())
+        return false;
+    tomarEpigrafeGuardado();
+    return true;
+}
+
+QLabel* ActividadIva::ImBrw() const {
+    return imBrw_;
+}
+
+QString ActividadIva::tipo() const {
+    const QLineEdit* c = Cmp(kIvaTipoActividad);
+    return c ? CodigoDeLista(Tag(c).mid(5), c->text()) : QString();
+}
+
+QString ActividadIva::regimen() const {
+    const QLineEdit* c = Cmp(kIvaRegimen);
+    return c ? CodigoDeLista(Tag(c).mid(5), c->text()) : QString();
+}
+
+bool ActividadIva::simplificada() const {
+    return tipo() == u"E" && regimen() == u"S";
+}
+
+bool ActividadIva::agricolaSimplificada() const {
+    return tipo() == u"A" && regimen() == u"S";
+}
+
+QStringList ActividadIva::textos() const {
+    QStringList t;
+    for (int i = 0; i < kCamposIva; ++i)
+        t.append(Cmp(i) ? Cmp(i)->text() : QString());
+    return t;
+}
+
+void ActividadIva::volcar(const QStringList& campos) {
+    const QString antes = Tag(LbVub());
+    PonerTag(LbVub(), QStringLiteral("0"));
+    for (int i = 0; i < campos.size(); ++i)
+        if (QLineEdit* c = Cmp(i); c && c->text() != campos[i])
+            c->setText(campos[i]);
+    PonerTag(LbVub(), antes);
+}
+
+void ActividadIva::calcular(const QString& procedimiento,
+                            const std::function<void(QStringList&)>& calculo) {
+    QStringList campos = textos();
+    try {
+        calculo(campos);
+    } catch (const ErrorSistema& e) {
+        volcar(campos);
+        if (e.numero() == Importe::kErrorDesbordamiento)
+            Dialogos::Informacion(kMensajeDesbordamiento);
+        else
+            TratarError(objectName(), procedimiento, e);
+        return;
+    }
+    volcar(campos);
+}
+
+void ActividadIva::CalRdtoActAgr() {
+    if (!simplificada())
+        return;
+    calcular(QStringLiteral("CalRdtoActAgr()"),
+             [this](QStringList& c) { ::CalRdtoActAgr(c, impuesto_); });
+}
+
+void ActividadIva::CalRdtoAgrAgr(int campo) {
+    calcular(QStringLiteral("CalRdtoAgrAgr()"),
+             [this, campo](QStringList& c) { ::CalRdtoAgrAgr(c, campo, impuesto_); });
+}
+
+void ActividadIva::CalRdtoAct(int campo) {
+    calcular(QStringLiteral("CalRdtoAct()"),
+             [this, campo](QStringList& c) { ::CalRdtoAct(c, campo, impuesto_); });
+}
+
+void ActividadIva::campoCambiado(int n) {
+    if (n == kIvaTipoActividad || n == kIvaRegimen) {
+        // While a record is shown its stored values stand: the groups are only enabled.
+        aplicarTipoRegimen(Tag(LbVub()) != u"0");
+        return;
+    }
+    if (Tag(LbVub()) == u"0")
+        return;
+    const bool simple = simplificada();
+    const bool agricola = agricolaSimplificada();
+    if (n == kIvaIndiceTemporada || n == kIvaDiasTemporada ||
+        (n >= kIvaLoteria1 && n <= kIvaLoteria1 + 3) || (n >= kIvaDias1 && n <= kIvaDias1 + 3)) {
+        if (simple)
+            CalRdtoActAgr();
+    } else if (n >= kIvaUnidad1 && n <= kIvaUnidad1 + 6) {
+        if (simple) {
+            CalRdtoAct(n);
+            CalRdtoActAgr();
+        }
+    } else if (n == kIvaPorcentajeMinimo || n == kIvaIndiceAgricola) {
+        if (agricola)
+            for (int f = kIvaIngresos1; f < kIvaIngresos1 + 3; ++f)
+                CalRdtoAgrAgr(f);
+    } else if (n >= kIvaIngresos1 && n <= kIvaIngresos1 + 3) {
+        if (agricola)
+            CalRdtoAgrAgr(n);
+    } else if (n == kIvaPorcentajeTrimestre) {
+        if (agricola)
+            for (int f = kIvaIngresos1; f < kIvaIngresos1 + 3; ++f)
+                CalRdtoAgrAgr(f);
+        if (simple)
+            CalRdtoActAgr();
+    }
+}
+
+void ActividadIva::activarGrupo(const QList<int>& campos, bool activar, bool limpiar) {
+    QStringList t = textos();
+    for (int n : campos) {
+        if (QLineEdit* c = Cmp(n))
+            c->setEnabled(activar);
+        if (!activar && limpiar) {
+            if (n >= kIvaDefinicion1 && n < kIvaDefinicion1 + 7)
+                t[n].clear();
+            else if (n >= kIvaDias1 && n < kIvaDias1 + 4)
+                t[n] = QStringLiteral("0");
+            else
+                t[n] = ImporteConMiles(Importe());
+        }
+    }
+    if (!activar && limpiar)
+        volcar(t);
+}
+
+void ActividadIva::activarEmp(bool activar, bool limpiar) {
+    activarGrupo(RangoCampos(kIvaUnidad1, kIvaUnidad1 + 6) + RangoCampos(kIvaDefinicion1, kIvaRendimientoPrevio) +
+                     RangoCampos(kIvaLoteria1, kIvaLoteria1 + 3) + RangoCampos(kIvaDias1, kIvaDias1 + 3),
+                 activar, limpiar);
+    if (activar && limpiar) {
+        const QString epigrafe = Cmp(kIvaEpigrafe) ? Cmp(kIvaEpigrafe)->text().trimmed() : QString();
+        if (!epigrafe.isEmpty())
+            if (const auto fila = filaLegal(epigrafe))
+                presentarEpigrafe(*fila);
+    }
+}
+
+void ActividadIva::aplicarTipoRegimen(bool limpiar) {
+    const QString t = tipo();
+    const bool simple = regimen() == u"S";
+    QList<int> agricolas = RangoCampos(kIvaIngresos1, kIvaIngresos1 + 3);
+    if (impuesto_ == Impuesto::IVA)
+        agricolas += RangoCampos(kIvaCuotaDevengadaAgr1, kIvaCuotaDevengadaAgr1 + 2);
+    const QList<int> cuotas = RangoCampos(kIvaCuota1, kIvaCuota1 + 3);
+    if (t == u"A") {
+        letraLegal_ = QStringLiteral("A");
+        activarGrupo(agricolas, simple, limpiar);
+        activarEmp(false, limpiar);
+        activarGrupo(cuotas, simple, limpiar);
+    } else if (t == u"P") {
+        letraLegal_ = QStringLiteral("P");
+        activarGrupo(agricolas, false, limpiar);
+        activarEmp(false, limpiar);
+        activarGrupo(cuotas, false, limpiar);
+    } else if (t == u"E") {
+        letraLegal_ = QStringLiteral("E");
+        activarGrupo(agricolas, false, limpiar);
+        activarEmp(simple, limpiar);
+        activarGrupo(cuotas, simple, limpiar);
+    }
+}
+
+std::optional<FilaLegalIva> ActividadIva::filaLegal(const QString& epigrafe) {
+    if (!legal_.isOpen())
+        return std::nullopt;
+    try {
+        legal_.seek(QStringLiteral("="), {QStringLiteral("E"), QStringLiteral("I"), letraLegal_,
+                                          epigrafe});
+        if (legal_.noMatch())
+            return std::nullopt;
+        FilaLegalIva f;
+        f.descripcion = legal_.value(QStringLiteral("Descripcion")).toString();
+        for (int r = 0; r < 7; ++r) {
+            f.modulos[r] = legal_.value(u"Descrip" + QString::number(r + 1) + u'L').toString();
+            f.precios[r] = ImporteLegalIva(legal_.value(u"Precio" + QString::number(r + 1)));
+        }
+        f.porTrimestre = NumeroLegalIva(legal_.value(QStringLiteral("PorTrimestre")));
+        f.porMinimo = NumeroLegalIva(legal_.value(QStringLiteral("PorMinimo")));
+        f.porAgraria = NumeroLegalIva(legal_.value(QStringLiteral("PorAgraria")));
+        if (impuesto_ == Impuesto::IVA)
+            f.exceso = NumeroLegalIva(legal_.value(QStringLiteral("Exceso")));
+        return f;
+    } catch (const ErrorSistema& e) {
+        TratarError(objectName(), QStringLiteral("CambiarEpigrafe()"), e,
+                    impuesto_ == Impuesto::IVA ? QStringLiteral("LegalIVA")
+                                               : QStringLiteral("LegalIGIC"));
+        return std::nullopt;
+    }
+}
+
+void ActividadIva::presentarEpigrafe(const FilaLegalIva& fila) {
+    QStringList c = textos();
+    PresentarEpigrafeIva(c, fila, simplificada(), tipo(), impuesto_);
+    volcar(c);
+}
+
+bool ActividadIva::CambiarEpigrafe(const QString& epigrafe) {
+    const std::optional<FilaLegalIva> fila = filaLegal(epigrafe);
+    if (!fila) {
+        Dialogos::Informacion(u"El epígrafe " + epigrafe + u" no existe.");
+        return false;
+    }
+    const QStringList c = textos();
+    const Importe precio1 = LeerImporte(c[kIvaPrecio1].trimmed()).value_or(Importe());
+    const bool indiceDado =
+        !LeerImporte(c[kIvaIndiceAgricola].trimmed()).value_or(Importe()).esCero();
+    // Both cards: an unchanged agricultural epigraph is refilled only while it has no index.
+    if (precio1 == fila->precios[0] && epigrafe == epigrafeGuardado_ &&
+        (letraLegal_ != u"A" || indiceDado))
+        return true;
+    bool rellenado = false;
+    if (epigrafe != epigrafeGuardado_ && !epigrafeGuardado_.isEmpty()) {
+        if (Dialogos::Mensaje(
+                QStringLiteral("El epígrafe ha cambiado. ¿Desea inicializar los campos?"),
+                Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta,
+                QStringLiteral("Información")) == Dialogos::Respuesta::Si) {
+            QStringList t = textos();
+            for (int n = kIvaUnidad1; n < kIvaUnidad1 + 7; ++n)
+                t[n] = ImporteConMiles(Importe());
+            volcar(t);
+            presentarEpigrafe(*fila);
+            rellenado = true;
+        }
+    } else {
+        presentarEpigrafe(*fila);
+        for (int n = kIvaUnidad1; n < kIvaUnidad1 + 7; ++n)
+            CalRdtoAct(n);
+        if (impuesto_ == Impuesto::IVA)
+            CalRdtoActAgr();
+        rellenado = true;
+    }
+    // A refilled index and percentage reach the agricultural quarters at once.
+    if (rellenado && agricolaSimplificada())
+        for (int f = kIvaIngresos1; f < kIvaIngresos1 + 3; ++f)
+            CalRdtoAgrAgr(f);
+    epigrafeGuardado_ = epigrafe;
+    return true;
+}
+
+void ActividadIva::BuscarEpigrafe() {
+    QLineEdit* campo = Cmp(kIvaEpigrafe);
+    if (!campo)
+        return;
+    if (regimen() != u"S") {
+        const QString actividad = Cmp(kIvaTipoActividad) ? Cmp(kIvaTipoActividad)->text() : QString();
+        if (actividad.trimmed().isEmpty()) {
+            Dialogos::Informacion(
+                QStringLiteral("Para visualizar los epígrafes se ha de informar una Actividad."));
+            return;
+        }
+        // The list writes the chosen epigraph and description into fields 1 and 2.
+        PunteroEspera espera;
+        TipoEPIGRAFE lista(this);
+        PonerTag(&lista, objectName());
+        lista.setProperty("Parametros", QString::number(TipoActividadNum(actividad)));
+        lista.exec();
+        return;
+    }
+    PeticionBrw peticion;
+    peticion.nombre = impuesto_ == Impuesto::IVA ? QStringLiteral("LegalIVA") : QStringLiteral("IGIC");
+    peticion.tipoActividad = letraLegal_;
+    peticion.moneda = QStringLiteral("E");
+    peticion.epigrafe = campo->text().trimmed();
+    const QString elegido = LlamarBrw(peticion).trimmed();
+    if (elegido.isEmpty())
+        return;
+    campo->setText(elegido);
+    if (CambiarEpigrafe(elegido) && Cmp(kIvaDescripcion))
+        Cmp(kIvaDescripcion)->setFocus();
+}
+
+void ActividadIva::tomarEpigrafeGuardado() {
+    Recordset* rs = recordset();
+    epigrafeGuardado_.clear();
+    if (!rs || !hayRegistros())
+        return;
+    try {
+        if (!rs->eof() && !rs->bof())
+            epigrafeGuardado_ = rs->value(QStringLiteral("Epigrafe")).toString().trimmed();
+    } catch (const ErrorSistema&) {
+    }
+}
+
+void ActividadIva::LbOp_Click(int indice) {
+    QPointer<ActividadIva> yo(this);
+    VentanaFichero::LbOp_Click(indice);
+    if (!yo)
+        return;
+    if (indice == 3)
+        aplicarTipoRegimen(false); // a new record gets every field enabled by the engine
+    if (recordset())
+        tomarEpigrafeGuardado();
+}
+
+void ActividadIva::LbMov_Click(int indice) {
+    VentanaFichero::LbMov_Click(indice);
+    tomarEpigrafeGuardado();
+}
+
+bool ActividadIva::eventFilter(QObject* objeto, QEvent* evento) {
+    if (objeto == imBrw_) {
+        if (evento->type() == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent*>(evento)->button() == Qt::LeftButton) {
+            BuscarEpigrafe();
+            return true;
+        }
+        return false;
+    }
+    if (evento->type() == QEvent::FocusIn)
+        if (auto* campo = qobject_cast<QLineEdit*>(objeto))
+            imBrw_->enfocado(campo, Cmp(kIvaEpigrafe));
+    if (evento->type() == QEvent::KeyPress) {
+        auto* tecla = static_cast<QKeyEvent*>(evento);
+        auto* campo = qobject_cast<QLineEdit*>(objeto);
+        if (campo && campo == Cmp(kIvaEpigrafe)) {
+            if (tecla->key() == Qt::Key_L && tecla->modifiers() == Qt::ControlModifier) {
+                BuscarEpigrafe();
+                return true;
+            }
+            if ((tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) &&
+                regimen() == u"S") {
+                campo->setText(campo->text().trimmed());
+                CambiarEpigrafe(campo->text());
+            }
+        }
+        for (int n = kIvaUnidad1; n < kIvaUnidad1 + 7; ++n)
+            if (campo && campo == Cmp(n) && Cmp(n + 23) && Cmp(n + 23)->text().trimmed().isEmpty() &&
+                !tecla->text().isEmpty() && tecla->text().at(0).isPrint())
+                return true; // a module without a name takes no units
+    }
+    return VentanaFichero::eventFilter(objeto, evento);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+
+// Shows the card on the record of the key, modal; it deletes itself when it closes.
+template <class Ventana, class Crear>
+QWidget* AbrirActividad(const QString& clave, Crear crear) {
+    Ventana* ventana = crear();
+    ventana->setWindowFlag(Qt::Window);
+    ventana->setWindowModality(Qt::ApplicationModal);
+    PonerTag(ventana, clave);
+    ventana->show();
+    if (!ventana->abrir()) {
+        ventana->deleteLater();
+        return nullptr;
+    }
+    ventana->setAttribute(Qt::WA_DeleteOnClose, true);
+    return ventana;
+}
+
+template <class Dialogo>
+void AbrirRegularizacionIva(VentanaRegistro& tarjeta) {
+    auto* actividad = dynamic_cast<ActividadIva*>(&tarjeta);
+    if (!actividad)
+        return;
+    Dialogo dialogo(*actividad, actividad);
+    dialogo.exec();
+}
+
+} // namespace
+
+void RegistrarActividadesIva() {
+    RegistrarCarpeta(4, [](const QString& codigo, const QString& clave) {
+        return AbrirActividad<ActividadIva>(clave, [&] {
+            return new ActividadIva(Impuesto::IVA, codigo, QApplication::activeWindow());
+        });
+    });
+    RegistrarCarpeta(9, [](const QString& codigo, const QString& clave) {
+        return AbrirActividad<ActividadIva>(clave, [&] {
+            return new ActividadIva(Impuesto::IGIC, codigo, QApplication::activeWindow());
+        });
+    });
+    RegistrarCarpeta(2, [](const QString& codigo, const QString& clave) {
+        return AbrirActividad<Agrarias>(
+            clave, [&] { return new Agrarias(codigo, QApplication::activeWindow()); });
+    });
+    RegistrarRegularizacion(QStringLiteral("Regula"), &AbrirRegularizacionIva<RegulaIva>);
+    RegistrarRegularizacion(QStringLiteral("RegulaIGIC"), &AbrirRegularizacionIva<RegulaIva>);
+    RegistrarRegularizacion(QStringLiteral("RegulaAgr"), &AbrirRegularizacionIva<RegulaAgr>);
+}

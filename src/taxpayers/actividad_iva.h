@@ -1,0 +1,80 @@
+#pragma once
+
+#include "maintenance/ventana_fichero.h"
+#include "platform/db/recordset.h"
+#include "taxpayers/calculo_iva.h"
+
+#include <functional>
+#include <optional>
+
+// The VAT activity card "IVA" (folder 4) and the IGIC activity card "IGIC" (folder 9): one
+// window with the tax's rules. Besides the record engine's work it enables the field groups by
+// activity type and regime, fills the module rows from the legal epigraph table and computes the
+// module quotas and the quarterly quotas; the regularisation windows write their results into it
+// and call its quarter computations.
+class BotonEpigrafe;
+
+class ActividadIva : public VentanaFichero {
+public:
+    ActividadIva(Impuesto impuesto, const QString& codigo, QWidget* padre = nullptr);
+
+    // Opens the legal table and the taxpayer's rows and shows the record of the Tag. False when
+    // the window closed at once.
+    bool abrir();
+    // The lookup image beside the epigraph field.
+    QLabel* ImBrw() const;
+
+    Impuesto impuesto() const { return impuesto_; }
+    // The activity type and regime codes of fields 0 and 7 ("E", "S" ...).
+    QString tipo() const;
+    QString regimen() const;
+
+    // The quarterly quotas of an activity under the simplified regime (type "E", regime "S");
+    // any other activity is left as it is.
+    void CalRdtoActAgr();
+    // The agricultural quota of the quarter of income field 23 to 26, and the fourth quarter.
+    void CalRdtoAgrAgr(int campo);
+    // The quota of module row 12 to 18 and the annual accrued quota.
+    void CalRdtoAct(int campo);
+    // Checks the epigraph against the legal table and brings the card in line with it. A missing
+    // epigraph is reported and changes nothing.
+    bool CambiarEpigrafe(const QString& epigrafe);
+    // The epigraph lookup of field 1 (Ctrl+L).
+    void BuscarEpigrafe();
+
+    void LbOp_Click(int indice) override;
+    void LbMov_Click(int indice) override;
+
+    // The texts of fields 0 to 85 (empty where the card has no field).
+    QStringList textos() const;
+    // Writes the texts that changed into the fields, with the busy flag down so that no
+    // recalculation starts.
+    void volcar(const QStringList& campos);
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    void campoCambiado(int indice);
+    void aplicarTipoRegimen(bool limpiar);
+    void activarGrupo(const QList<int>& campos, bool activar, bool limpiar);
+    void activarEmp(bool activar, bool limpiar);
+    std::optional<FilaLegalIva> filaLegal(const QString& epigrafe);
+    void presentarEpigrafe(const FilaLegalIva& fila);
+    void tomarEpigrafeGuardado();
+    bool simplificada() const;
+    bool agricolaSimplificada() const;
+    // Runs a computation over the texts and writes them back; an error is shown or reported
+    // under the procedure's name, and the fields written before it keep their texts.
+    void calcular(const QString& procedimiento, const std::function<void(QStringList&)>& calculo);
+
+    Impuesto impuesto_;
+    Recordset legal_;
+    BotonEpigrafe* imBrw_ = nullptr;
+    QString epigrafeGuardado_;
+    QString letraLegal_ = QStringLiteral("E");
+};
+
+// Registers the VAT and IGIC cards (folders 4 and 9), the agricultural card (folder 2) and the
+// regularisations "Regula", "RegulaIGIC" and "RegulaAgr".
+void RegistrarActividadesIva();

@@ -1,0 +1,194 @@
+#include "taxpayers/agrarias.h"
+
+#include "core/bases_datos.h"
+#include "core/propiedades_control.h"
+#include "core/tratar_error.h"
+#include "maintenance/brw_llamada.h"
+#include "platform/db/constantes_dao.h"
+#include "platform/text/importe.h"
+#include "platform/ui/dialogos.h"
+#include "taxpayers/boton_epigrafe.h"
+#include "taxpayers/calculo_agrario.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+
+Agrarias::Agrarias(const QString& codigo, QWidget* padre)
+    : VentanaFichero(QStringLiteral("Agrarias"), QStringLiteral("Actividades Agrícolas"), 2, codigo,
+                     {{0, "&Epígrafe"},
+                      {1, "Descripción"},
+                      {6, "Jóvenes"},
+                      {7, "Ingresos 1T"},
+                      {11, "Tipo 2% 1T"},
+                      {19, "Red. jovenes 1T"},
+                      {23, "Retención 1T"},
+                      {27, "Cuota 1T"},
+                      {31, "Rdto.  neto ejercicio anterior"}},
+                     padre) {
+    PonerTag(LbVub(), QStringLiteral("1"));
+    imBrw_ = new BotonEpigrafe(this);
+    imBrw_->installEventFilter(this);
+    // The general reduction is kept for the entries' accumulation, not typed here.
+    for (int i = kAgrReduccion1; i < kAgrReduccion1 + 4; ++i)
+        if (QLineEdit* c = Cmp(i))
+            c->setEnabled(false);
+    for (int i = 0; i < kCamposAgrarias; ++i)
+        if (QLineEdit* campo = Cmp(i))
+            connect(campo, &QLineEdit::textChanged, this, [this, i] { campoCambiado(i); });
+}
+
+bool Agrarias::abrir() {
+    const auto legal = ConReintento(objectName(), QStringLiteral("AbrirFicheros%()"),
+                                    QStringLiteral("LegalModulos"), [] {
+        Recordset rs = DbLegal.openRecordset(QStringLiteral("LegalModulos"), TipoRecordset::Tabla);
+        rs.setIndex(QStringLiteral("Principal"));
+        return rs;
+    });
+    if (!legal) {
+        descargar();
+        return false;
+    }
+    legal_ = *legal;
+    if (!VentanaFichero::abrir())
+        return false;
+    tomarEpigrafeActual();
+    return true;
+}
+
+QLabel* Agrarias::ImBrw() const {
+    return imBrw_;
+}
+
+bool Agrarias::CambiarEpigrafe(const QString& epigrafe) {
+    try {
+        legal_.seek(QStringLiteral("="), {QStringLiteral("E"), QStringLiteral("R"),
+                                          QStringLiteral("A"), epigrafe});
+        if (legal_.noMatch()) {
+            Dialogos::Informacion(u"El epígrafe " + epigrafe + u" no existe.");
+            return false;
+        }
+        const QString descripcion = legal_.value(QStringLiteral("Descripcion")).toString();
+        PonerTag(LbVub(), QStringLiteral("0"));
+        if (QLineEdit* c = Cmp(1))
+            c->setText(descripcion);
+        PonerTag(LbVub(), QStringLiteral("1"));
+    } catch (const ErrorSistema& e) {
+        TratarError(objectName(), QStringLiteral("CambiarEpigrafe()"), e,
+                    QStringLiteral("LegalModulos"));
+        return false;
+    }
+    epigrafeActual_ = epigrafe;
+    return true;
+}
+
+void Agrarias::CalAgrarias(int campo) {
+    QStringList t;
+    for (int i = 0; i < kCamposAgrarias; ++i)
+        t.append(Cmp(i) ? Cmp(i)->text() : QString());
+    try {
+        ::CalAgrarias(t, campo);
+    } catch (const ErrorSistema& e) {
+        if (e.numero() == Importe::kErrorDesbordamiento)
+            Dialogos::Informacion(
+                QStringLiteral("El valor introducido o calculado es muy grande para el campo."));
+        else
+            TratarError(objectName(), QStringLiteral("CalAgrarias()"), e);
+        return;
+    }
+    // The computed fields start no computation of their own.
+    PonerTag(LbVub(), QStringLiteral("0"));
+    for (int i = 0; i < kCamposAgrarias; ++i)
+        if (QLineEdit* c = Cmp(i); c && c->text() != t[i])
+            c->setText(t[i]);
+    PonerTag(LbVub(), QStringLiteral("1"));
+}
+
+void Agrarias::campoCambiado(int n) {
+    if (Tag(LbVub()) == u"0")
+        return;
+    if (n == kAgrIndiceJovenes) {
+        for (int f = kAgrIngresos1; f < kAgrIngresos1 + 4; ++f)
+            CalAgrarias(f);
+    } else if ((n >= kAgrIngresos1 && n < kAgrIngresos1 + 4) ||
+               (n >= kAgrRetencion1 && n < kAgrRetencion1 + 4)) {
+        CalAgrarias(n);
+    }
+}
+
+void Agrarias::buscarEpigrafe() {
+    QLineEdit* campo = Cmp(0);
+    if (!campo)
+        return;
+    PeticionBrw peticion;
+    peticion.nombre = QStringLiteral("LegalModulos");
+    peticion.tipoActividad = QStringLiteral("A");
+    peticion.moneda = QStringLiteral("E");
+    peticion.epigrafe = campo->text().trimmed();
+    const QString elegido = LlamarBrw(peticion).trimmed();
+    if (elegido.isEmpty())
+        return;
+    campo->setText(elegido);
+    if (CambiarEpigrafe(elegido) && Cmp(1))
+        Cmp(1)->setFocus();
+}
+
+void Agrarias::tomarEpigrafeActual() {
+    Recordset* rs = recordset();
+    if (!rs || !hayRegistros())
+        return;
+    try {
+        if (!rs->eof() && !rs->bof())
+            epigrafeActual_ = rs->value(QStringLiteral("Epigrafe")).toString().trimmed();
+    } catch (const ErrorSistema&) {
+    }
+}
+
+void Agrarias::LbOp_Click(int indice) {
+    QPointer<Agrarias> yo(this);
+    VentanaFichero::LbOp_Click(indice);
+    if (yo && recordset())
+        tomarEpigrafeActual();
+}
+
+void Agrarias::LbMov_Click(int indice) {
+    VentanaFichero::LbMov_Click(indice);
+    tomarEpigrafeActual();
+}
+
+bool Agrarias::eventFilter(QObject* objeto, QEvent* evento) {
+    if (objeto == imBrw_) {
+        if (evento->type() == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent*>(evento)->button() == Qt::LeftButton) {
+            buscarEpigrafe();
+            return true;
+        }
+        return false;
+    }
+    if (evento->type() == QEvent::FocusIn)
+        if (auto* campo = qobject_cast<QLineEdit*>(objeto))
+            imBrw_->enfocado(campo, Cmp(0));
+    if (evento->type() == QEvent::KeyPress && objeto == Cmp(0)) {
+        auto* tecla = static_cast<QKeyEvent*>(evento);
+        QLineEdit* campo = Cmp(0);
+        if (tecla->key() == Qt::Key_L && tecla->modifiers() == Qt::ControlModifier) {
+            buscarEpigrafe();
+            return true;
+        }
+        if ((tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) &&
+            tecla->modifiers() == Qt::NoModifier) {
+            const QString epigrafe = campo->text().trimmed();
+            campo->setText(epigrafe);
+            if (epigrafe.isEmpty()) {
+                Dialogos::Informacion(QStringLiteral("Se ha de informar un epígrafe."));
+                campo->setText(epigrafeActual_);
+                return true;
+            }
+            if (!CambiarEpigrafe(epigrafe))
+                return true; // the focus stays on the epigraph
+        }
+    }
+    return VentanaFichero::eventFilter(objeto, evento);
+}

@@ -1,0 +1,483 @@
+#include "taxpayers/actividad_iva.h"
+#include "taxpayers/agrarias.h"
+#include "taxpayers/regula_agraria.h"
+#include "taxpayers/regula_iva.h"
+
+#include "apoyo/apoyo.h"
+#include "core/bases_datos.h"
+#include "core/instalacion_prueba.h"
+#include "core/propiedades_control.h"
+#include "core/rutinas_tablas.h"
+#include "maintenance/ventana_registro.h"
+#include "platform/db/constantes_dao.h"
+#include "platform/text/formato.h"
+#include "platform/text/importe.h"
+#include "platform/ui/dialogos_guion.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+using Dialogos::Respuesta;
+
+const QString kTitular = QStringLiteral("A1");
+
+class ActividadesIva : public ::testing::Test {
+protected:
+    ActividadesIva() {
+        instalacion.sembrar();
+        EXPECT_EQ(AbrirBDs(), kBDsAbiertas);
+        // The start-up's upgrade of the table structures.
+        ReformatearDbApl(DbDatos);
+        Espacio().setEsperaBloqueo(0);
+        Servicios() = ServiciosMantenimiento();
+        RegistrarActividadesIva();
+        guion.responder(Respuesta::Si, QStringLiteral("¿Crear un registro ahora?"));
+    }
+    ~ActividadesIva() override { Servicios() = ServiciosMantenimiento(); }
+
+    template <class Ventana>
+    void Activar(Ventana& v) {
+        v.show();
+        v.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&v));
+    }
+
+    std::unique_ptr<ActividadIva> AbrirTarjeta(Impuesto impuesto) {
+        auto v = std::make_unique<ActividadIva>(impuesto, kTitular);
+        Activar(*v);
+        EXPECT_TRUE(v->abrir());
+        return v;
+    }
+
+    static void Tecla(int tecla, Qt::KeyboardModifiers estado = {}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(tecla), estado);
+    }
+
+    // A column of the taxpayer's only row of the table, as money.
+    static Importe Columna(const QString& tabla, const QString& columna) {
+        Recordset rs = DbDatos.openRecordset(
+            QStringLiteral("SELECT [%1] FROM [%2] WHERE Codigo = ?").arg(columna, tabla),
+            {kTitular}, TipoRecordset::Snapshot);
+        if (rs.eof())
+            return Importe::desdeEntero(-999999);
+        const QVariant v = rs.value(0);
+        return v.metaType() == QMetaType::fromType<Importe>()
+                   ? v.value<Importe>()
+                   : Importe::desdeDouble(v.toDouble()).value_or(Importe());
+    }
+
+    static Importe Euros(const char* texto) { return *Importe::desdeTexto(QString::fromLatin1(texto)); }
+
+    // Ctrl+R on the card with the regularisation dialog handled by accion.
+    template <class Dialogo>
+    void Regularizar(ActividadIva& v, std::function<void(Dialogo&)> accion) {
+        bool visto = false;
+        QTimer::singleShot(0, [&] {
+            auto* d = dynamic_cast<Dialogo*>(QApplication::activeModalWidget());
+            if (!d) {
+                // Another dialog opened: closed, so that the test fails instead of waiting.
+                if (auto* otro = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                    otro->reject();
+                return;
+            }
+            visto = true;
+            // The offscreen platform activates a window only when asked.
+            d->activateWindow();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return d->isActiveWindow(); }));
+            accion(*d);
+            if (d->isVisible())
+                d->reject();
+        });
+        v.Cmp(1)->setFocus();
+        Tecla(Qt::Key_R, Qt::ControlModifier);
+        EXPECT_TRUE(visto) << "no se abrió la regularización";
+    }
+
+    // An agricultural epigraph in the legal tables, which ship without one.
+    static void EpigrafeAgrarioLegal() {
+        CerrarBDs();
+        BaseDatos legal = Espacio().openDatabase(RutaLegal(), false, false, ConectarConClave());
+        legal.execute(QStringLiteral("INSERT INTO LegalIVA (Moneda, Registro, Tipo, Epigrafe, "
+                                     "Descripcion, PorAgraria, PorTrimestre, Exceso) VALUES "
+                                     "('E', 'I', 'A', '0100', 'Olivar', 0.12, 30, 1.5)"));
+        legal.execute(QStringLiteral("INSERT INTO LegalModulos (Moneda, Registro, Tipo, Epigrafe, "
+                                     "Descripcion) VALUES ('E', 'R', 'A', '0100', 'Olivar')"));
+        legal.close();
+        EXPECT_EQ(AbrirBDs(), kBDsAbiertas);
+    }
+
+    InstalacionPrueba instalacion;
+    InformadorGrabador informador;
+    Dialogos::Guion guion;
+};
+
+// A simplified-VAT café: its modules from the legal table, its quarters, the regularisation
+// accepted and the row stored with every figure.
+TEST_F(ActividadesIva, CafeteriaEnIvaSimplificadoRegularizada) {
+    auto v = AbrirTarjeta(Impuesto::IVA);
+    v->Cmp(7)->setText(QStringLiteral("IVA simplificado"));
+    Teclear(v->Cmp(1), QStringLiteral("4191"));
+    Tecla(Qt::Key_Return);
+    EXPECT_EQ(v->Cmp(35)->text(), QStringLiteral("Personal emplea")); // a 15-character field
+    EXPECT_EQ(v->Cmp(42)->text(), QStringLiteral("1.693,54"));
+    EXPECT_EQ(v->Cmp(57)->text(), QStringLiteral("6,00"));
+    EXPECT_EQ(v->Cmp(8)->text(), QStringLiteral("20,00"));
+    Teclear(v->Cmp(2), QStringLiteral("Cafe Sol"));
+    Teclear(v->Cmp(12), QStringLiteral("2"));
+    Teclear(v->Cmp(13), QStringLiteral("50"));
+    Teclear(v->Cmp(14), QStringLiteral("10"));
+    EXPECT_EQ(v->Cmp(49)->text(), QStringLiteral("3.387,08"));
+    EXPECT_EQ(v->Cmp(56)->text(), QStringLiteral("4.046,28"));
+    EXPECT_EQ(v->Cmp(31)->text(), QStringLiteral("242,78"));
+    EXPECT_EQ(v->Cmp(34)->text(), QStringLiteral("0,00"));
+    // A module without a name takes no units.
+    Teclear(v->Cmp(15), QStringLiteral("7"));
+    EXPECT_TRUE(v->Cmp(15)->text().remove(u'0').remove(u',').isEmpty()) << v->Cmp(15)->text().toStdString();
+
+    Regularizar<RegulaIva>(*v, [](RegulaIva& d) {
+        EXPECT_EQ(d.objectName(), QStringLiteral("Regula"));
+        EXPECT_EQ(d.Cmp(13)->text(), QStringLiteral("2,00"));
+        EXPECT_EQ(d.LbImp(15)->text(), QStringLiteral("4.046,28"));
+        Teclear(d.Cmp(21), QStringLiteral("500"));
+        EXPECT_EQ(d.LbImp(19)->text(), QStringLiteral("3.505,82"));
+        QTest::mouseClick(d.CmOp(1), Qt::LeftButton);
+    });
+    EXPECT_EQ(v->Cmp(68)->text(), QStringLiteral("3.505,82"));
+    EXPECT_EQ(v->Cmp(34)->text(), QStringLiteral("2.777,48"));
+    EXPECT_EQ(Tag(v->LbOp(1)), QStringLiteral("*"));
+    v->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return v->isActiveWindow(); }));
+    v->Cmp(1)->setFocus();
+    Tecla(Qt::Key_G, Qt::ControlModifier);
+
+    const QString iva = QStringLiteral("Iva");
+    const struct {
+        const char* columna;
+        const char* importe;
+    } filas[] = {
+        {"RendimientoPrevio", "4046.28"}, {"CuotaTrimestre1", "242.78"},
+        {"CuotaTrimestre3", "242.78"},    {"CuotaTrimestre4", "2777.48"},
+        {"CuotaDevengada", "4046.28"},    {"CuotaSoportada", "500"},
+        {"Por1Devengada", "40.46"},       {"Resultado", "3505.82"},
+        {"CuotaMinima", "809.26"},        {"CuotaDerivada", "3505.82"},
+        {"UnidadRegularizada2", "50"},
+    };
+    for (const auto& f : filas)
+        EXPECT_EQ(Columna(iva, QString::fromLatin1(f.columna)), Euros(f.importe)) << f.columna;
+
+    // Shown again, the record keeps its own description and quarters: presenting it refills
+    // nothing from the legal table.
+    v->close();
+    v = AbrirTarjeta(Impuesto::IVA);
+    EXPECT_EQ(v->Cmp(2)->text(), QStringLiteral("Cafe Sol"));
+    EXPECT_EQ(v->Cmp(34)->text(), QStringLiteral("2.777,48"));
+    EXPECT_EQ(v->Cmp(68)->text(), QStringLiteral("3.505,82"));
+    EXPECT_TRUE(Tag(v->LbOp(1)).isEmpty());
+    EXPECT_TRUE(informador.llamadas.isEmpty());
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+}
+
+// An agricultural VAT activity whose epigraph the legal table lacks: reported once, nothing
+// written; its quarters from the typed index, and Ctrl+R opens the agricultural regularisation.
+TEST_F(ActividadesIva, ActividadAgrariaConSuRegularizacion) {
+    auto v = AbrirTarjeta(Impuesto::IVA);
+    v->Cmp(0)->setText(QStringLiteral("AGRARIA"));
+    v->Cmp(7)->setText(QStringLiteral("IVA simplificado"));
+    Teclear(v->Cmp(9), QStringLiteral("0,12"));
+    Teclear(v->Cmp(57), QStringLiteral("30"));
+    Teclear(v->Cmp(23), QStringLiteral("10000"));
+    Teclear(v->Cmp(24), QStringLiteral("5000"));
+    Teclear(v->Cmp(26), QStringLiteral("2000"));
+    EXPECT_EQ(v->Cmp(31)->text(), QStringLiteral("360,00"));
+    EXPECT_EQ(v->Cmp(32)->text(), QStringLiteral("180,00"));
+    EXPECT_EQ(v->Cmp(83)->text(), QStringLiteral("1.200,00"));
+
+    guion.responder(Respuesta::Aceptar, QStringLiteral("El epígrafe 0100 no existe."));
+    v->Cmp(1)->setFocus();
+    const QStringList antes = v->textos();
+    Teclear(v->Cmp(1), QStringLiteral("0100"));
+    Tecla(Qt::Key_Return);
+    QStringList despues = v->textos();
+    despues[1] = antes[1];
+    EXPECT_EQ(despues, antes);
+    EXPECT_EQ(guion.textos().filter(QStringLiteral("no existe")).size(), 1);
+
+    Regularizar<RegulaAgr>(*v, [](RegulaAgr& d) {
+        EXPECT_EQ(d.Cmp(0)->text(), QStringLiteral("17.000,00"));
+        EXPECT_EQ(d.LbImp(1)->text(), QStringLiteral("2.040,00"));
+        EXPECT_EQ(d.LbImp(3)->text(), QStringLiteral("2.019,60"));
+        QTest::mouseClick(d.CmOp(1), Qt::LeftButton);
+    });
+    EXPECT_EQ(v->Cmp(34)->text(), QStringLiteral("1.479,60"));
+    v->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return v->isActiveWindow(); }));
+    v->Cmp(1)->setFocus();
+    Tecla(Qt::Key_G, Qt::ControlModifier);
+    const QString iva = QStringLiteral("Iva");
+    EXPECT_EQ(Columna(iva, QStringLiteral("CuotaDevengada")), Euros("2040"));
+    EXPECT_EQ(Columna(iva, QStringLiteral("Por1Devengada")), Euros("20.40"));
+    EXPECT_EQ(Columna(iva, QStringLiteral("CuotaDerivada")), Euros("2019.60"));
+    EXPECT_EQ(Columna(iva, QStringLiteral("CuotaTrimestre4")), Euros("1479.60"));
+    EXPECT_EQ(Columna(iva, QStringLiteral("CuotaTrimestre1")), Euros("360"));
+    EXPECT_TRUE(informador.llamadas.isEmpty());
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+}
+
+// An IGIC activity regularised with a refund from other countries: the refund is stored with the
+// card and comes back when the card and its regularisation are opened again.
+TEST_F(ActividadesIva, IgicConReembolsoDeOtrosPaises) {
+    // A data database of a release without the column gets it from the start-up's upgrade.
+    DbDatos.execute(QStringLiteral("ALTER TABLE [IGIC] DROP COLUMN [CuotaOtrosPaises]"));
+    ASSERT_FALSE(ExisteCampo(DbDatos.tableDefs().item(QStringLiteral("IGIC")),
+                             QStringLiteral("CuotaOtrosPaises")));
+    ReformatearDbApl(DbDatos);
+    ASSERT_TRUE(ExisteCampo(DbDatos.tableDefs().item(QStringLiteral("IGIC")),
+                            QStringLiteral("CuotaOtrosPaises")));
+    {
+        auto v = AbrirTarjeta(Impuesto::IGIC);
+        v->Cmp(7)->setText(QStringLiteral("IVA simplificado"));
+        Teclear(v->Cmp(1), QStringLiteral("6731"));
+        Teclear(v->Cmp(2), QStringLiteral("Bar"));
+        Teclear(v->Cmp(35), QStringLiteral("Personal"));
+        Teclear(v->Cmp(42), QStringLiteral("1000"));
+        Teclear(v->Cmp(57), QStringLiteral("25"));
+        Teclear(v->Cmp(12), QStringLiteral("2"));
+        Teclear(v->Cmp(19), QStringLiteral("100"));
+        EXPECT_EQ(v->Cmp(56)->text(), QStringLiteral("2.000,00"));
+        EXPECT_EQ(v->Cmp(31)->text(), QStringLiteral("507,00")); // 500 and 7 % of the lottery
+        Regularizar<RegulaIva>(*v, [](RegulaIva& d) {
+            EXPECT_EQ(d.objectName(), QStringLiteral("RegulaIGIC"));
+            EXPECT_EQ(d.Cmp(20)->text(), QStringLiteral("7,00")); // the card's 7 %
+            Teclear(d.Cmp(21), QStringLiteral("500"));
+            Teclear(d.Cmp(22), QStringLiteral("100"));
+            // 2.007 − 500 − 20,07 − 100
+            EXPECT_EQ(d.LbImp(19)->text(), QStringLiteral("1.386,93"));
+            QTest::mouseClick(d.CmOp(1), Qt::LeftButton);
+        });
+        EXPECT_EQ(v->Cmp(34)->text(), QStringLiteral("-120,07")); // 1.386,93 − 507 − 500 − 500
+        v->activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return v->isActiveWindow(); }));
+        v->Cmp(1)->setFocus();
+        Tecla(Qt::Key_G, Qt::ControlModifier);
+        EXPECT_EQ(Columna(QStringLiteral("IGIC"), QStringLiteral("CuotaOtrosPaises")), Euros("100"));
+        EXPECT_EQ(Columna(QStringLiteral("IGIC"), QStringLiteral("CuotaDerivada")),
+                  Euros("1386.93"));
+        v->close();
+    }
+    auto v = AbrirTarjeta(Impuesto::IGIC);
+    // The stored record shows as it was saved, computed fields included.
+    EXPECT_EQ(v->Cmp(72)->text(), QStringLiteral("100,00"));
+    EXPECT_EQ(v->Cmp(56)->text(), QStringLiteral("2.000,00"));
+    EXPECT_EQ(v->Cmp(31)->text(), QStringLiteral("507,00"));
+    EXPECT_EQ(v->Cmp(35)->text(), QStringLiteral("Personal"));
+    EXPECT_TRUE(v->Cmp(12)->isEnabled());
+    Regularizar<RegulaIva>(*v, [](RegulaIva& d) {
+        EXPECT_EQ(d.Cmp(22)->text(), QStringLiteral("100,00"));
+        EXPECT_EQ(d.LbImp(19)->text(), QStringLiteral("1.386,93"));
+        QTest::mouseClick(d.CmOp(0), Qt::LeftButton);
+    });
+    EXPECT_TRUE(Tag(v->LbOp(1)).isEmpty()); // "&Salir" leaves the card untouched
+    EXPECT_TRUE(informador.llamadas.isEmpty());
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+}
+
+// An agricultural IGIC activity goes to the agricultural regularisation, as in the VAT card.
+TEST_F(ActividadesIva, IgicAgrariaAbreLaRegularizacionAgraria) {
+    auto v = AbrirTarjeta(Impuesto::IGIC);
+    v->Cmp(0)->setText(QStringLiteral("AGRARIA"));
+    v->Cmp(7)->setText(QStringLiteral("IVA simplificado"));
+    Teclear(v->Cmp(1), QStringLiteral("0100"));
+    Teclear(v->Cmp(9), QStringLiteral("0,1"));
+    Teclear(v->Cmp(57), QStringLiteral("50"));
+    Teclear(v->Cmp(23), QStringLiteral("1000"));
+    EXPECT_EQ(v->Cmp(31)->text(), QStringLiteral("50,00"));
+    Regularizar<RegulaAgr>(*v, [](RegulaAgr& d) {
+        EXPECT_EQ(d.LbImp(3)->text(), QStringLiteral("99,00"));
+        QTest::mouseClick(d.CmOp(1), Qt::LeftButton);
+    });
+    EXPECT_EQ(v->Cmp(68)->text(), QStringLiteral("99,00"));
+    EXPECT_EQ(v->Cmp(34)->text(), QStringLiteral("49,00"));
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+}
+
+// A quota too large for money is told, and the window stays open.
+TEST_F(ActividadesIva, UnDesbordamientoSeAvisaYLaVentanaSigue) {
+    auto v = AbrirTarjeta(Impuesto::IGIC);
+    Teclear(v->Cmp(35), QStringLiteral("Personal"));
+    Teclear(v->Cmp(42), QStringLiteral("99999999999"));
+    Teclear(v->Cmp(12), QStringLiteral("9999"));
+    EXPECT_TRUE(guion.textos().contains(
+        QStringLiteral("El valor introducido o calculado es muy grande para el campo.")));
+    EXPECT_TRUE(v->isVisible());
+    EXPECT_TRUE(informador.llamadas.isEmpty());
+}
+
+// The epigraph lookup of a simplified activity is the legal browse of the card's tax.
+TEST_F(ActividadesIva, ConsultaDeEpigrafes) {
+    auto v = AbrirTarjeta(Impuesto::IVA);
+    v->Cmp(7)->setText(QStringLiteral("IVA simplificado"));
+    PeticionBrw pedida;
+    Servicios().brwLlamada = [&](const PeticionBrw& p) {
+        pedida = p;
+        return QStringLiteral("4191");
+    };
+    v->Cmp(1)->setFocus();
+    ASSERT_TRUE(v->ImBrw()->isVisible());
+    Tecla(Qt::Key_L, Qt::ControlModifier);
+    EXPECT_EQ(pedida.nombre, QStringLiteral("LegalIVA"));
+    EXPECT_EQ(pedida.tipoActividad, QStringLiteral("E"));
+    EXPECT_EQ(v->Cmp(1)->text(), QStringLiteral("4191"));
+    EXPECT_EQ(v->Cmp(2)->text(), QStringLiteral("Industrias del pan y de la bollería"));
+    EXPECT_EQ(QApplication::focusWidget(), v->Cmp(2));
+    EXPECT_FALSE(v->ImBrw()->isVisible());
+
+    // Another epigraph: asked before the units are put back to 0 and the modules refilled.
+    Teclear(v->Cmp(12), QStringLiteral("2"));
+    guion.responder(Respuesta::Si, QStringLiteral("El epígrafe ha cambiado. ¿Desea inicializar los campos?"));
+    Teclear(v->Cmp(1), QStringLiteral("4192"));
+    Tecla(Qt::Key_Return);
+    EXPECT_EQ(v->Cmp(12)->text(), QStringLiteral("0,00"));
+    EXPECT_EQ(v->Cmp(42)->text(), QStringLiteral("3.064,67"));
+    guion.responder(Respuesta::No, QStringLiteral("El epígrafe ha cambiado."));
+    Teclear(v->Cmp(1), QStringLiteral("4193"));
+    Tecla(Qt::Key_Return);
+    EXPECT_EQ(v->Cmp(42)->text(), QStringLiteral("3.064,67"));
+
+    // Any other regime needs the activity to list its epigraphs.
+    v->Cmp(7)->setText(QStringLiteral("General"));
+    v->Cmp(0)->clear();
+    guion.responder(Respuesta::Aceptar,
+                    QStringLiteral("Para visualizar los epígrafes se ha de informar una Actividad."));
+    QTest::mouseClick(v->ImBrw(), Qt::LeftButton);
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+}
+
+// Changing the type to professional clears the modules, lotteries, days and quarters; to artist
+// it changes nothing.
+TEST_F(ActividadesIva, ElTipoDeActividadLimpiaLosGrupos) {
+    auto v = AbrirTarjeta(Impuesto::IVA);
+    v->Cmp(7)->setText(QStringLiteral("IVA simplificado"));
+    Teclear(v->Cmp(1), QStringLiteral("4191"));
+    Tecla(Qt::Key_Return);
+    Teclear(v->Cmp(12), QStringLiteral("2"));
+    Teclear(v->Cmp(19), QStringLiteral("100"));
+    Teclear(v->Cmp(27), QStringLiteral("45"));
+    const QStringList antes = v->textos();
+    v->Cmp(0)->setText(QStringLiteral("ARTISTA"));
+    EXPECT_EQ(v->textos().mid(8), antes.mid(8));
+    v->Cmp(0)->setText(QStringLiteral("PROFESIONAL"));
+    EXPECT_EQ(v->Cmp(12)->text(), QStringLiteral("0,00"));
+    EXPECT_EQ(v->Cmp(35)->text(), QString());
+    EXPECT_EQ(v->Cmp(49)->text(), QStringLiteral("0,00"));
+    EXPECT_EQ(v->Cmp(19)->text(), QStringLiteral("0,00"));
+    EXPECT_EQ(v->Cmp(27)->text(), QStringLiteral("0"));
+    EXPECT_EQ(v->Cmp(31)->text(), QStringLiteral("0,00"));
+    EXPECT_FALSE(v->Cmp(12)->isEnabled());
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+}
+
+// An agricultural epigraph refills the index and percentage and recomputes the quarters; entered
+// again while it has an index, it leaves the card as it is.
+TEST_F(ActividadesIva, EpigrafeAgrarioRellenaYRecalcula) {
+    EpigrafeAgrarioLegal();
+    auto v = AbrirTarjeta(Impuesto::IVA);
+    v->Cmp(0)->setText(QStringLiteral("AGRARIA"));
+    v->Cmp(7)->setText(QStringLiteral("IVA simplificado"));
+    Teclear(v->Cmp(23), QStringLiteral("10000"));
+    EXPECT_EQ(v->Cmp(31)->text(), QStringLiteral("0,00")); // no percentage yet
+    Teclear(v->Cmp(1), QStringLiteral("0100"));
+    Tecla(Qt::Key_Return);
+    EXPECT_EQ(v->Cmp(2)->text(), QStringLiteral("Olivar"));
+    EXPECT_EQ(v->Cmp(9)->text(), QStringLiteral("0,12000"));
+    EXPECT_EQ(v->Cmp(57)->text(), QStringLiteral("30,00"));
+    EXPECT_EQ(v->Cmp(73)->text(), QStringLiteral("1,500"));
+    EXPECT_EQ(v->Cmp(31)->text(), QStringLiteral("360,00"));
+    EXPECT_EQ(v->Cmp(83)->text(), QStringLiteral("1.200,00"));
+
+    Teclear(v->Cmp(9), QStringLiteral("0,2"));
+    EXPECT_EQ(v->Cmp(31)->text(), QStringLiteral("600,00"));
+    Teclear(v->Cmp(1), QStringLiteral("0100"));
+    Tecla(Qt::Key_Return);
+    EXPECT_EQ(LeerImporte(v->Cmp(9)->text()).value_or(Importe()), Euros("0.2"));
+    EXPECT_EQ(v->Cmp(31)->text(), QStringLiteral("600,00"));
+    // The modules' quarter computation is not an agricultural activity's.
+    v->CalRdtoActAgr();
+    EXPECT_EQ(v->Cmp(31)->text(), QStringLiteral("600,00"));
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+}
+
+TEST_F(ActividadesIva, TarjetaAgrariaAceptaSuEpigrafe) {
+    EpigrafeAgrarioLegal();
+    auto v = std::make_unique<Agrarias>(kTitular);
+    Activar(*v);
+    ASSERT_TRUE(v->abrir());
+    // The lookup image beside the epigraph answers through the legal browse.
+    v->Cmp(1)->setFocus();
+    EXPECT_FALSE(v->ImBrw()->isVisible());
+    v->Cmp(0)->setFocus();
+    ASSERT_TRUE(v->ImBrw()->isVisible());
+    PeticionBrw pedida;
+    Servicios().brwLlamada = [&](const PeticionBrw& p) {
+        pedida = p;
+        return QStringLiteral("0100");
+    };
+    QTest::mouseClick(v->ImBrw(), Qt::LeftButton);
+    EXPECT_EQ(pedida.nombre, QStringLiteral("LegalModulos"));
+    EXPECT_EQ(pedida.tipoActividad, QStringLiteral("A"));
+    EXPECT_EQ(v->Cmp(1)->text(), QStringLiteral("Olivar"));
+    v->Cmp(1)->clear();
+    Teclear(v->Cmp(0), QStringLiteral(" 0100"));
+    Tecla(Qt::Key_Return);
+    EXPECT_EQ(v->Cmp(0)->text(), QStringLiteral("0100"));
+    EXPECT_EQ(v->Cmp(1)->text(), QStringLiteral("Olivar"));
+    EXPECT_NE(QApplication::focusWidget(), v->Cmp(0));
+    // A blank epigraph is refused and the accepted one comes back.
+    guion.responder(Respuesta::Aceptar, QStringLiteral("Se ha de informar un epígrafe."));
+    Teclear(v->Cmp(0), QStringLiteral(" "));
+    Tecla(Qt::Key_Return);
+    EXPECT_EQ(v->Cmp(0)->text(), QStringLiteral("0100"));
+    EXPECT_EQ(QApplication::focusWidget(), v->Cmp(0));
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+}
+
+// The agricultural card: the quarter from its income, withholdings and the young farmer's flag.
+TEST_F(ActividadesIva, TarjetaAgrariaCalculaYGraba) {
+    auto v = std::make_unique<Agrarias>(kTitular);
+    Activar(*v);
+    ASSERT_TRUE(v->abrir());
+    guion.responder(Respuesta::Aceptar, QStringLiteral("El epígrafe 0100 no existe."));
+    Teclear(v->Cmp(0), QStringLiteral("0100"));
+    Tecla(Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), v->Cmp(0));
+    Teclear(v->Cmp(1), QStringLiteral("Olivar"));
+    Teclear(v->Cmp(7), QStringLiteral("500"));
+    Teclear(v->Cmp(23), QStringLiteral("5"));
+    EXPECT_EQ(v->Cmp(27)->text(), QStringLiteral("4,30"));
+    v->Cmp(6)->setText(QStringLiteral("Sí"));
+    EXPECT_EQ(v->Cmp(19)->text(), QStringLiteral("2,50"));
+    EXPECT_EQ(v->Cmp(27)->text(), QStringLiteral("1,80"));
+    EXPECT_EQ(v->Cmp(28)->text(), QStringLiteral("0,00")); // every quarter at once
+    Teclear(v->Cmp(23), QStringLiteral("20"));
+    EXPECT_EQ(v->Cmp(27)->text(), QStringLiteral("0,00"));
+    v->Cmp(1)->setFocus();
+    Tecla(Qt::Key_G, Qt::ControlModifier);
+    const QString tabla = QStringLiteral("Modulos Agrarios");
+    EXPECT_EQ(Columna(tabla, QStringLiteral("Tipo2Trimestre1")), Euros("10"));
+    EXPECT_EQ(Columna(tabla, QStringLiteral("Reduccion1")), Euros("0.70"));
+    EXPECT_EQ(Columna(tabla, QStringLiteral("ReduccionJoven1")), Euros("2.50"));
+    EXPECT_EQ(Columna(tabla, QStringLiteral("RetencionTrimestre1")), Euros("20"));
+    EXPECT_EQ(Columna(tabla, QStringLiteral("CuotaTrimestre1")), Euros("0"));
+    EXPECT_TRUE(informador.llamadas.isEmpty());
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+}
+
+} // namespace
