@@ -70,6 +70,8 @@ private:
     void botones(bool activos);
     void iniCmp(bool nuevoCodigo);
     void nuevoCodigoMov();
+    // Rebuilds the taxpayer's totals from its entries when the taxpayer is left.
+    void acumulaMov();
     bool salirDelDialogoMov(const QString& pregunta, const QString& titulo);
 
     bool buscarActividades();

@@ -574,9 +574,41 @@ TEST_F(VentanaMovimientos, AdquisicionIntracomunitariaGrabada) {
         v->Cmp(22)->setText(QString::fromUtf8(c.clase));
         Tecla(Qt::Key_G, Qt::ControlModifier);
         EXPECT_EQ(v->adqIntracomunitariaGrabada(), c.marca) << c.lado << " " << c.clase;
+        // Leaving offers the counterparts of the acquisitions only after one was saved.
+        if (c.marca)
+            guion.responder(Respuesta::No, QStringLiteral("¿Desea generar los movimientos de "
+                                                          "contraprestación automáticamente"));
         v->LbOp_Click(0);
     }
     EXPECT_TRUE(guion.agotado());
+}
+
+// The totals are rebuilt only once a taxpayer was accepted and an activity opened: closing the
+// window before that leaves them as they were.
+TEST_F(VentanaMovimientos, AcumulaSoloConActividadAbierta) {
+    const qint64 cp = AltaCliPro(DbDatos, kCodigoMov, QStringLiteral("B1"), QStringLiteral("No"));
+    auto ventas = [&] {
+        return Dinero(Valor(QStringLiteral("SELECT VolumenVentas FROM ClientesProveedores WHERE "
+                                           "Codigo = ? AND Contador = ?"),
+                            {kCodigoMov, cp}));
+    };
+    DbDatos.execute(QStringLiteral("UPDATE ClientesProveedores SET VolumenVentas = 55 WHERE Contador = ?"), {cp});
+    {
+        auto v = Abrir();
+        Intro(); // the taxpayer accepted, no activity chosen
+        ASSERT_EQ(CampoConFoco(*v), 2);
+        v->close();
+        EXPECT_FALSE(v->isVisible());
+    }
+    EXPECT_EQ(ventas(), Euros("55"));
+    {
+        auto v = Abrir();
+        HastaNuevaEntrada(*v);
+        v->LbOp_Click(0);
+        EXPECT_FALSE(v->isVisible());
+    }
+    EXPECT_EQ(ventas(), Importe());
+    EXPECT_TRUE(guion.agotado()) << guion.sinGuion().join(u'\n').toStdString();
 }
 
 } // namespace
