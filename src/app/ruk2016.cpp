@@ -7,6 +7,7 @@
 #include "core/tratar_error.h"
 #include "core/ventanas_herramientas.h"
 #include "core/vub_salir.h"
+#include "entries/cambio_tipos_iva.h"
 #include "entries/movimientos.h"
 #include "forms/engine/modelos_contribuyente.h"
 #include "forms/engine/toma_de_datos.h"
@@ -57,6 +58,7 @@ int main(int argc, char** argv) {
     RegistrarVentanaEpigrafes();
     // The book of entries.
     RegistrarMovimientos();
+    RegistrarCambioTiposIva();
     // The VAT, IGIC and agricultural activity cards and their regularisations.
     RegistrarActividadesIva();
     // Ctrl+F of the record windows prints the taxpayer card.
