@@ -20,7 +20,8 @@
 
 namespace {
 
-constexpr int kEntradasAcu = 100000;
+// RUK_BENCH_ENTRADAS gives another size, for a quick look.
+const int kEntradasAcu = qEnvironmentVariableIsSet("RUK_BENCH_ENTRADAS") ? qEnvironmentVariableIntValue("RUK_BENCH_ENTRADAS") : 100000;
 constexpr int kClientesAcu = 2000;
 constexpr int kActividadesAcu = 4;
 const QString kCodigoAcu = QStringLiteral("A1");
@@ -74,6 +75,11 @@ void LibroAcu() {
         rs.setValue(QStringLiteral("C3471"), i % 10 ? QStringLiteral("Sí") : QStringLiteral("No"));
         rs.setValue(QStringLiteral("Metalico"), i % 5 ? QStringLiteral("No") : QStringLiteral("Sí"));
         rs.update();
+        // Stored in batches: one transaction over the whole book grows the file far beyond it.
+        if (i % 10000 == 9999) {
+            Espacio().commitTrans();
+            Espacio().beginTrans();
+        }
     }
     rs.close();
     Espacio().commitTrans();

@@ -159,16 +159,6 @@ public:
         }
     }
 
-    void limpiarCliPro() {
-        QStringList sets;
-        for (int i = 0; i < kColumnasCliPro; ++i)
-            if (i != kArrAlquiler && i != kArrRetencion)
-                sets.append(QString::fromLatin1(kNombresCliPro[i]) + QStringLiteral(" = 0"));
-        escribir(QStringLiteral("UPDATE ClientesProveedores SET ") + sets.join(u", ") +
-                     QStringLiteral(" WHERE Codigo = ?"),
-                 {p_.codigo});
-    }
-
     // The counter of the first client or supplier of each NIF, as the look-up by NIF finds it.
     void leerNifs() {
         db_.recorrerFilas(QStringLiteral("SELECT Nif, Contador FROM ClientesProveedores WHERE "
@@ -198,19 +188,30 @@ public:
         });
     }
 
+    // Each of the taxpayer's rows gets its totals, or its cleared columns at 0 when no entry
+    // counted for it: one pass over the rows through a recordset, not a statement per row.
     void escribirCliPro() {
-        QStringList sets;
+        QStringList columnas;
         for (const char* n : kNombresCliPro)
-            sets.append(QString::fromLatin1(n) + QStringLiteral(" = ?"));
-        const QString sql = QStringLiteral("UPDATE ClientesProveedores SET ") + sets.join(u", ") +
-                            QStringLiteral(" WHERE Codigo = ? AND Contador = ?");
-        for (auto it = huecos_.cbegin(); it != huecos_.cend(); ++it) {
-            QVariantList v;
-            for (const Importe i : it.value().total)
-                v.append(QVariant::fromValue(i));
-            v << p_.codigo << it.key();
-            escribir(sql, v);
+            columnas << QString::fromLatin1(n);
+        Recordset rs = db_.openRecordset(QStringLiteral("SELECT Contador, ") + columnas.join(u", ") +
+                                             QStringLiteral(" FROM ClientesProveedores WHERE Codigo = ?"),
+                                         {p_.codigo}, TipoRecordset::Dynaset);
+        const HuecoCliPro vacio;
+        while (!rs.eof()) {
+            const auto it = huecos_.constFind(rs.value(0).toLongLong());
+            const HuecoCliPro& h = it == huecos_.cend() ? vacio : it.value();
+            if (p_.antesDeEscribir)
+                p_.antesDeEscribir();
+            rs.edit();
+            for (int i = 0; i < kColumnasCliPro; ++i)
+                // Rent and its withholding are not cleared: a row without entries keeps them.
+                if (it != huecos_.cend() || (i != kArrAlquiler && i != kArrRetencion))
+                    rs.setValue(i + 1, QVariant::fromValue(h.total[i]));
+            rs.update();
+            rs.moveNext();
         }
+        rs.close();
     }
 
     void escribirActividad() {
@@ -480,7 +481,6 @@ TotalesActividad AcumularMovimientos(BaseDatos& db, const PeticionAcumulacion& p
     Espacio().beginTrans();
     try {
         a.contrapartidas(adquisiciones);
-        a.limpiarCliPro();
         a.leerNifs();
         a.recorrer();
         a.escribirCliPro();

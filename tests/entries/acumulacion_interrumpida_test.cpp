@@ -138,8 +138,8 @@ TEST_F(AcumulacionInterrumpida, MatarAMitadDeAcumularDejaLosTotalesAnteriores) {
     const QStringList previos = Totales();
     // More entries: a complete run now would change every client's totals.
     Libro(2000, 13);
-    // The clearing, a client's write, the last client's and the activity's.
-    for (const int parada : {1, 2, kClientesGrandes / 2, kClientesGrandes + 1, kClientesGrandes + 2}) {
+    // Before the first client's write, a middle one's, the last one's and the activity's.
+    for (const int parada : {1, 2, kClientesGrandes / 2, kClientesGrandes, kClientesGrandes + 1}) {
         CerrarBDs();
         QProcess hijo;
         QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();

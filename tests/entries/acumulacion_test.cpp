@@ -430,8 +430,8 @@ TEST_F(Acumulacion, UnFalloEnCualquierEscrituraLoDeshaceTodo) {
         EXPECT_EQ(Instantanea(), antes) << "fallo en la escritura " << n;
         EXPECT_EQ(Espacio().transactionLevel(), 0);
     }
-    // Counterpart, its mark, clearing, two clients, the activity and the VAT row.
-    EXPECT_EQ(escrituras, 7);
+    // Counterpart, its mark, the two clients, the activity and the VAT row.
+    EXPECT_EQ(escrituras, 6);
     EXPECT_NE(Instantanea(), antes);
     EXPECT_EQ(Cuenta(), 5);
 }
