@@ -325,7 +325,9 @@ TEST_F(Acumulacion, IvaSimplificado) {
         Mov({{QStringLiteral("TipoIG"), QStringLiteral("G")}, {QStringLiteral("RegimenIva"), QStringLiteral("S")},
              {QStringLiteral("Fecha"), fecha}, {QStringLiteral("ClaseMov"), QString::fromLatin1(clase)},
              {QStringLiteral("CuotaEquivalencia1"), Q("5.2")}, {QStringLiteral("CuotaIva2"), Q("1")},
-             {QStringLiteral("IvaDeducible2"), QString::fromUtf8(deducible2)}});
+             {QStringLiteral("IvaDeducible2"), QString::fromUtf8(deducible2)},
+             // An exempt line adds nothing.
+             {QStringLiteral("CuotaIva3"), Q("2")}, {QStringLiteral("IvaDeducible3"), QStringLiteral("Ex")}});
     };
     gasto(QDate(2016, 8, 31), "+", "Sí");  // 21 + 5,20 + 1
     gasto(QDate(2016, 9, 1), "S", "No");   // 21 + 5,20

@@ -66,6 +66,8 @@ TEST_F(CambioTiposIva, ConvierteSoloLosTiposAntiguos) {
     guion.responder(Respuesta::Aceptar, kFin);
     CambiarTiposIva(DbDatos);
     EXPECT_EQ(Tipos(nuevo), QStringLiteral("10/5.2"));
+    EXPECT_EQ(guion.textos().count(kPrimera), 2);
+    EXPECT_EQ(guion.textos().count(kOtraVez), 1);
     EXPECT_TRUE(guion.agotado()) << guion.desajustes().join(u'\n').toStdString();
 }
 
