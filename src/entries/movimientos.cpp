@@ -11,6 +11,7 @@
 #include "core/tratar_error.h"
 #include "entries/acumulacion.h"
 #include "entries/calcula_iva.h"
+#include "entries/detalles_340.h"
 #include "entries/validar_movimiento.h"
 #include "maintenance/brw_llamada.h"
 #include "maintenance/ayuda_campos.h"
@@ -31,6 +32,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QListWidget>
 #include <QVBoxLayout>
 
@@ -141,6 +143,11 @@ Movimientos::Movimientos(QWidget* padre) : QDialog(padre) {
         barra->addWidget(opciones_[i]);
     }
     opciones_[5]->hide();
+    boton340_ = new QPushButton(QStringLiteral("Modelo   &340"), this);
+    boton340_->setObjectName(QStringLiteral("Cm340"));
+    boton340_->setFocusPolicy(Qt::NoFocus);
+    connect(boton340_, &QPushButton::clicked, this, [this] { Cm340_Click(); });
+    barra->addWidget(boton340_);
     repetir_ = new QLabel(QStringLiteral("  Repetir último movimiento ...        "), this);
     repetir_->installEventFilter(this);
     repetir_->hide();
@@ -1255,6 +1262,14 @@ void Movimientos::closeEvent(QCloseEvent* evento) {
     acumulaMov();
     cerrando_ = true;
     evento->accept();
+}
+
+void Movimientos::Cm340_Click() {
+    lista_->hide();
+    MovimientosMod340 detalles(datos340_, [this] { sucio_ = true; }, this);
+    detalles.exec();
+    activateWindow();
+    enfocar(ultimoCampo_);
 }
 
 void Movimientos::acumulaMov() {

@@ -1,4 +1,5 @@
 #include "entries/libro_movimientos.h"
+#include "entries/detalles_340.h"
 #include "entries/movimientos.h"
 #include "libro_prueba.h"
 
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
 #include <memory>
@@ -581,6 +583,31 @@ TEST_F(VentanaMovimientos, AdquisicionIntracomunitariaGrabada) {
         v->LbOp_Click(0);
     }
     EXPECT_TRUE(guion.agotado());
+}
+
+// The model-340 details accepted mark the entry changed, and their values are saved with it.
+TEST_F(VentanaMovimientos, LosDetalles340SeGrabanConLaEntrada) {
+    ConConcepto();
+    auto v = Abrir();
+    HastaNuevaEntrada(*v);
+    TeclearEntrada(*v, QStringLiteral("0105"), QStringLiteral("121"));
+    {
+        AlAbrirseModal<MovimientosMod340> detalles([](MovimientosMod340& d) {
+            d.Cmp(0)->setText(QStringLiteral("12345678Z"));
+            d.Cmp(8)->setText(QStringLiteral("01/07/2016"));
+            d.aceptar();
+        });
+        v->Cm340()->click();
+    }
+    EXPECT_TRUE(v->sucio());
+    EXPECT_EQ(v->valores340().NifRepresentante, QStringLiteral("12345678Z"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return v->isActiveWindow(); }));
+    Tecla(Qt::Key_G, Qt::ControlModifier);
+    ASSERT_EQ(Cuenta(), 1);
+    EXPECT_EQ(Columna(Contadores().first(), "NifRepresentante").toString(), QStringLiteral("12345678Z"));
+    EXPECT_EQ(Columna(Contadores().first(), "FechaUtilizacion").toDate(), QDate(2016, 7, 1));
+    v->LbOp_Click(0);
+    EXPECT_TRUE(guion.agotado()) << guion.sinGuion().join(u'\n').toStdString();
 }
 
 // The totals are rebuilt only once a taxpayer was accepted and an activity opened: closing the
