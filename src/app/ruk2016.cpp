@@ -7,6 +7,7 @@
 #include "core/tratar_error.h"
 #include "core/ventanas_herramientas.h"
 #include "core/vub_salir.h"
+#include "entries/cambio_tipos_iva.h"
 #include "entries/generador_ventana.h"
 #include "entries/movimientos.h"
 #include "forms/engine/modelos_contribuyente.h"
@@ -62,6 +63,8 @@ int main(int argc, char** argv) {
     RegistrarActividadesIva();
     // The entry generators of the utilities menu.
     RegistrarGeneradores();
+    // The change of VAT rates of the utilities menu.
+    RegistrarCambioTiposIva();
     // Ctrl+F of the record windows prints the taxpayer card.
     InstalarServiciosFicha();
     // The taxpayer's models to file (its folder tab) and the blank data-gathering sheets.

@@ -450,4 +450,3 @@ void GrabarConceptosMov(BaseDatos& db, const QString& codigo, const ConceptosMov
     });
 }
 
-void AcumulaMov(const QString& /*codigo*/) {}

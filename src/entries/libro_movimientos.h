@@ -137,7 +137,3 @@ ConceptosMov LeerConceptosMov(BaseDatos& db, const QString& codigo);
 // Writes the groups back; a taxpayer without a row gets one only when some group has a
 // description.
 void GrabarConceptosMov(BaseDatos& db, const QString& codigo, const ConceptosMov& conceptos);
-
-// Where the accumulation of a taxpayer's entries into its totals runs when the taxpayer is left;
-// it does nothing yet.
-void AcumulaMov(const QString& codigo);

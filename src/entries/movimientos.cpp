@@ -9,7 +9,9 @@
 #include "core/principal.h"
 #include "core/propiedades_control.h"
 #include "core/tratar_error.h"
+#include "entries/acumulacion.h"
 #include "entries/calcula_iva.h"
+#include "entries/detalles_340.h"
 #include "entries/validar_movimiento.h"
 #include "maintenance/brw_llamada.h"
 #include "maintenance/ayuda_campos.h"
@@ -18,6 +20,7 @@
 #include "maintenance/definiciones_brw.h"
 #include "maintenance/formato_campo.h"
 #include "maintenance/seleccion_comun.h"
+#include "maintenance/selec_iva.h"
 #include "platform/db/constantes_dao.h"
 #include "platform/text/formato.h"
 #include "platform/ui/dialogos.h"
@@ -29,6 +32,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QListWidget>
 #include <QVBoxLayout>
 
@@ -139,6 +143,11 @@ Movimientos::Movimientos(QWidget* padre) : QDialog(padre) {
         barra->addWidget(opciones_[i]);
     }
     opciones_[5]->hide();
+    boton340_ = new QPushButton(QStringLiteral("Modelo   &340"), this);
+    boton340_->setObjectName(QStringLiteral("Cm340"));
+    boton340_->setFocusPolicy(Qt::NoFocus);
+    connect(boton340_, &QPushButton::clicked, this, [this] { Cm340_Click(); });
+    barra->addWidget(boton340_);
     repetir_ = new QLabel(QStringLiteral("  Repetir último movimiento ...        "), this);
     repetir_->installEventFilter(this);
     repetir_->hide();
@@ -967,7 +976,7 @@ void Movimientos::nuevoCodigoMov() {
     botones(false);
     listaMov_ = ListaMovimientos();
     existente_ = false;
-    AcumulaMov(texto(Codigo).trimmed());
+    acumulaMov();
     campos_[Codigo]->setEnabled(true);
     iniCmp(true);
     actividadElegida_ = false;
@@ -1008,8 +1017,8 @@ void Movimientos::LbOp_Click(int indice) {
     switch (indice) {
     case 0:
         if (salirDelDialogoMov(QStringLiteral("¿ Grabar antes de Salir ?"), QStringLiteral("Salir"))) {
-            if (!texto(TipoActividad).isEmpty() && actividadElegida_)
-                AcumulaMov(texto(Codigo).trimmed());
+            if (!texto(TipoActividad).isEmpty())
+                acumulaMov();
             cerrando_ = true;
             done(QDialog::Accepted);
         } else {
@@ -1250,10 +1259,59 @@ void Movimientos::closeEvent(QCloseEvent* evento) {
             return;
         }
     }
-    if (actividadElegida_)
-        AcumulaMov(texto(Codigo).trimmed());
+    acumulaMov();
     cerrando_ = true;
     evento->accept();
+}
+
+void Movimientos::Cm340_Click() {
+    lista_->hide();
+    MovimientosMod340 detalles(datos340_, [this] { sucio_ = true; }, this);
+    detalles.exec();
+    activateWindow();
+    enfocar(ultimoCampo_);
+}
+
+void Movimientos::acumulaMov() {
+    // Without an accepted taxpayer and an opened activity there is nothing to add up, and a run
+    // would only overwrite the totals with zeros.
+    const QString codigo = texto(Codigo).trimmed();
+    if (!actividadElegida_ || codigo.isEmpty())
+        return;
+    const QString actividad = texto(TipoActividad);
+    PeticionAcumulacion p;
+    p.codigo = codigo;
+    p.tipoActividad = actividad == u"Mod.Agraria" ? QStringLiteral("A")
+                      : actividad == u"Directa"   ? QStringLiteral("D")
+                                                  : QStringLiteral("E");
+    p.numeroActividad = numeroActividad_;
+    PonerTag(campos_[DesActividad], QString::number(numeroActividad_));
+    p.adquisicionGrabada = adqGrabada_;
+    p.generarContrapartidas = [] {
+        return Dialogos::Mensaje(
+                   QStringLiteral("Ha informado adquisiciones intracomunitarios (gastos).\n\n"
+                                  "¿Desea generar los movimientos de contraprestación "
+                                  "automáticamente (ingresos)?. "),
+                   Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta,
+                   QStringLiteral("Operaciones Intracomunitarias")) == Respuesta::Si;
+    };
+    p.elegirIva = [this](const QList<ActividadIva>& actividades) {
+        QStringList partes;
+        for (const ActividadIva& a : actividades)
+            partes << a.epigrafe << a.descripcion << QString::number(a.contador);
+        setProperty("Parametros", partes.join(u'|'));
+        SelecIVA selector(this);
+        selector.exec();
+        const QString r = property("Parametros").toString().trimmed();
+        setProperty("Parametros", QString());
+        bool ok = false;
+        const qint64 contador = r.toLongLong(&ok);
+        return ok ? contador : actividades.first().contador;
+    };
+    // The run is one transaction: a failure leaves every total as the last complete run left it.
+    if (ConReintento(kNombreVentana, QStringLiteral("Rutina de Acumulación Movimientos"), QString(),
+                     [&] { AcumularMovimientos(DbDatos, p); }))
+        adqGrabada_ = false;
 }
 
 void RegistrarMovimientos() {

@@ -12,6 +12,7 @@
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QPushButton;
 
 // "Movimientos": the book of income and expense entries of one activity of one taxpayer, typed,
 // looked at, changed and deleted one entry at a time in the fields Cmp(0) to Cmp(59).
@@ -31,6 +32,9 @@ public:
     void LbOp_Click(int indice);
     void LbMov_Click(int indice);
     void LbRepetir_Click();
+    // "Modelo   &340": the entry's model-340 details; accepting them marks the entry changed.
+    void Cm340_Click();
+    QPushButton* Cm340() const { return boton340_; }
 
     // What the window is on.
     bool movimientoExistente() const { return existente_; }
@@ -70,6 +74,8 @@ private:
     void botones(bool activos);
     void iniCmp(bool nuevoCodigo);
     void nuevoCodigoMov();
+    // Rebuilds the taxpayer's totals from its entries when the taxpayer is left.
+    void acumulaMov();
     bool salirDelDialogoMov(const QString& pregunta, const QString& titulo);
 
     bool buscarActividades();
@@ -96,6 +102,7 @@ private:
     std::array<QLabel*, 6> opciones_{};
     std::array<QLabel*, 5> navegacion_{};
     QLabel* repetir_ = nullptr;
+    QPushButton* boton340_ = nullptr;
     QLabel* ayuda_ = nullptr;
     QListWidget* lista_ = nullptr;
     QListWidget* conceptosLista_ = nullptr;

@@ -1,4 +1,5 @@
 #include "entries/libro_movimientos.h"
+#include "entries/detalles_340.h"
 #include "entries/movimientos.h"
 #include "libro_prueba.h"
 
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
 #include <memory>
@@ -574,9 +576,66 @@ TEST_F(VentanaMovimientos, AdquisicionIntracomunitariaGrabada) {
         v->Cmp(22)->setText(QString::fromUtf8(c.clase));
         Tecla(Qt::Key_G, Qt::ControlModifier);
         EXPECT_EQ(v->adqIntracomunitariaGrabada(), c.marca) << c.lado << " " << c.clase;
+        // Leaving offers the counterparts of the acquisitions only after one was saved.
+        if (c.marca)
+            guion.responder(Respuesta::No, QStringLiteral("¿Desea generar los movimientos de "
+                                                          "contraprestación automáticamente"));
         v->LbOp_Click(0);
     }
     EXPECT_TRUE(guion.agotado());
+}
+
+// The model-340 details accepted mark the entry changed, and their values are saved with it.
+TEST_F(VentanaMovimientos, LosDetalles340SeGrabanConLaEntrada) {
+    ConConcepto();
+    auto v = Abrir();
+    HastaNuevaEntrada(*v);
+    TeclearEntrada(*v, QStringLiteral("0105"), QStringLiteral("121"));
+    {
+        AlAbrirseModal<MovimientosMod340> detalles([](MovimientosMod340& d) {
+            d.Cmp(0)->setText(QStringLiteral("12345678Z"));
+            d.Cmp(8)->setText(QStringLiteral("01/07/2016"));
+            d.aceptar();
+        });
+        v->Cm340()->click();
+    }
+    EXPECT_TRUE(v->sucio());
+    EXPECT_EQ(v->valores340().NifRepresentante, QStringLiteral("12345678Z"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return v->isActiveWindow(); }));
+    Tecla(Qt::Key_G, Qt::ControlModifier);
+    ASSERT_EQ(Cuenta(), 1);
+    EXPECT_EQ(Columna(Contadores().first(), "NifRepresentante").toString(), QStringLiteral("12345678Z"));
+    EXPECT_EQ(Columna(Contadores().first(), "FechaUtilizacion").toDate(), QDate(2016, 7, 1));
+    v->LbOp_Click(0);
+    EXPECT_TRUE(guion.agotado()) << guion.sinGuion().join(u'\n').toStdString();
+}
+
+// The totals are rebuilt only once a taxpayer was accepted and an activity opened: closing the
+// window before that leaves them as they were.
+TEST_F(VentanaMovimientos, AcumulaSoloConActividadAbierta) {
+    const qint64 cp = AltaCliPro(DbDatos, kCodigoMov, QStringLiteral("B1"), QStringLiteral("No"));
+    auto ventas = [&] {
+        return Dinero(Valor(QStringLiteral("SELECT VolumenVentas FROM ClientesProveedores WHERE "
+                                           "Codigo = ? AND Contador = ?"),
+                            {kCodigoMov, cp}));
+    };
+    DbDatos.execute(QStringLiteral("UPDATE ClientesProveedores SET VolumenVentas = 55 WHERE Contador = ?"), {cp});
+    {
+        auto v = Abrir();
+        Intro(); // the taxpayer accepted, no activity chosen
+        ASSERT_EQ(CampoConFoco(*v), 2);
+        v->close();
+        EXPECT_FALSE(v->isVisible());
+    }
+    EXPECT_EQ(ventas(), Euros("55"));
+    {
+        auto v = Abrir();
+        HastaNuevaEntrada(*v);
+        v->LbOp_Click(0);
+        EXPECT_FALSE(v->isVisible());
+    }
+    EXPECT_EQ(ventas(), Importe());
+    EXPECT_TRUE(guion.agotado()) << guion.sinGuion().join(u'\n').toStdString();
 }
 
 } // namespace

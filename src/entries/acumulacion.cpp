@@ -1,0 +1,495 @@
+#include "entries/acumulacion.h"
+
+#include "core/bases_datos.h"
+#include "platform/db/constantes_dao.h"
+#include "platform/text/cantidad_exacta.h"
+#include "taxpayers/calculo_agrario.h"
+
+#include <QDate>
+#include <QHash>
+
+namespace {
+
+Importe DineroAcu(const QVariant& v) {
+    if (v.isNull() || !v.isValid())
+        return Importe();
+    if (v.metaType() == QMetaType::fromType<Importe>())
+        return v.value<Importe>();
+    return Importe::desdeDouble(v.toDouble()).value_or(Importe());
+}
+
+// Stored codes compare as the engine compares text: trimmed, whatever the case.
+bool EsCodigo(const QVariant& v, QStringView codigo) {
+    return v.toString().trimmed().compare(codigo, Qt::CaseInsensitive) == 0;
+}
+
+std::optional<int> MesDe(const QVariant& v) {
+    if (v.isNull() || !v.isValid())
+        return std::nullopt;
+    const QDate d = v.toDate();
+    return d.isValid() ? std::optional<int>(d.month()) : std::nullopt;
+}
+
+// The part of a percentage of an amount, exact and rounded once to the cent.
+Importe PorcentajeAcu(Importe base, Importe porcentaje) {
+    return (CantidadExacta(base) * CantidadExacta(porcentaje) / CantidadExacta(100)).alCentimo();
+}
+
+// The totals of one client or supplier, in the order they are written back.
+enum ColumnaCliPro : int {
+    kCompras = 0,    // VolumenCompras, 1T..4T at 1..4
+    kVentas = 5,     // VolumenVentas, 1T..4T
+    kArrIngresos = 10,
+    kArrGastos = 15,
+    kArrAlquiler = 20,
+    kArrRetencion = 21,
+    kMetalico = 22,
+    kColumnasCliPro = 23,
+};
+const char* const kNombresCliPro[kColumnasCliPro] = {
+    "VolumenCompras",      "VolumenCompras1T",    "VolumenCompras2T",    "VolumenCompras3T",
+    "VolumenCompras4T",    "VolumenVentas",       "VolumenVentas1T",     "VolumenVentas2T",
+    "VolumenVentas3T",     "VolumenVentas4T",     "ArrendadoIngresos",   "ArrendadoIngresos1T",
+    "ArrendadoIngresos2T", "ArrendadoIngresos3T", "ArrendadoIngresos4T", "ArrendadoGastos",
+    "ArrendadoGastos1T",   "ArrendadoGastos2T",   "ArrendadoGastos3T",   "ArrendadoGastos4T",
+    "ArrendadoAlquiler",   "ArrendadoRetencion",  "ImporteMetalico"};
+
+struct HuecoCliPro {
+    std::array<Importe, kColumnasCliPro> total{};
+    void sumar(int columna, int trimestre, Importe importe) {
+        total[columna] += importe;
+        total[columna + 1 + trimestre] += importe;
+    }
+};
+
+// The columns read of every entry, by position.
+enum ColumnaMov : int {
+    mTipoActividad,
+    mNumeroActividad,
+    mClaseMov,
+    mTipoIG,
+    mC3471,
+    mNif,
+    mContadorCliPro,
+    mImporteFactura,
+    mRetencion,
+    mFechaFactura,
+    mMetalico,
+    mBase1,
+    mFecha = mBase1 + 3,
+    mRegimenIva,
+    mIrpf1,
+    mIvaDeducible1 = mIrpf1 + 3,
+    mCuotaIva1 = mIvaDeducible1 + 3,
+    mCuotaEquiv1 = mCuotaIva1 + 3,
+};
+const QString kSelectMov = QStringLiteral(
+    "SELECT TipoActividad, NumeroActividad, ClaseMov, TipoIG, C3471, NifClienteProveedor, "
+    "ContadorClienteProveedor, ImporteFactura, Retencion, FechaFactura, Metalico, BaseImponible1, "
+    "BaseImponible2, BaseImponible3, Fecha, RegimenIva, IRPF1, IRPF2, IRPF3, IvaDeducible1, "
+    "IvaDeducible2, IvaDeducible3, CuotaIva1, CuotaIva2, CuotaIva3, CuotaEquivalencia1, "
+    "CuotaEquivalencia2, CuotaEquivalencia3 FROM Movimientos WHERE Codigo = ? ORDER BY Fecha");
+
+class Acumulador {
+public:
+    Acumulador(BaseDatos& db, const PeticionAcumulacion& p) : db_(db), p_(p) {}
+
+    void escribir(const QString& sql, const QVariantList& parametros) {
+        if (p_.antesDeEscribir)
+            p_.antesDeEscribir();
+        db_.execute(sql, parametros);
+    }
+
+    QList<qint64> adquisicionesSinPareja() const {
+        QList<qint64> lista;
+        db_.recorrerFilas(QStringLiteral("SELECT Contador FROM Movimientos WHERE Codigo = ? AND "
+                                         "TipoActividad = ? AND NumeroActividad = ? AND TipoIG = 'G' "
+                                         "AND (ClaseMov = 'B' OR ClaseMov = 'C') AND "
+                                         "NumAdqIntracomunitaria = 0 ORDER BY Contador"),
+                          {p_.codigo, p_.tipoActividad, p_.numeroActividad},
+                          [&](const QVector<QVariant>& f) {
+                              lista.append(f[0].toLongLong());
+                              return true;
+                          });
+        return lista;
+    }
+
+    QList<ActividadIva> actividadesIva() const {
+        QList<ActividadIva> lista;
+        db_.recorrerFilas(QStringLiteral("SELECT Contador, Epigrafe, Descripcion FROM Iva WHERE "
+                                         "Codigo = ? ORDER BY Contador"),
+                          {p_.codigo}, [&](const QVector<QVariant>& f) {
+                              lista.append({f[0].toLongLong(), f[1].toString(), f[2].toString()});
+                              return true;
+                          });
+        return lista;
+    }
+
+    // Each counterpart is a copy of its acquisition as an income outside income tax that points
+    // back to it; the acquisition is marked in the same transaction, so it is never copied twice.
+    void contrapartidas(const QList<qint64>& adquisiciones) {
+        if (adquisiciones.isEmpty())
+            return;
+        QStringList destino, origen;
+        for (const DefinicionCampo& c :
+             db_.camposConsulta(QStringLiteral("SELECT * FROM Movimientos WHERE Contador = 0"))) {
+            const QString n = c.nombre;
+            if (n.compare(u"Contador", Qt::CaseInsensitive) == 0)
+                continue;
+            destino.append(QLatin1Char('[') + n + QLatin1Char(']'));
+            if (n.compare(u"TipoIG", Qt::CaseInsensitive) == 0)
+                origen.append(QStringLiteral("'I'"));
+            else if (n.compare(u"IRPF1", Qt::CaseInsensitive) == 0 ||
+                     n.compare(u"IRPF2", Qt::CaseInsensitive) == 0 ||
+                     n.compare(u"IRPF3", Qt::CaseInsensitive) == 0)
+                origen.append(QStringLiteral("'No'"));
+            else if (n.compare(u"NumAdqIntracomunitaria", Qt::CaseInsensitive) == 0)
+                origen.append(QStringLiteral("Contador"));
+            else
+                origen.append(QLatin1Char('[') + n + QLatin1Char(']'));
+        }
+        const QString copia = QStringLiteral("INSERT INTO Movimientos (") + destino.join(u", ") +
+                              QStringLiteral(") SELECT ") + origen.join(u", ") +
+                              QStringLiteral(" FROM Movimientos WHERE Codigo = ? AND Contador = ?");
+        for (const qint64 a : adquisiciones) {
+            escribir(copia, {p_.codigo, a});
+            escribir(QStringLiteral("UPDATE Movimientos SET NumAdqIntracomunitaria = 1 WHERE "
+                                    "Codigo = ? AND Contador = ?"),
+                     {p_.codigo, a});
+        }
+    }
+
+    // The counter of the first client or supplier of each NIF, as the look-up by NIF finds it.
+    void leerNifs() {
+        db_.recorrerFilas(QStringLiteral("SELECT Nif, Contador FROM ClientesProveedores WHERE "
+                                         "Codigo = ? ORDER BY Contador"),
+                          {p_.codigo}, [&](const QVector<QVariant>& f) {
+                              const QString nif = f[0].toString().trimmed().toUpper();
+                              if (!nifs_.contains(nif))
+                                  nifs_.insert(nif, f[1].toLongLong());
+                              return true;
+                          });
+    }
+
+    // One walk over all the taxpayer's entries feeds the three kinds of totals.
+    void recorrer() {
+        db_.recorrerFilas(kSelectMov, {p_.codigo}, [&](const QVector<QVariant>& f) {
+            if (EsCodigo(f[mClaseMov], u"P") || EsCodigo(f[mClaseMov], u"S")) {
+                if (esDeLaActividad(f))
+                    soportada(f);
+                return true;
+            }
+            cliPro(f);
+            if (esDeLaActividad(f)) {
+                actividad(f);
+                soportada(f);
+            }
+            return true;
+        });
+    }
+
+    // Each of the taxpayer's rows gets its totals, or its cleared columns at 0 when no entry
+    // counted for it: one pass over the rows through a recordset, not a statement per row.
+    void escribirCliPro() {
+        QStringList columnas;
+        for (const char* n : kNombresCliPro)
+            columnas << QString::fromLatin1(n);
+        Recordset rs = db_.openRecordset(QStringLiteral("SELECT Contador, ") + columnas.join(u", ") +
+                                             QStringLiteral(" FROM ClientesProveedores WHERE Codigo = ?"),
+                                         {p_.codigo}, TipoRecordset::Dynaset);
+        const HuecoCliPro vacio;
+        while (!rs.eof()) {
+            const auto it = huecos_.constFind(rs.value(0).toLongLong());
+            const HuecoCliPro& h = it == huecos_.cend() ? vacio : it.value();
+            if (p_.antesDeEscribir)
+                p_.antesDeEscribir();
+            rs.edit();
+            for (int i = 0; i < kColumnasCliPro; ++i)
+                // Rent and its withholding are not cleared: a row without entries keeps them.
+                if (it != huecos_.cend() || (i != kArrAlquiler && i != kArrRetencion))
+                    rs.setValue(i + 1, QVariant::fromValue(h.total[i]));
+            rs.update();
+            rs.moveNext();
+        }
+        rs.close();
+    }
+
+    void escribirActividad() {
+        if (p_.tipoActividad == u"D")
+            escribirDirecta();
+        else if (p_.tipoActividad == u"A")
+            escribirAgraria();
+    }
+
+    void escribirIva(const std::optional<qint64>& elegida) {
+        const QString sql = QStringLiteral("SELECT Contador, TipoActividad, Regimen, IndiceAgricola, "
+                                           "PorcentajeTrimestre FROM Iva WHERE Codigo = ?") +
+                            (elegida ? QStringLiteral(" AND Contador = ?") : QString()) +
+                            QStringLiteral(" ORDER BY Contador");
+        QVariantList par{p_.codigo};
+        if (elegida)
+            par.append(*elegida);
+        std::optional<QVector<QVariant>> fila;
+        db_.recorrerFilas(sql, par, [&](const QVector<QVariant>& f) {
+            fila = f;
+            return false;
+        });
+        if (!fila)
+            return;
+        QString sets = QStringLiteral("CuotaSoportada = ?, CuotaSoportada1Agr = ?, CuotaSoportada2Agr = ?");
+        QVariantList v{QVariant::fromValue(soportada_[0] + soportada_[1]),
+                       QVariant::fromValue(soportada_[0]), QVariant::fromValue(soportada_[1])};
+        if (EsCodigo((*fila)[1], u"A") && EsCodigo((*fila)[2], u"S")) {
+            const double indice = (*fila)[3].toDouble();
+            const Importe porcentaje = DineroAcu((*fila)[4]);
+            for (int n = 0; n < 4; ++n) {
+                sets += QStringLiteral(", IngresosTrimestre%1 = ?, CuotaTrimestre%1 = ?").arg(n + 1);
+                v << QVariant::fromValue(totales_.ingresos[n])
+                  << QVariant::fromValue(CuotaIvaAgraria(totales_.ingresos[n], indice, porcentaje));
+            }
+            sets += QStringLiteral(", VolumenIngresos1Agr = ?, VolumenIngresos2Agr = ?");
+            v << QVariant::fromValue(totales_.ingresosPeriodo[0])
+              << QVariant::fromValue(totales_.ingresosPeriodo[1]);
+        }
+        v << p_.codigo << (*fila)[0].toLongLong();
+        escribir(QStringLiteral("UPDATE Iva SET ") + sets +
+                     QStringLiteral(" WHERE Codigo = ? AND Contador = ?"),
+                 v);
+    }
+
+    const TotalesActividad& totales() const { return totales_; }
+
+private:
+    bool esDeLaActividad(const QVector<QVariant>& f) const {
+        return EsCodigo(f[mTipoActividad], p_.tipoActividad) &&
+               f[mNumeroActividad].toLongLong() == p_.numeroActividad;
+    }
+
+    void cliPro(const QVector<QVariant>& f) {
+        if (!EsCodigo(f[mC3471], u"Sí"))
+            return;
+        const QString nif = f[mNif].toString().trimmed();
+        if (nif.isEmpty())
+            return;
+        qint64 contador = f[mContadorCliPro].toLongLong();
+        if (contador == 0)
+            contador = nifs_.value(nif.toUpper(), 0);
+        // A counterpart not identified is never written: it needs no slot.
+        if (contador <= 0)
+            return;
+        HuecoCliPro& h = huecos_[contador];
+        const Importe importe = DineroAcu(f[mImporteFactura]) + DineroAcu(f[mRetencion]);
+        const int t = TrimestreDe(MesDe(f[mFechaFactura]));
+        const bool alquiler = EsCodigo(f[mClaseMov], u"A");
+        if (EsCodigo(f[mTipoIG], u"I")) {
+            const QString metalico = f[mMetalico].toString().trimmed();
+            if (!metalico.isEmpty() && metalico != u"No")
+                h.total[kMetalico] += importe;
+            h.sumar(alquiler ? kArrIngresos : kVentas, t, importe);
+        } else if (alquiler) {
+            h.total[kArrAlquiler] += DineroAcu(f[mBase1]) + DineroAcu(f[mBase1 + 1]) + DineroAcu(f[mBase1 + 2]);
+            h.sumar(kArrGastos, t, importe);
+            h.total[kArrRetencion] += DineroAcu(f[mRetencion]);
+        } else {
+            h.sumar(kCompras, t, importe);
+        }
+    }
+
+    void actividad(const QVector<QVariant>& f) {
+        bool irpf[3];
+        for (int i = 0; i < 3; ++i)
+            irpf[i] = EsCodigo(f[mIrpf1 + i], u"Sí");
+        if (!irpf[0] && !irpf[1] && !irpf[2])
+            return;
+        const std::optional<int> mes = MesDe(f[mFecha]);
+        const int t = TrimestreDe(mes);
+        const int periodo = mes && *mes <= 8 ? 0 : 1;
+        const QVariant& regimen = f[mRegimenIva];
+        const bool todaLaFactura = EsCodigo(regimen, u"R") || EsCodigo(regimen, u"A");
+        const Importe factura = DineroAcu(f[mImporteFactura]) + DineroAcu(f[mRetencion]);
+        Importe bases;
+        for (int i = 0; i < 3; ++i)
+            if (irpf[i])
+                bases += DineroAcu(f[mBase1 + i]);
+        if (EsCodigo(f[mTipoIG], u"I")) {
+            totales_.retenciones[t] += DineroAcu(f[mRetencion]);
+            const Importe ingreso = todaLaFactura ? factura : bases;
+            totales_.ingresos[t] += ingreso;
+            totales_.ingresosPeriodo[periodo] += ingreso;
+        } else {
+            const bool sinIva = (todaLaFactura || EsCodigo(regimen, u"E")) &&
+                                !EsCodigo(f[mIvaDeducible1], u"Ex");
+            totales_.gastos[t] += sinIva ? factura : bases;
+        }
+    }
+
+    void soportada(const QVector<QVariant>& f) {
+        if (!EsCodigo(f[mTipoIG], u"G") || !EsCodigo(f[mRegimenIva], u"S"))
+            return;
+        const QString clase = f[mClaseMov].toString().trimmed().toUpper();
+        static const QStringList kClases{QStringLiteral("S"), QStringLiteral("P"), QStringLiteral("A"),
+                                         QStringLiteral("+"), QStringLiteral("F")};
+        if (!kClases.contains(clase))
+            return;
+        const std::optional<int> mes = MesDe(f[mFecha]);
+        const int periodo = mes && *mes <= 8 ? 0 : 1;
+        for (int m = 0; m < 3; ++m)
+            if (EsCodigo(f[mIvaDeducible1 + m], u"Sí"))
+                soportada_[periodo] += DineroAcu(f[mCuotaIva1 + m]) + DineroAcu(f[mCuotaEquiv1 + m]);
+    }
+
+    void escribirDirecta() {
+        std::optional<QVector<QVariant>> fila;
+        db_.recorrerFilas(QStringLiteral("SELECT TipoActividad, CoeficienteGastos, CodigoPostal FROM "
+                                         "[Actividades Directas] WHERE Codigo = ? AND Contador = ?"),
+                          {p_.codigo, p_.numeroActividad}, [&](const QVector<QVariant>& f) {
+                              fila = f;
+                              return false;
+                          });
+        if (!fila)
+            return;
+        const bool agraria = EsCodigo((*fila)[0], u"A");
+        const auto q = CalcularDirecta(totales_, DineroAcu((*fila)[1]), (*fila)[2].toString());
+        QStringList sets;
+        QVariantList v;
+        auto poner = [&](const QString& columna, Importe valor) {
+            sets.append(columna + QStringLiteral(" = ?"));
+            v.append(QVariant::fromValue(valor));
+        };
+        for (int n = 0; n < 4; ++n) {
+            const QString d = QString::number(n + 1);
+            const TrimestreDirecta& t = q[n];
+            const Importe z;
+            const CuotaAgraria a = CalcularCuotaAgraria(totales_.ingresos[n], totales_.retenciones[n], false);
+            poner(QStringLiteral("IngresoTrimestre") + d, agraria ? z : t.ingresos);
+            poner(QStringLiteral("GastosTrimestre") + d, agraria ? z : t.gastos);
+            poner(QStringLiteral("RetencionTrimestre") + d, agraria ? z : t.retenciones);
+            poner(QStringLiteral("ImpCoefGasTrim") + d, agraria ? z : t.coeficiente);
+            poner(QStringLiteral("DifereEmpreTrim") + d, agraria ? z : t.diferencia);
+            poner(QStringLiteral("ImporteTrimestre") + d, agraria ? z : t.importe);
+            poner(QStringLiteral("CuotaTrimestre") + d, agraria ? z : t.cuota);
+            poner(QStringLiteral("AgrariasIngresoTrimestre") + d, agraria ? totales_.ingresos[n] : z);
+            poner(QStringLiteral("AgrariasImporteTrimestre") + d, agraria ? a.tipo2 : z);
+            poner(QStringLiteral("AgrariasRetencionTrimestre") + d, agraria ? totales_.retenciones[n] : z);
+            poner(QStringLiteral("AgrariasCuotaTrimestre") + d,
+                  agraria ? a.tipo2 - totales_.retenciones[n] : z);
+        }
+        v << p_.codigo << p_.numeroActividad;
+        escribir(QStringLiteral("UPDATE [Actividades Directas] SET ") + sets.join(u", ") +
+                     QStringLiteral(" WHERE Codigo = ? AND Contador = ?"),
+                 v);
+    }
+
+    void escribirAgraria() {
+        std::optional<QString> jovenes;
+        db_.recorrerFilas(QStringLiteral("SELECT IndiceJovenes FROM [Modulos Agrarios] WHERE "
+                                         "Codigo = ? AND Contador = ?"),
+                          {p_.codigo, p_.numeroActividad}, [&](const QVector<QVariant>& f) {
+                              jovenes = f[0].toString();
+                              return false;
+                          });
+        if (!jovenes)
+            return;
+        const bool joven = jovenes->trimmed() == u"Sí";
+        QStringList sets;
+        QVariantList v;
+        for (int n = 0; n < 4; ++n) {
+            const CuotaAgraria a =
+                CalcularCuotaAgraria(totales_.ingresos[n], totales_.retenciones[n], joven);
+            const QString d = QString::number(n + 1);
+            for (const char* c : {"IngresosTrimestre", "RetencionTrimestre", "Tipo2Trimestre",
+                                  "Reduccion", "ReduccionJoven", "CuotaTrimestre"})
+                sets.append(QString::fromLatin1(c) + d + QStringLiteral(" = ?"));
+            v << QVariant::fromValue(totales_.ingresos[n]) << QVariant::fromValue(totales_.retenciones[n])
+              << QVariant::fromValue(a.tipo2) << QVariant::fromValue(a.reduccion)
+              << QVariant::fromValue(a.reduccionJoven) << QVariant::fromValue(a.cuota);
+        }
+        v << p_.codigo << p_.numeroActividad;
+        escribir(QStringLiteral("UPDATE [Modulos Agrarios] SET ") + sets.join(u", ") +
+                     QStringLiteral(" WHERE Codigo = ? AND Contador = ?"),
+                 v);
+    }
+
+    BaseDatos& db_;
+    const PeticionAcumulacion& p_;
+    QHash<QString, qint64> nifs_;
+    QHash<qint64, HuecoCliPro> huecos_;
+    TotalesActividad totales_;
+    std::array<Importe, 2> soportada_{};
+};
+
+} // namespace
+
+int TrimestreDe(const std::optional<int>& mes) {
+    if (!mes || *mes < 1 || *mes > 9)
+        return 3;
+    return (*mes - 1) / 3;
+}
+
+std::array<TrimestreDirecta, 4> CalcularDirecta(const TotalesActividad& t, Importe coeficienteGastos,
+                                                const QString& codigoPostal) {
+    const Importe tope = Importe::desdeEntero(2000);
+    const QString provincia = QString(codigoPostal.trimmed() + QStringLiteral("00000")).left(2);
+    // Ceuta and Melilla pay half.
+    const Importe tipo = Importe::desdeEntero(provincia == u"51" || provincia == u"52" ? 10 : 20);
+    std::array<TrimestreDirecta, 4> r{};
+    Importe acumulado;
+    for (int n = 0; n < 4; ++n) {
+        TrimestreDirecta& q = r[n];
+        q.ingresos = t.ingresos[n];
+        q.gastos = t.gastos[n];
+        q.retenciones = t.retenciones[n];
+        const Importe neto = q.ingresos - q.gastos;
+        if (neto > Importe()) {
+            Importe c = std::min(PorcentajeAcu(neto, coeficienteGastos), tope);
+            acumulado += c;
+            if (acumulado > tope) {
+                c -= acumulado - tope;
+                acumulado = tope;
+            }
+            q.coeficiente = c;
+        }
+        q.diferencia = q.ingresos - (q.gastos + q.coeficiente);
+        q.importe = std::max(PorcentajeAcu(q.diferencia, tipo), Importe());
+        q.cuota = q.importe - q.retenciones;
+    }
+    return r;
+}
+
+Importe CuotaIvaAgraria(Importe ingresos, double indiceAgricola, Importe porcentajeTrimestre) {
+    const CantidadExacta indice = CantidadExacta::desdeDouble(indiceAgricola).value_or(CantidadExacta());
+    return (CantidadExacta(ingresos) * indice * CantidadExacta(porcentajeTrimestre) / CantidadExacta(100))
+        .alCentimo();
+}
+
+TotalesActividad AcumularMovimientos(BaseDatos& db, const PeticionAcumulacion& peticion) {
+    Acumulador a(db, peticion);
+    // The questions come before anything is written, so no answer is awaited inside the
+    // transaction.
+    QList<qint64> adquisiciones;
+    if (peticion.adquisicionGrabada) {
+        adquisiciones = a.adquisicionesSinPareja();
+        if (!adquisiciones.isEmpty() &&
+            !(peticion.generarContrapartidas && peticion.generarContrapartidas()))
+            adquisiciones.clear();
+    }
+    std::optional<qint64> iva;
+    const QList<ActividadIva> actividades = a.actividadesIva();
+    if (actividades.size() >= 2 && peticion.elegirIva)
+        iva = peticion.elegirIva(actividades);
+
+    Espacio().beginTrans();
+    try {
+        a.contrapartidas(adquisiciones);
+        a.leerNifs();
+        a.recorrer();
+        a.escribirCliPro();
+        a.escribirActividad();
+        a.escribirIva(iva);
+        Espacio().commitTrans();
+    } catch (...) {
+        Espacio().rollback();
+        throw;
+    }
+    return a.totales();
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "platform/text/importe.h"
+
+#include <QList>
+#include <QString>
+#include <array>
+#include <functional>
+#include <optional>
+
+class BaseDatos;
+
+// The rebuilding of the totals that other windows read instead of the entries: the client and
+// supplier amounts, the quarterly figures of the activity worked on and the simplified-VAT
+// figures of one VAT activity. Each run clears them and adds up all the taxpayer's entries again.
+
+// The quarter of a date: months 1 to 3 give 1, 4 to 6 give 2, 7 to 9 give 3, anything else
+// (also no date) 4. Answers 0 to 3.
+int TrimestreDe(const std::optional<int>& mes);
+
+// The figures of the current activity's entries counted for income tax, by entry date.
+struct TotalesActividad {
+    std::array<Importe, 4> ingresos{};
+    std::array<Importe, 4> gastos{};
+    std::array<Importe, 4> retenciones{};
+    std::array<Importe, 2> ingresosPeriodo{}; // months 1 to 8, months 9 to 12
+};
+
+// A VAT activity of the taxpayer, as the chooser lists it.
+struct ActividadIva {
+    qint64 contador = 0;
+    QString epigrafe;
+    QString descripcion;
+};
+
+struct PeticionAcumulacion {
+    QString codigo;
+    QString tipoActividad; // "D", "E" or "A"
+    qint64 numeroActividad = 0;
+    // Whether an intra-community acquisition was saved since the activity was chosen: only then
+    // are its counterpart entries offered.
+    bool adquisicionGrabada = false;
+    // Asked only with two or more VAT activities, before anything is written: answers the
+    // counter of the one chosen.
+    std::function<qint64(const QList<ActividadIva>&)> elegirIva;
+    // Asked when unpaired acquisitions exist: whether to generate their counterparts.
+    std::function<bool()> generarContrapartidas;
+    // Called before every write; a test makes the layer fail there.
+    std::function<void()> antesDeEscribir;
+};
+
+// Runs the whole accumulation as one transaction of the workspace: the counterpart entries and
+// their marks, the clearing and every total are stored together or not at all. An error undoes
+// everything and is raised, so the totals stay those of the last complete run.
+TotalesActividad AcumularMovimientos(BaseDatos& db, const PeticionAcumulacion& peticion);
+
+// Pure computations of the activity rows, one quarter at a time.
+struct TrimestreDirecta {
+    Importe ingresos, gastos, retenciones, coeficiente, diferencia, importe, cuota;
+};
+// A direct-estimation activity's four quarters: the hard-to-justify coefficient capped at 2.000
+// in each quarter and over the year, the instalment at 10 % for postal codes 51 and 52 and 20 %
+// otherwise.
+std::array<TrimestreDirecta, 4> CalcularDirecta(const TotalesActividad& t, Importe coeficienteGastos,
+                                                const QString& codigoPostal);
+// The simplified-VAT agricultural quarterly quota: income × index × percentage / 100, to the cent.
+Importe CuotaIvaAgraria(Importe ingresos, double indiceAgricola, Importe porcentajeTrimestre);

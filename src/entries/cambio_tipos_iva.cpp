@@ -1,0 +1,64 @@
+#include "entries/cambio_tipos_iva.h"
+
+#include "core/bases_datos.h"
+#include "core/globales.h"
+#include "core/opciones.h"
+#include "core/tratar_error.h"
+#include "platform/error_sistema.h"
+#include "platform/ini/ini.h"
+#include "platform/ui/dialogos.h"
+
+#include <QApplication>
+#include <QCursor>
+
+namespace {
+
+const QString kVentanaCambioIva = QStringLiteral("CambiarTipoIVA");
+const QString kSeccionCambioIva = QStringLiteral("CambiarTipoIVA");
+
+} // namespace
+
+void CambiarTiposIva(BaseDatos& db, const std::function<void()>& antesDeEscribir) {
+    const QString clave = IdAplicacion.left(3);
+    const bool yaHecho = LeerIni(FicheroIni, kSeccionCambioIva, clave) == u"Sí";
+    const QString pregunta = QStringLiteral("¿Desea realizar") +
+                             (yaHecho ? QStringLiteral(" de nuevo ") : QStringLiteral(" ")) +
+                             QStringLiteral("la conversión de tipos de IVA para TODOS los clientes?");
+    if (Dialogos::Mensaje(pregunta, Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta,
+                          QStringLiteral("Cambio tipos IVA")) != Dialogos::Respuesta::Si)
+        return;
+    GrabarIni(FicheroIni, kSeccionCambioIva, clave, QStringLiteral("Sí"));
+    static const char* const kCambios[] = {
+        "UPDATE ClientesProveedores SET PorcentajeIva = 21 WHERE PorcentajeIva = 18",
+        "UPDATE ClientesProveedores SET PorcentajeIva = 10 WHERE PorcentajeIva = 8",
+        "UPDATE ClientesProveedores SET PorcentajeRecargo = 5.2 WHERE PorcentajeRecargo = 4",
+        "UPDATE ClientesProveedores SET PorcentajeRecargo = 1.4 WHERE PorcentajeRecargo = 1",
+    };
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        Espacio().beginTrans();
+        try {
+            for (const char* sql : kCambios) {
+                if (antesDeEscribir)
+                    antesDeEscribir();
+                db.execute(QString::fromLatin1(sql));
+            }
+            Espacio().commitTrans();
+        } catch (...) {
+            Espacio().rollback();
+            throw;
+        }
+    } catch (const ErrorSistema& e) {
+        QApplication::restoreOverrideCursor();
+        TratarError(kVentanaCambioIva, QStringLiteral("IniProceso()"), e);
+        return;
+    }
+    QApplication::restoreOverrideCursor();
+    Dialogos::Mensaje(QStringLiteral("La conversión de los tipos de IVA/Recargo equivalencia ha finalizado."),
+                      Dialogos::Botones::Aceptar + Dialogos::Icono::Informacion,
+                      QStringLiteral("Cambio tipos IVA/Recargo"));
+}
+
+void RegistrarCambioTiposIva() {
+    Opciones::Registrar(kVentanaCambioIva, [](const Apertura&) { CambiarTiposIva(DbDatos); });
+}

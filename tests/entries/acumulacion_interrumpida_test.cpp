@@ -1,0 +1,171 @@
+#include "entries/acumulacion.h"
+#include "entries/libro_movimientos.h"
+#include "libro_prueba.h"
+
+#include "core/globales.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QThread>
+#include <csignal>
+#include <cstdio>
+#include <sqlite3.h>
+
+namespace {
+
+const char* const kHijoAcumulacion = "RUK_PRUEBA_HIJO_ACUMULACION";
+const char* const kParadaAcumulacion = "RUK_PRUEBA_PARADA_ACUMULACION";
+constexpr int kClientesGrandes = 300;
+
+// SQLite's own check of the file, with the program's extension for the indexes' collations.
+QString IntegridadAcumulacion(const QString& fichero) {
+    sqlite3* db = nullptr;
+    QString respuesta;
+    if (sqlite3_open_v2(QFile::encodeName(fichero).constData(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+        SQLITE_OK) {
+        sqlite3_enable_load_extension(db, 1);
+        char* error = nullptr;
+        if (sqlite3_load_extension(db, RUK_EXTENSION_SQLITE, nullptr, &error) != SQLITE_OK) {
+            respuesta = QString::fromUtf8(error);
+            sqlite3_free(error);
+        } else {
+            sqlite3_stmt* st = nullptr;
+            if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK &&
+                sqlite3_step(st) == SQLITE_ROW)
+                respuesta = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+            sqlite3_finalize(st);
+        }
+    }
+    sqlite3_close_v2(db);
+    return respuesta;
+}
+
+class AcumulacionInterrumpida : public LibroPrueba {
+protected:
+    // A large book: entries spread over the clients, amounts varied by the seed.
+    void Libro(int entradas, int semilla) {
+        Espacio().beginTrans();
+        Recordset rs = DbDatos.openRecordset(QStringLiteral("Movimientos"));
+        for (int i = 0; i < entradas; ++i) {
+            rs.addNew();
+            rs.setValue(QStringLiteral("Codigo"), kCodigoMov);
+            rs.setValue(QStringLiteral("TipoActividad"), QStringLiteral("D"));
+            rs.setValue(QStringLiteral("NumeroActividad"), actividad);
+            rs.setValue(QStringLiteral("TipoIG"), i % 3 ? QStringLiteral("I") : QStringLiteral("G"));
+            rs.setValue(QStringLiteral("RegimenIva"), QStringLiteral("G"));
+            rs.setValue(QStringLiteral("Fecha"), QDate(2016, 1, 1).addDays(i % 366));
+            rs.setValue(QStringLiteral("FechaFactura"), QDate(2016, 1, 1).addDays((i * 7) % 366));
+            rs.setValue(QStringLiteral("ClaseMov"), i % 11 ? QStringLiteral("+") : QStringLiteral("A"));
+            rs.setValue(QStringLiteral("NifClienteProveedor"), QStringLiteral("N%1").arg(i % kClientesGrandes));
+            rs.setValue(QStringLiteral("ContadorClienteProveedor"), clientes_[i % kClientesGrandes]);
+            const Importe base = Importe::desdeCentimos(1000 + (i * 37 + semilla) % 90000);
+            rs.setValue(QStringLiteral("ImporteFactura"), QVariant::fromValue(base));
+            rs.setValue(QStringLiteral("BaseImponible1"), QVariant::fromValue(base));
+            rs.setValue(QStringLiteral("C3471"), QStringLiteral("Sí"));
+            rs.setValue(QStringLiteral("IRPF1"), QStringLiteral("Sí"));
+            rs.setValue(QStringLiteral("Metalico"), i % 5 ? QStringLiteral("No") : QStringLiteral("Sí"));
+            rs.update();
+        }
+        rs.close();
+        Espacio().commitTrans();
+    }
+    void Clientes() {
+        for (int i = 0; i < kClientesGrandes; ++i)
+            clientes_ << AltaCliPro(DbDatos, kCodigoMov, QStringLiteral("N%1").arg(i), QStringLiteral("No"));
+    }
+    // Every total the run writes.
+    QStringList Totales() {
+        QStringList r;
+        for (const char* sql : {"SELECT * FROM ClientesProveedores WHERE Codigo = ? ORDER BY Contador",
+                                "SELECT * FROM [Actividades Directas] WHERE Codigo = ? ORDER BY Contador"})
+            DbDatos.recorrerFilas(QString::fromLatin1(sql), {kCodigoMov}, [&](const QVector<QVariant>& f) {
+                QStringList celdas;
+                for (const QVariant& v : f)
+                    celdas << (v.metaType() == QMetaType::fromType<Importe>() ? v.value<Importe>().texto()
+                                                                               : v.toString());
+                r << celdas.join(u'|');
+                return true;
+            });
+        return r;
+    }
+    PeticionAcumulacion Peticion() const {
+        PeticionAcumulacion p;
+        p.codigo = kCodigoMov;
+        p.tipoActividad = QStringLiteral("D");
+        p.numeroActividad = actividad;
+        return p;
+    }
+
+    QList<qint64> clientes_;
+};
+
+// The child: runs the accumulation over the parent's files and stops for good inside it, before
+// the write the parent chose, telling the parent so. Skipped unless run as the child.
+TEST_F(AcumulacionInterrumpida, Hijo) {
+    const QByteArray programa = qgetenv(kHijoAcumulacion);
+    if (programa.isEmpty())
+        GTEST_SKIP() << "solo como proceso hijo";
+    CerrarBDs();
+    PathAplicacion = QString::fromLocal8Bit(programa);
+    PathDatos = PathAplicacion + QStringLiteral("Datos/");
+    ASSERT_EQ(AbrirBDs(), kBDsAbiertas);
+    actividad = Valor(QStringLiteral("SELECT Max(Contador) FROM [Actividades Directas] WHERE Codigo = ?"),
+                      {kCodigoMov})
+                    .toLongLong();
+    const int parada = qgetenv(kParadaAcumulacion).toInt();
+    PeticionAcumulacion p = Peticion();
+    int escrituras = 0;
+    p.antesDeEscribir = [&] {
+        if (++escrituras == parada) {
+            std::printf("parado %d\n", escrituras);
+            std::fflush(stdout);
+            for (;;)
+                QThread::sleep(1);
+        }
+    };
+    AcumularMovimientos(DbDatos, p);
+    std::printf("terminado %d\n", escrituras);
+    std::fflush(stdout);
+}
+
+// A process killed in the middle of the accumulation of a large book leaves the file whole and
+// the totals of the previous complete run.
+TEST_F(AcumulacionInterrumpida, MatarAMitadDeAcumularDejaLosTotalesAnteriores) {
+    Clientes();
+    Libro(20000, 0);
+    AcumularMovimientos(DbDatos, Peticion());
+    const QStringList previos = Totales();
+    // More entries: a complete run now would change every client's totals.
+    Libro(2000, 13);
+    // Before the first client's write, a middle one's, the last one's and the activity's.
+    for (const int parada : {1, 2, kClientesGrandes / 2, kClientesGrandes, kClientesGrandes + 1}) {
+        CerrarBDs();
+        QProcess hijo;
+        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+        entorno.insert(QString::fromLatin1(kHijoAcumulacion), instalacion.programa());
+        entorno.insert(QString::fromLatin1(kParadaAcumulacion), QString::number(parada));
+        entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        hijo.setProcessEnvironment(entorno);
+        hijo.start(QCoreApplication::applicationFilePath(),
+                   {QStringLiteral("--gtest_filter=AcumulacionInterrumpida.Hijo")});
+        ASSERT_TRUE(hijo.waitForStarted());
+        QByteArray salida;
+        const QByteArray esperado = "parado " + QByteArray::number(parada);
+        while (!salida.contains(esperado) && hijo.state() == QProcess::Running) {
+            hijo.waitForReadyRead(1000);
+            salida += hijo.readAllStandardOutput();
+        }
+        ASSERT_TRUE(salida.contains(esperado)) << salida.toStdString();
+        ::kill(static_cast<pid_t>(hijo.processId()), SIGKILL);
+        hijo.waitForFinished();
+
+        EXPECT_EQ(IntegridadAcumulacion(instalacion.datos() + QStringLiteral("RUK16.MDB")), QStringLiteral("ok"));
+        ASSERT_EQ(AbrirBDs(), kBDsAbiertas);
+        EXPECT_EQ(Totales(), previos) << "parado en la escritura " << parada;
+    }
+    AcumularMovimientos(DbDatos, Peticion());
+    EXPECT_NE(Totales(), previos);
+}
+
+} // namespace
