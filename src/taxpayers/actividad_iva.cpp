@@ -438,22 +438,6 @@ bool ActividadIva::eventFilter(QObject* objeto, QEvent* evento) {
 
 namespace {
 
-// Shows the card on the record of the key, modal; it deletes itself when it closes.
-template <class Ventana, class Crear>
-QWidget* AbrirActividad(const QString& clave, Crear crear) {
-    Ventana* ventana = crear();
-    ventana->setWindowFlag(Qt::Window);
-    ventana->setWindowModality(Qt::ApplicationModal);
-    PonerTag(ventana, clave);
-    ventana->show();
-    if (!ventana->abrir()) {
-        ventana->deleteLater();
-        return nullptr;
-    }
-    ventana->setAttribute(Qt::WA_DeleteOnClose, true);
-    return ventana;
-}
-
 template <class Dialogo>
 void AbrirRegularizacionIva(VentanaRegistro& tarjeta) {
     auto* actividad = dynamic_cast<ActividadIva*>(&tarjeta);
@@ -467,19 +451,14 @@ void AbrirRegularizacionIva(VentanaRegistro& tarjeta) {
 
 void RegistrarActividadesIva() {
     RegistrarCarpeta(4, [](const QString& codigo, const QString& clave) {
-        return AbrirActividad<ActividadIva>(clave, [&] {
-            return new ActividadIva(Impuesto::IVA, codigo, QApplication::activeWindow());
-        });
+        return MostrarVentanaCarpeta(
+            new ActividadIva(Impuesto::IVA, codigo, QApplication::activeWindow()), clave);
     });
     RegistrarCarpeta(9, [](const QString& codigo, const QString& clave) {
-        return AbrirActividad<ActividadIva>(clave, [&] {
-            return new ActividadIva(Impuesto::IGIC, codigo, QApplication::activeWindow());
-        });
+        return MostrarVentanaCarpeta(
+            new ActividadIva(Impuesto::IGIC, codigo, QApplication::activeWindow()), clave);
     });
-    RegistrarCarpeta(2, [](const QString& codigo, const QString& clave) {
-        return AbrirActividad<Agrarias>(
-            clave, [&] { return new Agrarias(codigo, QApplication::activeWindow()); });
-    });
+    RegistrarCarpeta(2, &AbrirVentanaCarpetaDe<Agrarias>);
     RegistrarRegularizacion(QStringLiteral("Regula"), &AbrirRegularizacionIva<RegulaIva>);
     RegistrarRegularizacion(QStringLiteral("RegulaIGIC"), &AbrirRegularizacionIva<RegulaIva>);
     RegistrarRegularizacion(QStringLiteral("RegulaAgr"), &AbrirRegularizacionIva<RegulaAgr>);

@@ -450,26 +450,8 @@ bool ModulosEmpre::eventFilter(QObject* objeto, QEvent* evento) {
     return VentanaFichero::eventFilter(objeto, evento);
 }
 
-namespace {
-
-QWidget* AbrirVentanaModulosEmpre(const QString& codigo, const QString& clave) {
-    auto* ventana = new ModulosEmpre(codigo, QApplication::activeWindow());
-    ventana->setWindowFlag(Qt::Window);
-    ventana->setWindowModality(Qt::ApplicationModal);
-    PonerTag(ventana, clave);
-    ventana->show();
-    if (!ventana->abrir()) {
-        ventana->deleteLater();
-        return nullptr;
-    }
-    ventana->setAttribute(Qt::WA_DeleteOnClose, true);
-    return ventana;
-}
-
-} // namespace
-
 void RegistrarVentanasModulos() {
-    RegistrarCarpeta(1, &AbrirVentanaModulosEmpre);
+    RegistrarCarpeta(1, &AbrirVentanaCarpetaDe<ModulosEmpre>);
     RegistrarRegularizacion(QStringLiteral("RegulaModulos"), [](VentanaRegistro& tarjeta) {
         if (auto* modulos = dynamic_cast<ModulosEmpre*>(&tarjeta)) {
             RegulaModulos ventana(*modulos, modulos);
