@@ -22,7 +22,6 @@
 #include <QApplication>
 
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -401,14 +400,8 @@ void ActividadIva::LbMov_Click(int indice) {
 }
 
 bool ActividadIva::eventFilter(QObject* objeto, QEvent* evento) {
-    if (objeto == imBrw_) {
-        if (evento->type() == QEvent::MouseButtonRelease &&
-            static_cast<QMouseEvent*>(evento)->button() == Qt::LeftButton) {
-            BuscarEpigrafe();
-            return true;
-        }
-        return false;
-    }
+    if (objeto == imBrw_)
+        return FiltrarBotonConsulta(evento, [this] { BuscarEpigrafe(); });
     if (evento->type() == QEvent::FocusIn)
         if (auto* campo = qobject_cast<QLineEdit*>(objeto))
             imBrw_->enfocado(campo, Cmp(kIvaEpigrafe));

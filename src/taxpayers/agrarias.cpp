@@ -11,7 +11,6 @@
 #include "taxpayers/calculo_agrario.h"
 
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -159,14 +158,8 @@ void Agrarias::LbMov_Click(int indice) {
 }
 
 bool Agrarias::eventFilter(QObject* objeto, QEvent* evento) {
-    if (objeto == imBrw_) {
-        if (evento->type() == QEvent::MouseButtonRelease &&
-            static_cast<QMouseEvent*>(evento)->button() == Qt::LeftButton) {
-            buscarEpigrafe();
-            return true;
-        }
-        return false;
-    }
+    if (objeto == imBrw_)
+        return FiltrarBotonConsulta(evento, [this] { buscarEpigrafe(); });
     if (evento->type() == QEvent::FocusIn)
         if (auto* campo = qobject_cast<QLineEdit*>(objeto))
             imBrw_->enfocado(campo, Cmp(0));
