@@ -4,7 +4,6 @@
 #include "core/propiedades_control.h"
 #include "core/tratar_error.h"
 #include "maintenance/ayudas_mantenimiento.h"
-#include "maintenance/brw_llamada.h"
 #include "maintenance/tipo_epigrafe.h"
 #include "maintenance/formulario_mnt.h"
 #include "maintenance/lista_valores.h"
@@ -16,6 +15,7 @@
 #include "taxpayers/agrarias.h"
 #include "taxpayers/boton_epigrafe.h"
 #include "taxpayers/carpetas_contribuyente.h"
+#include "taxpayers/epigrafe_tarjeta.h"
 #include "taxpayers/regula_agraria.h"
 #include "taxpayers/regula_iva.h"
 
@@ -358,29 +358,17 @@ void ActividadIva::BuscarEpigrafe() {
         lista.exec();
         return;
     }
-    PeticionBrw peticion;
-    peticion.nombre = impuesto_ == Impuesto::IVA ? QStringLiteral("LegalIVA") : QStringLiteral("IGIC");
-    peticion.tipoActividad = letraLegal_;
-    peticion.moneda = QStringLiteral("E");
-    peticion.epigrafe = campo->text().trimmed();
-    const QString elegido = LlamarBrw(peticion).trimmed();
+    const QString elegido = ElegirEpigrafeLegal(
+        campo, impuesto_ == Impuesto::IVA ? QStringLiteral("LegalIVA") : QStringLiteral("IGIC"),
+        letraLegal_);
     if (elegido.isEmpty())
         return;
-    campo->setText(elegido);
     if (CambiarEpigrafe(elegido) && Cmp(kIvaDescripcion))
         Cmp(kIvaDescripcion)->setFocus();
 }
 
 void ActividadIva::tomarEpigrafeGuardado() {
-    Recordset* rs = recordset();
-    epigrafeGuardado_.clear();
-    if (!rs || !hayRegistros())
-        return;
-    try {
-        if (!rs->eof() && !rs->bof())
-            epigrafeGuardado_ = rs->value(QStringLiteral("Epigrafe")).toString().trimmed();
-    } catch (const ErrorSistema&) {
-    }
+    epigrafeGuardado_ = EpigrafeDelRegistro(*this).value_or(QString());
 }
 
 void ActividadIva::LbOp_Click(int indice) {
