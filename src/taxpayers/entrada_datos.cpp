@@ -269,10 +269,7 @@ bool EntradaDatos::iniciarEntrada() {
         modoConsulta();
         return true;
     }
-    PunteroPorDefecto();
-    if (Dialogos::Mensaje(QStringLiteral("No existen registros. ¿Crear un registro ahora?"),
-                          Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta,
-                          QStringLiteral("Nuevo")) != Dialogos::Respuesta::Si)
+    if (!PreguntarCrearRegistro())
         return false;
     nuevoContribuyente();
     return true;
