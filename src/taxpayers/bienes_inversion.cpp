@@ -6,6 +6,7 @@
 #include "core/tratar_error.h"
 #include "maintenance/ayudas_mantenimiento.h"
 #include "maintenance/brw_llamada.h"
+#include "platform/db/cerrar_recordset.h"
 #include "platform/db/constantes_dao.h"
 #include "platform/text/importe.h"
 #include "platform/ui/dialogos.h"
@@ -83,12 +84,7 @@ BInversion::BInversion(const QString& codigo, QWidget* padre)
 }
 
 BInversion::~BInversion() {
-    if (clientes_.isOpen()) {
-        try {
-            clientes_.close();
-        } catch (const ErrorSistema&) {
-        }
-    }
+    CerrarAlSalir(clientes_);
 }
 
 bool BInversion::abrir() {

@@ -9,6 +9,7 @@
 #include "core/tratar_error.h"
 #include "maintenance/ayudas_mantenimiento.h"
 #include "maintenance/diccionario_campos.h"
+#include "platform/db/cerrar_recordset.h"
 #include "platform/db/constantes_dao.h"
 #include "platform/ui/dialogos.h"
 #include "taxpayers/boton_epigrafe.h"
@@ -26,12 +27,7 @@ VentanaPersona::VentanaPersona(const QString& nombre, const QString& titulo, int
 }
 
 VentanaPersona::~VentanaPersona() {
-    if (comprobacion_.isOpen()) {
-        try {
-            comprobacion_.close();
-        } catch (const ErrorSistema&) {
-        }
-    }
+    CerrarAlSalir(comprobacion_);
 }
 
 bool VentanaPersona::abrir() {
