@@ -1,5 +1,6 @@
 #include "maintenance/ficha.h"
 
+#include "core/boton_op.h"
 #include "core/propiedades_control.h"
 #include "core/rutinas_gen.h"
 #include "maintenance/listar_ficha.h"
@@ -73,14 +74,8 @@ Ficha::Ficha(const QString& codigo, const QString& nombre, QWidget* padre) : QDi
     auto* botones = new QHBoxLayout;
     botones->addStretch();
     const char* const textos[] = {"&Salir", "&Imprimir"};
-    for (int i = 0; i < 2; ++i) {
-        auto* b = new QPushButton(QString::fromUtf8(textos[i]), this);
-        b->setObjectName(QStringLiteral("CmOp%1").arg(i));
-        b->setAutoDefault(false);
-        PonerIndiceControl(b, i);
-        cmOp_[i] = b;
-        botones->addWidget(b);
-    }
+    for (int i = 0; i < 2; ++i)
+        cmOp_[i] = CrearBotonOp(this, botones, textos[i], i);
     general->addLayout(botones);
     connect(cmOp_[0], &QPushButton::clicked, this, &QDialog::reject);
     connect(cmOp_[1], &QPushButton::clicked, this, [this] { OpImprimir(); });

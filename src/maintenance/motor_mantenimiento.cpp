@@ -219,13 +219,17 @@ QString NombreTabla(const QString& ventana) {
     return QString();
 }
 
+bool PreguntarCrearRegistro() {
+    PunteroPorDefecto();
+    return Dialogos::Mensaje(QStringLiteral("No existen registros. ¿Crear un registro ahora?"),
+                             Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta,
+                             QStringLiteral("Nuevo")) == Dialogos::Respuesta::Si;
+}
+
 bool MntIniciar(VentanaRegistro& ventana, Recordset& rs) {
     MostrarNumRegistros(ventana, &rs);
     if (Vacio(&rs)) {
-        PunteroPorDefecto();
-        if (Dialogos::Mensaje(QStringLiteral("No existen registros. ¿Crear un registro ahora?"),
-                              Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta,
-                              QStringLiteral("Nuevo")) != Dialogos::Respuesta::Si)
+        if (!PreguntarCrearRegistro())
             return false;
         ventana.LbOp_Click(3);
         const QString nombre = ventana.nombre();

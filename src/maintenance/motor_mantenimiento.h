@@ -14,6 +14,9 @@ QString NombreTabla(const QString& ventana);
 
 // First showing. False means the window is to close (an empty table and no new record wanted).
 bool MntIniciar(VentanaRegistro& ventana, Recordset& rs);
+// The question of a window whose table is empty, with the pointer back to normal: true when a
+// record is to be created now.
+bool PreguntarCrearRegistro();
 // Copies the current record into every field, with the window's extras.
 void RegPresentar(VentanaRegistro& ventana, Recordset& rs);
 

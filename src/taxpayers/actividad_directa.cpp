@@ -9,12 +9,12 @@
 #include "platform/text/importe.h"
 #include "platform/ui/dialogos.h"
 #include "platform/ui/puntero.h"
+#include "taxpayers/boton_epigrafe.h"
 #include "taxpayers/calculo_directa.h"
 
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 
 namespace {
 
@@ -91,15 +91,7 @@ Directa::Directa(const QString& codigo, QWidget* padre)
                       {55, "Fecha de baja"},
                       {56, "Rdto. neto"}},
                      padre) {
-    imBrw_ = new QLabel(QStringLiteral("..."), this);
-    imBrw_->setObjectName(QStringLiteral("ImBrw"));
-    imBrw_->setAlignment(Qt::AlignCenter);
-    imBrw_->setFrameShape(QFrame::Panel);
-    imBrw_->setFixedWidth(22);
-    imBrw_->setToolTip(QStringLiteral("Consultar epígrafes (Ctrl+L)"));
-    imBrw_->setCursor(Qt::PointingHandCursor);
-    imBrw_->hide();
-    imBrw_->installEventFilter(this);
+    imBrw_ = CrearBotonConsulta(this, QStringLiteral("Consultar epígrafes (Ctrl+L)"));
     for (int i = 0; i < kCamposDirecta; ++i)
         if (QLineEdit* campo = Cmp(i))
             QObject::connect(campo, &QLineEdit::textChanged, this, [this, i] { cambioCampo(i); });
@@ -201,14 +193,8 @@ void Directa::ImBrw_Click() {
 }
 
 bool Directa::eventFilter(QObject* objeto, QEvent* evento) {
-    if (objeto == imBrw_) {
-        if (evento->type() == QEvent::MouseButtonRelease &&
-            static_cast<QMouseEvent*>(evento)->button() == Qt::LeftButton) {
-            ImBrw_Click();
-            return true;
-        }
-        return false;
-    }
+    if (objeto == imBrw_)
+        return FiltrarBotonConsulta(evento, [this] { ImBrw_Click(); });
     if (auto* campo = qobject_cast<QLineEdit*>(objeto);
         campo && Cmp(IndiceControl(campo)) == campo) {
         const int indice = IndiceControl(campo);

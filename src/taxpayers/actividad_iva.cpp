@@ -4,7 +4,6 @@
 #include "core/propiedades_control.h"
 #include "core/tratar_error.h"
 #include "maintenance/ayudas_mantenimiento.h"
-#include "maintenance/brw_llamada.h"
 #include "maintenance/tipo_epigrafe.h"
 #include "maintenance/formulario_mnt.h"
 #include "maintenance/lista_valores.h"
@@ -16,13 +15,13 @@
 #include "taxpayers/agrarias.h"
 #include "taxpayers/boton_epigrafe.h"
 #include "taxpayers/carpetas_contribuyente.h"
+#include "taxpayers/epigrafe_tarjeta.h"
 #include "taxpayers/regula_agraria.h"
 #include "taxpayers/regula_iva.h"
 
 #include <QApplication>
 
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -359,29 +358,17 @@ void ActividadIva::BuscarEpigrafe() {
         lista.exec();
         return;
     }
-    PeticionBrw peticion;
-    peticion.nombre = impuesto_ == Impuesto::IVA ? QStringLiteral("LegalIVA") : QStringLiteral("IGIC");
-    peticion.tipoActividad = letraLegal_;
-    peticion.moneda = QStringLiteral("E");
-    peticion.epigrafe = campo->text().trimmed();
-    const QString elegido = LlamarBrw(peticion).trimmed();
+    const QString elegido = ElegirEpigrafeLegal(
+        campo, impuesto_ == Impuesto::IVA ? QStringLiteral("LegalIVA") : QStringLiteral("IGIC"),
+        letraLegal_);
     if (elegido.isEmpty())
         return;
-    campo->setText(elegido);
     if (CambiarEpigrafe(elegido) && Cmp(kIvaDescripcion))
         Cmp(kIvaDescripcion)->setFocus();
 }
 
 void ActividadIva::tomarEpigrafeGuardado() {
-    Recordset* rs = recordset();
-    epigrafeGuardado_.clear();
-    if (!rs || !hayRegistros())
-        return;
-    try {
-        if (!rs->eof() && !rs->bof())
-            epigrafeGuardado_ = rs->value(QStringLiteral("Epigrafe")).toString().trimmed();
-    } catch (const ErrorSistema&) {
-    }
+    epigrafeGuardado_ = EpigrafeDelRegistro(*this).value_or(QString());
 }
 
 void ActividadIva::LbOp_Click(int indice) {
@@ -401,14 +388,8 @@ void ActividadIva::LbMov_Click(int indice) {
 }
 
 bool ActividadIva::eventFilter(QObject* objeto, QEvent* evento) {
-    if (objeto == imBrw_) {
-        if (evento->type() == QEvent::MouseButtonRelease &&
-            static_cast<QMouseEvent*>(evento)->button() == Qt::LeftButton) {
-            BuscarEpigrafe();
-            return true;
-        }
-        return false;
-    }
+    if (objeto == imBrw_)
+        return FiltrarBotonConsulta(evento, [this] { BuscarEpigrafe(); });
     if (evento->type() == QEvent::FocusIn)
         if (auto* campo = qobject_cast<QLineEdit*>(objeto))
             imBrw_->enfocado(campo, Cmp(kIvaEpigrafe));
@@ -438,22 +419,6 @@ bool ActividadIva::eventFilter(QObject* objeto, QEvent* evento) {
 
 namespace {
 
-// Shows the card on the record of the key, modal; it deletes itself when it closes.
-template <class Ventana, class Crear>
-QWidget* AbrirActividad(const QString& clave, Crear crear) {
-    Ventana* ventana = crear();
-    ventana->setWindowFlag(Qt::Window);
-    ventana->setWindowModality(Qt::ApplicationModal);
-    PonerTag(ventana, clave);
-    ventana->show();
-    if (!ventana->abrir()) {
-        ventana->deleteLater();
-        return nullptr;
-    }
-    ventana->setAttribute(Qt::WA_DeleteOnClose, true);
-    return ventana;
-}
-
 template <class Dialogo>
 void AbrirRegularizacionIva(VentanaRegistro& tarjeta) {
     auto* actividad = dynamic_cast<ActividadIva*>(&tarjeta);
@@ -467,19 +432,14 @@ void AbrirRegularizacionIva(VentanaRegistro& tarjeta) {
 
 void RegistrarActividadesIva() {
     RegistrarCarpeta(4, [](const QString& codigo, const QString& clave) {
-        return AbrirActividad<ActividadIva>(clave, [&] {
-            return new ActividadIva(Impuesto::IVA, codigo, QApplication::activeWindow());
-        });
+        return MostrarVentanaCarpeta(
+            new ActividadIva(Impuesto::IVA, codigo, QApplication::activeWindow()), clave);
     });
     RegistrarCarpeta(9, [](const QString& codigo, const QString& clave) {
-        return AbrirActividad<ActividadIva>(clave, [&] {
-            return new ActividadIva(Impuesto::IGIC, codigo, QApplication::activeWindow());
-        });
+        return MostrarVentanaCarpeta(
+            new ActividadIva(Impuesto::IGIC, codigo, QApplication::activeWindow()), clave);
     });
-    RegistrarCarpeta(2, [](const QString& codigo, const QString& clave) {
-        return AbrirActividad<Agrarias>(
-            clave, [&] { return new Agrarias(codigo, QApplication::activeWindow()); });
-    });
+    RegistrarCarpeta(2, &AbrirVentanaCarpetaDe<Agrarias>);
     RegistrarRegularizacion(QStringLiteral("Regula"), &AbrirRegularizacionIva<RegulaIva>);
     RegistrarRegularizacion(QStringLiteral("RegulaIGIC"), &AbrirRegularizacionIva<RegulaIva>);
     RegistrarRegularizacion(QStringLiteral("RegulaAgr"), &AbrirRegularizacionIva<RegulaAgr>);

@@ -3,15 +3,14 @@
 #include "core/bases_datos.h"
 #include "core/propiedades_control.h"
 #include "core/tratar_error.h"
-#include "maintenance/brw_llamada.h"
 #include "platform/db/constantes_dao.h"
 #include "platform/text/importe.h"
 #include "platform/ui/dialogos.h"
 #include "taxpayers/boton_epigrafe.h"
 #include "taxpayers/calculo_agrario.h"
+#include "taxpayers/epigrafe_tarjeta.h"
 
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -122,28 +121,17 @@ void Agrarias::buscarEpigrafe() {
     QLineEdit* campo = Cmp(0);
     if (!campo)
         return;
-    PeticionBrw peticion;
-    peticion.nombre = QStringLiteral("LegalModulos");
-    peticion.tipoActividad = QStringLiteral("A");
-    peticion.moneda = QStringLiteral("E");
-    peticion.epigrafe = campo->text().trimmed();
-    const QString elegido = LlamarBrw(peticion).trimmed();
+    const QString elegido =
+        ElegirEpigrafeLegal(campo, QStringLiteral("LegalModulos"), QStringLiteral("A"));
     if (elegido.isEmpty())
         return;
-    campo->setText(elegido);
     if (CambiarEpigrafe(elegido) && Cmp(1))
         Cmp(1)->setFocus();
 }
 
 void Agrarias::tomarEpigrafeActual() {
-    Recordset* rs = recordset();
-    if (!rs || !hayRegistros())
-        return;
-    try {
-        if (!rs->eof() && !rs->bof())
-            epigrafeActual_ = rs->value(QStringLiteral("Epigrafe")).toString().trimmed();
-    } catch (const ErrorSistema&) {
-    }
+    if (const auto epigrafe = EpigrafeDelRegistro(*this))
+        epigrafeActual_ = *epigrafe;
 }
 
 void Agrarias::LbOp_Click(int indice) {
@@ -159,14 +147,8 @@ void Agrarias::LbMov_Click(int indice) {
 }
 
 bool Agrarias::eventFilter(QObject* objeto, QEvent* evento) {
-    if (objeto == imBrw_) {
-        if (evento->type() == QEvent::MouseButtonRelease &&
-            static_cast<QMouseEvent*>(evento)->button() == Qt::LeftButton) {
-            buscarEpigrafe();
-            return true;
-        }
-        return false;
-    }
+    if (objeto == imBrw_)
+        return FiltrarBotonConsulta(evento, [this] { buscarEpigrafe(); });
     if (evento->type() == QEvent::FocusIn)
         if (auto* campo = qobject_cast<QLineEdit*>(objeto))
             imBrw_->enfocado(campo, Cmp(0));

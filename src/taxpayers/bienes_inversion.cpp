@@ -6,14 +6,15 @@
 #include "core/tratar_error.h"
 #include "maintenance/ayudas_mantenimiento.h"
 #include "maintenance/brw_llamada.h"
+#include "platform/db/cerrar_recordset.h"
 #include "platform/db/constantes_dao.h"
 #include "platform/text/importe.h"
 #include "platform/ui/dialogos.h"
+#include "taxpayers/boton_epigrafe.h"
 
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 
 namespace {
 
@@ -76,27 +77,14 @@ BInversion::BInversion(const QString& codigo, QWidget* padre)
                       {31, "Noviembre"},
                       {32, "Diciembre"}},
                      padre) {
-    imBrw_ = new QLabel(QStringLiteral("..."), this);
-    imBrw_->setObjectName(QStringLiteral("ImBrw"));
-    imBrw_->setAlignment(Qt::AlignCenter);
-    imBrw_->setFrameShape(QFrame::Panel);
-    imBrw_->setFixedWidth(22);
-    imBrw_->setToolTip(QStringLiteral("Consultar proveedores (Ctrl+L)"));
-    imBrw_->setCursor(Qt::PointingHandCursor);
-    imBrw_->hide();
-    imBrw_->installEventFilter(this);
+    imBrw_ = CrearBotonConsulta(this, QStringLiteral("Consultar proveedores (Ctrl+L)"));
     for (int i = 0; i < kCamposBInversion; ++i)
         if (QLineEdit* campo = Cmp(i))
             QObject::connect(campo, &QLineEdit::textChanged, this, [this, i] { cambioCampo(i); });
 }
 
 BInversion::~BInversion() {
-    if (clientes_.isOpen()) {
-        try {
-            clientes_.close();
-        } catch (const ErrorSistema&) {
-        }
-    }
+    CerrarAlSalir(clientes_);
 }
 
 bool BInversion::abrir() {
@@ -189,14 +177,8 @@ void BInversion::cambioCampo(int indice) {
 }
 
 bool BInversion::eventFilter(QObject* objeto, QEvent* evento) {
-    if (objeto == imBrw_) {
-        if (evento->type() == QEvent::MouseButtonRelease &&
-            static_cast<QMouseEvent*>(evento)->button() == Qt::LeftButton) {
-            ImBrw_Click();
-            return true;
-        }
-        return false;
-    }
+    if (objeto == imBrw_)
+        return FiltrarBotonConsulta(evento, [this] { ImBrw_Click(); });
     if (auto* campo = qobject_cast<QLineEdit*>(objeto);
         campo && Cmp(IndiceControl(campo)) == campo) {
         const int indice = IndiceControl(campo);

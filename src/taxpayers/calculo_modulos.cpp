@@ -4,6 +4,16 @@
 #include "platform/text/cantidad_exacta.h"
 #include "platform/text/formato.h"
 
+Importe ImporteModulos(const QString& texto) {
+    const QString t = texto.trimmed();
+    if (t.isEmpty())
+        return {};
+    const std::optional<Importe> v = LeerImporte(t);
+    if (!v)
+        throw ErrorSistema(kErrorNoCoincidenTipos, QStringLiteral("No coinciden los tipos"));
+    return *v;
+}
+
 namespace {
 
 constexpr int kLargoTrimestre[4] = {90, 91, 92, 92};
@@ -13,16 +23,8 @@ Importe Dinero(const char* texto) {
     return *Importe::desdeTexto(QString::fromLatin1(texto));
 }
 
-// A field as money: blank is 0, a negative amount is read as such, anything else not a number is
-// the runtime's type mismatch.
 Importe Leer(const QStringList& campos, int n) {
-    const QString t = campos.value(n).trimmed();
-    if (t.isEmpty())
-        return {};
-    const std::optional<Importe> v = LeerImporte(t);
-    if (!v)
-        throw ErrorSistema(kErrorNoCoincidenTipos, QStringLiteral("No coinciden los tipos"));
-    return *v;
+    return ImporteModulos(campos.value(n));
 }
 
 class Tarjeta {

@@ -45,6 +45,10 @@ enum CampoModulosEmpre : int {
 // counts are answered unchanged.
 Importe CoeficienteEmpleo(Importe personal);
 
+// A field's text as money: blank is 0, a negative amount is read as such, anything else not a
+// number is the runtime's type mismatch.
+Importe ImporteModulos(const QString& texto);
+
 enum class FalloCalculo {
     Ninguno,
     // The legal table has no row for the card's epigraph: nothing was written.

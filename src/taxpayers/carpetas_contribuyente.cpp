@@ -1,8 +1,10 @@
 #include "taxpayers/carpetas_contribuyente.h"
 
+#include "core/propiedades_control.h"
 #include "maintenance/ventana_registro.h"
 
 #include <QHash>
+#include <QWidget>
 
 namespace {
 
@@ -29,6 +31,20 @@ QWidget* AbrirCarpeta(int carpeta, const QString& codigo, const QString& clave) 
 
 bool CarpetaRegistrada(int carpeta) {
     return Registro().contains(carpeta);
+}
+
+QWidget* MostrarVentanaCarpeta(QWidget* ventana, const QString& clave,
+                               const std::function<bool()>& abrir) {
+    ventana->setWindowFlag(Qt::Window);
+    ventana->setWindowModality(Qt::ApplicationModal);
+    PonerTag(ventana, clave);
+    ventana->show();
+    if (!abrir()) {
+        ventana->deleteLater();
+        return nullptr;
+    }
+    ventana->setAttribute(Qt::WA_DeleteOnClose, true);
+    return ventana;
 }
 
 void RegistrarRegularizacion(const QString& nombre, AbrirVentanaRegularizacion abrir) {

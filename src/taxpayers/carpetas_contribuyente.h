@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QApplication>
 #include <QString>
 #include <functional>
 
@@ -18,6 +19,24 @@ void RegistrarCarpeta(int carpeta, AbrirVentanaCarpeta abrir);
 // nullptr when no window is registered for the folder.
 QWidget* AbrirCarpeta(int carpeta, const QString& codigo, const QString& clave);
 bool CarpetaRegistrada(int carpeta);
+
+// Shows a folder's window, modal, on the record whose Contador is clave, and opens it through
+// abrir; it deletes itself when it closes. nullptr (and the window on its way out) when it closed
+// at once.
+QWidget* MostrarVentanaCarpeta(QWidget* ventana, const QString& clave,
+                               const std::function<bool()>& abrir);
+
+// The same for a window of the record engine, through its own abrir (the cards hide the frame's).
+template <class Ventana>
+QWidget* MostrarVentanaCarpeta(Ventana* ventana, const QString& clave) {
+    return MostrarVentanaCarpeta(ventana, clave, [ventana] { return ventana->abrir(); });
+}
+
+// The opener of a folder window built from the taxpayer's code alone.
+template <class Ventana>
+QWidget* AbrirVentanaCarpetaDe(const QString& codigo, const QString& clave) {
+    return MostrarVentanaCarpeta(new Ventana(codigo, QApplication::activeWindow()), clave);
+}
 
 class VentanaRegistro;
 

@@ -25,6 +25,7 @@
 #include "maintenance/tipo_pais.h"
 #include "maintenance/validar_registro.h"
 #include "maintenance/vista_general.h"
+#include "platform/db/cerrar_recordset.h"
 #include "platform/db/errores_jet.h"
 #include "platform/ui/dialogos.h"
 #include "platform/ui/pagina_web.h"
@@ -194,12 +195,7 @@ EntradaDatos::~EntradaDatos() {
         Servicios().ventanaContribuyente = nullptr;
         Servicios().abrirCarpeta = nullptr;
     }
-    if (rs_.isOpen()) {
-        try {
-            rs_.close();
-        } catch (const ErrorSistema&) {
-        }
-    }
+    CerrarAlSalir(rs_);
 }
 
 QCheckBox* EntradaDatos::ChInterviene(int indice) const {
@@ -269,10 +265,7 @@ bool EntradaDatos::iniciarEntrada() {
         modoConsulta();
         return true;
     }
-    PunteroPorDefecto();
-    if (Dialogos::Mensaje(QStringLiteral("No existen registros. ¿Crear un registro ahora?"),
-                          Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta,
-                          QStringLiteral("Nuevo")) != Dialogos::Respuesta::Si)
+    if (!PreguntarCrearRegistro())
         return false;
     nuevoContribuyente();
     return true;

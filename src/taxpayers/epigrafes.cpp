@@ -227,10 +227,7 @@ bool Epigrafes::iniciar() {
         modoConsulta();
         return true;
     }
-    PunteroPorDefecto();
-    if (Dialogos::Mensaje(QStringLiteral("No existen registros. ¿Crear un registro ahora?"),
-                          Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta,
-                          QStringLiteral("Nuevo")) != Dialogos::Respuesta::Si)
+    if (!PreguntarCrearRegistro())
         return false;
     nuevoEpigrafe();
     return true;

@@ -10,6 +10,7 @@
 #include "platform/text/importe.h"
 #include "platform/ui/dialogos.h"
 #include "platform/ui/puntero.h"
+#include "taxpayers/pie_dialogo.h"
 
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -73,14 +74,7 @@ ImportesTrimestrales::ImportesTrimestrales(VentanaCampos& cliPro, int campo, QWi
         totales_[g]->setMinimumWidth(110);
         rejilla->addWidget(totales_[g], g + 1, 5);
     }
-    botones_[1] = new QPushButton(QStringLiteral("&Aceptar"), this);
-    botones_[0] = new QPushButton(QStringLiteral("&Salir"), this);
-    botones_[1]->setAutoDefault(false);
-    botones_[0]->setAutoDefault(false);
-    auto* fila = new QHBoxLayout;
-    fila->addStretch();
-    fila->addWidget(botones_[1]);
-    fila->addWidget(botones_[0]);
+    auto* fila = PieAceptarSalir(this, botones_, [this] { aceptar(); });
     auto* todo = new QVBoxLayout(this);
     todo->addLayout(rejilla);
     todo->addLayout(fila);
@@ -94,9 +88,6 @@ ImportesTrimestrales::ImportesTrimestrales(VentanaCampos& cliPro, int campo, QWi
     if (const int g = GrupoDeCampoAnual(campo); g >= 0)
         for (int t = 0; t < 4; ++t)
             campos_[g * 4 + t]->setEnabled(true);
-
-    connect(botones_[1], &QPushButton::clicked, this, &ImportesTrimestrales::aceptar);
-    connect(botones_[0], &QPushButton::clicked, this, &QDialog::reject);
 }
 
 QLineEdit* ImportesTrimestrales::Cmp(int indice) const {

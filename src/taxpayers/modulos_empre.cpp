@@ -59,6 +59,37 @@ std::optional<EpigrafeModulos> LeerEpigrafeModulos(const QString& epigrafe) {
     return e;
 }
 
+bool LeerUmbralModulos(const QString& ventana, const QString& epigrafe,
+                       std::optional<FilaLegalModulos>& fila) {
+    try {
+        if (const auto legal = LeerEpigrafeModulos(epigrafe))
+            fila = legal->fila;
+    } catch (const ErrorSistema& e) {
+        TratarError(ventana, QStringLiteral("Calculo()"), e, QStringLiteral("LegalModulos"));
+        return false;
+    }
+    return true;
+}
+
+bool EpigrafeSinFilaModulos(QString& avisado, const QString& epigrafe, FalloCalculo fallo,
+                            const QString& mensaje) {
+    if (fallo != FalloCalculo::EpigrafeInexistente)
+        return false;
+    if (avisado != epigrafe) {
+        avisado = epigrafe;
+        Dialogos::Informacion(mensaje);
+    }
+    return true;
+}
+
+void AvisarFalloModulos(const QString& ventana, FalloCalculo fallo, long numeroError,
+                        const QString& mensaje) {
+    if (fallo == FalloCalculo::Desbordamiento)
+        Dialogos::Informacion(mensaje);
+    else if (fallo == FalloCalculo::Otro)
+        TratarError(ventana, QStringLiteral("Calculo()"), ErrorSistema(numeroError, mensaje));
+}
+
 ModulosEmpre::ModulosEmpre(const QString& codigo, QWidget* padre)
     : VentanaFichero(QStringLiteral("ModulosEmpre"), QStringLiteral("Módulos Empresariales"), 1,
                      codigo,
@@ -223,30 +254,17 @@ void ModulosEmpre::CalRdtoModulo(int campo) {
 void ModulosEmpre::Calculo(int campo) {
     const QString epigrafe = Cmp(kEpigrafe)->text().trimmed();
     std::optional<FilaLegalModulos> fila;
-    try {
-        if (const auto legal = LeerEpigrafeModulos(epigrafe))
-            fila = legal->fila;
-    } catch (const ErrorSistema& e) {
-        TratarError(objectName(), QStringLiteral("Calculo()"), e, QStringLiteral("LegalModulos"));
+    if (!LeerUmbralModulos(objectName(), epigrafe, fila))
         return;
-    }
     const ResultadoCalculo r = ::Calculo(textos(), campo, fila);
-    if (r.fallo == FalloCalculo::EpigrafeInexistente) {
-        // Told once for the epigraph; the results shown stay as they are.
-        if (epigrafeAvisado_ != epigrafe) {
-            epigrafeAvisado_ = epigrafe;
-            Dialogos::Informacion(r.mensaje);
-        }
+    // The results shown stay as they are.
+    if (EpigrafeSinFilaModulos(epigrafeAvisado_, epigrafe, r.fallo, r.mensaje))
         return;
-    }
     for (int n : r.escritos)
         escribir(n, r.campos[n]);
     ExcesoLegal = r.excesoLegal;
     RdtoNetoModulos = r.rdtoNetoModulos;
-    if (r.fallo == FalloCalculo::Desbordamiento)
-        Dialogos::Informacion(r.mensaje);
-    else if (r.fallo == FalloCalculo::Otro)
-        TratarError(objectName(), QStringLiteral("Calculo()"), ErrorSistema(r.numeroError, r.mensaje));
+    AvisarFalloModulos(objectName(), r.fallo, r.numeroError, r.mensaje);
 }
 
 void ModulosEmpre::IniCamposPan() {
@@ -450,26 +468,8 @@ bool ModulosEmpre::eventFilter(QObject* objeto, QEvent* evento) {
     return VentanaFichero::eventFilter(objeto, evento);
 }
 
-namespace {
-
-QWidget* AbrirVentanaModulosEmpre(const QString& codigo, const QString& clave) {
-    auto* ventana = new ModulosEmpre(codigo, QApplication::activeWindow());
-    ventana->setWindowFlag(Qt::Window);
-    ventana->setWindowModality(Qt::ApplicationModal);
-    PonerTag(ventana, clave);
-    ventana->show();
-    if (!ventana->abrir()) {
-        ventana->deleteLater();
-        return nullptr;
-    }
-    ventana->setAttribute(Qt::WA_DeleteOnClose, true);
-    return ventana;
-}
-
-} // namespace
-
 void RegistrarVentanasModulos() {
-    RegistrarCarpeta(1, &AbrirVentanaModulosEmpre);
+    RegistrarCarpeta(1, &AbrirVentanaCarpetaDe<ModulosEmpre>);
     RegistrarRegularizacion(QStringLiteral("RegulaModulos"), [](VentanaRegistro& tarjeta) {
         if (auto* modulos = dynamic_cast<ModulosEmpre*>(&tarjeta)) {
             RegulaModulos ventana(*modulos, modulos);

@@ -22,6 +22,20 @@ struct EpigrafeModulos {
 // nothing when there is none. Throws the database's errors.
 std::optional<EpigrafeModulos> LeerEpigrafeModulos(const QString& epigrafe);
 
+// The threshold row of the epigraph for one computation, left empty when the epigraph has none.
+// False when the legal table could not be read; the error is reported under the window's name.
+bool LeerUmbralModulos(const QString& ventana, const QString& epigrafe,
+                       std::optional<FilaLegalModulos>& fila);
+
+// A computation that found no legal row for the epigraph: told once per epigraph (avisado keeps
+// the last one told). True when that was the fault, and so nothing was computed.
+bool EpigrafeSinFilaModulos(QString& avisado, const QString& epigrafe, FalloCalculo fallo,
+                            const QString& mensaje);
+// The other faults of a computation, once its results are written: an overflow as a notice, any
+// other to the error reporter under the window's name.
+void AvisarFalloModulos(const QString& ventana, FalloCalculo fallo, long numeroError,
+                        const QString& mensaje);
+
 // "Módulos Empresariales": the taxpayer's business activities under objective estimation, one row
 // of "Modulos Empresariales" each. The epigraph is checked in the legal table, which gives the
 // module names and amounts; every change of units, staff, indices or days recomputes the module

@@ -11,6 +11,7 @@
 #include "platform/ui/puntero.h"
 #include "taxpayers/actividad_iva.h"
 #include "taxpayers/calculo_agrario.h"
+#include "taxpayers/pie_dialogo.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -53,14 +54,10 @@ RegulaAgr::RegulaAgr(ActividadIva& tarjeta, QWidget* padre) : QDialog(padre), ta
         rejilla->addWidget(new QLabel(QString::fromUtf8(rotulos[i]), this), 2 + i, 0);
         rejilla->addWidget(importes_[i], 2 + i, 1);
     }
-    botones_[1] = new QPushButton(QStringLiteral("&Aceptar"), this);
-    botones_[0] = new QPushButton(QStringLiteral("&Salir"), this);
-    for (QPushButton* b : botones_)
-        b->setAutoDefault(false);
-    auto* pie = new QHBoxLayout;
-    pie->addStretch();
-    pie->addWidget(botones_[1]);
-    pie->addWidget(botones_[0]);
+    auto* pie = PieAceptarSalir(this, botones_, [this] {
+        GrabarRegistro();
+        accept();
+    });
     auto* todo = new QVBoxLayout(this);
     todo->addLayout(rejilla);
     todo->addLayout(pie);
@@ -75,11 +72,6 @@ RegulaAgr::RegulaAgr(ActividadIva& tarjeta, QWidget* padre) : QDialog(padre), ta
                 Calcula();
         });
     }
-    connect(botones_[1], &QPushButton::clicked, this, [this] {
-        GrabarRegistro();
-        accept();
-    });
-    connect(botones_[0], &QPushButton::clicked, this, &QDialog::reject);
 }
 
 QLineEdit* RegulaAgr::Cmp(int indice) const {

@@ -11,6 +11,7 @@
 #include "platform/ui/dialogos.h"
 #include "platform/ui/puntero.h"
 #include "taxpayers/actividad_iva.h"
+#include "taxpayers/pie_dialogo.h"
 
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -103,14 +104,10 @@ RegulaIva::RegulaIva(ActividadIva& tarjeta, QWidget* padre)
         modulos->addWidget(importes_[r.etiqueta], filaResultado++, 3);
     }
 
-    botones_[1] = new QPushButton(QStringLiteral("&Aceptar"), this);
-    botones_[0] = new QPushButton(QStringLiteral("&Salir"), this);
-    for (QPushButton* b : botones_)
-        b->setAutoDefault(false);
-    auto* pie = new QHBoxLayout;
-    pie->addStretch();
-    pie->addWidget(botones_[1]);
-    pie->addWidget(botones_[0]);
+    auto* pie = PieAceptarSalir(this, botones_, [this] {
+        GrabarRegistro();
+        accept();
+    });
     auto* todo = new QVBoxLayout(this);
     auto* cuerpo = new QHBoxLayout;
     cuerpo->addLayout(datos);
@@ -124,11 +121,6 @@ RegulaIva::RegulaIva(ActividadIva& tarjeta, QWidget* padre)
         campos_[i]->installEventFilter(this);
         connect(campos_[i], &QLineEdit::textChanged, this, [this, i] { campoCambiado(i); });
     }
-    connect(botones_[1], &QPushButton::clicked, this, [this] {
-        GrabarRegistro();
-        accept();
-    });
-    connect(botones_[0], &QPushButton::clicked, this, &QDialog::reject);
 }
 
 QLineEdit* RegulaIva::Cmp(int indice) const {

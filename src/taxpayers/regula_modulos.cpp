@@ -220,30 +220,17 @@ void RegulaModulos::calculaMod() {
     if (cargando_)
         return;
     const QString epigrafe = TextoTarjetaRegula(tarjeta_, kEpigrafe).trimmed();
+    // The threshold of the card's own epigraph, read for this run.
     std::optional<FilaLegalModulos> fila;
-    try {
-        // The threshold of the card's own epigraph, read for this run.
-        if (const auto legal = LeerEpigrafeModulos(epigrafe))
-            fila = legal->fila;
-    } catch (const ErrorSistema& e) {
-        TratarError(objectName(), QStringLiteral("Calculo()"), e, QStringLiteral("LegalModulos"));
+    if (!LeerUmbralModulos(objectName(), epigrafe, fila))
         return;
-    }
     const ResultadoRegulacion r =
         CalculoRegulacion(textos(), etiquetas(), TextoTarjetaRegula(tarjeta_, kEpigrafe), fila);
-    if (r.fallo == FalloCalculo::EpigrafeInexistente) {
-        if (epigrafeAvisado_ != epigrafe) {
-            epigrafeAvisado_ = epigrafe;
-            Dialogos::Informacion(r.mensaje);
-        }
+    if (EpigrafeSinFilaModulos(epigrafeAvisado_, epigrafe, r.fallo, r.mensaje))
         return;
-    }
     // The labels set before a fault keep their new values.
     ponerEtiquetas(r.etiquetas);
-    if (r.fallo == FalloCalculo::Desbordamiento)
-        Dialogos::Informacion(r.mensaje);
-    else if (r.fallo == FalloCalculo::Otro)
-        TratarError(objectName(), QStringLiteral("Calculo()"), ErrorSistema(r.numeroError, r.mensaje));
+    AvisarFalloModulos(objectName(), r.fallo, r.numeroError, r.mensaje);
 }
 
 void RegulaModulos::CmOp_Click(int indice) {

@@ -9,17 +9,6 @@ namespace {
 const QString kMensajeDesbordamientoRegula =
     QStringLiteral("El valor introducido o calculado es muy grande para el campo.");
 
-// A text as money: blank is 0, anything else not a number is the runtime's type mismatch.
-Importe LeerTextoRegula(const QString& texto) {
-    const QString t = texto.trimmed();
-    if (t.isEmpty())
-        return {};
-    const std::optional<Importe> v = LeerImporte(t);
-    if (!v)
-        throw ErrorSistema(kErrorNoCoincidenTipos, QStringLiteral("No coinciden los tipos"));
-    return *v;
-}
-
 Importe DineroRegula(const char* texto) {
     return *Importe::desdeTexto(QString::fromLatin1(texto));
 }
@@ -59,7 +48,7 @@ ResultadoRegulacion CalculaHoras(const QStringList& camposVentana, const QString
     ResultadoRegulacion r;
     r.etiquetas = CompletosRegula(etiquetas, kEtiquetasRegulaModulos);
     const QStringList campos = CompletosRegula(camposVentana, kCamposRegulaModulos);
-    const auto leer = [&campos](int n) { return LeerTextoRegula(campos[n]); };
+    const auto leer = [&campos](int n) { return ImporteModulos(campos[n]); };
     try {
         Importe horas = leer(kHorasConvenio);
         const Importe jornada = Importe::desdeEntero(1800);
@@ -123,9 +112,9 @@ ResultadoRegulacion CalculoRegulacion(const QStringList& camposVentana,
         return r;
     }
     const QStringList campos = CompletosRegula(camposVentana, kCamposRegulaModulos);
-    const auto leer = [&campos](int n) { return LeerTextoRegula(campos[n]); };
+    const auto leer = [&campos](int n) { return ImporteModulos(campos[n]); };
     QStringList& e = r.etiquetas;
-    const auto etiqueta = [&e](int n) { return LeerTextoRegula(e[n]); };
+    const auto etiqueta = [&e](int n) { return ImporteModulos(e[n]); };
     const auto poner = [&e](int n, Importe v) { e[n] = ImporteConMiles(v); };
     try {
         Importe previo;

@@ -9,37 +9,25 @@
 #include "core/tratar_error.h"
 #include "maintenance/ayudas_mantenimiento.h"
 #include "maintenance/diccionario_campos.h"
+#include "platform/db/cerrar_recordset.h"
 #include "platform/db/constantes_dao.h"
 #include "platform/ui/dialogos.h"
+#include "taxpayers/boton_epigrafe.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 
 VentanaPersona::VentanaPersona(const QString& nombre, const QString& titulo, int carpeta,
                                const QString& codigo, const Persona& persona,
                                std::initializer_list<Etiqueta> etiquetas, QWidget* padre)
     : VentanaFichero(nombre, titulo, carpeta, codigo, etiquetas, padre), persona_(persona) {
-    imBrw_ = new QLabel(QStringLiteral("..."), this);
-    imBrw_->setObjectName(QStringLiteral("ImBrw"));
-    imBrw_->setAlignment(Qt::AlignCenter);
-    imBrw_->setFrameShape(QFrame::Panel);
-    imBrw_->setFixedWidth(22);
-    imBrw_->setToolTip(QStringLiteral("Consultar (Ctrl+L)"));
-    imBrw_->setCursor(Qt::PointingHandCursor);
-    imBrw_->hide();
-    imBrw_->installEventFilter(this);
+    imBrw_ = CrearBotonConsulta(this, QStringLiteral("Consultar (Ctrl+L)"));
 }
 
 VentanaPersona::~VentanaPersona() {
-    if (comprobacion_.isOpen()) {
-        try {
-            comprobacion_.close();
-        } catch (const ErrorSistema&) {
-        }
-    }
+    CerrarAlSalir(comprobacion_);
 }
 
 bool VentanaPersona::abrir() {
@@ -135,14 +123,8 @@ bool VentanaPersona::teclaCampo(int indice, QKeyEvent* tecla) {
 }
 
 bool VentanaPersona::eventFilter(QObject* objeto, QEvent* evento) {
-    if (objeto == imBrw_) {
-        if (evento->type() == QEvent::MouseButtonRelease &&
-            static_cast<QMouseEvent*>(evento)->button() == Qt::LeftButton) {
-            ImBrw_Click();
-            return true;
-        }
-        return false;
-    }
+    if (objeto == imBrw_)
+        return FiltrarBotonConsulta(evento, [this] { ImBrw_Click(); });
     if (auto* campo = qobject_cast<QLineEdit*>(objeto)) {
         const int indice = IndiceControl(campo);
         if (Cmp(indice) == campo) {

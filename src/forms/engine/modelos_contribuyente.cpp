@@ -1,6 +1,7 @@
 #include "forms/engine/modelos_contribuyente.h"
 
 #include "core/bases_datos.h"
+#include "core/boton_op.h"
 #include "core/globales.h"
 #include "core/propiedades_control.h"
 #include "core/tratar_error.h"
@@ -213,14 +214,8 @@ Modelos::Modelos(const QString& codigo, QWidget* padre) : QDialog(padre) {
     botones->addWidget(cmMarcar_);
     botones->addStretch();
     const char* const textos[] = {"&Salir", "&Aceptar", "&Imprimir"};
-    for (int i : {2, 1, 0}) {
-        auto* b = new QPushButton(QString::fromUtf8(textos[i]), this);
-        b->setObjectName(QStringLiteral("CmOp%1").arg(i));
-        b->setAutoDefault(false);
-        PonerIndiceControl(b, i);
-        cmOp_[i] = b;
-        botones->addWidget(b);
-    }
+    for (int i : {2, 1, 0})
+        cmOp_[i] = CrearBotonOp(this, botones, textos[i], i);
     // Printing the list was never offered.
     cmOp_[2]->hide();
     general->addLayout(botones);

@@ -1,6 +1,7 @@
 #include "forms/engine/toma_de_datos.h"
 
 #include "core/arranque.h"
+#include "core/boton_op.h"
 #include "core/globales.h"
 #include "core/opciones.h"
 #include "core/propiedades_control.h"
@@ -141,14 +142,8 @@ TomaDeDatos::TomaDeDatos(QWidget* padre) : QDialog(padre) {
     auto* botones = new QHBoxLayout;
     botones->addStretch();
     const char* const textos[] = {"&Salir", "&Imprimir"};
-    for (int i : {1, 0}) {
-        auto* b = new QPushButton(QString::fromUtf8(textos[i]), this);
-        b->setObjectName(QStringLiteral("CmOp%1").arg(i));
-        b->setAutoDefault(false);
-        PonerIndiceControl(b, i);
-        cmOp_[i] = b;
-        botones->addWidget(b);
-    }
+    for (int i : {1, 0})
+        cmOp_[i] = CrearBotonOp(this, botones, textos[i], i);
     general->addLayout(botones);
     connect(cmOp_[0], &QPushButton::clicked, this, &QDialog::reject);
     connect(cmOp_[1], &QPushButton::clicked, this, [this] { OpImprimir(); });

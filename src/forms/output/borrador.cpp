@@ -6,11 +6,11 @@
 #include "forms/engine/impreso_cargado.h"
 #include "forms/engine/paginas_impreso.h"
 #include "platform/error_sistema.h"
+#include "platform/report/salida_informe.h"
 #include "platform/ui/dialogos.h"
 #include "platform/ui/puntero.h"
 #include "platform/ui/twips.h"
 
-#include <QCoreApplication>
 #include <QImage>
 #include <QImageReader>
 #include <QPageLayout>
@@ -18,7 +18,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QSaveFile>
 #include <vector>
 
 namespace {
@@ -148,20 +147,10 @@ void PintarBorrador(QPagedPaintDevice& destino, const Borrador& b, const QList<i
 }
 
 void GuardarBorradorPdf(const Borrador& b, const QList<int>& hojas, const QString& ruta) {
-    const auto errorRuta = [&ruta] {
-        return ErrorSistema(ErroresFichero::AccesoRuta,
-                            QStringLiteral("Error de acceso a la ruta o el archivo: ") + ruta);
-    };
-    QSaveFile archivo(ruta);
-    if (!archivo.open(QIODevice::WriteOnly)) throw errorRuta();
-    {
-        QPdfWriter pdf(&archivo);
+    Informes::EscribirPdf(ruta, QStringLiteral("Modelo ") + b.modelo, [&](QPdfWriter& pdf) {
         pdf.setResolution(300);
-        pdf.setTitle(QStringLiteral("Modelo ") + b.modelo);
-        pdf.setCreator(QCoreApplication::applicationName());
         PintarBorrador(pdf, b, hojas);
-    }
-    if (!archivo.commit()) throw errorRuta();
+    });
 }
 
 void ImprimirBorradorEn(QPrinter& impresora, const Borrador& b, const QList<int>& hojas) {

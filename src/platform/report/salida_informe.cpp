@@ -114,25 +114,33 @@ QImage ImagenPagina(const Maquetacion& maquetacion, int pagina, double puntosPor
     return imagen;
 }
 
-void GuardarPdf(const Maquetacion& maquetacion, const QString& ruta) {
-    const auto errorRuta = [&ruta] {
-        return ErrorSistema(ErroresFichero::AccesoRuta,
-                            QStringLiteral("Error de acceso a la ruta o el archivo: ") + ruta);
-    };
+ErrorSistema ErrorAccesoRuta(const QString& ruta) {
+    return ErrorSistema(ErroresFichero::AccesoRuta,
+                        QStringLiteral("Error de acceso a la ruta o el archivo: ") + ruta);
+}
+
+void EscribirPdf(const QString& ruta, const QString& titulo,
+                 const std::function<void(QPdfWriter& pdf)>& pintar) {
     QSaveFile archivo(ruta);
-    if (!archivo.open(QIODevice::WriteOnly)) throw errorRuta();
+    if (!archivo.open(QIODevice::WriteOnly)) throw ErrorAccesoRuta(ruta);
     {
         QPdfWriter pdf(&archivo);
-        pdf.setPageLayout(Pagina(maquetacion.informe()));
-        pdf.setTitle(maquetacion.informe().titulo());
+        pdf.setTitle(titulo);
         pdf.setCreator(QCoreApplication::applicationName());
+        pintar(pdf);
+    }
+    if (!archivo.commit()) throw ErrorAccesoRuta(ruta);
+}
+
+void GuardarPdf(const Maquetacion& maquetacion, const QString& ruta) {
+    EscribirPdf(ruta, maquetacion.informe().titulo(), [&](QPdfWriter& pdf) {
+        pdf.setPageLayout(Pagina(maquetacion.informe()));
         QPainter pintor;
-        if (!pintor.begin(&pdf)) throw errorRuta();
+        if (!pintor.begin(&pdf)) throw ErrorAccesoRuta(ruta);
         PintarPaginas(pintor, maquetacion, 0, maquetacion.paginas() - 1,
                       [&pdf] { return pdf.newPage(); });
         pintor.end();
-    }
-    if (!archivo.commit()) throw errorRuta();
+    });
 }
 
 ResultadoImpresion Imprimir(const Maquetacion& maquetacion) {

@@ -2,10 +2,14 @@
 
 #include "platform/report/maquetacion.h"
 
+#include "platform/error_sistema.h"
+
 #include <QImage>
 #include <QString>
+#include <functional>
 
 class QPainter;
+class QPdfWriter;
 class QPrinter;
 
 namespace Informes {
@@ -21,6 +25,13 @@ QImage ImagenPagina(const Maquetacion& maquetacion, int pagina, double puntosPor
 // An existing file is replaced only when the new one is complete. A file that cannot be written
 // raises 75.
 void GuardarPdf(const Maquetacion& maquetacion, const QString& ruta);
+
+// Writes a PDF file titled titulo: pintar sets the writer's pages and paints them. An existing
+// file is replaced only when the new one is complete, so an error thrown by pintar leaves it as
+// it was. A file that cannot be written raises 75 (ErrorAccesoRuta).
+void EscribirPdf(const QString& ruta, const QString& titulo,
+                 const std::function<void(QPdfWriter& pdf)>& pintar);
+ErrorSistema ErrorAccesoRuta(const QString& ruta);
 
 enum class ResultadoImpresion { Impresa, Cancelada };
 

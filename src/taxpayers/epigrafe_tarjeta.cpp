@@ -1,0 +1,32 @@
+#include "taxpayers/epigrafe_tarjeta.h"
+
+#include "maintenance/brw_llamada.h"
+#include "maintenance/ventana_registro.h"
+#include "platform/db/recordset.h"
+#include "platform/error_sistema.h"
+
+#include <QLineEdit>
+
+std::optional<QString> EpigrafeDelRegistro(VentanaRegistro& tarjeta) {
+    Recordset* rs = tarjeta.recordset();
+    if (!rs || !tarjeta.hayRegistros())
+        return std::nullopt;
+    try {
+        if (!rs->eof() && !rs->bof())
+            return rs->value(QStringLiteral("Epigrafe")).toString().trimmed();
+    } catch (const ErrorSistema&) {
+    }
+    return std::nullopt;
+}
+
+QString ElegirEpigrafeLegal(QLineEdit* campo, const QString& nombre, const QString& tipoActividad) {
+    PeticionBrw peticion;
+    peticion.nombre = nombre;
+    peticion.tipoActividad = tipoActividad;
+    peticion.moneda = QStringLiteral("E");
+    peticion.epigrafe = campo->text().trimmed();
+    const QString elegido = LlamarBrw(peticion).trimmed();
+    if (!elegido.isEmpty())
+        campo->setText(elegido);
+    return elegido;
+}
