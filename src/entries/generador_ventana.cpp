@@ -8,9 +8,9 @@
 #include "core/opciones.h"
 #include "core/propiedades_control.h"
 #include "core/tratar_error.h"
+#include "entries/buscar_actividad.h"
 #include "entries/campos_movimiento.h"
 #include "maintenance/brw_llamada.h"
-#include "maintenance/brw_mnt.h"
 #include "maintenance/conversion_campo.h"
 #include "maintenance/formato_campo.h"
 #include "maintenance/seleccion_comun.h"
@@ -87,14 +87,6 @@ bool SinMods(const QKeyEvent* e) {
 }
 bool EsIntroGen(const QKeyEvent* e) {
     return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
-}
-
-ColumnaBrw ColumnaGen(const QString& campo, const QString& cabecera, int ancho) {
-    ColumnaBrw c;
-    c.campo = campo;
-    c.cabecera = cabecera;
-    c.ancho = ancho;
-    return c;
 }
 
 } // namespace
@@ -413,42 +405,17 @@ bool VentanaGenerador::pasoIntro(int i) {
 
 bool VentanaGenerador::buscarActividades() {
     const QString tipo = texto(TipoActividad);
+    const auto elegida = BuscarActividadMov(this, tipo, texto(Codigo));
+    if (!elegida)
+        return false;
     const QString letra = tipo == u"Directa"      ? QStringLiteral("D")
                           : tipo == u"Mod.Empre." ? QStringLiteral("E")
                                                   : QStringLiteral("A");
-    const QString tabla = letra == u"D"   ? QStringLiteral("Actividades Directas")
-                          : letra == u"E" ? QStringLiteral("Modulos Empresariales")
-                                          : QStringLiteral("Modulos Agrarios");
-    const QString sql = QStringLiteral("SELECT Codigo, Contador, Descripcion, RegimenIVA, Epigrafe "
-                                       "FROM [") +
-                        tabla + QStringLiteral("] WHERE Codigo = ? ORDER BY Codigo");
-    const QVariantList parametros{texto(Codigo).trimmed()};
-    if (DbDatos.contarFilas(sql, parametros) == 0) {
-        Dialogos::Mensaje(QStringLiteral("No existe información a presentar."),
-                          Dialogos::Botones::Aceptar + Dialogos::Icono::Informacion,
-                          QStringLiteral("Buscar"));
-        return false;
-    }
-    BrwMnt brw(this);
-    brw.ponerNombre(QStringLiteral("Movimientos"));
-    brw.setWindowTitle(QStringLiteral("Búsqueda de Actividades"));
-    brw.ponerOrigen(DbDatos, sql, parametros);
-    brw.ponerColumnas({ColumnaGen(QStringLiteral("Epigrafe"), QStringLiteral("Epígrafe"), 1200),
-                       ColumnaGen(QStringLiteral("Descripcion"), QStringLiteral("Descripción"), 4500)});
-    brw.dimensionar();
-    ValorBrw = QVariant();
-    brw.exec();
-    activateWindow();
-    const QString r = ValorBrw.toString();
-    ValorBrw = QVariant();
-    if (!r.contains(u'|'))
-        return false;
-    const QStringList p = r.split(u'|');
     // The entries name the table the activity came from, whatever the field shows later.
     letraActividad_ = letra;
-    PonerTag(campos_[DesActividad], QString::number(p.value(0).trimmed().toLongLong()));
-    poner(DesActividad, p.value(1).trimmed());
-    poner(RegimenIva, TextoRegimenActividad(p.value(2)));
+    PonerTag(campos_[DesActividad], QString::number(elegida->contador));
+    poner(DesActividad, elegida->descripcion);
+    poner(RegimenIva, TextoRegimenActividad(elegida->regimen));
     return true;
 }
 

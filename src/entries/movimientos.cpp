@@ -10,6 +10,7 @@
 #include "core/propiedades_control.h"
 #include "core/tratar_error.h"
 #include "entries/acumulacion.h"
+#include "entries/buscar_actividad.h"
 #include "entries/calcula_iva.h"
 #include "entries/detalles_340.h"
 #include "entries/validar_movimiento.h"
@@ -618,40 +619,14 @@ bool Movimientos::pasoIntro(int i) {
 // Look-ups and concepts
 
 bool Movimientos::buscarActividades() {
-    const QString tipo = texto(TipoActividad);
-    const QString tabla = tipo == u"Directa"      ? QStringLiteral("Actividades Directas")
-                          : tipo == u"Mod.Empre." ? QStringLiteral("Modulos Empresariales")
-                                                  : QStringLiteral("Modulos Agrarios");
-    const QString sql = QStringLiteral("SELECT Codigo, Contador, Epigrafe, Descripcion, RegimenIVA "
-                                       "FROM [") +
-                        tabla + QStringLiteral("] WHERE Codigo = ? ORDER BY Codigo");
-    const QVariantList parametros{texto(Codigo).trimmed()};
-    if (DbDatos.contarFilas(sql, parametros) == 0) {
-        Dialogos::Mensaje(QStringLiteral("No existe información a presentar."),
-                          Dialogos::Botones::Aceptar + Dialogos::Icono::Informacion,
-                          QStringLiteral("Buscar"));
+    const auto elegida = BuscarActividadMov(this, texto(TipoActividad), texto(Codigo));
+    if (!elegida)
         return false;
-    }
-    BrwMnt brw(this);
-    brw.ponerNombre(QStringLiteral("Movimientos"));
-    brw.setWindowTitle(QStringLiteral("Búsqueda de Actividades"));
-    brw.ponerOrigen(DbDatos, sql, parametros);
-    brw.ponerColumnas({Columna(QStringLiteral("Epigrafe"), QStringLiteral("Epígrafe"), 1200),
-                       Columna(QStringLiteral("Descripcion"), QStringLiteral("Descripción"), 4500)});
-    brw.dimensionar();
-    ValorBrw = QVariant();
-    brw.exec();
-    activateWindow();
-    const QString r = ValorBrw.toString();
-    ValorBrw = QVariant();
-    if (!r.contains(u'|'))
-        return false;
-    const QStringList p = r.split(u'|');
-    numeroActividad_ = p.value(0).trimmed().toLongLong();
+    numeroActividad_ = elegida->contador;
     actividadElegida_ = true;
     PonerTag(campos_[DesActividad], QString::number(numeroActividad_));
-    poner(DesActividad, p.value(1).trimmed());
-    regimenActividad_ = p.value(2).trimmed();
+    poner(DesActividad, elegida->descripcion);
+    regimenActividad_ = elegida->regimen;
     poner(RegimenIva, regimenActividad_);
     return true;
 }

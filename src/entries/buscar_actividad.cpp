@@ -1,0 +1,51 @@
+#include "entries/buscar_actividad.h"
+
+#include "core/bases_datos.h"
+#include "core/globales.h"
+#include "maintenance/brw_mnt.h"
+#include "platform/ui/dialogos.h"
+
+#include <QStringList>
+#include <QWidget>
+
+std::optional<ActividadElegida> BuscarActividadMov(QWidget* ventana, const QString& tipo,
+                                                   const QString& codigo) {
+    const QString tabla = tipo == u"Directa"      ? QStringLiteral("Actividades Directas")
+                          : tipo == u"Mod.Empre." ? QStringLiteral("Modulos Empresariales")
+                                                  : QStringLiteral("Modulos Agrarios");
+    const QString sql = QStringLiteral("SELECT Codigo, Contador, Epigrafe, Descripcion, RegimenIVA "
+                                       "FROM [") +
+                        tabla + QStringLiteral("] WHERE Codigo = ? ORDER BY Codigo");
+    const QVariantList parametros{codigo.trimmed()};
+    if (DbDatos.contarFilas(sql, parametros) == 0) {
+        Dialogos::Mensaje(QStringLiteral("No existe información a presentar."),
+                          Dialogos::Botones::Aceptar + Dialogos::Icono::Informacion,
+                          QStringLiteral("Buscar"));
+        return std::nullopt;
+    }
+    const auto columna = [](const char* campo, const QString& cabecera, int ancho) {
+        ColumnaBrw c;
+        c.campo = QString::fromLatin1(campo);
+        c.cabecera = cabecera;
+        c.ancho = ancho;
+        return c;
+    };
+    BrwMnt brw(ventana);
+    brw.ponerNombre(QStringLiteral("Movimientos"));
+    brw.setWindowTitle(QStringLiteral("Búsqueda de Actividades"));
+    brw.ponerOrigen(DbDatos, sql, parametros);
+    brw.ponerColumnas({columna("Epigrafe", QStringLiteral("Epígrafe"), 1200),
+                       columna("Descripcion", QStringLiteral("Descripción"), 4500)});
+    brw.dimensionar();
+    ValorBrw = QVariant();
+    brw.exec();
+    if (ventana)
+        ventana->activateWindow();
+    const QString r = ValorBrw.toString();
+    ValorBrw = QVariant();
+    if (!r.contains(u'|'))
+        return std::nullopt;
+    const QStringList p = r.split(u'|');
+    return ActividadElegida{p.value(0).trimmed().toLongLong(), p.value(1).trimmed(),
+                            p.value(2).trimmed()};
+}

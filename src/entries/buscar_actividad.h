@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+class QWidget;
+
+// The activity of an entry chosen in the browse grid (Ctrl+L on the activity field of the entry
+// window and of the generators): the taxpayer's activities of the kind the field shows
+// ("Directa", "Mod.Empre.", agricultural otherwise).
+struct ActividadElegida {
+    qint64 contador = 0;
+    QString descripcion;
+    QString regimen; // the activity's VAT regime code
+};
+
+// Tells the user when the taxpayer has no activity of that kind; nothing then, or when the user
+// leaves the grid without a choice.
+std::optional<ActividadElegida> BuscarActividadMov(QWidget* ventana, const QString& tipo,
+                                                   const QString& codigo);
