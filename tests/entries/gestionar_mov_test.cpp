@@ -257,6 +257,12 @@ TEST_F(VentanaGestionarMov, AvisosDelCodigoYDeLasVistas) {
     ventana.CmOp(2)->click();
     EXPECT_EQ(guion.textos().back(), todas);
     EXPECT_EQ(guion.textos().count(todas), 2);
+
+    // A refused code leaves nothing of the previous taxpayer to delete.
+    Entrar(QStringLiteral("NOHAY"));
+    EXPECT_EQ(ventana.Dg()->rowCount(), 0);
+    EXPECT_FALSE(ventana.CmOp(1)->isEnabled());
+    EXPECT_TRUE(ventana.Cmp(1)->text().isEmpty());
 }
 
 // Aceptar names the first empty field; with all four it hands back integers and upper-case types.
