@@ -8,6 +8,7 @@
 #include "core/ventanas_herramientas.h"
 #include "core/vub_salir.h"
 #include "entries/cambio_tipos_iva.h"
+#include "entries/gestionar_mov.h"
 #include "entries/generador_ventana.h"
 #include "entries/movimientos.h"
 #include "forms/engine/modelos_contribuyente.h"
@@ -65,6 +66,7 @@ int main(int argc, char** argv) {
     RegistrarGeneradores();
     // The change of VAT rates of the utilities menu.
     RegistrarCambioTiposIva();
+    RegistrarGestionarMov();
     // Ctrl+F of the record windows prints the taxpayer card.
     InstalarServiciosFicha();
     // The taxpayer's models to file (its folder tab) and the blank data-gathering sheets.
