@@ -18,29 +18,6 @@ const char* const kHijoAcumulacion = "RUK_PRUEBA_HIJO_ACUMULACION";
 const char* const kParadaAcumulacion = "RUK_PRUEBA_PARADA_ACUMULACION";
 constexpr int kClientesGrandes = 300;
 
-// SQLite's own check of the file, with the program's extension for the indexes' collations.
-QString IntegridadAcumulacion(const QString& fichero) {
-    sqlite3* db = nullptr;
-    QString respuesta;
-    if (sqlite3_open_v2(QFile::encodeName(fichero).constData(), &db, SQLITE_OPEN_READONLY, nullptr) ==
-        SQLITE_OK) {
-        sqlite3_enable_load_extension(db, 1);
-        char* error = nullptr;
-        if (sqlite3_load_extension(db, RUK_EXTENSION_SQLITE, nullptr, &error) != SQLITE_OK) {
-            respuesta = QString::fromUtf8(error);
-            sqlite3_free(error);
-        } else {
-            sqlite3_stmt* st = nullptr;
-            if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK &&
-                sqlite3_step(st) == SQLITE_ROW)
-                respuesta = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-            sqlite3_finalize(st);
-        }
-    }
-    sqlite3_close_v2(db);
-    return respuesta;
-}
-
 class AcumulacionInterrumpida : public LibroPrueba {
 protected:
     // A large book: entries spread over the clients, amounts varied by the seed.
@@ -160,7 +137,7 @@ TEST_F(AcumulacionInterrumpida, MatarAMitadDeAcumularDejaLosTotalesAnteriores) {
         ::kill(static_cast<pid_t>(hijo.processId()), SIGKILL);
         hijo.waitForFinished();
 
-        EXPECT_EQ(IntegridadAcumulacion(instalacion.datos() + QStringLiteral("RUK16.MDB")), QStringLiteral("ok"));
+        EXPECT_EQ(Integridad(instalacion.datos() + QStringLiteral("RUK16.MDB")), QStringLiteral("ok"));
         ASSERT_EQ(AbrirBDs(), kBDsAbiertas);
         EXPECT_EQ(Totales(), previos) << "parado en la escritura " << parada;
     }

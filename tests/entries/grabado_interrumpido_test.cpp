@@ -25,29 +25,6 @@ CamposMov EntradaNumerada(const CamposMov& base, long n) {
     return c;
 }
 
-// SQLite's own check of a file, through a connection of its own with the program's extension.
-QString Integridad(const QString& fichero) {
-    sqlite3* db = nullptr;
-    QString respuesta;
-    if (sqlite3_open_v2(QFile::encodeName(fichero).constData(), &db, SQLITE_OPEN_READONLY,
-                        nullptr) == SQLITE_OK) {
-        sqlite3_enable_load_extension(db, 1);
-        char* error = nullptr;
-        if (sqlite3_load_extension(db, RUK_EXTENSION_SQLITE, nullptr, &error) != SQLITE_OK) {
-            respuesta = QString::fromUtf8(error);
-            sqlite3_free(error);
-        } else {
-            sqlite3_stmt* st = nullptr;
-            if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK &&
-                sqlite3_step(st) == SQLITE_ROW)
-                respuesta = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-            sqlite3_finalize(st);
-        }
-    }
-    sqlite3_close_v2(db);
-    return respuesta;
-}
-
 class GrabadoInterrumpido : public LibroPrueba {};
 
 // The child: saves entries one after another, telling the parent each number stored, until it

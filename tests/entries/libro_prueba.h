@@ -11,9 +11,11 @@
 #include "platform/ui/dialogos_guion.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 // While it lives, waits for a modal window of that class (one without its own meta-object) to
 // open and hands it to accion, which must close it.
@@ -109,3 +111,28 @@ protected:
     Dialogos::Guion guion;
     qint64 actividad = 0;
 };
+
+// SQLite's own check of a file, through a connection of its own with the program's extension
+// (the indexes' collations).
+inline QString Integridad(const QString& fichero) {
+    sqlite3* db = nullptr;
+    QString respuesta;
+    if (sqlite3_open_v2(QFile::encodeName(fichero).constData(), &db, SQLITE_OPEN_READONLY,
+                        nullptr) == SQLITE_OK) {
+        sqlite3_enable_load_extension(db, 1);
+        char* error = nullptr;
+        if (sqlite3_load_extension(db, RUK_EXTENSION_SQLITE, nullptr, &error) != SQLITE_OK) {
+            respuesta = QString::fromUtf8(error);
+            sqlite3_free(error);
+        } else {
+            sqlite3_stmt* st = nullptr;
+            if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK &&
+                sqlite3_step(st) == SQLITE_ROW)
+                respuesta =
+                    QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+            sqlite3_finalize(st);
+        }
+    }
+    sqlite3_close_v2(db);
+    return respuesta;
+}
