@@ -2,6 +2,8 @@
 // suppliers. Goals: under 1 s, and within 3 times a plain SQLite GROUP BY computing the same
 // client totals over the same file (the ratio is printed at the end).
 
+#include "libro_bench.h"
+
 #include "core/bases_datos.h"
 #include "core/rutinas_tablas.h"
 #include "entries/acumulacion.h"
@@ -25,19 +27,6 @@ const int kEntradasAcu = qEnvironmentVariableIsSet("RUK_BENCH_ENTRADAS") ? qEnvi
 constexpr int kClientesAcu = 2000;
 constexpr int kActividadesAcu = 4;
 const QString kCodigoAcu = QStringLiteral("A1");
-
-void CrearDatosAcu(const QString& ruta) {
-    const QString esquema = QFileInfo(QStringLiteral(__FILE__)).absolutePath() +
-                            QStringLiteral("/../data/schema/RUK16.sql");
-    QFile fichero(esquema);
-    if (!fichero.open(QIODevice::ReadOnly))
-        throw std::runtime_error("no se encuentra el esquema");
-    DbDatos = Espacio().createDatabase(ruta);
-    for (const QString& s : SqlJet::DividirSentencias(QString::fromUtf8(fichero.readAll())))
-        DbDatos.execute(s);
-    for (const char* tabla : {"Movimientos", "ClientesProveedores"})
-        PermitirLongitudCero(DbDatos, QString::fromLatin1(tabla));
-}
 
 void LibroAcu() {
     Espacio().beginTrans();
@@ -134,7 +123,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     QTemporaryDir dir;
     const QString ruta = dir.filePath(QStringLiteral("RUK16.MDB"));
-    CrearDatosAcu(ruta);
+    CrearLibroBench(ruta);
     LibroAcu();
 
     sqlite3* db = nullptr;

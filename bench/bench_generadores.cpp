@@ -2,6 +2,8 @@
 // batch, in a book that already holds 20,000 entries of the taxpayer. Goal: the batch saved in
 // under 100 ms.
 
+#include "libro_bench.h"
+
 #include "core/bases_datos.h"
 #include "core/rutinas_tablas.h"
 #include "entries/generador_grabar.h"
@@ -23,16 +25,7 @@ namespace {
 const QString kCodigo = QStringLiteral("A1");
 
 void CrearDatosGen(const QString& ruta) {
-    const QString esquema = QFileInfo(QStringLiteral(__FILE__)).absolutePath() +
-                            QStringLiteral("/../data/schema/RUK16.sql");
-    QFile fichero(esquema);
-    if (!fichero.open(QIODevice::ReadOnly))
-        throw std::runtime_error("no se encuentra el esquema");
-    DbDatos = Espacio().createDatabase(ruta);
-    for (const QString& s : SqlJet::DividirSentencias(QString::fromUtf8(fichero.readAll())))
-        DbDatos.execute(s);
-    for (const char* tabla : {"Movimientos", "ClientesProveedores"})
-        PermitirLongitudCero(DbDatos, QString::fromLatin1(tabla));
+    CrearLibroBench(ruta);
     AltaCliPro(DbDatos, kCodigo, QStringLiteral("B12345678"), QStringLiteral("No"));
 }
 

@@ -3,6 +3,8 @@
 // given day (the grid's query and first rows, the list from that day, the chosen entry loaded
 // into the fields) in under 50 ms.
 
+#include "libro_bench.h"
+
 #include "core/bases_datos.h"
 #include "core/rutinas_tablas.h"
 #include "entries/calcula_iva.h"
@@ -22,20 +24,6 @@ namespace {
 
 constexpr int kEntradas = 100000;
 const QString kCodigo = QStringLiteral("A1");
-
-void CrearDatos(const QString& ruta) {
-    const QString esquema = QFileInfo(QStringLiteral(__FILE__)).absolutePath() +
-                            QStringLiteral("/../data/schema/RUK16.sql");
-    QFile fichero(esquema);
-    if (!fichero.open(QIODevice::ReadOnly))
-        throw std::runtime_error("no se encuentra el esquema");
-    DbDatos = Espacio().createDatabase(ruta);
-    for (const QString& s : SqlJet::DividirSentencias(QString::fromUtf8(fichero.readAll())))
-        DbDatos.execute(s);
-    // As the installed template: text fields take empty values.
-    for (const char* tabla : {"Movimientos", "ClientesProveedores"})
-        PermitirLongitudCero(DbDatos, QString::fromLatin1(tabla));
-}
 
 void Entradas(int cuantas) {
     Espacio().beginTrans();
@@ -137,7 +125,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     QTemporaryDir dir;
-    CrearDatos(dir.filePath(QStringLiteral("RUK16.MDB")));
+    CrearLibroBench(dir.filePath(QStringLiteral("RUK16.MDB")));
     Entradas(kEntradas);
     benchmark::RegisterBenchmark("Movimientos/abrirDesdeUnDia", AbrirDesdeUnDia)
         ->Unit(benchmark::kMillisecond)

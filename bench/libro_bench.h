@@ -1,0 +1,26 @@
+#pragma once
+
+// The data file of the book benchmarks: the schema the build installs, with text fields taking
+// empty values as in the installed template.
+
+#include "core/bases_datos.h"
+#include "core/rutinas_tablas.h"
+#include "platform/db/sql/traductor_sql.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <stdexcept>
+
+inline void CrearLibroBench(const QString& ruta) {
+    const QString esquema = QFileInfo(QStringLiteral(__FILE__)).absolutePath() +
+                            QStringLiteral("/../data/schema/RUK16.sql");
+    QFile fichero(esquema);
+    if (!fichero.open(QIODevice::ReadOnly))
+        throw std::runtime_error("no se encuentra el esquema");
+    DbDatos = Espacio().createDatabase(ruta);
+    for (const QString& s : SqlJet::DividirSentencias(QString::fromUtf8(fichero.readAll())))
+        DbDatos.execute(s);
+    for (const char* tabla : {"Movimientos", "ClientesProveedores"})
+        PermitirLongitudCero(DbDatos, QString::fromLatin1(tabla));
+}
