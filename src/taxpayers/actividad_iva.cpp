@@ -85,11 +85,7 @@ bool ActividadIva::abrir() {
                                                      : QStringLiteral("IGIC");
     const QString contexto = impuesto_ == Impuesto::IVA ? QStringLiteral("LegalIVA")
                                                         : QStringLiteral("LegalIGIC");
-    const auto legal = ConReintento(objectName(), QStringLiteral("AbrirFicheros%()"), contexto, [&] {
-        Recordset rs = DbLegal.openRecordset(tabla, TipoRecordset::Tabla);
-        rs.setIndex(QStringLiteral("Principal"));
-        return rs;
-    });
+    const auto legal = AbrirLegalTarjeta(objectName(), tabla, contexto);
     if (!legal) {
         descargar();
         return false;

@@ -40,12 +40,8 @@ Agrarias::Agrarias(const QString& codigo, QWidget* padre)
 }
 
 bool Agrarias::abrir() {
-    const auto legal = ConReintento(objectName(), QStringLiteral("AbrirFicheros%()"),
-                                    QStringLiteral("LegalModulos"), [] {
-        Recordset rs = DbLegal.openRecordset(QStringLiteral("LegalModulos"), TipoRecordset::Tabla);
-        rs.setIndex(QStringLiteral("Principal"));
-        return rs;
-    });
+    const auto legal = AbrirLegalTarjeta(objectName(), QStringLiteral("LegalModulos"),
+                                         QStringLiteral("LegalModulos"));
     if (!legal) {
         descargar();
         return false;

@@ -1,5 +1,7 @@
 #include "taxpayers/epigrafe_tarjeta.h"
 
+#include "core/bases_datos.h"
+#include "core/tratar_error.h"
 #include "maintenance/brw_llamada.h"
 #include "maintenance/ventana_registro.h"
 #include "platform/db/recordset.h"
@@ -29,4 +31,13 @@ QString ElegirEpigrafeLegal(QLineEdit* campo, const QString& nombre, const QStri
     if (!elegido.isEmpty())
         campo->setText(elegido);
     return elegido;
+}
+
+std::optional<Recordset> AbrirLegalTarjeta(const QString& ventana, const QString& tabla,
+                                           const QString& contexto) {
+    return ConReintento(ventana, QStringLiteral("AbrirFicheros%()"), contexto, [&] {
+        Recordset rs = DbLegal.openRecordset(tabla, TipoRecordset::Tabla);
+        rs.setIndex(QStringLiteral("Principal"));
+        return rs;
+    });
 }
