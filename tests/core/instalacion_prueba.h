@@ -14,9 +14,28 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
+
+// The workspace's connection lives as long as the program and keeps, beside its own file, the
+// journal that ties a transaction over both databases: its file must outlive every test's private
+// directory, so a test program whose tests each make their own registers this environment, which
+// makes it first in a directory of its own.
+class EspacioDePrueba : public ::testing::Environment {
+public:
+    void SetUp() override {
+        const QByteArray anterior = qgetenv("VUB_WINDIR");
+        qputenv("VUB_WINDIR", dir_.path().toLocal8Bit());
+        Espacio().beginTrans();
+        Espacio().rollback();
+        qputenv("VUB_WINDIR", anterior);
+    }
+
+private:
+    QTemporaryDir dir_;
+};
 
 // Records each error that reaches the reporter; answers 0 unless told otherwise.
 class InformadorGrabador : public InformadorErrores {

@@ -36,24 +36,8 @@ namespace {
 
 using Dialogos::Respuesta;
 
-// The workspace's connection lives as long as the program and keeps, beside its own file, the
-// journal that ties a transaction over both databases: its file must outlive every test's private
-// directory, so it is made first in one of the program's own.
-class EntornoEspacio : public ::testing::Environment {
-public:
-    void SetUp() override {
-        const QByteArray anterior = qgetenv("VUB_WINDIR");
-        qputenv("VUB_WINDIR", dir_.path().toLocal8Bit());
-        Espacio().beginTrans();
-        Espacio().rollback();
-        qputenv("VUB_WINDIR", anterior);
-    }
-
-private:
-    QTemporaryDir dir_;
-};
 [[maybe_unused]] const auto* const kEntornoEspacio =
-    ::testing::AddGlobalTestEnvironment(new EntornoEspacio);
+    ::testing::AddGlobalTestEnvironment(new EspacioDePrueba);
 
 // Codes that are prefixes of each other, and one that would change any statement it were pasted
 // into (only the database layer can store it: the window refuses its characters).

@@ -25,23 +25,8 @@ namespace pruebas_ventana_impreso {
 
 using Dialogos::Respuesta;
 
-// The workspace keeps a journal beside its first file for the rest of the program: it is made in
-// a directory that outlives every test's own.
-class EspacioVentanaImpreso : public ::testing::Environment {
-public:
-    void SetUp() override {
-        const QByteArray anterior = qgetenv("VUB_WINDIR");
-        qputenv("VUB_WINDIR", dir_.path().toLocal8Bit());
-        Espacio().beginTrans();
-        Espacio().rollback();
-        qputenv("VUB_WINDIR", anterior);
-    }
-
-private:
-    QTemporaryDir dir_;
-};
 [[maybe_unused]] const auto* const kEspacioVentanaImpreso =
-    ::testing::AddGlobalTestEnvironment(new EspacioVentanaImpreso);
+    ::testing::AddGlobalTestEnvironment(new EspacioDePrueba);
 
 const QString kCodigo = QStringLiteral("A1");
 const QString kPreguntaSalir = QStringLiteral("¿Grabar los cambios realizados?");
