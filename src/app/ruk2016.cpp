@@ -14,6 +14,7 @@
 #include "forms/engine/modelos_contribuyente.h"
 #include "forms/engine/toma_de_datos.h"
 #include "forms/engine/ventana_impreso.h"
+#include "forms/import/importar_modelo.h"
 #include "forms/output/registrar_salida.h"
 #include "maintenance/avisos.h"
 #include "maintenance/buscar.h"
@@ -72,7 +73,8 @@ int main(int argc, char** argv) {
     // The taxpayer's models to file (its folder tab) and the blank data-gathering sheets.
     RegistrarModelos();
     RegistrarTomaDeDatos();
-    // The official forms leave through the output dialog.
+    // The official forms are filled from the books and leave through the output dialog.
+    RegistrarImportaciones();
     RegistrarSalidaImpresos();
 
     Principal principal(QApplication::arguments().mid(1));

@@ -1,6 +1,7 @@
 #include "forms/engine/servicios_impreso.h"
 
 #include "forms/engine/impreso_cargado.h"
+#include "forms/engine/valores_defecto.h"
 #include "forms/engine/valores_impreso.h"
 
 ServiciosImpreso& ServiciosDeImpreso() {
@@ -28,6 +29,9 @@ void LimpiarParaImportar(ImpresoCargado& impreso) {
             const bool portada = modelo347 && hoja == 33;
             if (!(portada && slot == 8)) c.ValorNume = 0;
             if (!(portada && slot >= 3 && slot <= 7)) c.ValorAlfa.clear();
+            // A box cleared whole starts again as on a blank form: a default such as the 100 %
+            // of the State's share would otherwise stay at 0, as a number box never shows blank.
+            if (!(portada && slot >= 3 && slot <= 8)) ValorInicialCampo(impreso, c);
         }
     }
 }

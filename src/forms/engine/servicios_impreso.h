@@ -57,8 +57,9 @@ ServiciosImpreso& ServiciosDeImpreso();
 // Which import serves a model; null when it is not registered.
 const std::function<void(ImportacionImpreso&)>& ImportacionDeModelo(const QString& codigoModelo);
 
-// Clears every box before an import; on model 347's cover page (33) slots 3 to 7 keep their text
-// and slot 8 its number.
+// Clears every box before an import, back to the value it starts with on a blank form (its
+// default or taxpayer datum, else nothing); on model 347's cover page (33) slots 3 to 7 keep their
+// text and slot 8 its number.
 void LimpiarParaImportar(ImpresoCargado& impreso);
 
 // The direct-debit mark for the output dialog, from the model's result box: "False" when it is

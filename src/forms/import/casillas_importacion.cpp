@@ -1,0 +1,46 @@
+#include "forms/import/casillas_importacion.h"
+
+#include "forms/engine/impreso_cargado.h"
+#include "platform/error_sistema.h"
+
+namespace {
+// The runtime's "subscript out of range".
+constexpr long kFueraDeRango = 9;
+} // namespace
+
+bool CasillasImportacion::existe(int hoja, int casilla) const {
+    if (hoja < 1 || hoja > impreso_.numeroHojas() || casilla < 0 || casilla > kMaxNumeroCampo)
+        return false;
+    const int slot = impreso_.IndexCampos(hoja, casilla);
+    return impreso_.IndexPorTab(hoja, slot) == casilla && !impreso_.Hojas(hoja, slot).vacio();
+}
+
+void CasillasImportacion::comprobar(int hoja, int casilla) const {
+    if (!existe(hoja, casilla))
+        throw ErrorSistema(kFueraDeRango,
+                           QStringLiteral("El impreso no tiene la casilla %1 en la hoja %2.")
+                               .arg(casilla)
+                               .arg(hoja));
+}
+
+void CasillasImportacion::numero(int hoja, int casilla, double valor) {
+    comprobar(hoja, casilla);
+    impreso_.campo(hoja, casilla).ValorNume = valor;
+}
+
+void CasillasImportacion::texto(int hoja, int casilla, const QString& valor) {
+    comprobar(hoja, casilla);
+    impreso_.campo(hoja, casilla).ValorAlfa = valor;
+}
+
+void CasillasImportacion::fijar(int hoja, int casilla) { texto(hoja, casilla, QStringLiteral("F")); }
+
+double CasillasImportacion::valor(int hoja, int casilla) const {
+    comprobar(hoja, casilla);
+    return impreso_.campo(hoja, casilla).ValorNume;
+}
+
+QString CasillasImportacion::textoDe(int hoja, int casilla) const {
+    comprobar(hoja, casilla);
+    return impreso_.campo(hoja, casilla).ValorAlfa;
+}

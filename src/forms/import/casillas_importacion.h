@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/text/importe.h"
+
+#include <QString>
+
+class ImpresoCargado;
+
+// The boxes an import writes, by page and box number. A box the page does not define is never
+// written: the write raises an error, so that no other box of the page is overwritten.
+class CasillasImportacion {
+public:
+    explicit CasillasImportacion(ImpresoCargado& impreso) : impreso_(impreso) {}
+
+    void numero(int hoja, int casilla, double valor);
+    void numero(int hoja, int casilla, Importe valor) { numero(hoja, casilla, valor.aDouble()); }
+    void texto(int hoja, int casilla, const QString& valor);
+    double valor(int hoja, int casilla) const;
+    QString textoDe(int hoja, int casilla) const;
+    // The fixed mark: the recalculation keeps an imported value where the box's definition would
+    // otherwise compute it.
+    void fijar(int hoja, int casilla);
+    bool existe(int hoja, int casilla) const;
+
+    ImpresoCargado& impreso() { return impreso_; }
+
+private:
+    void comprobar(int hoja, int casilla) const;
+    ImpresoCargado& impreso_;
+};

@@ -1,0 +1,313 @@
+#include "forms/import/importar_303.h"
+
+#include "core/bases_datos.h"
+#include "forms/engine/impreso_cargado.h"
+#include "forms/engine/registro_datos.h"
+#include "forms/engine/servicios_impreso.h"
+#include "forms/import/casillas_importacion.h"
+#include "forms/import/importar_303_simplificado.h"
+#include "forms/import/paso_importacion.h"
+#include "platform/db/base_datos.h"
+#include "platform/db/espacio_trabajo.h"
+#include "platform/text/cantidad_exacta.h"
+#include "platform/ui/dialogos.h"
+
+#include <QFileInfo>
+#include <array>
+
+namespace {
+
+using Sumas303 = std::array<Importe, 66>; // 1 to 65
+
+Importe Dinero(const QVariant& v) {
+    if (v.metaType() == QMetaType::fromType<Importe>())
+        return v.value<Importe>();
+    return v.isValid() && !v.isNull() ? Importe::desdeDouble(v.toDouble()).value_or(Importe())
+                                      : Importe();
+}
+
+constexpr Importe Tanto(int64_t diezmilesimas) { return Importe::desdeDiezmilesimas(diezmilesimas); }
+
+// The entries of the period: the general, agricultural and simplified regimes, by month of the
+// entry date, or of the collection date for an entry under the cash criterion. A missing key
+// counts as not being under it.
+QString Seleccion303(qsizetype meses) {
+    QStringList marcas(meses, QStringLiteral("?"));
+    const QString lista = u'(' + marcas.join(u", ") + u')';
+    return QStringLiteral(" FROM Movimientos WHERE Codigo = ? AND RegimenIva IN ('G', 'A', 'S') "
+                          "AND ((Month(Fecha) IN %1 AND ('' & ClaveCriterioCaja) <> 'Z') OR "
+                          "(('' & ClaveCriterioCaja) = 'Z' AND Month(FechaCobroCriterioCaja) IN %1))")
+        .arg(lista);
+}
+
+// One VAT line of the entries, added up over entries alike: the regime, side and class of the
+// entry, whether the line carries VAT, whether its base is negative, its rates, and its sums.
+struct GrupoLinea {
+    QString regimen, tipo, clase;
+    bool marcada = false, negativa = false;
+    Importe porcentaje, equivalencia;
+    Importe base, cuota, recargo;
+};
+
+void Sumar(Sumas303& s, std::array<Importe, 4>& simp, const GrupoLinea& g) {
+    const QString& c = g.clase;
+    const auto en = [&c](std::initializer_list<const char16_t*> clases) {
+        for (const char16_t* x : clases)
+            if (c == x)
+                return true;
+        return false;
+    };
+    if (g.regimen != u"S") {
+        if (g.tipo == u"I" && c != u"X") {
+            if (g.marcada) {
+                if (c == u"B") {
+                    s[19] += g.base;
+                    s[20] += g.cuota;
+                } else if (c == u"I") {
+                    s[29] += g.base;
+                    s[30] += g.cuota;
+                } else if (g.negativa) {
+                    s[33] += g.base;
+                    s[34] += g.cuota;
+                    if (g.equivalencia > Importe()) {
+                        s[35] += g.base;
+                        s[36] += g.recargo;
+                    }
+                } else {
+                    struct Tipo {
+                        int64_t tanto;
+                        int base;
+                    };
+                    static constexpr Tipo kTipos[] = {{210000, 1}, {100000, 4}, {40000, 7}};
+                    static constexpr Tipo kRecargos[] = {{52000, 10}, {14000, 13}, {5000, 16}};
+                    const Tipo* tipo = nullptr;
+                    for (const Tipo& t : kTipos)
+                        if (g.porcentaje == Tanto(t.tanto))
+                            tipo = &t;
+                    if (tipo) {
+                        s[tipo->base] += g.base;
+                        s[tipo->base + 1] = Tanto(tipo->tanto);
+                        s[tipo->base + 2] += g.cuota;
+                    } else {
+                        s[33] += g.base;
+                        s[34] += g.cuota;
+                    }
+                    if (!g.equivalencia.esCero()) {
+                        const Tipo* recargo = nullptr;
+                        for (const Tipo& t : kRecargos)
+                            if (g.equivalencia == Tanto(t.tanto))
+                                recargo = &t;
+                        if (recargo) {
+                            s[recargo->base] += g.base;
+                            s[recargo->base + 1] = Tanto(recargo->tanto);
+                            s[recargo->base + 2] += g.recargo;
+                        } else {
+                            s[35] += g.base;
+                            s[36] += g.recargo;
+                        }
+                    }
+                }
+            } else if (c == u"H") {
+                s[32] += g.base;
+            }
+            if (c == u"K")
+                s[65] += g.base;
+        } else {
+            if (g.marcada) {
+                if (g.regimen == u"A") {
+                    s[39] += g.cuota;
+                } else if (g.negativa) {
+                    s[40] += g.base;
+                    s[41] += g.cuota;
+                } else {
+                    // Class: base box, quota box.
+                    struct Compra {
+                        const char16_t* clase;
+                        int base, cuota;
+                    };
+                    static constexpr Compra kCompras[] = {
+                        {u"+", 43, 22}, {u"A", 43, 22}, {u"F", 43, 22}, {u"S", 43, 22},
+                        {u"P", 43, 22}, {u"I", 57, 23}, {u"D", 58, 24}, {u"G", 59, 25},
+                        {u"B", 60, 26}, {u"C", 61, 38}};
+                    for (const Compra& k : kCompras)
+                        if (c == k.clase) {
+                            s[k.base] += g.base;
+                            s[k.cuota] += g.cuota;
+                        }
+                }
+            }
+            if (c == u"X")
+                s[64] += g.base;
+        }
+        return;
+    }
+    // The simplified regime: only what its pages and the additional information take.
+    if (g.tipo == u"I" && c != u"X") {
+        if (g.marcada && c == u"B")
+            simp[1] += g.cuota;
+        if (g.marcada && c == u"I")
+            simp[2] += g.cuota;
+        if (c == u"K")
+            s[65] += g.base;
+        if (c == u"H")
+            s[32] += g.base;
+    } else if (g.tipo == u"I") {
+        s[64] += g.base;
+    } else if (g.marcada && en({u"C", u"G", u"I"})) {
+        simp[3] += g.cuota;
+    }
+}
+
+// The amount to compensate of a stored return: the first positive value of that page and box.
+std::optional<Importe> Compensar(BaseDatos& db, const QString& clave, const QString& modelo,
+                                 int hoja, int casilla, const QString& tipo) {
+    QString sql = QStringLiteral("SELECT ValorNume FROM Liquidaciones WHERE Codigo = ? AND "
+                                 "Modelo = ? AND Hoja = ? AND IndexCampo = ? AND ValorNume > 0");
+    QVariantList p{clave, modelo, hoja, casilla};
+    if (!tipo.isNull()) {
+        sql += QStringLiteral(" AND Tipo = ?");
+        p << tipo;
+    }
+    std::optional<Importe> r;
+    db.recorrerFilas(sql, p, [&r](const QVector<QVariant>& f) {
+        r = Importe::desdeDouble(f[0].toDouble()).value_or(Importe());
+        return false;
+    });
+    return r;
+}
+
+// Last year's amount to compensate: the yearly summary 390, or else the fourth quarter's 303,
+// of the year's data file of 2015 in the data directory. A missing file carries nothing; one
+// that cannot be read is said to the user and carries nothing either.
+Importe CompensarAnyoAnterior(const QString& clave, const FuenteImportacion& fuente,
+                              PasoImportacion& paso) {
+    const QString ruta = RutaFichero(fuente.pathDatos, QStringLiteral("RUK15.MDB"));
+    paso.contexto = ruta;
+    if (!QFileInfo(ruta).isFile())
+        return Importe();
+    try {
+        EspacioTrabajo espacio;
+        BaseDatos anterior = espacio.openDatabase(ruta, false, true, ConectarConClave());
+        paso.contexto = QStringLiteral("Liquidaciones");
+        Importe r = Compensar(anterior, clave, QStringLiteral("390E"), 7, 16, QString())
+                        .value_or(Importe());
+        if (r.esCero())
+            r = Compensar(anterior, clave, QStringLiteral("303E"), 4, 33, QStringLiteral("4"))
+                    .value_or(Importe());
+        anterior.close();
+        return r;
+    } catch (const ErrorSistema&) {
+        Dialogos::Mensaje(
+            QStringLiteral("No se ha podido leer el fichero del ejercicio anterior (%1). No se "
+                           "ha trasladado ninguna cuota a compensar de periodos anteriores; "
+                           "puede escribirla en la casilla [67].")
+                .arg(ruta),
+            Dialogos::Botones::Aceptar + Dialogos::Icono::Exclamacion,
+            QStringLiteral("Importación"));
+        paso.contexto = QStringLiteral("Liquidaciones");
+        return Importe();
+    }
+}
+
+} // namespace
+
+void Importar303(ImpresoCargado& impreso, const ImportacionImpreso& datos,
+                 const FuenteImportacion& fuente, const PeriodoImportacion& periodo, bool mensual,
+                 PasoImportacion& paso) {
+    BaseDatos& db = *fuente.datos;
+    const QString& codigo = datos.codigoContribuyente;
+    if (datos.codigoModelo != u"303") {
+        paso([&] {
+            return db.contarFilas(QStringLiteral("SELECT TipoActividad FROM Iva WHERE Codigo = ? "
+                                                 "AND Regimen = 'S'"),
+                                  {codigo});
+        });
+        return;
+    }
+    const QString clave = datos.prefijo + codigo;
+    Sumas303 s{};
+    std::array<Importe, 4> simp{};
+
+    // The amount to compensate carried from the period before.
+    paso.contexto = QStringLiteral("Liquidaciones");
+    if (!periodo.anterior.isEmpty()) {
+        s[31] = paso([&] {
+                    return Compensar(db, clave, QStringLiteral("303E"), 4, 33, periodo.anterior);
+                }).value_or(Importe());
+    } else if (!periodo.meses.isEmpty() && periodo.meses.first() == 1) {
+        s[31] = CompensarAnyoAnterior(clave, fuente, paso);
+    }
+
+    if (!periodo.meses.isEmpty()) {
+        QVariantList p{codigo};
+        for (int m : periodo.meses)
+            p << m;
+        for (int m : periodo.meses)
+            p << m;
+        const QString desde = Seleccion303(periodo.meses.size());
+        for (int n = 1; n <= 3; ++n) {
+            const QString base = QStringLiteral("BaseImponible%1").arg(n);
+            const QString claves =
+                QStringLiteral("RegimenIva, TipoIG, ClaseMov, IvaDeducible%1, %2 < 0, "
+                               "PorcentajeIva%1, PorcentajeEquiva%1")
+                    .arg(n)
+                    .arg(base);
+            const QString sql = QStringLiteral("SELECT %1, Sum(%2), Sum(CuotaIva%3), "
+                                               "Sum(CuotaEquivalencia%3)")
+                                    .arg(claves, base)
+                                    .arg(n) +
+                                desde + QStringLiteral(" GROUP BY ") + claves;
+            QList<GrupoLinea> grupos;
+            paso([&] {
+                grupos.clear();
+                db.recorrerFilas(sql, p, [&grupos](const QVector<QVariant>& f) {
+                    GrupoLinea g;
+                    g.regimen = f[0].toString();
+                    g.tipo = f[1].toString();
+                    g.clase = f[2].toString();
+                    g.marcada = f[3].toString() == u"Sí";
+                    g.negativa = f[4].isValid() && !f[4].isNull() && f[4].toBool();
+                    g.porcentaje = Dinero(f[5]);
+                    g.equivalencia = Dinero(f[6]);
+                    g.base = Dinero(f[7]);
+                    g.cuota = Dinero(f[8]);
+                    g.recargo = Dinero(f[9]);
+                    grupos << g;
+                    return true;
+                });
+            });
+            for (const GrupoLinea& g : grupos)
+                Sumar(s, simp, g);
+        }
+    }
+
+    // The rate shown is the one the quotas give over the bases (the surcharge at 0,5 % keeps its
+    // own).
+    for (int b : {1, 4, 7, 10, 13})
+        if (!s[b].esCero())
+            s[b + 1] = (CantidadExacta(s[b + 2]) * CantidadExacta(100) / CantidadExacta(s[b]))
+                           .alCentimo();
+
+    CasillasImportacion c(impreso);
+    for (int k = 1; k <= 63; ++k)
+        c.numero(1, k, s[k]);
+    c.numero(4, 12, s[31]);
+    c.numero(4, 2, s[32]);
+    c.numero(4, 4, s[64]);
+    c.numero(4, 3, s[65]);
+    c.numero(3, 82, simp[1]);
+    c.numero(3, 84, simp[2]);
+    c.numero(3, 86, simp[3]);
+
+    if (mensual) {
+        c.texto(1, 65, QStringLiteral("X"));
+        return;
+    }
+    c.texto(1, 66, QStringLiteral("X"));
+    const int trimestre = periodo.meses.isEmpty() ? 0 : (periodo.meses.last() + 2) / 3;
+    if (trimestre == 0)
+        return;
+    ImportarPaginasSimplificado(c, db, codigo, trimestre, paso);
+    if (trimestre == 4)
+        ImportarInformacionAnual(c, db, codigo, clave, paso);
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "forms/import/importar_modelo.h"
+
+class ImpresoCargado;
+class PasoImportacion;
+struct ImportacionImpreso;
+
+// The VAT return 303 from the entries of the period: output VAT by rate and surcharge, the
+// reverse-charge and corrected amounts, the deductible VAT by kind of purchase, the amount to
+// compensate carried from the period before, the kind of period; for quarterly filers the
+// simplified-regime pages, and in the fourth quarter the yearly information. Models 310 and 311
+// come here too and fill nothing.
+void Importar303(ImpresoCargado& impreso, const ImportacionImpreso& datos,
+                 const FuenteImportacion& fuente, const PeriodoImportacion& periodo, bool mensual,
+                 PasoImportacion& paso);
+

@@ -1,0 +1,133 @@
+#include "forms/import/importar_modelo.h"
+
+#include "core/bases_datos.h"
+#include "core/globales.h"
+#include "forms/engine/impreso_cargado.h"
+#include "forms/engine/registro_datos.h"
+#include "forms/engine/servicios_impreso.h"
+#include "forms/engine/valores_impreso.h"
+#include "forms/import/casillas_importacion.h"
+#include "forms/import/importar_303.h"
+#include "forms/import/paso_importacion.h"
+#include "platform/ui/dialogos.h"
+
+#include <array>
+
+namespace {
+
+const QString kSinDatos = QStringLiteral("No existen datos para realizar la importación");
+
+void AvisarSinDatos() {
+    Dialogos::Mensaje(kSinDatos, Dialogos::Botones::Aceptar + Dialogos::Icono::Informacion,
+                      QStringLiteral("Importación"));
+}
+
+QString Texto(const RegistroDatos& registro, const QString& campo) {
+    return TextoDeValor(registro.campo(campo));
+}
+
+QList<int> Trimestre(int t) { return {3 * t - 2, 3 * t - 1, 3 * t}; }
+
+} // namespace
+
+PeriodoImportacion PeriodosImportacion(const QString& modelo, const QString& periodo, bool mensual) {
+    PeriodoImportacion r;
+    bool numero = false;
+    const int p = periodo.trimmed().toInt(&numero);
+    if (!numero)
+        return r;
+    const bool porMes = (mensual && (modelo == u"303" || modelo == u"115")) ||
+                        (modelo == u"110" && periodo.trimmed().size() == 2);
+    if (porMes) {
+        if (p < 1 || p > 12)
+            return r;
+        r.meses = {p};
+        if (modelo == u"303" && p > 1)
+            r.anterior = QStringLiteral("%1").arg(p - 1, 2, 10, QLatin1Char('0'));
+        return r;
+    }
+    if (p < 1 || p > 4)
+        return r;
+    r.meses = Trimestre(p);
+    if ((modelo == u"303" || modelo == u"420" || modelo == u"310") && p > 1 &&
+        !(modelo == u"310" && p == 4))
+        r.anterior = QString::number(p - 1);
+    return r;
+}
+
+QString TextoCuentaImportacion(const RegistroDatos& contribuyente, const RegistroDatos* socio,
+                               Importe participacion) {
+    const RegistroDatos& r =
+        participacion == Importe::desdeEntero(100) || !socio ? contribuyente : *socio;
+    QStringList partes;
+    for (const char* campo : {"BancoIBAN", "BancoEntidad", "BancoOficina", "BancoDC", "BancoCuenta"})
+        partes << Texto(r, QString::fromLatin1(campo));
+    return partes.join(QStringLiteral("  "));
+}
+
+void EscribirFirmaImportacion(ImpresoCargado& impreso, const QString& modelo, const QDate& hoy,
+                              const QString& poblacion, const QString& cuenta) {
+    static const std::array<const char*, 12> kMeses = {
+        "ENERO", "FEBRERO", "MARZO",      "ABRIL",   "MAYO",      "JUNIO",
+        "JULIO", "AGOSTO",  "SEPTIEMBRE", "OCTUBRE", "NOVIEMBRE", "DICIEMBRE"};
+    struct Firma {
+        const char16_t* modelo;
+        int dia, mes, anyo, lugar, cuenta; // 0: not written
+    };
+    static const Firma kFirmas[] = {{u"130", 27, 28, 29, 26, 23},
+                                    {u"131", 22, 23, 24, 21, 16},
+                                    {u"115", 29, 30, 31, 0, 7},
+                                    {u"110", 38, 39, 40, 37, 26}};
+    for (const Firma& f : kFirmas) {
+        if (modelo != f.modelo)
+            continue;
+        CasillasImportacion c(impreso);
+        c.numero(1, f.dia, hoy.day());
+        c.texto(1, f.mes, QString::fromLatin1(kMeses[hoy.month() - 1]));
+        c.numero(1, f.anyo, hoy.year());
+        if (f.lugar)
+            c.texto(1, f.lugar, poblacion);
+        c.texto(1, f.cuenta, cuenta);
+    }
+}
+
+void ImportarDatosModelo(ImportacionImpreso& datos, const FuenteImportacion& fuente) {
+    ImpresoCargado& impreso = *datos.impreso;
+    impreso.ActividadCeutaMelilla = 0;
+    const QString& modelo = datos.codigoModelo;
+    PasoImportacion paso;
+    try {
+        if (modelo == u"303" || modelo == u"310" || modelo == u"311") {
+            const bool mensual =
+                Texto(*fuente.contribuyente, QStringLiteral("IvaMensual")).trimmed() == u"Sí";
+            paso.contexto = modelo == u"303" ? QStringLiteral("Movimientos") : QStringLiteral("Iva");
+            Importar303(impreso, datos, fuente,
+                        PeriodosImportacion(modelo, datos.periodo, mensual), mensual, paso);
+            return;
+        }
+        // The sections of the other settlement models are not part of this version: each
+        // answers as it does when the books hold nothing for it.
+        CasillasImportacion casillas(impreso);
+        if (modelo == u"110")
+            casillas.numero(1, 40, fuente.hoy.year());
+        AvisarSinDatos();
+        if (modelo == u"115")
+            casillas.numero(1, 31, fuente.hoy.year());
+    } catch (const ImportacionAbandonada&) {
+    } catch (const ErrorSistema& e) {
+        TratarError(QStringLiteral("Rutinas Impreso"), QStringLiteral("ICargarValImportar()"), e,
+                    paso.contexto);
+    }
+}
+
+void RegistrarImportaciones() {
+    ServiciosDeImpreso().importarDatosModelo = [](ImportacionImpreso& datos) {
+        FuenteImportacion fuente;
+        fuente.datos = &DbDatos;
+        fuente.contribuyente = datos.impreso->contexto.contribuyente;
+        fuente.socio = datos.impreso->contexto.socio;
+        fuente.pathDatos = PathDatos;
+        fuente.hoy = QDate::currentDate();
+        ImportarDatosModelo(datos, fuente);
+    };
+}

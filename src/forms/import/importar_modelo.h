@@ -1,0 +1,54 @@
+#pragma once
+
+#include "platform/text/importe.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+class BaseDatos;
+class ImpresoCargado;
+class RegistroDatos;
+struct ImportacionImpreso;
+
+// Filling a settlement form from the taxpayer's books: the frame that selects the data by model
+// and period and runs the model's section. The form is only filled, never saved; the window
+// recalculates it afterwards.
+
+// Where an import reads from: the year's data, the taxpayer's record (and the partner's on a
+// partner's form), the data directory that holds last year's file, and today's date.
+struct FuenteImportacion {
+    BaseDatos* datos = nullptr;
+    const RegistroDatos* contribuyente = nullptr;
+    const RegistroDatos* socio = nullptr;
+    QString pathDatos; // ending in "/"
+    QDate hoy;
+};
+
+// The months a period selects, by entry date and, for entries under the cash criterion, by
+// collection date; and the period before it, whose stored form carries the amount to compensate
+// (empty in the first period). Monthly filers of 303 and 115 select one month, model 110 a month
+// or a quarter as the period is written, everyone else a quarter; an unknown period selects
+// nothing.
+struct PeriodoImportacion {
+    QList<int> meses;
+    QString anterior;
+};
+PeriodoImportacion PeriodosImportacion(const QString& modelo, const QString& periodo, bool mensual);
+
+// The bank account of the signing block: IBAN, bank, branch, check digits and account, joined by
+// two blanks, from the taxpayer at a 100 % share, otherwise from the partner.
+QString TextoCuentaImportacion(const RegistroDatos& contribuyente, const RegistroDatos* socio,
+                               Importe participacion);
+
+// The signing block of models 110, 115, 130 and 131: day, month in capitals, year, place and bank
+// account into the model's boxes of page 1 (115 has no place).
+void EscribirFirmaImportacion(ImpresoCargado& impreso, const QString& modelo, const QDate& hoy,
+                              const QString& poblacion, const QString& cuenta);
+
+// The import of a settlement form (every model but the summaries, certificates, 184 and 008).
+// It reports its own errors and returns normally; the boxes written until then keep their values.
+void ImportarDatosModelo(ImportacionImpreso& datos, const FuenteImportacion& fuente);
+
+// Installs the import on the form window's import command, reading the program's data.
+void RegistrarImportaciones();
