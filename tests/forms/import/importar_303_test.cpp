@@ -64,3 +64,394 @@ TEST_F(Libro303, PrimerTrimestreDelRegimenGeneral) {
     EXPECT_EQ(Texto(1, 66), QStringLiteral("X"));
     EXPECT_EQ(Texto(1, 65), QString());
 }
+
+// A monthly filer in May: the amount to compensate of April's stored return, a cash-criterion sale
+// of April collected in May, one of May not yet collected, and the other boxes of page 1 and the
+// additional information: intra-community acquisitions [10]/[11] and their deduction [36]/[37],
+// reverse charge [12]/[13], imports [32]/[33], a rectified deduction [40]/[41], the farming
+// compensation [42] (art. 130 LIVA), intra-community supplies [59], not-subject operations [61]
+// and exports [60].
+TEST_F(Libro303, MesDeMayoConCuotaACompensarDeAbril) {
+    SinErrores sinErrores;
+    Asiento(D(5, 10), "I", "+", {{"Sí", 1000, 21, 210, 1.4, 14}});
+    Asiento(D(4, 28), "I", "+", {{"Sí", 200, 10, 20}}, "G", "Z", D(5, 3));
+    Asiento(D(5, 15), "I", "+", {{"Sí", 500, 21, 105}}, "G", "Z");
+    Asiento(D(5, 20), "I", "B", {{"Sí", 800, 21, 168}});
+    Asiento(D(5, 21), "I", "I", {{"Sí", 300, 21, 63}});
+    Asiento(D(5, 22), "I", "K", {{"No", 1500, 0, 0}});
+    Asiento(D(5, 23), "I", "H", {{"No", 250, 0, 0}});
+    Asiento(D(5, 24), "I", "X", {{"No", 900, 0, 0}});
+    Asiento(D(5, 25), "G", "B", {{"Sí", 800, 21, 168}});
+    Asiento(D(5, 26), "G", "D", {{"Sí", 100, 21, 21}});
+    Asiento(D(5, 27), "G", "+", {{"Sí", -50, 21, -10.5}});
+    Asiento(D(5, 28), "G", "+", {{"Sí", 1000, 12, 120}}, "A");
+    Asiento(D(6, 1), "I", "+", {{"Sí", 4000, 21, 840}});
+    Almacenado(DbDatos, QStringLiteral("303E"), QStringLiteral("04"), 4, 33, 150);
+    Almacenado(DbDatos, QStringLiteral("303E"), QStringLiteral("03"), 4, 33, 999);
+
+    Importar(QStringLiteral("303"), QStringLiteral("05"), true);
+
+    const std::pair<int, double> pagina1[] = {
+        {1, 1000}, {2, 21},  {3, 210},  {4, 200},  {5, 10},   {6, 20},   {13, 1000}, {14, 1.4},
+        {15, 14},  {19, 800}, {20, 168}, {29, 300}, {30, 63},  {60, 800}, {26, 168},  {58, 100},
+        {24, 21},  {40, -50}, {41, -10.5}, {39, 120}, {43, 0}, {22, 0},   {31, 150}};
+    for (const auto& [casilla, valor] : pagina1)
+        EXPECT_DOUBLE_EQ(Casilla(1, casilla), valor) << "hoja 1, casilla " << casilla;
+    EXPECT_DOUBLE_EQ(Casilla(4, 3), 1500); // [59]
+    EXPECT_DOUBLE_EQ(Casilla(4, 2), 250);  // [61]
+    EXPECT_DOUBLE_EQ(Casilla(4, 4), 900);  // [60]
+    EXPECT_DOUBLE_EQ(Casilla(4, 12), 150); // [67]
+    // [27] = 20 + 210 + 168 + 63 + 14; [45] = 21 + 168 - 10,50 + 120; [46] = 475 - 298,50;
+    // [71] = [46] at 100 % less the 150 carried.
+    EXPECT_DOUBLE_EQ(Casilla(1, 21), 475);
+    EXPECT_DOUBLE_EQ(Casilla(1, 27), 298.5);
+    EXPECT_DOUBLE_EQ(Casilla(1, 28), 176.5);
+    EXPECT_DOUBLE_EQ(Casilla(4, 34), 26.5);
+    EXPECT_EQ(Texto(1, 65), QStringLiteral("X"));
+    EXPECT_EQ(Texto(1, 66), QString());
+    // A monthly filer gets no simplified-regime pages.
+    EXPECT_DOUBLE_EQ(Casilla(2, 25), 0);
+}
+
+// The period lists: by month for monthly filers of 303 and 115 and for model 110 written with two
+// digits, by quarter otherwise; the period whose stored return carries the amount to compensate.
+TEST(PeriodosImportacion, MesesYPeriodoAnterior) {
+    const struct {
+        const char* modelo;
+        const char* periodo;
+        bool mensual;
+        QList<int> meses;
+        const char* anterior;
+    } casos[] = {
+        {"303", "05", true, {5}, "04"},         {"303", "5", true, {5}, "04"},
+        {"303", "01", true, {1}, ""},           {"303", "12", true, {12}, "11"},
+        {"303", "1", false, {1, 2, 3}, ""},     {"303", "02", false, {4, 5, 6}, "1"},
+        {"303", "4", false, {10, 11, 12}, "3"}, {"420", "05", true, {}, ""},
+        {"420", "3", true, {7, 8, 9}, "2"},     {"115", "07", true, {7}, ""},
+        {"115", "3", false, {7, 8, 9}, ""},     {"110", "01", false, {1}, ""},
+        {"110", "1", false, {1, 2, 3}, ""},     {"310", "4", false, {10, 11, 12}, ""},
+        {"310", "2", false, {4, 5, 6}, "1"},    {"303", "A", false, {}, ""},
+        {"303", "13", true, {}, ""},
+    };
+    for (const auto& c : casos) {
+        const PeriodoImportacion p = PeriodosImportacion(
+            QString::fromLatin1(c.modelo), QString::fromLatin1(c.periodo), c.mensual);
+        EXPECT_EQ(p.meses, c.meses) << c.modelo << " " << c.periodo;
+        EXPECT_EQ(p.anterior, QString::fromLatin1(c.anterior)) << c.modelo << " " << c.periodo;
+    }
+}
+
+// The first period carries last year's amount to compensate from its data file in the data
+// directory: the yearly summary 390, or else the fourth quarter's 303. A missing file carries
+// nothing and says nothing; a file that cannot be read carries nothing and says so, and the
+// import goes on.
+TEST_F(Libro303, CuotaACompensarDelEjercicioAnterior) {
+    Asiento(D(1, 10), "I", "+", {{"Sí", 100, 21, 21}});
+    const QString anterior = PathDatos + QStringLiteral("RUK15.MDB");
+    const struct {
+        const char* nombre;
+        const char* periodo;
+        bool mensual;
+        double de390, de303T4;
+        bool fichero, danado;
+        double compensar;
+    } casos[] = {
+        {"390 del año anterior", "1", false, 300, 80, true, false, 300},
+        {"sin 390, el cuarto trimestre", "1", false, 0, 80, true, false, 80},
+        {"mensual, enero", "01", true, 300, 80, true, false, 300},
+        {"sin fichero", "1", false, 0, 0, false, false, 0},
+        {"fichero ilegible", "1", false, 0, 0, true, true, 0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QFile::remove(anterior);
+        if (c.fichero && c.danado) {
+            QFile f(anterior);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("esto no es una base de datos");
+        } else if (c.fichero) {
+            DbDatos.execute(QStringLiteral("DELETE FROM Liquidaciones"));
+            if (c.de390)
+                Almacenado(DbDatos, QStringLiteral("390E"), QStringLiteral("A"), 7, 16, c.de390);
+            Almacenado(DbDatos, QStringLiteral("303E"), QStringLiteral("4"), 4, 33, c.de303T4);
+            Almacenado(DbDatos, QStringLiteral("303E"), QStringLiteral("3"), 4, 33, 55);
+            DbDatos.copiar(anterior);
+            // This year's file holds nothing to carry: only last year's may be read.
+            DbDatos.execute(QStringLiteral("DELETE FROM Liquidaciones"));
+        }
+        Dialogos::Guion guion;
+        if (c.danado)
+            guion.responder(Dialogos::Respuesta::Aceptar,
+                            QStringLiteral("No se ha podido leer el fichero del ejercicio anterior"));
+        Importar(QStringLiteral("303"), QString::fromLatin1(c.periodo), c.mensual);
+        EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+        EXPECT_DOUBLE_EQ(Casilla(1, 31), c.compensar);
+        EXPECT_DOUBLE_EQ(Casilla(4, 12), c.compensar);
+        EXPECT_DOUBLE_EQ(Casilla(1, 3), 21);
+    }
+}
+
+// A box the page does not define is never written: the write is refused with an error, so that
+// another box of the page cannot take the value.
+TEST_F(Libro303, CasillaQueLaHojaNoDefine) {
+    Importar(QStringLiteral("303"), QStringLiteral("1"), false, false);
+    CasillasImportacion c(impreso);
+    EXPECT_TRUE(c.existe(1, 63));
+    EXPECT_FALSE(c.existe(1, 64));
+    EXPECT_FALSE(c.existe(5, 1));
+    const double antes = Casilla(1, 64);
+    try {
+        c.numero(1, 64, 5);
+        ADD_FAILURE() << "se escribió una casilla que la hoja no tiene";
+    } catch (const ErrorSistema& e) {
+        EXPECT_EQ(e.descripcion(), QStringLiteral("El impreso no tiene la casilla 64 en la hoja 1."));
+    }
+    // Box 64 maps to the page's first box, which keeps its value.
+    EXPECT_DOUBLE_EQ(Casilla(1, 64), antes);
+}
+
+// A failed read is reported with what was being read; on "retry" it runs again, otherwise the
+// import ends with what it had written.
+TEST_F(Libro303, ErrorAlLeerSeInformaYSeReintenta) {
+    Asiento(D(4, 10), "I", "+", {{"Sí", 100, 21, 21}});
+    DbDatos.execute(QStringLiteral("DROP TABLE Liquidaciones"));
+    {
+        InformadorGrabador informador;
+        Importar(QStringLiteral("303"), QStringLiteral("2"), false, false);
+        ASSERT_EQ(informador.llamadas.size(), 1);
+        EXPECT_EQ(informador.llamadas[0].procedimiento, QStringLiteral("ICargarValImportar()"));
+        EXPECT_EQ(informador.llamadas[0].contexto, QStringLiteral("Liquidaciones"));
+        EXPECT_DOUBLE_EQ(Casilla(1, 3), 0);
+    }
+    InformadorGrabador informador;
+    informador.responder = [](const InformadorGrabador::Llamada&) {
+        DbDatos.execute(QStringLiteral("CREATE TABLE Liquidaciones (Codigo TEXT(10), Modelo "
+                                       "TEXT(4), Tipo TEXT(2), Hoja SHORT, IndexCampo SHORT, "
+                                       "TipoCampo TEXT(1), ValorNume DOUBLE, ValorAlfa TEXT(255))"));
+        return RespuestaError::Reintentar;
+    };
+    Importar(QStringLiteral("303"), QStringLiteral("2"), false, false);
+    EXPECT_EQ(informador.llamadas.size(), 1);
+    EXPECT_DOUBLE_EQ(Casilla(1, 3), 21);
+}
+
+// The sections of the other settlement models are not in this version: each answers as when the
+// books hold nothing for it, and models 110 and 115 still get the year of their signature.
+TEST_F(Libro303, OtrosModelosSinDatos) {
+    for (const char* modelo : {"110", "115", "130", "131"}) {
+        SCOPED_TRACE(modelo);
+        Dialogos::Guion guion;
+        guion.responder(Dialogos::Respuesta::Aceptar,
+                        QStringLiteral("No existen datos para realizar la importación"));
+        Importar(QString::fromLatin1(modelo), QStringLiteral("1"), false, false);
+        EXPECT_TRUE(guion.agotado());
+        ASSERT_FALSE(guion.mostrados().isEmpty());
+        EXPECT_EQ(guion.mostrados()[0].titulo, QStringLiteral("Importación"));
+        if (QString::fromLatin1(modelo) == u"110") {
+            EXPECT_DOUBLE_EQ(Casilla(1, 40), 2017);
+        }
+        if (QString::fromLatin1(modelo) == u"115") {
+            EXPECT_DOUBLE_EQ(Casilla(1, 31), 2017);
+        }
+    }
+}
+
+// The signing block: today's day, month in capitals and year, the taxpayer's town, and the bank
+// account of the taxpayer, or of the partner on a partner's form whose share is not 100 %.
+TEST(FirmaImportacion, FechaLugarYCuenta) {
+    ImpresoCargado impreso;
+    const RegistroMapa contribuyente = ContribuyentePrueba(false);
+    ASSERT_TRUE(CargarImpresoConstruido(impreso, QStringLiteral("130"), QStringLiteral("1"),
+                                        contribuyente));
+    RegistroMapa socio{{QStringLiteral("BancoIBAN"), QStringLiteral("ES76")},
+                       {QStringLiteral("BancoEntidad"), QStringLiteral("0049")},
+                       {QStringLiteral("BancoOficina"), QVariant()},
+                       {QStringLiteral("BancoDC"), QStringLiteral("12")},
+                       {QStringLiteral("BancoCuenta"), QStringLiteral("1234567890")}};
+    EXPECT_EQ(TextoCuentaImportacion(contribuyente, &socio, Importe::desdeEntero(100)),
+              QStringLiteral("ES91  2100  0418  45  0200051332"));
+    const QString cuentaSocio =
+        TextoCuentaImportacion(contribuyente, &socio, Importe::desdeEntero(50));
+    EXPECT_EQ(cuentaSocio, QStringLiteral("ES76  0049    12  1234567890"));
+    EscribirFirmaImportacion(impreso, QStringLiteral("130"), QDate(2017, 4, 7),
+                             QStringLiteral("SORIA"), cuentaSocio);
+    EXPECT_DOUBLE_EQ(impreso.campo(1, 27).ValorNume, 7);
+    EXPECT_EQ(impreso.campo(1, 28).ValorAlfa, QStringLiteral("ABRIL"));
+    EXPECT_DOUBLE_EQ(impreso.campo(1, 29).ValorNume, 2017);
+    EXPECT_EQ(impreso.campo(1, 26).ValorAlfa, QStringLiteral("SORIA"));
+    EXPECT_EQ(impreso.campo(1, 23).ValorAlfa, cuentaSocio);
+}
+
+namespace {
+// A simplified-regime business activity with one or two modules priced, for the second quarter.
+QList<std::pair<QString, QVariant>> Empresarial(const char* epigrafe, double unidades, double precio,
+                                                double porcentaje, double cuota) {
+    return {{QStringLiteral("TipoActividad"), QStringLiteral("E")},
+            {QStringLiteral("Regimen"), QStringLiteral("S")},
+            {QStringLiteral("Epigrafe"), QString::fromLatin1(epigrafe)},
+            {QStringLiteral("Unidad1"), Dinero(unidades)},
+            {QStringLiteral("Precio1"), Dinero(precio)},
+            {QStringLiteral("IndiceTemporada"), Dinero(1)},
+            {QStringLiteral("PorcentajeTrimestre"), Dinero(porcentaje)},
+            {QStringLiteral("CuotaTrimestre2"), Dinero(cuota)}};
+}
+} // namespace
+
+// A quarterly filer in the second quarter with five simplified-regime business activities and
+// one agricultural one: two business blocks a page (page 2, then page 3), the fifth left out;
+// the modules' units and amounts (units × price, to the cent), the seventh module without a
+// price taken as lottery sales at 21 %, the epigraph boxes with their auxiliary number, and the
+// simplified regime's own VAT: intra-community acquisitions [51], reverse charge [53] and fixed
+// assets [55].
+TEST_F(Libro303, PaginasDelRegimenSimplificado) {
+    SinErrores sinErrores;
+    auto primera = Empresarial("453", 2, 1000, 6, 177.6);
+    primera << std::pair{QStringLiteral("Unidad2"), Dinero(1.5)}
+            << std::pair{QStringLiteral("Precio2"), Dinero(500)}
+            << std::pair{QStringLiteral("LoteriaTrimestre2"), Dinero(1000)};
+    ActividadIva(primera);
+    ActividadIva(Empresarial("722 1", 3, 123.45, 4, 14.81));
+    ActividadIva({{QStringLiteral("TipoActividad"), QStringLiteral("A")},
+                  {QStringLiteral("Regimen"), QStringLiteral("S")},
+                  {QStringLiteral("Epigrafe"), QStringLiteral("0101")},
+                  {QStringLiteral("IngresosTrimestre2"), Dinero(10000)},
+                  {QStringLiteral("IndiceAgricola"), 0.03},
+                  {QStringLiteral("CuotaDevengada2"), Dinero(300)},
+                  {QStringLiteral("PorcentajeTrimestre"), Dinero(2)},
+                  {QStringLiteral("CuotaTrimestre2"), Dinero(6)}});
+    ActividadIva(Empresarial("6919", 1, 99.99, 5, 5));
+    ActividadIva(Empresarial("6721", 1, 50, 2, 1));
+    ActividadIva(Empresarial("6591", 1, 77, 2, 1.54));
+    // A general-regime activity has no block.
+    ActividadIva({{QStringLiteral("TipoActividad"), QStringLiteral("E")},
+                  {QStringLiteral("Regimen"), QStringLiteral("G")},
+                  {QStringLiteral("Epigrafe"), QStringLiteral("6521")}});
+    Asiento(D(5, 2), "I", "B", {{"Sí", 200, 21, 42}}, "S");
+    Asiento(D(5, 3), "I", "I", {{"Sí", 100, 21, 21}}, "S");
+    Asiento(D(5, 4), "G", "I", {{"Sí", 300, 21, 63}}, "S");
+    Asiento(D(5, 5), "G", "+", {{"Sí", 300, 21, 63}}, "S");
+
+    Importar(QStringLiteral("303"), QStringLiteral("2"), false, false);
+
+    // Page 2: the first business activity (453, auxiliary 1) from box 10, the second (722 1,
+    // written 722 with auxiliary 2) from box 48; the agricultural one from box 2.
+    EXPECT_EQ(Texto(2, 10), QStringLiteral("453"));
+    EXPECT_DOUBLE_EQ(Casilla(2, 10), 1);
+    const std::pair<int, double> pagina2[] = {
+        {11, 2},     {12, 2000}, {13, 1.5}, {14, 750}, {23, 1000}, {24, 210}, {25, 2960},
+        {27, 1},     {28, 6},    {29, 177.6}, {49, 3}, {50, 370.35}, {63, 370.35}, {66, 4},
+        {67, 14.81}, {2, 1},     {3, 10000}, {4, 0.03}, {5, 300},  {6, 2},    {7, 6}};
+    for (const auto& [casilla, valor] : pagina2) {
+        EXPECT_DOUBLE_EQ(Casilla(2, casilla), valor) << "hoja 2, casilla " << casilla;
+        EXPECT_EQ(Texto(2, casilla), QStringLiteral("F")) << "hoja 2, casilla " << casilla;
+    }
+    EXPECT_EQ(Texto(2, 48), QStringLiteral("722"));
+    EXPECT_DOUBLE_EQ(Casilla(2, 48), 2);
+    // A box left at zero is not marked.
+    EXPECT_EQ(Texto(2, 15), QString());
+    // Page 3: the third and fourth business activities; the fifth finds no block.
+    EXPECT_EQ(Texto(3, 10), QStringLiteral("6919"));
+    EXPECT_DOUBLE_EQ(Casilla(3, 10), 1);
+    EXPECT_DOUBLE_EQ(Casilla(3, 25), 99.99);
+    EXPECT_EQ(Texto(3, 48), QStringLiteral("6721"));
+    EXPECT_DOUBLE_EQ(Casilla(3, 48), 0);
+    EXPECT_DOUBLE_EQ(Casilla(3, 63), 50);
+    EXPECT_DOUBLE_EQ(Casilla(3, 2), 0);
+    // [51], [53] and [55]; a current purchase of the simplified regime deducts nothing here.
+    EXPECT_DOUBLE_EQ(Casilla(3, 82), 42);
+    EXPECT_DOUBLE_EQ(Casilla(3, 84), 21);
+    EXPECT_DOUBLE_EQ(Casilla(3, 86), 63);
+    // The simplified regime's entries stay off page 1.
+    EXPECT_DOUBLE_EQ(Casilla(1, 22), 0);
+
+    ASSERT_TRUE(RecalcularModelo(impreso, 1, 0));
+    // [47] = the instalments [F] 177,60 + 14,81 + 5,00 + 1,00 and [A] 6,00; [54] = [47] + [51] +
+    // [53]; [57] = [55]; [58] = [54] - [57], which is the result [71].
+    EXPECT_DOUBLE_EQ(Casilla(3, 78), 204.41);
+    EXPECT_DOUBLE_EQ(Casilla(3, 85), 267.41);
+    EXPECT_DOUBLE_EQ(Casilla(3, 88), 63);
+    EXPECT_DOUBLE_EQ(Casilla(3, 89), 204.41);
+    EXPECT_DOUBLE_EQ(Casilla(4, 34), 204.41);
+}
+
+// The fourth quarter of a taxpayer exonerated from the yearly summary (a simplified-regime café
+// and the leasing of premises): the regularised units, the yearly figures of each block, the
+// activities on page 4 with the main one first, and the year's volume of operations from the
+// entries and the stored returns of the earlier quarters. With a general-regime shop as well,
+// there is no yearly information.
+TEST_F(Libro303, CuartoTrimestreConInformacionAnual) {
+    SinErrores sinErrores;
+    ActividadIva({{QStringLiteral("TipoActividad"), QStringLiteral("E")},
+                  {QStringLiteral("Regimen"), QStringLiteral("S")},
+                  {QStringLiteral("Epigrafe"), QStringLiteral("6721")},
+                  {QStringLiteral("Descripcion"), QStringLiteral("Cafetería")},
+                  {QStringLiteral("ActividadPrincipal"), QStringLiteral("No")},
+                  {QStringLiteral("Unidad1"), Dinero(5)},
+                  {QStringLiteral("UnidadRegularizada1"), Dinero(2)},
+                  {QStringLiteral("Precio1"), Dinero(1000)},
+                  {QStringLiteral("CuotaDevengada"), Dinero(2000)},
+                  {QStringLiteral("CuotaSoportada"), Dinero(300)},
+                  {QStringLiteral("Por1Devengada"), Dinero(20)},
+                  {QStringLiteral("IndiceTemporada"), Dinero(1)},
+                  {QStringLiteral("Resultado"), Dinero(1680)},
+                  {QStringLiteral("PorcentajeMinimo"), Dinero(20)},
+                  {QStringLiteral("CuotaMinima"), Dinero(400)},
+                  {QStringLiteral("CuotaDerivada"), Dinero(1680)}});
+    ActividadIva({{QStringLiteral("TipoActividad"), QStringLiteral("E")},
+                  {QStringLiteral("Regimen"), QStringLiteral("G")},
+                  {QStringLiteral("Epigrafe"), QStringLiteral("8612")},
+                  {QStringLiteral("Descripcion"), QStringLiteral("Alquiler de locales")},
+                  {QStringLiteral("ActividadPrincipal"), QStringLiteral("Sí")}});
+    // The rents of the year; a cash-criterion rent of November collected in December; one not
+    // collected; a not-subject operation of the quarter; the simplified regime's income.
+    for (int mes : {1, 4, 7, 10})
+        Asiento(D(mes, 1), "I", "+", {{"Sí", 1000, 21, 210}});
+    Asiento(D(11, 30), "I", "+", {{"Sí", 100, 21, 21}}, "G", "Z", D(12, 15));
+    Asiento(D(12, 1), "I", "+", {{"Sí", 999, 21, 209.79}}, "G", "Z");
+    Asiento(D(11, 2), "I", "H", {{"No", 30, 0, 0}});
+    Asiento(D(2, 1), "I", "+", {{"Sí", 500, 10, 50}}, "S");
+    Asiento(D(11, 1), "I", "+", {{"Sí", 700, 10, 70}}, "S");
+    // The stored returns of quarters 1 to 3.
+    for (const char* t : {"1", "2", "3"})
+        Almacenado(DbDatos, QStringLiteral("303E"), QString::fromLatin1(t), 1, 1, 1000);
+    Almacenado(DbDatos, QStringLiteral("303E"), QStringLiteral("1"), 4, 2, 100);
+    Almacenado(DbDatos, QStringLiteral("303E"), QStringLiteral("1"), 3, 78, 40);
+    Almacenado(DbDatos, QStringLiteral("303E"), QStringLiteral("2"), 3, 78, 50);
+    Almacenado(DbDatos, QStringLiteral("303E"), QStringLiteral("3"), 3, 78, 60);
+
+    Importar(QStringLiteral("303"), QStringLiteral("4"), false, false);
+
+    EXPECT_DOUBLE_EQ(Casilla(1, 1), 1100); // [07]: October's rent and the rent collected
+    // The café's block with the regularised units and its yearly figures.
+    const std::pair<int, double> bloque[] = {{11, 2},  {12, 2000}, {25, 2000}, {30, 320},
+                                             {31, 1},  {32, 1680}, {33, 20},   {34, 0},
+                                             {35, 400}, {36, 1680}};
+    for (const auto& [casilla, valor] : bloque)
+        EXPECT_DOUBLE_EQ(Casilla(2, casilla), valor) << "hoja 2, casilla " << casilla;
+    // The activities, the main one first: the leasing of premises (key 3) and the café (key 1).
+    EXPECT_EQ(Texto(4, 57), QStringLiteral("Alquiler de locales"));
+    EXPECT_DOUBLE_EQ(Casilla(4, 58), 3);
+    EXPECT_EQ(Texto(4, 59), QStringLiteral("8612"));
+    EXPECT_EQ(Texto(4, 60), QStringLiteral("Cafetería"));
+    EXPECT_DOUBLE_EQ(Casilla(4, 61), 1);
+    EXPECT_EQ(Texto(4, 62), QStringLiteral("6721"));
+    EXPECT_EQ(Texto(4, 63), QString());
+    // [80]: the year's general-regime output bases, 4 × 1.000 + 100, the uncollected one out.
+    EXPECT_DOUBLE_EQ(Casilla(4, 76), 4100);
+    // [84]: this quarter's not-subject operations and the first quarter's.
+    EXPECT_DOUBLE_EQ(Casilla(4, 78), 130);
+    // [49]: the instalments of the earlier quarters; [86]: the simplified regime's income.
+    EXPECT_DOUBLE_EQ(Casilla(3, 80), 150);
+    EXPECT_DOUBLE_EQ(Casilla(4, 82), 1200);
+    // The quarter's own boxes keep the quarter's figures.
+    EXPECT_DOUBLE_EQ(Casilla(4, 2), 30); // [61]
+
+    ActividadIva({{QStringLiteral("TipoActividad"), QStringLiteral("E")},
+                  {QStringLiteral("Regimen"), QStringLiteral("G")},
+                  {QStringLiteral("Epigrafe"), QStringLiteral("6521")}});
+    Importar(QStringLiteral("303"), QStringLiteral("4"), false, false);
+    EXPECT_EQ(Texto(4, 57), QString());
+    EXPECT_DOUBLE_EQ(Casilla(4, 76), 0);
+    EXPECT_DOUBLE_EQ(Casilla(4, 82), 0);
+    EXPECT_DOUBLE_EQ(Casilla(2, 12), 2000);
+}

@@ -10,6 +10,7 @@
 #include "forms/engine/impreso_cargado.h"
 #include "forms/engine/recalculo.h"
 #include "forms/engine/servicios_impreso.h"
+#include "forms/import/casillas_importacion.h"
 #include "forms/import/importar_modelo.h"
 #include "platform/ui/dialogos_guion.h"
 
@@ -26,6 +27,10 @@ struct Linea303 {
     double base = 0, porcentaje = 0, cuota = 0, equivalencia = 0, recargo = 0;
 };
 
+
+inline QVariant Dinero(double d) {
+    return QVariant::fromValue(Importe::desdeDouble(d).value_or(Importe()));
+}
 
 class Libro303 : public ::testing::Test {
 protected:
@@ -83,9 +88,6 @@ protected:
                    {QString(u'E' + kCodigo303), modelo, tipo, hoja, casilla, valor});
     }
 
-    static QVariant Dinero(double d) {
-        return QVariant::fromValue(Importe::desdeDouble(d).value_or(Importe()));
-    }
 
     // Loads the model for the period, as the window does, and imports it; with recalcular, the
     // form is then recalculated as the window does after an import.
