@@ -32,7 +32,7 @@ TEST_F(Libro303, PrimerTrimestreDelRegimenGeneral) {
     // Other regimes stay out of the selection.
     Asiento(D(1, 5), "I", "+", {{"Sí", 800, 21, 168}}, "E");
 
-    Importar(QStringLiteral("303"), QStringLiteral("1"), false);
+    Importar(QStringLiteral("303"), QStringLiteral("1"), false, false);
 
     EXPECT_DOUBLE_EQ(Casilla(1, 1), 1333.33); // [07]
     EXPECT_DOUBLE_EQ(Casilla(1, 3), 280);     // [09]
@@ -52,6 +52,8 @@ TEST_F(Libro303, PrimerTrimestreDelRegimenGeneral) {
     EXPECT_DOUBLE_EQ(Casilla(1, 22), 84);     // [29]
     EXPECT_DOUBLE_EQ(Casilla(1, 57), 2000);   // [30]
     EXPECT_DOUBLE_EQ(Casilla(1, 23), 420);    // [31]
+    // The recalculation that follows the import in the window.
+    ASSERT_TRUE(RecalcularModelo(impreso, 1, 0));
     // [27] = [03] + [06] + [09] + [24] + [15] = 8 + 50 + 280 + 15,60 - 21.
     EXPECT_DOUBLE_EQ(Casilla(1, 21), 332.6);
     // [45] = [29] + [31] = 84 + 420; [46] = [27] - [45].
@@ -454,4 +456,21 @@ TEST_F(Libro303, CuartoTrimestreConInformacionAnual) {
     EXPECT_DOUBLE_EQ(Casilla(4, 76), 0);
     EXPECT_DOUBLE_EQ(Casilla(4, 82), 0);
     EXPECT_DOUBLE_EQ(Casilla(2, 12), 2000);
+}
+
+// Page 4 lists six activities (boxes 57 to 74); a seventh is left off rather than written over
+// the volume of operations that follows.
+TEST_F(Libro303, SeisActividadesEnLaInformacionAnual) {
+    SinErrores sinErrores;
+    for (int i = 1; i <= 7; ++i)
+        ActividadIva({{QStringLiteral("TipoActividad"), QStringLiteral("E")},
+                      {QStringLiteral("Regimen"), QStringLiteral("S")},
+                      {QStringLiteral("Epigrafe"), QStringLiteral("672%1").arg(i)},
+                      {QStringLiteral("Descripcion"), QStringLiteral("Actividad %1").arg(i)}});
+    Asiento(D(10, 1), "I", "+", {{"Sí", 1000, 21, 210}});
+    Importar(QStringLiteral("303"), QStringLiteral("4"), false, false);
+    EXPECT_EQ(Texto(4, 72), QStringLiteral("Actividad 6"));
+    EXPECT_EQ(Texto(4, 74), QStringLiteral("6726"));
+    EXPECT_DOUBLE_EQ(Casilla(4, 76), 1000);
+    EXPECT_DOUBLE_EQ(Casilla(4, 77), 0);
 }
