@@ -474,3 +474,29 @@ TEST_F(Libro303, SeisActividadesEnLaInformacionAnual) {
     EXPECT_DOUBLE_EQ(Casilla(4, 76), 1000);
     EXPECT_DOUBLE_EQ(Casilla(4, 77), 0);
 }
+
+// Models 310 and 311 reach the 303 section and fill nothing, without a message; every import
+// starts with the Ceuta and Melilla mark of the form cleared.
+TEST_F(Libro303, Modelos310Y311NoEscribenNada) {
+    Asiento(D(1, 10), "I", "+", {{"Sí", 100, 21, 21}});
+    for (const char* modelo : {"310", "311"}) {
+        SCOPED_TRACE(modelo);
+        Importar(QStringLiteral("303"), QStringLiteral("1"), false, false);
+        impreso.ActividadCeutaMelilla = 1;
+        LimpiarParaImportar(impreso);
+        Dialogos::Guion guion;
+        ImportacionImpreso datos;
+        datos.codigoContribuyente = kCodigo303;
+        datos.periodo = QStringLiteral("1");
+        datos.codigoModelo = QString::fromLatin1(modelo);
+        datos.impreso = &impreso;
+        datos.prefijo = QStringLiteral("E");
+        FuenteImportacion fuente;
+        fuente.datos = &DbDatos;
+        fuente.contribuyente = &contribuyente;
+        ImportarDatosModelo(datos, fuente);
+        EXPECT_TRUE(guion.mostrados().isEmpty());
+        EXPECT_EQ(impreso.ActividadCeutaMelilla, 0);
+        EXPECT_DOUBLE_EQ(Casilla(1, 3), 0);
+    }
+}
