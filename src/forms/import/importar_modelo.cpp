@@ -98,8 +98,12 @@ void ImportarDatosModelo(ImportacionImpreso& datos, const FuenteImportacion& fue
     PasoImportacion paso;
     try {
         if (modelo == u"303" || modelo == u"310" || modelo == u"311") {
+            // Without a taxpayer's record the form's own raises "no current record".
+            const RegistroDatos& contribuyente = fuente.contribuyente
+                                                     ? *fuente.contribuyente
+                                                     : impreso.contexto.registroContribuyente();
             const bool mensual =
-                Texto(*fuente.contribuyente, QStringLiteral("IvaMensual")).trimmed() == u"Sí";
+                Texto(contribuyente, QStringLiteral("IvaMensual")).trimmed() == u"Sí";
             paso.contexto = modelo == u"303" ? QStringLiteral("Movimientos") : QStringLiteral("Iva");
             Importar303(impreso, datos, fuente,
                         PeriodosImportacion(modelo, datos.periodo, mensual), mensual, paso);
