@@ -51,8 +51,8 @@ const Campo340 kCampos340[18] = {
     {"Documentacion", "A99  ", "Documentación"},
 };
 
-constexpr int kNifRepresentante = 0;
-constexpr int kFechaUtilizacion = 8;
+constexpr int kCampoNif340 = 0;
+constexpr int kCampoFecha340 = 8;
 
 // The list part of a field's tag: "@" without list; the list as wide as the field, its rows
 // and its values otherwise.
@@ -152,7 +152,7 @@ MovimientosMod340::MovimientosMod340(Datos340& datos, std::function<void()> marc
     for (int i = 0; i < 18; ++i) {
         FiltroCampo::Instalar(campos_[i], *this, i);
         // Installed after the shared filter, so that the NIF is completed before Enter moves on.
-        if (i == kNifRepresentante)
+        if (i == kCampoNif340)
             campos_[i]->installEventFilter(this);
     }
     ConectarLista(*this);
@@ -193,17 +193,17 @@ void MovimientosMod340::showEvent(QShowEvent* evento) {
 }
 
 bool MovimientosMod340::eventFilter(QObject* objeto, QEvent* evento) {
-    if (objeto == campos_[kNifRepresentante] && evento->type() == QEvent::KeyPress &&
+    if (objeto == campos_[kCampoNif340] && evento->type() == QEvent::KeyPress &&
         EsIntroOBajar340(static_cast<QKeyEvent*>(evento))) {
-        QString nif = campos_[kNifRepresentante]->text();
+        QString nif = campos_[kCampoNif340]->text();
         ValidarNif(nif);
-        campos_[kNifRepresentante]->setText(nif);
+        campos_[kCampoNif340]->setText(nif);
     }
     return QDialog::eventFilter(objeto, evento);
 }
 
 void MovimientosMod340::aceptar() {
-    const QString fecha = campos_[kFechaUtilizacion]->text().trimmed();
+    const QString fecha = campos_[kCampoFecha340]->text().trimmed();
     std::optional<QDate> uso;
     if (!fecha.isEmpty()) {
         uso = LeerFecha(CompletarFecha(fecha), 2016);
@@ -211,7 +211,7 @@ void MovimientosMod340::aceptar() {
             Dialogos::Mensaje(QStringLiteral("La fecha de utilización no es correcta."),
                               Dialogos::Botones::Aceptar + Dialogos::Icono::Informacion,
                               QStringLiteral("Validar"));
-            campos_[kFechaUtilizacion]->setFocus();
+            campos_[kCampoFecha340]->setFocus();
             return;
         }
     }
