@@ -8,8 +8,13 @@
 #include "platform/ini/ini.h"
 #include "platform/ui/dialogos.h"
 
+#include "platform/ui/pantalla.h"
+
 #include <QApplication>
 #include <QCursor>
+#include <QFont>
+#include <QHBoxLayout>
+#include <QLabel>
 
 namespace {
 
@@ -59,6 +64,42 @@ void CambiarTiposIva(BaseDatos& db, const std::function<void()>& antesDeEscribir
                       QStringLiteral("Cambio tipos IVA/Recargo"));
 }
 
+CambiarTipoIVA::CambiarTipoIVA(BaseDatos& db, std::function<void()> antesDeEscribir, QWidget* padre)
+    : QDialog(padre), db_(db), antesDeEscribir_(std::move(antesDeEscribir)) {
+    setObjectName(kVentanaCambioIva);
+    setWindowTitle(QStringLiteral("Cambio tipos IVA"));
+    setModal(true);
+    auto* porcentaje = new QLabel(QStringLiteral("%"), this);
+    QFont grande = porcentaje->font();
+    grande.setPointSize(36);
+    grande.setBold(true);
+    porcentaje->setFont(grande);
+    oper_ = new QLabel(QStringLiteral("Proceso para cambiar los tipos de IVA ..."), this);
+    oper_->setObjectName(QStringLiteral("cLbOper"));
+    auto* fila = new QHBoxLayout(this);
+    fila->addWidget(porcentaje);
+    fila->addWidget(oper_, 1);
+}
+
+void CambiarTipoIVA::showEvent(QShowEvent* evento) {
+    QDialog::showEvent(evento);
+    if (activada_)
+        return;
+    activada_ = true;
+    CentrarFormulario(this);
+    // The work runs once the window is on screen, and the window closes when it ends, from the
+    // event loop: closing from inside its own showing would leave a modal loop running.
+    QMetaObject::invokeMethod(this, [this] { iniProceso(); }, Qt::QueuedConnection);
+}
+
+void CambiarTipoIVA::iniProceso() {
+    CambiarTiposIva(db_, antesDeEscribir_);
+    accept();
+}
+
 void RegistrarCambioTiposIva() {
-    Opciones::Registrar(kVentanaCambioIva, [](const Apertura&) { CambiarTiposIva(DbDatos); });
+    Opciones::Registrar(kVentanaCambioIva, [](const Apertura&) {
+        CambiarTipoIVA ventana(DbDatos);
+        ventana.exec();
+    });
 }

@@ -1,35 +1,84 @@
 #include "entries/detalles_340.h"
 
+#include "core/campos_entrada.h"
+#include "core/filtro_campo.h"
+#include "maintenance/conversion_campo.h"
+#include "maintenance/formato_campo.h"
+#include "maintenance/lista_valores.h"
 #include "platform/text/formato.h"
 #include "platform/ui/dialogos.h"
+#include "platform/ui/pantalla.h"
 
-#include <QComboBox>
 #include <QFormLayout>
+#include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace {
 
-// Fills a drop list from a value list and shows the label of the code: the default when the code
-// is empty (written back), nothing when the code is not in the list.
-void PonerLista340(QComboBox* lista, const QString& valores, QString& codigo, const QString& defecto) {
-    const QStringList partes = valores.split(u'|');
-    for (int i = 0; i + 1 < partes.size(); i += 2)
-        lista->addItem(partes[i], partes[i + 1]);
-    if (codigo.trimmed().isEmpty())
-        codigo = defecto;
-    lista->setCurrentIndex(lista->findData(codigo));
+struct Campo340 {
+    const char* columna;
+    const char* formato;
+    const char* rotulo;
+};
+
+// Field by field: its column, its format code and its label. The list fields take their list
+// from AsignaLista340.
+const Campo340 kCampos340[18] = {
+    {"NifRepresentante", "A09  ", "NIF representante"},
+    {"ClaveNif", "LA1  ", "Clave"},
+    {"NifPais", "A20  ", "NIF país residencia"},
+    {"BaseACoste", "D1102", "Base imponible a coste"},
+    {"IdFacturaRectificativa", "A40  ", "Factura rectificativa"},
+    {"ProrrataAnual", "D1102", "Prorrata anual"},
+    {"RegulaAnualCuota", "D1102", "Reg.anual inver."},
+    {"RegulaDedEfectuada", "D1102", "Reg.ded.venta bien"},
+    {"FechaUtilizacion", "F10  ", "Fecha utilización"},
+    {"IdentificacionBien", "A15  ", "Descri. del bien"},
+    {"TipoOperacion", "LA1  ", "Tipo de operación"},
+    {"ClaveDeclarado", "LA1  ", "Clave"},
+    {"PlazoOperacion", "N03  ", "Plazo operación"},
+    {"DescripcionBien", "A35  ", "Descrip. del bien"},
+    {"DomicilioOperador", "A40  ", "Domicilio"},
+    {"CodigoPostalOperador", "A10  ", "Código Postal"},
+    {"PoblacionOperador", "A20  ", "Población"},
+    {"Documentacion", "A99  ", "Documentación"},
+};
+
+constexpr int kCampoNif340 = 0;
+constexpr int kCampoFecha340 = 8;
+
+// The list part of a field's tag: "@" without list; the list as wide as the field, its rows
+// and its values otherwise.
+QString ParteLista340(int campo) {
+    const QString valores = AsignaLista340(campo);
+    if (valores.isEmpty())
+        return QStringLiteral("@");
+    return QStringLiteral("****") + (campo == 1 ? QStringLiteral("06") : QStringLiteral("02")) + valores;
 }
 
-QString CodigoDe340(const QComboBox* lista) {
-    return lista->currentIndex() < 0 ? QString() : lista->currentData().toString();
+// The label a list field shows for its code: an empty code first becomes the default (written
+// back), a code out of the list shows nothing.
+QString TextoLista340(int campo, QString& codigo, const QString& defecto) {
+    if (codigo.trimmed().isEmpty())
+        codigo = defecto;
+    return TextoDeLista(ParteLista340(campo), codigo);
 }
 
 Importe ImporteDe340(const QLineEdit* campo) {
     return LeerImporte(campo->text().trimmed()).value_or(Importe());
+}
+
+bool EsIntroOBajar340(const QKeyEvent* e) {
+    if (e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))
+        return false;
+    return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Down;
 }
 
 } // namespace
@@ -54,51 +103,42 @@ MovimientosMod340::MovimientosMod340(Datos340& datos, std::function<void()> marc
     : QDialog(padre), datos_(datos), marcarCambio_(std::move(marcarCambio)) {
     setObjectName(QStringLiteral("MovimientosMod340"));
     setWindowTitle(QStringLiteral("Datos adicionales del modelo 340"));
-    static const char* const kRotulos[18] = {
-        "NIF representante", "Clave", "NIF país residencia", "Base imponible a coste",
-        "Factura rectificativa", "Prorrata anual", "Reg.anual inver.", "Reg.ded.venta bien",
-        "Fecha utilización", "Descri. del bien", "Tipo de operación", "Clave", "Plazo operación",
-        "Descrip. del bien", "Domicilio", "Código Postal", "Población", "Documentación"};
-    static const int kAnchos[18] = {9, 1, 20, 15, 40, 15, 15, 15, 10, 15, 1, 1, 3, 35, 40, 10, 20, 99};
     auto* formulario = new QFormLayout;
-    clave_ = new QComboBox(this);
-    tipo_ = new QComboBox(this);
-    declarado_ = new QComboBox(this);
+    // The fields first, so that the tab order, by which Enter and Up move, is theirs.
     for (int i = 0; i < 18; ++i) {
-        textos_[i] = new QLineEdit(this);
-        textos_[i]->setObjectName(QStringLiteral("Cmp(%1)").arg(i));
-        textos_[i]->setMaxLength(kAnchos[i]);
-        QWidget* campo = textos_[i];
-        if (i == 1 || i == 10 || i == 11) {
-            textos_[i]->hide();
-            campo = i == 1 ? clave_ : i == 10 ? tipo_ : declarado_;
-        }
-        formulario->addRow(QString::fromUtf8(kRotulos[i]), campo);
+        campos_[i] = new QLineEdit(this);
+        campos_[i]->setObjectName(QStringLiteral("Cmp(%1)").arg(i));
+        DefineCampo(*this, 0, i, QString::fromLatin1(kCampos340[i].columna),
+                    QString::fromLatin1(kCampos340[i].formato), ParteLista340(i));
+        const QString rotulo = QString::fromUtf8(kCampos340[i].rotulo);
+        if (i == 0)
+            formulario->addRow(new QLabel(QStringLiteral("Facturas expedidas y recibidas"), this));
+        else if (i == 5)
+            formulario->addRow(new QLabel(QStringLiteral("Bienes de inversión"), this));
+        else if (i == 10)
+            formulario->addRow(new QLabel(QStringLiteral("Operaciones intracomunitarias"), this));
+        else if (i == 14)
+            formulario->addRow(new QLabel(QStringLiteral("Dirección del operador intracomunitario"), this));
+        formulario->addRow(rotulo, campos_[i]);
     }
-    PonerLista340(clave_, AsignaLista340(1), datos_.ClaveNif, QStringLiteral("1"));
-    PonerLista340(tipo_, AsignaLista340(10), datos_.TipoOperacion, QStringLiteral("A"));
-    PonerLista340(declarado_, AsignaLista340(11), datos_.ClaveDeclarado, QStringLiteral("D"));
-    textos_[0]->setText(datos_.NifRepresentante);
-    textos_[2]->setText(datos_.NifPais);
-    textos_[3]->setText(ImporteConMiles(datos_.BaseACoste));
-    textos_[4]->setText(datos_.IdFacturaRectificativa);
-    textos_[5]->setText(ImporteConMiles(datos_.ProrrataAnual));
-    textos_[6]->setText(ImporteConMiles(datos_.RegulaAnualCuota));
-    textos_[7]->setText(ImporteConMiles(datos_.RegulaDedEfectuada));
-    textos_[8]->setText(datos_.FechaUtilizacion ? datos_.FechaUtilizacion->toString(QStringLiteral("dd/MM/yyyy"))
-                                                : QString());
-    textos_[9]->setText(datos_.IdentificacionBien);
-    textos_[12]->setText(QString::number(datos_.PlazoOperacion));
-    textos_[13]->setText(datos_.DescripcionBien);
-    textos_[14]->setText(datos_.DomicilioOperador);
-    textos_[15]->setText(datos_.CodigoPostalOperador);
-    textos_[16]->setText(datos_.PoblacionOperador);
-    textos_[17]->setText(datos_.Documentacion);
-
     aceptar_ = new QPushButton(QStringLiteral("&Aceptar"), this);
     salir_ = new QPushButton(QStringLiteral("&Salir"), this);
+    for (QPushButton* b : {aceptar_, salir_})
+        b->setAutoDefault(false);
     connect(aceptar_, &QPushButton::clicked, this, [this] { aceptar(); });
     connect(salir_, &QPushButton::clicked, this, [this] { reject(); });
+
+    lista_ = new QListWidget(this);
+    lista_->hide();
+    marco_ = new QFrame(this);
+    marco_->setFrameShape(QFrame::Box);
+    marco_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    marco_->hide();
+    for (QLabel*& marca : marcas_) {
+        marca = new QLabel(this);
+        marca->hide();
+    }
+
     auto* botones = new QHBoxLayout;
     botones->addStretch();
     botones->addWidget(aceptar_);
@@ -107,43 +147,93 @@ MovimientosMod340::MovimientosMod340(Datos340& datos, std::function<void()> marc
     todo->addWidget(new QLabel(QStringLiteral("Modelo  340"), this));
     todo->addLayout(formulario);
     todo->addLayout(botones);
+
+    mostrarValores();
+    for (int i = 0; i < 18; ++i) {
+        FiltroCampo::Instalar(campos_[i], *this, i);
+        // Installed after the shared filter, so that the NIF is completed before Enter moves on.
+        if (i == kCampoNif340)
+            campos_[i]->installEventFilter(this);
+    }
+    ConectarLista(*this);
 }
 
-QComboBox* MovimientosMod340::Lista(int indice) const {
-    return indice == 1 ? clave_ : indice == 10 ? tipo_ : indice == 11 ? declarado_ : nullptr;
+QWidget* MovimientosMod340::ShCmp() const {
+    return marco_;
+}
+
+void MovimientosMod340::mostrarValores() {
+    const auto poner = [this](int i, const QString& texto) { campos_[i]->setText(texto); };
+    poner(0, datos_.NifRepresentante);
+    poner(1, TextoLista340(1, datos_.ClaveNif, QStringLiteral("1")));
+    poner(2, datos_.NifPais);
+    poner(3, ImporteConMiles(datos_.BaseACoste));
+    poner(4, datos_.IdFacturaRectificativa);
+    poner(5, ImporteConMiles(datos_.ProrrataAnual));
+    poner(6, ImporteConMiles(datos_.RegulaAnualCuota));
+    poner(7, ImporteConMiles(datos_.RegulaDedEfectuada));
+    poner(8, datos_.FechaUtilizacion ? TextoFecha(*datos_.FechaUtilizacion) : QString());
+    poner(9, datos_.IdentificacionBien);
+    poner(10, TextoLista340(10, datos_.TipoOperacion, QStringLiteral("A")));
+    poner(11, TextoLista340(11, datos_.ClaveDeclarado, QStringLiteral("D")));
+    poner(12, QString::number(datos_.PlazoOperacion));
+    poner(13, datos_.DescripcionBien);
+    poner(14, datos_.DomicilioOperador);
+    poner(15, datos_.CodigoPostalOperador);
+    poner(16, datos_.PoblacionOperador);
+    poner(17, datos_.Documentacion);
+}
+
+void MovimientosMod340::showEvent(QShowEvent* evento) {
+    QDialog::showEvent(evento);
+    if (activada_)
+        return;
+    activada_ = true;
+    CentrarFormulario(this);
+}
+
+bool MovimientosMod340::eventFilter(QObject* objeto, QEvent* evento) {
+    if (objeto == campos_[kCampoNif340] && evento->type() == QEvent::KeyPress &&
+        EsIntroOBajar340(static_cast<QKeyEvent*>(evento))) {
+        QString nif = campos_[kCampoNif340]->text();
+        ValidarNif(nif);
+        campos_[kCampoNif340]->setText(nif);
+    }
+    return QDialog::eventFilter(objeto, evento);
 }
 
 void MovimientosMod340::aceptar() {
-    const QString fecha = textos_[8]->text().trimmed();
+    const QString fecha = campos_[kCampoFecha340]->text().trimmed();
     std::optional<QDate> uso;
     if (!fecha.isEmpty()) {
-        uso = LeerFecha(fecha, 2016);
+        uso = LeerFecha(CompletarFecha(fecha), 2016);
         if (!uso) {
             Dialogos::Mensaje(QStringLiteral("La fecha de utilización no es correcta."),
                               Dialogos::Botones::Aceptar + Dialogos::Icono::Informacion,
                               QStringLiteral("Validar"));
-            textos_[8]->setFocus();
+            campos_[kCampoFecha340]->setFocus();
             return;
         }
     }
-    datos_.NifRepresentante = textos_[0]->text();
-    datos_.ClaveNif = CodigoDe340(clave_);
-    datos_.NifPais = textos_[2]->text();
-    datos_.BaseACoste = ImporteDe340(textos_[3]);
-    datos_.IdFacturaRectificativa = textos_[4]->text();
-    datos_.ProrrataAnual = ImporteDe340(textos_[5]);
-    datos_.RegulaAnualCuota = ImporteDe340(textos_[6]);
-    datos_.RegulaDedEfectuada = ImporteDe340(textos_[7]);
+    const auto codigo = [this](int i) { return CodigoDeLista(ParteLista340(i), campos_[i]->text()); };
+    datos_.NifRepresentante = campos_[0]->text();
+    datos_.ClaveNif = codigo(1);
+    datos_.NifPais = campos_[2]->text();
+    datos_.BaseACoste = ImporteDe340(campos_[3]);
+    datos_.IdFacturaRectificativa = campos_[4]->text();
+    datos_.ProrrataAnual = ImporteDe340(campos_[5]);
+    datos_.RegulaAnualCuota = ImporteDe340(campos_[6]);
+    datos_.RegulaDedEfectuada = ImporteDe340(campos_[7]);
     datos_.FechaUtilizacion = uso;
-    datos_.IdentificacionBien = textos_[9]->text();
-    datos_.TipoOperacion = CodigoDe340(tipo_);
-    datos_.ClaveDeclarado = CodigoDe340(declarado_);
-    datos_.PlazoOperacion = textos_[12]->text().trimmed().toLongLong();
-    datos_.DescripcionBien = textos_[13]->text();
-    datos_.DomicilioOperador = textos_[14]->text();
-    datos_.CodigoPostalOperador = textos_[15]->text();
-    datos_.PoblacionOperador = textos_[16]->text();
-    datos_.Documentacion = textos_[17]->text();
+    datos_.IdentificacionBien = campos_[9]->text();
+    datos_.TipoOperacion = codigo(10);
+    datos_.ClaveDeclarado = codigo(11);
+    datos_.PlazoOperacion = std::llround(LeerNumero(campos_[12]->text().trimmed()).value_or(0.0));
+    datos_.DescripcionBien = campos_[13]->text();
+    datos_.DomicilioOperador = campos_[14]->text();
+    datos_.CodigoPostalOperador = campos_[15]->text();
+    datos_.PoblacionOperador = campos_[16]->text();
+    datos_.Documentacion = campos_[17]->text();
     // The entry counts as changed even when nothing was edited, so its values are saved.
     if (marcarCambio_)
         marcarCambio_();

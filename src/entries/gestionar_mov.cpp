@@ -8,8 +8,11 @@
 #include "entries/gestion_movimientos.h"
 #include "entries/sustituir_mov.h"
 #include "maintenance/brw_llamada.h"
+#include "platform/db/cerrar_recordset.h"
+#include "platform/db/constantes_dao.h"
 #include "platform/text/formato.h"
 #include "platform/ui/dialogos.h"
+#include "platform/ui/pantalla.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -51,6 +54,14 @@ public:
     CursorEsperaGestion(const CursorEsperaGestion&) = delete;
     CursorEsperaGestion& operator=(const CursorEsperaGestion&) = delete;
 };
+
+// The activity tables by the entry's type, in the order of GestionarMov's recordsets.
+const char* const kTablasActividadGestion[3] = {"Actividades Directas", "Modulos Empresariales", "Modulos Agrarios"};
+
+int TablaDeTipoGestion(const QString& tipo) {
+    const QString t = tipo.trimmed().toUpper();
+    return t == u"D" ? 0 : t == u"E" ? 1 : t == u"A" ? 2 : -1;
+}
 
 Importe ImporteDeCelda(const QVariant& v) {
     if (v.metaType() == QMetaType::fromType<Importe>())
@@ -131,12 +142,61 @@ GestionarMov::GestionarMov(QWidget* padre) : QDialog(padre) {
     resetear();
 }
 
+GestionarMov::~GestionarMov() {
+    cerrarActividades();
+}
+
 void GestionarMov::showEvent(QShowEvent* evento) {
     QDialog::showEvent(evento);
-    if (primera_) {
-        primera_ = false;
-        codigo_->setFocus();
+    if (!primera_)
+        return;
+    primera_ = false;
+    CentrarFormulario(this);
+    if (!abrirActividades()) {
+        // Closed from the event loop: closing from inside its own showing would leave a modal
+        // loop running.
+        QMetaObject::invokeMethod(this, [this] { reject(); }, Qt::QueuedConnection);
+        return;
     }
+    codigo_->setFocus();
+}
+
+bool GestionarMov::abrirActividades() {
+    for (int i = 0; i < 3; ++i) {
+        const QString tabla = QString::fromLatin1(kTablasActividadGestion[i]);
+        const auto abierto = ConReintento(kVentanaGestionarMov, QStringLiteral("Form_Activate()"), tabla, [&] {
+            Recordset rs = DbDatos.openRecordset(tabla, TipoRecordset::Tabla, OpcionRecordset::SoloLectura);
+            rs.setIndex(QStringLiteral("Principal"));
+            return rs;
+        });
+        if (!abierto) {
+            cerrarActividades();
+            return false;
+        }
+        actividades_[i] = *abierto;
+    }
+    return true;
+}
+
+void GestionarMov::cerrarActividades() {
+    for (Recordset& rs : actividades_)
+        CerrarAlSalir(rs);
+}
+
+void GestionarMov::done(int resultado) {
+    cerrarActividades();
+    QDialog::done(resultado);
+}
+
+std::optional<QString> GestionarMov::descripcionActividad(const ClaveActividad& actividad) {
+    const int i = TablaDeTipoGestion(actividad.first);
+    if (i < 0 || !actividades_[i].isOpen())
+        return std::nullopt;
+    Recordset& rs = actividades_[i];
+    rs.seek(QStringLiteral("="), {codigoActual_, actividad.second});
+    if (rs.noMatch())
+        return std::nullopt;
+    return rs.value(QStringLiteral("Descripcion")).toString().trimmed();
 }
 
 void GestionarMov::activarAcciones(bool activas) {
@@ -255,11 +315,12 @@ bool GestionarMov::presentaMov(bool avisar) {
         ClaveActividad actividad;
         QStringList textos;
     };
-    QList<ActividadDeMovimientos> actividades;
     QList<FilaGestion> filas;
+    QHash<ClaveActividad, QString> descripciones;
     const auto leidas = ConReintento(kVentanaGestionarMov, QStringLiteral("PresentaMov()"), QString(), [&] {
-        actividades = ActividadesDeMovimientos(DbDatos, codigoActual_);
         filas.clear();
+        descripciones.clear();
+        sinActividad_.clear();
         DbDatos.recorrerFilas(
             QStringLiteral("SELECT Contador, NumeroActividad, TipoActividad, TipoIG, Fecha, NifClienteProveedor, "
                            "Concepto, ImporteFactura FROM Movimientos WHERE Codigo = ? "
@@ -278,17 +339,18 @@ bool GestionarMov::presentaMov(bool avisar) {
                 filas.append(fila);
                 return true;
             });
+        for (const FilaGestion& f : filas) {
+            if (descripciones.contains(f.actividad))
+                continue;
+            const std::optional<QString> descripcion = descripcionActividad(f.actividad);
+            descripciones.insert(f.actividad, descripcion.value_or(kSinActividad));
+            if (!descripcion)
+                sinActividad_.insert(f.actividad);
+        }
     });
     if (!leidas)
         return false;
 
-    QHash<ClaveActividad, QString> descripciones;
-    sinActividad_.clear();
-    for (const ActividadDeMovimientos& a : actividades) {
-        descripciones.insert({a.tipo, a.numero}, a.descripcion);
-        if (!a.existe)
-            sinActividad_.insert({a.tipo, a.numero});
-    }
     if (vista_ == 1) {
         if (sinActividad_.isEmpty()) {
             if (avisar)

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "platform/db/recordset.h"
+
 #include <QDialog>
 #include <QList>
 #include <QSet>
 #include <QString>
 #include <array>
+#include <optional>
 #include <utility>
 
 class QLineEdit;
@@ -19,10 +22,13 @@ class QToolButton;
 // totals are not recomputed here: they follow at the next accumulation.
 //
 // An entry's activity is the row of the table its type names with its number, so the list of
-// activities and the test for "without activity" go by type and number together.
+// activities and the test for "without activity" go by type and number together. The three
+// activity tables stay open read-only while the window is, and every showing looks the
+// descriptions up in them; a table that cannot be opened is reported and the window closes.
 class GestionarMov : public QDialog {
 public:
     explicit GestionarMov(QWidget* padre = nullptr);
+    ~GestionarMov() override;
 
     // 0 the taxpayer's code, 1 its name.
     QLineEdit* Cmp(int indice) const { return indice == 0 ? codigo_ : nombre_; }
@@ -41,6 +47,8 @@ public:
     void selecTodos(bool soloSinActividad);
     void eliminar();
     void sustituir();
+    // Closing, whichever way, closes the activity tables.
+    void done(int resultado) override;
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
@@ -53,6 +61,10 @@ private:
     void activarAcciones(bool activas);
     QList<int> filasMarcadas() const;
     void borrar(const QList<qint64>& contadores);
+    bool abrirActividades();
+    void cerrarActividades();
+    // The description of the activity, or nothing when its table has no such row.
+    std::optional<QString> descripcionActividad(const ClaveActividad& actividad);
 
     QLineEdit* codigo_ = nullptr;
     QLineEdit* nombre_ = nullptr;
@@ -68,6 +80,7 @@ private:
     QList<qint64> contadores_; // the entry of each grid row
     QList<ClaveActividad> actividadFila_;
     bool primera_ = true;
+    std::array<Recordset, 3> actividades_; // "D", "E" and "A", each on its index "Principal"
 };
 
 // Registers the window with the main window's options.

@@ -1,6 +1,8 @@
 #include "entries/sustituir_mov.h"
 
+#include "core/filtro_campo.h"
 #include "platform/ui/dialogos.h"
+#include "platform/ui/pantalla.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -36,6 +38,9 @@ SustituirMov::SustituirMov(const QString& numero, const QString& tipo, QWidget* 
             c->setMaxLength(1);
             c->setAlignment(Qt::AlignCenter);
         }
+        // The shared filter opens the help on F1; the window's own, installed after it, sees every
+        // key first and does the moves and the number filter.
+        FiltroCampo::Instalar(c);
         c->installEventFilter(this);
         campos_[i] = c;
         rejilla->addWidget(c, 1 + i / 2, 1 + i % 2);
@@ -69,6 +74,10 @@ int SustituirMov::indiceDe(QObject* objeto) const {
 
 void SustituirMov::showEvent(QShowEvent* evento) {
     QDialog::showEvent(evento);
+    if (!centrada_) {
+        centrada_ = true;
+        CentrarFormulario(this);
+    }
     if (!campos_[0]->text().trimmed().isEmpty())
         QTimer::singleShot(0, this, [this] { campos_[2]->setFocus(); });
 }

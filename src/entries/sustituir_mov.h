@@ -40,4 +40,5 @@ private:
     QPushButton* aceptar_ = nullptr;
     QPushButton* salir_ = nullptr;
     std::optional<CambioActividad> cambio_;
+    bool centrada_ = false;
 };

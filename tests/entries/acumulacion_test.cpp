@@ -317,6 +317,26 @@ TEST_F(Acumulacion, ActividadesAgrarias) {
     }
 }
 
+// The simplified-VAT quota takes the expenses of classes S, P, A, + and F, provisions and outlays
+// included although no other total counts them; other classes count nowhere here.
+TEST_F(Acumulacion, IvaSimplificadoPorClase) {
+    const qint64 iva = ActividadIvaNueva("E", "S", 0, "0");
+    const struct {
+        const char* clase;
+        bool cuenta;
+    } casos[] = {{"S", true}, {"P", true}, {"A", true}, {"+", true}, {"F", true},
+                 {"B", false}, {"C", false}, {"M", false}};
+    for (const auto& c : casos) {
+        DbDatos.execute(QStringLiteral("DELETE FROM Movimientos WHERE Codigo = ?"), {kCodigoMov});
+        Mov({{QStringLiteral("TipoIG"), QStringLiteral("G")}, {QStringLiteral("RegimenIva"), QStringLiteral("S")},
+             {QStringLiteral("ClaseMov"), QString::fromLatin1(c.clase)}});
+        AcumularMovimientos(DbDatos, Peticion());
+        EXPECT_EQ(Columna(QStringLiteral("Iva"), QStringLiteral("CuotaSoportada"), iva),
+                  c.cuenta ? Euros("21") : Importe())
+            << c.clase;
+    }
+}
+
 // Supported quota of deductible lines by period, into the VAT activity chosen; the agricultural
 // simplified row also takes the quarters' income and quota.
 TEST_F(Acumulacion, IvaSimplificado) {

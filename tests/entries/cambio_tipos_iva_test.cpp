@@ -4,6 +4,9 @@
 
 #include "core/globales.h"
 #include "platform/error_sistema.h"
+#include "platform/ui/pantalla.h"
+
+#include <QLabel>
 
 namespace {
 
@@ -87,6 +90,50 @@ TEST_F(CambioTiposIva, UnFalloNoDejaLaConversionAMedias) {
     }
     EXPECT_EQ(informador.llamadas.size(), 4);
     EXPECT_FALSE(guion.textos().join(u'\n').contains(kFin));
+}
+
+// The window shows its progress label in the middle of the screen while it converts, and closes
+// itself at the end whatever the answer; a failure leaves every rate as it was.
+TEST_F(CambioTiposIva, LaVentanaConvierteYSeCierra) {
+    const qint64 c = Cliente("18", "4");
+    struct Caso {
+        Respuesta respuesta;
+        bool falla;
+        const char* despues;
+    };
+    const Caso casos[] = {{Respuesta::No, false, "18/4"}, {Respuesta::Si, true, "18/4"}, {Respuesta::Si, false, "21/5.2"}};
+    Pantalla::Fijar(QSize(15000, 12000));
+    for (const Caso& caso : casos) {
+        QString rotulo;
+        QPoint centro;
+        bool visible = false;
+        CambiarTipoIVA* abierta = nullptr;
+        CambiarTipoIVA ventana(DbDatos, [&] {
+            rotulo = abierta->cLbOper()->text();
+            visible = abierta->isVisible();
+            centro = abierta->frameGeometry().center();
+            if (caso.falla)
+                throw ErrorSistema(3146, QStringLiteral("Error de prueba"));
+        });
+        abierta = &ventana;
+        guion.responder(caso.respuesta, kPrimera.left(15));
+        if (caso.respuesta == Respuesta::Si && !caso.falla)
+            guion.responder(Respuesta::Aceptar, kFin);
+        ventana.show();
+        QApplication::processEvents();
+        if (caso.respuesta == Respuesta::Si) {
+            EXPECT_TRUE(visible);
+            EXPECT_EQ(rotulo, QStringLiteral("Proceso para cambiar los tipos de IVA ..."));
+            EXPECT_NEAR(centro.x(), 500, 1);
+            EXPECT_NEAR(centro.y(), 400, 1);
+        }
+        EXPECT_FALSE(ventana.isVisible());
+        EXPECT_EQ(Tipos(c), QString::fromLatin1(caso.despues));
+        EXPECT_EQ(informador.llamadas.size(), caso.falla ? 1 : 0);
+        informador.llamadas.clear();
+        EXPECT_TRUE(guion.agotado()) << guion.desajustes().join(u'\n').toStdString();
+    }
+    Pantalla::Fijar(QSize());
 }
 
 } // namespace

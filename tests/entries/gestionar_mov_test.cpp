@@ -2,7 +2,12 @@
 #include "entries/sustituir_mov.h"
 #include "libro_prueba.h"
 
+#include "core/globales.h"
+#include "platform/sistema/directorios.h"
+#include "platform/ui/pantalla.h"
+
 #include <QCoreApplication>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -296,6 +301,61 @@ TEST_F(VentanaGestionarMov, SustituirMovExigeLosCuatroCampos) {
             EXPECT_EQ(d.cambio()->tipoNuevo, QStringLiteral("E"));
         }
     }
+}
+
+// Both windows open in the middle of a screen tall enough; F1 on a field of the substitution
+// opens the help.
+TEST_F(VentanaGestionarMov, CentradasYConAyuda) {
+    Libro();
+    Pantalla::Fijar(QSize(15000, 12000));
+    GestionarMov otra;
+    otra.show();
+    EXPECT_NEAR(otra.frameGeometry().center().x(), 500, 1);
+    EXPECT_NEAR(otra.frameGeometry().center().y(), 400, 1);
+    otra.Cmp(0)->setFocus();
+    otra.Cmp(0)->setText(kCodigoGm);
+    Teclar(otra.Cmp(0), Qt::Key_Return);
+    ASSERT_EQ(otra.Dg()->rowCount(), 5);
+
+    // Without the help document the user is told so: nothing is started.
+    QFile::remove(Directorios::BuscarSinMayusculas(CarpetaAnyo(), IdAplicacion + QStringLiteral(".htm")));
+    guion.responder(Respuesta::Aceptar, QStringLiteral("No se ha encontrado el fichero de ayudas"));
+    QPoint centro;
+    {
+        AlAbrirseModal<SustituirMov> alAbrirse([&](SustituirMov& d) {
+            centro = d.frameGeometry().center();
+            Teclar(d.Cmp(2), Qt::Key_F1);
+            d.CmOp(0)->click();
+        });
+        otra.CmOp(4)->click();
+    }
+    Pantalla::Fijar(QSize());
+    EXPECT_NEAR(centro.x(), 500, 1);
+    EXPECT_NEAR(centro.y(), 400, 1);
+    EXPECT_TRUE(guion.agotado());
+}
+
+// The activity tables stay open while the window is and close with it; when one cannot be
+// opened the window says where and closes at once.
+TEST_F(VentanaGestionarMov, SinTablaDeActividadesSeCierra) {
+    Libro();
+    Entrar(kCodigoGm);
+    // An activity renamed while the window is open shows with its new name.
+    DbDatos.execute(QStringLiteral("UPDATE [Actividades Directas] SET Descripcion = 'Imprenta' WHERE Contador = ?"),
+                    {directa});
+    Entrar(kCodigoGm);
+    EXPECT_TRUE(Lista().contains(QString::number(directa) + QStringLiteral(" D\tImprenta")));
+    ventana.reject();
+    // Closed: nothing holds the table any more.
+    DbDatos.execute(QStringLiteral("DROP TABLE [Modulos Empresariales]"));
+
+    GestionarMov otra;
+    otra.show();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_FALSE(otra.isVisible());
+    ASSERT_EQ(informador.llamadas.size(), 1);
+    EXPECT_EQ(informador.llamadas[0].procedimiento, QStringLiteral("Form_Activate()"));
+    EXPECT_EQ(informador.llamadas[0].contexto, QStringLiteral("Modulos Empresariales"));
 }
 
 } // namespace
