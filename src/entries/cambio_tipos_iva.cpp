@@ -7,7 +7,6 @@
 #include "platform/error_sistema.h"
 #include "platform/ini/ini.h"
 #include "platform/ui/dialogos.h"
-
 #include "platform/ui/pantalla.h"
 
 #include <QApplication>
