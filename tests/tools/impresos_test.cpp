@@ -117,6 +117,69 @@ TEST(Impresos, ElDisenoOficialDetectaCadaDiferencia) {
     }
 }
 
+// Where the agency's design lists the values of a field, a value outside them fails the build at
+// the line that writes it: model 303's box 73 left blank writes "0" at position 65 of page 1, and a
+// default outside 1, 2 and 3 is refused at the box's line. The layout's valores lines must be the
+// design's, and name a position some line writes.
+TEST(Impresos, ValoresQueAdmiteElDiseno) {
+    struct Caso {
+        const char* calculo73; // box 73's definition
+        int inicio;            // the position of the valores line of position 65 ...
+        const char* valores;   // ... and its values ("" none)
+        const char* fallos;    // "where: text" joined by "\n"; where is the line of the box
+                               // ("casilla"), of the layout ("linea") or of valores ("valores")
+    };
+    const Caso casos[] = {
+        {"D=3", 65, "1 2 3", ""},
+        {"", 65, "1 2 3",
+         "linea: la línea escribe \"0\" en la posición 65 de la hoja 1, que sólo admite 1, 2, 3"},
+        {"D=0", 65, "1 2 3", "casilla: la casilla 73 empieza con \"0\", que se escribe en la posición 65"},
+        {"D=3", 65, "", ": admite 1, 2, 3 y no tiene línea valores"},
+        {"D=3", 65, "1 2",
+         "casilla: la casilla 73 empieza con \"3\", que se escribe en la posición 65 de la hoja 1, que "
+         "sólo admite 1, 2\nvalores: valores 1, 2, y el diseño oficial admite 1, 2, 3"},
+        {"D=3", 63, "1 2 3",
+         "valores: ninguna línea escribe la posición 63\n: admite 1, 2, 3 y no tiene línea valores"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.calculo73) + " " + c.valores);
+        ModeloFuente m = LeerModelo(CarpetaImpresos() + QStringLiteral("/303"));
+        CasillaFuente* casilla = nullptr;
+        for (CasillaFuente& x : m.hojas[0].casillas)
+            if (x.numero == 73) casilla = &x;
+        ASSERT_NE(casilla, nullptr);
+        casilla->calculo = QString::fromUtf8(c.calculo73);
+        auto& valores = m.diseno.valores;
+        const auto v = std::find_if(valores.begin(), valores.end(),
+                                    [](const ValoresDiseno& x) { return x.hoja == 1 && x.inicio == 65; });
+        ASSERT_NE(v, valores.end());
+        const int lineaValores = v->linea;
+        if (*c.valores) {
+            v->inicio = c.inicio;
+            v->valores = QString::fromLatin1(c.valores).split(u' ');
+        } else {
+            valores.erase(v);
+        }
+        const auto l = std::find_if(m.diseno.lineas.begin(), m.diseno.lineas.end(),
+                                    [](const LineaDiseno& x) { return x.hoja == 1 && x.inicio() == 65; });
+        ASSERT_NE(l, m.diseno.lineas.end());
+
+        const QStringList fallos =
+            ComprobarDiseno(m) + ComprobarDisenoOficial(m, Fixture(QStringLiteral("forms/aeat")));
+        const QStringList esperados = QString::fromUtf8(c.fallos).split(u'\n', Qt::SkipEmptyParts);
+        EXPECT_EQ(fallos.size(), esperados.size()) << fallos.join(u'\n').toStdString();
+        for (const QString& e : esperados) {
+            const QString donde = e.section(QStringLiteral(": "), 0, 0);
+            const QString prefijo = donde == u"casilla" ? QStringLiteral("hoja1.txt:%1:").arg(casilla->linea)
+                                    : donde == u"linea" ? QStringLiteral("diseno.txt:%1:").arg(l->linea)
+                                    : donde == u"valores" ? QStringLiteral("diseno.txt:%1:").arg(lineaValores)
+                                                          : QString();
+            EXPECT_EQ(Contar(fallos, prefijo, e.section(QStringLiteral(": "), 1)), 1)
+                << e.toStdString() << "\n" << fallos.join(u'\n').toStdString();
+        }
+    }
+}
+
 // Model 130: its closing tag is 12 positions long, and the design's [19] (position 415) is the
 // result [17] - [18], not any other box.
 TEST(Impresos, Modelo130ContraElDisenoOficial) {

@@ -2,8 +2,10 @@
 
 #include <QFile>
 #include <QMap>
+#include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
+#include <optional>
 
 // The layout against the agency's record design, field by field.
 
@@ -18,6 +20,7 @@ struct CampoOficial {
     int longitud = 0;
     QString tipo;
     QString descripcion;
+    QString contenido;
 };
 
 // A CSV line with quoted fields ("" inside quotes is one quote).
@@ -60,7 +63,7 @@ QList<CampoOficial> LeerPaginaOficial(const QString& ruta) {
         const QStringList p = PartirCsv(lineas[i].trimmed());
         if (p.size() < 10)
             continue;
-        campos.append({p[4].toInt(), p[5].toInt(), p[7].trimmed(), p[9]});
+        campos.append({p[4].toInt(), p[5].toInt(), p[7].trimmed(), p[9], p.value(10)});
     }
     return campos;
 }
@@ -79,6 +82,29 @@ bool EscribeNumero(const LineaDiseno& l) {
         QStringLiteral("N"), QStringLiteral("Y"), QStringLiteral("X"), QStringLiteral("P"),
         QStringLiteral("D"), QStringLiteral("%"), QStringLiteral("P1"), QStringLiteral("C")};
     return tiposNumericos.contains(l.tipo());
+}
+
+// The values a field admits when the design lists them: the quoted ones ("1" SI, "2" NO) and a
+// blank where it says "blanco". Nothing for a constant or a range ("01" ... "12").
+std::optional<QStringList> ValoresOficiales(const QString& contenido) {
+    if (contenido.contains(QStringLiteral("Constante")) || contenido.contains(QStringLiteral("...")) ||
+        contenido.contains(u'\u2026'))
+        return std::nullopt;
+    static const QRegularExpression comillas(QStringLiteral("\"([^\"]*)\""));
+    QStringList valores;
+    for (auto m = comillas.globalMatch(contenido); m.hasNext();)
+        valores << m.next().captured(1);
+    if (valores.isEmpty())
+        return std::nullopt;
+    if (contenido.contains(QStringLiteral("blanco"), Qt::CaseInsensitive))
+        valores << QString();
+    return valores;
+}
+
+QString Lista(QStringList valores) {
+    for (QString& v : valores)
+        if (v.isEmpty()) v = QStringLiteral("blanco");
+    return valores.join(QStringLiteral(", "));
 }
 
 } // namespace
@@ -146,6 +172,21 @@ QStringList ComprobarDisenoOficial(const ModeloFuente& modelo, const QString& ca
                 fallos << campo + QStringLiteral("longitud %1, la oficial %2")
                                       .arg(l->longitud())
                                       .arg(o.longitud);
+            // The values it admits, as the layout's valores line says them.
+            const std::optional<QStringList> admitidos = ValoresOficiales(o.contenido);
+            const auto v = std::find_if(d.valores.begin(), d.valores.end(), [&](const ValoresDiseno& x) {
+                return x.hoja == p && x.inicio == o.inicio;
+            });
+            if (admitidos && v == d.valores.end()) {
+                fallos << campo + QStringLiteral("admite %1 y no tiene línea valores").arg(Lista(*admitidos));
+            } else if (v != d.valores.end()) {
+                const QSet<QString> escritos(v->valores.begin(), v->valores.end());
+                if (!admitidos || escritos != QSet<QString>(admitidos->begin(), admitidos->end()))
+                    fallos << Donde(fichero, v->linea) +
+                                  QStringLiteral("valores %1, y el diseño oficial admite %2")
+                                      .arg(Lista(v->valores),
+                                           admitidos ? Lista(*admitidos) : QStringLiteral("cualquiera"));
+            }
             const bool oficialNumero = o.tipo == u"Num" || o.tipo == u"N";
             if (EscribeNumero(*l) != oficialNumero)
                 fallos << campo + QStringLiteral("clase %1, la oficial %2")

@@ -63,6 +63,61 @@ const QSet<QString>& CodigosFunciones() {
     return codigos;
 }
 
+// A value as the messages show it.
+QString Mostrar(const QString& valor) {
+    return valor.isEmpty() ? QStringLiteral("blanco") : u'"' + valor + u'"';
+}
+
+struct ValorEscrito {
+    QString valor;
+    QString fichero;
+    int linea = 0;
+    bool porDefecto = false; // the box starts with it; otherwise the line writes it by itself
+};
+
+// The values a layout line writes when nothing is typed: those its code always writes, or what it
+// makes of the text its box starts with. Nothing when that depends on what is typed or computed.
+QList<ValorEscrito> ValoresEscritos(const ModeloFuente& modelo, const LineaDiseno& l,
+                                    const HojaFuente* hoja, const CasillaFuente* casilla) {
+    const QString diseno = QStringLiteral("diseno.txt");
+    const QString codigo = l.codigo();
+    const auto siempre = [&](std::initializer_list<const char*> valores) {
+        QList<ValorEscrito> escritos;
+        for (const char* v : valores)
+            escritos.append({QString::fromLatin1(v), diseno, l.linea, false});
+        return escritos;
+    };
+    if (codigo == u"A007")
+        return siempre({"1", "2"});
+    if (codigo == u"qq")
+        return siempre({"X", ""});
+    if (codigo == u"q")
+        return siempre({"1", "0"});
+    if (codigo == u"0000")
+        return siempre({"0"});
+    const bool texto = codigo == u"C003" || (codigo.isEmpty() && (l.tipo() == u"A" || l.tipo() == u"T"));
+    if (!texto || !hoja || !casilla)
+        return {};
+    // The writer trims the box's text; code C003 writes "0" for a blank box.
+    const auto escrito = [&](const QString& t) {
+        const QString v = t.trimmed();
+        return codigo == u"C003" && v.isEmpty() ? QStringLiteral("0") : v;
+    };
+    if (casilla->calculo.isEmpty())
+        return {{escrito(QString()), diseno, l.linea, false}};
+    const DefinicionCalculo d = DefinicionCalculo::Leer(casilla->calculo);
+    if (d.clase != u'D')
+        return {};
+    if (d.forma == u'X') // its mark, or a blank when the condition fails
+        return {{escrito(d.condicion.marca), hoja->fichero, casilla->linea, true},
+                {escrito(QString()), hoja->fichero, casilla->linea, true}};
+    // The period, the dates, the year and the percentages are computed.
+    if (QStringView(u"TMDE%").contains(d.forma) || d.cuerpo == u"1T" || d.cuerpo == u"2T" ||
+        (modelo.codigo == u"110" && (d.forma == u'1' || d.forma == u'2')))
+        return {};
+    return {{escrito(d.cuerpo), hoja->fichero, casilla->linea, true}};
+}
+
 } // namespace
 
 bool LeerReferencias(const QString& calculo, QList<ReferenciaLeida>& refs, QString& fallo) {
@@ -264,6 +319,47 @@ QStringList ComprobarDiseno(const ModeloFuente& modelo) {
                                       .arg(l.casilla())
                                       .arg(origen);
             campos.append(&l);
+        }
+        // The values the design admits in a field, against what its line writes.
+        for (const ValoresDiseno& v : d.valores) {
+            if (v.hoja != p)
+                continue;
+            const auto l = std::find_if(campos.begin(), campos.end(), [&](const LineaDiseno* x) {
+                return x->inicio() == v.inicio;
+            });
+            if (l == campos.end()) {
+                fallos << Donde(fichero, v.linea) +
+                              QStringLiteral("ninguna línea escribe la posición %1").arg(v.inicio);
+                continue;
+            }
+            const int origen = (*l)->hojaOrigen() ? (*l)->hojaOrigen() : p;
+            const HojaFuente* hoja = nullptr;
+            const CasillaFuente* casilla = nullptr;
+            for (const HojaFuente& h : modelo.hojas)
+                if (h.periodo == periodo && h.numero == origen) {
+                    hoja = &h;
+                    for (const CasillaFuente& c : h.casillas)
+                        if (c.numero == (*l)->casilla()) casilla = &c;
+                }
+            QStringList admitidos;
+            for (const QString& a : v.valores)
+                admitidos << (a.isEmpty() ? QStringLiteral("blanco") : a);
+            for (const ValorEscrito& e : ValoresEscritos(modelo, **l, hoja, casilla)) {
+                if (v.valores.contains(e.valor))
+                    continue;
+                const QString sitio = QStringLiteral("la posición %1 de la hoja %2, que sólo admite %3")
+                                          .arg(v.inicio)
+                                          .arg(p)
+                                          .arg(admitidos.join(QStringLiteral(", ")));
+                if (e.porDefecto)
+                    fallos << Donde(e.fichero, e.linea) +
+                                  QStringLiteral("la casilla %1 empieza con %2, que se escribe en %3")
+                                      .arg(casilla->numero)
+                                      .arg(Mostrar(e.valor), sitio);
+                else
+                    fallos << Donde(e.fichero, e.linea) +
+                                  QStringLiteral("la línea escribe %1 en %2").arg(Mostrar(e.valor), sitio);
+            }
         }
         std::sort(campos.begin(), campos.end(), [](const LineaDiseno* a, const LineaDiseno* b) {
             return a->inicio() < b->inicio();

@@ -174,6 +174,15 @@ DisenoFuente LeerDiseno(const QString& ruta) {
             if (p[3].isEmpty())
                 Fallo(fichero, numLinea, QStringLiteral("una diferencia dice su motivo"));
             d.diferencias.append({lee.entero(p[1]), lee.entero(p[2]), p[3]});
+        } else if (directiva == u"valores") {
+            // valores <layout page> <position> <value> ...; "blanco" is a blank field
+            const QStringList p = linea.split(u' ', Qt::SkipEmptyParts);
+            if (p.size() < 4)
+                Fallo(fichero, numLinea, QStringLiteral("valores lleva hoja, posición y valores"));
+            ValoresDiseno v{lee.entero(p[1]), lee.entero(p[2]), {}, numLinea};
+            for (qsizetype i = 3; i < p.size(); ++i)
+                v.valores << (p[i] == u"blanco" ? QString() : p[i]);
+            d.valores.append(v);
         } else if (linea.contains(u'=')) {
             if (hojaActual == 0)
                 Fallo(fichero, numLinea, QStringLiteral("línea fuera de una sección [Hoja n]"));

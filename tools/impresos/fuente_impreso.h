@@ -69,6 +69,15 @@ struct DiferenciaDiseno {
     QString motivo;
 };
 
+// The values the agency's design admits in a field: the check refuses a layout line there that
+// writes another one, whether the writer's code always writes it or the box starts with it.
+struct ValoresDiseno {
+    int hoja = 0;
+    int inicio = 0;
+    QStringList valores; // "" for blank
+    int linea = 0;
+};
+
 struct DisenoFuente {
     bool existe = false;
     int hojas = 0;
@@ -80,6 +89,7 @@ struct DisenoFuente {
     QList<int> cierres;                   // per layout page: closing tag length (9 unless told)
     QList<LineaDiseno> lineas;
     QList<DiferenciaDiseno> diferencias;
+    QList<ValoresDiseno> valores;
 };
 
 // A box that other parts of the program read or write by its number (an import, a telematic

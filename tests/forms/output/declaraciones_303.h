@@ -16,10 +16,11 @@ struct Importe303 {
     double valor;
 };
 
-// A carried-forward quarter with the simplified regime on both pages 02, and a refund month.
+// A carried-forward quarter with the simplified regime on both pages 02 (instalments [F] of 150
+// and 60: [C] at [E] 15 %), and a refund month.
 inline const QList<Importe303> kACompensar = {
     {1, 7, 1000}, {1, 8, 21}, {1, 9, 210}, {1, 43, 4000}, {1, 22, 840},
-    {2, 10, 0}, {2, 25, 90}, {2, 29, 150}, {3, 25, 40}, {3, 29, 60}};
+    {2, 10, 0}, {2, 25, 1000}, {2, 28, 15}, {3, 25, 400}, {3, 28, 15}};
 inline const QList<Importe303> kADevolver = {
     {1, 1, 1000}, {1, 2, 10}, {1, 3, 100}, {1, 16, 200}, {1, 17, 5.2}, {1, 18, 10.4},
     {1, 43, 4000}, {1, 22, 840}, {4, 41, 0}};
