@@ -122,7 +122,7 @@ TEST(Modelo303, TotalesYResultadoDe2016) {
 // derived quota [M], and [47], [50] and [54], worked out by hand from the agency's instructions:
 //   [A] = accrued quota x quarterly % / 100; [F] = ([C] - [D]) x [Z] x [E] / 100, [Z] only when
 //   there is one; [I] = ([C] - [D] - [G]) x [H], [H] only when there is one; [M] = the greater of
-//   [I] and [L]; [47] = the [A] and [F]; [48] = the [B] and [M]; [50] = [48] - [49];
+//   [I] and [L] + [K]; [47] = the [A] and [F]; [48] = the [B] and [M]; [50] = [48] - [49];
 //   [54] = [47] or [50] + [51] + [52] + [53].
 // Every box is typed in every period, and [F] and [M] of activity 1 come as an import leaves them
 // (a number marked "F"): the definitions compute over them, since only percentage defaults keep
@@ -134,8 +134,9 @@ TEST(Modelo303, ResultadosDelRegimenSimplificadoPorPeriodo) {
         // Business 1: [C] [D] [Z] [E], [G] [H] [J] [K] [L]; [F] and [M] as imported.
         {2, 25, 5000}, {2, 26, 200}, {2, 27, 1.25}, {2, 28, 4}, {2, 30, 1500}, {2, 31, 1.35},
         {2, 33, 20}, {2, 34, 100}, {2, 35, 1100}, {2, 29, 999}, {2, 36, 777},
-        // Business 2, without seasonal indexes.
-        {2, 63, 3000.4}, {2, 64, 0}, {2, 65, 0}, {2, 66, 15}, {2, 68, 2500}, {2, 69, 0}, {2, 73, 400},
+        // Business 2, without seasonal indexes, with refunds of other States [K].
+        {2, 63, 3000.4}, {2, 64, 0}, {2, 65, 0}, {2, 66, 15}, {2, 68, 2500}, {2, 69, 0}, {2, 72, 150},
+        {2, 73, 400},
         // Page 3: activities 3 and 4.
         {3, 5, 500}, {3, 6, 10}, {3, 43, 250}, {3, 44, 4},
         {3, 25, 2000}, {3, 28, 5}, {3, 30, 500}, {3, 35, 300},
@@ -150,21 +151,21 @@ TEST(Modelo303, ResultadosDelRegimenSimplificadoPorPeriodo) {
     //   [A] 1234.56 x 12% = 148.1472 -> 148.15; 800 x 2% = 16; 500 x 10% = 50; 250 x 4% = 10.
     //   [F] (5000 - 200) x 1.25 x 4% = 240; 3000.40 x 15% = 450.06; 2000 x 5% = 100;
     //       (1000 - 100) x 1.5 x 2% = 27.
-    //   [I] 0, so [M] = [L]: 1100, 400, 300, 850.
-    //   [47] 148.15 + 16 + 50 + 10 + 240 + 450.06 + 100 + 27 = 1041.21; [48] 75 + 2650 = 2725;
+    //   [I] 0, so [M] = [L] + [K]: 1100 + 100, 400 + 150, 300, 850.
+    //   [47] 148.15 + 16 + 50 + 10 + 240 + 450.06 + 100 + 27 = 1041.21; [48] 75 + 2900 = 2975;
     //   [50] 0; [54] 1041.21 + 30 + 20 + 10 = 1101.21.
     const Resultados trimestral = {{148.15, 16, 50, 10}, {240, 450.06, 100, 27}, {0, 0, 0, 0},
-                                   {1100, 400, 300, 850}, 1041.21, 2725, 0, 1101.21};
+                                   {1200, 550, 300, 850}, 1041.21, 2975, 0, 1101.21};
     // Fourth quarter and December:
     //   [A] and [F] 0.
     //   [I] (5000 - 200 - 1500) x 1.35 = 4455; 3000.40 - 2500 = 500.40; 2000 - 500 = 1500;
     //       (1000 - 100 - 300) x 1.5 = 900.
-    //   [M] max(4455, 1100) = 4455; max(500.40, 400) = 500.40; max(1500, 300) = 1500;
-    //       max(900, 850) = 900 (each [I] above its [L] here, each [L] above [I] = 0 before).
-    //   [47] 0; [48] 75 + 4455 + 500.40 + 1500 + 900 = 7430.40; [50] 7430.40 - 1000 = 6430.40;
-    //   [54] 6430.40 + 60 = 6490.40.
+    //   [M] max(4455, 1100 + 100) = 4455; max(500.40, 400 + 150) = 550; max(1500, 300) = 1500;
+    //       max(900, 850) = 900 (the second activity's [K] lifts its minimum above its result).
+    //   [47] 0; [48] 75 + 4455 + 550 + 1500 + 900 = 7480; [50] 7480 - 1000 = 6480;
+    //   [54] 6480 + 60 = 6540.
     const Resultados anual = {{0, 0, 0, 0}, {0, 0, 0, 0}, {4455, 500.4, 1500, 900},
-                              {4455, 500.4, 1500, 900}, 0, 7430.4, 6430.4, 6490.4};
+                              {4455, 550, 1500, 900}, 0, 7480, 6480, 6540};
     struct Caso {
         const char* periodo;
         const char* ivaMensual;
