@@ -80,10 +80,9 @@ struct Casilla303 {
     const char* oficial;
 };
 const Casilla303 kCasillas[] = {
-    {1, 1, 1300, "[07]"},  {1, 3, 273, "[09]"},   {1, 4, 500, "[04]"},
-    {1, 6, 50, "[06]"},    {1, 33, -100, "[14]"}, {1, 34, -21, "[15]"},
-    {1, 43, 600, "[28]"},  {1, 22, 104, "[29]"},  {1, 21, 302, "[27]"},
-    {1, 27, 104, "[45]"},  {1, 28, 198, "[46]"},  {4, 34, 198, "[71]"},
+    {1, 1, 1300, "[07]"},  {1, 3, 273, "[09]"},  {1, 4, 500, "[04]"},  {1, 6, 50, "[06]"},
+    {1, 33, -100, "[14]"}, {1, 34, -21, "[15]"}, {1, 43, 600, "[28]"}, {1, 22, 104, "[29]"},
+    {1, 21, 302, "[27]"},  {1, 27, 104, "[45]"}, {1, 28, 198, "[46]"}, {4, 34, 198, "[71]"},
 };
 
 double Dinero(const QVariant& v) {
@@ -115,8 +114,7 @@ protected:
 
     static int CampoConFoco(const Movimientos& v) {
         for (int i = 0; i < kCamposMov; ++i)
-            if (QApplication::focusWidget() == v.Cmp(i))
-                return i;
+            if (QApplication::focusWidget() == v.Cmp(i)) return i;
         return -1;
     }
     static void Intro() { TeclaEnFoco(Qt::Key_Return); }
@@ -243,8 +241,7 @@ TEST_F(Importar303Ventanas, DelLibroAlModeloPorLasVentanas) {
         Intro();
         for (const Tecleo& t : kTrimestre) {
             Asentar(v, t);
-            if (HasFatalFailure())
-                return;
+            if (HasFatalFailure()) return;
         }
         // Leaving the taxpayer adds up its entries.
         v.LbOp_Click(0);
