@@ -30,11 +30,13 @@ constexpr Importe Tanto(int64_t diezmilesimas) { return Importe::desdeDiezmilesi
 
 // The entries of the period: the general, agricultural and simplified regimes, by month of the
 // entry date, or of the collection date for an entry under the cash criterion. A missing key
-// counts as not being under it.
+// counts as not being under it. Every entry has a counter above 0: saying so leads the database
+// through the taxpayer's entries in counter order, the order they lie in the file, instead of
+// jumping about the file through another index of the code.
 QString Seleccion303(qsizetype meses) {
     QStringList marcas(meses, QStringLiteral("?"));
     const QString lista = u'(' + marcas.join(u", ") + u')';
-    return QStringLiteral(" FROM Movimientos WHERE Codigo = ? AND RegimenIva IN ('G', 'A', 'S') "
+    return QStringLiteral(" FROM Movimientos WHERE Codigo = ? AND Contador > 0 AND RegimenIva IN ('G', 'A', 'S') "
                           "AND ((Month(Fecha) IN %1 AND ('' & ClaveCriterioCaja) <> 'Z') OR "
                           "(('' & ClaveCriterioCaja) = 'Z' AND Month(FechaCobroCriterioCaja) IN %1))")
         .arg(lista);
@@ -244,41 +246,46 @@ void Importar303(ImpresoCargado& impreso, const ImportacionImpreso& datos,
             p << m;
         for (int m : periodo.meses)
             p << m;
-        const QString desde = Seleccion303(periodo.meses.size());
+        // One pass over the period's entries for the three lines: each line's keys and sums.
+        QStringList claves{QStringLiteral("RegimenIva"), QStringLiteral("TipoIG"),
+                           QStringLiteral("ClaseMov")};
+        QStringList sumas;
         for (int n = 1; n <= 3; ++n) {
-            const QString base = QStringLiteral("BaseImponible%1").arg(n);
-            const QString claves =
-                QStringLiteral("RegimenIva, TipoIG, ClaseMov, IvaDeducible%1, %2 < 0, "
-                               "PorcentajeIva%1, PorcentajeEquiva%1")
-                    .arg(n)
-                    .arg(base);
-            const QString sql = QStringLiteral("SELECT %1, Sum(%2), Sum(CuotaIva%3), "
-                                               "Sum(CuotaEquivalencia%3)")
-                                    .arg(claves, base)
-                                    .arg(n) +
-                                desde + QStringLiteral(" GROUP BY ") + claves;
-            QList<GrupoLinea> grupos;
-            paso([&] {
-                grupos.clear();
-                db.recorrerFilas(sql, p, [&grupos](const QVector<QVariant>& f) {
+            claves << QStringLiteral("IvaDeducible%1").arg(n)
+                   << QStringLiteral("BaseImponible%1 < 0").arg(n)
+                   << QStringLiteral("PorcentajeIva%1").arg(n)
+                   << QStringLiteral("PorcentajeEquiva%1").arg(n);
+            sumas << QStringLiteral("Sum(BaseImponible%1)").arg(n)
+                  << QStringLiteral("Sum(CuotaIva%1)").arg(n)
+                  << QStringLiteral("Sum(CuotaEquivalencia%1)").arg(n);
+        }
+        const QString sql = QStringLiteral("SELECT ") + claves.join(u", ") + QStringLiteral(", ") +
+                            sumas.join(u", ") + Seleccion303(periodo.meses.size()) +
+                            QStringLiteral(" GROUP BY ") + claves.join(u", ");
+        QList<GrupoLinea> grupos;
+        paso([&] {
+            grupos.clear();
+            db.recorrerFilas(sql, p, [&grupos](const QVector<QVariant>& f) {
+                for (int n = 0; n < 3; ++n) {
+                    const int k = 3 + 4 * n, v = 15 + 3 * n;
                     GrupoLinea g;
                     g.regimen = f[0].toString();
                     g.tipo = f[1].toString();
                     g.clase = f[2].toString();
-                    g.marcada = f[3].toString() == u"Sí";
-                    g.negativa = f[4].isValid() && !f[4].isNull() && f[4].toBool();
-                    g.porcentaje = Dinero(f[5]);
-                    g.equivalencia = Dinero(f[6]);
-                    g.base = Dinero(f[7]);
-                    g.cuota = Dinero(f[8]);
-                    g.recargo = Dinero(f[9]);
+                    g.marcada = f[k].toString() == u"Sí";
+                    g.negativa = f[k + 1].isValid() && !f[k + 1].isNull() && f[k + 1].toBool();
+                    g.porcentaje = Dinero(f[k + 2]);
+                    g.equivalencia = Dinero(f[k + 3]);
+                    g.base = Dinero(f[v]);
+                    g.cuota = Dinero(f[v + 1]);
+                    g.recargo = Dinero(f[v + 2]);
                     grupos << g;
-                    return true;
-                });
+                }
+                return true;
             });
-            for (const GrupoLinea& g : grupos)
-                Sumar(s, simp, g);
-        }
+        });
+        for (const GrupoLinea& g : grupos)
+            Sumar(s, simp, g);
     }
 
     // The rate shown is the one the quotas give over the bases (the surcharge at 0,5 % keeps its

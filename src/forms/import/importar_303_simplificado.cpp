@@ -271,7 +271,8 @@ void ImportarInformacionAnual(CasillasImportacion& c, BaseDatos& db, const QStri
         db.recorrerFilas(
             QStringLiteral("SELECT Sum(BaseImponible1), Sum(BaseImponible2), "
                            "Sum(BaseImponible3) FROM Movimientos WHERE Codigo = ? AND "
-                           "IvaDeducible1 = 'Sí' AND RegimenIva = 'S' AND TipoIG = 'I'"),
+                           "Contador > 0 AND IvaDeducible1 = 'Sí' AND RegimenIva = 'S' AND "
+                           "TipoIG = 'I'"),
             {codigo}, [&](const QVector<QVariant>& f) {
                 for (const QVariant& v : f)
                     if (v.metaType() == QMetaType::fromType<Importe>())
@@ -282,31 +283,34 @@ void ImportarInformacionAnual(CasillasImportacion& c, BaseDatos& db, const QStri
     });
 }
 
+// The counter condition walks the entries in file order, as the period's selection does.
 std::optional<Importe> AcumularIvaDevengado303(BaseDatos& db, const QString& codigo) {
     std::optional<Importe> total;
+    QStringList sumas;
+    for (int n = 1; n <= 3; ++n)
+        sumas << QStringLiteral("Sum(IIf(IvaDeducible%1 = 'Sí' AND ClaseMov IN ('+', 'A', 'F', "
+                                "'S', 'P', 'I', 'G', 'D', 'C'), BaseImponible%1, 0))")
+                     .arg(n);
     const bool hecho = ConReintento(
         QStringLiteral("IVA DEVENGADO 303"), QStringLiteral("ICargarValImportar()"), QString(),
         [&] {
             total.reset();
-            for (int n = 1; n <= 3; ++n) {
-                db.recorrerFilas(
-                    QStringLiteral(
-                        "SELECT Count(*), Sum(IIf(IvaDeducible%1 = 'Sí' AND ClaseMov IN ('+', 'A', "
-                        "'F', 'S', 'P', 'I', 'G', 'D', 'C'), BaseImponible%1, 0)) "
-                        "FROM Movimientos WHERE Codigo = ? AND RegimenIva = 'G' AND TipoIG = "
-                        "'I' AND (Trim('' & ClaveCriterioCaja) <> 'Z' OR "
-                        "FechaCobroCriterioCaja IS NOT NULL)")
-                        .arg(n),
-                    {codigo}, [&](const QVector<QVariant>& f) {
-                        if (f[0].toLongLong() > 0) {
-                            Importe suma = total.value_or(Importe());
-                            if (f[1].metaType() == QMetaType::fromType<Importe>())
-                                suma += f[1].value<Importe>();
-                            total = suma;
-                        }
-                        return false;
-                    });
-            }
+            db.recorrerFilas(
+                QStringLiteral("SELECT Count(*), ") + sumas.join(u", ") +
+                    QStringLiteral(" FROM Movimientos WHERE Codigo = ? AND Contador > 0 AND "
+                                   "RegimenIva = 'G' AND TipoIG = 'I' AND (Trim('' & "
+                                   "ClaveCriterioCaja) <> 'Z' OR FechaCobroCriterioCaja IS NOT "
+                                   "NULL)"),
+                {codigo}, [&](const QVector<QVariant>& f) {
+                    if (f[0].toLongLong() > 0) {
+                        Importe suma;
+                        for (int n = 1; n <= 3; ++n)
+                            if (f[n].metaType() == QMetaType::fromType<Importe>())
+                                suma += f[n].value<Importe>();
+                        total = suma;
+                    }
+                    return false;
+                });
         });
     return hecho ? total : std::nullopt;
 }
