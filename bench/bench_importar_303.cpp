@@ -8,7 +8,8 @@
 // The form is loaded over an installation laid out in a temporary directory, with the forms
 // database the build compiled.
 
-#include "core/arranque.h"
+#include "instalacion_bench.h"
+
 #include "core/bases_datos.h"
 #include "core/contribuyente_actual.h"
 #include "core/globales.h"
@@ -23,9 +24,6 @@
 #include "platform/ui/dialogos_guion.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -42,43 +40,6 @@ const int kEntradas303 = qEnvironmentVariableIsSet("RUK_BENCH_ENTRADAS")
                              : 100000;
 const QString kCodigoImp303 = QStringLiteral("A1");
 const QString kTrimestreImp303 = QStringLiteral("2");
-
-// An installation with the year folder the build made and both databases seeded from their
-// templates.
-struct InstalacionImp303 {
-    QTemporaryDir dir;
-
-    InstalacionImp303() {
-        const QString programa = dir.filePath(QStringLiteral("prog/"));
-        const QString anyo = programa + QStringLiteral("2016/");
-        const QString datos = programa + QStringLiteral("Datos/");
-        QDir().mkpath(anyo);
-        QDir().mkpath(datos);
-        QDir().mkpath(dir.filePath(QStringLiteral("run")));
-        QFile::setPermissions(dir.filePath(QStringLiteral("run")),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv("XDG_RUNTIME_DIR", dir.filePath(QStringLiteral("run")).toLocal8Bit());
-        qputenv("VUB_WINDIR", dir.path().toLocal8Bit());
-        const QDir construida(QStringLiteral(RUK_CARPETA_ANYO_CONSTRUIDA));
-        for (const QString& f : construida.entryList(QDir::Files))
-            QFile::copy(construida.filePath(f), anyo + f);
-        QFile::copy(anyo + QStringLiteral("_GEN16.MDB"), datos + QStringLiteral("GEN16.MDB"));
-        QFile::copy(anyo + QStringLiteral("_RUK16.MDB"), datos + QStringLiteral("RUK16.MDB"));
-        FijarIdentificadores();
-        PathAplicacion = programa;
-        PathDatos = datos;
-        if (AbrirBDs() != kBDsAbiertas) throw std::runtime_error("no se abren las bases");
-        // A quarterly filer, the current taxpayer as the form window finds it.
-        DbGeneral.execute(QStringLiteral("INSERT INTO Contribuyentes (Codigo, Apl1, Nif, Nombre, "
-                                         "Apellido1, IVAMensual) VALUES (?, 1, '12345678Z', "
-                                         "'ANA', 'PEREZ', 'No')"),
-                          {kCodigoImp303});
-        RsContribuyentes.requery();
-        if (!SituarContribuyente(kCodigoImp303))
-            throw std::runtime_error("no se encuentra el contribuyente");
-    }
-    ~InstalacionImp303() { CerrarBDs(); }
-};
 
 // A rate in hundredths of a percent applied to cents, rounded half away from zero.
 Importe Cuota(int64_t centimos, int64_t centesimas) {
@@ -247,7 +208,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    InstalacionImp303 instalacion;
+    InstalacionBench instalacion(kCodigoImp303);
     // Nothing is asked here; a message that did come would be answered and not wait.
     Dialogos::Guion guion;
     LibroImp303();

@@ -6,55 +6,21 @@
 // The window runs offscreen over an installation laid out in a temporary directory, with the
 // forms database the build compiled.
 
-#include "core/arranque.h"
+#include "instalacion_bench.h"
+
 #include "core/bases_datos.h"
 #include "core/globales.h"
 #include "forms/engine/impreso_cargado.h"
 #include "forms/engine/ventana_impreso.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <stdexcept>
 
 namespace {
-
-// An installation with the year folder the build made, both databases seeded from their
-// templates and one quarterly taxpayer.
-struct Instalacion {
-    QTemporaryDir dir;
-
-    Instalacion() {
-        const QString programa = dir.filePath(QStringLiteral("prog/"));
-        const QString anyo = programa + QStringLiteral("2016/");
-        const QString datos = programa + QStringLiteral("Datos/");
-        QDir().mkpath(anyo);
-        QDir().mkpath(datos);
-        QDir().mkpath(dir.filePath(QStringLiteral("run")));
-        QFile::setPermissions(dir.filePath(QStringLiteral("run")),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv("XDG_RUNTIME_DIR", dir.filePath(QStringLiteral("run")).toLocal8Bit());
-        qputenv("VUB_WINDIR", dir.path().toLocal8Bit());
-        const QDir construida(QStringLiteral(RUK_CARPETA_ANYO_CONSTRUIDA));
-        for (const QString& f : construida.entryList(QDir::Files))
-            QFile::copy(construida.filePath(f), anyo + f);
-        QFile::copy(anyo + QStringLiteral("_GEN16.MDB"), datos + QStringLiteral("GEN16.MDB"));
-        QFile::copy(anyo + QStringLiteral("_RUK16.MDB"), datos + QStringLiteral("RUK16.MDB"));
-        FijarIdentificadores();
-        PathAplicacion = programa;
-        PathDatos = datos;
-        if (AbrirBDs() != kBDsAbiertas) throw std::runtime_error("no se abren las bases");
-        DbGeneral.execute(QStringLiteral("INSERT INTO Contribuyentes (Codigo, Apl1, Nif, Nombre, "
-                                         "IVAMensual) VALUES ('A1', 1, '12345678Z', 'ANA', 'No')"));
-        RsContribuyentes.requery();
-    }
-    ~Instalacion() { CerrarBDs(); }
-};
 
 void Enviar(QWidget* destino, int tecla, const QString& texto) {
     QKeyEvent pulsada(QEvent::KeyPress, tecla, Qt::NoModifier, texto);
@@ -64,7 +30,7 @@ void Enviar(QWidget* destino, int tecla, const QString& texto) {
 }
 
 void TeclaEnCasilla(benchmark::State& estado, int casilla) {
-    Instalacion instalacion;
+    InstalacionBench instalacion(QStringLiteral("A1"));
     VentanaImpreso ventana(QStringLiteral("T303"), QStringLiteral("Modelo 303"));
     ventana.Elegido(QStringLiteral("E,1,A1"));
     ventana.show();

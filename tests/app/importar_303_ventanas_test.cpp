@@ -118,17 +118,6 @@ protected:
         return -1;
     }
     static void Intro() { TeclaEnFoco(Qt::Key_Return); }
-    // Types into the focused field, replacing its text, and presses Enter.
-    static void Escribir(const QString& texto) {
-        auto* campo = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-        ASSERT_TRUE(campo);
-        campo->selectAll();
-        if (texto.isEmpty())
-            campo->del();
-        else
-            QTest::keyClicks(campo, texto);
-        Intro();
-    }
 
     // One entry typed from the side field with the keyboard and saved with Ctrl+G.
     void Asentar(Movimientos& v, const Tecleo& t) {
@@ -147,24 +136,24 @@ protected:
         EXPECT_EQ(v.Cmp(5)->text(), QStringLiteral("General"));
         Intro();
         ASSERT_EQ(CampoConFoco(v), 6);
-        Escribir(QString::fromLatin1(t.dia));
+        EscribirEnFoco(QString::fromLatin1(t.dia));
         ASSERT_EQ(CampoConFoco(v), 7);
         if (t.nombreNuevo) {
             guion.responder(Respuesta::Si, QStringLiteral("¿Desea dar de alta un nuevo Concepto?"));
-            Escribir(QString::fromLatin1(t.concepto));
+            EscribirEnFoco(QString::fromLatin1(t.concepto));
             ASSERT_EQ(CampoConFoco(v), 8);
-            Escribir(QString::fromLatin1(t.nombreNuevo));
+            EscribirEnFoco(QString::fromLatin1(t.nombreNuevo));
         } else {
-            Escribir(QString::fromLatin1(t.concepto));
+            EscribirEnFoco(QString::fromLatin1(t.concepto));
             ASSERT_EQ(CampoConFoco(v), 8);
             Intro();
         }
         ASSERT_EQ(CampoConFoco(v), 9);
-        Escribir(QString()); // no NIF: straight to the total
+        EscribirEnFoco(QString()); // no NIF: straight to the total
         ASSERT_EQ(CampoConFoco(v), 20);
-        Escribir(QString::fromLatin1(t.total));
+        EscribirEnFoco(QString::fromLatin1(t.total));
         v.Cmp(28)->setFocus();
-        Escribir(QString::fromLatin1(t.tasa));
+        EscribirEnFoco(QString::fromLatin1(t.tasa));
         // The field with the focus shows its amount without thousands points.
         EXPECT_EQ(v.Cmp(29)->text().remove(u'.'), QString::fromLatin1(t.base).remove(u'.'));
         EXPECT_EQ(v.Cmp(30)->text().remove(u'.'), QString::fromLatin1(t.cuota).remove(u'.'));
@@ -226,7 +215,7 @@ TEST_F(Importar303Ventanas, DelLibroAlModeloPorLasVentanas) {
         v.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
         ASSERT_EQ(CampoConFoco(v), 0);
-        Escribir(kCodigo);
+        EscribirEnFoco(kCodigo);
         ASSERT_EQ(CampoConFoco(v), 2);
         EXPECT_EQ(v.Cmp(2)->text(), QStringLiteral("Directa"));
         {

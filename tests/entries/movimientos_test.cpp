@@ -2,6 +2,7 @@
 #include "entries/detalles_340.h"
 #include "entries/movimientos.h"
 #include "libro_prueba.h"
+#include "taxpayers/datos_contribuyente.h"
 
 #include "core/globales.h"
 #include "maintenance/brw_mnt.h"
@@ -46,17 +47,6 @@ protected:
         for (int i = 0; i < veces; ++i)
             Tecla(Qt::Key_Return);
     }
-    // Types into the field that has the focus, replacing its text, and presses Enter.
-    static void Escribir(const QString& texto) {
-        auto* campo = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-        ASSERT_TRUE(campo);
-        campo->selectAll();
-        if (texto.isEmpty())
-            campo->del();
-        else
-            QTest::keyClicks(campo, texto);
-        Intro();
-    }
     static int CampoConFoco(const Movimientos& v) {
         for (int i = 0; i < kCamposMov; ++i)
             if (QApplication::focusWidget() == v.Cmp(i))
@@ -98,18 +88,18 @@ protected:
         ASSERT_EQ(CampoConFoco(v), 4);
         Intro(2);
         ASSERT_EQ(CampoConFoco(v), 6);
-        Escribir(dia);
+        EscribirEnFoco(dia);
         ASSERT_EQ(CampoConFoco(v), 7);
-        Escribir(QStringLiteral("1"));
+        EscribirEnFoco(QStringLiteral("1"));
         ASSERT_EQ(CampoConFoco(v), 8);
         Intro();
         ASSERT_EQ(CampoConFoco(v), 9);
-        Escribir(QString()); // no NIF: straight to the total
+        EscribirEnFoco(QString()); // no NIF: straight to the total
         ASSERT_EQ(CampoConFoco(v), 20);
-        Escribir(total);
+        EscribirEnFoco(total);
         if (!factura.isEmpty()) {
             v.Cmp(25)->setFocus();
-            Escribir(factura);
+            EscribirEnFoco(factura);
         }
     }
 
@@ -142,37 +132,37 @@ TEST_F(VentanaMovimientos, UnaSesionEnteraConElTeclado) {
 
     Intro(2);
     guion.responder(Respuesta::Aceptar, QStringLiteral("La fecha es incorrecta. "));
-    Escribir(QStringLiteral("3002")); // no 30 February in 2016
+    EscribirEnFoco(QStringLiteral("3002")); // no 30 February in 2016
     EXPECT_EQ(CampoConFoco(*v), 6);
     EXPECT_EQ(v->Cmp(6)->text(), QString());
-    Escribir(QStringLiteral("2902"));
+    EscribirEnFoco(QStringLiteral("2902"));
     EXPECT_EQ(v->Cmp(6)->text(), QStringLiteral("29/02"));
     EXPECT_EQ(v->Cmp(23)->text(), QStringLiteral("29/02"));
     ASSERT_EQ(CampoConFoco(*v), 7);
     guion.responder(Respuesta::Aceptar,
                     QStringLiteral("El número de concepto ha de estar comprendido entre 1 y 13."));
-    Escribir(QStringLiteral("14"));
+    EscribirEnFoco(QStringLiteral("14"));
     EXPECT_EQ(v->Cmp(7)->text(), QStringLiteral("0"));
     guion.responder(Respuesta::Si, QStringLiteral("¿Desea dar de alta un nuevo Concepto?"));
-    Escribir(QStringLiteral("1"));
+    EscribirEnFoco(QStringLiteral("1"));
     ASSERT_EQ(CampoConFoco(*v), 8);
     EXPECT_EQ(v->Cmp(33)->text(), QStringLiteral("Sí"));
     EXPECT_EQ(v->Cmp(49)->text(), QStringLiteral("Sí"));
-    Escribir(QStringLiteral("Ventas"));
+    EscribirEnFoco(QStringLiteral("Ventas"));
     guion.responder(Respuesta::Si, QStringLiteral("¿Desea dar de alta un nuevo Cliente/Proveedor?"));
-    Escribir(QStringLiteral("12345678"));
+    EscribirEnFoco(QStringLiteral("12345678"));
     EXPECT_EQ(v->Cmp(9)->text(), QStringLiteral("12345678Z"));
     const qint64 cliente = v->Cmp(53)->text().toLongLong();
     EXPECT_GT(cliente, 0);
     ASSERT_EQ(CampoConFoco(*v), 10);
-    Escribir(QStringLiteral("Cliente Uno"));
+    EscribirEnFoco(QStringLiteral("Cliente Uno"));
     Intro(); // Siglas
-    Escribir(QStringLiteral("Mayor"));
+    EscribirEnFoco(QStringLiteral("Mayor"));
     Intro(6);
     ASSERT_EQ(CampoConFoco(*v), 19);
-    Escribir(QStringLiteral("Madrid"));
+    EscribirEnFoco(QStringLiteral("Madrid"));
     ASSERT_EQ(CampoConFoco(*v), 20);
-    Escribir(QStringLiteral("121"));
+    EscribirEnFoco(QStringLiteral("121"));
     EXPECT_EQ(v->Cmp(20)->text(), QStringLiteral("121,00"));
     EXPECT_EQ(v->Cmp(29)->text(), QStringLiteral("100,00"));
     EXPECT_EQ(v->Cmp(30)->text(), QStringLiteral("21,00"));
@@ -189,7 +179,7 @@ TEST_F(VentanaMovimientos, UnaSesionEnteraConElTeclado) {
     EXPECT_EQ(v->Cmp(22)->text(), QStringLiteral("Amortización"));
     ASSERT_EQ(CampoConFoco(*v), 23);
     Intro(2);
-    Escribir(QStringLiteral("A-7"));
+    EscribirEnFoco(QStringLiteral("A-7"));
     Tecla(Qt::Key_G, Qt::ControlModifier);
     EXPECT_TRUE(v->LbRepetir()->isVisibleTo(v.get()));
     ASSERT_EQ(Contadores().size(), 1);
@@ -234,10 +224,10 @@ TEST_F(VentanaMovimientos, UnaSesionEnteraConElTeclado) {
     EXPECT_EQ(v->Cmp(8)->text(), QStringLiteral("Ventas"));
     EXPECT_EQ(v->Cmp(25)->text(), QString());
     EXPECT_EQ(v->Cmp(20)->text(), QStringLiteral("0,00"));
-    Escribir(QStringLiteral("0103"));
+    EscribirEnFoco(QStringLiteral("0103"));
     QCoreApplication::processEvents();
     ASSERT_EQ(CampoConFoco(*v), 20);
-    Escribir(QStringLiteral("242"));
+    EscribirEnFoco(QStringLiteral("242"));
     EXPECT_EQ(v->Cmp(29)->text(), QStringLiteral("200,00"));
     Tecla(Qt::Key_G, Qt::ControlModifier);
     ASSERT_EQ(Contadores().size(), 2);
@@ -270,7 +260,7 @@ TEST_F(VentanaMovimientos, UnaSesionEnteraConElTeclado) {
 
     // A change, and leaving without saving it: the new concept is kept all the same.
     v->Cmp(27)->setFocus();
-    Escribir(QStringLiteral("cambiado"));
+    EscribirEnFoco(QStringLiteral("cambiado"));
     guion.responder(Respuesta::No, QStringLiteral("¿ Grabar antes de Salir ?"));
     Tecla(Qt::Key_Escape);
     EXPECT_FALSE(v->isVisible());
@@ -360,7 +350,7 @@ TEST_F(VentanaMovimientos, GrabarParaListadosYLuegoGrabarNoDuplica) {
     EXPECT_TRUE(v->movimientoExistente());
     EXPECT_EQ(v->contadorActual(), Contadores().first());
     v->Cmp(27)->setFocus();
-    Escribir(QStringLiteral("segunda vez"));
+    EscribirEnFoco(QStringLiteral("segunda vez"));
     Tecla(Qt::Key_G, Qt::ControlModifier);
     ASSERT_EQ(Contadores().size(), 1);
     EXPECT_EQ(Columna(Contadores().first(), "Comentario").toString(), QStringLiteral("segunda vez"));
@@ -380,10 +370,10 @@ TEST_F(VentanaMovimientos, RepetirEmpiezaUnaEntradaNueva) {
     v->Cmp(4)->setFocus();
     Tecla(Qt::Key_R, Qt::ControlModifier);
     EXPECT_FALSE(v->movimientoExistente());
-    Escribir(QStringLiteral("0307"));
+    EscribirEnFoco(QStringLiteral("0307"));
     QCoreApplication::processEvents();
     ASSERT_EQ(CampoConFoco(*v), 20);
-    Escribir(QStringLiteral("60,50"));
+    EscribirEnFoco(QStringLiteral("60,50"));
     Tecla(Qt::Key_G, Qt::ControlModifier);
     ASSERT_EQ(Contadores().size(), 2);
     EXPECT_EQ(Dinero(Columna(guardado, "ImporteFactura")), Euros("121"));
@@ -466,7 +456,7 @@ TEST_F(VentanaMovimientos, AbrirDesdeUnDiaEmpiezaEseDia) {
             filas = b.modelo().rowCount();
             QTest::keyClick(b.DbGrid(), Qt::Key_Return);
         });
-        Escribir(QStringLiteral("0503"));
+        EscribirEnFoco(QStringLiteral("0503"));
     }
     EXPECT_TRUE(QTest::qWaitFor([&] { return v->isActiveWindow(); }));
     EXPECT_EQ(filas, 2);

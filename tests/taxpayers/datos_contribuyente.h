@@ -42,6 +42,18 @@ inline void TeclaEnFoco(int tecla, Qt::KeyboardModifiers estado = {}) {
     QTest::keyClick(foco, Qt::Key(tecla), estado);
 }
 
+// Types into the focused field, replacing its text, and presses Enter.
+inline void EscribirEnFoco(const QString& texto) {
+    auto* campo = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_TRUE(campo);
+    campo->selectAll();
+    if (texto.isEmpty())
+        campo->del();
+    else
+        QTest::keyClicks(campo, texto);
+    TeclaEnFoco(Qt::Key_Return);
+}
+
 // Saves the taxpayer window's record with Ctrl+G from its surname field.
 inline void GrabarContribuyente(EntradaDatos& v) {
     v.activateWindow();
