@@ -42,6 +42,30 @@ QString Seleccion303(qsizetype meses) {
         .arg(lista);
 }
 
+// The rates of 2016 in ten-thousandths, with the first of their three boxes (base, rate, quota):
+// VAT at 21, 10 and 4 %, the equivalence surcharge at 5,2, 1,4 and 0,5 %.
+struct TipoCasillas {
+    int64_t tanto;
+    int base;
+};
+constexpr TipoCasillas kTiposIva[] = {{210000, 1}, {100000, 4}, {40000, 7}};
+constexpr TipoCasillas kTiposRecargo[] = {{52000, 10}, {14000, 13}, {5000, 16}};
+
+// A line into the boxes of its rate, or into the base and quota of the other rates when it is
+// none of the table's.
+void SumarPorTipo(Sumas303& s, const TipoCasillas (&tipos)[3], Importe tanto,
+                  Importe base, Importe cuota, int otros) {
+    for (const TipoCasillas& t : tipos)
+        if (tanto == Tanto(t.tanto)) {
+            s[t.base] += base;
+            s[t.base + 1] = Tanto(t.tanto);
+            s[t.base + 2] += cuota;
+            return;
+        }
+    s[otros] += base;
+    s[otros + 1] += cuota;
+}
+
 // One VAT line of the entries, added up over entries alike: the regime, side and class of the
 // entry, whether the line carries VAT, whether its base is negative, its rates, and its sums.
 struct GrupoLinea {
@@ -76,38 +100,9 @@ void Sumar(Sumas303& s, std::array<Importe, 4>& simp, const GrupoLinea& g) {
                         s[36] += g.recargo;
                     }
                 } else {
-                    struct Tipo {
-                        int64_t tanto;
-                        int base;
-                    };
-                    static constexpr Tipo kTipos[] = {{210000, 1}, {100000, 4}, {40000, 7}};
-                    static constexpr Tipo kRecargos[] = {{52000, 10}, {14000, 13}, {5000, 16}};
-                    const Tipo* tipo = nullptr;
-                    for (const Tipo& t : kTipos)
-                        if (g.porcentaje == Tanto(t.tanto))
-                            tipo = &t;
-                    if (tipo) {
-                        s[tipo->base] += g.base;
-                        s[tipo->base + 1] = Tanto(tipo->tanto);
-                        s[tipo->base + 2] += g.cuota;
-                    } else {
-                        s[33] += g.base;
-                        s[34] += g.cuota;
-                    }
-                    if (!g.equivalencia.esCero()) {
-                        const Tipo* recargo = nullptr;
-                        for (const Tipo& t : kRecargos)
-                            if (g.equivalencia == Tanto(t.tanto))
-                                recargo = &t;
-                        if (recargo) {
-                            s[recargo->base] += g.base;
-                            s[recargo->base + 1] = Tanto(recargo->tanto);
-                            s[recargo->base + 2] += g.recargo;
-                        } else {
-                            s[35] += g.base;
-                            s[36] += g.recargo;
-                        }
-                    }
+                    SumarPorTipo(s, kTiposIva, g.porcentaje, g.base, g.cuota, 33);
+                    if (!g.equivalencia.esCero())
+                        SumarPorTipo(s, kTiposRecargo, g.equivalencia, g.base, g.recargo, 35);
                 }
             } else if (c == u"H") {
                 s[32] += g.base;
