@@ -79,15 +79,13 @@ inline void AltaDeContribuyente(EntradaDatos& v, const QString& codigo) {
 // Waits for the modal window of that class, makes it active (the offscreen platform activates a
 // window only when asked) and hands it to accion, which must close it. Another window opening in
 // its place is a failure and is closed, so the test goes on.
-template <class Ventana>
-class AlMostrarse {
+template <class Ventana> class AlMostrarse {
 public:
     explicit AlMostrarse(std::function<void(Ventana&)> accion) {
         QPointer<QWidget> antes = QApplication::activeModalWidget();
         QObject::connect(&sondeo_, &QTimer::timeout, &sondeo_, [this, accion, antes] {
             QWidget* modal = QApplication::activeModalWidget();
-            if (!modal || modal == antes || !modal->isVisible())
-                return;
+            if (!modal || modal == antes || !modal->isVisible()) return;
             auto* v = dynamic_cast<Ventana*>(modal);
             if (!v) {
                 ADD_FAILURE() << "se abrió " << modal->objectName().toStdString();

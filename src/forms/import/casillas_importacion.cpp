@@ -33,7 +33,9 @@ void CasillasImportacion::texto(int hoja, int casilla, const QString& valor) {
     impreso_.campo(hoja, casilla).ValorAlfa = valor;
 }
 
-void CasillasImportacion::fijar(int hoja, int casilla) { texto(hoja, casilla, QStringLiteral("F")); }
+void CasillasImportacion::fijar(int hoja, int casilla) {
+    texto(hoja, casilla, QStringLiteral("F"));
+}
 
 double CasillasImportacion::valor(int hoja, int casilla) const {
     comprobar(hoja, casilla);

@@ -20,13 +20,14 @@ namespace {
 using Sumas303 = std::array<Importe, 66>; // 1 to 65
 
 Importe Dinero(const QVariant& v) {
-    if (v.metaType() == QMetaType::fromType<Importe>())
-        return v.value<Importe>();
+    if (v.metaType() == QMetaType::fromType<Importe>()) return v.value<Importe>();
     return v.isValid() && !v.isNull() ? Importe::desdeDouble(v.toDouble()).value_or(Importe())
                                       : Importe();
 }
 
-constexpr Importe Tanto(int64_t diezmilesimas) { return Importe::desdeDiezmilesimas(diezmilesimas); }
+constexpr Importe Tanto(int64_t diezmilesimas) {
+    return Importe::desdeDiezmilesimas(diezmilesimas);
+}
 
 // The entries of the period: the general, agricultural and simplified regimes, by month of the
 // entry date, or of the collection date for an entry under the cash criterion. A missing key
@@ -36,9 +37,11 @@ constexpr Importe Tanto(int64_t diezmilesimas) { return Importe::desdeDiezmilesi
 QString Seleccion303(qsizetype meses) {
     QStringList marcas(meses, QStringLiteral("?"));
     const QString lista = u'(' + marcas.join(u", ") + u')';
-    return QStringLiteral(" FROM Movimientos WHERE Codigo = ? AND Contador > 0 AND RegimenIva IN ('G', 'A', 'S') "
-                          "AND ((Month(Fecha) IN %1 AND ('' & ClaveCriterioCaja) <> 'Z') OR "
-                          "(('' & ClaveCriterioCaja) = 'Z' AND Month(FechaCobroCriterioCaja) IN %1))")
+    return QStringLiteral(
+               " FROM Movimientos WHERE Codigo = ? AND Contador > 0 AND RegimenIva IN ('G', 'A', "
+               "'S') "
+               "AND ((Month(Fecha) IN %1 AND ('' & ClaveCriterioCaja) <> 'Z') OR "
+               "(('' & ClaveCriterioCaja) = 'Z' AND Month(FechaCobroCriterioCaja) IN %1))")
         .arg(lista);
 }
 
@@ -53,8 +56,8 @@ constexpr TipoCasillas kTiposRecargo[] = {{52000, 10}, {14000, 13}, {5000, 16}};
 
 // A line into the boxes of its rate, or into the base and quota of the other rates when it is
 // none of the table's.
-void SumarPorTipo(Sumas303& s, const TipoCasillas (&tipos)[3], Importe tanto,
-                  Importe base, Importe cuota, int otros) {
+void SumarPorTipo(Sumas303& s, const TipoCasillas (&tipos)[3], Importe tanto, Importe base,
+                  Importe cuota, int otros) {
     for (const TipoCasillas& t : tipos)
         if (tanto == Tanto(t.tanto)) {
             s[t.base] += base;
@@ -79,8 +82,7 @@ void Sumar(Sumas303& s, std::array<Importe, 4>& simp, const GrupoLinea& g) {
     const QString& c = g.clase;
     const auto en = [&c](std::initializer_list<const char16_t*> clases) {
         for (const char16_t* x : clases)
-            if (c == x)
-                return true;
+            if (c == x) return true;
         return false;
     };
     if (g.regimen != u"S") {
@@ -107,8 +109,7 @@ void Sumar(Sumas303& s, std::array<Importe, 4>& simp, const GrupoLinea& g) {
             } else if (c == u"H") {
                 s[32] += g.base;
             }
-            if (c == u"K")
-                s[65] += g.base;
+            if (c == u"K") s[65] += g.base;
         } else {
             if (g.marcada) {
                 if (g.regimen == u"A") {
@@ -133,21 +134,16 @@ void Sumar(Sumas303& s, std::array<Importe, 4>& simp, const GrupoLinea& g) {
                         }
                 }
             }
-            if (c == u"X")
-                s[64] += g.base;
+            if (c == u"X") s[64] += g.base;
         }
         return;
     }
     // The simplified regime: only what its pages and the additional information take.
     if (g.tipo == u"I" && c != u"X") {
-        if (g.marcada && c == u"B")
-            simp[1] += g.cuota;
-        if (g.marcada && c == u"I")
-            simp[2] += g.cuota;
-        if (c == u"K")
-            s[65] += g.base;
-        if (c == u"H")
-            s[32] += g.base;
+        if (g.marcada && c == u"B") simp[1] += g.cuota;
+        if (g.marcada && c == u"I") simp[2] += g.cuota;
+        if (c == u"K") s[65] += g.base;
+        if (c == u"H") s[32] += g.base;
     } else if (g.tipo == u"I") {
         s[64] += g.base;
     } else if (g.marcada && en({u"C", u"G", u"I"})) {
@@ -180,8 +176,7 @@ Importe CompensarAnyoAnterior(const QString& clave, const FuenteImportacion& fue
                               PasoImportacion& paso) {
     const QString ruta = RutaFichero(fuente.pathDatos, QStringLiteral("RUK15.MDB"));
     paso.contexto = ruta;
-    if (!QFileInfo(ruta).isFile())
-        return Importe();
+    if (!QFileInfo(ruta).isFile()) return Importe();
     try {
         EspacioTrabajo espacio;
         BaseDatos anterior = espacio.openDatabase(ruta, false, true, ConectarConClave());
@@ -287,8 +282,8 @@ void Importar303(ImpresoCargado& impreso, const ImportacionImpreso& datos,
     // own).
     for (int b : {1, 4, 7, 10, 13})
         if (!s[b].esCero())
-            s[b + 1] = (CantidadExacta(s[b + 2]) * CantidadExacta(100) / CantidadExacta(s[b]))
-                           .alCentimo();
+            s[b + 1] =
+                (CantidadExacta(s[b + 2]) * CantidadExacta(100) / CantidadExacta(s[b])).alCentimo();
 
     CasillasImportacion c(impreso);
     for (int k = 1; k <= 63; ++k)
@@ -307,9 +302,7 @@ void Importar303(ImpresoCargado& impreso, const ImportacionImpreso& datos,
     }
     c.texto(1, 66, QStringLiteral("X"));
     const int trimestre = periodo.meses.isEmpty() ? 0 : (periodo.meses.last() + 2) / 3;
-    if (trimestre == 0)
-        return;
+    if (trimestre == 0) return;
     ImportarPaginasSimplificado(c, db, codigo, trimestre, paso);
-    if (trimestre == 4)
-        ImportarInformacionAnual(c, db, codigo, clave, paso);
+    if (trimestre == 4) ImportarInformacionAnual(c, db, codigo, clave, paso);
 }

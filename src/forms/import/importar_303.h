@@ -14,4 +14,3 @@ struct ImportacionImpreso;
 void Importar303(ImpresoCargado& impreso, const ImportacionImpreso& datos,
                  const FuenteImportacion& fuente, const PeriodoImportacion& periodo, bool mensual,
                  PasoImportacion& paso);
-

@@ -16,8 +16,7 @@ constexpr int kFilasRs = 74;
 
 Importe DineroIva(const Recordset& rs, const QString& campo) {
     const QVariant v = rs.value(campo);
-    if (v.metaType() == QMetaType::fromType<Importe>())
-        return v.value<Importe>();
+    if (v.metaType() == QMetaType::fromType<Importe>()) return v.value<Importe>();
     return v.isValid() && !v.isNull() ? Importe::desdeDouble(v.toDouble()).value_or(Importe())
                                       : Importe();
 }
@@ -27,7 +26,9 @@ QString TextoIva(const Recordset& rs, const QString& campo) {
     return v.isValid() && !v.isNull() ? v.toString() : QString();
 }
 
-QString Numerado(const char* campo, int n) { return QString::fromLatin1(campo) + QString::number(n); }
+QString Numerado(const char* campo, int n) {
+    return QString::fromLatin1(campo) + QString::number(n);
+}
 
 // The epigraphs whose form box also carries an auxiliary number: 1 for the main heading, 2 for
 // its second group ("722 1", "69191", "453 1").
@@ -39,10 +40,8 @@ EpigrafeAuxiliar LeerEpigrafeAuxiliar(const QString& epigrafe) {
     static const std::array<std::pair<const char16_t*, const char16_t*>, 3> kSegundos = {
         {{u"722 1", u"722"}, {u"69191", u"6919"}, {u"453 1", u"453"}}};
     for (const auto& [segundo, principal] : kSegundos) {
-        if (epigrafe == segundo)
-            return {QString::fromUtf16(principal), 2};
-        if (epigrafe == principal)
-            return {epigrafe, 1};
+        if (epigrafe == segundo) return {QString::fromUtf16(principal), 2};
+        if (epigrafe == principal) return {epigrafe, 1};
     }
     return {epigrafe, 0};
 }
@@ -50,8 +49,7 @@ EpigrafeAuxiliar LeerEpigrafeAuxiliar(const QString& epigrafe) {
 void EscribirEpigrafe(CasillasImportacion& c, int hoja, int casilla, const QString& epigrafe) {
     const EpigrafeAuxiliar e = LeerEpigrafeAuxiliar(epigrafe);
     c.texto(hoja, casilla, e.texto);
-    if (e.numero)
-        c.numero(hoja, casilla, e.numero);
+    if (e.numero) c.numero(hoja, casilla, e.numero);
 }
 
 using Rejilla = std::array<std::array<double, 3>, kFilasRs + 1>; // [row 1..74][column 1..2]
@@ -60,20 +58,19 @@ using Rejilla = std::array<std::array<double, 3>, kFilasRs + 1>; // [row 1..74][
 std::optional<std::pair<int, int>> BloqueLibre(const Rejilla& r, int primero, int segundo,
                                                int desplazamiento) {
     for (int col = 1; col <= 2; ++col) {
-        if (r[primero + desplazamiento][col] == 0)
-            return std::pair{col, primero};
-        if (r[segundo + desplazamiento][col] == 0)
-            return std::pair{col, segundo};
+        if (r[primero + desplazamiento][col] == 0) return std::pair{col, primero};
+        if (r[segundo + desplazamiento][col] == 0) return std::pair{col, segundo};
     }
     return std::nullopt;
 }
 
-double Doble(Importe i) { return i.aDouble(); }
+double Doble(Importe i) {
+    return i.aDouble();
+}
 
 void BloqueEmpresarial(CasillasImportacion& c, Rejilla& r, const Recordset& rs, int trimestre) {
     const auto libre = BloqueLibre(r, 9, 47, 16);
-    if (!libre)
-        return;
+    if (!libre) return;
     const auto [col, s] = *libre;
     EscribirEpigrafe(c, col + 1, s + 1, TextoIva(rs, QStringLiteral("Epigrafe")));
     const char* unidad = trimestre == 4 ? "UnidadRegularizada" : "Unidad";
@@ -89,8 +86,8 @@ void BloqueEmpresarial(CasillasImportacion& c, Rejilla& r, const Recordset& rs, 
             // The seventh module without a price is the sale of lottery.
             if (trimestre < 4) {
                 const Importe ventas = DineroIva(rs, Numerado("LoteriaTrimestre", trimestre));
-                importe = (CantidadExacta(ventas) * CantidadExacta(21) / CantidadExacta(100))
-                              .alCentimo();
+                importe =
+                    (CantidadExacta(ventas) * CantidadExacta(21) / CantidadExacta(100)).alCentimo();
                 r[s + 14][col] = Doble(ventas);
             } else {
                 r[s + 14][col] = Doble(DineroIva(rs, QStringLiteral("Loterias1P")) +
@@ -112,7 +109,7 @@ void BloqueEmpresarial(CasillasImportacion& c, Rejilla& r, const Recordset& rs, 
                            DineroIva(rs, QStringLiteral("CuotaDevengada")));
     r[s + 21][col] = Doble(DineroIva(rs, QStringLiteral("CuotaSoportada")) +
                            DineroIva(rs, QStringLiteral("Por1Devengada")));
-    const char* const cuarto[] = {"IndiceTemporada", "Resultado",   "PorcentajeMinimo",
+    const char* const cuarto[] = {"IndiceTemporada",  "Resultado",   "PorcentajeMinimo",
                                   "CuotaOtrosPaises", "CuotaMinima", "CuotaDerivada"};
     for (int k = 0; k < 6; ++k)
         r[s + 22 + k][col] = Doble(DineroIva(rs, QString::fromLatin1(cuarto[k])));
@@ -120,8 +117,7 @@ void BloqueEmpresarial(CasillasImportacion& c, Rejilla& r, const Recordset& rs, 
 
 void BloqueAgrario(Rejilla& r, const Recordset& rs, int trimestre) {
     const auto libre = BloqueLibre(r, 1, 39, 2);
-    if (!libre)
-        return;
+    if (!libre) return;
     const auto [col, s] = *libre;
     r[s + 1][col] = TextoIva(rs, QStringLiteral("Epigrafe")).right(2).toInt();
     if (trimestre < 4) {
@@ -138,8 +134,8 @@ void BloqueAgrario(Rejilla& r, const Recordset& rs, int trimestre) {
     const Importe devengada = DineroIva(rs, QStringLiteral("CuotaDevengada"));
     r[s + 2][col] = Doble(ingresos);
     if (ingresos > Importe())
-        r[s + 3][col] = RedondearDecimal(
-            (CantidadExacta(devengada) / CantidadExacta(ingresos)).aDouble(), 5);
+        r[s + 3][col] =
+            RedondearDecimal((CantidadExacta(devengada) / CantidadExacta(ingresos)).aDouble(), 5);
     r[s + 4][col] = Doble(devengada);
     r[s + 7][col] = Doble(DineroIva(rs, QStringLiteral("CuotaSoportada")) +
                           DineroIva(rs, QStringLiteral("Por1Devengada")));
@@ -174,12 +170,10 @@ void ImportarPaginasSimplificado(CasillasImportacion& c, BaseDatos& db, const QS
                         BloqueAgrario(r, rs, trimestre);
                 });
     for (int fila = 1; fila <= kFilasRs; ++fila) {
-        if (fila == 10 || fila == 48)
-            continue;
+        if (fila == 10 || fila == 48) continue;
         for (int col = 1; col <= 2; ++col) {
             c.numero(col + 1, fila, r[fila][col]);
-            if (r[fila][col] != 0)
-                c.fijar(col + 1, fila);
+            if (r[fila][col] != 0) c.fijar(col + 1, fila);
         }
     }
 }
@@ -195,8 +189,7 @@ void ImportarInformacionAnual(CasillasImportacion& c, BaseDatos& db, const QStri
                            "(Regimen = 'G' AND Epigrafe <> '8611' AND Epigrafe <> '8612'))"),
             {codigo});
     });
-    if (obligados > 0)
-        return;
+    if (obligados > 0) return;
     int casilla = 57;
     bool alguna = false;
     RecorrerIva(db,
@@ -205,18 +198,17 @@ void ImportarInformacionAnual(CasillasImportacion& c, BaseDatos& db, const QStri
                 codigo, paso, [&](const Recordset& rs) {
                     alguna = true;
                     // The form lists six activities, in boxes 57 to 74.
-                    if (casilla > 72)
-                        return;
+                    if (casilla > 72) return;
                     const QString tipo = TextoIva(rs, QStringLiteral("TipoActividad"));
                     const QString regimen = TextoIva(rs, QStringLiteral("Regimen"));
                     QString epigrafe = TextoIva(rs, QStringLiteral("Epigrafe"));
                     int claveActividad = tipo == u"P" ? 2 : tipo == u"A" ? 4 : 1;
                     if (regimen == u"L")
-                        claveActividad = claveActividad == 1 &&
-                                                 (epigrafe == u"861.2" || epigrafe == u"8612" ||
-                                                  epigrafe == u"862")
-                                             ? 3
-                                             : 6;
+                        claveActividad =
+                            claveActividad == 1 && (epigrafe == u"861.2" || epigrafe == u"8612" ||
+                                                    epigrafe == u"862")
+                                ? 3
+                                : 6;
                     c.texto(4, casilla, TextoIva(rs, QStringLiteral("Descripcion")));
                     if (epigrafe == u"8611" || epigrafe == u"8612") {
                         claveActividad = 3;
@@ -229,8 +221,7 @@ void ImportarInformacionAnual(CasillasImportacion& c, BaseDatos& db, const QStri
                         EscribirEpigrafe(c, 4, casilla + 2, epigrafe);
                     casilla += 3;
                 });
-    if (!alguna)
-        return;
+    if (!alguna) return;
 
     // The year's volume of operations: this quarter's output bases and the stored earlier ones.
     c.numero(4, 76, c.valor(1, 1) + c.valor(1, 4) + c.valor(1, 7));
@@ -261,8 +252,7 @@ void ImportarInformacionAnual(CasillasImportacion& c, BaseDatos& db, const QStri
         c.numero(4, 78, v78);
         c.numero(4, 80, v80);
     });
-    if (const auto devengado = AcumularIvaDevengado303(db, codigo))
-        c.numero(4, 76, *devengado);
+    if (const auto devengado = AcumularIvaDevengado303(db, codigo)) c.numero(4, 76, *devengado);
 
     // The year's simplified-regime income.
     paso.contexto = QStringLiteral("Movimientos");

@@ -26,28 +26,28 @@ QString Texto(const RegistroDatos& registro, const QString& campo) {
     return TextoDeValor(registro.campo(campo));
 }
 
-QList<int> Trimestre(int t) { return {3 * t - 2, 3 * t - 1, 3 * t}; }
+QList<int> Trimestre(int t) {
+    return {3 * t - 2, 3 * t - 1, 3 * t};
+}
 
 } // namespace
 
-PeriodoImportacion PeriodosImportacion(const QString& modelo, const QString& periodo, bool mensual) {
+PeriodoImportacion PeriodosImportacion(const QString& modelo, const QString& periodo,
+                                       bool mensual) {
     PeriodoImportacion r;
     bool numero = false;
     const int p = periodo.trimmed().toInt(&numero);
-    if (!numero)
-        return r;
+    if (!numero) return r;
     const bool porMes = (mensual && (modelo == u"303" || modelo == u"115")) ||
                         (modelo == u"110" && periodo.trimmed().size() == 2);
     if (porMes) {
-        if (p < 1 || p > 12)
-            return r;
+        if (p < 1 || p > 12) return r;
         r.meses = {p};
         if (modelo == u"303" && p > 1)
             r.anterior = QStringLiteral("%1").arg(p - 1, 2, 10, QLatin1Char('0'));
         return r;
     }
-    if (p < 1 || p > 4)
-        return r;
+    if (p < 1 || p > 4) return r;
     r.meses = Trimestre(p);
     if ((modelo == u"303" || modelo == u"420" || modelo == u"310") && p > 1 &&
         !(modelo == u"310" && p == 4))
@@ -60,7 +60,8 @@ QString TextoCuentaImportacion(const RegistroDatos& contribuyente, const Registr
     const RegistroDatos& r =
         participacion == Importe::desdeEntero(100) || !socio ? contribuyente : *socio;
     QStringList partes;
-    for (const char* campo : {"BancoIBAN", "BancoEntidad", "BancoOficina", "BancoDC", "BancoCuenta"})
+    for (const char* campo :
+         {"BancoIBAN", "BancoEntidad", "BancoOficina", "BancoDC", "BancoCuenta"})
         partes << Texto(r, QString::fromLatin1(campo));
     return partes.join(QStringLiteral("  "));
 }
@@ -79,14 +80,12 @@ void EscribirFirmaImportacion(ImpresoCargado& impreso, const QString& modelo, co
                                     {u"115", 29, 30, 31, 0, 7},
                                     {u"110", 38, 39, 40, 37, 26}};
     for (const Firma& f : kFirmas) {
-        if (modelo != f.modelo)
-            continue;
+        if (modelo != f.modelo) continue;
         CasillasImportacion c(impreso);
         c.numero(1, f.dia, hoy.day());
         c.texto(1, f.mes, QString::fromLatin1(kMeses[hoy.month() - 1]));
         c.numero(1, f.anyo, hoy.year());
-        if (f.lugar)
-            c.texto(1, f.lugar, poblacion);
+        if (f.lugar) c.texto(1, f.lugar, poblacion);
         c.texto(1, f.cuenta, cuenta);
     }
 }
@@ -104,19 +103,18 @@ void ImportarDatosModelo(ImportacionImpreso& datos, const FuenteImportacion& fue
                                                      : impreso.contexto.registroContribuyente();
             const bool mensual =
                 Texto(contribuyente, QStringLiteral("IvaMensual")).trimmed() == u"Sí";
-            paso.contexto = modelo == u"303" ? QStringLiteral("Movimientos") : QStringLiteral("Iva");
-            Importar303(impreso, datos, fuente,
-                        PeriodosImportacion(modelo, datos.periodo, mensual), mensual, paso);
+            paso.contexto =
+                modelo == u"303" ? QStringLiteral("Movimientos") : QStringLiteral("Iva");
+            Importar303(impreso, datos, fuente, PeriodosImportacion(modelo, datos.periodo, mensual),
+                        mensual, paso);
             return;
         }
         // The sections of the other settlement models are not part of this version: each
         // answers as it does when the books hold nothing for it.
         CasillasImportacion casillas(impreso);
-        if (modelo == u"110")
-            casillas.numero(1, 40, fuente.hoy.year());
+        if (modelo == u"110") casillas.numero(1, 40, fuente.hoy.year());
         AvisarSinDatos();
-        if (modelo == u"115")
-            casillas.numero(1, 31, fuente.hoy.year());
+        if (modelo == u"115") casillas.numero(1, 31, fuente.hoy.year());
     } catch (const ImportacionAbandonada&) {
     } catch (const ErrorSistema& e) {
         TratarError(QStringLiteral("Rutinas Impreso"), QStringLiteral("ICargarValImportar()"), e,

@@ -17,14 +17,11 @@ public:
 
     QString contexto;
 
-    template <class Paso>
-    auto operator()(Paso&& paso) {
+    template <class Paso> auto operator()(Paso&& paso) {
         auto r = ConReintento(modulo_, QStringLiteral("ICargarValImportar()"), contexto,
                               std::forward<Paso>(paso));
-        if (!r)
-            throw ImportacionAbandonada{};
-        if constexpr (!std::is_same_v<decltype(r), bool>)
-            return *std::move(r);
+        if (!r) throw ImportacionAbandonada{};
+        if constexpr (!std::is_same_v<decltype(r), bool>) return *std::move(r);
     }
 
 private:

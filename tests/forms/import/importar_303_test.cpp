@@ -5,7 +5,9 @@
 // arts. 90 and 91), equivalence surcharges 5,2, 1,4 and 0,5 % (art. 161).
 
 namespace {
-QDate D(int mes, int dia) { return QDate(2016, mes, dia); }
+QDate D(int mes, int dia) {
+    return QDate(2016, mes, dia);
+}
 } // namespace
 
 // A quarterly filer in the first quarter: sales at every rate, a surcharge sale, a credit note,
@@ -75,7 +77,8 @@ TEST_F(Libro303, PrimerTrimestreDelRegimenGeneral) {
 // and exports [60].
 TEST_F(Libro303, MesDeMayoConCuotaACompensarDeAbril) {
     SinErrores sinErrores;
-    Asiento(D(5, 10), "I", "+", {{"Sí", 1000, 21, 210, 1.4, 14}});
+    // A second line with its rate and no base: the rate of [02] is shown all the same.
+    Asiento(D(5, 10), "I", "+", {{"Sí", 1000, 21, 210, 1.4, 14}, {"Sí", 0, 4, 0}});
     Asiento(D(4, 28), "I", "+", {{"Sí", 200, 10, 20}}, "G", "Z", D(5, 3));
     Asiento(D(5, 15), "I", "+", {{"Sí", 500, 21, 105}}, "G", "Z");
     Asiento(D(5, 20), "I", "B", {{"Sí", 800, 21, 168}});
@@ -94,9 +97,10 @@ TEST_F(Libro303, MesDeMayoConCuotaACompensarDeAbril) {
     Importar(QStringLiteral("303"), QStringLiteral("05"), true);
 
     const std::pair<int, double> pagina1[] = {
-        {1, 1000}, {2, 21},  {3, 210},  {4, 200},  {5, 10},   {6, 20},   {13, 1000}, {14, 1.4},
-        {15, 14},  {19, 800}, {20, 168}, {29, 300}, {30, 63},  {60, 800}, {26, 168},  {58, 100},
-        {24, 21},  {40, -50}, {41, -10.5}, {39, 120}, {43, 0}, {22, 0},   {31, 150}};
+        {1, 1000}, {2, 21},    {3, 210},  {4, 200},  {5, 10},   {6, 20},   {7, 0},
+        {8, 4},    {13, 1000}, {14, 1.4}, {15, 14},  {19, 800}, {20, 168}, {29, 300},
+        {30, 63},  {60, 800},  {26, 168}, {58, 100}, {24, 21},  {40, -50}, {41, -10.5},
+        {39, 120}, {43, 0},    {22, 0},   {31, 150}};
     for (const auto& [casilla, valor] : pagina1)
         EXPECT_DOUBLE_EQ(Casilla(1, casilla), valor) << "hoja 1, casilla " << casilla;
     EXPECT_DOUBLE_EQ(Casilla(4, 3), 1500); // [59]
@@ -125,19 +129,27 @@ TEST(PeriodosImportacion, MesesYPeriodoAnterior) {
         QList<int> meses;
         const char* anterior;
     } casos[] = {
-        {"303", "05", true, {5}, "04"},         {"303", "5", true, {5}, "04"},
-        {"303", "01", true, {1}, ""},           {"303", "12", true, {12}, "11"},
-        {"303", "1", false, {1, 2, 3}, ""},     {"303", "02", false, {4, 5, 6}, "1"},
-        {"303", "4", false, {10, 11, 12}, "3"}, {"420", "05", true, {}, ""},
-        {"420", "3", true, {7, 8, 9}, "2"},     {"115", "07", true, {7}, ""},
-        {"115", "3", false, {7, 8, 9}, ""},     {"110", "01", false, {1}, ""},
-        {"110", "1", false, {1, 2, 3}, ""},     {"310", "4", false, {10, 11, 12}, ""},
-        {"310", "2", false, {4, 5, 6}, "1"},    {"303", "A", false, {}, ""},
+        {"303", "05", true, {5}, "04"},
+        {"303", "5", true, {5}, "04"},
+        {"303", "01", true, {1}, ""},
+        {"303", "12", true, {12}, "11"},
+        {"303", "1", false, {1, 2, 3}, ""},
+        {"303", "02", false, {4, 5, 6}, "1"},
+        {"303", "4", false, {10, 11, 12}, "3"},
+        {"420", "05", true, {}, ""},
+        {"420", "3", true, {7, 8, 9}, "2"},
+        {"115", "07", true, {7}, ""},
+        {"115", "3", false, {7, 8, 9}, ""},
+        {"110", "01", false, {1}, ""},
+        {"110", "1", false, {1, 2, 3}, ""},
+        {"310", "4", false, {10, 11, 12}, ""},
+        {"310", "2", false, {4, 5, 6}, "1"},
+        {"303", "A", false, {}, ""},
         {"303", "13", true, {}, ""},
     };
     for (const auto& c : casos) {
-        const PeriodoImportacion p = PeriodosImportacion(
-            QString::fromLatin1(c.modelo), QString::fromLatin1(c.periodo), c.mensual);
+        const PeriodoImportacion p = PeriodosImportacion(QString::fromLatin1(c.modelo),
+                                                         QString::fromLatin1(c.periodo), c.mensual);
         EXPECT_EQ(p.meses, c.meses) << c.modelo << " " << c.periodo;
         EXPECT_EQ(p.anterior, QString::fromLatin1(c.anterior)) << c.modelo << " " << c.periodo;
     }
@@ -183,8 +195,9 @@ TEST_F(Libro303, CuotaACompensarDelEjercicioAnterior) {
         }
         Dialogos::Guion guion;
         if (c.danado)
-            guion.responder(Dialogos::Respuesta::Aceptar,
-                            QStringLiteral("No se ha podido leer el fichero del ejercicio anterior"));
+            guion.responder(
+                Dialogos::Respuesta::Aceptar,
+                QStringLiteral("No se ha podido leer el fichero del ejercicio anterior"));
         Importar(QStringLiteral("303"), QString::fromLatin1(c.periodo), c.mensual);
         EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
         EXPECT_DOUBLE_EQ(Casilla(1, 31), c.compensar);
@@ -206,7 +219,8 @@ TEST_F(Libro303, CasillaQueLaHojaNoDefine) {
         c.numero(1, 64, 5);
         ADD_FAILURE() << "se escribió una casilla que la hoja no tiene";
     } catch (const ErrorSistema& e) {
-        EXPECT_EQ(e.descripcion(), QStringLiteral("El impreso no tiene la casilla 64 en la hoja 1."));
+        EXPECT_EQ(e.descripcion(),
+                  QStringLiteral("El impreso no tiene la casilla 64 en la hoja 1."));
     }
     // Box 64 maps to the page's first box, which keeps its value.
     EXPECT_DOUBLE_EQ(Casilla(1, 64), antes);
@@ -227,9 +241,10 @@ TEST_F(Libro303, ErrorAlLeerSeInformaYSeReintenta) {
     }
     InformadorGrabador informador;
     informador.responder = [](const InformadorGrabador::Llamada&) {
-        DbDatos.execute(QStringLiteral("CREATE TABLE Liquidaciones (Codigo TEXT(10), Modelo "
-                                       "TEXT(4), Tipo TEXT(2), Hoja SHORT, IndexCampo SHORT, "
-                                       "TipoCampo TEXT(1), ValorNume DOUBLE, ValorAlfa TEXT(255))"));
+        DbDatos.execute(
+            QStringLiteral("CREATE TABLE Liquidaciones (Codigo TEXT(10), Modelo "
+                           "TEXT(4), Tipo TEXT(2), Hoja SHORT, IndexCampo SHORT, "
+                           "TipoCampo TEXT(1), ValorNume DOUBLE, ValorAlfa TEXT(255))"));
         return RespuestaError::Reintentar;
     };
     Importar(QStringLiteral("303"), QStringLiteral("2"), false, false);
@@ -286,8 +301,8 @@ TEST(FirmaImportacion, FechaLugarYCuenta) {
 
 namespace {
 // A simplified-regime business activity with one or two modules priced, for the second quarter.
-QList<std::pair<QString, QVariant>> Empresarial(const char* epigrafe, double unidades, double precio,
-                                                double porcentaje, double cuota) {
+QList<std::pair<QString, QVariant>> Empresarial(const char* epigrafe, double unidades,
+                                                double precio, double porcentaje, double cuota) {
     return {{QStringLiteral("TipoActividad"), QStringLiteral("E")},
             {QStringLiteral("Regimen"), QStringLiteral("S")},
             {QStringLiteral("Epigrafe"), QString::fromLatin1(epigrafe)},
@@ -340,9 +355,9 @@ TEST_F(Libro303, PaginasDelRegimenSimplificado) {
     EXPECT_EQ(Texto(2, 10), QStringLiteral("453"));
     EXPECT_DOUBLE_EQ(Casilla(2, 10), 1);
     const std::pair<int, double> pagina2[] = {
-        {11, 2},     {12, 2000}, {13, 1.5}, {14, 750}, {23, 1000}, {24, 210}, {25, 2960},
-        {27, 1},     {28, 6},    {29, 177.6}, {49, 3}, {50, 370.35}, {63, 370.35}, {66, 4},
-        {67, 14.81}, {2, 1},     {3, 10000}, {4, 0.03}, {5, 300},  {6, 2},    {7, 6}};
+        {11, 2},     {12, 2000}, {13, 1.5},   {14, 750}, {23, 1000},   {24, 210},    {25, 2960},
+        {27, 1},     {28, 6},    {29, 177.6}, {49, 3},   {50, 370.35}, {63, 370.35}, {66, 4},
+        {67, 14.81}, {2, 1},     {3, 10000},  {4, 0.03}, {5, 300},     {6, 2},       {7, 6}};
     for (const auto& [casilla, valor] : pagina2) {
         EXPECT_DOUBLE_EQ(Casilla(2, casilla), valor) << "hoja 2, casilla " << casilla;
         EXPECT_EQ(Texto(2, casilla), QStringLiteral("F")) << "hoja 2, casilla " << casilla;
@@ -425,8 +440,8 @@ TEST_F(Libro303, CuartoTrimestreConInformacionAnual) {
 
     EXPECT_DOUBLE_EQ(Casilla(1, 1), 1100); // [07]: October's rent and the rent collected
     // The café's block with the regularised units and its yearly figures.
-    const std::pair<int, double> bloque[] = {{11, 2},  {12, 2000}, {25, 2000}, {30, 320},
-                                             {31, 1},  {32, 1680}, {33, 20},   {34, 0},
+    const std::pair<int, double> bloque[] = {{11, 2},   {12, 2000}, {25, 2000}, {30, 320},
+                                             {31, 1},   {32, 1680}, {33, 20},   {34, 0},
                                              {35, 400}, {36, 1680}};
     for (const auto& [casilla, valor] : bloque)
         EXPECT_DOUBLE_EQ(Casilla(2, casilla), valor) << "hoja 2, casilla " << casilla;

@@ -27,7 +27,6 @@ struct Linea303 {
     double base = 0, porcentaje = 0, cuota = 0, equivalencia = 0, recargo = 0;
 };
 
-
 inline QVariant Dinero(double d) {
     return QVariant::fromValue(Importe::desdeDouble(d).value_or(Importe()));
 }
@@ -46,8 +45,11 @@ protected:
     void Asiento(const QDate& fecha, const char* tipo, const char* clase,
                  const QList<Linea303>& lineas, const char* regimen = "G",
                  const char* claveCaja = nullptr, const QDate& cobro = QDate()) {
-        QVariantList v{kCodigo303, QString::fromLatin1(tipo), QString::fromLatin1(regimen),
-                       fecha, QString::fromLatin1(clase),
+        QVariantList v{kCodigo303,
+                       QString::fromLatin1(tipo),
+                       QString::fromLatin1(regimen),
+                       fecha,
+                       QString::fromLatin1(clase),
                        claveCaja ? QVariant(QString::fromLatin1(claveCaja)) : QVariant(),
                        cobro.isValid() ? QVariant(cobro) : QVariant()};
         QString columnas = QStringLiteral("Codigo, TipoIG, RegimenIva, Fecha, ClaseMov, "
@@ -83,11 +85,11 @@ protected:
     // A stored box of a return of this taxpayer.
     void Almacenado(BaseDatos& db, const QString& modelo, const QString& tipo, int hoja,
                     int casilla, double valor) {
-        db.execute(QStringLiteral("INSERT INTO Liquidaciones (Codigo, Modelo, Tipo, Hoja, "
-                                  "IndexCampo, TipoCampo, ValorNume) VALUES (?, ?, ?, ?, ?, 'N', ?)"),
-                   {QString(u'E' + kCodigo303), modelo, tipo, hoja, casilla, valor});
+        db.execute(
+            QStringLiteral("INSERT INTO Liquidaciones (Codigo, Modelo, Tipo, Hoja, "
+                           "IndexCampo, TipoCampo, ValorNume) VALUES (?, ?, ?, ?, ?, 'N', ?)"),
+            {QString(u'E' + kCodigo303), modelo, tipo, hoja, casilla, valor});
     }
-
 
     // Loads the model for the period, as the window does, and imports it; with recalcular, the
     // form is then recalculated as the window does after an import.
