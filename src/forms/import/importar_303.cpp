@@ -170,13 +170,24 @@ std::optional<Importe> Compensar(BaseDatos& db, const QString& clave, const QStr
 }
 
 // Last year's amount to compensate: the yearly summary 390, or else the fourth quarter's 303,
-// of the year's data file of 2015 in the data directory. A missing file carries nothing; one
-// that cannot be read is said to the user and carries nothing either.
+// of the year's data file of 2015 in the data directory. A file that is missing or cannot be read
+// carries nothing, and the user is told so that an amount kept elsewhere is not lost.
 Importe CompensarAnyoAnterior(const QString& clave, const FuenteImportacion& fuente,
                               PasoImportacion& paso) {
     const QString ruta = RutaFichero(fuente.pathDatos, QStringLiteral("RUK15.MDB"));
     paso.contexto = ruta;
-    if (!QFileInfo(ruta).isFile()) return Importe();
+    const auto sinCuota = [&](const QString& motivo, int icono) {
+        Dialogos::Mensaje(motivo.arg(ruta) +
+                              QStringLiteral(" No se ha trasladado ninguna cuota a compensar de "
+                                             "periodos anteriores; puede escribirla en la casilla "
+                                             "[67]."),
+                          Dialogos::Botones::Aceptar + icono, QStringLiteral("Importación"));
+        paso.contexto = QStringLiteral("Liquidaciones");
+        return Importe();
+    };
+    if (!QFileInfo(ruta).isFile())
+        return sinCuota(QStringLiteral("No se encuentra el fichero del ejercicio anterior (%1)."),
+                        Dialogos::Icono::Informacion);
     try {
         EspacioTrabajo espacio;
         BaseDatos anterior = espacio.openDatabase(ruta, false, true, ConectarConClave());
@@ -189,15 +200,9 @@ Importe CompensarAnyoAnterior(const QString& clave, const FuenteImportacion& fue
         anterior.close();
         return r;
     } catch (const ErrorSistema&) {
-        Dialogos::Mensaje(
-            QStringLiteral("No se ha podido leer el fichero del ejercicio anterior (%1). No se "
-                           "ha trasladado ninguna cuota a compensar de periodos anteriores; "
-                           "puede escribirla en la casilla [67].")
-                .arg(ruta),
-            Dialogos::Botones::Aceptar + Dialogos::Icono::Exclamacion,
-            QStringLiteral("Importación"));
-        paso.contexto = QStringLiteral("Liquidaciones");
-        return Importe();
+        return sinCuota(
+            QStringLiteral("No se ha podido leer el fichero del ejercicio anterior (%1)."),
+            Dialogos::Icono::Exclamacion);
     }
 }
 

@@ -156,9 +156,8 @@ TEST(PeriodosImportacion, MesesYPeriodoAnterior) {
 }
 
 // The first period carries last year's amount to compensate from its data file in the data
-// directory: the yearly summary 390, or else the fourth quarter's 303. A missing file carries
-// nothing and says nothing; a file that cannot be read carries nothing and says so, and the
-// import goes on.
+// directory: the yearly summary 390, or else the fourth quarter's 303. A file that is missing or
+// cannot be read carries nothing and says so, and the import goes on.
 TEST_F(Libro303, CuotaACompensarDelEjercicioAnterior) {
     Asiento(D(1, 10), "I", "+", {{"Sí", 100, 21, 21}});
     const QString anterior = PathDatos + QStringLiteral("RUK15.MDB");
@@ -169,12 +168,15 @@ TEST_F(Libro303, CuotaACompensarDelEjercicioAnterior) {
         double de390, de303T4;
         bool fichero, danado;
         double compensar;
+        const char* aviso;
     } casos[] = {
-        {"390 del año anterior", "1", false, 300, 80, true, false, 300},
-        {"sin 390, el cuarto trimestre", "1", false, 0, 80, true, false, 80},
-        {"mensual, enero", "01", true, 300, 80, true, false, 300},
-        {"sin fichero", "1", false, 0, 0, false, false, 0},
-        {"fichero ilegible", "1", false, 0, 0, true, true, 0},
+        {"390 del año anterior", "1", false, 300, 80, true, false, 300, nullptr},
+        {"sin 390, el cuarto trimestre", "1", false, 0, 80, true, false, 80, nullptr},
+        {"mensual, enero", "01", true, 300, 80, true, false, 300, nullptr},
+        {"sin fichero", "1", false, 0, 0, false, false, 0,
+         "No se encuentra el fichero del ejercicio anterior"},
+        {"fichero ilegible", "1", false, 0, 0, true, true, 0,
+         "No se ha podido leer el fichero del ejercicio anterior"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -194,12 +196,14 @@ TEST_F(Libro303, CuotaACompensarDelEjercicioAnterior) {
             DbDatos.execute(QStringLiteral("DELETE FROM Liquidaciones"));
         }
         Dialogos::Guion guion;
-        if (c.danado)
-            guion.responder(
-                Dialogos::Respuesta::Aceptar,
-                QStringLiteral("No se ha podido leer el fichero del ejercicio anterior"));
+        if (c.aviso)
+            guion.responder(Dialogos::Respuesta::Aceptar, QString::fromUtf8(c.aviso));
         Importar(QStringLiteral("303"), QString::fromLatin1(c.periodo), c.mensual);
         EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+        EXPECT_EQ(guion.mostrados().size(), c.aviso ? 1 : 0);
+        if (c.aviso) {
+            EXPECT_TRUE(guion.mostrados()[0].texto.contains(QStringLiteral("casilla [67]")));
+        }
         EXPECT_DOUBLE_EQ(Casilla(1, 31), c.compensar);
         EXPECT_DOUBLE_EQ(Casilla(4, 12), c.compensar);
         EXPECT_DOUBLE_EQ(Casilla(1, 3), 21);

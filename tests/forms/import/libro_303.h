@@ -124,6 +124,8 @@ protected:
     QString Texto(int hoja, int casilla) const { return impreso.campo(hoja, casilla).ValorAlfa; }
 
     InstalacionPrueba instalacion;
+    // Notices are accepted and recorded; a test that looks at them installs its own script.
+    Dialogos::Guion avisos;
     RegistroMapa contribuyente;
     ImpresoCargado impreso;
 };
