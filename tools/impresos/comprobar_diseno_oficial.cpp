@@ -1,6 +1,7 @@
 #include "comprobar_impreso.h"
 
-#include <QFile>
+#include "tablas/tablas_consulta.h"
+
 #include <QMap>
 #include <QRegularExpression>
 #include <QSet>
@@ -23,47 +24,15 @@ struct CampoOficial {
     QString contenido;
 };
 
-// A CSV line with quoted fields ("" inside quotes is one quote).
-QStringList PartirCsv(const QString& linea) {
-    QStringList partes;
-    QString actual;
-    bool comillas = false;
-    for (qsizetype i = 0; i < linea.size(); ++i) {
-        const QChar c = linea[i];
-        if (comillas) {
-            if (c == u'"' && i + 1 < linea.size() && linea[i + 1] == u'"') {
-                actual += u'"';
-                ++i;
-            } else if (c == u'"') {
-                comillas = false;
-            } else {
-                actual += c;
-            }
-        } else if (c == u'"') {
-            comillas = true;
-        } else if (c == u',') {
-            partes << actual;
-            actual.clear();
-        } else {
-            actual += c;
-        }
-    }
-    partes << actual;
-    return partes;
-}
-
+// A page of the design as transcribed: model,record,seq,level,pos,len,end,type,box,description,
+// content. Nothing when it cannot be read.
 QList<CampoOficial> LeerPaginaOficial(const QString& ruta) {
     QList<CampoOficial> campos;
-    QFile f(ruta);
-    if (!f.open(QIODevice::ReadOnly))
-        return campos;
-    const QStringList lineas = QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
-    for (int i = 1; i < lineas.size(); ++i) {
-        // model,record,seq,level,pos,len,end,type,box,description,content
-        const QStringList p = PartirCsv(lineas[i].trimmed());
-        if (p.size() < 10)
-            continue;
-        campos.append({p[4].toInt(), p[5].toInt(), p[7].trimmed(), p[9], p.value(10)});
+    try {
+        for (const QStringList& p : LeerCsv(ruta).filas)
+            campos.append({p[4].toInt(), p[5].toInt(), p[7].trimmed(), p[9], p.value(10)});
+    } catch (const ErrorTablas&) {
+        campos.clear();
     }
     return campos;
 }

@@ -5,15 +5,14 @@
 // of a form is which official box), to read written files back field by field.
 
 #include "apoyo/apoyo.h"
+#include "tablas/tablas_consulta.h"
 
 #include <QFile>
 #include <QMap>
 #include <QRegularExpression>
-#include <QTextStream>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <optional>
-
 
 struct CampoOficial {
     int pos = 0;
@@ -24,46 +23,11 @@ struct CampoOficial {
     QString contenido;
 };
 
-inline QStringList PartirCsv(const QString& linea) {
-    QStringList campos;
-    QString actual;
-    bool comillas = false;
-    for (qsizetype i = 0; i < linea.size(); ++i) {
-        const QChar c = linea[i];
-        if (comillas) {
-            if (c == u'"' && i + 1 < linea.size() && linea[i + 1] == u'"') {
-                actual += u'"';
-                ++i;
-            } else if (c == u'"') {
-                comillas = false;
-            } else {
-                actual += c;
-            }
-        } else if (c == u'"') {
-            comillas = true;
-        } else if (c == u',') {
-            campos.append(actual);
-            actual.clear();
-        } else {
-            actual += c;
-        }
-    }
-    campos.append(actual);
-    return campos;
-}
-
 // The fields of one record of the design (level 0 rows), in order.
 inline QList<CampoOficial> LeerRegistroOficial(const QString& nombre) {
-    QFile f(Fixture(QStringLiteral("forms/aeat/") + nombre));
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << nombre.toStdString();
-    QTextStream in(&f);
-    in.readLine();
     QList<CampoOficial> campos;
-    while (!in.atEnd()) {
-        const QStringList c = PartirCsv(in.readLine());
-        if (c.size() < 11 || c[3] != u"0") continue;
-        campos.append({c[4].toInt(), c[5].toInt(), c[7], c[8], c[9], c[10]});
-    }
+    for (const QStringList& c : LeerCsv(Fixture(QStringLiteral("forms/aeat/") + nombre)).filas)
+        if (c[3] == u"0") campos.append({c[4].toInt(), c[5].toInt(), c[7], c[8], c[9], c[10]});
     return campos;
 }
 
