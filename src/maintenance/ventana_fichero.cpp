@@ -293,3 +293,8 @@ void VentanaFichero::paintEvent(QPaintEvent* evento) {
     p.drawText(QPoint(TwipsAPixeles(60), height() - TwipsAPixeles(230) + fontMetrics().ascent()),
                property("NombreFirma").toString());
 }
+
+void VentanaFichero::AlCambiarCampos(const std::function<void(int)>& cambio) {
+    for (auto it = campos_.cbegin(); it != campos_.cend(); ++it)
+        connect(it.value(), &QLineEdit::textChanged, this, [cambio, i = it.key()] { cambio(i); });
+}

@@ -7,6 +7,7 @@
 #include <QMap>
 #include <QWidget>
 #include <array>
+#include <functional>
 
 class QCheckBox;
 class QFrame;
@@ -58,6 +59,8 @@ public:
     void descargar() override;
 
 protected:
+    // Hands every change of a field's text to cambio, with the field's index.
+    void AlCambiarCampos(const std::function<void(int)>& cambio);
     bool eventFilter(QObject* objeto, QEvent* evento) override;
     void closeEvent(QCloseEvent* evento) override;
     void paintEvent(QPaintEvent* evento) override;

@@ -92,9 +92,7 @@ Directa::Directa(const QString& codigo, QWidget* padre)
                       {56, "Rdto. neto"}},
                      padre) {
     imBrw_ = CrearBotonConsulta(this, QStringLiteral("Consultar epígrafes (Ctrl+L)"));
-    for (int i = 0; i < kCamposDirecta; ++i)
-        if (QLineEdit* campo = Cmp(i))
-            QObject::connect(campo, &QLineEdit::textChanged, this, [this, i] { cambioCampo(i); });
+    AlCambiarCampos([this](int i) { cambioCampo(i); });
 }
 
 bool Directa::abrir() {

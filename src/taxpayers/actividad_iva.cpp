@@ -75,9 +75,7 @@ ActividadIva::ActividadIva(Impuesto impuesto, const QString& codigo, QWidget* pa
     PonerTag(LbVub(), QStringLiteral("1"));
     imBrw_ = new BotonEpigrafe(this);
     imBrw_->installEventFilter(this);
-    for (int i = 0; i < kCamposIva; ++i)
-        if (QLineEdit* campo = Cmp(i))
-            connect(campo, &QLineEdit::textChanged, this, [this, i] { campoCambiado(i); });
+    AlCambiarCampos([this](int i) { campoCambiado(i); });
 }
 
 bool ActividadIva::abrir() {

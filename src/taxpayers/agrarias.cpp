@@ -34,9 +34,7 @@ Agrarias::Agrarias(const QString& codigo, QWidget* padre)
     for (int i = kAgrReduccion1; i < kAgrReduccion1 + 4; ++i)
         if (QLineEdit* c = Cmp(i))
             c->setEnabled(false);
-    for (int i = 0; i < kCamposAgrarias; ++i)
-        if (QLineEdit* campo = Cmp(i))
-            connect(campo, &QLineEdit::textChanged, this, [this, i] { campoCambiado(i); });
+    AlCambiarCampos([this](int i) { campoCambiado(i); });
 }
 
 bool Agrarias::abrir() {

@@ -78,9 +78,7 @@ BInversion::BInversion(const QString& codigo, QWidget* padre)
                       {32, "Diciembre"}},
                      padre) {
     imBrw_ = CrearBotonConsulta(this, QStringLiteral("Consultar proveedores (Ctrl+L)"));
-    for (int i = 0; i < kCamposBInversion; ++i)
-        if (QLineEdit* campo = Cmp(i))
-            QObject::connect(campo, &QLineEdit::textChanged, this, [this, i] { cambioCampo(i); });
+    AlCambiarCampos([this](int i) { cambioCampo(i); });
 }
 
 BInversion::~BInversion() {

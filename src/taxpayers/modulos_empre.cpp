@@ -168,9 +168,7 @@ ModulosEmpre::ModulosEmpre(const QString& codigo, QWidget* padre)
     imBrw_->hide();
     imBrw_->installEventFilter(this);
 
-    for (int i = 0; i < kCamposModulosEmpre; ++i)
-        if (QLineEdit* campo = Cmp(i))
-            QObject::connect(campo, &QLineEdit::textChanged, this, [this, i] { cambioCampo(i); });
+    AlCambiarCampos([this](int i) { cambioCampo(i); });
     DatosPrevios = DatosPreviosIniciales();
 }
 
