@@ -52,20 +52,7 @@ protected:
             clientes_ << AltaCliPro(DbDatos, kCodigoMov, QStringLiteral("N%1").arg(i), QStringLiteral("No"));
     }
     // Every total the run writes.
-    QStringList Totales() {
-        QStringList r;
-        for (const char* sql : {"SELECT * FROM ClientesProveedores WHERE Codigo = ? ORDER BY Contador",
-                                "SELECT * FROM [Actividades Directas] WHERE Codigo = ? ORDER BY Contador"})
-            DbDatos.recorrerFilas(QString::fromLatin1(sql), {kCodigoMov}, [&](const QVector<QVariant>& f) {
-                QStringList celdas;
-                for (const QVariant& v : f)
-                    celdas << (v.metaType() == QMetaType::fromType<Importe>() ? v.value<Importe>().texto()
-                                                                               : v.toString());
-                r << celdas.join(u'|');
-                return true;
-            });
-        return r;
-    }
+    QStringList Totales() { return Filas({"ClientesProveedores", "[Actividades Directas]"}); }
     PeticionAcumulacion Peticion() const {
         PeticionAcumulacion p;
         p.codigo = kCodigoMov;

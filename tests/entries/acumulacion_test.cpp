@@ -82,23 +82,7 @@ protected:
     }
 
     // Every total of the taxpayer's rows, to compare runs.
-    QStringList Instantanea() {
-        QStringList r;
-        for (const char* sql :
-             {"SELECT * FROM ClientesProveedores WHERE Codigo = ? ORDER BY Contador",
-              "SELECT * FROM [Actividades Directas] WHERE Codigo = ? ORDER BY Contador",
-              "SELECT * FROM Iva WHERE Codigo = ? ORDER BY Contador",
-              "SELECT * FROM Movimientos WHERE Codigo = ? ORDER BY Contador"})
-            DbDatos.recorrerFilas(QString::fromLatin1(sql), {kCodigoMov}, [&](const QVector<QVariant>& f) {
-                QStringList celdas;
-                for (const QVariant& v : f)
-                    celdas << (v.metaType() == QMetaType::fromType<Importe>() ? v.value<Importe>().texto()
-                                                                               : v.toString());
-                r << celdas.join(u'|');
-                return true;
-            });
-        return r;
-    }
+    QStringList Instantanea() { return Filas({"ClientesProveedores", "[Actividades Directas]", "Iva", "Movimientos"}); }
 
     qint64 ActividadIvaNueva(const char* tipo, const char* regimen, double indice, const char* pct) {
         DbDatos.execute(QStringLiteral("INSERT INTO Iva (Codigo, Epigrafe, Descripcion, TipoActividad, "

@@ -81,6 +81,24 @@ protected:
     }
     static Importe Euros(const char* texto) { return *Importe::desdeTexto(QString::fromLatin1(texto)); }
 
+    // Every row of those tables for the taxpayer, in counter order, each as its values joined.
+    QStringList Filas(std::initializer_list<const char*> tablas) {
+        QStringList r;
+        for (const char* tabla : tablas)
+            DbDatos.recorrerFilas(QStringLiteral("SELECT * FROM %1 WHERE Codigo = ? ORDER BY Contador")
+                                      .arg(QString::fromLatin1(tabla)),
+                                  {kCodigoMov}, [&](const QVector<QVariant>& f) {
+                                      QStringList celdas;
+                                      for (const QVariant& v : f)
+                                          celdas << (v.metaType() == QMetaType::fromType<Importe>()
+                                                         ? v.value<Importe>().texto()
+                                                         : v.toString());
+                                      r << celdas.join(u'|');
+                                      return true;
+                                  });
+        return r;
+    }
+
     // A complete income entry of 121,00 at 21 % for the activity, as the window hands it over.
     CamposMov Entrada() const {
         CamposMov c;
