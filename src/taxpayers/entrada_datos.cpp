@@ -31,6 +31,7 @@
 #include "platform/ui/pagina_web.h"
 #include "platform/ui/puntero.h"
 #include "taxpayers/carpetas_contribuyente.h"
+#include "taxpayers/espera_ventana.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -57,32 +58,6 @@ bool CampoConLista(int indice) {
     return indice == 13 || indice == 16 || indice == 26 || indice == 28 || indice == 31 ||
            indice == 39;
 }
-
-// Waits, letting events run, until the window is hidden or gone.
-class EsperaCierre : public QObject {
-public:
-    explicit EsperaCierre(QWidget* ventana) : ventana_(ventana) {
-        ventana->installEventFilter(this);
-        connect(ventana, &QObject::destroyed, &bucle_, &QEventLoop::quit);
-    }
-    void esperar() {
-        if (ventana_ && ventana_->isVisible())
-            bucle_.exec();
-        if (ventana_)
-            ventana_->removeEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* evento) override {
-        if (evento->type() == QEvent::Hide)
-            bucle_.quit();
-        return false;
-    }
-
-private:
-    QPointer<QWidget> ventana_;
-    QEventLoop bucle_;
-};
 
 QString Texto(const QLineEdit* campo) {
     return campo ? campo->text() : QString();
@@ -653,7 +628,7 @@ void EntradaDatos::AbrirCarpetaContribuyente() {
         QPointer<QWidget> ventana = AbrirCarpeta(carpeta, Texto(Cmp(0)), clave);
         if (!ventana)
             continue;
-        EsperaCierre(ventana).esperar();
+        EsperarVentanaCerrada(ventana);
         if (ventana && ventana->testAttribute(Qt::WA_DeleteOnClose) == false)
             ventana->deleteLater();
     }
@@ -899,6 +874,6 @@ void RegistrarVentanaContribuyente() {
         ventana.HelpContextID = apertura.carpeta;
         ventana.show();
         if (ventana.iniciar())
-            EsperaCierre(&ventana).esperar();
+            EsperarVentanaCerrada(&ventana);
     });
 }
