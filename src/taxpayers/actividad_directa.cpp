@@ -201,11 +201,8 @@ bool Directa::eventFilter(QObject* objeto, QEvent* evento) {
             // activities; an agricultural one has none.
             const int tipo = TipoActividadNum(Cmp(kDirTipoActividad)->text());
             if (indice == 1 && tipo != kDirTipoAgrario) {
-                const QRect g = campo->geometry();
-                imBrw_->setGeometry(g.right() + 4, g.top(), imBrw_->width(), g.height());
                 PonerTag(imBrw_, QStringLiteral("1"));
-                imBrw_->show();
-                imBrw_->raise();
+                MostrarBotonConsulta(imBrw_, campo);
             } else {
                 PonerTag(imBrw_, QStringLiteral("0"));
                 imBrw_->hide();

@@ -182,11 +182,8 @@ bool BInversion::eventFilter(QObject* objeto, QEvent* evento) {
         const int indice = IndiceControl(campo);
         if (evento->type() == QEvent::FocusIn) {
             if (indice == kBiNifProveedor) {
-                const QRect g = campo->geometry();
-                imBrw_->setGeometry(g.right() + 4, g.top(), imBrw_->width(), g.height());
                 PonerTag(imBrw_, QString::number(indice));
-                imBrw_->show();
-                imBrw_->raise();
+                MostrarBotonConsulta(imBrw_, campo);
             } else {
                 imBrw_->hide();
             }

@@ -23,6 +23,14 @@ inline QLabel* CrearBotonConsulta(QWidget* ventana, const QString& ayuda) {
     return boton;
 }
 
+// Shows the lookup image just right of its field, level with it and above the card.
+inline void MostrarBotonConsulta(QLabel* boton, const QWidget* campo) {
+    const QRect g = campo->geometry();
+    boton->setGeometry(g.right() + 4, g.top(), boton->width(), g.height());
+    boton->show();
+    boton->raise();
+}
+
 // An event of the lookup image, as the card's event filter gets it: a left click runs consultar
 // and is taken; any other goes on to the image.
 template <class Consultar>
@@ -49,9 +57,6 @@ public:
             hide();
             return;
         }
-        const QRect g = epigrafe->geometry();
-        setGeometry(g.right() + 4, g.top(), width(), g.height());
-        show();
-        raise();
+        MostrarBotonConsulta(this, epigrafe);
     }
 };

@@ -11,6 +11,7 @@
 #include "platform/ui/dialogos.h"
 #include "platform/ui/puntero.h"
 #include "platform/report/vista_previa.h"
+#include "taxpayers/boton_epigrafe.h"
 #include "taxpayers/carpetas_contribuyente.h"
 #include "taxpayers/detalle_modulos.h"
 #include "taxpayers/indices_modulos.h"
@@ -406,11 +407,8 @@ void ModulosEmpre::entrarCampo(int indice) {
         imBrw_->hide();
         return;
     }
-    const QRect g = Cmp(kEpigrafe)->geometry();
-    imBrw_->setGeometry(g.right() + 4, g.top(), imBrw_->width(), g.height());
     PonerTag(imBrw_, QStringLiteral("0"));
-    imBrw_->show();
-    imBrw_->raise();
+    MostrarBotonConsulta(imBrw_, Cmp(kEpigrafe));
 }
 
 bool ModulosEmpre::eventFilter(QObject* objeto, QEvent* evento) {
