@@ -9,6 +9,7 @@
 #include "forms/import/paso_importacion.h"
 #include "platform/db/base_datos.h"
 #include "platform/db/espacio_trabajo.h"
+#include "platform/report/fila.h"
 #include "platform/text/cantidad_exacta.h"
 #include "platform/ui/dialogos.h"
 
@@ -18,12 +19,6 @@
 namespace {
 
 using Sumas303 = std::array<Importe, 66>; // 1 to 65
-
-Importe Dinero(const QVariant& v) {
-    if (v.metaType() == QMetaType::fromType<Importe>()) return v.value<Importe>();
-    return v.isValid() && !v.isNull() ? Importe::desdeDouble(v.toDouble()).value_or(Importe())
-                                      : Importe();
-}
 
 constexpr Importe Tanto(int64_t diezmilesimas) {
     return Importe::desdeDiezmilesimas(diezmilesimas);
@@ -269,11 +264,11 @@ void Importar303(ImpresoCargado& impreso, const ImportacionImpreso& datos,
                     g.clase = f[2].toString();
                     g.marcada = f[k].toString() == u"Sí";
                     g.negativa = f[k + 1].isValid() && !f[k + 1].isNull() && f[k + 1].toBool();
-                    g.porcentaje = Dinero(f[k + 2]);
-                    g.equivalencia = Dinero(f[k + 3]);
-                    g.base = Dinero(f[v]);
-                    g.cuota = Dinero(f[v + 1]);
-                    g.recargo = Dinero(f[v + 2]);
+                    g.porcentaje = Informes::ImporteDeValor(f[k + 2]);
+                    g.equivalencia = Informes::ImporteDeValor(f[k + 3]);
+                    g.base = Informes::ImporteDeValor(f[v]);
+                    g.cuota = Informes::ImporteDeValor(f[v + 1]);
+                    g.recargo = Informes::ImporteDeValor(f[v + 2]);
                     grupos << g;
                 }
                 return true;

@@ -6,6 +6,7 @@
 #include "platform/db/base_datos.h"
 #include "platform/db/constantes_dao.h"
 #include "platform/db/recordset.h"
+#include "platform/report/fila.h"
 #include "platform/text/cantidad_exacta.h"
 
 #include <array>
@@ -15,10 +16,7 @@ namespace {
 constexpr int kFilasRs = 74;
 
 Importe DineroIva(const Recordset& rs, const QString& campo) {
-    const QVariant v = rs.value(campo);
-    if (v.metaType() == QMetaType::fromType<Importe>()) return v.value<Importe>();
-    return v.isValid() && !v.isNull() ? Importe::desdeDouble(v.toDouble()).value_or(Importe())
-                                      : Importe();
+    return Informes::ImporteDeValor(rs.value(campo));
 }
 
 QString TextoIva(const Recordset& rs, const QString& campo) {
@@ -265,8 +263,7 @@ void ImportarInformacionAnual(CasillasImportacion& c, BaseDatos& db, const QStri
                            "TipoIG = 'I'"),
             {codigo}, [&](const QVector<QVariant>& f) {
                 for (const QVariant& v : f)
-                    if (v.metaType() == QMetaType::fromType<Importe>())
-                        simplificado += v.value<Importe>();
+                    simplificado += Informes::ImporteDeValor(v);
                 return false;
             });
         c.numero(4, 82, c.valor(4, 82) + simplificado.aDouble());
@@ -295,8 +292,7 @@ std::optional<Importe> AcumularIvaDevengado303(BaseDatos& db, const QString& cod
                     if (f[0].toLongLong() > 0) {
                         Importe suma;
                         for (int n = 1; n <= 3; ++n)
-                            if (f[n].metaType() == QMetaType::fromType<Importe>())
-                                suma += f[n].value<Importe>();
+                            suma += Informes::ImporteDeValor(f[n]);
                         total = suma;
                     }
                     return false;
