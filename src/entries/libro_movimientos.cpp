@@ -4,6 +4,7 @@
 #include "maintenance/conversion_campo.h"
 #include "platform/error_sistema.h"
 #include "platform/db/constantes_dao.h"
+#include "platform/db/errores_jet.h"
 
 using namespace CampoMov;
 
@@ -316,11 +317,24 @@ qint64 AltaCliPro(BaseDatos& db, const QString& codigo, const QString& nif,
 }
 
 MovimientoGrabado GrabarMovimiento(BaseDatos& db, const CamposMov& campos, qint64 numeroActividad,
-                                   std::optional<qint64> contador, const Datos340& d340) {
+                                   std::optional<qint64> contador, const Datos340& d340,
+                                   const RegistroLeido& leido) {
     return EnTransaccion([&] {
         MovimientoGrabado g;
         CamposMov c = campos;
         const QString codigo = c[Codigo].trimmed();
+        if (contador) {
+            // Another copy of the program may have changed or deleted it since it was shown.
+            const std::optional<QVariantMap> guardada = LeerMovimiento(db, codigo, *contador);
+            if (!guardada)
+                throw ErrorJet(ErroresJet::RegistroEliminado);
+            g.fila = RegistroLeido(*guardada);
+            if (!leido.vacio() && !(g.fila == leido)) {
+                g.contador = *contador;
+                g.grabado = false;
+                return g;
+            }
+        }
         if (const auto cp = BuscarCliPro(db, codigo, c[Nif], EnteroDe(c[ContadorCliPro]))) {
             QString sets;
             QVariantList valores;
@@ -391,6 +405,8 @@ MovimientoGrabado GrabarMovimiento(BaseDatos& db, const CamposMov& campos, qint6
                 {codigo}, TipoRecordset::Snapshot);
             g.contador = rs.value(0).toLongLong();
         }
+        // What a later save of the same entry compares with.
+        g.fila = RegistroLeido(LeerMovimiento(db, codigo, g.contador).value_or(QVariantMap()));
         return g;
     });
 }

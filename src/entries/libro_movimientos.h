@@ -1,6 +1,7 @@
 #pragma once
 
 #include "entries/campos_movimiento.h"
+#include "maintenance/registro_leido.h"
 
 #include <QString>
 #include <QVariant>
@@ -112,6 +113,11 @@ qint64 AltaCliPro(BaseDatos& db, const QString& codigo, const QString& nif,
 struct MovimientoGrabado {
     qint64 contador = 0;        // the entry's row
     qint64 contadorCliPro = 0;  // its client or supplier, 0 when none was found
+    // False when the stored entry was no longer the one shown: nothing was written.
+    bool grabado = true;
+    // The entry's row as stored now: as this save left it, or as somebody else left it when
+    // nothing was written.
+    RegistroLeido fila;
 };
 
 // Stores the entry in one transaction: the client or supplier row it names (found by counter,
@@ -119,10 +125,15 @@ struct MovimientoGrabado {
 // (contador nothing) or written over its row. A failure leaves the database as it was and raises
 // the engine's error.
 //
+// An entry written over its row is first read inside the transaction: a row that is gone raises
+// 3167 (the record deleted); one that differs from leido, the row as it was shown (when given),
+// writes nothing and answers grabado false.
+//
 // The client or supplier row takes only the fields that hold text: a stored name or address is
 // never blanked by an entry whose client fields were not filled.
 MovimientoGrabado GrabarMovimiento(BaseDatos& db, const CamposMov& campos, qint64 numeroActividad,
-                                   std::optional<qint64> contador, const Datos340& d340);
+                                   std::optional<qint64> contador, const Datos340& d340,
+                                   const RegistroLeido& leido = RegistroLeido());
 
 void EliminarMovimiento(BaseDatos& db, const QString& codigo, qint64 contador);
 

@@ -848,6 +848,7 @@ bool Movimientos::cargarMovimiento(qint64 contador) {
     contador_ = contador;
     existente_ = true;
     const QVariantMap& f = **fila;
+    leido_ = RegistroLeido(f);
     numAdq_ = f.value(QStringLiteral("NumAdqIntracomunitaria")).toLongLong();
     const CamposMov c = CamposDeFila(f);
     for (int i = 0; i < kCamposMov; ++i) {
@@ -1111,7 +1112,9 @@ bool Movimientos::regGrabarMov(bool conceptos, bool listado) {
             return false;
         }
     }
-    const bool anadir = !existente_ || listaMov_.contar() == 0;
+    // A stored entry is written over its row, never added again: when somebody else deleted it
+    // meanwhile, the save says so instead.
+    const bool anadir = !existente_;
     if (anadir && !c[FechaFactura].trimmed().isEmpty()) {
         const auto duplicado = ConReintento(kNombreVentana, QStringLiteral("RegGrabarMov"), QString(), [&] {
             return ExisteDuplicadoMov(DbDatos, c[Codigo].trimmed(), LetraActividad(c[TipoActividad]),
@@ -1136,13 +1139,23 @@ bool Movimientos::regGrabarMov(bool conceptos, bool listado) {
         }
     }
     MovimientoGrabado g;
-    try {
-        g = GrabarMovimiento(DbDatos, c, numeroActividad_,
-                             anadir ? std::nullopt : std::optional<qint64>(contador_), datos340_);
-    } catch (const ErrorSistema& e) {
-        TratarError(kNombreVentana, QStringLiteral("RegGrabarMov"), e);
-        return false;
+    for (;;) {
+        try {
+            g = GrabarMovimiento(DbDatos, c, numeroActividad_,
+                                 anadir ? std::nullopt : std::optional<qint64>(contador_), datos340_,
+                                 anadir ? RegistroLeido() : leido_);
+        } catch (const ErrorSistema& e) {
+            TratarError(kNombreVentana, QStringLiteral("RegGrabarMov"), e);
+            return false;
+        }
+        if (g.grabado)
+            break;
+        // Another copy changed the entry: No keeps everything typed, for the user to copy.
+        if (!SustituirCambiosDeOtroUsuario())
+            return false;
+        leido_ = g.fila;
     }
+    leido_ = g.fila;
     ultimoMovimiento_ = c;
     datos340_ = Datos340();
     if (CodigoListaMov(TipoIG, c[TipoIG]) == u"G" &&

@@ -130,6 +130,8 @@ private:
     bool cerrando_ = false;
     // The activity's entries.
     ListaMovimientos listaMov_;
+    // The stored entry shown, as it was read or as this window last stored it.
+    RegistroLeido leido_;
     Datos340 datos340_;
 };
 

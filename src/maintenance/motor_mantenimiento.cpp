@@ -271,6 +271,11 @@ void RegPresentar(VentanaRegistro& ventana, Recordset& rs) {
         }
     }
     PonerTag(vub, QStringLiteral("1"));
+    try {
+        ventana.registroLeido = RegistroLeido::DeRecordset(rs);
+    } catch (const ErrorSistema&) {
+        ventana.registroLeido = RegistroLeido();
+    }
 
     const QString nombre = ventana.nombre();
     const auto valor = [&rs](const QString& columna) {
@@ -616,7 +621,23 @@ bool RegGrabar(VentanaRegistro& ventana, Recordset* rs) {
     PunteroEspera espera;
     const int nivel = Espacio().transactionLevel();
     const auto paso = [&](auto&& accion) { return Paso(procedimiento, tabla, accion); };
-    bool correcto = paso([] { Espacio().beginTrans(); }) && paso([rs] { rs->edit(); });
+    bool correcto = false;
+    for (;;) {
+        correcto = paso([] { Espacio().beginTrans(); }) && paso([rs] { rs->edit(); });
+        if (!correcto || ventana.registroLeido.vacio())
+            break;
+        // Edit read the stored row inside the transaction: is it still the one shown?
+        RegistroLeido guardado;
+        correcto = paso([&] { guardado = RegistroLeido::DeRecordset(*rs); });
+        if (!correcto || guardado == ventana.registroLeido)
+            break;
+        // Rolled back first, so that no other copy waits on this one while the user answers.
+        Deshacer(*rs, nivel);
+        if (!SustituirCambiosDeOtroUsuario())
+            return false;
+        ventana.registroLeido = std::move(guardado);
+    }
+    RegistroLeido grabado;
     if (correcto) {
         for (int i = 0; i <= VentanaCampos::kUltimoCampo; ++i)
             CampoToFichero(ventana.Cmp(i), *rs);
@@ -631,7 +652,8 @@ bool RegGrabar(VentanaRegistro& ventana, Recordset* rs) {
             correcto = paso([&] { GrabarDatosPrevios(ventana, *rs); });
         }
         correcto = correcto && paso([rs] { IniCamposRegistro(*rs); }) &&
-                   paso([rs] { rs->update(); });
+                   paso([rs] { rs->update(); }) &&
+                   paso([&] { grabado = RegistroLeido::DeRecordset(*rs); });
         if (correcto)
             EnfocarUltimoCampo(ventana);
         correcto = correcto && paso([] { Espacio().commitTrans(); });
@@ -641,6 +663,8 @@ bool RegGrabar(VentanaRegistro& ventana, Recordset* rs) {
         Deshacer(*rs, nivel);
         return false;
     }
+    // A second save of this copy compares with what it stored itself.
+    ventana.registroLeido = std::move(grabado);
     PonerTag(ventana.LbOp(1), QString());
     for (int i = 0; i <= VentanaCampos::kUltimoCampo; ++i)
         if (QLineEdit* campo = ventana.Cmp(i); campo && campo->hasFocus())

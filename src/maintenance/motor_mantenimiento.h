@@ -53,7 +53,9 @@ void AbrirCalculadora();
 
 // Validates and writes the shown record back to its row in one transaction. True when written,
 // or when there was nothing to write; false when a rule failed or the write was rolled back.
-// The change mark is cleared only once the row is stored.
+// When the stored row is no longer the one shown (another copy of the program changed it), the
+// user chooses whether to write over it; false when not. The change mark is cleared only once
+// the row is stored.
 bool RegGrabar(VentanaRegistro& ventana, Recordset* rs);
 // Asks, then deletes the shown row (an income-tax activity with its entries, in one
 // transaction). True when the window stays open; false when no row is left or it failed.

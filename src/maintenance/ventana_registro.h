@@ -1,6 +1,7 @@
 #pragma once
 
 #include "maintenance/brw_llamada.h"
+#include "maintenance/registro_leido.h"
 #include "maintenance/ventana_mantenimiento_base.h"
 
 #include <QString>
@@ -44,6 +45,9 @@ public:
 
     // The objective-estimation card's previous data (AnoInicioActividad ... NumeroBateas).
     QStringList DatosPrevios;
+    // The shown record as it was read, or as this window last stored it: the save finds by it
+    // whether another copy of the program changed the row meanwhile.
+    RegistroLeido registroLeido;
 
     bool hayRegistros() override;
     bool regGrabar() override;

@@ -5,8 +5,10 @@
 #include "taxpayers/datos_contribuyente.h"
 
 #include "core/globales.h"
+#include "core/otra_copia.h"
 #include "maintenance/brw_mnt.h"
 #include "maintenance/ventana_registro.h"
+#include "platform/db/errores_jet.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -355,6 +357,80 @@ TEST_F(VentanaMovimientos, GrabarParaListadosYLuegoGrabarNoDuplica) {
     ASSERT_EQ(Contadores().size(), 1);
     EXPECT_EQ(Columna(Contadores().first(), "Comentario").toString(), QStringLiteral("segunda vez"));
     EXPECT_TRUE(guion.agotado());
+}
+
+// Another copy of the program changes the entry shown: the save asks. No writes nothing and
+// keeps what was typed; Yes writes the window's entry over the other copy's. This copy's own
+// saves of the entry, one after another, ask nothing.
+TEST_F(VentanaMovimientos, OtraCopiaCambiaLaEntradaYGrabarPregunta) {
+    const QString pregunta =
+        QStringLiteral("Otro usuario ha modificado este registro. ¿Desea sustituir sus cambios?");
+    ConConcepto();
+    const qint64 c = GrabarMovimiento(DbDatos, Entrada(), actividad, std::nullopt, Datos340()).contador;
+    Movimientos::AbrirListados() = [](Movimientos&) {};
+    auto v = Abrir();
+    HastaNuevaEntrada(*v);
+    Tecla(Qt::Key_F5);
+    ASSERT_EQ(v->contadorActual(), c);
+    v->Cmp(27)->setFocus();
+    EscribirEnFoco(QStringLiteral("tecleado"));
+    OtraCopia otra;
+    otra.datos(QStringLiteral("UPDATE Movimientos SET Comentario = ?, Concepto = ? WHERE Contador = ?"),
+               {QStringLiteral("de la otra copia"), QStringLiteral("Cobros"), c});
+
+    guion.responder(Respuesta::No, pregunta);
+    Tecla(Qt::Key_G, Qt::ControlModifier);
+    ASSERT_FALSE(guion.mostrados().isEmpty());
+    EXPECT_EQ(guion.mostrados().last().texto, pregunta);
+    EXPECT_EQ(guion.mostrados().last().titulo, QStringLiteral("Información"));
+    EXPECT_EQ(guion.mostrados().last().estilo, Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta);
+    EXPECT_EQ(Columna(c, "Comentario").toString(), QStringLiteral("de la otra copia"));
+    EXPECT_EQ(Columna(c, "Concepto").toString(), QStringLiteral("Cobros"));
+    EXPECT_EQ(v->Cmp(27)->text(), QStringLiteral("tecleado"));
+    EXPECT_EQ(v->Cmp(8)->text(), QStringLiteral("Ventas"));
+    EXPECT_EQ(v->contadorActual(), c);
+    EXPECT_TRUE(v->sucio());
+
+    // Saved for the listings, the entry stays in the fields.
+    guion.responder(Respuesta::Si, pregunta);
+    Tecla(Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(Columna(c, "Comentario").toString(), QStringLiteral("tecleado"));
+    EXPECT_EQ(Columna(c, "Concepto").toString(), QStringLiteral("Ventas"));
+
+    v->Cmp(27)->setFocus();
+    EscribirEnFoco(QStringLiteral("segunda"));
+    Tecla(Qt::Key_F, Qt::ControlModifier);
+    v->Cmp(27)->setFocus();
+    EscribirEnFoco(QStringLiteral("tercera"));
+    Tecla(Qt::Key_G, Qt::ControlModifier);
+    Movimientos::AbrirListados() = nullptr;
+    EXPECT_EQ(Columna(c, "Comentario").toString(), QStringLiteral("tercera"));
+    EXPECT_EQ(Cuenta(), 1);
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+    EXPECT_TRUE(informador.llamadas.isEmpty());
+}
+
+// The only entry of the activity, deleted by another copy, is not added back by the save: it
+// reports the deleted record and the window keeps what was typed.
+TEST_F(VentanaMovimientos, UnaEntradaBorradaPorOtraCopiaNoSeVuelveAAnadir) {
+    ConConcepto();
+    const qint64 c = GrabarMovimiento(DbDatos, Entrada(), actividad, std::nullopt, Datos340()).contador;
+    auto v = Abrir();
+    HastaNuevaEntrada(*v);
+    Tecla(Qt::Key_F5);
+    ASSERT_EQ(v->contadorActual(), c);
+    v->Cmp(27)->setFocus();
+    EscribirEnFoco(QStringLiteral("tecleado"));
+    OtraCopia().datos(QStringLiteral("DELETE FROM Movimientos WHERE Contador = ?"), {c});
+
+    Tecla(Qt::Key_G, Qt::ControlModifier);
+    ASSERT_EQ(informador.llamadas.size(), 1);
+    EXPECT_EQ(informador.llamadas[0].procedimiento, QStringLiteral("RegGrabarMov"));
+    EXPECT_EQ(informador.llamadas[0].numero, ErroresJet::RegistroEliminado);
+    EXPECT_EQ(Cuenta(), 0);
+    EXPECT_EQ(v->Cmp(27)->text(), QStringLiteral("tecleado"));
+    EXPECT_TRUE(v->sucio());
+    EXPECT_EQ(Espacio().transactionLevel(), 0);
 }
 
 // Repeat on a stored entry starts a new one: the stored entry is never written over.

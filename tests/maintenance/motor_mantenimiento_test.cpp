@@ -2,12 +2,14 @@
 
 #include "core/bases_datos.h"
 #include "core/instalacion_prueba.h"
+#include "core/otra_copia.h"
 #include "core/propiedades_control.h"
 #include "core/imagenes_botones.h"
 #include "maintenance/diccionario_campos.h"
 #include "maintenance/formulario_mnt.h"
 #include "maintenance/ventana_fichero.h"
 #include "platform/db/constantes_dao.h"
+#include "platform/db/errores_jet.h"
 #include "platform/ui/dialogos_guion.h"
 
 #include <QApplication>
@@ -248,6 +250,60 @@ TEST_F(MotorPrueba, UnaGrabacionBloqueadaConservaLaMarca) {
     EXPECT_EQ(Valor(QStringLiteral("SELECT Apellido1 FROM Representantes WHERE Contador = ?"),
                     {qlonglong(fila)}),
               QStringLiteral("Bloqueado"));
+}
+
+// Another copy of the program changes the record shown. Every move saves it, changed or not, so
+// the move asks too: No stays on the record, Yes writes it back and moves on. Coming back shows
+// what this copy stored, and moving off asks no more.
+TEST_F(MotorPrueba, OtraCopiaCambiaLaFilaYMoverPregunta) {
+    const QString pregunta =
+        QStringLiteral("Otro usuario ha modificado este registro. ¿Desea sustituir sus cambios?");
+    const long primera = Representante(kCodigo, QStringLiteral("A1"), QStringLiteral("Uno"));
+    Representante(kCodigo, QStringLiteral("A2"), QStringLiteral("Dos"));
+    auto v = Abrir();
+    ASSERT_EQ(v->Cmp(1)->text(), QStringLiteral("Uno"));
+    const auto apellido = [&] {
+        return Valor(QStringLiteral("SELECT Apellido1 FROM Representantes WHERE Contador = ?"),
+                     {qlonglong(primera)});
+    };
+    OtraCopia().datos(QStringLiteral("UPDATE Representantes SET Apellido1 = ? WHERE Contador = ?"),
+                      {QStringLiteral("Cambiado fuera"), qlonglong(primera)});
+
+    guion.responder(Respuesta::No, pregunta);
+    Tecla(*v, Qt::Key_F7);
+    EXPECT_EQ(v->Cmp(0)->text(), QStringLiteral("A1"));
+    EXPECT_EQ(apellido(), QStringLiteral("Cambiado fuera"));
+
+    guion.responder(Respuesta::Si, pregunta);
+    Tecla(*v, Qt::Key_F7);
+    EXPECT_EQ(v->Cmp(0)->text(), QStringLiteral("A2"));
+    EXPECT_EQ(apellido(), QStringLiteral("Uno"));
+
+    Tecla(*v, Qt::Key_F6);
+    Tecla(*v, Qt::Key_F7);
+    EXPECT_EQ(v->Cmp(0)->text(), QStringLiteral("A2"));
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+    EXPECT_TRUE(informador.llamadas.isEmpty());
+}
+
+// A row the other copy deleted is not written again: the save reports the deleted record and
+// the window keeps what was typed.
+TEST_F(MotorPrueba, UnaFilaBorradaPorOtraCopiaNoVuelveAGrabarse) {
+    const long fila = Representante(kCodigo, QStringLiteral("A1"), QStringLiteral("Uno"));
+    auto v = Abrir();
+    Teclear(v->Cmp(1), QStringLiteral("Tecleado"));
+    v->Cmp(2)->setFocus();
+    OtraCopia().datos(QStringLiteral("DELETE FROM Representantes WHERE Contador = ?"),
+                      {qlonglong(fila)});
+    Tecla(*v, Qt::Key_G, Qt::ControlModifier);
+    ASSERT_EQ(informador.llamadas.size(), 1);
+    EXPECT_EQ(informador.llamadas[0].procedimiento, QStringLiteral("RegGrabar%()"));
+    EXPECT_EQ(informador.llamadas[0].numero, ErroresJet::RegistroEliminado);
+    EXPECT_EQ(Cuenta(QStringLiteral("Representantes"), kCodigo), 0);
+    EXPECT_TRUE(v->isVisible());
+    EXPECT_EQ(v->Cmp(1)->text(), QStringLiteral("Tecleado"));
+    EXPECT_EQ(Tag(v->LbOp(1)), QStringLiteral("*"));
+    EXPECT_EQ(Espacio().transactionLevel(), 0);
 }
 
 TEST_F(MotorPrueba, EliminarHastaQueNoQuedaNinguno) {

@@ -6,6 +6,7 @@
 #include "core/contribuyente_actual.h"
 #include "core/herramientas_campo.h"
 #include "core/instalacion_prueba.h"
+#include "core/otra_copia.h"
 #include "core/propiedades_control.h"
 #include "core/rutinas_tablas.h"
 #include "maintenance/motor_mantenimiento.h"
@@ -365,6 +366,60 @@ TEST_F(EntradaDatosPrueba, SociedadCivilANoPreguntaAlGrabar) {
     v.LbMnt_MouseDown(0, Qt::LeftButton);
     EXPECT_FALSE(abierto);
     EXPECT_TRUE(guion.agotado());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Another copy of the program on the same data folder
+
+const QString kOtroUsuario =
+    QStringLiteral("Otro usuario ha modificado este registro. ¿Desea sustituir sus cambios?");
+
+// The other copy changes the taxpayer shown: the save asks. No writes nothing and keeps what was
+// typed; Yes writes the window's record over the other copy's. This copy's own saves, one after
+// another, ask nothing.
+TEST_F(EntradaDatosPrueba, OtraCopiaCambiaElContribuyenteYGrabarPregunta) {
+    Contribuyente(kA1);
+    instalacion.grabarIni(QStringLiteral("UltimoCodigoRUK"), kA1);
+    auto& v = Abrir();
+    ASSERT_TRUE(abierta);
+    const auto columna = [](const char* nombre) {
+        return Valor(DbGeneral,
+                     QStringLiteral("SELECT [%1] FROM Contribuyentes WHERE Codigo = ?")
+                         .arg(QLatin1String(nombre)),
+                     {kA1})
+            .toString();
+    };
+    Teclear(v.Cmp(1), QStringLiteral("Tecleado"));
+    v.Cmp(2)->setFocus();
+    OtraCopia otra;
+    otra.general(QStringLiteral("UPDATE Contribuyentes SET Apellido1 = ?, Telefono = ? WHERE Codigo = ?"),
+                 {QStringLiteral("De la otra copia"), QStringLiteral("911111111"), kA1});
+
+    guion.responder(Respuesta::No, kOtroUsuario);
+    v.LbOp_Click(2);
+    ASSERT_EQ(guion.mostrados().size(), 1);
+    EXPECT_EQ(guion.mostrados()[0].texto, kOtroUsuario);
+    EXPECT_EQ(guion.mostrados()[0].titulo, QStringLiteral("Información"));
+    EXPECT_EQ(guion.mostrados()[0].estilo, Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta);
+    EXPECT_EQ(columna("Apellido1"), QStringLiteral("De la otra copia"));
+    EXPECT_EQ(columna("Telefono"), QStringLiteral("911111111"));
+    EXPECT_EQ(v.Cmp(1)->text(), QStringLiteral("Tecleado"));
+    EXPECT_EQ(Tag(v.LbOp(1)), QStringLiteral("*"));
+    EXPECT_EQ(Espacio().transactionLevel(), 0);
+
+    guion.responder(Respuesta::Si, kOtroUsuario);
+    v.LbOp_Click(2);
+    EXPECT_EQ(columna("Apellido1"), QStringLiteral("Tecleado"));
+    EXPECT_EQ(columna("Telefono").trimmed(), v.Cmp(4)->text().trimmed());
+    EXPECT_EQ(Tag(v.LbOp(1)), QString());
+
+    Teclear(v.Cmp(1), QStringLiteral("Otra vez"));
+    v.Cmp(2)->setFocus();
+    v.LbOp_Click(2);
+    v.LbOp_Click(2);
+    EXPECT_EQ(columna("Apellido1"), QStringLiteral("Otra vez"));
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+    EXPECT_TRUE(informador.llamadas.isEmpty()) << Llamadas();
 }
 
 // ---------------------------------------------------------------------------------------------
