@@ -1,3 +1,4 @@
+#include "core/aplicacion_guardada.h"
 #include "core/calculadora.h"
 #include "core/favoritos.h"
 #include "core/herramientas_campo.h"
@@ -31,7 +32,8 @@
 #include <QIcon>
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    // An error that escapes a window's handler is reported; the program goes on.
+    AplicacionGuardada app(argc, argv);
     CargarTraduccionesQt(app);
     QApplication::setApplicationName(QStringLiteral("Ruk2016"));
     QApplication::setWindowIcon(QIcon(VubSalir::ImApli(64)));

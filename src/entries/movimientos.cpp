@@ -81,6 +81,22 @@ ColumnaBrw Columna(const QString& campo, const QString& cabecera, int ancho,
 // The amounts and rates whose last shown value a change is measured against.
 constexpr int kImportes[] = {20, 21, 28, 29, 30, 31, 32, 36, 37, 38, 39, 40, 44, 45, 46, 47, 48, 56};
 
+// The taxpayer's concepts; a read given up leaves every group empty.
+ConceptosMov LeerConceptosConReintento(const QString& codigo) {
+    return ConReintento(kNombreVentana, QStringLiteral("LLegirConceptos"), QString(),
+                        [&] { return LeerConceptosMov(DbDatos, codigo); })
+        .value_or(ConceptosMov{});
+}
+
+// A client or supplier of the taxpayer, by counter or, when it is 0, by NIF. Nothing when the
+// read was given up; an empty answer when there is no such row.
+std::optional<std::optional<ClienteProveedor>> BuscarCliProConReintento(const QString& codigo,
+                                                                        const QString& nif,
+                                                                        qint64 contador) {
+    return ConReintento(kNombreVentana, QStringLiteral("ExisteNifMov"), QString(),
+                        [&] { return BuscarCliPro(DbDatos, codigo, nif, contador); });
+}
+
 } // namespace
 
 std::function<void(Movimientos&)>& Movimientos::AbrirListados() {
@@ -480,7 +496,7 @@ bool Movimientos::pasoIntro(int i) {
             Dialogos::Informacion(QStringLiteral("El código no existe."));
             return true;
         }
-        conceptos_ = LeerConceptosMov(DbDatos, codigo);
+        conceptos_ = LeerConceptosConReintento(codigo);
         QString nombre = RsContribuyentes.value(QStringLiteral("Apellido1")).toString() + u' ' +
                          RsContribuyentes.value(QStringLiteral("Apellido2")).toString();
         const QString pila = RsContribuyentes.value(QStringLiteral("Nombre")).toString();
@@ -582,7 +598,11 @@ bool Movimientos::pasoIntro(int i) {
         QString nif = texto(Nif);
         ValidarNif(nif);
         poner(Nif, nif);
-        if (buscarCliProTecleado()) {
+        const std::optional<bool> hallado = buscarCliProTecleado();
+        // A search given up stays on the NIF: offering to add it could add one that exists.
+        if (!hallado)
+            return true;
+        if (*hallado) {
             campos_[Nif]->setEnabled(true);
             campos_[Total]->setEnabled(true);
             enfocar(Total);
@@ -619,7 +639,10 @@ bool Movimientos::pasoIntro(int i) {
 // Look-ups and concepts
 
 bool Movimientos::buscarActividades() {
-    const auto elegida = BuscarActividadMov(this, texto(TipoActividad), texto(Codigo));
+    const auto elegida =
+        ConReintento(kNombreVentana, QStringLiteral("BuscarActividades"), QString(), [&] {
+            return BuscarActividadMov(this, texto(TipoActividad), texto(Codigo));
+        }).value_or(std::nullopt);
     if (!elegida)
         return false;
     numeroActividad_ = elegida->contador;
@@ -671,29 +694,33 @@ QString Movimientos::buscaBrowseMov(bool descendente) {
         .value_or(QString());
 }
 
-bool Movimientos::buscarCliProTecleado() {
+std::optional<bool> Movimientos::buscarCliProTecleado() {
     const QString codigo = texto(Codigo).trimmed();
     const QString nif = texto(Nif).trimmed();
     // A NIF typed in place of another drops the stored counter.
-    const auto porNif = BuscarCliPro(DbDatos, codigo, nif, 0);
+    const auto porNif = BuscarCliProConReintento(codigo, nif, 0);
     if (!porNif)
+        return std::nullopt;
+    if (!*porNif)
         return false;
     if (nif != nifAnterior_.trimmed())
         poner(ContadorCliPro, QStringLiteral("0"));
-    const auto cp = BuscarCliPro(DbDatos, codigo, nif, EnteroDe(texto(ContadorCliPro)));
+    const auto cp = BuscarCliProConReintento(codigo, nif, EnteroDe(texto(ContadorCliPro)));
     if (!cp)
+        return std::nullopt;
+    if (!*cp)
         return false;
-    ompleCliPro(*cp);
+    ompleCliPro(**cp);
     return true;
 }
 
 void Movimientos::rellenarCliPro() {
     for (int i = Nombre; i <= Provincia; ++i)
         poner(i, QString());
-    const auto cp = BuscarCliPro(DbDatos, texto(Codigo).trimmed(), texto(Nif),
-                                 EnteroDe(texto(ContadorCliPro)));
-    if (cp)
-        ompleCliPro(*cp);
+    const auto cp = BuscarCliProConReintento(texto(Codigo).trimmed(), texto(Nif),
+                                             EnteroDe(texto(ContadorCliPro)));
+    if (cp && *cp)
+        ompleCliPro(**cp);
 }
 
 void Movimientos::ompleCliPro(const ClienteProveedor& cp) {
@@ -864,7 +891,7 @@ bool Movimientos::cargarMovimiento(qint64 contador) {
     nifAnterior_ = texto(Nif);
     // A concept added in this session is not stored yet: reading the table again would lose it.
     if (!conceptoNuevo_)
-        conceptos_ = LeerConceptosMov(DbDatos, texto(Codigo).trimmed());
+        conceptos_ = LeerConceptosConReintento(texto(Codigo).trimmed());
     datos340_.desdeFila(f);
     return true;
 }

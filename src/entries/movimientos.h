@@ -84,7 +84,9 @@ private:
     bool cargarMovimiento(qint64 contador);
     void rellenarCliPro();
     void ompleCliPro(const ClienteProveedor& cp);
-    bool buscarCliProTecleado();
+    // Whether the typed NIF is a client or supplier of the taxpayer; nothing when the search was
+    // given up.
+    std::optional<bool> buscarCliProTecleado();
     void asignaCon();
     int listaConceptosMov();
     void elegirConcepto();

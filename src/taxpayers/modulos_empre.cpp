@@ -347,7 +347,14 @@ void ModulosEmpre::ImBrw_Click() {
 }
 
 void ModulosEmpre::CmCalInd_Click() {
-    if (!ValidarRegistro(*this))
+    bool valido = false;
+    try {
+        valido = ValidarRegistro(*this);
+    } catch (const ErrorSistema& e) {
+        // A range-checked field that holds no number: told, and the dialog stays closed.
+        TratarError(objectName(), QStringLiteral("cCmCalInd_Click()"), e);
+    }
+    if (!valido)
         return;
     PunteroEspera espera;
     ModulosEmpreIndices dialogo(*this, this);

@@ -8,12 +8,15 @@
 #include "core/bases_datos.h"
 #include "core/globales.h"
 #include "core/opciones.h"
+#include "core/presentar_error.h"
 #include "core/tratar_error.h"
 #include "platform/ini/ini.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
@@ -156,3 +159,16 @@ private:
     QTimer sondeo_;
     bool abierta_ = false;
 };
+
+// What an open error window shows: its caption, then LbMsg(0) to LbMsg(4). Closes it with
+// "&Cancelar".
+inline QStringList LeerYCerrarVentanaError(PresentarError& ventana) {
+    QStringList textos{ventana.windowTitle()};
+    for (int i = 0; i < 5; ++i) {
+        const auto* etiqueta = ventana.findChild<QLabel*>(QStringLiteral("LbMsg%1").arg(i));
+        textos << (etiqueta ? etiqueta->text() : QString());
+    }
+    if (auto* cancelar = ventana.findChild<QPushButton*>(QStringLiteral("Cm0")))
+        cancelar->click();
+    return textos;
+}

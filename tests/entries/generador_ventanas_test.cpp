@@ -26,26 +26,6 @@ namespace {
 
 using Dialogos::Respuesta;
 
-// Another program holding the write lock of the data file while it lives.
-class BloqueoExterno {
-public:
-    explicit BloqueoExterno(const QString& fichero) {
-        sqlite3_open_v2(QFile::encodeName(fichero).constData(), &db_, SQLITE_OPEN_READWRITE, nullptr);
-        EXPECT_EQ(sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-    }
-    ~BloqueoExterno() { soltar(); }
-    void soltar() {
-        if (!db_)
-            return;
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close_v2(db_);
-        db_ = nullptr;
-    }
-
-private:
-    sqlite3* db_ = nullptr;
-};
-
 class VentanasGenerador : public LibroPrueba {
 protected:
     VentanasGenerador() {

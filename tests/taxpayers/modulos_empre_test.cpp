@@ -6,6 +6,7 @@
 
 #include "apoyo/apoyo.h"
 #include "core/bases_datos.h"
+#include "core/informador_errores.h"
 #include "core/instalacion_prueba.h"
 #include "core/propiedades_control.h"
 #include "platform/db/constantes_dao.h"
@@ -383,6 +384,43 @@ TEST_F(ModulosEmprePrueba, DatosPreviosProponenIndices) {
     Tecla(Qt::Key_G, Qt::ControlModifier);
     EXPECT_EQ(Columna(QStringLiteral("AnoInicioActividad")).toInt(), 2016);
     EXPECT_DOUBLE_EQ(Dinero(QStringLiteral("IndiceInicioActividad")), 0.8);
+}
+
+// A range-checked index that holds no number: "Datos previos ..." shows the error window, the
+// dialog stays closed, and the card goes on; once the index is a number the dialog opens.
+TEST_F(ModulosEmprePrueba, DatosPreviosConIndiceNoNumericoInformaYSigue) {
+    ModulosEmpre* v = CafeNuevo();
+    ASSERT_TRUE(v);
+    InformadorInteractivo interactivo;
+    InstalarInformadorErrores(&interactivo);
+    // Field 40 starts no computation, so the only error is the validation's.
+    Teclear(v->Cmp(40), QStringLiteral("-"));
+    ASSERT_TRUE(v->Cmp(40)->text().startsWith(u'-')) << v->Cmp(40)->text().toStdString();
+    QStringList ventanaError;
+    {
+        AlAbrirse<PresentarError> error(
+            [&](PresentarError& e) { ventanaError = LeerYCerrarVentanaError(e); });
+        v->CmCalInd()->click();
+    }
+    EXPECT_EQ(ventanaError,
+              QStringList({"Información - Llame al teléfono", IdAplicacion + " - Versión 1.04",
+                           "ModulosEmpre", "cCmCalInd_Click()", "13", "No coinciden los tipos"}));
+    EXPECT_EQ(QApplication::activeModalWidget(), v);
+    EXPECT_TRUE(v->isVisible());
+    EXPECT_EQ(Tag(v->LbOp(1)), QStringLiteral("*"));
+
+    Teclear(v->Cmp(40), QStringLiteral("1,2"));
+    bool abierto = false;
+    {
+        AlAbrirse<ModulosEmpreIndices> dialogo([&](ModulosEmpreIndices& d) {
+            abierto = true;
+            d.CmOp(0)->click();
+        });
+        v->CmCalInd()->click();
+    }
+    EXPECT_TRUE(abierto);
+    InstalarInformadorErrores(&informador);
+    EXPECT_TRUE(guion.sinGuion().isEmpty()) << guion.sinGuion().join(u'\n').toStdString();
 }
 
 } // namespace
