@@ -179,7 +179,7 @@ void CatalogoBD::cargar(Conexion& cx) {
     std::vector<TablaCatalogo> tablas;
     QHash<QString, size_t> posicion;
     {
-        Sentencia st(cx.db(),
+        Sentencia st(cx,
                      cx.preparar("SELECT Nombre, Atributos, Conectar, TablaOrigen FROM " + a +
                                  ".MSysTablas ORDER BY Orden"),
                      OperacionSqlite::Lectura);
@@ -194,7 +194,7 @@ void CatalogoBD::cargar(Conexion& cx) {
         }
     }
     {
-        Sentencia st(cx.db(),
+        Sentencia st(cx,
                      cx.preparar("SELECT Tabla, Nombre, Tipo, Tamano, Atributos, Requerido, "
                                  "PermitirLongitudCero FROM " +
                                  a + ".MSysCampos ORDER BY Tabla, Orden"),
@@ -214,7 +214,7 @@ void CatalogoBD::cargar(Conexion& cx) {
         }
     }
     {
-        Sentencia st(cx.db(),
+        Sentencia st(cx,
                      cx.preparar("SELECT Tabla, Nombre, Campos, Primario, Unico, IgnorarNulos, "
                                  "ProhibirNulos FROM " +
                                  a + ".MSysIndices ORDER BY Tabla, Orden"),
@@ -234,8 +234,7 @@ void CatalogoBD::cargar(Conexion& cx) {
         }
     }
     {
-        Sentencia st(cx.db(), cx.preparar("PRAGMA " + a + ".schema_version"),
-                     OperacionSqlite::Lectura);
+        Sentencia st(cx, cx.preparar("PRAGMA " + a + ".schema_version"), OperacionSqlite::Lectura);
         versionEsquema_ = st.paso() ? sqlite3_column_int(st, 0) : -1;
     }
     tablas_ = std::move(tablas);
@@ -245,7 +244,7 @@ void CatalogoBD::cargar(Conexion& cx) {
 void CatalogoBD::actualizarSiCambio(Conexion& cx) {
     int version = -1;
     {
-        Sentencia st(cx.db(), cx.preparar("PRAGMA " + Identificador(alias_) + ".schema_version"),
+        Sentencia st(cx, cx.preparar("PRAGMA " + Identificador(alias_) + ".schema_version"),
                      OperacionSqlite::Lectura);
         if (st.paso())
             version = sqlite3_column_int(st, 0);

@@ -79,8 +79,9 @@ bool Sentencia::paso() {
         return true;
     if (rc == SQLITE_DONE)
         return false;
-    const int extendido = sqlite3_extended_errcode(db_);
-    ErrorSistema error = ErrorDesdeSqlite(db_, extendido, operacion_, objeto_);
+    sqlite3* db = cx_.db();
+    const int extendido = sqlite3_extended_errcode(db);
+    ErrorSistema error = ErrorDesdeSqlite(db, extendido, operacion_, objeto_);
     sqlite3_reset(st_);
     throw error;
 }

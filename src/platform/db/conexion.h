@@ -13,15 +13,16 @@
 struct sqlite3;
 struct sqlite3_stmt;
 class CatalogoBD;
+class Conexion;
 class Filas;
 
 // A statement of the connection's cache, reset when it goes out of scope so that no statement
 // keeps a read lock on a file between two calls of the layer.
 class Sentencia {
 public:
-    Sentencia(sqlite3* conexion, sqlite3_stmt* sentencia, OperacionSqlite operacion,
+    Sentencia(Conexion& conexion, sqlite3_stmt* sentencia, OperacionSqlite operacion,
               QString objeto = QString())
-        : db_(conexion), st_(sentencia), operacion_(operacion), objeto_(std::move(objeto)) {}
+        : cx_(conexion), st_(sentencia), operacion_(operacion), objeto_(std::move(objeto)) {}
     ~Sentencia();
     Sentencia(const Sentencia&) = delete;
     Sentencia& operator=(const Sentencia&) = delete;
@@ -34,7 +35,7 @@ public:
     void ejecutar();
 
 private:
-    sqlite3* db_;
+    Conexion& cx_;
     sqlite3_stmt* st_;
     OperacionSqlite operacion_;
     QString objeto_;
