@@ -237,8 +237,34 @@ void CatalogoBD::cargar(Conexion& cx) {
         Sentencia st(cx, cx.preparar("PRAGMA " + a + ".schema_version"), OperacionSqlite::Lectura);
         versionEsquema_ = st.paso() ? sqlite3_column_int(st, 0) : -1;
     }
+    comprobar(cx, tablas);
     tablas_ = std::move(tablas);
     version_ = NuevaVersion();
+}
+
+void CatalogoBD::comprobar(Conexion& cx, const std::vector<TablaCatalogo>& tablas) const {
+    // The recordsets take the catalogue's word for what each table holds.
+    for (const TablaCatalogo& t : tablas) {
+        for (const DefinicionIndice& i : t.indices) {
+            for (const QString& campo : i.campos) {
+                if (t.campo(campo) < 0)
+                    throw ErrorJet(FormatoNoReconocido, ruta_);
+            }
+        }
+    }
+    // A linked table lives in another file; every other table must be one of SQLite's, found as
+    // SQLite finds it.
+    const QByteArray a = Identificador(alias_);
+    Sentencia st(cx,
+                 cx.preparar("SELECT count(*) FROM " + a +
+                             ".MSysTablas t WHERE coalesce(t.Conectar, '') = '' AND NOT EXISTS "
+                             "(SELECT 1 FROM " +
+                             a +
+                             ".sqlite_master m WHERE m.type = 'table' AND m.name = t.Nombre "
+                             "COLLATE NOCASE)"),
+                 OperacionSqlite::Lectura);
+    if (st.paso() && sqlite3_column_int(st, 0) > 0)
+        throw ErrorJet(FormatoNoReconocido, ruta_);
 }
 
 void CatalogoBD::actualizarSiCambio(Conexion& cx) {

@@ -253,7 +253,7 @@ Adjunto& Conexion::adjuntar(const QString& ruta, bool exclusivo, bool escribir) 
                                       ".journal_size_limit=4194304";
             sqlite3_exec(db_, diario.constData(), nullptr, nullptr, nullptr);
         }
-        a->catalogo = std::make_unique<CatalogoBD>(a->alias);
+        a->catalogo = std::make_unique<CatalogoBD>(a->alias, ruta);
         a->catalogo->cargar(*this);
     } catch (...) {
         const QByteArray soltar = "DETACH DATABASE " + Identificador(a->alias);
