@@ -478,18 +478,13 @@ TotalesActividad AcumularMovimientos(BaseDatos& db, const PeticionAcumulacion& p
     if (actividades.size() >= 2 && peticion.elegirIva)
         iva = peticion.elegirIva(actividades);
 
-    Espacio().beginTrans();
-    try {
+    EnTransaccion(Espacio(), [&] {
         a.contrapartidas(adquisiciones);
         a.leerNifs();
         a.recorrer();
         a.escribirCliPro();
         a.escribirActividad();
         a.escribirIva(iva);
-        Espacio().commitTrans();
-    } catch (...) {
-        Espacio().rollback();
-        throw;
-    }
+    });
     return a.totales();
 }

@@ -40,18 +40,13 @@ void CambiarTiposIva(BaseDatos& db, const std::function<void()>& antesDeEscribir
     };
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
-        Espacio().beginTrans();
-        try {
+        EnTransaccion(Espacio(), [&] {
             for (const char* sql : kCambios) {
                 if (antesDeEscribir)
                     antesDeEscribir();
                 db.execute(QString::fromLatin1(sql));
             }
-            Espacio().commitTrans();
-        } catch (...) {
-            Espacio().rollback();
-            throw;
-        }
+        });
     } catch (const ErrorSistema& e) {
         QApplication::restoreOverrideCursor();
         TratarError(kVentanaCambioIva, QStringLiteral("IniProceso()"), e);

@@ -60,8 +60,7 @@ int GrabarGenerados(BaseDatos& db, const LoteGenerado& lote,
     PonerColumna(base, QStringLiteral("PorcentajeEquiva1"), VarianteDinero(lote.porcentajeRecargo));
 
     QHash<QString, std::optional<ClienteProveedor>> clientes;
-    Espacio().beginTrans();
-    try {
+    return EnTransaccion(Espacio(), [&] {
         // One table recordset for the batch: its insert is prepared once, not per entry.
         Recordset rs = db.openRecordset(QStringLiteral("Movimientos"), TipoRecordset::Tabla);
         QVector<int> indices;
@@ -98,10 +97,6 @@ int GrabarGenerados(BaseDatos& db, const LoteGenerado& lote,
             ++n;
         }
         rs.close();
-        Espacio().commitTrans();
         return n;
-    } catch (...) {
-        Espacio().rollback();
-        throw;
-    }
+    });
 }

@@ -63,15 +63,10 @@ QList<qint64> MovimientosSinActividad(BaseDatos& db, const QString& codigo) {
 }
 
 void EliminarMovimientos(BaseDatos& db, const QString& codigo, const QList<qint64>& contadores) {
-    Espacio().beginTrans();
-    try {
+    EnTransaccion(Espacio(), [&] {
         for (const qint64 c : contadores)
             db.execute(QStringLiteral("DELETE FROM Movimientos WHERE Codigo = ? AND Contador = ?"), {codigo, c});
-        Espacio().commitTrans();
-    } catch (...) {
-        Espacio().rollback();
-        throw;
-    }
+    });
 }
 
 long SustituirActividad(BaseDatos& db, const QString& codigo, const QString& tipo, qint64 numero,

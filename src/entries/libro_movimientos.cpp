@@ -30,25 +30,6 @@ QVariantMap FilaActual(const Recordset& rs) {
     return fila;
 }
 
-// Runs the steps as one transaction of the workspace: all or nothing.
-template <class Pasos>
-auto EnTransaccion(Pasos&& pasos) {
-    Espacio().beginTrans();
-    try {
-        if constexpr (std::is_void_v<decltype(pasos())>) {
-            pasos();
-            Espacio().commitTrans();
-        } else {
-            auto r = pasos();
-            Espacio().commitTrans();
-            return r;
-        }
-    } catch (...) {
-        Espacio().rollback();
-        throw;
-    }
-}
-
 const char* const kColumnasConcepto[8] = {"DescripcionIngreso", "DescripcionGasto",
                                           "RentaIngreso",       "RentaGasto",
                                           "IvaIngreso",         "IvaGasto",
@@ -301,7 +282,7 @@ std::optional<ClienteProveedor> BuscarCliPro(BaseDatos& db, const QString& codig
 
 qint64 AltaCliPro(BaseDatos& db, const QString& codigo, const QString& nif,
                   const QString& metalico) {
-    return EnTransaccion([&] {
+    return EnTransaccion(Espacio(), [&] {
         const QVariant cero = QVariant::fromValue(Importe());
         db.execute(QStringLiteral("INSERT INTO [ClientesProveedores] (Codigo, Nif, Metalico, "
                                   "VolumenCompras, VolumenVentas, PagosMediante, Baja, "
@@ -319,7 +300,7 @@ qint64 AltaCliPro(BaseDatos& db, const QString& codigo, const QString& nif,
 MovimientoGrabado GrabarMovimiento(BaseDatos& db, const CamposMov& campos, qint64 numeroActividad,
                                    std::optional<qint64> contador, const Datos340& d340,
                                    const RegistroLeido& leido) {
-    return EnTransaccion([&] {
+    return EnTransaccion(Espacio(), [&] {
         MovimientoGrabado g;
         CamposMov c = campos;
         const QString codigo = c[Codigo].trimmed();
@@ -436,7 +417,7 @@ ConceptosMov LeerConceptosMov(BaseDatos& db, const QString& codigo) {
 }
 
 void GrabarConceptosMov(BaseDatos& db, const QString& codigo, const ConceptosMov& conceptos) {
-    EnTransaccion([&] {
+    EnTransaccion(Espacio(), [&] {
         const bool existe =
             db.contarFilas(QStringLiteral("SELECT Codigo FROM [Conceptos] WHERE Codigo = ?"),
                            {codigo}) > 0;

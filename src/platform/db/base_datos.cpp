@@ -172,8 +172,9 @@ void BaseDatos::execute(const QString& sql, const QVariantList& parametros, int)
         const TablaCatalogo* c = TablaDe(cx, alias, tabla);
         if (!c || c->contador() < 0)
             continue;
-        Sentencia s(cx.db(), cx.preparar("SELECT coalesce(max(rowid), 0) + 1 FROM " +
-                                         NombreCompleto(alias, c->nombre)),
+        Sentencia s(cx,
+                    cx.preparar("SELECT coalesce(max(rowid), 0) + 1 FROM " +
+                                NombreCompleto(alias, c->nombre)),
                     OperacionSqlite::Lectura, tabla);
         s.paso();
         numerar.append({alias, c->nombre, c->campos[c->contador()].nombre,
@@ -190,7 +191,7 @@ void BaseDatos::execute(const QString& sql, const QVariantList& parametros, int)
     QVector<QVariant> normalizados;
     ValoresCampo::EnlazarParametros(st.get(), t.parametros, parametros, normalizados);
     {
-        Sentencia s(cx.db(), st.get(), OperacionSqlite::Escritura, e.nombre);
+        Sentencia s(cx, st.get(), OperacionSqlite::Escritura, e.nombre);
         s.ejecutar();
     }
     e.registrosAfectados = sqlite3_changes(cx.db());

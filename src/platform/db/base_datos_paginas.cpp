@@ -86,7 +86,7 @@ QList<QVector<QVariant>> BaseDatos::leerFilas(const QString& sql, const QVariant
     QVector<QVariant> normalizados;
     ValoresCampo::EnlazarParametros(st.get(), t.parametros, parametros, normalizados);
     QList<QVector<QVariant>> resultado;
-    Sentencia s(e.cx->db(), st.get(), OperacionSqlite::Lectura, sql);
+    Sentencia s(*e.cx, st.get(), OperacionSqlite::Lectura, sql);
     while (s.paso()) {
         QVector<QVariant> fila(tipos.size());
         for (int i = 0; i < tipos.size(); ++i)
@@ -107,7 +107,7 @@ long BaseDatos::contarFilas(const QString& sql, const QVariantList& parametros) 
     auto st = e.cx->prepararUnica(QStringLiteral("SELECT count(*) FROM (") + t.sql + u')');
     QVector<QVariant> normalizados;
     ValoresCampo::EnlazarParametros(st.get(), t.parametros, parametros, normalizados);
-    Sentencia s(e.cx->db(), st.get(), OperacionSqlite::Lectura, sql);
+    Sentencia s(*e.cx, st.get(), OperacionSqlite::Lectura, sql);
     return s.paso() ? static_cast<long>(sqlite3_column_int64(st.get(), 0)) : 0;
 }
 
@@ -150,7 +150,7 @@ long BaseDatos::buscarFila(const QString& sql, const QVariantList& parametros,
         valores[k] = ValoresCampo::NormalizarTipo(tipos[k], condiciones[k].valor);
         ValoresCampo::Enlazar(st.get(), primero + int(k), valores[k]);
     }
-    Sentencia s(e.cx->db(), st.get(), OperacionSqlite::Lectura, sql);
+    Sentencia s(*e.cx, st.get(), OperacionSqlite::Lectura, sql);
     return s.paso() ? static_cast<long>(sqlite3_column_int64(st.get(), 0)) - 1 : -1;
 }
 
@@ -162,7 +162,7 @@ void BaseDatos::recorrerFilas(const QString& sql, const QVariantList& parametros
     auto st = e.cx->prepararUnica(t.sql);
     QVector<QVariant> normalizados;
     ValoresCampo::EnlazarParametros(st.get(), t.parametros, parametros, normalizados);
-    Sentencia s(e.cx->db(), st.get(), OperacionSqlite::Lectura, sql);
+    Sentencia s(*e.cx, st.get(), OperacionSqlite::Lectura, sql);
     QVector<QVariant> fila(tipos.size());
     while (s.paso()) {
         for (int i = 0; i < tipos.size(); ++i)

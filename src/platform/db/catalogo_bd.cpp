@@ -179,7 +179,7 @@ void CatalogoBD::cargar(Conexion& cx) {
     std::vector<TablaCatalogo> tablas;
     QHash<QString, size_t> posicion;
     {
-        Sentencia st(cx.db(),
+        Sentencia st(cx,
                      cx.preparar("SELECT Nombre, Atributos, Conectar, TablaOrigen FROM " + a +
                                  ".MSysTablas ORDER BY Orden"),
                      OperacionSqlite::Lectura);
@@ -194,7 +194,7 @@ void CatalogoBD::cargar(Conexion& cx) {
         }
     }
     {
-        Sentencia st(cx.db(),
+        Sentencia st(cx,
                      cx.preparar("SELECT Tabla, Nombre, Tipo, Tamano, Atributos, Requerido, "
                                  "PermitirLongitudCero FROM " +
                                  a + ".MSysCampos ORDER BY Tabla, Orden"),
@@ -214,7 +214,7 @@ void CatalogoBD::cargar(Conexion& cx) {
         }
     }
     {
-        Sentencia st(cx.db(),
+        Sentencia st(cx,
                      cx.preparar("SELECT Tabla, Nombre, Campos, Primario, Unico, IgnorarNulos, "
                                  "ProhibirNulos FROM " +
                                  a + ".MSysIndices ORDER BY Tabla, Orden"),
@@ -234,18 +234,43 @@ void CatalogoBD::cargar(Conexion& cx) {
         }
     }
     {
-        Sentencia st(cx.db(), cx.preparar("PRAGMA " + a + ".schema_version"),
-                     OperacionSqlite::Lectura);
+        Sentencia st(cx, cx.preparar("PRAGMA " + a + ".schema_version"), OperacionSqlite::Lectura);
         versionEsquema_ = st.paso() ? sqlite3_column_int(st, 0) : -1;
     }
+    comprobar(cx, tablas);
     tablas_ = std::move(tablas);
     version_ = NuevaVersion();
+}
+
+void CatalogoBD::comprobar(Conexion& cx, const std::vector<TablaCatalogo>& tablas) const {
+    // The recordsets take the catalogue's word for what each table holds.
+    for (const TablaCatalogo& t : tablas) {
+        for (const DefinicionIndice& i : t.indices) {
+            for (const QString& campo : i.campos) {
+                if (t.campo(campo) < 0)
+                    throw ErrorJet(FormatoNoReconocido, ruta_);
+            }
+        }
+    }
+    // A linked table lives in another file; every other table must be one of SQLite's, found as
+    // SQLite finds it.
+    const QByteArray a = Identificador(alias_);
+    Sentencia st(cx,
+                 cx.preparar("SELECT count(*) FROM " + a +
+                             ".MSysTablas t WHERE coalesce(t.Conectar, '') = '' AND NOT EXISTS "
+                             "(SELECT 1 FROM " +
+                             a +
+                             ".sqlite_master m WHERE m.type = 'table' AND m.name = t.Nombre "
+                             "COLLATE NOCASE)"),
+                 OperacionSqlite::Lectura);
+    if (st.paso() && sqlite3_column_int(st, 0) > 0)
+        throw ErrorJet(FormatoNoReconocido, ruta_);
 }
 
 void CatalogoBD::actualizarSiCambio(Conexion& cx) {
     int version = -1;
     {
-        Sentencia st(cx.db(), cx.preparar("PRAGMA " + Identificador(alias_) + ".schema_version"),
+        Sentencia st(cx, cx.preparar("PRAGMA " + Identificador(alias_) + ".schema_version"),
                      OperacionSqlite::Lectura);
         if (st.paso())
             version = sqlite3_column_int(st, 0);

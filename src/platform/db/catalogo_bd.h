@@ -37,9 +37,12 @@ struct TablaCatalogo {
 // its error number; index names are per table and become "Tabla|Indice" in SQLite.
 class CatalogoBD {
 public:
-    explicit CatalogoBD(QString alias) : alias_(std::move(alias)) {}
+    // ruta names the file in its errors.
+    CatalogoBD(QString alias, QString ruta) : alias_(std::move(alias)), ruta_(std::move(ruta)) {}
 
     const QString& alias() const { return alias_; }
+    // Raises 3343 for a catalogue that does not match the file: an index over a field its table
+    // lacks, a table that SQLite does not have (a file damaged or edited outside the program).
     void cargar(Conexion& cx);
     // Reads the catalogue again when another connection changed the file's schema.
     void actualizarSiCambio(Conexion& cx);
@@ -75,6 +78,7 @@ public:
     static QString NombreIndiceSqlite(const QString& tabla, const QString& indice);
 
 private:
+    void comprobar(Conexion& cx, const std::vector<TablaCatalogo>& tablas) const;
     TablaCatalogo& existente(const QString& tabla);
     void comprobarLibre(Conexion& cx, const QString& tabla) const;
     void crearSqlite(Conexion& cx, const TablaCatalogo& t, const QString& nombreSqlite);
@@ -84,6 +88,7 @@ private:
     void borrarMetadatos(Conexion& cx, const QString& tabla);
 
     QString alias_;
+    QString ruta_;
     std::vector<TablaCatalogo> tablas_;
     uint64_t version_ = 0;
     int versionEsquema_ = -1;

@@ -157,7 +157,7 @@ void CatalogoBD::rehacer(Conexion& cx, const TablaCatalogo& nueva, const TablaCa
 void CatalogoBD::guardar(Conexion& cx, const TablaCatalogo& t, bool nueva) {
     const QByteArray a = Identificador(alias_);
     if (nueva) {
-        Sentencia st(cx.db(),
+        Sentencia st(cx,
                      cx.preparar("INSERT INTO " + a +
                                  ".MSysTablas (Nombre, Orden, Atributos, Conectar, TablaOrigen) "
                                  "VALUES (?1, (SELECT coalesce(max(Orden), 0) + 1 FROM " +
@@ -170,17 +170,17 @@ void CatalogoBD::guardar(Conexion& cx, const TablaCatalogo& t, bool nueva) {
         st.ejecutar();
     }
     for (const char* tabla : {".MSysCampos", ".MSysIndices"}) {
-        Sentencia st(cx.db(), cx.preparar("DELETE FROM " + a + tabla + " WHERE Tabla=?1"),
+        Sentencia st(cx, cx.preparar("DELETE FROM " + a + tabla + " WHERE Tabla=?1"),
                      OperacionSqlite::Escritura, t.nombre);
         EnlazarTexto(st, 1, t.nombre);
         st.ejecutar();
     }
     for (qsizetype i = 0; i < t.campos.size(); ++i) {
         const DefinicionCampo& c = t.campos[i];
-        Sentencia st(cx.db(),
-                     cx.preparar("INSERT INTO " + a +
-                                 ".MSysCampos VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)"),
-                     OperacionSqlite::Escritura, t.nombre);
+        Sentencia st(
+            cx,
+            cx.preparar("INSERT INTO " + a + ".MSysCampos VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)"),
+            OperacionSqlite::Escritura, t.nombre);
         EnlazarTexto(st, 1, t.nombre);
         sqlite3_bind_int64(st, 2, i);
         EnlazarTexto(st, 3, c.nombre);
@@ -193,7 +193,7 @@ void CatalogoBD::guardar(Conexion& cx, const TablaCatalogo& t, bool nueva) {
     }
     for (qsizetype i = 0; i < t.indices.size(); ++i) {
         const DefinicionIndice& x = t.indices[i];
-        Sentencia st(cx.db(),
+        Sentencia st(cx,
                      cx.preparar("INSERT INTO " + a +
                                  ".MSysIndices VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)"),
                      OperacionSqlite::Escritura, t.nombre);
@@ -212,12 +212,12 @@ void CatalogoBD::guardar(Conexion& cx, const TablaCatalogo& t, bool nueva) {
 void CatalogoBD::borrarMetadatos(Conexion& cx, const QString& tabla) {
     const QByteArray a = Identificador(alias_);
     for (const char* t : {".MSysCampos", ".MSysIndices"}) {
-        Sentencia st(cx.db(), cx.preparar("DELETE FROM " + a + t + " WHERE Tabla=?1"),
+        Sentencia st(cx, cx.preparar("DELETE FROM " + a + t + " WHERE Tabla=?1"),
                      OperacionSqlite::Escritura, tabla);
         EnlazarTexto(st, 1, tabla);
         st.ejecutar();
     }
-    Sentencia st(cx.db(), cx.preparar("DELETE FROM " + a + ".MSysTablas WHERE Nombre=?1"),
+    Sentencia st(cx, cx.preparar("DELETE FROM " + a + ".MSysTablas WHERE Nombre=?1"),
                  OperacionSqlite::Escritura, tabla);
     EnlazarTexto(st, 1, tabla);
     st.ejecutar();

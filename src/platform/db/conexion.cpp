@@ -79,9 +79,11 @@ bool Sentencia::paso() {
         return true;
     if (rc == SQLITE_DONE)
         return false;
-    const int extendido = sqlite3_extended_errcode(db_);
-    ErrorSistema error = ErrorDesdeSqlite(db_, extendido, operacion_, objeto_);
+    sqlite3* db = cx_.db();
+    const int extendido = sqlite3_extended_errcode(db);
+    ErrorSistema error = ErrorDesdeSqlite(db, extendido, operacion_, objeto_);
     sqlite3_reset(st_);
+    cx_.trasFallo(error);
     throw error;
 }
 
@@ -157,8 +159,12 @@ void Conexion::Finalizar::operator()(sqlite3_stmt* st) const {
 
 void Conexion::ejecutar(const QByteArray& sql, OperacionSqlite operacion, const QString& objeto) {
     const int rc = sqlite3_exec(db_, sql.constData(), nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK)
-        throw ErrorDesdeSqlite(db_, sqlite3_extended_errcode(db_), operacion, objeto);
+    if (rc != SQLITE_OK) {
+        const ErrorSistema error =
+            ErrorDesdeSqlite(db_, sqlite3_extended_errcode(db_), operacion, objeto);
+        trasFallo(error);
+        throw error;
+    }
 }
 
 void Conexion::olvidarSentencias(const QString& alias) {
@@ -252,7 +258,7 @@ Adjunto& Conexion::adjuntar(const QString& ruta, bool exclusivo, bool escribir) 
                                       ".journal_size_limit=4194304";
             sqlite3_exec(db_, diario.constData(), nullptr, nullptr, nullptr);
         }
-        a->catalogo = std::make_unique<CatalogoBD>(a->alias);
+        a->catalogo = std::make_unique<CatalogoBD>(a->alias, ruta);
         a->catalogo->cargar(*this);
     } catch (...) {
         const QByteArray soltar = "DETACH DATABASE " + Identificador(a->alias);
@@ -294,7 +300,31 @@ Adjunto* Conexion::adjunto(const QString& alias) {
     return nullptr;
 }
 
+int Conexion::nivel() const {
+    return nivel_ > 0 && sqlite3_get_autocommit(db_) ? 0 : nivel_;
+}
+
+void Conexion::trasFallo(const ErrorSistema& error) {
+    comprobarTransaccion(&error);
+}
+
+void Conexion::comprobarTransaccion(const ErrorSistema* causa) {
+    if ((nivel_ == 0 && atomicos_ == 0) || !sqlite3_get_autocommit(db_))
+        return;
+    // SQLite undid the whole transaction (a full disk, an I/O error): the levels the program
+    // opened wait for its rollbacks, and a commit of one says what ended it.
+    perdidos_ += nivel_;
+    errorPerdida_ = causa ? *causa : ErrorJet(ErrorDisco);
+    nivel_ = 0;
+    atomicos_ = 0;
+    contadores_.clear();
+    cambio();
+    recargarCatalogos();
+    finTransaccion();
+}
+
 void Conexion::beginTrans() {
+    comprobarTransaccion();
     if (nivel_ >= 5)
         throw ErrorJet(DemasiadasTransacciones);
     volcarContadores();
@@ -303,8 +333,13 @@ void Conexion::beginTrans() {
 }
 
 void Conexion::commitTrans() {
-    if (nivel_ == 0)
+    comprobarTransaccion();
+    if (nivel_ == 0) {
+        // What was done in a transaction SQLite ended is lost: no commit makes it good.
+        if (perdidos_ > 0 && errorPerdida_)
+            throw *errorPerdida_;
         throw ErrorJet(TransaccionNoIniciada);
+    }
     volcarContadores();
     // A commit that meets another process's lock fails and leaves the transaction open, for the
     // caller to try again or roll back.
@@ -315,11 +350,25 @@ void Conexion::commitTrans() {
 }
 
 void Conexion::rollback() {
-    if (nivel_ == 0)
-        throw ErrorJet(TransaccionNoIniciada);
+    comprobarTransaccion();
+    if (nivel_ == 0) {
+        // A level SQLite already undid: undone, as asked.
+        if (perdidos_ == 0)
+            throw ErrorJet(TransaccionNoIniciada);
+        --perdidos_;
+        return;
+    }
     const QByteArray nombre = "t" + QByteArray::number(nivel_);
-    ejecutar("ROLLBACK TO " + nombre);
-    ejecutar("RELEASE " + nombre);
+    try {
+        ejecutar("ROLLBACK TO " + nombre);
+        ejecutar("RELEASE " + nombre);
+    } catch (const ErrorSistema&) {
+        // A failure that made SQLite undo the whole transaction did what was asked.
+        if (nivel_ > 0)
+            throw;
+        --perdidos_;
+        return;
+    }
     --nivel_;
     contadores_.clear();
     cambio();
@@ -353,13 +402,20 @@ void Conexion::finTransaccion() {
     }
 }
 
-Conexion::Atomico::Atomico(Conexion& cx) : cx_(cx), cargasCatalogo_(cx.cargasCatalogo_) {
+Conexion::Atomico::Atomico(Conexion& cx) : cx_(cx) {
+    cx_.comprobarTransaccion();
+    cargasCatalogo_ = cx_.cargasCatalogo_;
     nombre_ = "a" + QByteArray::number(cx_.atomicos_ + 1);
     cx_.ejecutar("SAVEPOINT " + nombre_);
     ++cx_.atomicos_;
+    serie_ = cx_.serie_;
 }
 
 void Conexion::Atomico::confirmar() {
+    // A failure passed over inside the step made SQLite undo the transaction, the step with it.
+    cx_.comprobarTransaccion();
+    if (cx_.serie_ != serie_)
+        throw cx_.errorPerdida_.value_or(ErrorJet(ErrorDisco));
     cx_.ejecutar("RELEASE " + nombre_);
     abierto_ = false;
     --cx_.atomicos_;
@@ -369,6 +425,10 @@ void Conexion::Atomico::confirmar() {
 
 Conexion::Atomico::~Atomico() {
     if (!abierto_)
+        return;
+    // Undone already, when SQLite ended the transaction it was part of.
+    cx_.comprobarTransaccion();
+    if (cx_.serie_ != serie_)
         return;
     const QByteArray deshacer = "ROLLBACK TO " + nombre_;
     const QByteArray liberar = "RELEASE " + nombre_;

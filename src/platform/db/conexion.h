@@ -8,20 +8,22 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
 class CatalogoBD;
+class Conexion;
 class Filas;
 
 // A statement of the connection's cache, reset when it goes out of scope so that no statement
 // keeps a read lock on a file between two calls of the layer.
 class Sentencia {
 public:
-    Sentencia(sqlite3* conexion, sqlite3_stmt* sentencia, OperacionSqlite operacion,
+    Sentencia(Conexion& conexion, sqlite3_stmt* sentencia, OperacionSqlite operacion,
               QString objeto = QString())
-        : db_(conexion), st_(sentencia), operacion_(operacion), objeto_(std::move(objeto)) {}
+        : cx_(conexion), st_(sentencia), operacion_(operacion), objeto_(std::move(objeto)) {}
     ~Sentencia();
     Sentencia(const Sentencia&) = delete;
     Sentencia& operator=(const Sentencia&) = delete;
@@ -34,7 +36,7 @@ public:
     void ejecutar();
 
 private:
-    sqlite3* db_;
+    Conexion& cx_;
     sqlite3_stmt* st_;
     OperacionSqlite operacion_;
     QString objeto_;
@@ -89,11 +91,18 @@ public:
     void soltar(Adjunto& adjunto);
     Adjunto* adjunto(const QString& alias);
 
-    // Transactions of the program, nested up to five levels.
-    int nivel() const { return nivel_; }
+    // Transactions of the program, nested up to five levels. The level is the one SQLite has:
+    // a full disk or an I/O error may make it end the whole transaction by itself. The program
+    // then rolls back the levels it opened, each a quiet success, and a commit of one of them
+    // raises the error that ended it.
+    int nivel() const;
     void beginTrans();
     void commitTrans();
     void rollback();
+
+    // After a statement failed with error: when SQLite ended the transaction, the levels of the
+    // program and the layer's steps end with it, and what they kept goes.
+    void trasFallo(const ErrorSistema& error);
 
     // A step of the layer that runs several statements as one: all or nothing.
     class Atomico {
@@ -108,6 +117,7 @@ public:
         Conexion& cx_;
         QByteArray nombre_;
         uint64_t cargasCatalogo_ = 0;
+        uint64_t serie_ = 0;
         bool abierto_ = true;
     };
 
@@ -168,6 +178,7 @@ private:
     void escribirContador(const QString& alias, const QString& tabla, int64_t valor);
     void finTransaccion();
     void recargarCatalogos();
+    void comprobarTransaccion(const ErrorSistema* causa = nullptr);
 
     sqlite3* db_ = nullptr;
     QString rutaPrincipal_;
@@ -176,6 +187,9 @@ private:
     int siguienteAlias_ = 1;
     int nivel_ = 0;
     int atomicos_ = 0;
+    // Levels of the program that SQLite ended, not yet rolled back, and what ended them.
+    int perdidos_ = 0;
+    std::optional<ErrorSistema> errorPerdida_;
     uint64_t epoca_ = 1;
     uint64_t serie_ = 1;
     uint64_t cargasCatalogo_ = 0;

@@ -25,7 +25,7 @@ Conexion::Contador& Conexion::contador(const QString& alias, const QString& tabl
 }
 
 int64_t Conexion::leerContador(const QString& alias, const QString& tabla) {
-    Sentencia st(db_,
+    Sentencia st(*this,
                  preparar("SELECT SiguienteContador FROM " + Identificador(alias) +
                           ".MSysTablas WHERE Nombre=?1"),
                  OperacionSqlite::Lectura, tabla);
@@ -35,7 +35,7 @@ int64_t Conexion::leerContador(const QString& alias, const QString& tabla) {
 }
 
 void Conexion::escribirContador(const QString& alias, const QString& tabla, int64_t valor) {
-    Sentencia st(db_,
+    Sentencia st(*this,
                  preparar("UPDATE " + Identificador(alias) +
                           ".MSysTablas SET SiguienteContador=?1 WHERE Nombre=?2"),
                  OperacionSqlite::Escritura, tabla);
@@ -92,7 +92,7 @@ void Conexion::numerarFilas(const QString& alias, const QString& tabla, const QS
     const QByteArray t = NombreCompleto(alias, tabla);
     const QByteArray f = Identificador(campo);
     {
-        Sentencia st(db_,
+        Sentencia st(*this,
                      preparar("UPDATE " + t + " SET " + f + "=?1+(rowid-?2) WHERE rowid>=?2 AND " +
                               f + " IS NULL"),
                      OperacionSqlite::Escritura, tabla);
@@ -100,7 +100,7 @@ void Conexion::numerarFilas(const QString& alias, const QString& tabla, const QS
         sqlite3_bind_int64(st, 2, desde);
         st.ejecutar();
     }
-    Sentencia st(db_, preparar("SELECT max(" + f + ") FROM " + t + " WHERE rowid>=?1"),
+    Sentencia st(*this, preparar("SELECT max(" + f + ") FROM " + t + " WHERE rowid>=?1"),
                  OperacionSqlite::Lectura, tabla);
     sqlite3_bind_int64(st, 1, desde);
     if (st.paso() && sqlite3_column_type(st, 0) != SQLITE_NULL) {

@@ -277,9 +277,10 @@ long DefinicionTabla::recordCount() const {
     if (!base_)
         return 0;
     const TablaResuelta r = base_->resolver(datos_->nombre);
-    Sentencia s(base_->cx->db(),
-                base_->cx->preparar("SELECT count(*) FROM " + NombreCompleto(r.alias, r.tabla.nombre)),
-                OperacionSqlite::Lectura, r.nombre);
+    Sentencia s(
+        *base_->cx,
+        base_->cx->preparar("SELECT count(*) FROM " + NombreCompleto(r.alias, r.tabla.nombre)),
+        OperacionSqlite::Lectura, r.nombre);
     return s.paso() ? static_cast<long>(sqlite3_column_int64(s, 0)) : 0;
 }
 

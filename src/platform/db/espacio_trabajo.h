@@ -1,10 +1,12 @@
 #pragma once
 
 #include "platform/db/base_datos.h"
+#include "platform/error_sistema.h"
 
 #include <QList>
 #include <QString>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 class Conexion;
@@ -67,3 +69,26 @@ private:
     std::vector<std::weak_ptr<EstadoBase>> bases_;
     int esperaBloqueo_ = 2000;
 };
+
+// Runs the steps as one transaction of the workspace: committed when they end, rolled back when
+// they throw. The error that stopped them is the one that goes on, never one of the rollback's.
+template <class Pasos>
+auto EnTransaccion(EspacioTrabajo& espacio, Pasos&& pasos) {
+    espacio.beginTrans();
+    try {
+        if constexpr (std::is_void_v<decltype(pasos())>) {
+            pasos();
+            espacio.commitTrans();
+        } else {
+            auto r = pasos();
+            espacio.commitTrans();
+            return r;
+        }
+    } catch (...) {
+        try {
+            espacio.rollback();
+        } catch (const ErrorSistema&) {
+        }
+        throw;
+    }
+}

@@ -81,7 +81,7 @@ void RecordsetConsulta::ejecutar() {
     QVector<QVariant> normalizados;
     ValoresCampo::EnlazarParametros(st.get(), traduccion_.parametros, parametros_, normalizados);
     {
-        Sentencia s(cx_->db(), st.get(), OperacionSqlite::Lectura, nombre_);
+        Sentencia s(*cx_, st.get(), OperacionSqlite::Lectura, nombre_);
         datos->filas.reiniciar(sqlite3_column_count(st.get()));
         if (!soloAnadir_) {
             while (s.paso())
@@ -186,7 +186,7 @@ void RecordsetConsulta::refrescar(int fila) {
     // A dynaset shows the base table's values as they are now; a row gone is a deleted record.
     sqlite3_stmt* st = escritura_->sentenciaLeer();
     sqlite3_bind_int64(st, 1, d.filas.entero(fila, columnaRowid_));
-    Sentencia s(cx_->db(), st, OperacionSqlite::Lectura, nombre_);
+    Sentencia s(*cx_, st, OperacionSqlite::Lectura, nombre_);
     if (!s.paso()) {
         d.borrada[static_cast<size_t>(fila)] = 1;
         --d.vivas;
@@ -225,7 +225,7 @@ void RecordsetConsulta::filaAnadida(int64_t rowid) {
     sqlite3_stmt* st = escritura_->sentenciaLeer();
     sqlite3_bind_int64(st, 1, rowid);
     {
-        Sentencia s(cx_->db(), st, OperacionSqlite::Lectura, nombre_);
+        Sentencia s(*cx_, st, OperacionSqlite::Lectura, nombre_);
         if (s.paso()) {
             for (qsizetype i = 0; i < campos_.size(); ++i) {
                 if (campoBase_[i] >= 0)
@@ -351,7 +351,7 @@ void RecordsetConsulta::buscar(int como, const QString& criterio, const QVariant
         cx_->ponerFilaJuzgada(&d.filas, f);
         bool cumple = false;
         {
-            Sentencia s(cx_->db(), st.get(), OperacionSqlite::Lectura, nombre_);
+            Sentencia s(*cx_, st.get(), OperacionSqlite::Lectura, nombre_);
             cumple = s.paso();
         }
         cx_->ponerFilaJuzgada(nullptr, 0);

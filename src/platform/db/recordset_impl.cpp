@@ -55,7 +55,7 @@ int64_t EscrituraTabla::insertar(QVector<QVariant>& valores, bool propuesto, uin
         c = QVariant(static_cast<int>(valor));
     }
     {
-        Sentencia st(cx_.db(), cx_.preparar(sqlInsertar_), OperacionSqlite::Escritura, tabla_.nombre);
+        Sentencia st(cx_, cx_.preparar(sqlInsertar_), OperacionSqlite::Escritura, tabla_.nombre);
         for (qsizetype i = 0; i < valores.size(); ++i)
             ValoresCampo::Enlazar(st, static_cast<int>(i + 1), valores[i]);
         st.ejecutar();
@@ -72,7 +72,7 @@ void EscrituraTabla::actualizar(int64_t rowid, QVector<QVariant>& valores, const
     if (sqlite3_get_autocommit(cx_.db()))
         atomico.emplace(cx_);
     if (original.filas() > 0) {
-        Sentencia st(cx_.db(), sentenciaLeer(), OperacionSqlite::Lectura, tabla_.nombre);
+        Sentencia st(cx_, sentenciaLeer(), OperacionSqlite::Lectura, tabla_.nombre);
         sqlite3_bind_int64(st, 1, rowid);
         if (!st.paso())
             throw ErrorJet(RegistroEliminado);
@@ -84,8 +84,7 @@ void EscrituraTabla::actualizar(int64_t rowid, QVector<QVariant>& valores, const
     if (contador_ >= 0 && valores[contador_].isValid())
         cx_.asegurarContador(alias_, tabla_.nombre, valores[contador_].toLongLong(), false);
     {
-        Sentencia st(cx_.db(), cx_.preparar(sqlActualizar_), OperacionSqlite::Escritura,
-                     tabla_.nombre);
+        Sentencia st(cx_, cx_.preparar(sqlActualizar_), OperacionSqlite::Escritura, tabla_.nombre);
         for (qsizetype i = 0; i < valores.size(); ++i)
             ValoresCampo::Enlazar(st, static_cast<int>(i + 1), valores[i]);
         sqlite3_bind_int64(st, static_cast<int>(valores.size() + 1), rowid);
@@ -100,7 +99,7 @@ void EscrituraTabla::actualizar(int64_t rowid, QVector<QVariant>& valores, const
 
 void EscrituraTabla::borrar(int64_t rowid) {
     {
-        Sentencia st(cx_.db(), cx_.preparar(sqlBorrar_), OperacionSqlite::Escritura, tabla_.nombre);
+        Sentencia st(cx_, cx_.preparar(sqlBorrar_), OperacionSqlite::Escritura, tabla_.nombre);
         sqlite3_bind_int64(st, 1, rowid);
         st.ejecutar();
     }
@@ -115,7 +114,7 @@ void EscrituraTabla::bloquear() {
     std::optional<Conexion::Atomico> atomico;
     if (sqlite3_get_autocommit(cx_.db()))
         atomico.emplace(cx_);
-    Sentencia(cx_.db(), cx_.preparar(sqlBloquear_), OperacionSqlite::Escritura, tabla_.nombre)
+    Sentencia(cx_, cx_.preparar(sqlBloquear_), OperacionSqlite::Escritura, tabla_.nombre)
         .ejecutar();
     if (atomico)
         atomico->confirmar();
@@ -262,7 +261,7 @@ void RecordsetImpl::editar() {
     // The record as it is now: the values edited and the ones Update compares.
     original_.reiniciar(n + 1);
     {
-        Sentencia st(cx_->db(), escritura_->sentenciaLeer(), OperacionSqlite::Lectura, nombre_);
+        Sentencia st(*cx_, escritura_->sentenciaLeer(), OperacionSqlite::Lectura, nombre_);
         sqlite3_bind_int64(st, 1, rowid);
         if (!st.paso())
             throw ErrorJet(RegistroEliminado);

@@ -222,7 +222,7 @@ bool RecordsetTabla::leer(Operacion op, int m, const QVariantList* valores, int 
         filas_.enlazar(st, m, cursor_, columnaRowid);
     }
     sqlite3_bind_int(st, m + 1, limite);
-    Sentencia s(cx_->db(), st, OperacionSqlite::Lectura, nombre_);
+    Sentencia s(*cx_, st, OperacionSqlite::Lectura, nombre_);
     filas_.limpiar();
     while (s.paso())
         filas_.anadir(st);
@@ -391,7 +391,7 @@ void RecordsetTabla::asegurarActual() {
     const int64_t rowid = filas_.entero(cursor_, filas_.columnas() - 1);
     sqlite3_stmt* st = escritura_->sentenciaLeer();
     sqlite3_bind_int64(st, 1, rowid);
-    Sentencia s(cx_->db(), st, OperacionSqlite::Lectura, nombre_);
+    Sentencia s(*cx_, st, OperacionSqlite::Lectura, nombre_);
     if (!s.paso()) {
         actual_ = Actual::Borrada;
         throw ErrorJet(RegistroEliminado);
@@ -432,8 +432,8 @@ void RecordsetTabla::filaBorrada() {
 long RecordsetTabla::cuenta() {
     comprobar();
     if (cuenta_ < 0 || epocaCuenta_ != cx_->epoca()) {
-        Sentencia s(cx_->db(), cx_->preparar("SELECT count(*) FROM " + desde_),
-                    OperacionSqlite::Lectura, nombre_);
+        Sentencia s(*cx_, cx_->preparar("SELECT count(*) FROM " + desde_), OperacionSqlite::Lectura,
+                    nombre_);
         cuenta_ = s.paso() ? static_cast<long>(sqlite3_column_int64(s, 0)) : 0;
         epocaCuenta_ = cx_->epoca();
     }
@@ -451,7 +451,7 @@ void RecordsetTabla::irAMarcador(const QByteArray& marcador) {
     const int64_t rowid = DesdeMarcador(marcador);
     sqlite3_stmt* st = escritura_->sentenciaLeer();
     sqlite3_bind_int64(st, 1, rowid);
-    Sentencia s(cx_->db(), st, OperacionSqlite::Lectura, nombre_);
+    Sentencia s(*cx_, st, OperacionSqlite::Lectura, nombre_);
     if (!s.paso())
         throw ErrorJet(MarcadorNoValido);
     filas_.limpiar();

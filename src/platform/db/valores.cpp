@@ -22,6 +22,14 @@ using namespace ErroresJet;
     throw ErrorJet(ConversionTipo);
 }
 
+// The dates the engine keeps are those with a serial number: a date beyond them would be written
+// as another date, or as no date at all.
+void ComprobarFecha(const QDate& f) {
+    if (!f.isValid() ||
+        !FechaDesdeSerie(SerieDesdeFecha(QDateTime(f, QTime(0, 0), Qt::UTC))).isValid())
+        Conversion();
+}
+
 bool EsImporte(const QVariant& v) {
     return v.typeId() == qMetaTypeId<Importe>();
 }
@@ -33,6 +41,7 @@ bool EsTexto(int tipo) {
 QVariant Fecha(const QDateTime& f) {
     if (!f.isValid())
         Conversion();
+    ComprobarFecha(f.date());
     if (f.time() == QTime(0, 0))
         return f.date();
     return f;
@@ -152,8 +161,7 @@ bool ABool(const QVariant& v) {
 QVariant AFecha(const QVariant& v) {
     switch (v.typeId()) {
     case QMetaType::QDate:
-        if (!v.toDate().isValid())
-            Conversion();
+        ComprobarFecha(v.toDate());
         return v;
     case QMetaType::QDateTime:
         return Fecha(v.toDateTime());
@@ -161,13 +169,16 @@ QVariant AFecha(const QVariant& v) {
         const QString t = v.toString().trimmed();
         const QByteArray iso = t.toLatin1();
         QVariant f = LeerFechaIso(iso.constData(), static_cast<int>(iso.size()));
-        if (f.isValid())
+        if (f.isValid()) {
+            ComprobarFecha(f.typeId() == QMetaType::QDate ? f.toDate() : f.toDateTime().date());
             return f;
+        }
         const qsizetype blanco = t.indexOf(u' ');
         const auto dia = LeerFecha(blanco < 0 ? QStringView(t) : QStringView(t).left(blanco),
                                    QDate::currentDate().year());
         if (!dia)
             Conversion();
+        ComprobarFecha(*dia);
         if (blanco < 0)
             return *dia;
         const QTime hora = QTime::fromString(t.mid(blanco + 1).trimmed(), u"H:mm:ss");
@@ -423,6 +434,7 @@ QVariant Leer(int tipo, sqlite3_stmt* st, int col) {
 }
 
 QByteArray FechaIso(const QDate& f) {
+    ComprobarFecha(f);
     QByteArray r(10, '-');
     char* p = r.data();
     Escribir(p, f.year(), 4);

@@ -18,9 +18,10 @@ struct sqlite3_stmt;
 namespace ValoresCampo {
 
 // The value as the field holds it (Null into Yes/No is No). Texts are read as the user types
-// numbers and dates ("1.234,5", "31-12-2016"). Throws the engine's errors: 3421 for a value the type cannot take ("" or a word
-// into a number), 3349 for a number out of range, 3163 for a text longer than the field and 3315
-// for "" into a text field that does not accept it.
+// numbers and dates ("1.234,5", "31-12-2016"). Throws the engine's errors: 3421 for a value the
+// type cannot take ("" or a word into a number, a date outside the years 100 to 9999), 3349 for
+// a number out of range, 3163 for a text longer than the field and 3315 for "" into a text field
+// that does not accept it.
 QVariant Normalizar(const DefinicionCampo& campo, const QVariant& valor);
 
 // The same for a value compared or bound against a field type, without the text rules; type 0
@@ -43,7 +44,7 @@ QVariant DesdeTexto(int tipoCampo, const char* utf8, int longitud);
 QVariant DesdeEntero(int tipoCampo, int64_t valor);
 QVariant DesdeReal(int tipoCampo, double valor);
 
-// "YYYY-MM-DD" or "YYYY-MM-DD HH:MM:SS".
+// "YYYY-MM-DD" or "YYYY-MM-DD HH:MM:SS"; 3421 for a date outside the years 100 to 9999.
 QByteArray FechaIso(const QDate& fecha);
 QByteArray FechaIso(const QDateTime& fecha);
 QVariant LeerFechaIso(const char* texto, int longitud);

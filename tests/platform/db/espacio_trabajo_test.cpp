@@ -143,6 +143,53 @@ TEST_F(FicherosPrueba, FicherosQueNoSonBasesNuestras) {
     }
 }
 
+// A catalogue that no longer matches its file (damaged, or edited by another program) makes the
+// file a damaged one: opening it raises 3343 naming it, before any recordset trusts the catalogue.
+// A linked table, whose rows live in another file, is no missing table.
+TEST_F(FicherosPrueba, CatalogoQueNoCuadraConElFichero) {
+    const QString general = Base(QStringLiteral("GEN16.MDB"));
+    struct Caso {
+        const char* nombre;
+        const char* sql;
+        long error;
+    };
+    const Caso casos[] = {
+        {"sin cambios", "", 0},
+        {"falta un campo del índice principal",
+         "DELETE FROM MSysCampos WHERE Tabla = 'T' AND Nombre = 'Codigo'", FormatoNoReconocido},
+        {"el índice nombra un campo que no hay",
+         "UPDATE MSysIndices SET Campos = '+Codigo;-Falta' WHERE Tabla = 'T'", FormatoNoReconocido},
+        {"tabla borrada por otro programa", "DROP TABLE T", FormatoNoReconocido},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QString fichero = Base(QStringLiteral("%1.MDB").arg(&c - casos));
+        {
+            BaseDatos b = espacio.openDatabase(fichero, false, false, QStringLiteral(";pwd=tolmo"));
+            DefinicionTabla vinculo = b.createTableDef(QStringLiteral("Personas"));
+            vinculo.setConnect(QStringLiteral(";DATABASE=") + general);
+            vinculo.setSourceTableName(QStringLiteral("T"));
+            b.tableDefs().append(vinculo);
+            b.close();
+        }
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(fichero.toUtf8().constData(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, c.sql, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        try {
+            EspacioTrabajo e;
+            BaseDatos b = e.openDatabase(fichero, false, false, QStringLiteral(";pwd=tolmo"));
+            EXPECT_EQ(b.openRecordset(QStringLiteral("T")).recordCount(), 3);
+            EXPECT_EQ(b.openRecordset(QStringLiteral("Personas")).recordCount(), 3);
+            EXPECT_EQ(c.error, 0);
+        } catch (const ErrorSistema& e) {
+            EXPECT_EQ(e.numero(), c.error);
+            EXPECT_EQ(e.descripcion(),
+                      QStringLiteral("Formato de base de datos '%1' no reconocido.").arg(fichero));
+        }
+    }
+}
+
 TEST_F(FicherosPrueba, LaBaseLegalSeAbreSoloParaLeer) {
     const QString legal = Base(QStringLiteral("_LEGAL16.MDB"));
     BaseDatos b = espacio.openDatabase(legal, false, true, QStringLiteral(";pwd=tolmo"));

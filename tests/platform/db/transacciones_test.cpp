@@ -1,3 +1,4 @@
+#include "apoyo/disco_pequeno.h"
 #include "bd_prueba.h"
 #include "platform/db/errores_jet.h"
 #include "platform/sistema/bloqueo_fichero.h"
@@ -185,4 +186,105 @@ TEST_F(TransaccionesPrueba, UnPasoDeVariasSentenciasFallaEntero) {
     general.ejecutarDdl({QStringLiteral("CREATE TABLE H (Codigo TEXT(9), Modelo TEXT(9))"),
                          QStringLiteral("CREATE INDEX Principal ON H (Codigo, Modelo) WITH PRIMARY")});
     EXPECT_TRUE(general.tableDefs().item(QStringLiteral("H")).index(QStringLiteral("Principal")).primary());
+}
+
+namespace {
+
+// A data file on a small disk of its own, with the numbered rows of a taxpayer.
+class DiscoLlenoPrueba : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!disco.montado())
+            GTEST_SKIP() << "no small file system can be mounted here (it needs root)";
+        espacio.setEsperaBloqueo(0);
+        fichero = disco.ruta(QStringLiteral("RUK16.MDB"));
+        bd = espacio.createDatabase(fichero);
+        bd.ejecutarDdl({QStringLiteral("CREATE TABLE Actividades (Codigo TEXT(9), "
+                                       "Contador COUNTER, Texto MEMO)"),
+                        QStringLiteral("CREATE INDEX Principal ON Actividades (Codigo, Contador) "
+                                       "WITH PRIMARY")});
+        rs = bd.openRecordset(QStringLiteral("Actividades"));
+        Anadir(rs, 1);
+    }
+
+    // A new row of the taxpayer "A" with a text of the size given; the counter it was given.
+    static int Anadir(Recordset& r, int kilobytes) {
+        r.addNew();
+        r.setValue(QStringLiteral("Codigo"), QStringLiteral("A"));
+        r.setValue(QStringLiteral("Texto"), QString(kilobytes * 1024, u'x'));
+        const int contador = r.value(QStringLiteral("Contador")).toInt();
+        r.update();
+        return contador;
+    }
+
+    DirectorioPrueba dir;
+    DiscoPequeno disco{dir.ruta(QStringLiteral("disco")), 512};
+    EspacioTrabajo espacio;
+    QString fichero;
+    BaseDatos bd;
+    Recordset rs;
+};
+
+} // namespace
+
+// A full disk. Rows beyond what SQLite keeps in memory must be written during the transaction,
+// and that failure makes SQLite undo the whole transaction by itself; fewer rows fail at the
+// commit, which SQLite leaves to be rolled back. Either way the program sees the disk's error, its
+// rollbacks are quiet, the level is 0, and once there is room the counters go on from the rows
+// that stayed, stored in the file for the next program that adds one.
+TEST_F(DiscoLlenoPrueba, LaTransaccionQueNoCabeSeDeshace) {
+    struct Caso {
+        const char* nombre;
+        int filas;
+        int nivelesDeFuera; // transactions of the program around the one that fails
+    };
+    const Caso casos[] = {
+        {"una fila no cabe", 30, 0},
+        {"el commit no cabe", 3, 0},
+        {"dentro de otra transacción", 30, 2},
+    };
+    int filas = 1;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        disco.llenar();
+        for (int i = 0; i < c.nivelesDeFuera; ++i)
+            espacio.beginTrans();
+        long numero = 0;
+        QString descripcion;
+        try {
+            EnTransaccion(espacio, [&] {
+                for (int i = 0; i < c.filas; ++i)
+                    Anadir(rs, 100);
+            });
+        } catch (const ErrorSistema& e) {
+            numero = e.numero();
+            descripcion = e.descripcion();
+        }
+        EXPECT_EQ(numero, DiscoLleno);
+        EXPECT_EQ(descripcion, QStringLiteral("No hay espacio suficiente en el disco."));
+        EXPECT_EQ(espacio.transactionLevel(), 0);
+        // What the levels outside did went with it: no commit of theirs can keep it.
+        for (int i = 0; i < c.nivelesDeFuera; ++i) {
+            EXPECT_EQ(NumeroError([&] { espacio.commitTrans(); }), DiscoLleno);
+            EXPECT_EQ(NumeroError([&] { espacio.rollback(); }), 0);
+        }
+        EXPECT_EQ(NumeroError([&] { espacio.rollback(); }), TransaccionNoIniciada);
+        disco.vaciar();
+
+        EXPECT_EQ(Anadir(rs, 1), ++filas);
+        {
+            // The next program to open the file.
+            EspacioTrabajo otro;
+            Recordset suyo =
+                otro.openDatabase(fichero).openRecordset(QStringLiteral("Actividades"));
+            int contador = 0;
+            EXPECT_EQ(NumeroError([&] { contador = Anadir(suyo, 1); }), 0);
+            EXPECT_EQ(contador, ++filas);
+        }
+        EXPECT_EQ(EnTransaccion(espacio, [&] { return Anadir(rs, 1); }), ++filas);
+        QStringList contadores;
+        for (int i = 1; i <= filas; ++i)
+            contadores << QString::number(i);
+        EXPECT_EQ(Todos(rs, QStringLiteral("Contador")), contadores);
+    }
 }

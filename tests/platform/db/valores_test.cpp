@@ -209,6 +209,61 @@ TEST_F(ValoresPrueba, ValoresQueElCampoNoAdmite) {
               CampoRequerido);
 }
 
+// A date is kept only within the years that have a serial number, 100 to 9999: beyond them, by
+// field or by SQL, it is refused with the same error as a serial out of range, never written as
+// another date.
+TEST_F(ValoresPrueba, FechasFueraDeRango) {
+    struct Caso {
+        const char* nombre;
+        QVariant fecha;
+        long error;
+    };
+    const Caso casos[] = {
+        {"año 0", QDate(0, 1, 1), ConversionTipo},
+        {"año -1", QDate(-1, 12, 31), ConversionTipo},
+        {"año 10000", QDate(10000, 1, 1), ConversionTipo},
+        {"año 1", QDate(1, 1, 1), ConversionTipo},
+        {"año 99", QDate(99, 12, 31), ConversionTipo},
+        {"no válida", QDate(), ConversionTipo},
+        {"año 10000 con hora", QDateTime(QDate(10000, 1, 1), QTime(12, 0)), ConversionTipo},
+        {"año -1 con hora", QDateTime(QDate(-1, 1, 1), QTime(12, 0)), ConversionTipo},
+        {"texto ISO del año 1", QStringLiteral("0001-01-01"), ConversionTipo},
+        {"texto del año 99", QStringLiteral("31-12-0099"), ConversionTipo},
+        {"año 100", QDate(100, 1, 1), 0},
+        {"año 9999", QDate(9999, 12, 31), 0},
+        {"año 9999 con hora", QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59), Qt::UTC), 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        EXPECT_EQ(NumeroError([&] {
+                      rs.addNew();
+                      rs.setValue(QStringLiteral("Fecha"), c.fecha);
+                  }),
+                  c.error);
+        rs.cancelUpdate();
+        EXPECT_EQ(NumeroError([&] {
+                      bd.execute(QStringLiteral("DELETE * FROM Tipos"));
+                      bd.execute(
+                          QStringLiteral("INSERT INTO Tipos (Fecha, Requerido) VALUES (?, 1)"),
+                          {c.fecha});
+                  }),
+                  c.error);
+        Recordset leido = bd.openRecordset(QStringLiteral("SELECT Fecha FROM Tipos"));
+        EXPECT_EQ(leido.recordCount(), c.error ? 0 : 1);
+        if (!c.error) {
+            EXPECT_EQ(leido.value(0), c.fecha);
+        }
+        // A date parameter that meets no field goes as it comes, and is checked all the same.
+        if (c.fecha.typeId() != QMetaType::QString) {
+            EXPECT_EQ(NumeroError([&] {
+                          bd.openRecordset(QStringLiteral("SELECT ? AS X FROM Tipos"), {c.fecha},
+                                           TipoRecordset::Snapshot);
+                      }),
+                      c.error);
+        }
+    }
+}
+
 TEST_F(ValoresPrueba, ClavesDuplicadasONulas) {
     Ddl({"CREATE TABLE Claves (Codigo TEXT(9), Nif TEXT(15))",
          "CREATE INDEX Principal ON Claves (Codigo) WITH PRIMARY",
