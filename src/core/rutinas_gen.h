@@ -34,8 +34,8 @@ ErrorSistema ErrorDeSistema(int codigo, const QString& ruta);
 // The whole file as text, one character per byte (Windows-1252). Throws ErrorSistema (53 no such
 // file, 76 no such path, 70 no permission, ...).
 QString LeerFichero(const QString& ruta);
-// Replaces the file with the text (Windows-1252) followed by CR LF; the file gets the mode of
-// permisos, an older one too. Throws ErrorSistema.
+// Replaces the file with the text (Windows-1252) followed by CR LF, whole or not at all
+// (FicheroEntero); the file gets the mode of permisos. Throws ErrorSistema.
 void GrabarFichero(const QString& ruta, const QString& texto,
                    Permisos permisos = Permisos::Privado);
 

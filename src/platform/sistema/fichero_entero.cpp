@@ -151,6 +151,21 @@ bool FicheroEntero::escribir(const char* datos, qint64 tamano) {
     return true;
 }
 
+bool FicheroEntero::copiarDe(const QString& origen) {
+    if (!resultado_.grabado()) return false;
+    const int fd = ::open(QFile::encodeName(origen).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return fallar(errno);
+    QByteArray trozo(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        const ssize_t n = ::read(fd, trozo.data(), static_cast<size_t>(trozo.size()));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) fallar(errno);
+        if (n <= 0 || !escribir(trozo.constData(), n)) break;
+    }
+    ::close(fd);
+    return resultado_.grabado();
+}
+
 QIODevice& FicheroEntero::dispositivo() {
     if (!dispositivo_) dispositivo_ = std::make_unique<Dispositivo>(*this);
     return *dispositivo_;

@@ -39,6 +39,8 @@ public:
     // False once any write has failed; later writes do nothing.
     bool escribir(const QByteArray& bytes);
     bool escribir(const char* datos, qint64 tamano);
+    // Writes the whole of another file; a failure to read it is kept like a failed write.
+    bool copiarDe(const QString& origen);
     // The temporary as an open device, for writers over a QIODevice (QPdfWriter). Its writes are
     // checked like escribir's, and it may be closed by the writer.
     QIODevice& dispositivo();
