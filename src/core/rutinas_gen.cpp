@@ -54,6 +54,8 @@ ErrorSistema ErrorDeSistema(int codigo, const QString& ruta) {
         return {61, QStringLiteral("Disco lleno")};
     case EIO:
         return {57, QStringLiteral("Error de E/S de dispositivo")};
+    case ENAMETOOLONG:
+        return {ErroresFichero::AccesoRuta, QStringLiteral("El nombre del fichero es demasiado largo")};
     default:
         return {ErroresFichero::AccesoRuta,
                 QStringLiteral("Error de acceso a la ruta o el archivo (%1)")

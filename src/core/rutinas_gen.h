@@ -28,7 +28,7 @@ bool DisquetePreparado(const QString& raiz);
 // A failed system call on a path (its errno) as the runtime error the program's error handling
 // knows: 53 no such file, 76 no such path (a missing file in a missing directory), 70 no
 // permission or a read-only file system, 61 a full disk, 57 a device error, 68 no device, 75
-// anything else.
+// anything else (a name too long among them).
 ErrorSistema ErrorDeSistema(int codigo, const QString& ruta);
 
 // The whole file as text, one character per byte (Windows-1252). Throws ErrorSistema (53 no such
