@@ -149,6 +149,23 @@ TEST_F(CopiaSeguridad, FalloNoMarca) {
     EXPECT_TRUE(guion_.mostrados().isEmpty());
 }
 
+// A copy that cannot be put in its place (a folder stands at its name) counts as failed: the marker
+// keeps its date and no temporary is left.
+TEST_F(CopiaSeguridad, CopiaQueNoSePoneNoMarca) {
+    CopiaSeguridadBD();
+    const QDate semanaPasada = kLunes.addDays(-7);
+    fecharMarca(semanaPasada);
+    const QString general = seguridad(QStringLiteral("GEN16.MDB.Vub"));
+    ASSERT_TRUE(QFile::remove(general));
+    ASSERT_TRUE(QDir().mkpath(general + QStringLiteral("/dentro")));
+
+    CopiaSeguridadBD();
+    EXPECT_EQ(QFileInfo(marca()).lastModified().date(), semanaPasada);
+    EXPECT_TRUE(QFileInfo(general).isDir());
+    EXPECT_EQ(copias(), QStringList{QStringLiteral("Ruk16.Mdb.Vub")});
+    EXPECT_TRUE(guion_.mostrados().isEmpty());
+}
+
 // On a full disk the last copies stay byte for byte, nothing is left beside them, the marker keeps
 // its date so that the next start tries again, and the user is not troubled.
 TEST_F(CopiaSeguridad, DiscoLlenoConservaLasCopias) {

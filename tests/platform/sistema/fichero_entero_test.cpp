@@ -179,6 +179,8 @@ TEST(FicheroEntero, DestinosImposiblesDicenPorQue) {
     EXPECT_EQ(QDir(dir.ruta()).entryList(QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("fichero")});
     EXPECT_EQ(MotivoFalloFichero(EDQUOT), QStringLiteral("No hay espacio suficiente en el disco."));
+    // A name the disk cannot take is known before anything is written.
+    EXPECT_FALSE(FicheroEntero(dir.ruta(QString(300, u'n'))).abierto());
 
     // The longest name the disk takes is written: the temporary's name is cut to fit.
     const QString largo = dir.ruta(QString(255, u'l'));
