@@ -21,7 +21,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-
 namespace {
 
 const QString kTitulo = QStringLiteral("Información");
