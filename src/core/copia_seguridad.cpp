@@ -8,6 +8,7 @@
 #include "platform/ini/ini.h"
 #include "platform/ui/dialogos.h"
 #include "platform/sistema/directorios.h"
+#include "platform/sistema/fichero_entero.h"
 #include "platform/ui/reloj.h"
 
 #include <QDir>
@@ -15,7 +16,6 @@
 #include <QFileInfo>
 
 #include <cerrno>
-#include <cstdio>
 
 namespace {
 
@@ -25,18 +25,19 @@ const QString kExtension = QStringLiteral(".Vub");
 enum class Resultado { Copiada, Saltada, Danada, Fallida };
 
 // A consistent copy of the database even while another program of the family writes to it,
-// made under a passing name and put in place of the last one only when complete and whole: a
-// damaged database must never replace the last good copy of it.
+// made in FicheroEntero's temporary and put in place of the last one only when complete, whole
+// and on the disk: a damaged database or a full disk must never cost the last good copy of it.
 Resultado Copiar(const QString& origen, const QString& destino) {
     EspacioTrabajo espacio;
     std::optional<BaseDatos> db = AbrirSiValida(espacio, origen);
     if (!db) return Resultado::Saltada;
-    const QString provisional = destino + QStringLiteral(".tmp");
+    FicheroEntero copia(destino);
+    if (!copia.abierto()) return Resultado::Fallida;
+    const QString provisional = copia.rutaTemporal();
     try {
         db->copiar(provisional);
         db->close();
     } catch (const ErrorSistema& error) {
-        QFile::remove(provisional);
         // A database that another program keeps busy is skipped; anything else ends the copy.
         return EsErrorBloqueo(error.numero()) ? Resultado::Saltada : Resultado::Fallida;
     }
@@ -46,18 +47,11 @@ Resultado Copiar(const QString& origen, const QString& destino) {
     } catch (const ErrorSistema&) {
         integra = false;
     }
-    if (!integra) {
-        QFile::remove(provisional);
-        return Resultado::Danada;
-    }
-    if (std::rename(QFile::encodeName(provisional).constData(),
-                    QFile::encodeName(destino).constData()) != 0) {
-        const int codigo = errno;
-        QFile::remove(provisional);
-        return codigo == EACCES || codigo == EPERM || codigo == EBUSY ? Resultado::Saltada
-                                                                      : Resultado::Fallida;
-    }
-    return Resultado::Copiada;
+    if (!integra) return Resultado::Danada;
+    const int codigo = copia.terminar().codigo;
+    if (codigo == 0) return Resultado::Copiada;
+    return codigo == EACCES || codigo == EPERM || codigo == EBUSY ? Resultado::Saltada
+                                                                  : Resultado::Fallida;
 }
 
 // The marker is an empty file dated with the day of the last copy.

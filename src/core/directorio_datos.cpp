@@ -13,19 +13,13 @@
 #include "platform/ini/directorios_familia.h"
 #include "platform/ini/ini.h"
 #include "platform/sistema/directorios.h"
+#include "platform/sistema/fichero_entero.h"
 #include "platform/text/cp1252.h"
 #include "platform/ui/dialogos.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -40,52 +34,25 @@ QString ConBarra(QString ruta) {
     return ruta;
 }
 
-// Puts the finished copy in place only when no file stands there. A hard link fails on an
-// existing name; where the file system has no hard links, a rename that refuses to replace.
-// Only a file system with neither is left to a look before the rename.
-void PonerSinReemplazar(const QString& provisional, const QString& destino) {
-    const QByteArray desde = QFile::encodeName(provisional);
-    const QByteArray hasta = QFile::encodeName(destino);
-    if (::link(desde.constData(), hasta.constData()) == 0 || errno == EEXIST) return;
-    if (errno != EPERM && errno != EOPNOTSUPP && errno != EMLINK && errno != ENOSYS)
-        throw ErrorDeSistema(errno, destino);
-    if (::renameat2(AT_FDCWD, desde.constData(), AT_FDCWD, hasta.constData(),
-                    RENAME_NOREPLACE) == 0 ||
-        errno == EEXIST)
-        return;
-    if (errno != EINVAL && errno != ENOSYS) throw ErrorDeSistema(errno, destino);
-    if (QFileInfo::exists(destino)) return;
-    if (std::rename(desde.constData(), hasta.constData()) != 0) throw ErrorDeSistema(errno, destino);
-}
-
-// Seeds a database that the directory lacks. The copy is written under a passing name made with
-// an exclusive create, private to its owner, and put in place only when no file has appeared
-// there meanwhile: two first starts on one new directory never replace a database the other has
-// already opened, and a copy cut short never stands as a database. A template carries the
-// system's password, so the copy takes the installation's.
+// Seeds a database that the directory lacks. The copy is written whole (FicheroEntero) and put in
+// place only when no file has appeared there meanwhile: two first starts on one new directory
+// never replace a database the other has already opened, and a copy cut short never stands as a
+// database. A template carries the system's password, so the copy takes the installation's.
 void SembrarBase(const QString& origen, const QString& destino, bool plantilla) {
-    QFile fuente(origen);
-    if (!QFileInfo(origen).isFile() || !fuente.open(QIODevice::ReadOnly))
+    if (!QFileInfo(origen).isFile())
         throw ErrorSistema(ErroresFichero::FicheroNoEncontrado,
                            QStringLiteral("No se ha encontrado el archivo"));
-    QTemporaryFile copia(destino + QStringLiteral(".XXXXXX"));
-    if (!copia.open()) throw ErrorDeSistema(errno, destino);
-    while (!fuente.atEnd()) {
-        const QByteArray trozo = fuente.read(1 << 20);
-        if (trozo.isEmpty() && fuente.error() != QFileDevice::NoError)
-            throw ErrorSistema(ErroresFichero::AccesoRuta, fuente.errorString());
-        if (copia.write(trozo) != trozo.size() || !copia.flush()) throw ErrorDeSistema(errno, destino);
-    }
-    if (::fsync(copia.handle()) != 0) throw ErrorDeSistema(errno, destino);
-    copia.close();
+    FicheroEntero copia(destino);
+    if (!copia.copiarDe(origen)) throw ErrorDeSistema(copia.resultado().codigo, destino);
     if (plantilla && ClaveBD() != kClaveBDPorDefecto) {
         EspacioTrabajo espacio;
-        BaseDatos db = espacio.openDatabase(copia.fileName(), true, false,
+        BaseDatos db = espacio.openDatabase(copia.rutaTemporal(), true, false,
                                             QStringLiteral(";pwd=") + kClaveBDPorDefecto);
         db.newPassword(kClaveBDPorDefecto, ClaveBD());
         db.close();
     }
-    PonerSinReemplazar(copia.fileName(), destino);
+    const ResultadoFichero r = copia.terminarSinReemplazar();
+    if (!r.grabado()) throw ErrorDeSistema(r.codigo, destino);
 }
 
 bool Existe(const QString& carpeta, const QString& nombre) {

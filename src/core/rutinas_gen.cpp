@@ -8,6 +8,7 @@
 #include "platform/shell/ventanas.h"
 #include "platform/sistema/bloqueo_fichero.h"
 #include "platform/sistema/directorios.h"
+#include "platform/sistema/fichero_entero.h"
 #include "platform/sistema/unidades.h"
 #include "platform/text/cp1252.h"
 #include "platform/ui/dialogos.h"
@@ -53,6 +54,8 @@ ErrorSistema ErrorDeSistema(int codigo, const QString& ruta) {
         return {61, QStringLiteral("Disco lleno")};
     case EIO:
         return {57, QStringLiteral("Error de E/S de dispositivo")};
+    case ENAMETOOLONG:
+        return {ErroresFichero::AccesoRuta, QStringLiteral("El nombre del fichero es demasiado largo")};
     default:
         return {ErroresFichero::AccesoRuta,
                 QStringLiteral("Error de acceso a la ruta o el archivo (%1)")
@@ -130,25 +133,9 @@ QString LeerFichero(const QString& ruta) {
 }
 
 void GrabarFichero(const QString& ruta, const QString& texto, Permisos permisos) {
-    const QByteArray bytes = CodificarCp1252(texto) + "\r\n";
-    const mode_t modo = permisos == Permisos::Instalacion ? 0644 : 0600;
-    const int fd =
-        ::open(QFile::encodeName(ruta).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, modo);
-    if (fd < 0) throw ErrorDeSistema(errno, ruta);
-    // An older file keeps its mode through O_TRUNC, and a new one would take the umask's: set it.
-    ::fchmod(fd, modo);
-    qsizetype escrito = 0;
-    while (escrito < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + escrito, bytes.size() - escrito);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            const int codigo = n < 0 ? errno : EIO;
-            ::close(fd);
-            throw ErrorDeSistema(codigo, ruta);
-        }
-        escrito += n;
-    }
-    if (::close(fd) != 0 && errno != EINTR) throw ErrorDeSistema(errno, ruta);
+    const ResultadoFichero r = GrabarFicheroEntero(ruta, CodificarCp1252(texto) + "\r\n",
+                                                   permisos == Permisos::Instalacion ? 0644 : 0600);
+    if (!r.grabado()) throw ErrorDeSistema(r.codigo, ruta);
 }
 
 int FicheroEnUso(const QString& ruta) {

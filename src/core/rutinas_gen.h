@@ -28,14 +28,14 @@ bool DisquetePreparado(const QString& raiz);
 // A failed system call on a path (its errno) as the runtime error the program's error handling
 // knows: 53 no such file, 76 no such path (a missing file in a missing directory), 70 no
 // permission or a read-only file system, 61 a full disk, 57 a device error, 68 no device, 75
-// anything else.
+// anything else (a name too long among them).
 ErrorSistema ErrorDeSistema(int codigo, const QString& ruta);
 
 // The whole file as text, one character per byte (Windows-1252). Throws ErrorSistema (53 no such
 // file, 76 no such path, 70 no permission, ...).
 QString LeerFichero(const QString& ruta);
-// Replaces the file with the text (Windows-1252) followed by CR LF; the file gets the mode of
-// permisos, an older one too. Throws ErrorSistema.
+// Replaces the file with the text (Windows-1252) followed by CR LF, whole or not at all
+// (FicheroEntero); the file gets the mode of permisos. Throws ErrorSistema.
 void GrabarFichero(const QString& ruta, const QString& texto,
                    Permisos permisos = Permisos::Privado);
 

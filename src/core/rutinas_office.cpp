@@ -1,9 +1,11 @@
 #include "core/rutinas_office.h"
 
+#include "core/rutinas_gen.h"
 #include "core/rutinas_ventanas.h"
 #include "core/tratar_error.h"
 #include "platform/shell/documentos.h"
 #include "platform/sistema/directorios.h"
+#include "platform/sistema/fichero_entero.h"
 #include "platform/text/formato.h"
 #include "platform/ui/dialogos.h"
 #include "platform/ui/twips.h"
@@ -13,6 +15,7 @@
 #include <QTableView>
 #include <QTemporaryFile>
 #include <algorithm>
+#include <cerrno>
 #include <xlsxwriter.h>
 
 namespace {
@@ -30,6 +33,13 @@ constexpr qsizetype kMaxTextoCelda = 32767;
 void Comprobar(lxw_error error) {
     if (error != LXW_NO_ERROR)
         throw ErrorSistema(kErrorHoja, QString::fromUtf8(lxw_strerror(error)), QStringLiteral("xlsx"));
+}
+
+// A workbook the disk could not take, with the runtime's number for the cause and its reason.
+ErrorSistema ErrorGrabacion(const QString& ruta, int codigo) {
+    return ErrorSistema(ErrorDeSistema(codigo, ruta).numero(),
+                        QStringLiteral("No se puede grabar el fichero %1.\n\n%2")
+                            .arg(ruta, MotivoFalloFichero(codigo)));
 }
 
 // An open workbook, closed (and so written) once.
@@ -53,16 +63,25 @@ public:
 
     lxw_workbook* operator->() const { return libro_; }
     lxw_workbook* get() const { return libro_; }
-    void cerrar() {
+    // Writes the file. The library's own message for a failed write names no cause: a full disk
+    // or a failing one is told by the error it left.
+    void cerrar(const QString& ruta) {
         lxw_workbook* libro = std::exchange(libro_, nullptr);
-        Comprobar(workbook_close(libro));
+        errno = 0;
+        const lxw_error error = workbook_close(libro);
+        const int codigo = errno;
+        if (error != LXW_NO_ERROR &&
+            (codigo == ENOSPC || codigo == EDQUOT || codigo == EFBIG || codigo == EIO))
+            throw ErrorGrabacion(ruta, codigo);
+        Comprobar(error);
     }
 
 private:
     lxw_workbook* libro_ = nullptr;
 };
 
-// A new, private file name in the scratch directory; the file stays for the spreadsheet program.
+// A new, private file name in the scratch directory, taken by an empty file until the workbook is
+// put in its place; the file stays for the spreadsheet program.
 QString NuevoFichero() {
     QTemporaryFile fichero(Directorios::Temporal() + QStringLiteral("LibroXXXXXX.xlsx"));
     fichero.setAutoRemove(false);
@@ -154,7 +173,10 @@ QString Exportar(const QAbstractItemModel& grid, const QString& titulo, const QS
     const QString ruta = NuevoFichero();
     const QByteArray temporal = QFile::encodeName(Directorios::Temporal());
     try {
-        Libro libro(ruta, temporal);
+        // Written whole or not at all, owner-only like the data it carries.
+        FicheroEntero fichero(ruta);
+        if (!fichero.abierto()) throw ErrorGrabacion(ruta, fichero.resultado().codigo);
+        Libro libro(fichero.rutaTemporal(), temporal);
         const Formatos formatos = CrearFormatos(libro.get());
         lxw_worksheet* hoja = workbook_add_worksheet(
             libro.get(), nombreHoja.isEmpty() ? nullptr : nombreHoja.toUtf8().constData());
@@ -196,7 +218,9 @@ QString Exportar(const QAbstractItemModel& grid, const QString& titulo, const QS
             Comprobar(worksheet_set_column(hoja, static_cast<lxw_col_t>(i),
                                            static_cast<lxw_col_t>(i), ancho, nullptr));
         }
-        libro.cerrar();
+        libro.cerrar(ruta);
+        const ResultadoFichero escrito = fichero.terminar();
+        if (!escrito.grabado()) throw ErrorGrabacion(ruta, escrito.codigo);
     } catch (...) {
         QFile::remove(ruta);
         throw;

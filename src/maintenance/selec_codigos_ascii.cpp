@@ -19,6 +19,11 @@
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -53,6 +58,41 @@ QMap<QString, QString> SeccionControl(const QByteArray& cabeza) {
     return claves;
 }
 
+// The head of an ordinary file. The type is checked on the file opened, without waiting and without
+// following a link: a pipe or a device put in the file's place after the listing would otherwise
+// hold the window until somebody wrote to it.
+std::optional<QByteArray> LeerCabeza(const QString& ruta, QString& motivo) {
+    const QString noNormal = QStringLiteral("no es un fichero normal");
+    const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW |
+                                                                  O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        motivo = errno == ELOOP ? noNormal : QStringLiteral("no se puede leer");
+        return std::nullopt;
+    }
+    struct stat datos {};
+    if (::fstat(fd, &datos) != 0 || !S_ISREG(datos.st_mode)) {
+        ::close(fd);
+        motivo = noNormal;
+        return std::nullopt;
+    }
+    QByteArray cabeza(kCabecera, Qt::Uninitialized);
+    qsizetype leidos = 0;
+    while (leidos < cabeza.size()) {
+        const ssize_t n = ::read(fd, cabeza.data() + leidos, static_cast<size_t>(cabeza.size() - leidos));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ::close(fd);
+            motivo = QStringLiteral("no se puede leer");
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        leidos += n;
+    }
+    ::close(fd);
+    cabeza.truncate(leidos);
+    return cabeza;
+}
+
 } // namespace
 
 bool CodigoValido(const QString& codigo) {
@@ -84,8 +124,10 @@ FicherosIntercambio BuscarFicherosIntercambio(const QString& directorio) {
     QStringList vistos;
     for (const QFileInfo& f : ficheros) {
         const QString codigo = f.fileName().chopped(4);
-        if (f.isSymLink() || !f.isFile()) {
-            omitir(f, QStringLiteral("no es un fichero normal"));
+        QString motivo;
+        const std::optional<QByteArray> cabeza = LeerCabeza(f.filePath(), motivo);
+        if (!cabeza) {
+            omitir(f, motivo);
             continue;
         }
         if (!CodigoValido(codigo)) {
@@ -96,12 +138,7 @@ FicherosIntercambio BuscarFicherosIntercambio(const QString& directorio) {
             omitir(f, QStringLiteral("el código ya está en la lista"));
             continue;
         }
-        QFile fichero(f.filePath());
-        if (!fichero.open(QIODevice::ReadOnly)) {
-            omitir(f, QStringLiteral("no se puede leer"));
-            continue;
-        }
-        const QMap<QString, QString> control = SeccionControl(fichero.read(kCabecera));
+        const QMap<QString, QString> control = SeccionControl(*cabeza);
         if (control.value(QStringLiteral("IDENTIFICADOR")) != identificador) {
             omitir(f, QStringLiteral("no es un fichero de códigos de este ejercicio"));
             continue;

@@ -11,6 +11,7 @@
 #include "maintenance/formulario_mnt.h"
 #include "maintenance/motor_mantenimiento.h"
 #include "platform/db/constantes_dao.h"
+#include "platform/sistema/fichero_entero.h"
 #include "platform/ui/dialogos.h"
 #include "platform/ui/puntero.h"
 #include "taxpayers/espera_ventana.h"
@@ -52,16 +53,15 @@ void AsegurarCopiaLegal() {
     if (QFileInfo::exists(copia))
         return;
     const QString instalada = RutaLegalInstalada();
-    const QString provisional = copia + QStringLiteral(".tmp");
-    QFile::remove(provisional);
-    // Copied under another name first: a copy cut short never passes for the user's tables.
-    if (!QFile::copy(instalada, provisional))
+    if (!QFileInfo(instalada).isFile())
         throw ErrorSistema(3024, QStringLiteral("No se encuentra el fichero '%1'.").arg(instalada));
-    QFile::setPermissions(provisional, QFile::ReadOwner | QFile::WriteOwner);
-    if (!QFile::rename(provisional, copia)) {
-        QFile::remove(provisional);
-        throw ErrorSistema(3044, QStringLiteral("No se puede crear el fichero '%1'.").arg(copia));
-    }
+    // Whole or not at all: a copy cut short never passes for the user's tables.
+    FicheroEntero copiaEntera(copia);
+    copiaEntera.copiarDe(instalada);
+    const ResultadoFichero r = copiaEntera.terminar();
+    if (!r.grabado())
+        throw ErrorSistema(3044, QStringLiteral("No se puede crear el fichero '%1'.\n\n%2")
+                                     .arg(copia, r.motivo));
 }
 
 } // namespace

@@ -1,47 +1,39 @@
 #pragma once
 
-#include <QDir>
-#include <QFile>
 #include <QString>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/mount.h>
-#include <unistd.h>
-
-// A small file system of its own (tmpfs) mounted on a new folder, to fill and see what a full disk
-// does. Mounting needs root: where the system refuses it, montado() is false and the test skips.
-// Unmounted when it goes, even with files still open on it.
+// A small disk of its own for a test: a tmpfs of a few hundred KiB mounted on a private directory,
+// to run the program out of space for real. Mounting needs root; without it montado() is false and
+// the test skips (SALTAR_SIN_DISCO_PEQUENO). The mount lives in the test process's own mount
+// namespace where the system allows one, so that a test that dies leaves nothing mounted; it is
+// unmounted when the object goes.
 class DiscoPequeno {
 public:
-    DiscoPequeno(const QString& carpeta, int kilobytes) : carpeta_(carpeta) {
-        QDir().mkpath(carpeta_);
-        const QByteArray opciones = "size=" + QByteArray::number(kilobytes) + "k,mode=0700";
-        montado_ = ::mount("tmpfs", QFile::encodeName(carpeta_).constData(), "tmpfs",
-                           MS_NOSUID | MS_NODEV | MS_NOEXEC, opciones.constData()) == 0;
-    }
-    ~DiscoPequeno() {
-        if (montado_)
-            ::umount2(QFile::encodeName(carpeta_).constData(), MNT_DETACH);
-    }
+    explicit DiscoPequeno(int kib = 512);
+    ~DiscoPequeno();
     DiscoPequeno(const DiscoPequeno&) = delete;
     DiscoPequeno& operator=(const DiscoPequeno&) = delete;
 
     bool montado() const { return montado_; }
-    QString ruta(const QString& nombre) const { return carpeta_ + u'/' + nombre; }
+    // Why it could not be mounted.
+    const QString& fallo() const { return fallo_; }
+    // The disk's root, ending in "/", and a path on it.
+    QString ruta() const;
+    QString ruta(const QString& nombre) const;
 
-    // A file takes every free block, until vaciar() deletes it.
-    void llenar() const {
-        const int fd = ::open(QFile::encodeName(ruta(QStringLiteral("relleno"))).constData(),
-                              O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-        const QByteArray bloque(4096, 'x');
-        while (fd >= 0 && ::write(fd, bloque.constData(), bloque.size()) > 0) {
-        }
-        if (fd >= 0)
-            ::close(fd);
-    }
-    void vaciar() const { QFile::remove(ruta(QStringLiteral("relleno"))); }
+    // Fills the disk with a file of its own until not one byte more fits; vaciar removes it.
+    void llenar();
+    void vaciar();
 
 private:
-    QString carpeta_;
+    QTemporaryDir dir_;
     bool montado_ = false;
+    QString fallo_;
 };
+
+#define SALTAR_SIN_DISCO_PEQUENO(disco)                                                            \
+    do {                                                                                           \
+        if (!(disco).montado()) GTEST_SKIP() << (disco).fallo().toStdString();                     \
+    } while (false)

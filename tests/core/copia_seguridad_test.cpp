@@ -1,18 +1,45 @@
 #include "core/copia_seguridad.h"
 
 #include "instalacion_prueba.h"
+#include "apoyo/disco_pequeno.h"
 #include "platform/db/errores_jet.h"
 #include "platform/sistema/bloqueo_fichero.h"
 #include "platform/ui/dialogos_guion.h"
 #include "platform/ui/reloj.h"
 
 #include <QFileInfo>
+#include <QMap>
 #include <gtest/gtest.h>
+#include <csignal>
 #include <sqlite3.h>
+#include <sys/resource.h>
 
 namespace {
 
 const QDate kLunes(2016, 11, 7);
+
+// While it lives, no file of the process may grow past the limit: writes beyond it fail (EFBIG)
+// instead of ending the process.
+class LimiteTamano {
+public:
+    explicit LimiteTamano(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &anterior_);
+        senal_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limite = anterior_;
+        limite.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limite);
+    }
+    ~LimiteTamano() {
+        ::setrlimit(RLIMIT_FSIZE, &anterior_);
+        std::signal(SIGXFSZ, senal_);
+    }
+    LimiteTamano(const LimiteTamano&) = delete;
+    LimiteTamano& operator=(const LimiteTamano&) = delete;
+
+private:
+    rlimit anterior_{};
+    void (*senal_)(int);
+};
 
 class CopiaSeguridad : public ::testing::Test {
 protected:
@@ -110,12 +137,71 @@ TEST_F(CopiaSeguridad, FalloNoMarca) {
     const QDate semanaPasada = kLunes.addDays(-7);
     fecharMarca(semanaPasada);
     const qint64 anterior = QFileInfo(seguridad(QStringLiteral("GEN16.MDB.Vub"))).size();
-    QDir().mkpath(seguridad(QStringLiteral("GEN16.MDB.Vub.tmp"))); // the copy cannot be written
-
-    CopiaSeguridadBD();
+    {
+        // The copy cannot be written: no file may grow past one page.
+        const LimiteTamano limite(4096);
+        CopiaSeguridadBD();
+    }
     EXPECT_EQ(QFileInfo(marca()).lastModified().date(), semanaPasada);
     EXPECT_EQ(QFileInfo(seguridad(QStringLiteral("GEN16.MDB.Vub"))).size(), anterior);
     EXPECT_TRUE(BDValida(seguridad(QStringLiteral("GEN16.MDB.Vub"))));
+    EXPECT_EQ(copias(), (QStringList{QStringLiteral("GEN16.MDB.Vub"), QStringLiteral("Ruk16.Mdb.Vub")}));
+    EXPECT_TRUE(guion_.mostrados().isEmpty());
+}
+
+// A copy that cannot be put in its place (a folder stands at its name) counts as failed: the marker
+// keeps its date and no temporary is left.
+TEST_F(CopiaSeguridad, CopiaQueNoSePoneNoMarca) {
+    CopiaSeguridadBD();
+    const QDate semanaPasada = kLunes.addDays(-7);
+    fecharMarca(semanaPasada);
+    const QString general = seguridad(QStringLiteral("GEN16.MDB.Vub"));
+    ASSERT_TRUE(QFile::remove(general));
+    ASSERT_TRUE(QDir().mkpath(general + QStringLiteral("/dentro")));
+
+    CopiaSeguridadBD();
+    EXPECT_EQ(QFileInfo(marca()).lastModified().date(), semanaPasada);
+    EXPECT_TRUE(QFileInfo(general).isDir());
+    EXPECT_EQ(copias(), QStringList{QStringLiteral("Ruk16.Mdb.Vub")});
+    EXPECT_TRUE(guion_.mostrados().isEmpty());
+}
+
+// On a full disk the last copies stay byte for byte, nothing is left beside them, the marker keeps
+// its date so that the next start tries again, and the user is not troubled.
+TEST_F(CopiaSeguridad, DiscoLlenoConservaLasCopias) {
+    DiscoPequeno disco(2048);
+    SALTAR_SIN_DISCO_PEQUENO(disco);
+    PathDatos = disco.ruta(QStringLiteral("Datos/"));
+    QDir().mkpath(PathDatos);
+    for (const QString& nombre : {QStringLiteral("GEN16.MDB"), QStringLiteral("RUK16.MDB")})
+        ASSERT_TRUE(QFile::copy(instalacion_.plantilla(nombre), PathDatos + nombre));
+    CopiaSeguridadBD();
+    const QString carpeta = PathDatos + QStringLiteral("Seguridad/");
+    const QStringList esperadas{QStringLiteral("GEN16.MDB.Vub"), QStringLiteral("Ruk16.Mdb.Vub"),
+                                QStringLiteral("Seguridad.Vub")};
+    ASSERT_EQ(QDir(carpeta).entryList(QDir::Files, QDir::Name), esperadas);
+    QMap<QString, QByteArray> anteriores;
+    for (const QString& nombre : esperadas.mid(0, 2)) {
+        QFile f(carpeta + nombre);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        anteriores[nombre] = f.readAll();
+    }
+    const QDate semanaPasada = kLunes.addDays(-7);
+    QFile marcaLlena(carpeta + QStringLiteral("Seguridad.Vub"));
+    ASSERT_TRUE(marcaLlena.open(QIODevice::ReadWrite));
+    marcaLlena.setFileTime(QDateTime(semanaPasada, QTime(9, 0)), QFileDevice::FileModificationTime);
+    marcaLlena.close();
+    disco.llenar();
+
+    CopiaSeguridadBD();
+    EXPECT_EQ(QDir(carpeta).entryList(QDir::Files | QDir::Hidden, QDir::Name), esperadas);
+    for (auto it = anteriores.cbegin(); it != anteriores.cend(); ++it) {
+        SCOPED_TRACE(it.key().toStdString());
+        QFile f(carpeta + it.key());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(f.readAll() == it.value());
+    }
+    EXPECT_EQ(QFileInfo(carpeta + QStringLiteral("Seguridad.Vub")).lastModified().date(), semanaPasada);
     EXPECT_TRUE(guion_.mostrados().isEmpty());
 }
 

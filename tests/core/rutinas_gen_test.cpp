@@ -188,6 +188,12 @@ TEST_F(RutinasGen, LeerYGrabarFichero) {
     }
     EXPECT_THROW(GrabarFichero(dir_.ruta(QStringLiteral("no/existe.txt")), QStringLiteral("x")),
                  ErrorSistema);
+    try {
+        GrabarFichero(dir_.ruta(QString(300, u'x')), QStringLiteral("x"));
+        ADD_FAILURE() << "written";
+    } catch (const ErrorSistema& e) {
+        EXPECT_EQ(e.descripcion(), QStringLiteral("El nombre del fichero es demasiado largo"));
+    }
 }
 
 // What the program writes is its owner's unless the caller says it is part of the installation;
@@ -240,6 +246,7 @@ TEST_F(RutinasGen, ErrorDeSistemaSegunLaCausa) {
         {EIO, "datos.txt", 57, "Error de E/S de dispositivo"},
         {ENOENT, "datos.txt", 53, "No se ha encontrado el archivo"},
         {ENOENT, "no/datos.txt", 76, "No se ha encontrado la ruta de acceso"},
+        {ENAMETOOLONG, "datos.txt", 75, "El nombre del fichero es demasiado largo"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.codigo);

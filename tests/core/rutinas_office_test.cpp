@@ -1,7 +1,10 @@
 #include "core/rutinas_office.h"
 
 #include "apoyo/apoyo.h"
+#include "apoyo/disco_pequeno.h"
+#include "core/tratar_error.h"
 #include "platform/shell/documentos.h"
+#include "platform/sistema/directorios.h"
 #include "platform/text/importe.h"
 #include "platform/ui/dialogos_guion.h"
 
@@ -11,6 +14,7 @@
 #include <QLabel>
 #include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QThread>
@@ -161,4 +165,48 @@ TEST(GridToExcel, SinTituloNiFilas) {
     EXPECT_TRUE(GridToExcel(vacio, QStringLiteral("Clientes")).isEmpty());
     EXPECT_EQ(guion.textos(), QStringList({QStringLiteral("No hay datos para exportar a excel.")}));
     EXPECT_EQ(guion.mostrados()[0].titulo, QStringLiteral("Información"));
+}
+
+// On a full disk the export says why through the error reporter and leaves no workbook, whole or in
+// part, in the scratch folder.
+TEST(GridToExcel, DiscoLlenoNoDejaLibro) {
+    DiscoPequeno disco;
+    SALTAR_SIN_DISCO_PEQUENO(disco);
+    struct Errores : InformadorErrores {
+        Errores() : anterior(InformadorErroresActual()) { InstalarInformadorErrores(this); }
+        ~Errores() override { InstalarInformadorErrores(anterior); }
+        int tratar(const QString& modulo, const QString& procedimiento, const QString&,
+                   const ErrorSistema& error) override {
+            recogidos.append(modulo + u' ' + procedimiento + u' ' + QString::number(error.numero()) +
+                             u' ' + error.descripcion());
+            return RespuestaError::Otro;
+        }
+        InformadorErrores* anterior;
+        QStringList recogidos;
+    } errores;
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    const bool habia = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(disco.ruta()));
+    const QString scratch = disco.ruta(QStringLiteral("vub/"));
+    ASSERT_EQ(Directorios::Temporal(), scratch);
+    disco.llenar();
+
+    QStandardItemModel modelo(300, 3);
+    for (int r = 0; r < 300; ++r)
+        for (int c = 0; c < 3; ++c)
+            modelo.setData(modelo.index(r, c), QStringLiteral("Fila %1 columna %2").arg(r).arg(c));
+    AbridorFalso abridor;
+    Dialogos::Guion guion;
+    EXPECT_TRUE(GridToExcel(modelo, QStringLiteral("Clientes")).isEmpty());
+    if (habia) qputenv("XDG_RUNTIME_DIR", runtime);
+    else qunsetenv("XDG_RUNTIME_DIR");
+
+    ASSERT_EQ(errores.recogidos.size(), 1);
+    const QRegularExpression esperado(
+        QStringLiteral("^Rutinas Impreso GridToExcel\\(\\) 61 No se puede grabar el fichero ") +
+        QRegularExpression::escape(scratch) +
+        QStringLiteral("Libro\\w{6}\\.xlsx\\.\n\nNo hay espacio suficiente en el disco\\.$"));
+    EXPECT_TRUE(esperado.match(errores.recogidos[0]).hasMatch()) << errores.recogidos[0].toStdString();
+    EXPECT_TRUE(guion.mostrados().isEmpty());
+    EXPECT_EQ(QDir(scratch).entryList(QDir::Files | QDir::Hidden), QStringList());
 }

@@ -15,6 +15,10 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace pruebas_selec_listas {
 
 QStringList Lineas(const QListWidget* lista) {
@@ -174,6 +178,35 @@ TEST_F(CodigosASCII, NadaQueTraspasarCierra) {
     EXPECT_TRUE(guion.textos().last().startsWith(QStringLiteral("En la partición origen:\r\r") +
                                                  dir.ruta() +
                                                  QStringLiteral("\r\rno se ha encontrado")));
+    QApplication::processEvents();
+    EXPECT_FALSE(v.isVisible());
+    EXPECT_TRUE(ValorBrw.toString().isEmpty());
+}
+
+// Pipes under exchange files' names are left out at once as not ordinary files, one fed a valid
+// head by a writer and one that nobody writes to: the window neither reads them nor waits on them.
+TEST_F(CodigosASCII, TuberiasNoSeEsperan) {
+    const QByteArray alimentada = QFile::encodeName(dir.ruta(QStringLiteral("F1.RUK")));
+    ASSERT_EQ(::mkfifo(alimentada.constData(), 0600), 0);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.ruta(QStringLiteral("F2.RUK"))).constData(), 0600), 0);
+    const int escritor = ::open(alimentada.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(escritor, 0);
+    const QByteArray cabeza = "[Control]\r\nIdentificador=..RUK2016..\r\nNombre=TUBERIA\r\n15\r\n";
+    ASSERT_EQ(::write(escritor, cabeza.constData(), size_t(cabeza.size())), cabeza.size());
+    ValorBrw.clear();
+    SelecCodigosASCII v;
+    v.setProperty("Parametros", dir.ruta());
+    v.show();
+    ::close(escritor);
+    ASSERT_EQ(guion.mostrados().size(), 2);
+    EXPECT_EQ(guion.mostrados()[0].texto.toStdString(),
+              "No se importarán estos ficheros de la partición origen:\r\r"
+              "F1.RUK: no es un fichero normal\rF2.RUK: no es un fichero normal");
+    EXPECT_EQ(guion.mostrados()[1].texto, QStringLiteral("En la partición origen:\r\r") + dir.ruta() +
+                                              QStringLiteral("\r\rno se ha encontrado ningún código "
+                                                             "para traspasar ."));
+    for (const auto& m : guion.mostrados())
+        EXPECT_EQ(m.titulo, QStringLiteral("Traspaso de Códigos"));
     QApplication::processEvents();
     EXPECT_FALSE(v.isVisible());
     EXPECT_TRUE(ValorBrw.toString().isEmpty());

@@ -24,8 +24,8 @@ struct EntregaFichero {
 };
 
 // Writes the bytes to the private scratch folder under nombreTrabajo and then to the destination
-// directory under fichero. Each file is written under a temporary name beside it and renamed when
-// whole, owner-only: a failure leaves no partial file at either place.
+// directory under fichero, each whole or not at all (FicheroEntero), owner-only: a failure leaves
+// the file that stood there as it was, and says why.
 EntregaFichero GrabarFicheroTelematico(const QByteArray& bytes, const QString& carpetaTrabajo,
                                        const QString& nombreTrabajo, const QString& directorio,
                                        const QString& fichero);

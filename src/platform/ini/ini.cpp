@@ -2,12 +2,13 @@
 
 #include "platform/ini/documento_ini.h"
 #include "platform/sistema/directorios.h"
+#include "platform/sistema/fichero_entero.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QSaveFile>
 #include <functional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -54,7 +55,7 @@ QString Leer(const QString& fichero, const QString& seccion, const QString& clav
 }
 
 // Reads, edits and writes the file back, one writer at a time (the launcher and the program
-// share VUB.INI). The file keeps its permissions; a new one is its owner's only.
+// share VUB.INI).
 bool Modificar(const QString& fichero, const std::function<bool(DocumentoIni&)>& editar) {
     const QString ruta = Ruta(fichero);
     QLockFile cerrojo(ruta + QStringLiteral(".lock"));
@@ -70,14 +71,15 @@ bool Modificar(const QString& fichero, const std::function<bool(DocumentoIni&)>&
     // Nothing changed, or nothing to write into a file that does not exist.
     if (despues == *antes)
         return true;
-    const bool nuevo = !QFileInfo::exists(ruta);
-    QSaveFile salida(ruta);
-    if (!salida.open(QIODevice::WriteOnly))
-        return false;
-    if (nuevo)
-        salida.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    salida.write(despues);
-    return salida.commit();
+    // Written whole or not at all. The file keeps its mode, a new one is its owner's only; a link
+    // made to keep the file elsewhere still leads there.
+    const QFileInfo info(ruta);
+    const QString destino = info.isSymLink() && info.exists() ? info.canonicalFilePath() : ruta;
+    struct stat datos {};
+    const int modo = ::stat(QFile::encodeName(destino).constData(), &datos) == 0
+                         ? int(datos.st_mode & 07777)
+                         : 0600;
+    return GrabarFicheroEntero(destino, despues, modo).grabado();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/report/salida_informe.h"
 
 #include "platform/error_sistema.h"
+#include "platform/sistema/fichero_entero.h"
 #include "platform/ui/dialogos.h"
 
 #include <QCoreApplication>
@@ -9,7 +10,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QSaveFile>
 
 namespace Informes {
 
@@ -119,17 +119,24 @@ ErrorSistema ErrorAccesoRuta(const QString& ruta) {
                         QStringLiteral("Error de acceso a la ruta o el archivo: ") + ruta);
 }
 
+ErrorSistema ErrorGrabacion(const QString& ruta, const QString& motivo) {
+    return ErrorSistema(ErroresFichero::AccesoRuta,
+                        QStringLiteral("No se puede grabar el fichero %1.\n\n%2").arg(ruta, motivo));
+}
+
 void EscribirPdf(const QString& ruta, const QString& titulo,
                  const std::function<void(QPdfWriter& pdf)>& pintar) {
-    QSaveFile archivo(ruta);
-    if (!archivo.open(QIODevice::WriteOnly)) throw ErrorAccesoRuta(ruta);
+    // Owner-only like the data it carries, and never written through a link at its name.
+    FicheroEntero archivo(ruta);
+    if (!archivo.abierto()) throw ErrorGrabacion(ruta, archivo.resultado().motivo);
     {
-        QPdfWriter pdf(&archivo);
+        QPdfWriter pdf(&archivo.dispositivo());
         pdf.setTitle(titulo);
         pdf.setCreator(QCoreApplication::applicationName());
         pintar(pdf);
     }
-    if (!archivo.commit()) throw ErrorAccesoRuta(ruta);
+    const ResultadoFichero r = archivo.terminar();
+    if (!r.grabado()) throw ErrorGrabacion(ruta, r.motivo);
 }
 
 void GuardarPdf(const Maquetacion& maquetacion, const QString& ruta) {

@@ -23,15 +23,18 @@ QImage ImagenPagina(const Maquetacion& maquetacion, int pagina, double puntosPor
 
 // Writes the report as a PDF file of its page size, text kept as text and its fonts embedded.
 // An existing file is replaced only when the new one is complete. A file that cannot be written
-// raises 75.
+// raises 75 (ErrorGrabacion).
 void GuardarPdf(const Maquetacion& maquetacion, const QString& ruta);
 
-// Writes a PDF file titled titulo: pintar sets the writer's pages and paints them. An existing
-// file is replaced only when the new one is complete, so an error thrown by pintar leaves it as
-// it was. A file that cannot be written raises 75 (ErrorAccesoRuta).
+// Writes a PDF file titled titulo: pintar sets the writer's pages and paints them. The file is
+// written whole or not at all (FicheroEntero), owner-only, and a link at its name is replaced: an
+// error thrown by pintar, or a full disk, leaves the file that stood there as it was. A file that
+// cannot be written raises 75 (ErrorGrabacion) saying why.
 void EscribirPdf(const QString& ruta, const QString& titulo,
                  const std::function<void(QPdfWriter& pdf)>& pintar);
 ErrorSistema ErrorAccesoRuta(const QString& ruta);
+// "No se puede grabar el fichero <ruta>." and the reason, as 75.
+ErrorSistema ErrorGrabacion(const QString& ruta, const QString& motivo);
 
 enum class ResultadoImpresion { Impresa, Cancelada };
 

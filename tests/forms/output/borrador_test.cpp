@@ -1,6 +1,7 @@
 #include "forms/output/borrador.h"
 
 #include "apoyo/apoyo.h"
+#include "apoyo/disco_pequeno.h"
 #include "core/bases_datos.h"
 #include "core/globales.h"
 #include "core/instalacion_prueba.h"
@@ -408,6 +409,34 @@ TEST_F(Borrador303, SinImagenNoSeImprimeNada) {
               ErroresFichero::AccesoRuta);
     EXPECT_EQ(QDir(cerrado).entryList(QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("no_es_directorio")});
+}
+
+// The draft as a PDF over last quarter's on a full disk: 75 with the reason, and last quarter's file
+// stays byte for byte with nothing beside it.
+TEST_F(Borrador303, PdfEnDiscoLlenoConservaElAnterior) {
+    DiscoPequeno disco(1024);
+    SALTAR_SIN_DISCO_PEQUENO(disco);
+    const QString ruta = disco.ruta(QStringLiteral("borrador.pdf"));
+    const QByteArray anterior = "%PDF-1.4 el borrador del trimestre pasado";
+    {
+        QFile f(ruta);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(anterior), anterior.size());
+    }
+    disco.llenar();
+    try {
+        GuardarBorradorPdf(borrador, {1}, ruta);
+        ADD_FAILURE() << "written";
+    } catch (const ErrorSistema& e) {
+        EXPECT_EQ(e.numero(), ErroresFichero::AccesoRuta);
+        EXPECT_EQ(e.descripcion().toStdString(),
+                  "No se puede grabar el fichero " + ruta.toStdString() +
+                      ".\n\nNo hay espacio suficiente en el disco.");
+    }
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll() == anterior);
+    EXPECT_EQ(QDir(disco.ruta()).entryList(QDir::Files), QStringList{QStringLiteral("borrador.pdf")});
 }
 
 // The output dialog of a 303 used as a user would: the draft into a directory that does not exist

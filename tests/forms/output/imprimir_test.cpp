@@ -1,4 +1,5 @@
 #include "apoyo/apoyo.h"
+#include "apoyo/disco_pequeno.h"
 #include "core/globales.h"
 #include "forms/output/apoyo_salida.h"
 #include "forms/output/declaraciones_303.h"
@@ -114,6 +115,60 @@ TEST_F(VentanaImprimir, TelematicoCreaElDirectorioYGrabaElFichero) {
     ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
     EXPECT_EQ(escrito.readAll(), golden.readAll());
     EXPECT_TRUE(ventana.resultado().terminado);
+}
+
+// A telematic file that cannot be written whole: the user is told why, in one notice, the file
+// that stood at the destination stays byte for byte, no temporary is left beside it, the quarter
+// is not recorded as filed and the end of the recording is not announced.
+struct FicheroNoGrabado : VentanaImprimir {
+    FicheroNoGrabado() { contexto.entorno.general = general; }
+
+    void grabar(const QString& directorio, const QString& fichero, const QString& motivo) {
+        Imprimir ventana(contexto, QStringLiteral("E00012"), QStringLiteral("2,303,E,1"),
+                         QStringLiteral("False"));
+        ventana.show();
+        Teclear(ventana.Cmp(0), fichero);
+        Teclear(ventana.Cmp(1), directorio);
+        Dialogos::Guion guion;
+        ventana.CmOp(1)->click();
+        EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+        ASSERT_EQ(guion.mostrados().size(), 1) << guion.textos().join(u'\n').toStdString();
+        EXPECT_EQ(guion.mostrados()[0].texto.toStdString(),
+                  QStringLiteral("No se puede grabar el fichero %1.\n\n%2")
+                      .arg(directorio + fichero, motivo)
+                      .toStdString());
+        EXPECT_EQ(guion.mostrados()[0].titulo.toStdString(), "Información");
+        EXPECT_FALSE(ventana.resultado().terminado);
+        EXPECT_TRUE(TrimestresHistorico(general, QStringLiteral("00012"), QStringLiteral("303")).isEmpty());
+    }
+
+    EspacioTrabajo espacio;
+    BaseDatos general = CrearGeneralHistorico(espacio, dir.ruta(QStringLiteral("GEN16.MDB")));
+};
+
+TEST_F(FicheroNoGrabado, DiscoLlenoConservaElFicheroAnterior) {
+    DiscoPequeno disco;
+    SALTAR_SIN_DISCO_PEQUENO(disco);
+    const QByteArray bueno = "<T3030" + QByteArray(4000, ' ') + "el fichero del trimestre pasado\r\n";
+    {
+        QFile anterior(disco.ruta(QStringLiteral("00012.303")));
+        ASSERT_TRUE(anterior.open(QIODevice::WriteOnly));
+        ASSERT_EQ(anterior.write(bueno), bueno.size());
+    }
+    disco.llenar();
+    grabar(disco.ruta(), QStringLiteral("00012.303"),
+           QStringLiteral("No hay espacio suficiente en el disco."));
+    QFile anterior(disco.ruta(QStringLiteral("00012.303")));
+    ASSERT_TRUE(anterior.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(anterior.readAll() == bueno);
+    EXPECT_EQ(QDir(disco.ruta()).entryList(QDir::Files), QStringList{QStringLiteral("00012.303")});
+}
+
+TEST_F(FicheroNoGrabado, NombreDemasiadoLargo) {
+    const QString destino = dir.ruta(QStringLiteral("envios/"));
+    QDir().mkpath(destino);
+    grabar(destino, QString(300, u'x'), QStringLiteral("El nombre del fichero es demasiado largo."));
+    EXPECT_TRUE(QDir(destino).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
 }
 
 // Without a file name or directory nothing is written and the window stays open; refusing to

@@ -194,8 +194,7 @@ namespace {
 class DiscoLlenoPrueba : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!disco.montado())
-            GTEST_SKIP() << "no small file system can be mounted here (it needs root)";
+        SALTAR_SIN_DISCO_PEQUENO(disco);
         espacio.setEsperaBloqueo(0);
         fichero = disco.ruta(QStringLiteral("RUK16.MDB"));
         bd = espacio.createDatabase(fichero);
@@ -217,8 +216,7 @@ protected:
         return contador;
     }
 
-    DirectorioPrueba dir;
-    DiscoPequeno disco{dir.ruta(QStringLiteral("disco")), 512};
+    DiscoPequeno disco{512};
     EspacioTrabajo espacio;
     QString fichero;
     BaseDatos bd;

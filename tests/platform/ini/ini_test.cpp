@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -303,4 +304,15 @@ TEST_F(Ini, PermisosDelFichero) {
     EXPECT_FALSE(GrabarIni(f, "A", "j", "3"));
     ASSERT_TRUE(QFile::setPermissions(f, compartido));
     EXPECT_EQ(leer("p.ini"), QByteArray("[A]\r\nk=2\r\n"));
+}
+
+// A file kept elsewhere behind a link is written there, and the link stays.
+TEST_F(Ini, EnlaceAlFichero) {
+    QDir().mkpath(ruta("otra"));
+    escribir("otra/real.ini", "[A]\r\nk=1\r\n");
+    ASSERT_TRUE(QFile::link(ruta("otra/real.ini"), ruta("enlace.ini")));
+    ASSERT_TRUE(GrabarIni(ruta("enlace.ini"), "A", "k", "2"));
+    EXPECT_TRUE(QFileInfo(ruta("enlace.ini")).isSymLink());
+    EXPECT_EQ(leer("otra/real.ini"), QByteArray("[A]\r\nk=2\r\n"));
+    EXPECT_EQ(QDir(ruta("otra")).entryList(QDir::Files | QDir::Hidden), QStringList{"real.ini"});
 }

@@ -6,10 +6,12 @@
 #include "platform/ui/dialogos_guion.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace Informes;
 
@@ -97,6 +99,33 @@ TEST(SalidaInforme, PdfNoEscrito) {
     EXPECT_EQ(NumeroError([&] { GuardarPdf(m, dir.ruta(QStringLiteral("no/existe/a.pdf"))); }),
               ErroresFichero::AccesoRuta);
     EXPECT_EQ(NumeroError([&] { GuardarPdf(m, dir.ruta(QString())); }), ErroresFichero::AccesoRuta);
+}
+
+// A PDF is its owner's only, whatever the umask, and a link planted at its name is replaced by it:
+// what the link pointed to is not written.
+TEST(SalidaInforme, PdfPrivadoYEnlaceReemplazado) {
+    DirectorioPrueba dir;
+    const QString victima = dir.ruta(QStringLiteral("victima"));
+    {
+        QFile f(victima);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("no tocar");
+    }
+    const QString ruta = dir.ruta(QStringLiteral("clientes.pdf"));
+    ASSERT_TRUE(QFile::link(victima, ruta));
+    const mode_t anterior = ::umask(0);
+    GuardarPdf(Clientes(), ruta);
+    ::umask(anterior);
+    EXPECT_FALSE(QFileInfo(ruta).isSymLink());
+    EXPECT_EQ(QFileInfo(ruta).permissions() & ~QFile::Permissions(QFile::ReadUser | QFile::WriteUser |
+                                                                  QFile::ExeUser),
+              QFile::ReadOwner | QFile::WriteOwner);
+    QFile pdf(ruta);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.read(5) == "%PDF-");
+    QFile f(victima);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "no tocar");
 }
 
 // A PDF that fails half way (here a computed field of the last page) leaves the file it was to

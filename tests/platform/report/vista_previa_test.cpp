@@ -1,6 +1,7 @@
 #include "informe_prueba.h"
 
 #include "apoyo/apoyo.h"
+#include "apoyo/disco_pequeno.h"
 #include "platform/report/vista_previa.h"
 #include "platform/ui/dialogos_guion.h"
 
@@ -129,4 +130,32 @@ TEST_F(VistaPreviaPrueba, GuardarPdf) {
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pdf.read(5) == "%PDF-");
     EXPECT_EQ(QDir(dir.ruta()).entryList(QDir::Files).size(), 1);
+}
+
+// Save as PDF over an older file on a full disk: the user is told why under the preview's title and
+// the older file stays byte for byte, with nothing beside it.
+TEST_F(VistaPreviaPrueba, GuardarPdfEnDiscoLleno) {
+    DiscoPequeno disco;
+    SALTAR_SIN_DISCO_PEQUENO(disco);
+    const QString ruta = disco.ruta(QStringLiteral("clientes.pdf"));
+    const QByteArray anterior = "%PDF-1.4 el listado de la semana pasada";
+    {
+        QFile f(ruta);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(anterior), anterior.size());
+    }
+    disco.llenar();
+    Dialogos::Guion guion;
+    guion.responderTexto(ruta, QStringLiteral("PDF"));
+    pulsar("guardarPdf");
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+    ASSERT_EQ(guion.mostrados().size(), 2);
+    EXPECT_EQ(guion.mostrados()[1].texto.toStdString(),
+              "No se puede grabar el fichero " + ruta.toStdString() +
+                  ".\n\nNo hay espacio suficiente en el disco.");
+    EXPECT_EQ(guion.mostrados()[1].titulo, vista.windowTitle());
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll() == anterior);
+    EXPECT_EQ(QDir(disco.ruta()).entryList(QDir::Files), QStringList{QStringLiteral("clientes.pdf")});
 }

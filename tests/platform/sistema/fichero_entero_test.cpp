@@ -1,0 +1,221 @@
+#include "platform/sistema/fichero_entero.h"
+
+#include "apoyo/apoyo.h"
+#include "apoyo/disco_pequeno.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QIODevice>
+#include <cerrno>
+#include <cstdio>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace {
+
+QByteArray Leer(const QString& ruta) {
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<no se lee>");
+}
+
+void Escribir(const QString& ruta, const QByteArray& bytes) {
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+int Modo(const QString& ruta) {
+    struct stat datos {};
+    return ::lstat(QFile::encodeName(ruta).constData(), &datos) == 0 ? int(datos.st_mode & 07777) : -1;
+}
+
+// The three ways a writer fills the file: bytes, a device, a path it writes itself. The first two
+// pay no heed to their writes' results, as a PDF writer does not: the file sees the failures.
+// A writer by path answers whether it wrote; when it did not, the file is not finished.
+struct Escritor {
+    const char* nombre;
+    std::function<bool(FicheroEntero&, const QByteArray&)> escribir;
+};
+
+const Escritor kEscritores[] = {
+    {"bytes",
+     [](FicheroEntero& f, const QByteArray& b) {
+         f.escribir(b);
+         return true;
+     }},
+    {"dispositivo",
+     [](FicheroEntero& f, const QByteArray& b) {
+         // In pieces, and closed by the writer.
+         for (qsizetype i = 0; i < b.size(); i += 1000) f.dispositivo().write(b.mid(i, 1000));
+         f.dispositivo().close();
+         return true;
+     }},
+    {"ruta",
+     [](FicheroEntero& f, const QByteArray& b) {
+         // A new file renamed over the temporary, as the database copy does.
+         const QString otro = f.rutaTemporal() + QStringLiteral(".otro");
+         QFile nuevo(otro);
+         if (!nuevo.open(QIODevice::WriteOnly)) return false;
+         const bool entero = nuevo.write(b) == b.size() && nuevo.flush();
+         nuevo.close();
+         if (entero)
+             return std::rename(QFile::encodeName(otro).constData(),
+                                QFile::encodeName(f.rutaTemporal()).constData()) == 0;
+         QFile::remove(otro);
+         return false;
+     }},
+};
+
+QByteArray Contenido(qsizetype tamano) {
+    QByteArray b;
+    b.reserve(tamano);
+    for (qsizetype i = 0; i < tamano; ++i) b.append(char('a' + i % 26));
+    return b;
+}
+
+} // namespace
+
+// Whatever the writer and the umask, the new file takes the old one's place whole, with the mode
+// asked for (owner-only unless said), and no temporary stays beside it.
+TEST(FicheroEntero, ReemplazaEnteroConSuModo) {
+    DirectorioPrueba dir;
+    const mode_t anterior = ::umask(0);
+    for (const Escritor& e : kEscritores) {
+        for (int modo : {0600, 0644}) {
+            SCOPED_TRACE(std::string(e.nombre) + " " + std::to_string(modo));
+            const QString destino = dir.ruta(QStringLiteral("fichero.pdf"));
+            Escribir(destino, "viejo");
+            QFile::setPermissions(destino, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                               QFile::ReadOther | QFile::WriteOther);
+            const QByteArray nuevo = Contenido(200 * 1024);
+            FicheroEntero f(destino, modo);
+            ASSERT_TRUE(f.abierto());
+            ASSERT_TRUE(e.escribir(f, nuevo));
+            const ResultadoFichero r = f.terminar();
+            EXPECT_TRUE(r.grabado()) << r.motivo.toStdString();
+            EXPECT_TRUE(Leer(destino) == nuevo);
+            EXPECT_EQ(Modo(destino), modo);
+            EXPECT_EQ(QDir(dir.ruta()).entryList(QDir::Files | QDir::Hidden),
+                      QStringList{QStringLiteral("fichero.pdf")});
+        }
+    }
+    ::umask(anterior);
+}
+
+// A link planted at the destination is replaced by the file; what it pointed to is not touched.
+TEST(FicheroEntero, EnlaceEnElDestinoSeReemplaza) {
+    DirectorioPrueba dir;
+    const QString victima = dir.ruta(QStringLiteral("otro/victima"));
+    QDir().mkpath(dir.ruta(QStringLiteral("otro")));
+    Escribir(victima, "no tocar");
+    const QString destino = dir.ruta(QStringLiteral("A1.303"));
+    ASSERT_TRUE(QFile::link(victima, destino));
+    EXPECT_TRUE(GrabarFicheroEntero(destino, "nuevo").grabado());
+    EXPECT_FALSE(QFileInfo(destino).isSymLink());
+    EXPECT_EQ(Leer(destino), "nuevo");
+    EXPECT_EQ(Modo(destino), 0600);
+    EXPECT_EQ(Leer(victima), "no tocar");
+}
+
+// On a full disk every writer fails with the reason, the old file stays byte for byte and no
+// temporary is left; nothing written after the failure changes that.
+TEST(FicheroEntero, DiscoLlenoConservaElAnterior) {
+    DiscoPequeno disco;
+    SALTAR_SIN_DISCO_PEQUENO(disco);
+    const QString destino = disco.ruta(QStringLiteral("00012.303"));
+    const QByteArray viejo = Contenido(5000);
+    Escribir(destino, viejo);
+    disco.llenar();
+    for (const Escritor& e : kEscritores) {
+        SCOPED_TRACE(e.nombre);
+        {
+            FicheroEntero f(destino);
+            ASSERT_TRUE(f.abierto()); // a new name costs no space
+            if (e.escribir(f, Contenido(100 * 1024))) {
+                const ResultadoFichero r = f.terminar();
+                EXPECT_FALSE(r.grabado());
+                EXPECT_EQ(r.codigo, ENOSPC);
+                EXPECT_EQ(r.motivo, QStringLiteral("No hay espacio suficiente en el disco."));
+            } else {
+                EXPECT_STREQ(e.nombre, "ruta");
+            }
+        }
+        EXPECT_TRUE(Leer(destino) == viejo);
+        EXPECT_EQ(QDir(disco.ruta()).entryList(QDir::Files),
+                  QStringList{QStringLiteral("00012.303")});
+    }
+    // Once there is room again the same file is written.
+    disco.vaciar();
+    EXPECT_TRUE(GrabarFicheroEntero(destino, "nuevo").grabado());
+    EXPECT_EQ(Leer(destino), "nuevo");
+}
+
+// Destinations that cannot take the file say why in the user's words and leave nothing behind.
+TEST(FicheroEntero, DestinosImposiblesDicenPorQue) {
+    DirectorioPrueba dir;
+    Escribir(dir.ruta(QStringLiteral("fichero")), "x");
+    QDir().mkpath(dir.ruta(QStringLiteral("carpeta")));
+    struct Caso {
+        QString destino;
+        int codigo;
+        const char* motivo;
+    };
+    const Caso casos[] = {
+        {dir.ruta(QString(300, u'n')), ENAMETOOLONG, "El nombre del fichero es demasiado largo."},
+        {dir.ruta(QStringLiteral("no/existe.pdf")), ENOENT, "No existe la carpeta de destino."},
+        {dir.ruta(QStringLiteral("fichero/a.pdf")), ENOTDIR, "Una parte de la ruta no es una carpeta."},
+        {dir.ruta(QStringLiteral("carpeta")), EISDIR, "Ya existe una carpeta con ese nombre."},
+        {dir.ruta(QStringLiteral("carpeta/")), EISDIR, "Ya existe una carpeta con ese nombre."},
+        {QString(), ENOENT, "No existe la carpeta de destino."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.destino.toStdString());
+        const ResultadoFichero r = GrabarFicheroEntero(c.destino, "datos");
+        EXPECT_EQ(r.codigo, c.codigo);
+        EXPECT_EQ(r.motivo, QString::fromUtf8(c.motivo));
+    }
+    EXPECT_EQ(QDir(dir.ruta()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("fichero")});
+    EXPECT_EQ(MotivoFalloFichero(EDQUOT), QStringLiteral("No hay espacio suficiente en el disco."));
+    // A name the disk cannot take is known before anything is written.
+    EXPECT_FALSE(FicheroEntero(dir.ruta(QString(300, u'n'))).abierto());
+
+    // The longest name the disk takes is written: the temporary's name is cut to fit.
+    const QString largo = dir.ruta(QString(255, u'l'));
+    EXPECT_TRUE(GrabarFicheroEntero(largo, "datos").grabado());
+    EXPECT_EQ(Leer(largo), "datos");
+}
+
+// A file left unfinished (the writer failed) is never put in place.
+TEST(FicheroEntero, SinTerminarNoQuedaNada) {
+    DirectorioPrueba dir;
+    const QString destino = dir.ruta(QStringLiteral("informe.pdf"));
+    Escribir(destino, "viejo");
+    {
+        FicheroEntero f(destino);
+        f.escribir("a medias");
+        f.dispositivo().write("y algo más");
+    }
+    EXPECT_EQ(Leer(destino), "viejo");
+    EXPECT_EQ(QDir(dir.ruta()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("informe.pdf")});
+}
+
+// Without replacing: a file already there is kept (someone else made it), a missing one is placed.
+TEST(FicheroEntero, SinReemplazarRespetaElExistente) {
+    DirectorioPrueba dir;
+    const QString existente = dir.ruta(QStringLiteral("GEN16.MDB"));
+    Escribir(existente, "del otro");
+    for (const QString& destino : {existente, dir.ruta(QStringLiteral("RUK16.MDB"))}) {
+        SCOPED_TRACE(destino.toStdString());
+        FicheroEntero f(destino);
+        f.escribir("semilla");
+        EXPECT_TRUE(f.terminarSinReemplazar().grabado());
+    }
+    EXPECT_EQ(Leer(existente), "del otro");
+    EXPECT_EQ(Leer(dir.ruta(QStringLiteral("RUK16.MDB"))), "semilla");
+    EXPECT_EQ(QDir(dir.ruta()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("GEN16.MDB"), QStringLiteral("RUK16.MDB")}));
+}
