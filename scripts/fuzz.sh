@@ -29,7 +29,8 @@ if ! command -v clang++ >/dev/null || ! runtime_fuzzer; then
     [[ $(id -u) -eq 0 ]] || sudo_=sudo
     $sudo_ apt-get update -qq
     version=$(clang++ --version 2>/dev/null | sed -n 's/.*clang version \([0-9]*\).*/\1/p')
-    instalar=($sudo_ env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends)
+    instalar=(env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends)
+    [[ -z $sudo_ ]] || instalar=("$sudo_" "${instalar[@]}")
     if [[ -n "$version" ]]; then
         "${instalar[@]}" "libclang-rt-${version}-dev"
     else

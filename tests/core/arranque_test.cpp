@@ -74,9 +74,8 @@ TEST(Arranque, PrimerArranque) {
         EXPECT_EQ(PathDatos, instalacion.datos());
         EXPECT_EQ(FicheroIniApl, instalacion.anyo() + QStringLiteral("RUK16.INI"));
         EXPECT_TRUE(QFileInfo::exists(instalacion.datos() + QStringLiteral("RUK16.MDB")));
-        const QFile::Permissions ajenos = QFile::ReadGroup | QFile::WriteGroup |
-                                          QFile::ExeGroup | QFile::ReadOther |
-                                          QFile::WriteOther | QFile::ExeOther;
+        const QFile::Permissions ajenos = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                          QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
         // Made by the start, not by the test.
         if (!conGen15) {
             const QString ruk = instalacion.dir.home() + QStringLiteral("Documents/Ruk2016");

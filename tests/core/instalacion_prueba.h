@@ -63,7 +63,8 @@ private:
 
 // A program directory "prog/" holding the year folder as the build made it, the data directory
 // proposed to a first run (not yet made, in the private home folder) and the shared INI file, all
-// in a private directory that also holds the scratch directory. Everything the core keeps between calls is put back afterwards.
+// in a private directory that also holds the scratch directory. Everything the core keeps between
+// calls is put back afterwards.
 class InstalacionPrueba {
 public:
     InstalacionPrueba()

@@ -84,6 +84,7 @@ rechaza() {
     caso "CR solo" "[General]\rPathDatos=$dist/Datos\r" 1
     caso "mayúsculas y blancos" "[general]\n  pathDATOS  =  $dist/Datos  \n" 1
     caso "entre comillas" "[General]\nPathDatos=\"$dist/Datos/\"\n" 1
+    caso "entre comillas, fuera" "[General]\nPathDatos='$HOME/Documents/Ruk2016/Datos/'\n" 0
     caso "Windows-1252" "[General]\nPathDatos=$tmp/A\xF1o/dist/Datos/\n" 1 "$anyo"
     caso "UTF-8 con marca" "\xEF\xBB\xBF[General]\nPathDatos=$tmp/A\xC3\xB1o/dist/Datos/\n" 1 "$anyo"
     caso "el mismo directorio" "[General]\nPathDatos=$dist\n" 1

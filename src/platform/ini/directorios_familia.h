@@ -24,8 +24,8 @@ struct DirectoriosFamilia {
 DirectoriosFamilia LeerDirectoriosFamilia();
 
 // The first run of the family on this account: when both keys are empty, the program directory
-// becomes carpetaPrograma and the data directory the proposed one, and both are recorded. Answers the
-// directories recorded afterwards, and whether these defaults were written.
+// becomes carpetaPrograma and the data directory the proposed one, and both are recorded. Answers
+// the directories recorded afterwards, and whether these defaults were written.
 struct DirectoriosIniciales {
     DirectoriosFamilia directorios;
     bool escritos = false;

@@ -32,8 +32,8 @@ TEST(DirectoriosFamilia, PrimeraVezSoloSinNadaRegistrado) {
         DirectorioPrueba dir;
         const auto grabar = [](const char* clave, const QString& valor) {
             if (!valor.isEmpty())
-                GrabarIni(kFicheroIniFamilia, QStringLiteral("General"),
-                          QString::fromLatin1(clave), valor);
+                GrabarIni(kFicheroIniFamilia, QStringLiteral("General"), QString::fromLatin1(clave),
+                          valor);
         };
         grabar("PathAplicacion", c.programa);
         grabar("PathDatos", c.datos);
