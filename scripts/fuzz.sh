@@ -9,6 +9,8 @@
 # each run's output to build/fuzz/registro/<harness>.log. Exits non-zero when a harness failed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/dependencias.sh
+instalar_dependencias
 
 segundos=${1:-180}
 shift || true
@@ -25,13 +27,16 @@ runtime_fuzzer() {
 if ! command -v clang++ >/dev/null || ! runtime_fuzzer; then
     sudo_=""
     [[ $(id -u) -eq 0 ]] || sudo_=sudo
-    $sudo_ apt-get update
+    $sudo_ apt-get update -qq
     version=$(clang++ --version 2>/dev/null | sed -n 's/.*clang version \([0-9]*\).*/\1/p')
+    instalar=(env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends)
+    [[ -z $sudo_ ]] || instalar=("$sudo_" "${instalar[@]}")
     if [[ -n "$version" ]]; then
-        $sudo_ apt-get install -y "libclang-rt-${version}-dev"
+        "${instalar[@]}" "libclang-rt-${version}-dev"
     else
-        $sudo_ apt-get install -y clang libclang-rt-dev || $sudo_ apt-get install -y clang libclang-rt-14-dev
+        "${instalar[@]}" clang libclang-rt-dev || "${instalar[@]}" clang libclang-rt-14-dev
     fi
+    runtime_fuzzer || { echo "No se ha podido instalar libFuzzer para clang." >&2; exit 1; }
 fi
 
 cmake -S . -B "$dir" -G Ninja \

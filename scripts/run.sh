@@ -4,12 +4,16 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/dependencias.sh
+source scripts/instalar.sh
 instalar_dependencias
 
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DRUK_PRUEBAS=OFF -DRUK_BENCH=OFF
+# Before the build: a data directory inside build/dist/ is not installed over.
+comprobar_datos_fuera build/dist
+# A warning of a newer compiler must not stop an installation; the tests build with them as errors.
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DRUK_PRUEBAS=OFF -DRUK_BENCH=OFF \
+    -DRUK_WERROR=OFF
 cmake --build build/release -j "$(nucleos)"
-rm -rf build/dist
-cmake --install build/release --prefix build/dist > /dev/null
+instalar_programa build/release build/dist
 echo "Programa instalado en $(pwd)/build/dist"
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then

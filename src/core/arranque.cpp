@@ -80,7 +80,7 @@ bool LeerPathAplicacion() {
 
 QString DirectorioDatosInicial() {
     const QString ruta = DirectorioDatosRegistrado();
-    return ruta.isEmpty() ? CarpetaDatosPorDefecto(PathAplicacion) : ruta;
+    return ruta.isEmpty() ? CarpetaDatosPorDefecto() : ruta;
 }
 
 bool PrepararDirectorioDatos() {

@@ -25,7 +25,7 @@ bool EsPeriodoFiestas(const QDate& hoy);
 bool LeerPathAplicacion();
 
 // The data directory recorded in [General] PathDatos (a relative one lies in the program
-// directory), completed with a final "/"; the program directory's "Datos/" when none is recorded.
+// directory), completed with a final "/"; the proposed one when none is recorded.
 QString DirectorioDatosInicial();
 // Sets PathDatos and makes it usable: the initial data directory seeded and recorded, or, when
 // the recorded one is missing or cannot be recorded, another the user chooses. False when the

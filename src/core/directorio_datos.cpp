@@ -220,9 +220,9 @@ bool ElegirOtroDirectorioDatos(const QString& perdido) {
                           Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta,
                           kTitulo) != Dialogos::Respuesta::Si)
         return false;
-    // The program's own data folder is offered; the record changes only on acceptance.
+    // The proposed data folder is offered; the record changes only on acceptance.
     const QString anterior = PathDatos;
-    PathDatos = CarpetaDatosPorDefecto(PathAplicacion);
+    PathDatos = CarpetaDatosPorDefecto();
     if (MostrarCambiarDir()) return true;
     PathDatos = anterior;
     return false;

@@ -45,7 +45,7 @@ CampoDirectorio ValidarDirectorios(DirectoriosElegidos& directorios);
 bool PedirDirectorioDatos();
 
 // When the recorded data directory is missing: names it, and asks whether to choose another in
-// the change-of-directory window, which offers the program's own data folder. The record stays
+// the change-of-directory window, which offers the proposed data folder. The record stays
 // until a directory is accepted. True when one was.
 bool ElegirOtroDirectorioDatos(const QString& perdido);
 

@@ -57,10 +57,13 @@ constexpr int kCampoFecha340 = 8;
 // The list part of a field's tag: "@" without list; the list as wide as the field, its rows
 // and its values otherwise.
 QString ParteLista340(int campo) {
-    const QString valores = AsignaLista340(campo);
-    if (valores.isEmpty())
+    QString parte = AsignaLista340(campo);
+    if (parte.isEmpty())
         return QStringLiteral("@");
-    return QStringLiteral("****") + (campo == 1 ? QStringLiteral("06") : QStringLiteral("02")) + valores;
+    // Prepended in place: GCC 12 at -O3 takes the copy of a list that may be the shared empty
+    // string, in a concatenation, for a write past its end.
+    parte.prepend(QLatin1StringView(campo == 1 ? "****06" : "****02"));
+    return parte;
 }
 
 // The label a list field shows for its code: an empty code first becomes the default (written

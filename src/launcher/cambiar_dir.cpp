@@ -54,8 +54,8 @@ void CambiarDir::showEvent(QShowEvent* evento) {
     const QString programa =
         LeerDirectorioOPorDefecto(QStringLiteral("PathAplicacion"), CarpetaLanzador());
     Cmp(1)->setText(programa);
-    Cmp(0)->setText(LeerDirectorioOPorDefecto(QStringLiteral("PathDatos"),
-                                              CarpetaDatosPorDefecto(CarpetaLanzador())));
+    Cmp(0)->setText(
+        LeerDirectorioOPorDefecto(QStringLiteral("PathDatos"), CarpetaDatosPorDefecto()));
 }
 
 void CambiarDir::aceptar() {

@@ -496,8 +496,9 @@ bool EntradaDatos::regNuevo() {
     bool correcto = paso([this] { rs_.addNew(); }) &&
                     paso([&] { rs_.setValue(QStringLiteral("Codigo"), codigo); }) &&
                     paso([this] { IniCamposRegistro(rs_); });
-    for (const auto& [columna, valor] : defectos)
-        correcto = correcto && paso([&] { rs_.setValue(QString::fromLatin1(columna), valor); });
+    for (const auto& defecto : defectos)
+        correcto = correcto &&
+                   paso([&] { rs_.setValue(QString::fromLatin1(defecto.first), defecto.second); });
     correcto = correcto && paso([this] { rs_.update(); });
     if (!correcto) {
         try {

@@ -5,9 +5,12 @@
 #include <QTest>
 
 DirectorioPrueba::DirectorioPrueba()
-    : anteriorWindir_(qgetenv("VUB_WINDIR")), habiaWindir_(qEnvironmentVariableIsSet("VUB_WINDIR")) {
+    : anteriorWindir_(qgetenv("VUB_WINDIR")), habiaWindir_(qEnvironmentVariableIsSet("VUB_WINDIR")),
+      anteriorHome_(qgetenv("HOME")), habiaHome_(qEnvironmentVariableIsSet("HOME")) {
     QDir(dir_.path()).mkpath(QStringLiteral("windows"));
+    QDir(dir_.path()).mkpath(QStringLiteral("home"));
     qputenv("VUB_WINDIR", windows().toLocal8Bit());
+    qputenv("HOME", QFile::encodeName(home()));
 }
 
 DirectorioPrueba::~DirectorioPrueba() {
@@ -15,6 +18,10 @@ DirectorioPrueba::~DirectorioPrueba() {
         qputenv("VUB_WINDIR", anteriorWindir_);
     else
         qunsetenv("VUB_WINDIR");
+    if (habiaHome_)
+        qputenv("HOME", anteriorHome_);
+    else
+        qunsetenv("HOME");
 }
 
 QString DirectorioPrueba::ruta() const {
@@ -27,6 +34,10 @@ QString DirectorioPrueba::ruta(const QString& nombre) const {
 
 QString DirectorioPrueba::windows() const {
     return ruta() + QStringLiteral("windows/");
+}
+
+QString DirectorioPrueba::home() const {
+    return ruta() + QStringLiteral("home/");
 }
 
 QString Fixture(const QString& nombre) {

@@ -10,7 +10,8 @@
 class QLineEdit;
 
 // A private temporary directory per test, with VUB_WINDIR pointed into it so that no test reads
-// or writes the user's shared INI file. Restores the previous value when it goes.
+// or writes the user's shared INI file, and HOME too, so that the data folder proposed to a
+// first run lies in it and not in the user's documents. Restores the previous values when it goes.
 class DirectorioPrueba {
 public:
     DirectorioPrueba();
@@ -24,11 +25,15 @@ public:
     QString ruta(const QString& nombre) const;
     // The directory that stands for the Windows directory, ending in "/".
     QString windows() const;
+    // The directory that stands for the user's home folder, ending in "/".
+    QString home() const;
 
 private:
     QTemporaryDir dir_;
     QByteArray anteriorWindir_;
     bool habiaWindir_;
+    QByteArray anteriorHome_;
+    bool habiaHome_;
 };
 
 // Writes a small program that records its arguments in a file beside it when it runs.

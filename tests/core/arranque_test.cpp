@@ -46,8 +46,9 @@ void CrearGen15(const QString& ruta, const QString& plantilla) {
 } // namespace
 
 // A whole first start with nothing recorded: the program directory asked for, the data
-// directory made and seeded, the databases open and the window showing the year and version.
-// With last year's general database in the data directory, the new one is its copy.
+// directory made (in the user's documents, owner-only, nothing in the program directory) and
+// seeded, the databases open and the window showing the year and version. With last year's
+// general database in the data directory, the new one is its copy.
 TEST(Arranque, PrimerArranque) {
     for (const bool conGen15 : {false, true}) {
         SCOPED_TRACE(conGen15 ? "con GEN15.MDB" : "sin GEN15.MDB");
@@ -73,6 +74,17 @@ TEST(Arranque, PrimerArranque) {
         EXPECT_EQ(PathDatos, instalacion.datos());
         EXPECT_EQ(FicheroIniApl, instalacion.anyo() + QStringLiteral("RUK16.INI"));
         EXPECT_TRUE(QFileInfo::exists(instalacion.datos() + QStringLiteral("RUK16.MDB")));
+        const QFile::Permissions ajenos = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                          QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+        // Made by the start, not by the test.
+        if (!conGen15) {
+            const QString ruk = instalacion.dir.home() + QStringLiteral("Documents/Ruk2016");
+            for (const QString& carpeta : {instalacion.datos(), ruk}) {
+                SCOPED_TRACE(carpeta.toStdString());
+                EXPECT_EQ(QFile::permissions(carpeta) & ajenos, QFile::Permissions());
+            }
+        }
+        EXPECT_FALSE(QFileInfo::exists(instalacion.programa() + QStringLiteral("Datos")));
         EXPECT_TRUE(DbGeneral.isOpen() && DbDatos.isOpen() && DbLegal.isOpen() &&
                     DbTemporal.isOpen());
         EXPECT_FALSE(DbLegal.updatable());
@@ -266,7 +278,7 @@ void Instalado(const InstalacionPrueba& instalacion) {
 
 // A recorded data directory that is gone (a drive not connected): the user is told which; "No"
 // ends the program with the record kept and nothing made; "Sí" opens the change of directories,
-// which offers the program's own data folder, and the start goes on there.
+// which offers the proposed data folder, and the start goes on there.
 TEST(Arranque, DirectorioDeDatosQueFalta) {
     for (const bool elegir : {false, true}) {
         SCOPED_TRACE(elegir ? "elige otro" : "no elige");

@@ -64,9 +64,10 @@ private:
     InformadorErrores* anterior_;
 };
 
-// A program directory "prog/" holding the year folder as the build made it, a data directory
-// "prog/Datos/" (not yet made) and the shared INI file, all in a private directory that also
-// holds the scratch directory. Everything the core keeps between calls is put back afterwards.
+// A program directory "prog/" holding the year folder as the build made it, the data directory
+// proposed to a first run (not yet made, in the private home folder) and the shared INI file, all
+// in a private directory that also holds the scratch directory. Everything the core keeps between
+// calls is put back afterwards.
 class InstalacionPrueba {
 public:
     InstalacionPrueba()
@@ -104,7 +105,7 @@ public:
 
     QString programa() const { return dir.ruta(QStringLiteral("prog/")); }
     QString anyo() const { return programa() + QStringLiteral("2016/"); }
-    QString datos() const { return programa() + QStringLiteral("Datos/"); }
+    QString datos() const { return dir.home() + QStringLiteral("Documents/Ruk2016/Datos/"); }
     QString plantilla(const QString& nombre) const { return anyo() + u'_' + nombre; }
 
     // The data directory with both databases copied from the templates.

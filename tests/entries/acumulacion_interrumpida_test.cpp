@@ -15,6 +15,7 @@
 namespace {
 
 const char* const kHijoAcumulacion = "RUK_PRUEBA_HIJO_ACUMULACION";
+const char* const kDatosHijoAcumulacion = "RUK_PRUEBA_HIJO_ACUMULACION_DATOS";
 const char* const kParadaAcumulacion = "RUK_PRUEBA_PARADA_ACUMULACION";
 constexpr int kClientesGrandes = 300;
 
@@ -72,7 +73,7 @@ TEST_F(AcumulacionInterrumpida, Hijo) {
         GTEST_SKIP() << "solo como proceso hijo";
     CerrarBDs();
     PathAplicacion = QString::fromLocal8Bit(programa);
-    PathDatos = PathAplicacion + QStringLiteral("Datos/");
+    PathDatos = QString::fromLocal8Bit(qgetenv(kDatosHijoAcumulacion));
     ASSERT_EQ(AbrirBDs(), kBDsAbiertas);
     actividad = Valor(QStringLiteral("SELECT Max(Contador) FROM [Actividades Directas] WHERE Codigo = ?"),
                       {kCodigoMov})
@@ -108,6 +109,7 @@ TEST_F(AcumulacionInterrumpida, MatarAMitadDeAcumularDejaLosTotalesAnteriores) {
         QProcess hijo;
         QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
         entorno.insert(QString::fromLatin1(kHijoAcumulacion), instalacion.programa());
+        entorno.insert(QString::fromLatin1(kDatosHijoAcumulacion), instalacion.datos());
         entorno.insert(QString::fromLatin1(kParadaAcumulacion), QString::number(parada));
         entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         hijo.setProcessEnvironment(entorno);

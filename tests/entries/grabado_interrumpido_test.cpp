@@ -14,6 +14,7 @@
 namespace {
 
 const char* const kVariableHijo = "RUK_PRUEBA_HIJO_PROGRAMA";
+const char* const kDatosHijo = "RUK_PRUEBA_HIJO_DATOS";
 
 // The entry the child saves again and again, numbered in its description; each save also renames
 // the client, in the same transaction.
@@ -35,7 +36,7 @@ TEST_F(GrabadoInterrumpido, Hijo) {
         GTEST_SKIP() << "solo como proceso hijo";
     CerrarBDs();
     PathAplicacion = QString::fromLocal8Bit(programa);
-    PathDatos = PathAplicacion + QStringLiteral("Datos/");
+    PathDatos = QString::fromLocal8Bit(qgetenv(kDatosHijo));
     ASSERT_EQ(AbrirBDs(), kBDsAbiertas);
     const qint64 act = Valor(QStringLiteral("SELECT Max(Contador) FROM [Actividades Directas] "
                                             "WHERE Codigo = ?"),
@@ -60,6 +61,7 @@ TEST_F(GrabadoInterrumpido, MatarAMitadDeGrabarNoDejaNadaAMedias) {
         QProcess hijo;
         QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
         entorno.insert(QString::fromLatin1(kVariableHijo), instalacion.programa());
+        entorno.insert(QString::fromLatin1(kDatosHijo), instalacion.datos());
         entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         hijo.setProcessEnvironment(entorno);
         hijo.start(QCoreApplication::applicationFilePath(),

@@ -32,9 +32,9 @@ TEST(CambiarDir, DefectosAlAbrir) {
     Vub::CambiarDir dialogo;
     dialogo.show();
     EXPECT_EQ(dialogo.Cmp(1)->text(), lanzador.carpeta());
-    EXPECT_EQ(dialogo.Cmp(0)->text(), lanzador.carpeta() + QStringLiteral("Datos/"));
+    EXPECT_EQ(dialogo.Cmp(0)->text(), lanzador.datos());
     EXPECT_EQ(lanzador.ini("PathAplicacion"), lanzador.carpeta());
-    EXPECT_EQ(lanzador.ini("PathDatos"), lanzador.carpeta() + QStringLiteral("Datos/"));
+    EXPECT_EQ(lanzador.ini("PathDatos"), lanzador.datos());
     dialogo.CmSalir()->click();
     EXPECT_EQ(dialogo.result(), QDialog::Rejected);
     EXPECT_EQ(lanzador.ini("PathAplicacion"), lanzador.carpeta());

@@ -25,6 +25,8 @@ struct LanzadorPrueba {
 
     // Where the launcher runs from, ending in "/".
     QString carpeta() const { return dir.ruta(QStringLiteral("vub/")); }
+    // The data folder proposed to a first run, in the private home folder.
+    QString datos() const { return dir.home() + QStringLiteral("Documents/Ruk2016/Datos/"); }
     QString ini(const char* clave) const {
         return LeerIni(kFicheroIniFamilia, QStringLiteral("General"), QString::fromUtf8(clave));
     }

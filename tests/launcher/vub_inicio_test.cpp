@@ -70,20 +70,21 @@ TEST(VubInicio, CincoBotones) {
     EXPECT_TRUE(guion.mostrados().isEmpty());
 }
 
-// First run with an empty shared INI file: the launcher's directory and its data folder are
-// recorded as given (never upper-cased), the folder is made and shown, and the engine check
-// passes without a word.
+// First run with an empty shared INI file: the launcher's directory and the data folder in the
+// user's documents are recorded as given (never upper-cased), the folder is made owner-only and
+// shown, nothing is made beside the launcher, and the engine check passes without a word.
 TEST(VubInicio, PrimeraVez) {
     LanzadorPrueba lanzador;
     ASSERT_TRUE(lanzador.ficheroIni().isEmpty());
     Dialogos::Guion guion;
     Vub::VubInicio ventana;
-    const QString datos = lanzador.carpeta() + QStringLiteral("Datos/");
+    const QString datos = lanzador.datos();
     EXPECT_EQ(lanzador.ini("PathAplicacion"), lanzador.carpeta());
     EXPECT_EQ(lanzador.ini("PathDatos"), datos);
     EXPECT_TRUE(QFileInfo(datos).isDir());
     EXPECT_EQ(QFile::permissions(datos) & (QFile::ReadOther | QFile::ReadGroup),
               QFile::Permissions());
+    EXPECT_TRUE(QDir(lanzador.carpeta()).isEmpty());
     EXPECT_EQ(ventana.textoPathDatos(), QStringLiteral("Directorio de datos en  ") + datos);
     EXPECT_TRUE(ventana.ComprobarRunTime());
     EXPECT_TRUE(guion.mostrados().isEmpty());
@@ -100,7 +101,7 @@ TEST(VubInicio, DirectoriosRegistrados) {
         Vub::VubInicio ventana;
         EXPECT_EQ(ventana.textoPathDatos(), QStringLiteral("Directorio de datos en  ") + programas);
         EXPECT_EQ(lanzador.ficheroIni(), antes);
-        EXPECT_FALSE(QFileInfo::exists(lanzador.carpeta() + QStringLiteral("Datos")));
+        EXPECT_FALSE(QFileInfo::exists(lanzador.datos()));
     }
     {
         lanzador.grabar("PathDatos", QStringLiteral("/srv/datos/Vub/"));
@@ -110,18 +111,17 @@ TEST(VubInicio, DirectoriosRegistrados) {
     }
 }
 
-// A first-run data folder that cannot be made is told with its path.
+// A first-run data folder that cannot be made (a file stands for the documents folder) is told
+// with its path.
 TEST(VubInicio, PrimeraVezSinPoderCrearDatos) {
     LanzadorPrueba lanzador;
-    const QString fichero = lanzador.dir.ruta(QStringLiteral("fichero"));
-    QFile(fichero).open(QIODevice::WriteOnly);
-    FijarCarpetaLanzador(fichero + u'/');
+    QFile(lanzador.dir.home() + QStringLiteral("Documents")).open(QIODevice::WriteOnly);
     Dialogos::Guion guion;
     Vub::VubInicio ventana;
     EXPECT_EQ(guion.textos(),
               QStringList{QStringLiteral("Se ha producido un error al intentar crear el "
                                          "directorio:\n\n") +
-                          fichero + QStringLiteral("/Datos/")});
+                          lanzador.datos()});
 }
 
 // Up and Down move the highlight within the five buttons; from none both go to the first.

@@ -2,6 +2,9 @@
 
 #include "platform/ini/ini.h"
 
+#include <QDir>
+#include <QStandardPaths>
+
 namespace {
 
 const QString kGeneral = QStringLiteral("General");
@@ -15,8 +18,10 @@ QString ConBarraFinal(QString ruta) {
     return ruta;
 }
 
-QString CarpetaDatosPorDefecto(const QString& programa) {
-    return ConBarraFinal(programa) + QStringLiteral("Datos/");
+QString CarpetaDatosPorDefecto() {
+    QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (documentos.isEmpty()) documentos = QDir::homePath();
+    return ConBarraFinal(documentos) + QStringLiteral("Ruk2016/Datos/");
 }
 
 DirectoriosFamilia LeerDirectoriosFamilia() {
@@ -29,7 +34,7 @@ DirectoriosIniciales DirectoriosPrimeraVez(const QString& carpetaPrograma) {
     DirectoriosFamilia& d = iniciales.directorios;
     if (!d.programa.isEmpty() || !d.datos.isEmpty()) return iniciales;
     d.programa = ConBarraFinal(carpetaPrograma);
-    d.datos = CarpetaDatosPorDefecto(d.programa);
+    d.datos = CarpetaDatosPorDefecto();
     GrabarIni(kFicheroIniFamilia, kGeneral, kPathAplicacion, d.programa);
     GrabarIni(kFicheroIniFamilia, kGeneral, kPathDatos, d.datos);
     iniciales.escritos = true;

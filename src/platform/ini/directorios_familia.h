@@ -11,9 +11,10 @@ inline const QString kFicheroIniFamilia = QStringLiteral("VUB.INI");
 // The text with a final "/" (an empty text stays empty).
 QString ConBarraFinal(QString ruta);
 
-// The data directory a program directory gets when none is recorded: its folder "Datos/", the
-// same one whichever program of the family runs first.
-QString CarpetaDatosPorDefecto(const QString& programa);
+// The data directory proposed when none is recorded: "Ruk2016/Datos/" in the user's documents
+// folder (the home folder when the desktop names none), the same one whichever program of the
+// family runs first. Never in a program directory, which a new installation may replace.
+QString CarpetaDatosPorDefecto();
 
 struct DirectoriosFamilia {
     QString programa; // [General] PathAplicacion, as recorded
@@ -23,8 +24,8 @@ struct DirectoriosFamilia {
 DirectoriosFamilia LeerDirectoriosFamilia();
 
 // The first run of the family on this account: when both keys are empty, the program directory
-// becomes carpetaPrograma and the data directory its default, and both are recorded. Answers the
-// directories recorded afterwards, and whether these defaults were written.
+// becomes carpetaPrograma and the data directory the proposed one, and both are recorded. Answers
+// the directories recorded afterwards, and whether these defaults were written.
 struct DirectoriosIniciales {
     DirectoriosFamilia directorios;
     bool escritos = false;
