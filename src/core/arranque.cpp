@@ -86,8 +86,11 @@ QString DirectorioDatosInicial() {
 bool PrepararDirectorioDatos() {
     PathDatos = DirectorioDatosInicial();
     // A recorded directory that is gone may be a drive not yet connected: the user is told which,
-    // and the record stays until the user chooses another.
-    if (!QFileInfo(PathDatos).isDir() && !DirectorioDatosRegistrado().isEmpty())
+    // and the record stays until the user chooses another. The proposed one may be recorded
+    // before it was ever made (the launcher records it when its dialog opens): it is made now.
+    const QString registrado = DirectorioDatosRegistrado();
+    if (!QFileInfo(PathDatos).isDir() && !registrado.isEmpty() &&
+        registrado != ConBarra(CarpetaDatosPorDefecto()))
         return ElegirOtroDirectorioDatos(PathDatos);
     if (CrearPathDatos(PathDatos)) return true;
     // A directory the INI file cannot record leaves the choice of another.

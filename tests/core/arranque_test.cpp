@@ -322,6 +322,27 @@ TEST(Arranque, DirectorioDeDatosQueFalta) {
     }
 }
 
+// The proposed data folder recorded but never made (the launcher records it when its dialog
+// opens, and the dialog may be cancelled) is not a lost drive: the start makes it, owner-only.
+TEST(Arranque, CarpetaPropuestaRegistradaSinHacer) {
+    InstalacionPrueba instalacion;
+    Instalado(instalacion);
+    instalacion.grabarIni(QStringLiteral("PathDatos"), instalacion.datos());
+    ASSERT_FALSE(QFileInfo::exists(instalacion.datos()));
+    Dialogos::Guion guion;
+    Principal ventana;
+    Arrancar(ventana);
+
+    EXPECT_TRUE(guion.mostrados().isEmpty()) << guion.textos().join(u'\n').toStdString();
+    EXPECT_TRUE(ventana.isVisible());
+    EXPECT_EQ(PathDatos, instalacion.datos());
+    EXPECT_TRUE(QFileInfo::exists(instalacion.datos() + QStringLiteral("RUK16.MDB")));
+    EXPECT_EQ(QFile::permissions(instalacion.datos()) &
+                  (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+              QFile::Permissions());
+    EXPECT_EQ(instalacion.leerIni(QStringLiteral("PathDatos")), instalacion.datos());
+}
+
 // A relative data directory lies in the program directory, whatever the current directory, and
 // its record stays as the user wrote it.
 TEST(Arranque, DirectorioDeDatosRelativo) {
