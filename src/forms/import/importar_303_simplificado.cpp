@@ -156,6 +156,20 @@ void RecorrerIva(BaseDatos& db, const QString& sql, const QString& codigo, PasoI
 void ImportarPaginasSimplificado(CasillasImportacion& c, BaseDatos& db, const QString& codigo,
                                  int trimestre, PasoImportacion& paso) {
     paso.contexto = QStringLiteral("Iva");
+    // Whether the taxpayer files exclusively under the simplified regime (box 73): "1" when every
+    // VAT activity is in it, "2" when some are and others are not, "3" when none is.
+    const auto contar = [&](const char* condicion) {
+        return paso([&] {
+            return db.contarFilas(QStringLiteral("SELECT Codigo FROM Iva WHERE Codigo = ? AND ") +
+                                      QLatin1String(condicion),
+                                  {codigo});
+        });
+    };
+    const long simplificadas = contar("Regimen = 'S'");
+    const long otras = contar("('' & Regimen) <> 'S'");
+    c.texto(1, 73, simplificadas == 0 ? QStringLiteral("3")
+                   : otras == 0       ? QStringLiteral("1")
+                                      : QStringLiteral("2"));
     Rejilla r{};
     RecorrerIva(db,
                 QStringLiteral("SELECT * FROM Iva WHERE Codigo = ? AND Regimen = 'S' ORDER BY "

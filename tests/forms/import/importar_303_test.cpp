@@ -395,6 +395,38 @@ TEST_F(Libro303, PaginasDelRegimenSimplificado) {
     EXPECT_DOUBLE_EQ(Casilla(4, 34), 204.41);
 }
 
+// Box 73, whether the taxpayer files exclusively under the simplified regime, answered from its
+// VAT activities as the agency's design lists the answers: "1" all of them in the simplified
+// regime (business or agricultural), "2" some in it and some in another regime, "3" none in it.
+// The recalculation that follows the import keeps the answer.
+TEST_F(Libro303, TributaSoloEnRegimenSimplificado) {
+    SinErrores sinErrores;
+    struct Caso {
+        const char* nombre;
+        QList<std::pair<const char*, const char*>> actividades; // kind and VAT regime
+        const char* respuesta;
+    };
+    const Caso casos[] = {
+        {"sólo simplificado", {{"E", "S"}, {"A", "S"}}, "1"},
+        {"simplificado y general", {{"E", "S"}, {"E", "G"}}, "2"},
+        {"simplificado y arrendamiento de locales", {{"E", "S"}, {"E", "L"}}, "2"},
+        {"simplificado y régimen sin dato", {{"E", "S"}, {"E", nullptr}}, "2"},
+        {"sólo general", {{"E", "G"}, {"E", "R"}}, "3"},
+        {"sin actividades", {}, "3"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        DbDatos.execute(QStringLiteral("DELETE FROM Iva WHERE Codigo = ?"), {kCodigo303});
+        for (const auto& [tipo, regimen] : c.actividades)
+            ActividadIva({{QStringLiteral("TipoActividad"), QString::fromLatin1(tipo)},
+                          {QStringLiteral("Regimen"),
+                           regimen ? QVariant(QString::fromLatin1(regimen)) : QVariant()},
+                          {QStringLiteral("Epigrafe"), QStringLiteral("6721")}});
+        Importar(QStringLiteral("303"), QStringLiteral("2"), false);
+        EXPECT_EQ(Texto(1, 73), QString::fromLatin1(c.respuesta));
+    }
+}
+
 // The fourth quarter of a taxpayer exonerated from the yearly summary (a simplified-regime café
 // and the leasing of premises): the regularised units, the yearly figures of each block, the
 // activities on page 4 with the main one first, and the year's volume of operations from the
