@@ -236,8 +236,10 @@ void ImportarInformacionAnual(CasillasImportacion& c, BaseDatos& db, const QStri
     if (!alguna) return;
 
     // The year's volume of operations: this quarter's output bases and the stored earlier ones.
+    // The intra-community supplies and the exports (boxes 2 and 3) make the year's [82], the
+    // not-subject and reverse-charge operations (box 4) its [84].
     c.numero(4, 76, c.valor(1, 1) + c.valor(1, 4) + c.valor(1, 7));
-    c.numero(4, 78, c.valor(4, 2));
+    c.numero(4, 78, c.valor(4, 2) + c.valor(4, 3));
     c.numero(4, 80, c.valor(4, 4));
     paso.contexto = QStringLiteral("Liquidaciones");
     paso([&] {
@@ -253,7 +255,7 @@ void ImportarInformacionAnual(CasillasImportacion& c, BaseDatos& db, const QStri
                     v76 += valor;
                 else if (hoja == 3 && casilla == 78 && valor > 0)
                     v80p3 += valor;
-                else if (hoja == 4 && casilla == 2)
+                else if (hoja == 4 && (casilla == 2 || casilla == 3))
                     v78 += valor;
                 else if (hoja == 4 && casilla == 4)
                     v80 += valor;
