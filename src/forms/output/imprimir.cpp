@@ -298,8 +298,8 @@ void Imprimir::aceptar(int boton) {
                           }))
             return;
         if (!correcta) {
-            Dialogos::Informacion(
-                QStringLiteral("Para domiciliar el pago hace falta la cuenta IBAN del contribuyente."));
+            Dialogos::Informacion(QStringLiteral(
+                "Para domiciliar el pago hace falta la cuenta IBAN del contribuyente."));
             domicilia_->setFocus();
             return;
         }

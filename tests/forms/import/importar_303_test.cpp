@@ -423,7 +423,7 @@ TEST_F(Libro303, TributaSoloEnRegimenSimplificado) {
                            regimen ? QVariant(QString::fromLatin1(regimen)) : QVariant()},
                           {QStringLiteral("Epigrafe"), QStringLiteral("6721")}});
         Importar(QStringLiteral("303"), QStringLiteral("2"), false);
-        EXPECT_EQ(Texto(1, 73), QString::fromLatin1(c.respuesta));
+        EXPECT_EQ(Texto(1, 73).toStdString(), c.respuesta);
     }
 }
 

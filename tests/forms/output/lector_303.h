@@ -11,8 +11,8 @@
 #include <gtest/gtest.h>
 
 struct Esperado303 {
-    QString periodo;   // as the file writes it
-    QString tipo;      // kind of result
+    QString periodo; // as the file writes it
+    QString tipo;    // kind of result
     QString nif;
     QString apellidos;
     QString nombre;
@@ -85,7 +85,8 @@ inline QList<Registro303> LeerFichero303(const QByteArray& bytes, const ImpresoC
         double anterior = 0;
         for (const CampoOficial& c : campos) {
             const QString valor = registro.mid(c.pos - 1, c.len);
-            SCOPED_TRACE(QString(hoja + u' ' + QString::number(c.pos) + u' ' + c.descripcion).toStdString());
+            SCOPED_TRACE(
+                QString(hoja + u' ' + QString::number(c.pos) + u' ' + c.descripcion).toStdString());
             if (valor.size() != c.len) {
                 ADD_FAILURE() << "registro corto";
                 return registros;
@@ -95,7 +96,8 @@ inline QList<Registro303> LeerFichero303(const QByteArray& bytes, const ImpresoC
             if (numerico) {
                 EXPECT_TRUE(EsNumeroOficial(c, valor)) << "[" << valor.toStdString() << "]";
             }
-            static const QRegularExpression decimalesRe(QStringLiteral("(\\d+) enteros? y (\\d+) decimales"));
+            static const QRegularExpression decimalesRe(
+                QStringLiteral("(\\d+) enteros? y (\\d+) decimales"));
             const auto dec = decimalesRe.match(c.contenido);
             if (complementaria && !c.contenido.contains(QStringLiteral("Comp: C")) && !constante &&
                 c.pos != 9) {
@@ -119,7 +121,8 @@ inline QList<Registro303> LeerFichero303(const QByteArray& bytes, const ImpresoC
                 EXPECT_EQ(valor, QStringLiteral("2016"));
             } else if (c.descripcion.startsWith(u"Devengo (2) - Período")) {
                 EXPECT_EQ(valor, e.periodo);
-            } else if (c.descripcion.startsWith(u"Reservado") || c.descripcion.startsWith(u"Devolución. SWIFT")) {
+            } else if (c.descripcion.startsWith(u"Reservado") ||
+                       c.descripcion.startsWith(u"Devolución. SWIFT")) {
                 EXPECT_EQ(valor.trimmed(), QString());
             } else if (!c.casilla.isEmpty() && dec.hasMatch()) {
                 const int n = vistos[c.casilla]++;
@@ -160,17 +163,20 @@ inline QList<Registro303> LeerFichero303(const QByteArray& bytes, const ImpresoC
 // The tags of the records read.
 inline QStringList Paginas303(const QList<Registro303>& registros) {
     QStringList paginas;
-    for (const Registro303& r : registros) paginas.append(r.pagina);
+    for (const Registro303& r : registros)
+        paginas.append(r.pagina);
     return paginas;
 }
 
 // The one field of the design's page whose description contains the text given, and its text in
 // the first record of that page. Nothing, and a failure, when no field or more than one matches
 // or the file has no such page.
-inline std::optional<std::pair<CampoOficial, QString>> CampoDelDiseno(
-    const QList<Registro303>& registros, const QString& hoja, const QString& descripcion) {
+inline std::optional<std::pair<CampoOficial, QString>>
+CampoDelDiseno(const QList<Registro303>& registros, const QString& hoja,
+               const QString& descripcion) {
     QList<CampoOficial> campos;
-    for (const CampoOficial& c : LeerRegistroOficial(QStringLiteral("303_page") + hoja + QStringLiteral(".csv")))
+    for (const CampoOficial& c :
+         LeerRegistroOficial(QStringLiteral("303_page") + hoja + QStringLiteral(".csv")))
         if (c.descripcion.contains(descripcion)) campos.append(c);
     if (campos.size() != 1) {
         ADD_FAILURE() << campos.size() << " campos del diseño dicen " << descripcion.toStdString();
@@ -178,7 +184,8 @@ inline std::optional<std::pair<CampoOficial, QString>> CampoDelDiseno(
     }
     for (const Registro303& r : registros)
         if (r.pagina == QStringLiteral("<T303") + hoja + u'>')
-            return std::pair{campos.first(), r.texto.mid(campos.first().pos - 1, campos.first().len)};
+            return std::pair{campos.first(),
+                             r.texto.mid(campos.first().pos - 1, campos.first().len)};
     ADD_FAILURE() << "sin página " << hoja.toStdString();
     return std::nullopt;
 }
@@ -190,8 +197,8 @@ inline QString TextoDelDiseno(const QList<Registro303>& registros, const QString
 }
 
 // The amount such a field holds, with its sign and implied decimals.
-inline std::optional<double> ImporteDelDiseno(const QList<Registro303>& registros, const QString& hoja,
-                                              const QString& descripcion) {
+inline std::optional<double> ImporteDelDiseno(const QList<Registro303>& registros,
+                                              const QString& hoja, const QString& descripcion) {
     const auto campo = CampoDelDiseno(registros, hoja, descripcion);
     if (!campo) return std::nullopt;
     QString valor = campo->second;

@@ -58,7 +58,8 @@ protected:
         p.fichero = QStringLiteral("fichero.303");
         p.directorio = dir.ruta(QStringLiteral("destino/"));
         Dialogos::Guion guion;
-        guion.responder(Dialogos::Respuesta::Aceptar, QStringLiteral("El proceso de grabación ha terminado."));
+        guion.responder(Dialogos::Respuesta::Aceptar,
+                        QStringLiteral("El proceso de grabación ha terminado."));
         EXPECT_TRUE(PDFImprime303(p, e).terminado);
         EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
         QFile f(p.directorio + p.fichero);
@@ -119,10 +120,10 @@ TEST_F(LibroAFichero303, CuartoTrimestreConOperacionesExteriores) {
     const QByteArray bytes = Grabar(QStringLiteral("4"));
     ASSERT_FALSE(bytes.isEmpty());
 
-    const QList<Registro303> registros = LeerFichero303(
-        bytes, impreso,
-        {QStringLiteral("4T"), QStringLiteral("I"), QStringLiteral("12345678Z"),
-         QStringLiteral("PEREZ GIL"), QStringLiteral("ANA")});
+    const QList<Registro303> registros =
+        LeerFichero303(bytes, impreso,
+                       {QStringLiteral("4T"), QStringLiteral("I"), QStringLiteral("12345678Z"),
+                        QStringLiteral("PEREZ GIL"), QStringLiteral("ANA")});
     EXPECT_EQ(Paginas303(registros),
               QStringList({QStringLiteral("<T30301>"), QStringLiteral("<T30302>"),
                            QStringLiteral("<T30303>")}));
@@ -139,16 +140,19 @@ TEST_F(LibroAFichero303, CuartoTrimestreConOperacionesExteriores) {
         // 250 + 1.525,50 of the quarter, 100 + 400 of the first.
         {"Exportaciones, entregas intracomunitarias y otras operaciones con derecho a deducción",
          2275.5},
-        {"Operaciones no sujetas por reglas de localización o con inversión del sujeto pasivo", 970},
+        {"Operaciones no sujetas por reglas de localización o con inversión del sujeto pasivo",
+         970},
     };
     for (const auto& c : campos) {
         SCOPED_TRACE(c.descripcion);
-        EXPECT_EQ(ImporteDelDiseno(registros, QStringLiteral("03"), QString::fromUtf8(c.descripcion)),
-                  std::optional<double>(c.importe));
+        EXPECT_EQ(
+            ImporteDelDiseno(registros, QStringLiteral("03"), QString::fromUtf8(c.descripcion)),
+            std::optional<double>(c.importe));
     }
     EXPECT_EQ(TextoDelDiseno(registros, QStringLiteral("01"),
-                             QStringLiteral("Tributa exclusivamente en Régimen Simplificado")),
-              QStringLiteral("2"));
+                             QStringLiteral("Tributa exclusivamente en Régimen Simplificado"))
+                  .toStdString(),
+              "2");
 }
 
 } // namespace libro_a_fichero_303
