@@ -41,3 +41,8 @@ void CalcularIBAN(Recordset& rs) {
     }
     Paso([&] { rs.moveFirst(); });
 }
+
+bool IbanCorrecto(const QString& prefijo, const QString& cuenta) {
+    const QString iban = prefijo.trimmed().toUpper();
+    return iban.size() == 4 && ValidarIBAN(iban.left(2), cuenta) == iban;
+}

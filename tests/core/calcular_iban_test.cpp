@@ -83,3 +83,26 @@ TEST_F(ContribuyentesPrueba, UsadoEnOtraApl) {
         EXPECT_EQ(UsadoEnOtraApl(rs, c.aplicacion), c.usado);
     }
 }
+
+// An account's IBAN prefix is right only when it is the one its digits give.
+TEST(IbanCorrecto, PrefijoDeLaCuenta) {
+    struct Caso {
+        const char* prefijo;
+        const char* cuenta;
+        bool correcto;
+    };
+    const Caso casos[] = {
+        {"ES91", "21000418450200051332", true},
+        {" es91 ", "21000418450200051332", true}, // as stored: blanks and case do not matter
+        {"ES90", "21000418450200051332", false},  // check digits wrong
+        {"FR91", "21000418450200051332", false},  // another country's
+        {"ES91", "2100041845020005133", false},   // one digit short
+        {" ", "21000418450200051332", false},     // the prefix of an incomplete account
+        {"", "", false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.prefijo) + " " + c.cuenta);
+        EXPECT_EQ(IbanCorrecto(QString::fromLatin1(c.prefijo), QString::fromLatin1(c.cuenta)),
+                  c.correcto);
+    }
+}

@@ -289,9 +289,11 @@ void Importar303(ImpresoCargado& impreso, const ImportacionImpreso& datos,
     for (int k = 1; k <= 63; ++k)
         c.numero(1, k, s[k]);
     c.numero(4, 12, s[31]);
+    // The additional information: intra-community supplies [59], exports [60], not-subject and
+    // reverse-charge operations [61].
     c.numero(4, 2, s[32]);
-    c.numero(4, 4, s[64]);
     c.numero(4, 3, s[65]);
+    c.numero(4, 4, s[64]);
     c.numero(3, 82, simp[1]);
     c.numero(3, 84, simp[2]);
     c.numero(3, 86, simp[3]);

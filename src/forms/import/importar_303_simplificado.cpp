@@ -156,6 +156,20 @@ void RecorrerIva(BaseDatos& db, const QString& sql, const QString& codigo, PasoI
 void ImportarPaginasSimplificado(CasillasImportacion& c, BaseDatos& db, const QString& codigo,
                                  int trimestre, PasoImportacion& paso) {
     paso.contexto = QStringLiteral("Iva");
+    // Whether the taxpayer files exclusively under the simplified regime (box 73): "1" when every
+    // VAT activity is in it, "2" when some are and others are not, "3" when none is.
+    const auto contar = [&](const char* condicion) {
+        return paso([&] {
+            return db.contarFilas(QStringLiteral("SELECT Codigo FROM Iva WHERE Codigo = ? AND ") +
+                                      QLatin1String(condicion),
+                                  {codigo});
+        });
+    };
+    const long simplificadas = contar("Regimen = 'S'");
+    const long otras = contar("('' & Regimen) <> 'S'");
+    c.texto(1, 73, simplificadas == 0 ? QStringLiteral("3")
+                   : otras == 0       ? QStringLiteral("1")
+                                      : QStringLiteral("2"));
     Rejilla r{};
     RecorrerIva(db,
                 QStringLiteral("SELECT * FROM Iva WHERE Codigo = ? AND Regimen = 'S' ORDER BY "
@@ -222,8 +236,10 @@ void ImportarInformacionAnual(CasillasImportacion& c, BaseDatos& db, const QStri
     if (!alguna) return;
 
     // The year's volume of operations: this quarter's output bases and the stored earlier ones.
+    // The intra-community supplies and the exports (boxes 2 and 3) make the year's [82], the
+    // not-subject and reverse-charge operations (box 4) its [84].
     c.numero(4, 76, c.valor(1, 1) + c.valor(1, 4) + c.valor(1, 7));
-    c.numero(4, 78, c.valor(4, 2));
+    c.numero(4, 78, c.valor(4, 2) + c.valor(4, 3));
     c.numero(4, 80, c.valor(4, 4));
     paso.contexto = QStringLiteral("Liquidaciones");
     paso([&] {
@@ -239,7 +255,7 @@ void ImportarInformacionAnual(CasillasImportacion& c, BaseDatos& db, const QStri
                     v76 += valor;
                 else if (hoja == 3 && casilla == 78 && valor > 0)
                     v80p3 += valor;
-                else if (hoja == 4 && casilla == 2)
+                else if (hoja == 4 && (casilla == 2 || casilla == 3))
                     v78 += valor;
                 else if (hoja == 4 && casilla == 4)
                     v80 += valor;

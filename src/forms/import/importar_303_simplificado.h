@@ -11,7 +11,8 @@ class PasoImportacion;
 
 // Pages 2 and 3 of the 303 of a quarterly filer: one block per simplified-regime activity, two
 // business and two agricultural blocks a page, in table order. An activity without a free block
-// is left out. Units are the quarter's, or the regularised ones in the fourth quarter.
+// is left out. Units are the quarter's, or the regularised ones in the fourth quarter. Page 1 box
+// 73 says whether the taxpayer files only under the simplified regime.
 void ImportarPaginasSimplificado(CasillasImportacion& c, BaseDatos& db, const QString& codigo,
                                  int trimestre, PasoImportacion& paso);
 

@@ -1,7 +1,10 @@
 #include "forms/output/imprimir.h"
 
+#include "core/calcular_iban.h"
 #include "core/globales.h"
 #include "core/rutinas_gen.h"
+#include "core/tratar_error.h"
+#include "forms/engine/registro_datos.h"
 #include "forms/output/autoliquidacion.h"
 #include "platform/ini/ini.h"
 #include "platform/ui/crear_directorio.h"
@@ -32,6 +35,14 @@ bool EsUno(const QString& modelo, std::initializer_list<const char*> lista) {
 
 bool EsCertificado(const QString& modelo) {
     return EsUno(modelo, {"001", "002", "003", "007", "008"});
+}
+
+// Whether the taxpayer's bank account has an IBAN whose check digits are right.
+bool CuentaIbanCorrecta(const RegistroDatos& contribuyente) {
+    QString cuenta;
+    for (const char* campo : {"BancoEntidad", "BancoOficina", "BancoDC", "BancoCuenta"})
+        cuenta += contribuyente.campo(QLatin1String(campo)).toString().trimmed();
+    return IbanCorrecto(contribuyente.campo(QStringLiteral("BancoIBAN")).toString(), cuenta);
 }
 
 } // namespace
@@ -275,6 +286,23 @@ void Imprimir::aceptar(int boton) {
         else
             Dialogos::Informacion(QStringLiteral("El borrador no está disponible en esta versión."));
         return;
+    }
+    // A direct debit is charged to the taxpayer's account: without one the file would carry a
+    // blank IBAN.
+    if (opcion_ == 4 && domicilia_->isChecked()) {
+        bool correcta = false;
+        if (!ConReintento(QStringLiteral("Imprimir"), QStringLiteral("CmOp_Click()"),
+                          QStringLiteral("Contribuyentes"), [&] {
+                              correcta = contexto_.entorno.contribuyente &&
+                                         CuentaIbanCorrecta(*contexto_.entorno.contribuyente);
+                          }))
+            return;
+        if (!correcta) {
+            Dialogos::Informacion(QStringLiteral(
+                "Para domiciliar el pago hace falta la cuenta IBAN del contribuyente."));
+            domicilia_->setFocus();
+            return;
+        }
     }
     for (QPushButton* b : botones_) b->setEnabled(false);
     PeticionTelematica p;

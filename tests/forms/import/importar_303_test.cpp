@@ -103,9 +103,9 @@ TEST_F(Libro303, MesDeMayoConCuotaACompensarDeAbril) {
         {39, 120}, {43, 0},    {22, 0},   {31, 150}};
     for (const auto& [casilla, valor] : pagina1)
         EXPECT_DOUBLE_EQ(Casilla(1, casilla), valor) << "hoja 1, casilla " << casilla;
-    EXPECT_DOUBLE_EQ(Casilla(4, 3), 1500); // [59]
-    EXPECT_DOUBLE_EQ(Casilla(4, 2), 250);  // [61]
-    EXPECT_DOUBLE_EQ(Casilla(4, 4), 900);  // [60]
+    EXPECT_DOUBLE_EQ(Casilla(4, 2), 250);  // [59], class H
+    EXPECT_DOUBLE_EQ(Casilla(4, 3), 1500); // [60], class K
+    EXPECT_DOUBLE_EQ(Casilla(4, 4), 900);  // [61], class X
     EXPECT_DOUBLE_EQ(Casilla(4, 12), 150); // [67]
     // [27] = 20 + 210 + 168 + 63 + 14; [45] = 21 + 168 - 10,50 + 120; [46] = 475 - 298,50;
     // [71] = [46] at 100 % less the 150 carried.
@@ -395,6 +395,38 @@ TEST_F(Libro303, PaginasDelRegimenSimplificado) {
     EXPECT_DOUBLE_EQ(Casilla(4, 34), 204.41);
 }
 
+// Box 73, whether the taxpayer files exclusively under the simplified regime, answered from its
+// VAT activities as the agency's design lists the answers: "1" all of them in the simplified
+// regime (business or agricultural), "2" some in it and some in another regime, "3" none in it.
+// The recalculation that follows the import keeps the answer.
+TEST_F(Libro303, TributaSoloEnRegimenSimplificado) {
+    SinErrores sinErrores;
+    struct Caso {
+        const char* nombre;
+        QList<std::pair<const char*, const char*>> actividades; // kind and VAT regime
+        const char* respuesta;
+    };
+    const Caso casos[] = {
+        {"sólo simplificado", {{"E", "S"}, {"A", "S"}}, "1"},
+        {"simplificado y general", {{"E", "S"}, {"E", "G"}}, "2"},
+        {"simplificado y arrendamiento de locales", {{"E", "S"}, {"E", "L"}}, "2"},
+        {"simplificado y régimen sin dato", {{"E", "S"}, {"E", nullptr}}, "2"},
+        {"sólo general", {{"E", "G"}, {"E", "R"}}, "3"},
+        {"sin actividades", {}, "3"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        DbDatos.execute(QStringLiteral("DELETE FROM Iva WHERE Codigo = ?"), {kCodigo303});
+        for (const auto& [tipo, regimen] : c.actividades)
+            ActividadIva({{QStringLiteral("TipoActividad"), QString::fromLatin1(tipo)},
+                          {QStringLiteral("Regimen"),
+                           regimen ? QVariant(QString::fromLatin1(regimen)) : QVariant()},
+                          {QStringLiteral("Epigrafe"), QStringLiteral("6721")}});
+        Importar(QStringLiteral("303"), QStringLiteral("2"), false);
+        EXPECT_EQ(Texto(1, 73).toStdString(), c.respuesta);
+    }
+}
+
 // The fourth quarter of a taxpayer exonerated from the yearly summary (a simplified-regime café
 // and the leasing of premises): the regularised units, the yearly figures of each block, the
 // activities on page 4 with the main one first, and the year's volume of operations from the
@@ -424,7 +456,7 @@ TEST_F(Libro303, CuartoTrimestreConInformacionAnual) {
                   {QStringLiteral("Descripcion"), QStringLiteral("Alquiler de locales")},
                   {QStringLiteral("ActividadPrincipal"), QStringLiteral("Sí")}});
     // The rents of the year; a cash-criterion rent of November collected in December; one not
-    // collected; a not-subject operation of the quarter; the simplified regime's income.
+    // collected; an intra-community supply of the quarter; the simplified regime's income.
     for (int mes : {1, 4, 7, 10})
         Asiento(D(mes, 1), "I", "+", {{"Sí", 1000, 21, 210}});
     Asiento(D(11, 30), "I", "+", {{"Sí", 100, 21, 21}}, "G", "Z", D(12, 15));
@@ -459,13 +491,13 @@ TEST_F(Libro303, CuartoTrimestreConInformacionAnual) {
     EXPECT_EQ(Texto(4, 63), QString());
     // [80]: the year's general-regime output bases, 4 × 1.000 + 100, the uncollected one out.
     EXPECT_DOUBLE_EQ(Casilla(4, 76), 4100);
-    // [84]: this quarter's not-subject operations and the first quarter's.
+    // [82]: this quarter's intra-community supplies and the first quarter's.
     EXPECT_DOUBLE_EQ(Casilla(4, 78), 130);
     // [49]: the instalments of the earlier quarters; [86]: the simplified regime's income.
     EXPECT_DOUBLE_EQ(Casilla(3, 80), 150);
     EXPECT_DOUBLE_EQ(Casilla(4, 82), 1200);
     // The quarter's own boxes keep the quarter's figures.
-    EXPECT_DOUBLE_EQ(Casilla(4, 2), 30); // [61]
+    EXPECT_DOUBLE_EQ(Casilla(4, 2), 30); // [59]
 
     ActividadIva({{QStringLiteral("TipoActividad"), QStringLiteral("E")},
                   {QStringLiteral("Regimen"), QStringLiteral("G")},

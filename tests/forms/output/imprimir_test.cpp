@@ -5,6 +5,8 @@
 #include "forms/output/declaraciones_303.h"
 #include "forms/engine/servicios_impreso.h"
 #include "forms/output/imprimir.h"
+#include "forms/output/lector_303.h"
+#include "platform/db/espacio_trabajo.h"
 #include "platform/ini/ini.h"
 #include "platform/ui/dialogos_guion.h"
 
@@ -169,6 +171,95 @@ TEST_F(FicheroNoGrabado, NombreDemasiadoLargo) {
     QDir().mkpath(destino);
     grabar(destino, QString(300, u'x'), QStringLiteral("El nombre del fichero es demasiado largo."));
     EXPECT_TRUE(QDir(destino).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+}
+
+// A direct debit is charged to the taxpayer's IBAN: with none, one whose check digits are wrong
+// or an account too short to have one, the dialog says so and writes nothing, neither the file
+// nor the history, and stays open. Unticked, the return is written to pay; with a right IBAN, as
+// a direct debit carrying it.
+TEST_F(VentanaImprimir, DomiciliarSinCuentaIbanNoGraba) {
+    const QString aviso =
+        QStringLiteral("Para domiciliar el pago hace falta la cuenta IBAN del contribuyente.");
+    struct Caso {
+        const char* nombre;
+        QStringList cuenta; // BancoIBAN, BancoEntidad, BancoOficina, BancoDC, BancoCuenta
+        bool desmarcar;
+        const char* tipo; // the kind written; nullptr: nothing written
+    };
+    const Caso casos[] = {
+        {"sin cuenta", {"", "", "", "", ""}, false, nullptr},
+        {"dígitos de control erróneos",
+         {"ES90", "2100", "0418", "45", "0200051332"},
+         false,
+         nullptr},
+        {"cuenta incompleta", {"ES91", "2100", "0418", "45", "020005133"}, false, nullptr},
+        {"sin cuenta y sin domiciliar", {"", "", "", "", ""}, true, "I"},
+        {"cuenta correcta", {"es91", "2100", "0418", "45", "0200051332"}, false, "U"},
+    };
+    // A result to pay: [09] 210,00 and nothing to deduct.
+    const QList<Importe303> aPagar = {{1, 1, 1000}, {1, 2, 21}, {1, 3, 210}};
+    const char* const banco[] = {"BancoIBAN", "BancoEntidad", "BancoOficina", "BancoDC",
+                                 "BancoCuenta"};
+    EspacioTrabajo espacio;
+    int n = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        RegistroMapa titular = Contribuyente303("No", "D");
+        for (int i = 0; i < 5; ++i)
+            titular.poner(QString::fromLatin1(banco[i]), c.cuenta[i]);
+        ImpresoCargado declaracion;
+        Cargar303(declaracion, "2", aPagar, titular);
+        ASSERT_GT(declaracion.campo(4, 34).ValorNume, 0);
+        ContextoImprimir ctx = contexto;
+        ctx.entorno.impreso = &declaracion;
+        ctx.entorno.contribuyente = &titular;
+        ctx.entorno.general =
+            CrearGeneralHistorico(espacio, dir.ruta(QStringLiteral("GEN%1.MDB").arg(++n)));
+        ctx.entorno.carpetaTrabajo = dir.ruta(QStringLiteral("trabajo%1/").arg(n));
+        QDir().mkpath(ctx.entorno.carpetaTrabajo);
+        const QString destino = dir.ruta(QStringLiteral("destino%1/").arg(n));
+        QDir().mkpath(destino);
+
+        // The taxpayer pays by direct debit: the box comes ticked.
+        Imprimir ventana(ctx, QStringLiteral("E00012"), QStringLiteral("2,303,E,1"),
+                         QStringLiteral("1"));
+        ventana.show();
+        ASSERT_TRUE(ventana.OpTipoDec()->isChecked());
+        Teclear(ventana.Cmp(1), destino);
+        if (c.desmarcar) ventana.OpTipoDec()->click();
+        Dialogos::Guion guion;
+        guion.responder(Dialogos::Respuesta::Aceptar,
+                        c.tipo ? QStringLiteral("El proceso de grabación ha terminado.") : aviso);
+        ventana.CmOp(1)->click();
+        EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+        const QList<double> historico = TrimestresHistorico(
+            ctx.entorno.general, QStringLiteral("00012"), QStringLiteral("303"));
+        if (!c.tipo) {
+            ASSERT_EQ(guion.mostrados().size(), 1);
+            EXPECT_EQ(guion.mostrados()[0].texto.toStdString(), aviso.toStdString());
+            EXPECT_EQ(guion.mostrados()[0].titulo.toStdString(), "Información");
+            EXPECT_TRUE(ventana.isVisible());
+            EXPECT_TRUE(ventana.CmOp(1)->isEnabled());
+            EXPECT_TRUE(QDir(destino).entryList(QDir::Files | QDir::Hidden).isEmpty());
+            EXPECT_TRUE(
+                QDir(ctx.entorno.carpetaTrabajo).entryList(QDir::Files | QDir::Hidden).isEmpty());
+            EXPECT_TRUE(historico.isEmpty());
+            continue;
+        }
+        EXPECT_EQ(ventana.result(), QDialog::Accepted);
+        QFile escrito(destino + QStringLiteral("00012.303"));
+        ASSERT_TRUE(escrito.open(QIODevice::ReadOnly));
+        const QList<Registro303> registros = LeerFichero303(
+            escrito.readAll(), declaracion,
+            {QStringLiteral("2T"), QString::fromLatin1(c.tipo), QStringLiteral("12345678Z"),
+             QStringLiteral("MU\u00D1OZ GIL"), QStringLiteral("ANGEL")});
+        const QString iban = QString(c.cuenta.join(QString())).toUpper();
+        EXPECT_EQ(
+            TextoDelDiseno(registros, QStringLiteral("03"), QStringLiteral("IBAN")).toStdString(),
+            iban.leftJustified(34).toStdString());
+        ASSERT_EQ(historico.size(), 4);
+        EXPECT_DOUBLE_EQ(historico[1], declaracion.campo(4, 34).ValorNume);
+    }
 }
 
 // Without a file name or directory nothing is written and the window stays open; refusing to

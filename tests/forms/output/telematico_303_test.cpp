@@ -5,7 +5,7 @@
 #include "forms/engine/recalculo.h"
 #include "forms/output/apoyo_salida.h"
 #include "forms/output/declaraciones_303.h"
-#include "forms/output/lector_diseno.h"
+#include "forms/output/lector_303.h"
 #include "forms/output/telematico_303.h"
 #include "platform/ui/dialogos_guion.h"
 
@@ -20,135 +20,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-struct Esperado {
-    QString periodo;   // as the file writes it
-    QString tipo;      // kind of result
-    QString nif;
-    QString apellidos;
-    QString nombre;
-};
-
-// Reads the file back record by record against the design and the form it came from; answers the
-// tags of the page records found.
-QStringList LeerFichero303(const QByteArray& bytes, const ImpresoCargado& impreso, const Esperado& e) {
-    QStringList paginas;
-    const QString texto = QString::fromLatin1(bytes); // one byte per position
-    const QList<CampoOficial> sobre = LeerRegistroOficial(QStringLiteral("303_envelope.csv"));
-    EXPECT_TRUE(bytes.endsWith("\r\n"));
-    EXPECT_EQ(bytes.count('\n'), 1);
-    const QString cierre = QStringLiteral("</T30302016") + e.periodo + QStringLiteral("0000>");
-    EXPECT_TRUE(texto.chopped(2).endsWith(cierre)) << texto.right(40).toStdString();
-    for (const CampoOficial& c : sobre) {
-        if (c.pos == 0) continue; // after the pages
-        const QString valor = texto.mid(c.pos - 1, c.len);
-        SCOPED_TRACE(c.descripcion.toStdString());
-        const auto k = Constante(c.contenido);
-        if (c.descripcion.startsWith(u"Ejercicio")) {
-            EXPECT_EQ(valor, QStringLiteral("2016"));
-        } else if (c.descripcion.startsWith(u"Período")) {
-            EXPECT_EQ(valor, e.periodo);
-        } else if (c.contenido == u"BLANCOS" || c.descripcion.contains(u"Nota 2")) {
-            EXPECT_EQ(valor.trimmed(), QString());
-        } else if (k) {
-            EXPECT_EQ(valor, *k);
-        }
-    }
-
-    const auto oficiales = CasillasOficiales(QStringLiteral("303"), 4);
-    qsizetype pos = 328;
-    int paginas02 = 0;
-    const qsizetype fin = texto.size() - 2 - cierre.size();
-    while (pos < fin) {
-        const QString tag = texto.mid(pos, 8);
-        const QString hoja = tag.mid(5, 2);
-        const QList<CampoOficial> campos =
-            LeerRegistroOficial(QStringLiteral("303_page") + hoja + QStringLiteral(".csv"));
-        const int longitud = LongitudRegistro(campos);
-        if (!tag.startsWith(QStringLiteral("<T303")) || longitud == 0) {
-            ADD_FAILURE() << "registro desconocido en " << pos << ": " << tag.toStdString();
-            break;
-        }
-        const bool complementaria = hoja == u"02" && paginas02++ > 0;
-        paginas.append(tag + (complementaria ? QStringLiteral("C") : QString()));
-        const QString registro = texto.mid(pos, longitud);
-        // Which form page the boxes come from; the k-th box of a label is the k-th of the page.
-        const int formaPagina = hoja == u"01" ? 1 : hoja == u"03" ? 4 : complementaria ? 3 : 2;
-        QMap<QString, int> vistos;
-        double anterior = 0;
-        for (const CampoOficial& c : campos) {
-            const QString valor = registro.mid(c.pos - 1, c.len);
-            SCOPED_TRACE(QString(hoja + u' ' + QString::number(c.pos) + u' ' + c.descripcion).toStdString());
-            if (valor.size() != c.len) {
-                ADD_FAILURE() << "registro corto";
-                return paginas;
-            }
-            static const QRegularExpression decimalesRe(QStringLiteral("(\\d+) enteros? y (\\d+) decimales"));
-            const auto dec = decimalesRe.match(c.contenido);
-            if (complementaria && !c.contenido.contains(QStringLiteral("Comp: C")) &&
-                !c.contenido.contains(u"Constante") && c.pos != 9) {
-                EXPECT_EQ(valor.trimmed(), QString());
-                continue;
-            }
-            if (const auto k = Constante(c.contenido); k && c.contenido.contains(u"Constante")) {
-                EXPECT_EQ(valor, *k);
-            } else if (hoja == u"01" && c.pos == 9) {
-                EXPECT_EQ(valor, e.tipo);
-            } else if (hoja == u"02" && c.pos == 9) {
-                EXPECT_EQ(valor, complementaria ? QStringLiteral("C") : QStringLiteral(" "));
-            } else if (c.descripcion.endsWith(u"- NIF")) {
-                EXPECT_EQ(valor, e.nif.leftJustified(c.len));
-            } else if (c.descripcion.contains(u"Apellidos o Razón Social")) {
-                EXPECT_EQ(valor, e.apellidos.leftJustified(c.len));
-            } else if (c.descripcion.endsWith(u"- Nombre")) {
-                EXPECT_EQ(valor, e.nombre.leftJustified(c.len));
-            } else if (c.descripcion.startsWith(u"Devengo (2) - Ejercicio")) {
-                EXPECT_EQ(valor, QStringLiteral("2016"));
-            } else if (c.descripcion.startsWith(u"Devengo (2) - Período")) {
-                EXPECT_EQ(valor, e.periodo);
-            } else if (c.descripcion.startsWith(u"Reservado") || c.descripcion.startsWith(u"Devolución. SWIFT")) {
-                EXPECT_EQ(valor.trimmed(), QString());
-            } else if (!c.casilla.isEmpty() && dec.hasMatch()) {
-                const int n = vistos[c.casilla]++;
-                int origen = formaPagina;
-                bool encontrada = false;
-                int numero = 0;
-                for (int h : {formaPagina, 3}) {
-                    int k = 0;
-                    for (const auto& [oficial, num] : oficiales.value(h))
-                        if (oficial == c.casilla && k++ == n) {
-                            origen = h;
-                            numero = num;
-                            encontrada = true;
-                            break;
-                        }
-                    if (encontrada) break;
-                }
-                if (!encontrada) {
-                    ADD_FAILURE() << "casilla " << c.casilla.toStdString();
-                    continue;
-                }
-                double v = impreso.campo(origen, numero).ValorNume;
-                // A rate is written only with its base.
-                if (c.descripcion.contains(QStringLiteral("Tipo %")) && anterior == 0) v = 0;
-                EXPECT_EQ(valor, ImporteOficial(v, c.len, dec.captured(2).toInt()))
-                    << "casilla " << c.casilla.toStdString() << " = " << v;
-                anterior = v;
-                continue;
-            } else if (c.tipo == u"Num") {
-                EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9]*$")).match(valor).hasMatch())
-                    << valor.toStdString();
-            } else if (c.tipo == u"N") {
-                EXPECT_TRUE(QRegularExpression(QStringLiteral("^[N0-9][0-9]*$")).match(valor).hasMatch())
-                    << valor.toStdString();
-            }
-            anterior = dec.hasMatch() ? LeerNumero(valor).value_or(0) : 0;
-        }
-        pos += longitud;
-    }
-    EXPECT_EQ(pos, fin);
-    return paginas;
-}
 
 // ---- The returns.
 
@@ -254,10 +125,10 @@ TEST_F(Salida303, FicherosDeReferenciaYLecturaContraElDiseno) {
         // Windows-1252: the Ñ of the surname is one byte.
         EXPECT_EQ(bytes.mid(328 + 18, 9), QByteArray("MU\xD1OZ GIL"));
         EXPECT_FALSE(bytes.contains("\xC3"));
-        const Esperado esperado{QString::fromLatin1(d.periodoFichero), QString::fromLatin1(d.tipo),
-                                QStringLiteral("12345678Z"), QStringLiteral("MU\u00D1OZ GIL"),
-                                QStringLiteral("ANGEL")};
-        EXPECT_EQ(LeerFichero303(bytes, impreso, esperado), d.paginas);
+        const Esperado303 esperado{QString::fromLatin1(d.periodoFichero), QString::fromLatin1(d.tipo),
+                                   QStringLiteral("12345678Z"), QStringLiteral("MU\u00D1OZ GIL"),
+                                   QStringLiteral("ANGEL")};
+        EXPECT_EQ(Paginas303(LeerFichero303(bytes, impreso, esperado)), d.paginas);
         EXPECT_DOUBLE_EQ(impreso.campo(4, 10).ValorNume, 100);
 
         const QList<double> historico = TrimestresHistorico(gen, QStringLiteral("00012"), QStringLiteral("303"));
