@@ -110,8 +110,9 @@ TEST(Abonos, AjustarBaseCuadraElAbonoComoLaFactura) {
         bool conRetencion;
         bool correccion;
     };
-    const Generador generadores[] = {
-        {"diario", false, true}, {"periódico", false, false}, {"periódico con retención", true, false}};
+    const Generador generadores[] = {{"diario", false, true},
+                                     {"periódico", false, false},
+                                     {"periódico con retención", true, false}};
     for (const Generador& g : generadores) {
         for (const Tipos& t : kTipos) {
             SCOPED_TRACE(std::string(g.nombre) + " " + t.iva + " % + " + t.recargo + " %");
@@ -127,9 +128,10 @@ TEST(Abonos, AjustarBaseCuadraElAbonoComoLaFactura) {
                 const bool espejo = abono.base == -factura.base && abono.iva == -factura.iva &&
                                     abono.recargo == -factura.recargo &&
                                     abono.total == -factura.total;
-                const bool cuadra = !AlgunaBaseAlcanza(total + retencion, t) ||
-                                    (abono.base + abono.iva + abono.recargo == C(-total - retencion) &&
-                                     abono.total == C(-total));
+                const bool cuadra =
+                    !AlgunaBaseAlcanza(total + retencion, t) ||
+                    (abono.base + abono.iva + abono.recargo == C(-total - retencion) &&
+                     abono.total == C(-total));
                 if (!espejo || !cuadra) {
                     ++fallos;
                     ADD_FAILURE() << "-" << total << " cents: " << abono.base.texto().toStdString()

@@ -139,7 +139,11 @@ TEST(Amortizacion, AmortizacionDelAnio) {
 }
 
 Importe ImporteDelCampo(const QStringList& campos, int n) {
-    return LeerImporte(campos[n]).value_or(Importe::desdeEntero(-999999));
+    return LeerImporte(campos[n]).value();
+}
+
+Importe Leido(const char* texto) {
+    return LeerImporte(QString::fromUtf8(texto)).value_or(Importe());
 }
 
 // First years from many days of first use: the months, or the quarters, add up to the year's
@@ -171,12 +175,9 @@ TEST(Amortizacion, PrimerAnioCuadraConSusPeriodos) {
                         periodos += ImporteDelCampo(campos, n);
                     const Importe delAnio = ImporteDelCampo(campos, kBiAmortizacionAnual);
                     EXPECT_EQ(periodos.texto().toStdString(), delAnio.texto().toStdString());
-                    const Importe base = *LeerImporte(QString::fromUtf8(v.compra)) -
-                                         LeerImporte(QString::fromUtf8(v.residual)).value_or(Importe());
-                    const Importe maximo = (CantidadExacta(base) *
-                                            CantidadExacta(*LeerImporte(QString::fromUtf8(p))) /
-                                            CantidadExacta(100))
-                                               .alCentimo();
+                    const Importe base = Leido(v.compra) - Leido(v.residual);
+                    const Importe maximo =
+                        (CantidadExacta(base) * CantidadExacta(Leido(p)) / 100).alCentimo();
                     EXPECT_LE(delAnio, maximo)
                         << delAnio.texto().toStdString() << " > " << maximo.texto().toStdString();
                     EXPECT_GT(delAnio, Importe());
