@@ -1,5 +1,7 @@
 #include "entries/calcula_iva.h"
 
+#include <limits>
+
 namespace {
 
 using namespace CampoMov;
@@ -37,22 +39,72 @@ int64_t DividirRedondeando(__int128 numerador, __int128 divisor) {
     __int128 q = numerador / divisor;
     if ((numerador % divisor) * 2 >= divisor)
         ++q;
+    if (q > std::numeric_limits<int64_t>::max())
+        Importe::desbordamiento();
     return static_cast<int64_t>(negativo ? -q : q);
 }
 
-// A percentage as a fraction, kept to four decimals.
-Importe Fraccion(Importe porcentaje) {
-    return Importe::desdeDiezmilesimas(DividirRedondeando(porcentaje.diezmilesimas(), 100));
-}
+// Ten-thousandths of a rate's quota on a ten-thousandths base are 10^-10 euros: cents are 10^8
+// of them.
+constexpr int64_t kUnidadesPorCentimoDeCuota = 100000000;
+// Past the passes a real rate ever needs: only rates that make the sum fall as the base grows
+// would climb for ever.
+constexpr int kPasadasMaximas = 10000;
 
-// A base times a fraction, rounded once to cents.
-Importe Cuota(Importe base, Importe fraccion) {
-    const __int128 producto = static_cast<__int128>(base.diezmilesimas()) * fraccion.diezmilesimas();
-    // In units of 10^-8: cents are 10^6 of them.
-    return Importe::desdeCentimos(DividirRedondeando(producto, 1000000));
+// The fitting of a positive target.
+ImportesLinea AjustarPositiva(Importe base, Importe objetivo, Importe porcentajeIva,
+                              Importe porcentajeRecargo) {
+    const Importe centimo = Importe::desdeCentimos(1);
+    ImportesLinea linea = LineaDeBase(base, porcentajeIva, porcentajeRecargo);
+    for (int pasada = 1; pasada < kPasadasMaximas; ++pasada) {
+        const Importe suma = linea.suma();
+        if (suma == objetivo)
+            break;
+        if (suma < objetivo) {
+            base += centimo;
+        } else {
+            if (pasada >= 20)
+                break;
+            base -= centimo;
+        }
+        linea = LineaDeBase(base, porcentajeIva, porcentajeRecargo);
+    }
+    return linea;
 }
 
 } // namespace
+
+ImportesLinea LineaDeBase(Importe base, Importe porcentajeIva, Importe porcentajeRecargo) {
+    const auto cuota = [base](Importe porcentaje) {
+        return Importe::desdeCentimos(DividirRedondeando(
+            static_cast<__int128>(base.diezmilesimas()) * porcentaje.diezmilesimas(),
+            kUnidadesPorCentimoDeCuota));
+    };
+    return {base, cuota(porcentajeIva), cuota(porcentajeRecargo)};
+}
+
+std::optional<Importe> BaseDesdeTotal(Importe objetivo, Importe porcentajeIva,
+                                      Importe porcentajeRecargo) {
+    // 1 + both rates over 100, in ten-thousandths.
+    const Importe divisor = Importe::desdeDiezmilesimas(DividirRedondeando(
+        static_cast<__int128>(Importe::kEscala) * 100 + porcentajeIva.diezmilesimas() +
+            porcentajeRecargo.diezmilesimas(),
+        100));
+    if (divisor <= Importe())
+        return std::nullopt;
+    return Importe::desdeCentimos(DividirRedondeando(
+        static_cast<__int128>(objetivo.diezmilesimas()) * 100, divisor.diezmilesimas()));
+}
+
+ImportesLinea AjustarLinea(Importe base, Importe objetivo, Importe porcentajeIva,
+                           Importe porcentajeRecargo) {
+    if (objetivo.esCero())
+        return LineaDeBase(base, porcentajeIva, porcentajeRecargo);
+    if (objetivo > Importe())
+        return AjustarPositiva(base, objetivo, porcentajeIva, porcentajeRecargo);
+    const ImportesLinea l = AjustarPositiva(-base, -objetivo, porcentajeIva, porcentajeRecargo);
+    return {-l.base, -l.cuota, -l.cuotaRecargo};
+}
 
 bool DisparaCalculoIva(int campo) {
     switch (campo) {
@@ -116,55 +168,29 @@ void CalculaIva(CamposMov& c, QString& totalTecleado, int n) {
     for (int f : {linea.base, linea.tipo, linea.recargo})
         cero(f);
 
-    Importe objetivo; // 0: no fitting
-    Importe base = leer(linea.base);
-    const Importe tipo = Fraccion(leer(linea.tipo));
-    const Importe recargo = Fraccion(leer(linea.recargo));
+    const Importe tipo = leer(linea.tipo);
+    const Importe recargo = leer(linea.recargo);
+    ImportesLinea importes = LineaDeBase(leer(linea.base), tipo, recargo);
     if (DeLineaUno(n)) {
         for (int f : {20, 21, 28, 29, 31, 36, 39})
             cero(f);
         // Line 1 is worked back from the total when it is the only line, or from what the typed
         // total leaves for it after lines 2 and 3.
-        std::optional<Importe> haciaAtras;
+        std::optional<Importe> objetivo;
         if (otrasLineasVacias())
-            haciaAtras = leer(Total) + leer(Retencion);
+            objetivo = leer(Total) + leer(Retencion);
         else if (tecleado)
-            haciaAtras = leer(Total) + leer(Retencion) - importesOtrasLineas();
-        if (haciaAtras) {
-            objetivo = *haciaAtras;
-            const Importe divisor = Importe::desdeEntero(1) + tipo + recargo;
-            base = divisor.esCero()
-                       ? Importe()
-                       : Importe::desdeCentimos(DividirRedondeando(
-                             static_cast<__int128>(objetivo.diezmilesimas()) * 100,
-                             divisor.diezmilesimas()));
+            objetivo = leer(Total) + leer(Retencion) - importesOtrasLineas();
+        if (objetivo) {
+            // Rates that leave nothing to divide by put the whole target in the base.
+            const std::optional<Importe> base = BaseDesdeTotal(*objetivo, tipo, recargo);
+            importes = base ? AjustarLinea(*base, *objetivo, tipo, recargo)
+                            : ImportesLinea{*objetivo, Importe(), Importe()};
         }
     }
-
-    Importe cuota = Cuota(base, tipo);
-    Importe cuotaRecargo = Cuota(base, recargo);
-    if (objetivo > Importe()) {
-        const Importe centimo = Importe::desdeCentimos(1);
-        // The quotas' rounding can skip a cent: the search swings around the target and stops
-        // on the upper base after twenty passes.
-        for (int pasada = 1; pasada < 10000; ++pasada) {
-            const Importe suma = base + cuota + cuotaRecargo;
-            if (suma == objetivo)
-                break;
-            if (suma < objetivo) {
-                base += centimo;
-            } else {
-                if (pasada >= 20)
-                    break;
-                base -= centimo;
-            }
-            cuota = Cuota(base, tipo);
-            cuotaRecargo = Cuota(base, recargo);
-        }
-    }
-    escribir(linea.base, base);
-    escribir(linea.cuota, cuota);
-    escribir(linea.cuotaRecargo, cuotaRecargo);
+    escribir(linea.base, importes.base);
+    escribir(linea.cuota, importes.cuota);
+    escribir(linea.cuotaRecargo, importes.cuotaRecargo);
 
     if (!tecleado) {
         for (int f : {21, 29, 30, 32, 37, 38, 40, 45, 46, 48})

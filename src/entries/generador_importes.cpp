@@ -1,5 +1,6 @@
 #include "entries/generador_importes.h"
 
+#include "entries/calcula_iva.h"
 #include "platform/text/cantidad_exacta.h"
 
 #include <QDateTime>
@@ -10,61 +11,27 @@ namespace {
 
 const Importe kCentimo = Importe::desdeCentimos(1);
 
-Importe PorcentajeDe(Importe base, Importe porcentaje) {
-    return (CantidadExacta(base) * CantidadExacta(porcentaje) / CantidadExacta(100)).alCentimo();
-}
-
-struct PasadaBase {
-    Importe base, iva, recargo;
-    bool sumada = false; // the sum was compared with the total
-    Importe suma;
-};
-
-// The fitting passes from a base: up a cent while the sum falls short, down a cent while it
-// passes the total, lowering at most 19 times.
-PasadaBase Pasadas(Importe base, Importe total, Importe retencion, Importe pIva, Importe pRec) {
-    PasadaBase p;
-    p.base = base;
-    const Importe objetivo = total + retencion;
-    for (int k = 1; p.base > Importe(); ++k) {
-        p.iva = PorcentajeDe(p.base, pIva);
-        p.recargo = PorcentajeDe(p.base, pRec);
-        if (total <= Importe())
-            break;
-        p.suma = p.base + p.iva + p.recargo;
-        p.sumada = true;
-        if (p.suma < objetivo) {
-            p.base += kCentimo;
-        } else if (p.suma > objetivo && k < 20) {
-            p.base -= kCentimo;
-        } else {
-            break;
-        }
-    }
-    return p;
-}
-
-
 } // namespace
 
 AjusteBase AjustarBase(Importe total, Importe retencion, Importe porcentajeIva,
                        Importe porcentajeRecargo, bool correccion) {
-    // The divisor as the rates give it, to four decimals.
-    const Importe divisor = (CantidadExacta(1) + CantidadExacta(porcentajeIva) / CantidadExacta(100) +
-                             CantidadExacta(porcentajeRecargo) / CantidadExacta(100))
-                                .aImporte();
-    // Rates that leave nothing to divide by (or less) split nothing: the total is all base. The
-    // climbing of the base would never end there.
-    if (divisor <= Importe())
-        return {total + retencion, Importe(), Importe(), total};
-    const Importe inicial =
-        (CantidadExacta(total + retencion) / CantidadExacta(divisor)).alCentimo();
-    PasadaBase p = Pasadas(inicial, total, retencion, porcentajeIva, porcentajeRecargo);
-    if (correccion && p.sumada && p.suma != total && !total.esCero()) {
-        total = p.suma < total ? total - kCentimo : total + kCentimo;
-        p = Pasadas(p.base, total, retencion, porcentajeIva, porcentajeRecargo);
+    const Importe objetivo = total + retencion;
+    const std::optional<Importe> inicial =
+        BaseDesdeTotal(objetivo, porcentajeIva, porcentajeRecargo);
+    // Rates that leave nothing to divide by (or less) split nothing: the total is all base.
+    if (!inicial)
+        return {objetivo, Importe(), Importe(), total};
+    // Without a total there is nothing to fit.
+    if (total.esCero()) {
+        const ImportesLinea l = LineaDeBase(*inicial, porcentajeIva, porcentajeRecargo);
+        return {l.base, l.cuota, l.cuotaRecargo, total};
     }
-    return {p.base, p.iva, p.recargo, total};
+    ImportesLinea l = AjustarLinea(*inicial, objetivo, porcentajeIva, porcentajeRecargo);
+    if (correccion && l.suma() != total) {
+        total = l.suma() < total ? total - kCentimo : total + kCentimo;
+        l = AjustarLinea(l.base, total + retencion, porcentajeIva, porcentajeRecargo);
+    }
+    return {l.base, l.cuota, l.cuotaRecargo, total};
 }
 
 QVector<FilaDiaria> RepartoDiario(const QDate& inicio, const QDate& fin, const QString& fiestas,

@@ -22,9 +22,9 @@ struct AjusteBase {
 };
 
 // Fits the base so that base + VAT + surcharge give total + withholding to the cent, or the
-// nearest sum above it that the rounding of the quotas lets a base reach. With the correction
-// (daily income) a total that no base reaches is moved one cent towards the sum found. Rates in
-// percent.
+// nearest sum above it that the rounding of the quotas lets a base reach; a negative total, a
+// credit note, is fitted as the invoice with the sign turned. With the correction (daily income)
+// a total that no base reaches is moved one cent towards the sum found. Rates in percent.
 AjusteBase AjustarBase(Importe total, Importe retencion, Importe porcentajeIva,
                        Importe porcentajeRecargo, bool correccion);
 

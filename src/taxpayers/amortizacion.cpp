@@ -45,6 +45,11 @@ Desglose LeerDesglose(const QString& texto) {
     return Desglose::Anual;
 }
 
+// The percentage is the most a tax year may take: the 366 days of a leap year count as 365.
+int64_t DiasDeUso(int64_t dias) {
+    return std::min<int64_t>(dias, kDiasAnioAmortizacion);
+}
+
 } // namespace
 
 QList<ClaseBien> ClasesBienes() {
@@ -130,7 +135,7 @@ void TotalesB(QStringList& campos, const QList<ClaseBien>& clases) {
         const QDate desde = usoEnElAnio ? *uso : QDate(anio, 1, 1);
         const int64_t dias = desde.daysTo(cierre) + 1;
         if (conBaja)
-            importe = (CantidadExacta(anual) * CantidadExacta(dias) /
+            importe = (CantidadExacta(anual) * CantidadExacta(DiasDeUso(dias)) /
                        CantidadExacta(kDiasAnioAmortizacion))
                           .aImporte();
         else
@@ -138,7 +143,7 @@ void TotalesB(QStringList& campos, const QList<ClaseBien>& clases) {
         diario = (CantidadExacta(importe) / CantidadExacta(dias)).aImporte();
     } else if (usoEnElAnio) {
         caso = Caso::PrimerAnio;
-        const int64_t dias = uso->daysTo(QDate(anio, 12, 31)) + 1;
+        const int64_t dias = DiasDeUso(uso->daysTo(QDate(anio, 12, 31)) + 1);
         importe = (CantidadExacta(base) * p * CantidadExacta(dias) /
                    CantidadExacta(kDiasAnioAmortizacion))
                       .alCentimo();
@@ -204,18 +209,21 @@ void TotalesB(QStringList& campos, const QList<ClaseBien>& clases) {
         break;
     }
     case Caso::PrimerAnio:
-        for (int mes = uso->month() + 1; mes <= 12; ++mes)
-            mesEntero(mes);
-        mesDelUso();
-        break;
     case Caso::Terminado:
     case Caso::Completo: {
+        // The months of use before the last month or quarter: from January, or in a first year
+        // the rest of the month of first use and the whole months after it.
+        const int hasta = desglose == Desglose::Mensual      ? 11
+                          : desglose == Desglose::Trimestral ? 9
+                                                             : 12;
         if (caso == Caso::Completo) {
-            const int hasta = desglose == Desglose::Mensual      ? 11
-                              : desglose == Desglose::Trimestral ? 9
-                                                                 : 12;
             for (int mes = 1; mes <= hasta; ++mes)
                 mesEntero(mes);
+        } else if (caso == Caso::PrimerAnio) {
+            for (int mes = uso->month() + 1; mes <= hasta; ++mes)
+                mesEntero(mes);
+            if (uso->month() <= hasta)
+                mesDelUso();
         }
         // The last month or quarter takes what is left.
         escribir(kBiImporteDiciembre, desglose == Desglose::Anual ? importe : importe - repartido);

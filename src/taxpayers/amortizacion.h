@@ -41,8 +41,9 @@ QList<ClaseBien> ClasesBienes();
 
 // The whole depreciation from the fields as they stand: the years and the end date from the
 // percentage, the year's amount (a first year or a year of disposal by its days of use, over 365
-// days a year), its breakdown by month, quarter or year, the value still to depreciate and the
-// class's maximum and minimum. Writes fields 10, 12, 15 to 18 and 21 to 32; stops after field 12
+// days a year, never more than the yearly amount), its breakdown by month, quarter or year with
+// the last period taking what is left, the value still to depreciate and the class's maximum and
+// minimum. Writes fields 10, 12, 15 to 18 and 21 to 32; stops after field 12
 // when field 8 holds no date. Raises the runtime's type mismatch (13) for a field that is not a
 // number and the overflow (6) for an amount, or an end date, too large; what was written before
 // keeps its new text.

@@ -30,6 +30,9 @@ const CasoIva kCasos[] = {
      {{29, "100,00"}, {30, "21,00"}, {32, "5,20"}}, true},
     {"factura rectificativa en negativo", {{20, "-121,00"}, {28, "21,00"}}, false, 20,
      {{29, "-100,00"}, {30, "-21,00"}, {20, "-121,00"}}, true},
+    // The division gives -1,05, a cent too much; the fitting gives back the base of 1,27.
+    {"abono con recargo ajustado como la factura", {{20, "-1,27"}, {28, "21,00"}, {31, "0,50"}},
+     false, 20, {{29, "-1,04"}, {30, "-0,22"}, {32, "-0,01"}, {20, "-1,27"}}, true},
     {"base en la linea 2 sin total tecleado",
      {{20, "60,50"}, {28, "21,00"}, {29, "50,00"}, {30, "10,50"}, {36, "10,00"}, {37, "100,00"}},
      false, 37, {{38, "10,00"}, {20, "170,50"}, {29, "50,00"}}, false},

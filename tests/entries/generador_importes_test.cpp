@@ -54,6 +54,11 @@ INSTANTIATE_TEST_SUITE_P(
         // correction moves the total up to it.
         CasoAjuste{"100", "0", "21", "0", false, "82.65", "17.36", "0", "100"},
         CasoAjuste{"100", "0", "21", "0", true, "82.65", "17.36", "0", "100.01"},
+        // A credit note is the invoice with the sign turned.
+        CasoAjuste{"-121", "0", "21", "0", false, "-100", "-21", "0", "-121"},
+        CasoAjuste{"-1.27", "0", "21", "0.5", false, "-1.04", "-0.22", "-0.01", "-1.27"},
+        CasoAjuste{"-1000", "-150", "21", "0", false, "-950.41", "-199.59", "0", "-1000"},
+        CasoAjuste{"-100", "0", "21", "0", true, "-82.65", "-17.36", "0", "-100.01"},
         // Without VAT the base is the total.
         CasoAjuste{"37.33", "0", "0", "0", true, "37.33", "0", "0", "37.33"}));
 

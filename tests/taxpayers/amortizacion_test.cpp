@@ -1,6 +1,8 @@
 #include "taxpayers/amortizacion.h"
 
 #include "apoyo/apoyo.h"
+#include "platform/text/cantidad_exacta.h"
+#include "platform/text/formato.h"
 
 #include <gtest/gtest.h>
 #include <utility>
@@ -34,17 +36,18 @@ struct Caso {
 TEST(Amortizacion, AmortizacionDelAnio) {
     const char* c = "0,00";
     const Caso casos[] = {
-        // 25 %: 4 years, 2.500,00 a year, 6,8493 a day; used from 1 July: 184 days.
+        // 25 %: 4 years, 2.500,00 a year, 6,8493 a day; used from 1 July: 184 days. December
+        // takes what is left.
         {"primer año mensual",
          {{6, "10000"}, {8, "01-07-2016"}, {9, "Mensual"}, {11, "25"}},
          "4,00", "30-06-2020", "1.260,27", "8.739,73",
-         {c, c, c, c, c, c, "212,33", "212,33", "205,48", "212,33", "205,48", "212,33"}},
+         {c, c, c, c, c, c, "212,33", "212,33", "205,48", "212,33", "205,48", "212,32"}},
         // Leap year: 335 days of use from 1 February; February counts its 29 days.
         {"primer año desde febrero",
          {{6, "10000"}, {8, "01-02-2016"}, {9, "Mensual"}, {11, "25"}},
          "4,00", "31-01-2020", "2.294,52", "7.705,48",
          {c, "198,63", "212,33", "205,48", "212,33", "205,48", "212,33", "212,33", "205,48",
-          "212,33", "205,48", "212,33"}},
+          "212,33", "205,48", "212,32"}},
         // Bought in 2014: a whole 2016, the quarters of 8,2192 a day, the last takes the rest.
         {"comprado en 2014, trimestral",
          {{6, "12000"}, {7, "01-03-2014"}, {8, "15-03-2014"}, {9, "Trimestral"}, {11, "25"},
@@ -104,10 +107,17 @@ TEST(Amortizacion, AmortizacionDelAnio) {
           {19, "10-10-2015"}},
          "4,00", "31-12-2017", "0,00", "6.000,00", {c, c, c, c, c, c, c, c, c, c, c, c}},
         // 40 %: 2,50 years, 912,5 days: the half day is not reached. Used the whole of 2016:
-        // its 366 days over 365, 401,10 of a yearly 400,00.
+        // its 366 days take the yearly 400,00, the most the percentage allows.
         {"media jornada y año bisiesto entero",
          {{6, "1000"}, {8, "01-01-2016"}, {9, "Anual"}, {11, "40"}},
-         "2,50", "01-07-2018", "401,10", "598,90", {c, c, c, c, c, c, c, c, c, c, c, "401,10"}},
+         "2,50", "01-07-2018", "400,00", "600,00", {c, c, c, c, c, c, c, c, c, c, c, "400,00"}},
+        // Disposed of on the last day of 2016: a whole year of use takes the yearly amount, no
+        // more, spread by the 366 days (9,9727 a day), the last quarter taking what is left.
+        {"baja el 31 de diciembre",
+         {{6, "36500"}, {8, "01-01-2010"}, {9, "Trimestral"}, {11, "10"}, {14, "21900"},
+          {19, "31-12-2016"}},
+         "10,00", "30-12-2019", "3.650,00", "10.950,00",
+         {c, c, "907,51", c, c, "907,51", c, c, "917,48", c, c, "917,50"}},
         {"sin porcentaje no se amortiza",
          {{6, "1000"}, {8, "01-01-2016"}, {9, "Mensual"}},
          "0,00", "01-01-2016", "0,00", "1.000,00", {c, c, c, c, c, c, c, c, c, c, c, c}},
@@ -126,6 +136,52 @@ TEST(Amortizacion, AmortizacionDelAnio) {
             EXPECT_EQ(campos[kBiImporteEnero + m], QString::fromUtf8(caso.meses[size_t(m)]))
                 << caso.nombre << " mes " << m + 1;
     }
+}
+
+Importe ImporteDelCampo(const QStringList& campos, int n) {
+    return LeerImporte(campos[n]).value();
+}
+
+Importe Leido(const char* texto) {
+    return LeerImporte(QString::fromUtf8(texto)).value_or(Importe());
+}
+
+// First years from many days of first use: the months, or the quarters, add up to the year's
+// amount to the cent (the last period takes what is left), and the year never passes the value
+// times the percentage, however many days 2016 has.
+TEST(Amortizacion, PrimerAnioCuadraConSusPeriodos) {
+    const char* const usos[] = {"01-01-2016", "02-01-2016", "31-01-2016", "29-02-2016",
+                                "01-03-2016", "16-03-2016", "01-07-2016", "30-09-2016",
+                                "01-10-2016", "15-11-2016", "01-12-2016", "31-12-2016"};
+    struct Valor {
+        const char* compra;
+        const char* residual;
+    };
+    const Valor valores[] = {{"10000", ""}, {"7300", ""}, {"1234,56", "34,56"}, {"999,99", ""},
+                             {"123456,78", "1000"}};
+    const char* const porcentajes[] = {"25", "40", "10", "3", "16", "26", "33,33"};
+    const char* const desgloses[] = {"Mensual", "Trimestral", "Anual"};
+    for (const char* uso : usos)
+        for (const Valor& v : valores)
+            for (const char* p : porcentajes)
+                for (const char* desglose : desgloses) {
+                    SCOPED_TRACE(std::string(uso) + " " + v.compra + " - " + v.residual + " al " +
+                                 p + " % " + desglose);
+                    QStringList campos = Bien({{6, v.compra}, {8, uso}, {9, desglose}, {11, p},
+                                               {13, v.residual}});
+                    TotalesB(campos, ClasesBienes());
+                    Importe periodos;
+                    for (int n = kBiImporteEnero; n <= kBiImporteDiciembre; ++n)
+                        periodos += ImporteDelCampo(campos, n);
+                    const Importe delAnio = ImporteDelCampo(campos, kBiAmortizacionAnual);
+                    EXPECT_EQ(periodos.texto().toStdString(), delAnio.texto().toStdString());
+                    const Importe base = Leido(v.compra) - Leido(v.residual);
+                    const Importe maximo =
+                        (CantidadExacta(base) * CantidadExacta(Leido(p)) / 100).alCentimo();
+                    EXPECT_LE(delAnio, maximo)
+                        << delAnio.texto().toStdString() << " > " << maximo.texto().toStdString();
+                    EXPECT_GT(delAnio, Importe());
+                }
 }
 
 TEST(Amortizacion, MaximoYMinimoDeLaClase) {

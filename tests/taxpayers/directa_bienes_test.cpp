@@ -172,7 +172,7 @@ TEST_F(DirectaBienes, ActividadYBienDesdeLasCarpetasDelContribuyente) {
             {"AmortizacionTotal", 873973}, {"AmortizacionFiscal", 250000},
             {"AmortizacionMinima", 125000}, {"ImporteJunio", 0},
             {"ImporteJulio", 21233}, {"ImporteSetiembre", 20548},
-            {"ImporteDiciembre", 21233},
+            {"ImporteDiciembre", 21232}, // what is left of the year's amount
         };
         for (const auto& [columna, centimos] : columnas)
             EXPECT_EQ(Centimos(b.value(QString::fromUtf8(columna))), centimos) << columna;
@@ -285,7 +285,7 @@ TEST_F(DirectaBienes, UnaAmortizacionDemasiadoLargaSeAvisa) {
     EXPECT_TRUE(informador.llamadas.isEmpty());
     w->Cmp(11)->setText(QStringLiteral("10"));
     EXPECT_EQ(w->Cmp(10)->text(), QStringLiteral("29-12-2025"));
-    EXPECT_EQ(w->Cmp(32)->text(), QStringLiteral("1.002,74"));
+    EXPECT_EQ(w->Cmp(32)->text(), QStringLiteral("1.000,00")); // 366 days take 10 %, no more
     PonerTag(w->LbOp(1), QString()); // leave without the question
 }
 

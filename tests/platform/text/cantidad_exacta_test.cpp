@@ -3,6 +3,7 @@
 #include "platform/text/cantidad_exacta.h"
 
 #include <gtest/gtest.h>
+#include <functional>
 
 namespace {
 
@@ -70,6 +71,65 @@ TEST(CantidadExacta, DesdeDouble) {
     EXPECT_FALSE(CantidadExacta::desdeDouble(std::numeric_limits<double>::infinity()));
     EXPECT_FALSE(CantidadExacta::desdeDouble(std::nan("")));
     EXPECT_FALSE(CantidadExacta::desdeDouble(1e300));
+}
+
+// Box values read from long doubles carry 17 digits: their products and quotients need
+// denominators of 31 digits and more, well inside 128 bits.
+TEST(CantidadExacta, DoublesLargosDentroDeLos128Bits) {
+    struct Caso {
+        const char* calculo;
+        std::function<CantidadExacta()> valor;
+        const char* esperado;
+    };
+    const CantidadExacta a = X(0.30000000000000004);
+    const CantidadExacta b = X(33.333333333333336);
+    const Caso casos[] = {
+        {"a x b", [&] { return a * b; }, "10"},
+        {"a x b %", [&] { return a * b / 100; }, "0.1"},
+        {"b / a", [&] { return b / a; }, "111.11"},
+        {"a / b", [&] { return a / b; }, "0.01"},
+        {"a x b + a", [&] { return a * b + a; }, "10.3"},
+        {"-a x b", [&] { return -a * b; }, "-10"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.calculo);
+        EXPECT_EQ(NumeroError([&] { EXPECT_EQ(c.valor().alCentimo().texto(), c.esperado); }), 0);
+    }
+}
+
+// The edge of the 128 bits: 2^128 - 1 as numerator or denominator, either sign, and no further.
+TEST(CantidadExacta, ElBordeDeLos128Bits) {
+    // (2^32 - 1)(2^32 + 1)(2^64 + 1), the last as 274177 x 67280421310721.
+    const CantidadExacta maximo = CantidadExacta(4294967295) * CantidadExacta(4294967297) *
+                                  CantidadExacta(274177) * CantidadExacta(67280421310721);
+    const CantidadExacta dosA62(int64_t(1) << 62);
+    EXPECT_EQ(NumeroError([&] { (maximo + 1).esCero(); }), 6);
+    EXPECT_EQ(NumeroError([&] { (-maximo - 1).esCero(); }), 6);
+    EXPECT_EQ(NumeroError([&] { (dosA62 * dosA62 * 16).esCero(); }), 6);
+    EXPECT_EQ(NumeroError([&] { (CantidadExacta(1) / maximo / 2).esCero(); }), 6);
+    EXPECT_EQ(NumeroError([&] { (maximo / 3 * 2 * 2).esCero(); }), 6);
+    EXPECT_EQ(NumeroError([&] {
+                  EXPECT_EQ(maximo - (maximo - 1), CantidadExacta(1));
+                  EXPECT_EQ(-maximo + maximo, CantidadExacta());
+                  EXPECT_EQ(dosA62 * dosA62 * 8 / (dosA62 * dosA62 * 4), CantidadExacta(2));
+                  EXPECT_TRUE((-maximo).esNegativo());
+                  EXPECT_EQ((CantidadExacta(1) / maximo).alCentimo(), Importe());
+                  EXPECT_EQ((CantidadExacta(-1) / maximo).aImporte(), Importe());
+                  // The remainder times the cents passes 128 bits: rounding still sees it.
+                  EXPECT_EQ(((maximo - 1) / maximo).alCentimo().texto(), "1");
+                  EXPECT_EQ((-(maximo - 1) / maximo).aImporte().texto(), "-1");
+                  EXPECT_EQ(((maximo - 1) / 2 / maximo).aImporte().texto(), "0.5");
+                  // Either side of half a cent: maximo ends in 455, 55 past a multiple of 200.
+                  const CantidadExacta debajo = (maximo - 55) / 200;
+                  EXPECT_EQ((debajo / maximo).alCentimo().texto(), "0");
+                  EXPECT_EQ(((debajo + 1) / maximo).alCentimo().texto(), "0.01");
+                  EXPECT_EQ((-(debajo + 1) / maximo).alCentimo().texto(), "-0.01");
+                  // A sum whose numerator passes 128 bits before it is reduced.
+                  EXPECT_EQ(maximo / 2 + (maximo - 2) / 2, maximo - 1);
+                  EXPECT_EQ((CantidadExacta(1) / maximo + CantidadExacta(1) / maximo).aDouble(),
+                            2 / 340282366920938463463374607431768211455.0);
+              }),
+              0);
 }
 
 // Beyond money, the overflow error; over zero, the division error.
