@@ -154,10 +154,10 @@ TEST(TablasConsulta, EpigrafesDeLaClasificacionEntera) {
         const QString clave = f[cSeccion] + QString(f[cEpigrafe]).remove(u'.').leftJustified(4);
         EXPECT_TRUE(claves.contains(clave)) << clave.toStdString();
     }
-    for (const char* linea :
-         {"1011  EXPLOTACIÓN EXTENSIVA DE GANADO BOVINO",
-          "2011  DOCTORES Y LICENCIADOS EN CIENCIAS BIOLÓGICAS", "3011  DIRECTORES DE CINE Y TEATRO",
-          "2731  ABOGADOS", "3033  CANTANTES", "16721 DE TRES TAZAS"})
+    for (const char* linea : {"1011  EXPLOTACIÓN EXTENSIVA DE GANADO BOVINO",
+                              "2011  DOCTORES Y LICENCIADOS EN CIENCIAS BIOLÓGICAS",
+                              "3011  DIRECTORES DE CINE Y TEATRO", "2731  ABOGADOS",
+                              "3033  CANTANTES", "16721 DE TRES TAZAS"})
         EXPECT_TRUE(epigrafes.contains(QString::fromUtf8(linea))) << linea;
 
     const QStringList igic = Lineas(QStringLiteral("EPIGRAFE_IGIC.TAB"));
