@@ -72,6 +72,8 @@ void GuardarFavoritos() {
 }
 
 void AnadirFavorito(int indice) {
+    // A favourite of an option this version lacks would only answer that it is not included.
+    if (!Opciones::Incluida(Opciones::ClaveLbOp(indice))) return;
     if (const std::optional<QString> titulo = TituloOpcion(indice)) LsFav().anadir(indice, *titulo);
 }
 

@@ -45,7 +45,8 @@ std::optional<QString> TituloOpcion(int indice);
 void CargarFavoritos();
 // The list into the shared INI file, at shutdown.
 void GuardarFavoritos();
-// The option label of that index first in the list; an index without a label changes nothing.
+// The option label of that index first in the list; an index without a label, or an option this
+// version does not include (Opciones::Incluida), changes nothing.
 void AnadirFavorito(int indice);
 
 // Fills the items of the favourites menu from the list: one item an entry, its caption the

@@ -231,6 +231,27 @@ bool Registrada(const QString& ventana) {
     return abridor != Abridores().constEnd() && *abridor;
 }
 
+bool Incluida(const QString& clave) {
+    const EntradaOpcion* entrada = Buscar(clave);
+    if (!entrada) return false;
+    switch (entrada->accion) {
+    case Accion::Ventana:
+    case Accion::Listado:
+    case Accion::Utilidad:
+        return Registrada(entrada->apertura.ventana);
+    case Accion::Opcion:
+        return Incluida(ClaveLbOp(entrada->destino.toInt()));
+    case Accion::Menu:
+    case Accion::Familia:
+    case Accion::Propia:
+        return true;
+    case Accion::NoDisponible:
+    case Accion::Ninguna:
+        return false;
+    }
+    return false;
+}
+
 void QuitarRegistros() {
     Abridores().clear();
     NoDisponible() = nullptr;

@@ -61,6 +61,10 @@ int IndiceDeClave(const QString& clave);
 // The opener of a window or listing, by its name.
 void Registrar(const QString& ventana, Abridor abridor);
 bool Registrada(const QString& ventana);
+// Whether this version has what the option or menu item runs: the window or listing it opens is
+// registered, the option it stands for is included, or it is the main window's own. An option
+// that only answers that it is not available, or that does nothing, is not included.
+bool Incluida(const QString& clave);
 // The entry for windows nobody registered: by default the notice that this version does not
 // include the option.
 void FijarNoDisponible(Abridor abridor);

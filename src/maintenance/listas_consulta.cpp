@@ -83,8 +83,11 @@ Administraciones LeerAdministraciones(const QStringList& lineasFichero) {
 
 QStringList LineasEpigrafes(const QStringList& lineasFichero, const QString& tipoActividad) {
     QString tipo = tipoActividad.trimmed();
-    if (tipo == u"4") tipo = QStringLiteral("3");
     QStringList lineas;
+    // The type-3 lines are the IAE's section 3, the artists'. Agricultural activities have no
+    // section of their own: offered the artists' epigraphs, they would be offered wrong ones.
+    if (tipo == u"3") return lineas;
+    if (tipo == u"4") tipo = QStringLiteral("3");
     if (tipo.isEmpty()) return lineas;
     for (const QString& linea : lineasFichero)
         if (linea.left(1) == tipo)

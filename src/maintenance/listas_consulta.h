@@ -41,8 +41,9 @@ struct Administraciones {
 };
 Administraciones LeerAdministraciones(const QStringList& lineasFichero);
 
-// EPIGRAFE.TAB: the lines of the activity type asked ("4", the artists, lists the type-3 lines),
-// as the epigraph (4 characters), a blank and the description.
+// EPIGRAFE.TAB: the lines of the activity type asked ("4", the artists, lists the type-3 lines,
+// which are the IAE's section 3; "3", agricultural, lists none), as the epigraph (4 characters),
+// a blank and the description.
 QStringList LineasEpigrafes(const QStringList& lineasFichero, const QString& tipoActividad);
 
 // What a list answers for its chosen line: fields of the opener's window (by its name, with the

@@ -154,6 +154,10 @@ TEST_F(FavoritosPrincipal, MenuVacio) {
 }
 
 TEST_F(FavoritosPrincipal, ListadosYMenu) {
+    // The listings and the form window, as a version that includes them registers them.
+    for (const char* ventana : {"ListadoContribuyentes", "ListadoLibroRegistro", "ImpresosPan"})
+        Opciones::Registrar(QString::fromLatin1(ventana),
+                            [this](const Apertura& a) { abiertas_.append(a); });
     ventana_->EjecutarOpcion(QStringLiteral("LbOp(21)"));
     ventana_->EjecutarOpcion(QStringLiteral("MnLibros(0)")); // the book of option 35
     AnadirFavorito(29);  // the form window opened with a disabled option's number
@@ -188,11 +192,40 @@ TEST_F(FavoritosPrincipal, ListadosYMenu) {
     EXPECT_EQ(LsFav().entradas().first(), QStringLiteral("021Contribuyentes"));
 }
 
+// A listing or book this version does not include tells so each time it runs and is never put
+// among the favourites: not from its label, not from the books menu, not from the form window's
+// option number. Adding it says nothing more. Once its window is there, it is kept.
+TEST_F(FavoritosPrincipal, OpcionNoIncluidaNoSeAnade) {
+    Opciones::FijarNoDisponible(nullptr);
+    for (const char* clave : {"LbOp(21)", "MnLibros(0)", "LbOp(14)", "LbOp(37)"})
+        ventana_->EjecutarOpcion(QString::fromLatin1(clave));
+    AnadirFavorito(26); // no form window either
+    AnadirFavorito(19); // only answers that it is not available
+    EXPECT_TRUE(LsFav().entradas().isEmpty());
+    const QString aviso =
+        QStringLiteral("Esta opción no está incluida en esta versión del programa.");
+    EXPECT_EQ(guion_.textos(), QStringList(4, aviso));
+    for (const Dialogos::Guion::Mostrado& m : guion_.mostrados())
+        EXPECT_EQ(m.titulo, QStringLiteral("Información"));
+    MenuFavoritos();
+    EXPECT_EQ(Item(0)->text(), QStringLiteral("(Vacio)"));
+    EXPECT_FALSE(Item(0)->isEnabled());
+
+    Opciones::Registrar(QStringLiteral("ListadoContribuyentes"),
+                        [this](const Apertura& a) { abiertas_.append(a); });
+    ventana_->EjecutarOpcion(QStringLiteral("LbOp(21)"));
+    EXPECT_EQ(LsFav().entradas(), QStringList{QStringLiteral("021Contribuyentes")});
+    EXPECT_EQ(abiertas_, QList<Apertura>{Apertura(QStringLiteral("ListadoContribuyentes"))});
+    EXPECT_EQ(guion_.textos().size(), 4);
+}
+
 // Loaded at start-up and saved at shutdown through the main window's services.
 TEST_F(FavoritosPrincipal, ServiciosDeArranqueYSalida) {
     GrabarIni(Ini(), kSeccionFavoritos, QStringLiteral("0"), QStringLiteral("026Modelo 303"));
     Opciones::ServiciosPrincipal().cargarFavoritos();
     EXPECT_EQ(LsFav().entradas(), QStringList{QStringLiteral("026Modelo 303")});
+    Opciones::Registrar(QStringLiteral("ImpresosPan"),
+                        [this](const Apertura& a) { abiertas_.append(a); });
     Opciones::ServiciosPrincipal().anadirFavorito(9);
     Opciones::ServiciosPrincipal().guardarFavoritos();
     EXPECT_EQ(LeerFavorito(0), QStringLiteral("009Modelo 111"));

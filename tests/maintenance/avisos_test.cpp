@@ -253,6 +253,9 @@ TEST_F(AvisosBD, PestanaDeFavoritos) {
     InstalarFavoritosAvisos();
     QList<Apertura> abiertas;
     Opciones::FijarNoDisponible([&](const Apertura& a) { abiertas.append(a); });
+    // The form window is there: its options are kept among the favourites.
+    Opciones::Registrar(QStringLiteral("ImpresosPan"),
+                        [&](const Apertura& a) { abiertas.append(a); });
     Principal principal;
     AnadirFavorito(26);
     AnadirFavorito(9);

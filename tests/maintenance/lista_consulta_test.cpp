@@ -177,6 +177,63 @@ TEST_F(ListaConsultaTest, FicheroQueFalta) {
     EXPECT_EQ(guion_.textos().size(), 2);
 }
 
+// The whole classification, by activity type: a lawyer finds 731 among the professional
+// epigraphs, an artist the section-3 ones; a code of several sections (011 is in all three) has in
+// each type's list that section's row only, and that row is the one answered. The Canary Islands'
+// list shows the rows of every section apart.
+TEST_F(ListaConsultaTest, EpigrafesDeCadaSeccion) {
+    usarCarpetaConstruida();
+    struct Caso {
+        const char* tag;
+        const char* tipo;   // Parametros: the activity type number
+        const char* buscar; // typed in the search box; none: the line is picked by its code
+        const char* linea;
+        const char* epigrafe;
+        const char* descripcion;
+    };
+    const Caso casos[] = {
+        {"IVA", "2", "abogados", "731  ABOGADOS", "731", "ABOGADOS"},
+        {"Directa", "4", "cantantes", "033  CANTANTES", "033", "CANTANTES"},
+        {"Directa", "1", nullptr, "011  EXPLOTACIÓN EXTENSIVA DE GANADO BOVINO", "011",
+         "EXPLOTACIÓN EXTENSIVA DE GANADO BOVINO"},
+        {"IVA", "2", nullptr, "011  DOCTORES Y LICENCIADOS EN CIENCIAS BIOLÓGICAS", "011",
+         "DOCTORES Y LICENCIADOS EN CIENCIAS BIOLÓGICAS"},
+        {"IVA", "4", nullptr, "011  DIRECTORES DE CINE Y TEATRO", "011",
+         "DIRECTORES DE CINE Y TEATRO"},
+        // A module epigraph, under the code the legal tables know it by.
+        {"Directa", "1", "tres tazas", "6721 DE TRES TAZAS", "6721", "DE TRES TAZAS"},
+        {"IGIC", "", nullptr, "011     DOCTORES Y LICENCIADOS EN CIENCIAS BIOLÓGICAS", "011",
+         "DOCTORES Y LICENCIADOS EN CIENCIAS BIOLÓGICAS"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.tag) + " " + c.tipo + " " + c.linea);
+        const QString ventana = QString::fromUtf8(c.tag);
+        VentanaPrueba tarjeta(ventana, {{1, "A"}, {2, "A"}});
+        TipoEPIGRAFE lista;
+        PonerTag(&lista, ventana);
+        lista.setProperty("Parametros", QString::fromUtf8(c.tipo));
+        ASSERT_TRUE(Activar(lista));
+        const QString linea = QString::fromUtf8(c.linea);
+        if (c.buscar) {
+            lista.Cmp()->setText(QString::fromUtf8(c.buscar));
+            QTest::keyClick(lista.Cmp(), Qt::Key_Return);
+        } else {
+            const QString codigo = linea.left(linea.indexOf(u' ') + 1);
+            const auto mismoCodigo = lista.List1()->findItems(codigo, Qt::MatchStartsWith);
+            ASSERT_EQ(mismoCodigo.size(), ventana == u"IGIC" ? 3 : 1);
+            const auto fila = lista.List1()->findItems(linea, Qt::MatchExactly);
+            ASSERT_EQ(fila.size(), 1);
+            lista.List1()->setCurrentItem(fila[0]);
+        }
+        EXPECT_EQ(Seleccionada(lista), linea);
+        QTest::keyClick(lista.List1(), Qt::Key_Return);
+        EXPECT_FALSE(lista.isVisible());
+        EXPECT_EQ(tarjeta.Cmp(1)->text(), QString::fromUtf8(c.epigrafe));
+        EXPECT_EQ(tarjeta.Cmp(2)->text(), QString::fromUtf8(c.descripcion));
+    }
+    EXPECT_TRUE(guion_.agotado());
+}
+
 // The province list answers number and name; the epigraph list writes into the card that opened
 // it, with the lines of the card's activity type; the administrations into the taxpayer window.
 TEST_F(ListaConsultaTest, OtrasListasResponden) {
@@ -201,7 +258,7 @@ TEST_F(ListaConsultaTest, OtrasListasResponden) {
         QTest::keyClick(epigrafes.Cmp(), Qt::Key_Return);
         QTest::keyClick(epigrafes.List1(), Qt::Key_Return);
         EXPECT_EQ(directa.Cmp(1)->text(), QStringLiteral("4191"));
-        EXPECT_EQ(directa.Cmp(2)->text(), QStringLiteral("INDUSTRIAS DEL PAN Y DE LA BOLLERÍA"));
+        EXPECT_EQ(directa.Cmp(2)->text(), QStringLiteral("INDUSTRIA DEL PAN Y DE LA BOLLERÍA"));
     }
     {
         // The street type and the country go straight into the opener's fields.
@@ -225,10 +282,10 @@ TEST_F(ListaConsultaTest, OtrasListasResponden) {
         EXPECT_EQ(clientes.Cmp(11)->text(), QStringLiteral("ES"));
     }
     {
-        // No professional epigraphs are known: the list closes at once.
+        // No epigraphs serve an agricultural activity: the list closes at once.
         TipoEPIGRAFE epigrafes;
         PonerTag(&epigrafes, QStringLiteral("IVA"));
-        epigrafes.setProperty("Parametros", QStringLiteral("2"));
+        epigrafes.setProperty("Parametros", QStringLiteral("3"));
         epigrafes.show();
         EXPECT_TRUE(QTest::qWaitFor([&] { return !epigrafes.isVisible(); }));
     }

@@ -131,14 +131,15 @@ TEST(ListasConsulta, Administraciones) {
     }
 }
 
-// The epigraphs of the type asked; the artists (type 4) get the type-3 lines.
+// The epigraphs of the type asked; the artists (type 4) get the type-3 lines, which are no
+// agricultural activity's (type 3).
 TEST(ListasConsulta, Epigrafes) {
     const QStringList fichero{"14191 PAN", "1722  TRANSPORTE", "2011 MÉDICOS", "38611PINTORES"};
     EXPECT_EQ(LineasEpigrafes(fichero, QStringLiteral("1")),
               QStringList({"4191 PAN", "722  TRANSPORTE"}));
     EXPECT_EQ(LineasEpigrafes(fichero, QStringLiteral("2")), QStringList({"011  MÉDICOS"}));
     EXPECT_EQ(LineasEpigrafes(fichero, QStringLiteral("4")), QStringList({"8611 PINTORES"}));
-    EXPECT_EQ(LineasEpigrafes(fichero, QStringLiteral("3")), QStringList({"8611 PINTORES"}));
+    EXPECT_TRUE(LineasEpigrafes(fichero, QStringLiteral("3")).isEmpty());
     EXPECT_TRUE(LineasEpigrafes(fichero, QString()).isEmpty());
 
     struct Caso {

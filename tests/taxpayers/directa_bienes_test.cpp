@@ -214,7 +214,7 @@ TEST_F(DirectaBienes, ElTipoDeActividadAbreSuGrupoDeCampos) {
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
     EXPECT_EQ(w->Cmp(1)->text(), QStringLiteral("4191"));
-    EXPECT_EQ(w->Cmp(2)->text(), QStringLiteral("INDUSTRIAS DEL PAN Y DE LA BOLLERÍA"));
+    EXPECT_EQ(w->Cmp(2)->text(), QStringLiteral("INDUSTRIA DEL PAN Y DE LA BOLLERÍA"));
     PonerTag(w->LbOp(1), QString()); // moving on saves nothing of it
 
     w->LbMov_Click(3); // the next record: the agricultural one

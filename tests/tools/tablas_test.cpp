@@ -4,7 +4,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QSet>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -121,14 +123,85 @@ TEST(TablasConsulta, ColumnasFijas) {
                            QStringLiteral("38   SANTA CRUZ DE TENERIFE")}));
 
     const QStringList epigrafes = Lineas(QStringLiteral("EPIGRAFE.TAB"));
-    EXPECT_TRUE(epigrafes.contains(QStringLiteral("14191 INDUSTRIAS DEL PAN Y DE LA BOLLERÍA")));
+    EXPECT_TRUE(epigrafes.contains(QStringLiteral("14191 INDUSTRIA DEL PAN Y DE LA BOLLERÍA")));
     EXPECT_TRUE(epigrafes.contains(QStringLiteral("1722  TRANSPORTE DE MERCANCÍAS POR CARRETERA")));
     // A quoted description with commas stays one field.
     EXPECT_TRUE(epigrafes.contains(
         QStringLiteral("14192 INDUSTRIAS DE LA BOLLERÍA, PASTELERÍA Y GALLETAS")));
     const QStringList igic = Lineas(QStringLiteral("EPIGRAFE_IGIC.TAB"));
     EXPECT_EQ(igic.size(), epigrafes.size());
-    EXPECT_TRUE(igic.contains(QStringLiteral("419.1   INDUSTRIAS DEL PAN Y DE LA BOLLERÍA")));
+    EXPECT_TRUE(igic.contains(QStringLiteral("419.1   INDUSTRIA DEL PAN Y DE LA BOLLERÍA")));
+}
+
+// The epigraph lists hold the whole classification, one line per rubric of the source, each
+// section's under its own activity type: a code of several sections has a line in each. Every
+// epigraph of the legal module tables is among the business ones, under the same code.
+TEST(TablasConsulta, EpigrafesDeLaClasificacionEntera) {
+    const TablaCsv fuente = Fuente("iae_epigrafes.csv");
+    ASSERT_EQ(fuente.filas.size(), 884);
+    const QStringList epigrafes = Lineas(QStringLiteral("EPIGRAFE.TAB"));
+    EXPECT_EQ(epigrafes.size(), fuente.filas.size());
+    QSet<QString> claves;
+    QMap<QString, int> porSeccion;
+    for (const QString& l : epigrafes) {
+        claves.insert(l.left(5));
+        ++porSeccion[l.left(1)];
+    }
+    EXPECT_EQ(porSeccion, (QMap<QString, int>{{"1", 737}, {"2", 116}, {"3", 31}}));
+    const int cSeccion = fuente.columna(QStringLiteral("seccion"));
+    const int cEpigrafe = fuente.columna(QStringLiteral("epigrafe"));
+    for (const QStringList& f : fuente.filas) {
+        const QString clave = f[cSeccion] + QString(f[cEpigrafe]).remove(u'.').leftJustified(4);
+        EXPECT_TRUE(claves.contains(clave)) << clave.toStdString();
+    }
+    for (const char* linea : {"1011  EXPLOTACIÓN EXTENSIVA DE GANADO BOVINO",
+                              "2011  DOCTORES Y LICENCIADOS EN CIENCIAS BIOLÓGICAS",
+                              "3011  DIRECTORES DE CINE Y TEATRO", "2731  ABOGADOS",
+                              "3033  CANTANTES", "16721 DE TRES TAZAS"})
+        EXPECT_TRUE(epigrafes.contains(QString::fromUtf8(linea))) << linea;
+
+    const QStringList igic = Lineas(QStringLiteral("EPIGRAFE_IGIC.TAB"));
+    EXPECT_EQ(igic.size(), fuente.filas.size());
+    for (const char* inicio : {"011     EXPLOTACIÓN EXTENSIVA DE GANADO BOVINO",
+                               "011     DOCTORES Y LICENCIADOS EN CIENCIAS BIOLÓGICAS",
+                               "011     DIRECTORES DE CINE Y TEATRO", "654.6   COMERCIO AL POR"}) {
+        const QString buscado = QString::fromUtf8(inicio);
+        EXPECT_EQ(std::count_if(igic.begin(), igic.end(),
+                                [&](const QString& l) { return l.startsWith(buscado); }),
+                  1)
+            << inicio;
+    }
+
+    // The legal tables' own codes for an epigraph's second activity, and mussel farming, which
+    // has no epigraph, are no rubric of the classification.
+    const QSet<QString> propiasDeLasTablas{"65941", "69191", "7221", "---"};
+    for (const char* legal : {"modulos.csv", "iva.csv"}) {
+        const TablaCsv tabla =
+            LeerCsv(QStringLiteral(RUK_DATOS "/legal/") + QString::fromLatin1(legal));
+        const int cTipo = tabla.columna(QStringLiteral("tipo"));
+        const int cCodigo = tabla.columna(QStringLiteral("epigrafe"));
+        for (const QStringList& f : tabla.filas) {
+            if (propiasDeLasTablas.contains(f[cCodigo])) continue;
+            ASSERT_EQ(f[cTipo], u"E");
+            EXPECT_TRUE(claves.contains(u'1' + f[cCodigo].leftJustified(4)))
+                << legal << " " << f[cCodigo].toStdString();
+        }
+    }
+}
+
+// Each key once: a second row of a section's code stops the build (the source itself, whose
+// codes repeat across sections, builds).
+TEST(TablasConsulta, EpigrafeRepetidoEnSuSeccion) {
+    DirectorioPrueba dir;
+    const QDir fuentes(Fuentes());
+    for (const QString& f : fuentes.entryList({QStringLiteral("*.csv")}, QDir::Files))
+        ASSERT_TRUE(QFile::copy(fuentes.filePath(f), dir.ruta(f)));
+    QFile iae(dir.ruta(QStringLiteral("iae_epigrafes.csv")));
+    QFile::setPermissions(iae.fileName(), QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_TRUE(iae.open(QIODevice::Append));
+    iae.write(QStringLiteral("2,7,73,731,731,Otros abogados,grupo,,x\n").toUtf8());
+    iae.close();
+    EXPECT_THROW(ConstruirTablas(dir.ruta()), ErrorTablas);
 }
 
 // A name that Windows-1252 cannot write as it is stops the build instead of going in changed.

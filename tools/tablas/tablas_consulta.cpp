@@ -147,12 +147,17 @@ FicheroTabla Administraciones(const char* nombre, const QMap<QString, QString>& 
     return f;
 }
 
+// The whole classification, one line per rubric. Codes repeat across sections (group 011 is
+// cattle in section 1, biologists in section 2, film directors in section 3), so the section is
+// part of the key: it is the activity type of EPIGRAFE.TAB's first column. The Canary Islands'
+// list has no such column and keeps the rows of a shared code apart by their descriptions.
 QList<FicheroTabla> Epigrafes(const TablaCsv& tabla) {
     const int cEpigrafe = tabla.columna(QStringLiteral("epigrafe"));
     const int cSeccion = tabla.columna(QStringLiteral("seccion"));
     const int cDescripcion = tabla.columna(QStringLiteral("descripcion"));
     QStringList iva;
     QStringList igic;
+    QSet<QString> claves;
     for (int i = 0; i < tabla.filas.size(); ++i) {
         const QStringList& fila = tabla.filas[i];
         const QString epigrafe = fila[cEpigrafe].trimmed();
@@ -165,13 +170,17 @@ QList<FicheroTabla> Epigrafes(const TablaCsv& tabla) {
         Exigir(!corto.isEmpty() && corto.size() <= 4 && epigrafe.size() <= 7 &&
                    !descripcion.isEmpty(),
                tabla, i, QStringLiteral("epígrafe ") + epigrafe);
-        iva.append(seccion + Ajustar(corto, 4) + u' ' + descripcion);
+        // Two rows under one key would give the list two answers for one epigraph.
+        const QString clave = seccion + Ajustar(corto, 4);
+        Exigir(!claves.contains(clave), tabla, i,
+               QStringLiteral("epígrafe repetido en la sección ") + seccion + u' ' + epigrafe);
+        claves.insert(clave);
+        iva.append(clave + u' ' + descripcion);
         igic.append(Ajustar(epigrafe, 7) + u' ' + descripcion);
     }
-    for (QStringList* lineas : {&iva, &igic}) {
-        std::sort(lineas->begin(), lineas->end());
-        lineas->erase(std::unique(lineas->begin(), lineas->end()), lineas->end());
-    }
+    std::sort(iva.begin(), iva.end());
+    std::sort(igic.begin(), igic.end());
+    igic.erase(std::unique(igic.begin(), igic.end()), igic.end());
     return {{QStringLiteral("EPIGRAFE.TAB"), iva}, {QStringLiteral("EPIGRAFE_IGIC.TAB"), igic}};
 }
 
