@@ -1,9 +1,10 @@
 #include "forms/output/imprimir.h"
 
 #include "core/globales.h"
-#include "core/rutinas_gen.h"
+#include "core/rutinas_ventanas.h"
 #include "forms/output/autoliquidacion.h"
 #include "platform/ini/ini.h"
+#include "platform/sistema/directorios.h"
 #include "platform/ui/crear_directorio.h"
 #include "platform/ui/dialogos.h"
 
@@ -230,7 +231,8 @@ void Imprimir::keyPressEvent(QKeyEvent* evento) {
 
 void Imprimir::elegirDirectorio() {
     const auto elegido = Dialogos::Actual().elegirDirectorio(
-        QStringLiteral("Seleccionar la Partición donde se desea copiar el archivo"), DirectorioTemporal());
+        QStringLiteral("Seleccionar la Partición donde se desea copiar el archivo"),
+        Directorios::Documentos());
     if (elegido && !elegido->isEmpty())
         directorio_->setText(elegido->endsWith(u'/') ? *elegido : *elegido + u'/');
 }
@@ -268,7 +270,13 @@ bool Imprimir::comprobarDestino() {
 }
 
 void Imprimir::aceptar(int boton) {
-    if (!comprobarDestino()) return;
+    // The PDF of the forms is not built yet: nothing is written under its name.
+    if (opcion_ == 0) {
+        OpcionNoIncluida();
+        return;
+    }
+    // A draft goes to the printer or to the file named in the print dialog: no file name or
+    // directory here.
     if (opcion_ == 3) {
         if (contexto_.borrador)
             contexto_.borrador(pagina_);
@@ -276,6 +284,7 @@ void Imprimir::aceptar(int boton) {
             Dialogos::Informacion(QStringLiteral("El borrador no está disponible en esta versión."));
         return;
     }
+    if (!comprobarDestino()) return;
     for (QPushButton* b : botones_) b->setEnabled(false);
     PeticionTelematica p;
     p.modelo = modelo_;
