@@ -1,20 +1,16 @@
 #include "core/impresion.h"
 
 #include "platform/error_sistema.h"
-#include "platform/ui/dialogos.h"
+#include "platform/report/destino_impresion.h"
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPrinter>
 #include <QWidget>
 
 namespace {
-
-QString& RutaPdf() {
-    static QString ruta;
-    return ruta;
-}
 
 [[noreturn]] void FalloImpresora() {
     throw ErrorSistema(kErrorImpresora, QStringLiteral("Error de impresora."));
@@ -23,71 +19,57 @@ QString& RutaPdf() {
 } // namespace
 
 std::unique_ptr<QPrinter> ElegirImpresora(const QString& titulo) {
-    const std::optional<QString> nombre = Dialogos::Actual().elegirImpresora(titulo);
-    if (!nombre)
-        return nullptr;
     auto impresora = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    if (!RutaPdf().isEmpty()) {
-        impresora->setOutputFormat(QPrinter::PdfFormat);
-        impresora->setOutputFileName(RutaPdf());
-    } else {
-        impresora->setPrinterName(*nombre);
-    }
     impresora->setDocName(titulo);
+    if (!Informes::ElegirDestinoImpresion(*impresora, titulo, 0)) return nullptr;
     return impresora;
-}
-
-void DesviarImpresionAPdf(const QString& ruta) {
-    RutaPdf() = ruta;
 }
 
 void ImprimirImagen(QPrinter& impresora, QWidget* ventana) {
     const QPixmap imagen = ventana->grab();
-    QPainter pintor;
-    if (!pintor.begin(&impresora))
-        FalloImpresora();
-    const QRect pagina = pintor.viewport();
-    // The window keeps its size on paper as on screen, unless the page is narrower.
-    const double escala = std::min(double(impresora.resolution()) / ventana->logicalDpiX(),
-                                   double(pagina.width()) / std::max(1, imagen.width()));
-    pintor.drawPixmap(QRectF(0, 0, imagen.width() * escala, imagen.height() * escala), imagen,
-                      QRectF(imagen.rect()));
-    if (!pintor.end())
-        FalloImpresora();
+    Informes::PintarEnDestino(impresora, [&](QPagedPaintDevice& destino) {
+        QPainter pintor;
+        if (!pintor.begin(&destino)) FalloImpresora();
+        const QRect pagina = pintor.viewport();
+        // The window keeps its size on paper as on screen, unless the page is narrower.
+        const double escala = std::min(double(destino.logicalDpiX()) / ventana->logicalDpiX(),
+                                       double(pagina.width()) / std::max(1, imagen.width()));
+        pintor.drawPixmap(QRectF(0, 0, imagen.width() * escala, imagen.height() * escala), imagen,
+                          QRectF(imagen.rect()));
+        if (!pintor.end()) FalloImpresora();
+    });
 }
 
 void ImprimirTexto(QPrinter& impresora, const QString& titulo, const QString& texto) {
-    QPainter pintor;
-    if (!pintor.begin(&impresora))
-        FalloImpresora();
-    const int alto = pintor.viewport().height();
-    int y = 0;
-    const auto escribir = [&](const QString& linea) {
-        const QFontMetrics medidas(pintor.font(), &impresora);
-        if (y + medidas.height() > alto && y > 0) {
-            if (!impresora.newPage())
-                FalloImpresora();
-            y = 0;
-        }
-        pintor.drawText(0, y + medidas.ascent(), linea);
-        y += medidas.height();
-    };
+    Informes::PintarEnDestino(impresora, [&](QPagedPaintDevice& destino) {
+        QPainter pintor;
+        if (!pintor.begin(&destino)) FalloImpresora();
+        const int alto = pintor.viewport().height();
+        int y = 0;
+        const auto escribir = [&](const QString& linea) {
+            const QFontMetrics medidas(pintor.font(), &destino);
+            if (y + medidas.height() > alto && y > 0) {
+                if (!destino.newPage()) FalloImpresora();
+                y = 0;
+            }
+            pintor.drawText(0, y + medidas.ascent(), linea);
+            y += medidas.height();
+        };
 
-    QFont cabecera(QStringLiteral("Arial"), 11);
-    cabecera.setBold(true);
-    pintor.setFont(cabecera);
-    escribir(QString());
-    escribir(QStringLiteral("     ") + titulo);
-    escribir(QString());
-    escribir(QString());
+        QFont cabecera(QStringLiteral("Arial"), 11);
+        cabecera.setBold(true);
+        pintor.setFont(cabecera);
+        escribir(QString());
+        escribir(QStringLiteral("     ") + titulo);
+        escribir(QString());
+        escribir(QString());
 
-    pintor.setFont(QFont(QStringLiteral("Arial"), 9));
-    QStringList lineas = texto.split(u'\n');
-    // The text ends in a line break: no line follows it.
-    if (!lineas.isEmpty() && lineas.last().isEmpty())
-        lineas.removeLast();
-    for (const QString& linea : lineas)
-        escribir(linea);
-    if (!pintor.end())
-        FalloImpresora();
+        pintor.setFont(QFont(QStringLiteral("Arial"), 9));
+        QStringList lineas = texto.split(u'\n');
+        // The text ends in a line break: no line follows it.
+        if (!lineas.isEmpty() && lineas.last().isEmpty()) lineas.removeLast();
+        for (const QString& linea : lineas)
+            escribir(linea);
+        if (!pintor.end()) FalloImpresora();
+    });
 }

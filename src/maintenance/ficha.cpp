@@ -5,6 +5,7 @@
 #include "core/rutinas_gen.h"
 #include "maintenance/listar_ficha.h"
 #include "platform/error_sistema.h"
+#include "platform/report/destino_impresion.h"
 #include "platform/ui/dialogos.h"
 #include "platform/ui/pantalla.h"
 #include "platform/ui/puntero.h"
@@ -156,8 +157,7 @@ void Ficha::OpImprimir() {
 
     QPrinter impresora(QPrinter::HighResolution);
     impresora.setDocName(QStringLiteral("Ficha - ") + cod);
-    if (!Dialogos::Actual().dialogoImprimir(impresora, QStringLiteral("Imprimir"), paginas))
-        return;
+    if (!Informes::ElegirDestinoImpresion(impresora, QStringLiteral("Imprimir"), paginas)) return;
     {
         PunteroEspera espera;
         repaint();

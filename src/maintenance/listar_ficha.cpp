@@ -10,6 +10,7 @@
 #include "maintenance/ventana_registro.h"
 #include "platform/db/constantes_dao.h"
 #include "platform/error_sistema.h"
+#include "platform/report/destino_impresion.h"
 #include "platform/report/fuente_filas.h"
 #include "platform/report/salida_informe.h"
 #include "platform/report/vista_previa.h"
@@ -515,11 +516,6 @@ void ImprimirInformesEn(QPrinter& impresora, const std::vector<Maquetacion>& inf
         return;
     const Informe& primero = informes.front().informe();
     impresora.setFullPage(true);
-    impresora.setPageLayout(QPageLayout(primero.tamano(), primero.orientacion(),
-                                        QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
-    QPainter pintor;
-    if (!pintor.begin(&impresora))
-        throw ErrorSistema(482, QStringLiteral("Error de impresora"));
     // The pages chosen in the printer dialog, counted over the whole job.
     int desde = 1;
     int hasta = std::numeric_limits<int>::max();
@@ -527,20 +523,25 @@ void ImprimirInformesEn(QPrinter& impresora, const std::vector<Maquetacion>& inf
         desde = impresora.fromPage();
         hasta = std::max(desde, impresora.toPage());
     }
-    bool primera = true;
-    int numero = 0;
-    for (const Maquetacion& m : informes) {
-        for (int p = 0; p < m.paginas(); ++p) {
-            ++numero;
-            if (numero < desde || numero > hasta)
-                continue;
-            if (!primera && !impresora.newPage())
-                throw ErrorSistema(482, QStringLiteral("Error de impresora"));
-            primera = false;
-            Informes::PintarPagina(pintor, m, p);
+    Informes::PintarEnDestino(impresora, [&](QPagedPaintDevice& destino) {
+        destino.setPageLayout(QPageLayout(primero.tamano(), primero.orientacion(),
+                                          QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+        QPainter pintor;
+        if (!pintor.begin(&destino)) throw ErrorSistema(482, QStringLiteral("Error de impresora"));
+        bool primera = true;
+        int numero = 0;
+        for (const Maquetacion& m : informes) {
+            for (int p = 0; p < m.paginas(); ++p) {
+                ++numero;
+                if (numero < desde || numero > hasta) continue;
+                if (!primera && !destino.newPage())
+                    throw ErrorSistema(482, QStringLiteral("Error de impresora"));
+                primera = false;
+                Informes::PintarPagina(pintor, m, p);
+            }
         }
-    }
-    pintor.end();
+        pintor.end();
+    });
 }
 
 void ListarSubFicha(int seccion, const QString& codigo, const QString& titulo, bool preguntar,
@@ -561,7 +562,9 @@ void ListarSubFicha(int seccion, const QString& codigo, const QString& titulo, b
         } else {
             QPrinter impresora(QPrinter::HighResolution);
             impresora.setDocName(m->informe().titulo());
-            ImprimirInformesEn(impresora, {*m});
+            if (Informes::ElegirDestinoImpresion(impresora, QStringLiteral("Imprimir"),
+                                                 m->paginas(), false))
+                ImprimirInformesEn(impresora, {*m});
         }
     } catch (const ErrorSistema& e) {
         PunteroPorDefecto();

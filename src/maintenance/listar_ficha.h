@@ -37,12 +37,13 @@ std::optional<Informes::Maquetacion> MaquetarSeccionFicha(int seccion, const QSt
 Informes::Maquetacion MaquetarPortada(const QString& codigo, const QString& nombre);
 
 // Prints one section of the card: on screen in the preview (vista), else on the printer, through
-// the printer dialog when preguntar. A number that is no section does nothing; errors go to the
-// error reporter.
+// the printer dialog when preguntar (without printers, the offer of a PDF file). A number that is
+// no section does nothing; errors go to the error reporter.
 void ListarSubFicha(int seccion, const QString& codigo, const QString& titulo, bool preguntar,
                     bool vista);
 
-// Several laid-out reports as one print job, on a printer already chosen.
+// Several laid-out reports as one print job, where a printer already chosen goes (a printer or a
+// PDF file).
 void ImprimirInformesEn(QPrinter& impresora, const std::vector<Informes::Maquetacion>& informes);
 
 // The card operation of a record window: the taxpayer window opens the card window; any other

@@ -16,13 +16,10 @@
 
 namespace {
 
-// The program directory for the help documents, a text file to show, and printing diverted to a
-// PDF file.
+// The program directory for the help documents, a text file to show, and the PDF file a print
+// is sent to from the print dialog.
 class InformacionPrueba : public ::testing::Test {
 protected:
-    InformacionPrueba() { DesviarImpresionAPdf(pdf_); }
-    ~InformacionPrueba() override { DesviarImpresionAPdf(QString()); }
-
     QString fichero(const QByteArray& contenido) const {
         const QString ruta = instalacion_.dir.ruta(QStringLiteral("instrucciones.txt"));
         QFile f(ruta);
@@ -30,9 +27,12 @@ protected:
         f.write(contenido);
         return ruta;
     }
+    // A PDF, readable by its owner only.
     bool impreso() const {
         QFile f(pdf_);
-        return f.open(QIODevice::ReadOnly) && f.read(5) == "%PDF-" && f.size() > 500;
+        return f.open(QIODevice::ReadOnly) && f.read(5) == "%PDF-" && f.size() > 500 &&
+               f.permissions() ==
+                   (QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
     }
 
     InstalacionPrueba instalacion_;
@@ -91,8 +91,9 @@ TEST_F(InformacionPrueba, FicheroQueNoExiste) {
     EXPECT_EQ(guion_.mostrados()[0].titulo, QStringLiteral("Información"));
 }
 
-// Printing asks for the printer first: cancelled, nothing is printed; a printer that cannot be
-// painted on is reported under the window's caption.
+// Printing asks where to print first: cancelled, nothing is printed; the print dialog's PDF file
+// holds the text; a PDF file that cannot be written is reported under the window's caption.
+// Without printers the user is told so and the PDF file is offered instead.
 TEST_F(InformacionPrueba, ImprimirElTexto) {
     PresentaInf ventana;
     ventana.setTag(QStringLiteral("Modelo 111"));
@@ -103,18 +104,29 @@ TEST_F(InformacionPrueba, ImprimirElTexto) {
     ventana.Cm(1)->click();
     EXPECT_FALSE(QFile::exists(pdf_));
 
-    guion_.responderTexto(QStringLiteral("Oficina"));
+    guion_.responderTexto(pdf_, QStringLiteral("Modelo 111"));
     ventana.Cm(1)->click();
     EXPECT_TRUE(impreso());
     EXPECT_TRUE(guion_.agotado());
     EXPECT_TRUE(informador_.llamadas.isEmpty());
 
-    DesviarImpresionAPdf(instalacion_.dir.ruta(QStringLiteral("no/existe/impreso.pdf")));
-    guion_.responderTexto(QStringLiteral("Oficina"));
+    QFile::remove(pdf_);
+    guion_.ponerImpresoras({});
+    guion_.responder(Dialogos::Respuesta::Si,
+                     QStringLiteral("No hay ninguna impresora instalada."));
+    guion_.responderTexto(pdf_, QStringLiteral("Guardar como PDF"));
+    ventana.Cm(1)->click();
+    EXPECT_TRUE(impreso());
+    EXPECT_TRUE(guion_.agotado());
+    EXPECT_TRUE(informador_.llamadas.isEmpty());
+
+    guion_.responder(Dialogos::Respuesta::Si,
+                     QStringLiteral("No hay ninguna impresora instalada."));
+    guion_.responderTexto(instalacion_.dir.ruta(QStringLiteral("no/existe/impreso.pdf")));
     ventana.Cm(1)->click();
     ASSERT_EQ(informador_.llamadas.size(), 1);
     EXPECT_EQ(informador_.llamadas[0].procedimiento, QStringLiteral("ImprimirInf()"));
-    EXPECT_EQ(informador_.llamadas[0].numero, kErrorImpresora);
+    EXPECT_EQ(informador_.llamadas[0].numero, ErroresFichero::AccesoRuta);
 }
 
 // The version line holds the year and the version and nothing else; the window prints its image
@@ -128,7 +140,7 @@ TEST_F(InformacionPrueba, AcercaDe) {
     guion_.cancelar();
     ventana.CmImprimir()->click();
     EXPECT_FALSE(QFile::exists(pdf_));
-    guion_.responderTexto(QStringLiteral("Oficina"));
+    guion_.responderTexto(pdf_);
     ventana.CmImprimir()->click();
     EXPECT_TRUE(impreso());
 

@@ -241,6 +241,41 @@ TEST_F(FichaPrueba, FichaImpresaEnPdf) {
     EXPECT_TRUE(informador.llamadas.isEmpty());
 }
 
+// The card on a machine without printers: the user is told so and offered a PDF file, not the
+// error window; declined, nothing is printed and the end is not announced; accepted, the card is
+// in the file named, readable by its owner only.
+TEST_F(FichaPrueba, SinImpresoraSeOfreceElPdf) {
+    const QString ruta = instalacion.dir.ruta(QStringLiteral("ficha sin impresora.pdf"));
+    const QString aviso = QStringLiteral(
+        "No hay ninguna impresora instalada.\r\r¿Desea guardarlo en un fichero PDF?");
+    Ficha ficha(kCodigo, Nombre());
+    ficha.OpPortada()->setChecked(true);
+    ficha.show();
+    guion.ponerImpresoras({});
+
+    guion.responder(Respuesta::No, aviso);
+    QTest::mouseClick(ficha.CmOp(1), Qt::LeftButton);
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+    ASSERT_EQ(guion.mostrados().size(), 1);
+    EXPECT_EQ(guion.mostrados()[0].texto, aviso);
+    EXPECT_EQ(guion.mostrados()[0].titulo, QStringLiteral("Imprimir"));
+    EXPECT_FALSE(QFile::exists(ruta));
+
+    guion.responder(Respuesta::Si, aviso);
+    guion.responderTexto(ruta, QStringLiteral("Guardar como PDF"));
+    guion.responder(Respuesta::Aceptar, kFinal);
+    QTest::mouseClick(ficha.CmOp(1), Qt::LeftButton);
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+    EXPECT_TRUE(informador.llamadas.isEmpty());
+    QFile pdf(ruta);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_EQ(pdf.permissions() & ~QFile::Permissions(QFile::ReadUser | QFile::WriteUser),
+              QFile::ReadOwner | QFile::WriteOwner);
+    const QString texto = TextoPdf(ruta);
+    EXPECT_TRUE(texto.contains(QStringLiteral("FICHA del CONTRIBUYENTE")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("12345678Z")));
+}
+
 // The card operation of a record window shows the window's own section in the preview; the
 // payees window saves and shows nothing.
 TEST_F(FichaPrueba, OperacionFichaDeUnaVentana) {

@@ -11,6 +11,7 @@
 #include "maintenance/diccionario_campos.h"
 #include "maintenance/listar_ficha.h"
 #include "maintenance/ventana_fichero.h"
+#include "platform/report/destino_impresion.h"
 #include "platform/report/fuente_filas.h"
 #include "platform/report/maquetacion.h"
 #include "platform/ui/dialogos.h"
@@ -174,8 +175,7 @@ void TomaDeDatos::OpImprimir() {
     }
     QPrinter impresora(QPrinter::HighResolution);
     impresora.setDocName(windowTitle());
-    if (!Dialogos::Actual().dialogoImprimir(impresora, QStringLiteral("Imprimir"),
-                                            marcadas * copias))
+    if (!Informes::ElegirDestinoImpresion(impresora, QStringLiteral("Imprimir"), marcadas * copias))
         return;
     try {
         std::vector<Informes::Maquetacion> paginas;

@@ -6,6 +6,7 @@
 #include "forms/engine/impreso_cargado.h"
 #include "forms/engine/paginas_impreso.h"
 #include "platform/error_sistema.h"
+#include "platform/report/destino_impresion.h"
 #include "platform/report/salida_informe.h"
 #include "platform/ui/dialogos.h"
 #include "platform/ui/puntero.h"
@@ -162,7 +163,8 @@ void ImprimirBorradorEn(QPrinter& impresora, const Borrador& b, const QList<int>
     }
     // The page is painted at the paper's corner; what the printer cannot reach is left out.
     impresora.setFullPage(true);
-    PintarBorrador(impresora, b, elegidas);
+    Informes::PintarEnDestino(
+        impresora, [&](QPagedPaintDevice& destino) { PintarBorrador(destino, b, elegidas); });
 }
 
 void OpBorrador(const Borrador& b, int hojaActual) {
@@ -182,8 +184,8 @@ void OpBorrador(const Borrador& b, int hojaActual) {
         if (hojas.isEmpty()) return;
         QPrinter impresora(QPrinter::HighResolution);
         impresora.setDocName(QStringLiteral("Modelo ") + b.modelo);
-        if (!Dialogos::Actual().dialogoImprimir(impresora, QStringLiteral("Imprimir"),
-                                                int(hojas.size())))
+        if (!Informes::ElegirDestinoImpresion(impresora, QStringLiteral("Imprimir"),
+                                              int(hojas.size())))
             return;
         PunteroEspera espera;
         ImprimirBorradorEn(impresora, b, hojas);

@@ -48,10 +48,12 @@ void PintarBorrador(QPagedPaintDevice& destino, const Borrador& borrador, const 
 // cannot be written raises 75.
 void GuardarBorradorPdf(const Borrador& borrador, const QList<int>& hojas, const QString& ruta);
 
-// The draft on a printer already chosen: the sheets of its page range, or all of them.
+// The draft where a printer already chosen goes (a printer or a PDF file): the sheets of its page
+// range, or all of them.
 void ImprimirBorradorEn(QPrinter& impresora, const Borrador& borrador, const QList<int>& hojas);
 
 // The draft of the output dialog: for model 303 and the certificates it asks whether to print
-// every sheet or the current one (Cancel prints nothing); then the print dialog, then the print.
-// Failures are reported under the window "Imprimir".
+// every sheet or the current one (Cancel prints nothing); then where to print (the print dialog,
+// or without printers the offer of a PDF file), then the print. Failures are reported under the
+// window "Imprimir".
 void OpBorrador(const Borrador& borrador, int hojaActual);

@@ -3,10 +3,12 @@
 #include "core/calcular_iban.h"
 #include "core/globales.h"
 #include "core/rutinas_gen.h"
+#include "core/rutinas_ventanas.h"
 #include "core/tratar_error.h"
 #include "forms/engine/registro_datos.h"
 #include "forms/output/autoliquidacion.h"
 #include "platform/ini/ini.h"
+#include "platform/sistema/directorios.h"
 #include "platform/ui/crear_directorio.h"
 #include "platform/ui/dialogos.h"
 
@@ -241,7 +243,8 @@ void Imprimir::keyPressEvent(QKeyEvent* evento) {
 
 void Imprimir::elegirDirectorio() {
     const auto elegido = Dialogos::Actual().elegirDirectorio(
-        QStringLiteral("Seleccionar la Partición donde se desea copiar el archivo"), DirectorioTemporal());
+        QStringLiteral("Seleccionar la Partición donde se desea copiar el archivo"),
+        Directorios::Documentos());
     if (elegido && !elegido->isEmpty())
         directorio_->setText(elegido->endsWith(u'/') ? *elegido : *elegido + u'/');
 }
@@ -279,7 +282,13 @@ bool Imprimir::comprobarDestino() {
 }
 
 void Imprimir::aceptar(int boton) {
-    if (!comprobarDestino()) return;
+    // The PDF of the forms is not built yet: nothing is written under its name.
+    if (opcion_ == 0) {
+        OpcionNoIncluida();
+        return;
+    }
+    // A draft goes to the printer or to the file named in the print dialog: no file name or
+    // directory here.
     if (opcion_ == 3) {
         if (contexto_.borrador)
             contexto_.borrador(pagina_);
@@ -287,6 +296,7 @@ void Imprimir::aceptar(int boton) {
             Dialogos::Informacion(QStringLiteral("El borrador no está disponible en esta versión."));
         return;
     }
+    if (!comprobarDestino()) return;
     // A direct debit is charged to the taxpayer's account: without one the file would carry a
     // blank IBAN.
     if (opcion_ == 4 && domicilia_->isChecked()) {

@@ -42,7 +42,9 @@ struct ContextoImprimir {
 
 // The output dialog "Tipo de impresión": PDF, telematic file or draft of the open form, the file
 // name and the destination directory (remembered in [General] PathInternet of the shared INI
-// file). The window closes itself after a PDF or telematic run; after a draft it stays open.
+// file), which only the telematic file needs. The window closes itself after a telematic run;
+// after a draft it stays open, and the PDF, not included in this version, says so and writes
+// nothing.
 class Imprimir : public QDialog {
     Q_OBJECT
 public:

@@ -1,8 +1,8 @@
 #include "platform/report/salida_informe.h"
 
 #include "platform/error_sistema.h"
+#include "platform/report/destino_impresion.h"
 #include "platform/sistema/fichero_entero.h"
-#include "platform/ui/dialogos.h"
 
 #include <QCoreApplication>
 #include <QFontMetricsF>
@@ -155,8 +155,7 @@ ResultadoImpresion Imprimir(const Maquetacion& maquetacion) {
     impresora.setDocName(maquetacion.informe().titulo());
     impresora.setFullPage(true);
     impresora.setPageLayout(Pagina(maquetacion.informe()));
-    if (!Dialogos::Actual().dialogoImprimir(impresora, QStringLiteral("Imprimir"),
-                                            maquetacion.paginas()))
+    if (!ElegirDestinoImpresion(impresora, QStringLiteral("Imprimir"), maquetacion.paginas()))
         return ResultadoImpresion::Cancelada;
     ImprimirEn(impresora, maquetacion);
     return ResultadoImpresion::Impresa;
@@ -170,11 +169,13 @@ void ImprimirEn(QPrinter& impresora, const Maquetacion& maquetacion) {
         hasta = std::clamp(impresora.toPage() - 1, desde, hasta);
     }
     impresora.setFullPage(true);
-    QPainter pintor;
-    if (!pintor.begin(&impresora))
-        throw ErrorSistema(kErrorImpresora, QStringLiteral("Error de impresora"));
-    PintarPaginas(pintor, maquetacion, desde, hasta, [&impresora] { return impresora.newPage(); });
-    pintor.end();
+    PintarEnDestino(impresora, [&](QPagedPaintDevice& destino) {
+        QPainter pintor;
+        if (!pintor.begin(&destino))
+            throw ErrorSistema(kErrorImpresora, QStringLiteral("Error de impresora"));
+        PintarPaginas(pintor, maquetacion, desde, hasta, [&destino] { return destino.newPage(); });
+        pintor.end();
+    });
 }
 
 } // namespace Informes

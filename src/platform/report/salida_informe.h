@@ -42,11 +42,13 @@ enum class ResultadoImpresion { Impresa, Cancelada };
 // branch on it as an error.
 inline constexpr long kErrorImpresionCancelada = 32755;
 
-// Asks for the printer, copies and pages through the dialog service and prints. A cancelled dialog
-// prints nothing and answers Cancelada. A printer that cannot start raises 482.
+// Asks where to print (ElegirDestinoImpresion: a printer, its copies and pages, or a PDF file) and
+// prints. Nothing chosen prints nothing and answers Cancelada. A printer that cannot start raises
+// 482; a PDF file that cannot be written, 75.
 ResultadoImpresion Imprimir(const Maquetacion& maquetacion);
 
-// Prints on a printer already chosen: the pages of its page range, or all of them.
+// Prints where a printer already chosen goes (PintarEnDestino): the pages of its page range, or all
+// of them.
 void ImprimirEn(QPrinter& impresora, const Maquetacion& maquetacion);
 
 } // namespace Informes

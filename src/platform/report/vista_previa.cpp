@@ -1,6 +1,7 @@
 #include "platform/report/vista_previa.h"
 
 #include "platform/error_sistema.h"
+#include "platform/report/destino_impresion.h"
 #include "platform/report/salida_informe.h"
 #include "platform/ui/dialogos.h"
 
@@ -25,14 +26,6 @@ QPushButton* Boton(const QString& texto, const QString& nombre, QWidget* padre) 
     boton->setObjectName(nombre);
     boton->setAutoDefault(false);
     return boton;
-}
-
-// A file name from the title, without the characters a path cannot hold.
-QString NombreFichero(const QString& titulo) {
-    QString nombre = titulo.trimmed();
-    for (QChar& c : nombre)
-        if (c == u'/' || c == u'\\' || c == u':' || c.unicode() < 32) c = u'_';
-    return (nombre.isEmpty() ? QStringLiteral("Informe") : nombre) + QStringLiteral(".pdf");
 }
 
 } // namespace
@@ -143,7 +136,7 @@ void VistaPrevia::imprimir() {
 void VistaPrevia::guardarPdf() {
     const std::optional<QString> elegida = Dialogos::Actual().guardarFichero(
         QStringLiteral("Guardar como PDF"),
-        QDir::home().filePath(NombreFichero(maquetacion_.informe().titulo())),
+        QDir::home().filePath(NombreFicheroPdf(maquetacion_.informe().titulo())),
         QStringLiteral("Documentos PDF (*.pdf)"));
     if (!elegida || elegida->isEmpty()) return;
     QString ruta = *elegida;

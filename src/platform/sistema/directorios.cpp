@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include <cstdlib>
 #include <unistd.h>
@@ -67,6 +68,12 @@ QString Temporal() {
             propio = ConBarra(QFile::decodeName(plantilla));
     }
     return propio;
+}
+
+QString Documentos() {
+    const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documentos.isEmpty() && QFileInfo(documentos).isDir()) return ConBarra(documentos);
+    return ConBarra(QDir::homePath());
 }
 
 QString BuscarSinMayusculas(const QString& carpeta, const QString& nombre) {

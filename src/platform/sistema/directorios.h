@@ -16,6 +16,9 @@ QString Sistema();
 // system's temporary directory; when that name belongs to somebody else, a new private directory
 // for this run. Empty when none can be made.
 QString Temporal();
+// The user's documents folder, where the program proposes the files it writes for the user; the
+// home folder when the desktop names none or it does not exist.
+QString Documentos();
 
 // A file given by bare name (no "/") lies in the Windows directory; any other path is used as is.
 QString RutaEnWindows(const QString& fichero);

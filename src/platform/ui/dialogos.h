@@ -66,7 +66,8 @@ public:
     // The printer dialog: the chosen printer's name, nothing when cancelled.
     virtual std::optional<QString> elegirImpresora(const QString& titulo) = 0;
     // The print dialog before printing to impresora: printer, copies and the range of pages 1 to
-    // paginas, set on impresora. False when cancelled: nothing is to be printed.
+    // paginas, or a PDF file (PdfFormat and its output file name), set on impresora. False when
+    // cancelled: nothing is to be printed.
     virtual bool dialogoImprimir(QPrinter& impresora, const QString& titulo, int paginas) = 0;
     // The installed printers, the system's default marked.
     virtual QList<Impresora> impresoras() = 0;

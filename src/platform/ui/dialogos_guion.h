@@ -18,8 +18,10 @@ namespace Dialogos {
 //   EXPECT_TRUE(guion.agotado());
 //   EXPECT_TRUE(guion.textos().join(u'\n').contains("bloqueado"));
 //
-// The print dialog takes a text line too: the printer's name, or the path of a ".pdf" file that
-// the print is then written to, so that a test can read back what was printed.
+// The print dialog takes a text line too: the printer's name, or the path of a ".pdf" file, the
+// dialog's print to a file, so that a test can read back what was printed. impresoras() answers
+// one printer, the default, until ponerImpresoras() says otherwise; ponerImpresoras({}) is a
+// machine without printers.
 //
 // A box with only Aceptar needs no script line: it is answered Aceptar and recorded (it takes the
 // next line only when that line names a text of it). Any other box, input or dialog without a
@@ -93,7 +95,8 @@ private:
     QList<Mostrado> mostrados_;
     QStringList sinGuion_;
     QStringList desajustes_;
-    QList<Impresora> impresoras_;
+    QList<Impresora> impresoras_{
+        Impresora{QStringLiteral("Oficina"), QStringLiteral("Generic PostScript Printer"), true}};
     Servicio* anterior_ = nullptr;
 };
 

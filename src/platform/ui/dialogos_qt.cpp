@@ -167,7 +167,7 @@ std::optional<QString> DialogosQt::elegirImpresora(const QString& titulo) {
     QPrintDialog dialogo(&impresora, Padre());
     if (!titulo.isEmpty())
         dialogo.setWindowTitle(titulo);
-    // The program asks for a printer; files are written through their own dialogs.
+    // Only a printer is chosen here; a print to a file is chosen in the print dialog.
     dialogo.setOption(QAbstractPrintDialog::PrintToFile, false);
     const PunteroNormal puntero;
     if (dialogo.exec() != QDialog::Accepted)
@@ -180,7 +180,8 @@ bool DialogosQt::dialogoImprimir(QPrinter& impresora, const QString& titulo, int
     if (!titulo.isEmpty()) dialogo.setWindowTitle(titulo);
     dialogo.setMinMax(paginas > 0 ? 1 : 0, paginas);
     dialogo.setOption(QAbstractPrintDialog::PrintPageRange, paginas > 0);
-    dialogo.setOption(QAbstractPrintDialog::PrintToFile, false);
+    // Qt's own "print to file (PDF)", so that a PDF needs no PDF printer of the system.
+    dialogo.setOption(QAbstractPrintDialog::PrintToFile, true);
     const PunteroNormal puntero;
     return dialogo.exec() == QDialog::Accepted;
 }

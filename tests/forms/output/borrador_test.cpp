@@ -23,6 +23,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace pruebas_borrador {
 
@@ -439,9 +440,83 @@ TEST_F(Borrador303, PdfEnDiscoLlenoConservaElAnterior) {
     EXPECT_EQ(QDir(disco.ruta()).entryList(QDir::Files), QStringList{QStringLiteral("borrador.pdf")});
 }
 
-// The output dialog of a 303 used as a user would: the draft into a directory that does not exist
-// yet (created on the user's word) to a PDF, the dialog staying open; then the telematic file to
-// the same directory, byte for byte the reference file, and the dialog closes.
+// A draft on a machine without printers: the user is told so and offered the PDF, never the error
+// window. Declined, nothing is printed; accepted, the sheets chosen land in the PDF file named,
+// readable by its owner only, their boxes in place.
+TEST_F(Borrador303, SinImpresoraSeOfreceElPdf) {
+    const QString ruta = dir.ruta(QStringLiteral("borrador sin impresora.pdf"));
+    for (const Respuesta respuesta : {Respuesta::No, Respuesta::Si}) {
+        SCOPED_TRACE(respuesta == Respuesta::Si ? "Si" : "No");
+        ErroresRecogidos errores;
+        Dialogos::Guion guion;
+        guion.ponerImpresoras({});
+        guion.responder(Respuesta::No, kPreguntaHojas);
+        guion.responder(respuesta, QStringLiteral("No hay ninguna impresora instalada."));
+        if (respuesta == Respuesta::Si)
+            guion.responderTexto(ruta, QStringLiteral("Guardar como PDF"));
+        const mode_t umask = ::umask(0);
+        OpBorrador(borrador, 4);
+        ::umask(umask);
+        EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+        EXPECT_TRUE(errores.recogidos.isEmpty()) << errores.recogidos.join(u'\n').toStdString();
+        ASSERT_GE(guion.mostrados().size(), 2);
+        const Dialogos::Guion::Mostrado& aviso = guion.mostrados()[1];
+        EXPECT_EQ(aviso.texto, QStringLiteral("No hay ninguna impresora instalada.\r\r"
+                                              "¿Desea guardarlo en un fichero PDF?"));
+        EXPECT_EQ(aviso.titulo, QStringLiteral("Imprimir"));
+        EXPECT_EQ(aviso.estilo, Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta);
+        EXPECT_EQ(QFile::exists(ruta), respuesta == Respuesta::Si);
+    }
+    QFile pdf(ruta);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.read(5) == "%PDF-");
+    EXPECT_EQ(pdf.permissions() & ~QFile::Permissions(QFile::ReadUser | QFile::WriteUser),
+              QFile::ReadOwner | QFile::WriteOwner);
+    const QList<PaginaPdf> paginas = LeerPdf(ruta);
+    ASSERT_EQ(paginas.size(), 1);
+    EXPECT_EQ(EnCasilla(paginas[0], impreso.campo(4, kResultado71)),
+              QStringList{QStringLiteral("-420,00")});
+}
+
+// The draft printed to a file from the print dialog is the program's own PDF: owner-only whatever
+// the umask, and a draft that fails (a missing page picture) keeps the file that stood at its name.
+TEST_F(Borrador303, PdfDelDialogoDeImpresionPrivado) {
+    const QString ruta = dir.ruta(QStringLiteral("dialogo.pdf"));
+    {
+        Dialogos::Guion guion;
+        guion.responder(Respuesta::No, kPreguntaHojas);
+        guion.responderTexto(ruta, QStringLiteral("Imprimir"));
+        const mode_t umask = ::umask(0);
+        OpBorrador(borrador, 1);
+        ::umask(umask);
+        EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+    }
+    QFile pdf(ruta);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    const QByteArray escrito = pdf.readAll();
+    EXPECT_TRUE(escrito.startsWith("%PDF-"));
+    EXPECT_EQ(pdf.permissions() & ~QFile::Permissions(QFile::ReadUser | QFile::WriteUser),
+              QFile::ReadOwner | QFile::WriteOwner);
+    pdf.close();
+
+    const QString carpeta = dir.ruta(QStringLiteral("sin_imagenes/"));
+    QDir().mkpath(carpeta);
+    borrador.carpeta = carpeta;
+    ErroresRecogidos errores;
+    Dialogos::Guion guion;
+    guion.responder(Respuesta::No, kPreguntaHojas);
+    guion.responderTexto(ruta, QStringLiteral("Imprimir"));
+    OpBorrador(borrador, 1);
+    EXPECT_EQ(errores.recogidos, QStringList{QStringLiteral("Imprimir OpBorrador() 53")});
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.readAll() == escrito);
+    EXPECT_EQ(QDir(dir.ruta()).entryList(QDir::Files), QStringList{QStringLiteral("dialogo.pdf")});
+}
+
+// The output dialog of a 303 used as a user would: the draft to a PDF, the dialog staying open and
+// the directory typed, which does not exist yet, left alone (a draft writes nothing there); then
+// the telematic file to that directory, created on the user's word, byte for byte the reference
+// file, and the dialog closes.
 TEST_F(Borrador303, DialogoDeSalidaBorradorYTelematico) {
     FicheroIni = QStringLiteral("VUB.INI");
     ContextoImprimir contexto;
@@ -465,14 +540,13 @@ TEST_F(Borrador303, DialogoDeSalidaBorradorYTelematico) {
     const QString pdf = dir.ruta(QStringLiteral("borrador 303.pdf"));
     {
         Dialogos::Guion guion;
-        guion.responder(Respuesta::Si, QStringLiteral("El Directorio no existe. ¿Desea crearlo ahora?"));
         guion.responder(Respuesta::No, kPreguntaHojas);
         guion.responderTexto(pdf, QStringLiteral("Imprimir"));
         QTest::mouseClick(ventana.CmOp(1), Qt::LeftButton);
         EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
     }
     EXPECT_TRUE(ventana.isVisible());
-    EXPECT_TRUE(QFileInfo(destino).isDir());
+    EXPECT_FALSE(QFileInfo::exists(destino));
     // Page 4, the current one: the result [71].
     const QList<PaginaPdf> paginas = LeerPdf(pdf);
     ASSERT_EQ(paginas.size(), 1);
@@ -482,6 +556,8 @@ TEST_F(Borrador303, DialogoDeSalidaBorradorYTelematico) {
     ventana.Op(4)->click();
     {
         Dialogos::Guion guion;
+        guion.responder(Respuesta::Si,
+                        QStringLiteral("El Directorio no existe. ¿Desea crearlo ahora?"));
         guion.responder(Respuesta::Aceptar, QStringLiteral("El proceso de grabación ha terminado."));
         QTest::mouseClick(ventana.CmOp(1), Qt::LeftButton);
         EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();

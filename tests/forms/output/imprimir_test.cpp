@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -370,4 +371,95 @@ TEST_F(VentanaImprimir, CertificadoDirectoAlBorrador) {
     QCoreApplication::processEvents();
     EXPECT_EQ(pagina, 5);
     EXPECT_FALSE(ventana.isVisible());
+}
+
+// A draft writes no file: with neither a file name nor a directory it asks for none, creates and
+// remembers nothing, and goes to the draft of the current page.
+TEST_F(VentanaImprimir, BorradorNoPideDirectorio) {
+    int pagina = 0;
+    contexto.borrador = [&](int p) { pagina = p; };
+    const QString nuevo = dir.ruta(QStringLiteral("nuevo"));
+    const struct Caso {
+        const char* nombre;
+        QString fichero, directorio;
+    } casos[] = {{"vacios", QString(), QStringLiteral("  ")},
+                 {"no existe", QStringLiteral("a.303"), nuevo}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        pagina = 0;
+        Imprimir ventana(contexto, QStringLiteral("E00012"), QStringLiteral("2,303,E,2"),
+                         QStringLiteral("False"));
+        ventana.show();
+        Teclear(ventana.Cmp(0), c.fichero);
+        Teclear(ventana.Cmp(1), c.directorio);
+        ventana.Op(3)->click();
+        Dialogos::Guion guion;
+        ventana.CmOp(1)->click();
+        EXPECT_TRUE(guion.mostrados().isEmpty()) << guion.textos().join(u'\n').toStdString();
+        EXPECT_EQ(pagina, 2);
+        EXPECT_TRUE(ventana.isVisible());
+    }
+    EXPECT_FALSE(QFileInfo::exists(nuevo));
+    EXPECT_TRUE(LeerIniLargo(QStringLiteral("VUB.INI"), QStringLiteral("General"),
+                             QStringLiteral("PathInternet"))
+                    .isEmpty());
+}
+
+// The directory image opens the folder dialog in the user's documents folder, never in the
+// program's private scratch folder; the folder chosen becomes the directory.
+TEST_F(VentanaImprimir, DirectorioEmpiezaEnDocumentos) {
+    ASSERT_TRUE(QDir().mkpath(dir.home() + QStringLiteral("Documents")));
+    Imprimir ventana(contexto, QStringLiteral("E00012"), QStringLiteral("2,303,E,1"),
+                     QStringLiteral("False"));
+    ventana.show();
+    auto* elegir = ventana.findChild<QToolButton*>(QStringLiteral("ImBrw0"));
+    ASSERT_NE(elegir, nullptr);
+    const QString elegido = dir.ruta(QStringLiteral("envios"));
+    Dialogos::Guion guion;
+    guion.responderTexto(elegido);
+    elegir->click();
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+    ASSERT_EQ(guion.mostrados().size(), 1);
+    const Dialogos::Guion::Mostrado& dialogo = guion.mostrados()[0];
+    EXPECT_EQ(dialogo.tipo, Dialogos::Guion::Tipo::Directorio);
+    EXPECT_EQ(dialogo.titulo,
+              QStringLiteral("Seleccionar la Partición donde se desea copiar el archivo"));
+    EXPECT_EQ(dialogo.texto, dir.home() + QStringLiteral("Documents/"));
+    EXPECT_EQ(ventana.Cmp(1)->text(), elegido + u'/');
+}
+
+// The PDF option, chosen by a click, preselected or left chosen, says that it is not included in
+// this version, whichever button is pressed: it writes nothing, not even the telematic file under
+// its name, asks for no directory, and the window stays open for another option.
+TEST_F(VentanaImprimir, PdfNoIncluidoNoGrabaNada) {
+    const struct Caso {
+        const char* modelo;
+        bool elegir; // PDF clicked after opening
+        int boton;
+    } casos[] = {{"303", true, 1}, {"036", false, 1}, {"347", false, 1}, {"110", true, 2}};
+    const QString destino = dir.ruta(QStringLiteral("envios/"));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.modelo) + " " + std::to_string(c.boton));
+        Imprimir ventana(contexto, QStringLiteral("E00012"),
+                         QStringLiteral("2,%1,E,1").arg(QString::fromLatin1(c.modelo)),
+                         QStringLiteral("False"));
+        ventana.show();
+        Teclear(ventana.Cmp(1), destino);
+        if (c.elegir) ventana.Op(0)->click();
+        ASSERT_EQ(ventana.opcion(), 0);
+        Dialogos::Guion guion;
+        guion.responder(
+            Dialogos::Respuesta::Aceptar,
+            QStringLiteral("Esta opción no está incluida en esta versión del programa."));
+        ventana.CmOp(c.boton)->click();
+        EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+        ASSERT_EQ(guion.mostrados().size(), 1);
+        EXPECT_EQ(guion.mostrados()[0].texto,
+                  QStringLiteral("Esta opción no está incluida en esta versión del programa."));
+        EXPECT_EQ(guion.mostrados()[0].titulo, QStringLiteral("Información"));
+        EXPECT_TRUE(ventana.isVisible());
+        EXPECT_TRUE(situado.isEmpty());
+    }
+    EXPECT_FALSE(QFileInfo::exists(destino));
+    EXPECT_TRUE(QDir(contexto.entorno.carpetaTrabajo).isEmpty());
 }

@@ -71,3 +71,12 @@ TEST(Directorios, TemporalOcupadoPorOtro) {
     qputenv("XDG_RUNTIME_DIR", runtime);
     qputenv("TMPDIR", tmpdir);
 }
+
+// The documents folder the program proposes files in: the desktop's, or the home folder while it
+// does not exist.
+TEST(Directorios, Documentos) {
+    DirectorioPrueba dir;
+    EXPECT_EQ(Directorios::Documentos(), dir.home());
+    ASSERT_TRUE(QDir().mkpath(dir.home() + QStringLiteral("Documents")));
+    EXPECT_EQ(Directorios::Documentos(), dir.home() + QStringLiteral("Documents/"));
+}

@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTimer>
 #include <functional>
@@ -98,4 +100,39 @@ TEST(DialogosQt, EscapeResponde) {
         esperados.sort();
         EXPECT_EQ(botones, esperados);
     }
+}
+
+// The real print dialog offers Qt's own print to a PDF file besides the printers, so that a PDF
+// needs no PDF printer of the system, with the range of pages of the print; cancelled, it answers
+// that nothing is to be printed.
+TEST(DialogosQt, DialogoImprimirOfreceElFichero) {
+    bool visto = false, aFichero = false, rango = false;
+    int desde = -1, hasta = -1;
+    QString titulo;
+    auto* sondeo = new QTimer(qApp);
+    int intentos = 0;
+    QObject::connect(sondeo, &QTimer::timeout, sondeo, [&, sondeo] {
+        auto* dialogo = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        if (!dialogo && ++intentos <= 500) return;
+        sondeo->stop();
+        sondeo->deleteLater();
+        if (!dialogo) return;
+        visto = true;
+        aFichero = dialogo->testOption(QAbstractPrintDialog::PrintToFile);
+        rango = dialogo->testOption(QAbstractPrintDialog::PrintPageRange);
+        desde = dialogo->minPage();
+        hasta = dialogo->maxPage();
+        titulo = dialogo->windowTitle();
+        dialogo->reject();
+    });
+    sondeo->start(10);
+    DialogosQt dialogos;
+    QPrinter impresora;
+    EXPECT_FALSE(dialogos.dialogoImprimir(impresora, "Imprimir", 4));
+    ASSERT_TRUE(visto) << "no print dialog was shown";
+    EXPECT_TRUE(aFichero);
+    EXPECT_TRUE(rango);
+    EXPECT_EQ(desde, 1);
+    EXPECT_EQ(hasta, 4);
+    EXPECT_EQ(titulo, "Imprimir");
 }
