@@ -3,6 +3,7 @@
 #include "core/boton_op.h"
 #include "core/propiedades_control.h"
 #include "core/rutinas_gen.h"
+#include "core/tratar_error.h"
 #include "maintenance/listar_ficha.h"
 #include "platform/error_sistema.h"
 #include "platform/report/destino_impresion.h"
@@ -163,7 +164,12 @@ void Ficha::OpImprimir() {
         repaint();
         try {
             ImprimirInformesEn(impresora, informes);
-        } catch (const ErrorSistema&) {
+        } catch (const ErrorSistema& e) {
+            // The card is one print job: what failed printed nothing, and a PDF that could not
+            // be written is not announced as sent.
+            PunteroPorDefecto();
+            TratarError(QStringLiteral("Ficha"), QStringLiteral("OpImprimir()"), e);
+            return;
         }
     }
     PunteroPorDefecto();

@@ -274,6 +274,22 @@ TEST_F(FichaPrueba, SinImpresoraSeOfreceElPdf) {
     const QString texto = TextoPdf(ruta);
     EXPECT_TRUE(texto.contains(QStringLiteral("FICHA del CONTRIBUYENTE")));
     EXPECT_TRUE(texto.contains(QStringLiteral("12345678Z")));
+
+    // A PDF that cannot be written goes to the error reporter and is not announced as sent.
+    const QString perdido = instalacion.dir.ruta(QStringLiteral("no existe/ficha.pdf"));
+    guion.responder(Respuesta::Si, aviso);
+    guion.responderTexto(perdido, QStringLiteral("Guardar como PDF"));
+    const qsizetype antes = guion.mostrados().size();
+    QTest::mouseClick(ficha.CmOp(1), Qt::LeftButton);
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+    // The offer and the file dialog, and no announcement.
+    ASSERT_EQ(guion.mostrados().size(), antes + 2);
+    EXPECT_EQ(guion.mostrados()[antes].texto, aviso);
+    EXPECT_EQ(guion.mostrados()[antes + 1].titulo, QStringLiteral("Guardar como PDF"));
+    ASSERT_EQ(informador.llamadas.size(), 1);
+    EXPECT_EQ(informador.llamadas[0].procedimiento, QStringLiteral("OpImprimir()"));
+    EXPECT_EQ(informador.llamadas[0].numero, 75);
+    EXPECT_FALSE(QFile::exists(perdido));
 }
 
 // The card operation of a record window shows the window's own section in the preview; the
