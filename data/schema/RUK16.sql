@@ -718,6 +718,9 @@ CREATE UNIQUE INDEX [Principal] ON [Movimientos] ([Codigo], [Contador]) WITH PRI
 CREATE INDEX [Actividad] ON [Movimientos] ([Codigo], [TipoActividad], [NumeroActividad], [Fecha]);
 -- The entry window's duplicate check looks up an activity's entries by invoice date.
 CREATE INDEX [FechaFactura] ON [Movimientos] ([Codigo], [TipoActividad], [NumeroActividad], [FechaFactura]);
+-- A taxpayer's entries by date (the accumulation, a browse of all of them): read in that order
+-- from the index, without sorting them all first.
+CREATE INDEX [Fecha] ON [Movimientos] ([Codigo], [Fecha]);
 
 -- Partners of a taxpayer that is a civil partnership. Kept by the partners window, open for the
 -- whole session as the shared partners recordset, read by the partner chooser, the model-184

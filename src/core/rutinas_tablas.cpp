@@ -45,6 +45,28 @@ bool AnadirSiFalta(BaseDatos& db, const QString& tabla, std::initializer_list<Ca
     return true;
 }
 
+// The lookup indexes of the data database's schema that the file's tables lack: a file of an
+// earlier release gets the ones added since. A unique key is left to the database analysis:
+// rows an earlier release let in could break it.
+void AnadirIndicesQueFaltan(BaseDatos& db) {
+    QFile fichero(QStringLiteral(":/esquemas/RUK16.sql"));
+    if (!fichero.open(QIODevice::ReadOnly))
+        return;
+    const QString esquema = QString::fromUtf8(fichero.readAll());
+    for (const QString& sentencia : SqlJet::DividirSentencias(esquema)) {
+        const auto ddl = SqlJet::AnalizarDdl(sentencia);
+        const auto* crear = ddl ? std::get_if<SqlJet::CrearIndice>(&*ddl) : nullptr;
+        if (!crear || crear->indice.unico || crear->indice.primario)
+            continue;
+        if (!ExisteTabla(db, crear->tabla))
+            continue;
+        if (IndiceIndice(db.tableDefs().item(crear->tabla), crear->indice.nombre) >= 0)
+            continue;
+        ConReintento(kModulo, QStringLiteral("ReformatearDbApl()"), crear->indice.nombre,
+                     [&] { db.execute(sentencia); });
+    }
+}
+
 } // namespace
 
 bool ExisteTabla(const BaseDatos& db, const QString& tabla) {
@@ -312,4 +334,5 @@ void ReformatearDbApl(BaseDatos& dbDatos) {
                    {"IngresoCuentaIncapacidad", TipoCampo::Moneda, 0}});
     // The IGIC regularisation's refund of quotas borne in other countries is kept with the card.
     AnadirSiFalta(dbDatos, QStringLiteral("IGIC"), {{"CuotaOtrosPaises", TipoCampo::Moneda, 0}});
+    AnadirIndicesQueFaltan(dbDatos);
 }

@@ -63,6 +63,7 @@ void CrearTablaTrabajo(BaseDatos& db, const QString& tabla);
 // 2147483647; -1 after reporting when it cannot be told.
 double EspacioLibreEnDisco(const QString& ruta);
 
-// Brings the data database's tables up to the fields later releases added. A table the upgrade
-// names but the database lacks is skipped.
+// Brings the data database's tables up to the fields later releases added, and gives them the
+// lookup indexes of the schema they lack. A table the upgrade names but the database lacks is
+// skipped.
 void ReformatearDbApl(BaseDatos& dbDatos);

@@ -1,13 +1,18 @@
 #include "core/rutinas_tablas.h"
 
 #include "apoyo/apoyo.h"
+#include "core/globales.h"
+#include "core/instalacion_prueba.h"
 #include "core/tratar_error.h"
 #include "platform/db/errores_jet.h"
 #include "platform/db/espacio_trabajo.h"
+#include "platform/db/sql/traductor_sql.h"
 #include "platform/text/importe.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <string>
 #include <vector>
 
 namespace {
@@ -233,4 +238,97 @@ TEST(CrearTablaTrabajo, DesdeElEsquemaDelPrograma) {
     EXPECT_TRUE(tabla.field("Concepto").allowZeroLength());
     EXPECT_TRUE(tabla.index("Principal").primary());
     EXPECT_THROW(CrearTablaTrabajo(db, "NoExiste"), ErrorSistema);
+}
+
+namespace {
+
+// The browse of a taxpayer's entries by date, and the same browse re-sorted by a header.
+const QString kEntradasPorFecha = QStringLiteral(
+    "Select Contador,Fecha,TipoIG,Concepto,NifClienteProveedor,ImporteFactura,Comentario from "
+    "[Movimientos] where Codigo=? order by Fecha;");
+const QString kEntradasPorConcepto = QStringLiteral(
+    "Select Contador,Fecha,TipoIG,Concepto,NifClienteProveedor,ImporteFactura,Comentario from "
+    "[Movimientos] where Codigo=? order by [Concepto] ASC;");
+
+// The details of the plan SQLite makes for a query of the program over the open database, read
+// through a connection of its own that names the file as the layer does.
+std::string PlanConsulta(const BaseDatos& db, const QString& jet) {
+    const QString sql = SqlJet::Traducir(jet, db.catalogo()).sql;
+    const QString tabla = db.catalogo().tabla(QStringLiteral("Movimientos"))->nombreSql;
+    const QByteArray adjuntar = "ATTACH DATABASE ?1 AS " + tabla.section(u'.', 0, 0).toUtf8();
+    sqlite3* cx = nullptr;
+    sqlite3_stmt* st = nullptr;
+    EXPECT_EQ(sqlite3_open(":memory:", &cx), SQLITE_OK);
+    SqlJet::RegistrarFunciones(cx);
+    const QByteArray fichero = QFile::encodeName(db.name());
+    sqlite3_prepare_v2(cx, adjuntar.constData(), -1, &st, nullptr);
+    sqlite3_bind_text(st, 1, fichero.constData(), -1, SQLITE_TRANSIENT);
+    EXPECT_EQ(sqlite3_step(st), SQLITE_DONE) << sqlite3_errmsg(cx);
+    sqlite3_finalize(st);
+    const QByteArray explicar = "EXPLAIN QUERY PLAN " + sql.toUtf8();
+    EXPECT_EQ(sqlite3_prepare_v2(cx, explicar.constData(), -1, &st, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(cx);
+    QStringList detalles;
+    while (st && sqlite3_step(st) == SQLITE_ROW)
+        detalles << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 3)));
+    sqlite3_finalize(st);
+    sqlite3_close(cx);
+    return detalles.join(QStringLiteral(" / ")).toStdString();
+}
+
+} // namespace
+
+// A new data file has the index of a taxpayer's entries by date, and one of an earlier release
+// gets it, with the other lookup indexes it lacked, from the year upgrade: the browse of the
+// entries by date reads them in that order from it, and a re-sort by any other column reads them
+// through the primary index, in the order they lie in the file.
+TEST(ReformatearIndices, LasEntradasPorFechaTienenSuIndice) {
+    DirectorioPrueba dir;
+    EspacioTrabajo espacio;
+    const QString plantilla = QStringLiteral(RUK_CARPETA_ANYO_CONSTRUIDA "/_RUK16.MDB");
+    for (const char* nombre : {"RUK16.MDB", "ANTIGUO.MDB"}) {
+        const QString fichero = dir.ruta(QString::fromLatin1(nombre));
+        ASSERT_TRUE(QFile::copy(plantilla, fichero));
+        QFile::setPermissions(fichero, QFile::ReadOwner | QFile::WriteOwner);
+    }
+    BaseDatos nueva =
+        espacio.openDatabase(dir.ruta("RUK16.MDB"), false, false, ";pwd=" + kClaveBDPorDefecto);
+    BaseDatos antigua =
+        espacio.openDatabase(dir.ruta("ANTIGUO.MDB"), false, false, ";pwd=" + kClaveBDPorDefecto);
+    antigua.execute("DROP INDEX [Fecha] ON [Movimientos]");
+    antigua.execute("DROP INDEX [FechaFactura] ON [Movimientos]");
+    for (int i = 0; i < 3; ++i)
+        antigua.execute("INSERT INTO Movimientos (Codigo, Fecha, Concepto) VALUES ('A1', ?, ?)",
+                        {QDate(2016, 3, 1 + i), QStringLiteral("C%1").arg(i)});
+    ASSERT_EQ(antigua.tableDefs().item("Movimientos").indexes().size(), 2);
+    // A unique key the file lacks stays out: the rows there may break it.
+    antigua.execute("DROP INDEX [Principal] ON [Conceptos]");
+    antigua.execute("INSERT INTO Conceptos (Codigo) VALUES ('A1')");
+    antigua.execute("INSERT INTO Conceptos (Codigo) VALUES ('A1')");
+
+    InformadorGrabador informador;
+    ReformatearDbApl(antigua);
+    ReformatearDbApl(antigua);
+    EXPECT_TRUE(informador.llamadas.isEmpty());
+    EXPECT_TRUE(antigua.tableDefs().item("Conceptos").indexes().isEmpty());
+
+    for (BaseDatos* db : {&nueva, &antigua}) {
+        SCOPED_TRACE(db->name().toStdString());
+        const DefinicionTabla movimientos = db->tableDefs().item("Movimientos");
+        EXPECT_EQ(movimientos.indexes().size(), 4);
+        ASSERT_GE(IndiceIndice(movimientos, "Fecha"), 0);
+        ASSERT_GE(IndiceIndice(movimientos, "FechaFactura"), 0);
+        const Indice fecha = movimientos.index("Fecha");
+        EXPECT_EQ(fecha.fields(), "+Codigo;+Fecha");
+        EXPECT_FALSE(fecha.unique());
+        EXPECT_EQ(movimientos.index("FechaFactura").fields(),
+                  "+Codigo;+TipoActividad;+NumeroActividad;+FechaFactura");
+        EXPECT_TRUE(movimientos.index("Principal").primary());
+        EXPECT_EQ(PlanConsulta(*db, kEntradasPorFecha),
+                  "SEARCH Movimientos USING INDEX Movimientos|Fecha (Codigo=?)");
+        EXPECT_EQ(PlanConsulta(*db, kEntradasPorConcepto),
+                  "SEARCH Movimientos USING INDEX Movimientos|Principal (Codigo=?) / USE TEMP "
+                  "B-TREE FOR ORDER BY");
+    }
+    EXPECT_EQ(antigua.contarFilas(kEntradasPorFecha, {QStringLiteral("A1")}), 3);
 }

@@ -5,6 +5,7 @@
 
 #include "platform/db/conexion.h"
 
+#include <algorithm>
 #include <sqlite3.h>
 
 using namespace ErroresJet;
@@ -115,7 +116,15 @@ void CatalogoBD::crearSqlite(Conexion& cx, const TablaCatalogo& t, const QString
 }
 
 void CatalogoBD::crearIndicesSqlite(Conexion& cx, const TablaCatalogo& t) {
-    for (const DefinicionIndice& i : t.indices) {
+    // Between indexes that serve a query equally well, SQLite's planner takes the one created
+    // last. The primary index goes last, so that a query that no index orders (a browse sorted
+    // by any column) reads the rows in primary-key order, for the tables keyed by code and
+    // counter the order they lie in the file, rather than jumping about the file in another
+    // index's order.
+    QList<DefinicionIndice> indices = t.indices;
+    std::stable_partition(indices.begin(), indices.end(),
+                          [](const DefinicionIndice& i) { return !i.primario; });
+    for (const DefinicionIndice& i : indices) {
         QByteArray sql = "CREATE ";
         if (i.unico || i.primario)
             sql += "UNIQUE ";
@@ -278,6 +287,15 @@ void CatalogoBD::crearIndice(Conexion& cx, const QString& nombreTabla, const Def
     } else {
         TablaCatalogo solo = nueva;
         solo.indices = {nueva.indices.back()};
+        // The primary index is made again after the new one, to stay the last (above).
+        const int primario = t.primario();
+        if (primario >= 0) {
+            const DefinicionIndice& p = t.indices[primario];
+            cx.ejecutar("DROP INDEX " +
+                            NombreCompleto(alias_, NombreIndiceSqlite(t.nombre, p.nombre)),
+                        OperacionSqlite::Escritura, t.nombre);
+            solo.indices.append(p);
+        }
         crearIndicesSqlite(cx, solo);
     }
     guardar(cx, nueva, false);
