@@ -495,7 +495,7 @@ bool EntradaDatos::regNuevo() {
     };
     bool correcto = paso([this] { rs_.addNew(); }) &&
                     paso([&] { rs_.setValue(QStringLiteral("Codigo"), codigo); }) &&
-                    paso([this] { IniCamposRegistro(rs_); });
+                    paso([this] { IniCamposRegistro(rs_, TextoInicial::Vacio); });
     for (const auto& defecto : defectos)
         correcto = correcto &&
                    paso([&] { rs_.setValue(QString::fromLatin1(defecto.first), defecto.second); });

@@ -8,7 +8,10 @@
 #include "core/instalacion_prueba.h"
 #include "core/otra_copia.h"
 #include "core/propiedades_control.h"
+#include "core/rutinas_prot.h"
 #include "core/rutinas_tablas.h"
+#include "maintenance/diccionario_campos.h"
+#include "maintenance/formato_campo.h"
 #include "maintenance/motor_mantenimiento.h"
 #include "maintenance/selec_un_codigo.h"
 #include "maintenance/tipo_muni.h"
@@ -747,6 +750,99 @@ TEST_F(EntradaDatosPrueba, CrearUnContribuyenteYEncontrarloDespues) {
               QStringLiteral("B12345674"));
     EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
     EXPECT_TRUE(informador.llamadas.isEmpty());
+}
+
+// What a user types into the taxpayer window's text fields is stored whole: each field is clicked
+// into and typed to its full length, on a new taxpayer and on one stored with blanks in its texts
+// (as rows were stored before). A new taxpayer's texts are stored truly empty.
+TEST_F(EntradaDatosPrueba, CadaCampoDeTextoGuardaTodoLoTecleado) {
+    // Values whose checks pass: a Madrid address and office, a bank account with its control
+    // digits and IBAN; the other texts are letters up to the field's length.
+    const QString entidad = QStringLiteral("2100"), oficina = QStringLiteral("0418"),
+                  cuenta = QStringLiteral("0200051332");
+    const QString dc = DigitosControlCcc(entidad, oficina, cuenta);
+    const QMap<QString, QString> fijos = {
+        {u"CodigoPostal"_qs, u"28013"_qs},
+        {u"CodigoPoblacion"_qs, u"28079"_qs},
+        {u"CodigoAdministracion"_qs, u"28601"_qs},
+        {u"Nif"_qs, u"12345678Z"_qs},
+        {u"BancoEntidad"_qs, entidad},
+        {u"BancoOficina"_qs, oficina},
+        {u"BancoDC"_qs, dc},
+        {u"BancoCuenta"_qs, cuenta},
+        {u"BancoIBAN"_qs, ValidarIBAN(u"ES"_qs, entidad + oficina + dc + cuenta)},
+    };
+    QList<CampoVentana> textos;
+    for (const CampoVentana& c : DiccionarioDeVentana(QStringLiteral("EntradaDatos"))->campos)
+        if (c.indice != 0 && c.formato.startsWith(u'A'))
+            textos.append(c);
+    ASSERT_GT(textos.size(), 30);
+    const auto fila = [](const QString& codigo) {
+        return DbGeneral.openRecordset(
+            QStringLiteral("SELECT * FROM Contribuyentes WHERE Codigo = ?"), {codigo},
+            TipoRecordset::Snapshot);
+    };
+    const auto teclearYGrabar = [&](EntradaDatos& v, const QString& codigo) {
+        QMap<QString, QString> tecleados;
+        for (const CampoVentana& c : textos) {
+            SCOPED_TRACE(c.columna.toStdString());
+            QLineEdit* campo = v.Cmp(c.indice);
+            ASSERT_TRUE(campo && campo->isEnabled());
+            // A new taxpayer's street type starts with its default.
+            if (c.columna == u"Siglas" && campo->text() == u"CL")
+                continue;
+            EXPECT_EQ(campo->text().toStdString(), "");
+            const int largo = *LongitudMaxima(c.formato);
+            QString valor = fijos.value(c.columna);
+            for (int k = 0; valor.size() < largo; ++k)
+                valor += QChar(u'A' + (c.indice + k) % 26);
+            ASSERT_EQ(valor.size(), largo);
+            QTest::mouseClick(campo, Qt::LeftButton);
+            ASSERT_EQ(QApplication::focusWidget(), campo);
+            QTest::keyClicks(campo, valor);
+            EXPECT_EQ(campo->text().toStdString(), valor.toStdString());
+            tecleados.insert(c.columna, valor);
+        }
+        Tecla(&v, Qt::Key_G, Qt::ControlModifier);
+        EXPECT_EQ(Tag(v.LbOp(1)), QString());
+        Recordset rs = fila(codigo);
+        ASSERT_FALSE(rs.eof());
+        for (auto [columna, valor] : tecleados.asKeyValueRange())
+            EXPECT_EQ(rs.value(columna).toString().toStdString(), valor.toStdString())
+                << columna.toStdString();
+    };
+
+    guion.responder(Respuesta::Si, QStringLiteral("¿Crear un registro ahora?"));
+    auto& v = Abrir();
+    ASSERT_TRUE(abierta);
+    const QString nuevo = QStringLiteral("Ruk-2016a");
+    QTest::keyClicks(v.Cmp(0), nuevo);
+    QTest::keyClick(v.Cmp(0), Qt::Key_Return);
+    ASSERT_EQ(v.LbCodigo()->text(), nuevo);
+    {
+        Recordset rs = fila(nuevo);
+        ASSERT_FALSE(rs.eof());
+        for (const CampoVentana& c : textos) {
+            if (c.columna == u"Siglas")
+                continue;
+            EXPECT_EQ(rs.value(c.columna).toString().toStdString(), "") << c.columna.toStdString();
+        }
+    }
+    teclearYGrabar(v, nuevo);
+    EXPECT_EQ(fila(nuevo).value(QStringLiteral("Siglas")).toString(), QStringLiteral("CL"));
+
+    const QString antiguo = QStringLiteral("Ruk-2015");
+    Contribuyente(antiguo);
+    QString blancos;
+    for (const CampoVentana& c : textos)
+        blancos += (blancos.isEmpty() ? u"" : u", ") + c.columna + u" = ' '";
+    DbGeneral.execute(u"UPDATE Contribuyentes SET " + blancos + u" WHERE Codigo = ?", {antiguo});
+    Servicios().brwLlamada = [&](const PeticionBrw&) { return antiguo; };
+    v.LbMov_Click(Situar::Buscar);
+    ASSERT_EQ(v.LbCodigo()->text(), antiguo);
+    teclearYGrabar(v, antiguo);
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+    EXPECT_TRUE(informador.llamadas.isEmpty()) << Llamadas();
 }
 
 } // namespace
