@@ -26,6 +26,7 @@
 #include "maintenance/tipo_pais.h"
 #include "maintenance/validar_registro.h"
 #include "maintenance/vista_general.h"
+#include "maintenance/vista_previa.h"
 #include "platform/db/cerrar_recordset.h"
 #include "platform/db/errores_jet.h"
 #include "platform/ui/dialogos.h"
@@ -204,6 +205,8 @@ EntradaDatos::EntradaDatos(QWidget* padre)
     if (QLineEdit* sociedad = Cmp(27))
         QObject::connect(sociedad, &QLineEdit::textChanged, this,
                          [this] { cambioSociedadCivil(); });
+    // The title's right end holds the family flags: the preview goes beside the code chooser.
+    ImVista()->setGeometry(imCodigo_->geometry().translated(-(imCodigo_->width() + 2), 0));
 }
 
 EntradaDatos::~EntradaDatos() {
@@ -777,6 +780,23 @@ void EntradaDatos::ImVistaGen_Click() {
         }
     }
     enfocarUltimoCampo();
+    PunteroPorDefecto();
+}
+
+void EntradaDatos::ImVista_Click() {
+    const QString codigo = Texto(Cmp(0)).trimmed();
+    if (codigo.isEmpty() || !SituarContribuyente(codigo))
+        return;
+    EleccionVistaPrevia eleccion;
+    {
+        PunteroEspera espera;
+        eleccion = VerVistaPrevia(codigo, this);
+    }
+    if (eleccion.carpeta != -1) {
+        HelpContextID = eleccion.carpeta;
+        PonerTag(this, eleccion.clave);
+        AbrirCarpetaContribuyente();
+    }
     PunteroPorDefecto();
 }
 

@@ -71,6 +71,9 @@ public:
     void ElegirCodigo();
     // The general view of the taxpayers: goes to the one chosen, or opens the folder chosen.
     void ImVistaGen_Click();
+    // The record preview of the taxpayer shown, without saving it first: a record chosen in it
+    // opens its folder on that record.
+    void ImVista_Click() override;
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
