@@ -173,7 +173,7 @@ bool IniCamposFichero(BaseDatos& db, const QString& tabla) {
     return correcto;
 }
 
-void IniCamposRegistro(Recordset& rs) {
+void IniCamposRegistro(Recordset& rs, TextoInicial texto) {
     const QList<DefinicionCampo> campos = rs.fields();
     for (int i = 0; i < campos.size(); ++i) {
         const DefinicionCampo& campo = campos[i];
@@ -185,7 +185,9 @@ void IniCamposRegistro(Recordset& rs) {
         if (EsNumerico(campo.tipo))
             rs.setValue(i, 0);
         else if (EsTexto(campo.tipo))
-            rs.setValue(i, QStringLiteral(" "));
+            rs.setValue(i, texto == TextoInicial::Vacio && campo.permitirLongitudCero
+                               ? QStringLiteral("")
+                               : QStringLiteral(" "));
     }
 }
 

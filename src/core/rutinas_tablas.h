@@ -28,10 +28,14 @@ void BorrarTabla(BaseDatos& db, const QString& tabla);
 // The empty values of every record of the table replaced by their defaults (IniCamposRegistro).
 // False when it failed (already reported).
 bool IniCamposFichero(BaseDatos& db, const QString& tabla);
-// The current record's empty values replaced: 0 in yes/no and numeric fields, one blank in text
-// and memo fields; dates and binaries stay empty. The recordset is being added to or edited; the
-// caller updates it.
-void IniCamposRegistro(Recordset& rs);
+// What an empty text becomes. Vacio is for a new record that a user is about to type into: a
+// blank would take the room of a character typed up to the field's maximum length, so its texts
+// are truly empty wherever the column takes an empty text (one blank where it does not).
+enum class TextoInicial { Blanco, Vacio };
+// The current record's empty values replaced: 0 in yes/no and numeric fields, one blank (or, by
+// texto, an empty text) in text and memo fields; dates and binaries stay empty. The recordset is
+// being added to or edited; the caller updates it.
+void IniCamposRegistro(Recordset& rs, TextoInicial texto = TextoInicial::Blanco);
 
 // The engine's SQL name of a field type: "TEXT", "CURRENCY", "COUNTER" (a long with attributes
 // 17) ...; empty for any other type, and for a long with attributes other than 1 and 17.

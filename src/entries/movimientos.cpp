@@ -229,6 +229,15 @@ void Movimientos::siguienteCampo() {
     focusNextChild();
 }
 
+// A question's box took the focus and the window gets it back only after the box has gone: moving
+// on from whatever has the focus now would leave the window on the field asked from. The field is
+// left here, and the window's focus is set where it goes on.
+void Movimientos::seguirTrasPregunta(int desde, int destino) {
+    if (QApplication::focusWidget() != campos_[desde])
+        salirCampo(desde);
+    enfocar(destino);
+}
+
 void Movimientos::entrarCampo(int i) {
     QLineEdit* campo = campos_[i];
     campo->setText(TextoFormateado(Tag(campo), campo->text(), false));
@@ -565,10 +574,12 @@ bool Movimientos::pasoIntro(int i) {
                                   Dialogos::Botones::SiNo, QStringLiteral("Nuevo")) ==
                 Respuesta::Si) {
                 conceptoNuevo_ = true;
+                // On to the new concept's text.
+                seguirTrasPregunta(NumConcepto, Concepto);
             } else {
                 poner(NumConcepto, QString());
-                return true;
             }
+            return true;
         }
         return false;
     }
@@ -619,7 +630,9 @@ bool Movimientos::pasoIntro(int i) {
                                            });
             if (alta)
                 poner(ContadorCliPro, QString::number(*alta));
-            return false;
+            // On to the new client's name and address, which the user types now.
+            seguirTrasPregunta(Nif, Nombre);
+            return true;
         }
         poner(Nif, QString());
         return true;
@@ -992,8 +1005,13 @@ void Movimientos::nuevoCodigoMov() {
 }
 
 bool Movimientos::salirDelDialogoMov(const QString& pregunta, const QString& titulo) {
-    if (!listaMov_.abierta() || !sucio_)
+    if (!listaMov_.abierta() || !sucio_) {
+        // A concept added in this session is kept, also when there is nothing to ask about (the
+        // entry that brought it was saved already).
+        if (conceptoNuevo_)
+            grabarConceptos();
         return true;
+    }
     const Respuesta r = Dialogos::Mensaje(
         pregunta, Dialogos::Botones::SiNoCancelar + Dialogos::Icono::Pregunta, titulo);
     if (r == Respuesta::Si)

@@ -62,6 +62,7 @@ private:
     void poner(int i, const QString& t);
     void enfocar(int i);
     void siguienteCampo();
+    void seguirTrasPregunta(int desde, int destino);
 
     void entrarCampo(int i);
     void salirCampo(int i);

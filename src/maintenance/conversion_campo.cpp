@@ -126,7 +126,9 @@ std::optional<QString> TextoDeColumna(const QString& tag, const QVariant& valor)
     switch (letra.unicode()) {
     case u'A':
     case u'M':
-        return ValorComoTexto(valor);
+        // As the field will store it: the blanks of a stored text would silently take the room
+        // of characters typed up to the field's maximum length.
+        return ValorComoTexto(valor).trimmed();
     case u'F':
         if (EnBlanco(valor))
             return QString();
@@ -230,11 +232,19 @@ QString TextoFormateado(const QString& tag, const QString& texto, bool saliendo)
     }
 }
 
+void PonerTextoEntero(QLineEdit* campo, const QString& texto) {
+    if (!campo)
+        return;
+    if (texto.size() > campo->maxLength())
+        campo->setMaxLength(int(texto.size()));
+    campo->setText(texto);
+}
+
 void FicheroToCampo(QLineEdit* campo, const QVariant& valor) {
     if (!campo)
         return;
     if (const std::optional<QString> texto = TextoDeColumna(Tag(campo), valor))
-        campo->setText(*texto);
+        PonerTextoEntero(campo, *texto);
 }
 
 void FormatearCampo(QLineEdit* campo, bool saliendo) {
@@ -242,7 +252,12 @@ void FormatearCampo(QLineEdit* campo, bool saliendo) {
         return;
     const QString texto = TextoFormateado(Tag(campo), campo->text(), saliendo);
     if (texto != campo->text())
-        campo->setText(texto);
+        PonerTextoEntero(campo, texto);
+    if (!saliendo) {
+        // Typing is bounded by the format again, short of cutting what the field holds.
+        if (const std::optional<int> largo = LongitudMaxima(Tag(campo)); largo && *largo > 0)
+            campo->setMaxLength(std::max(*largo, int(texto.size())));
+    }
 }
 
 void CampoToFichero(QLineEdit* campo, Recordset& rs) {

@@ -32,6 +32,9 @@ std::optional<QVariant> ValorDeCampo(const QString& tag, const QString& texto);
 // The field's text re-formatted on entering (no thousands separators) or leaving (with them).
 QString TextoFormateado(const QString& tag, const QString& texto, bool saliendo);
 
+// Puts a text in the field whole: the field's maximum length bounds what is typed, never what is
+// shown (an amount with its thousands separators may be longer), so a longer text raises it.
+void PonerTextoEntero(QLineEdit* campo, const QString& texto);
 // Shows a column value in a field. Conversion errors reach the caller.
 void FicheroToCampo(QLineEdit* campo, const QVariant& valor);
 // Re-formats the field's text as it is entered (saliendo false) or left.

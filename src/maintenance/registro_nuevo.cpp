@@ -98,7 +98,7 @@ bool AnadirRegistroNuevo(const QString& ventana, const QString& tabla, const QSt
         return false;
     // The code goes in as a value, never into a statement's text.
     bool correcto = paso([&] { PonerSiExiste(rs, QStringLiteral("Codigo"), codigo); }) &&
-                    paso([&] { IniCamposRegistro(rs); });
+                    paso([&] { IniCamposRegistro(rs, TextoInicial::Vacio); });
     for (const ValorPorDefecto& d : DefectosRegistroNuevo(ventana)) {
         if (!correcto)
             break;

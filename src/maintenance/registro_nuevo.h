@@ -22,11 +22,11 @@ QList<ValorPorDefecto> DefectosRegistroNuevo(const QString& ventana);
 QStringList VentanasConDefectos();
 
 // Adds a record to the window's open recordset and stores it: Codigo the taxpayer code, every
-// column still Null given its empty default (IniCamposRegistro), then the window's starting
-// values; a column the table lacks is skipped. tabla names the window's table in error reports.
-// Errors go to the reporter ("RegNuevoD"); retry repeats the failed step, any other answer gives
-// up without storing anything and leaves the recordset out of its AddNew. True when the record
-// was stored.
+// column still Null given its empty default (IniCamposRegistro, texts truly empty), then the
+// window's starting values; a column the table lacks is skipped. tabla names the window's table
+// in error reports. Errors go to the reporter ("RegNuevoD"); retry repeats the failed step, any
+// other answer gives up without storing anything and leaves the recordset out of its AddNew. True
+// when the record was stored.
 //
 // The record engine calls this after saving the record on show and before presenting the new
 // one (moving to the last record, showing it, enabling the fields and marking it as changed).

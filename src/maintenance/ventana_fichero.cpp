@@ -10,6 +10,7 @@
 #include "maintenance/formulario_mnt.h"
 #include "maintenance/lista_campo.h"
 #include "maintenance/motor_mantenimiento.h"
+#include "maintenance/vista_previa.h"
 #include "platform/db/constantes_dao.h"
 #include "platform/ui/twips.h"
 
@@ -87,6 +88,18 @@ VentanaFichero::VentanaFichero(const QString& nombre, const QString& titulo, int
     cajaCod_ = new QFrame(this);
     cod_ = new QLabel(this);
     cod_->setGeometry(kMargenFicha, kMargenFicha + kAltoPestanaFicha + 14, anchoVentana - 2 * kMargenFicha, 22);
+
+    // The record preview, at the right end of the title; the epigraph tables are no taxpayer's.
+    imVista_ = new QLabel(QStringLiteral("Vista"), this);
+    imVista_->setObjectName(QStringLiteral("ImVista"));
+    imVista_->setToolTip(QStringLiteral("Vista previa de los registros del contribuyente"));
+    imVista_->setCursor(Qt::PointingHandCursor);
+    imVista_->setAlignment(Qt::AlignCenter);
+    imVista_->setGeometry(cod_->geometry().right() - 56, cod_->geometry().top(), 56,
+                          cod_->geometry().height());
+    imVista_->installEventFilter(this);
+    if (nombre == u"Epigrafes")
+        imVista_->hide();
 
     // The fields, in columns of captions and boxes.
     const DiccionarioVentana* d = DiccionarioDeVentana(nombre);
@@ -239,6 +252,10 @@ QLabel* VentanaFichero::ImOp(int indice) const {
     return indice >= 0 && indice < int(imOp_.size()) ? imOp_[indice] : nullptr;
 }
 
+void VentanaFichero::ImVista_Click() {
+    AbrirVistaPrevia(*this, recordset());
+}
+
 void VentanaFichero::descargar() {
     descargando_ = true;
     close();
@@ -271,6 +288,10 @@ bool VentanaFichero::eventFilter(QObject* objeto, QEvent* evento) {
                 LbMov_Click(i);
                 return true;
             }
+        if (objeto == imVista_) {
+            ImVista_Click();
+            return true;
+        }
     }
     return QWidget::eventFilter(objeto, evento);
 }

@@ -58,6 +58,11 @@ public:
     Recordset* recordset() override { return rs_.isOpen() ? &rs_ : nullptr; }
     void descargar() override;
 
+    // The picture that opens the record preview of the taxpayer's master files.
+    QLabel* ImVista() const { return imVista_; }
+    // Its click: the preview, after saving the record on show (AbrirVistaPrevia).
+    virtual void ImVista_Click();
+
 protected:
     // Hands every change of a field's text to cambio, with the field's index.
     void AlCambiarCampos(const std::function<void(int)>& cambio);
@@ -76,6 +81,7 @@ private:
     QLabel* vub_ = nullptr;
     QLabel* cod_ = nullptr;
     QFrame* cajaCod_ = nullptr;
+    QLabel* imVista_ = nullptr;
     std::array<QLabel*, 7> lbOp_{};
     std::array<QLabel*, 7> imOp_{};
     std::array<QLabel*, 5> lbMov_{};

@@ -90,7 +90,7 @@ bool Conceptos::crearConcepto() {
                                          "347Ingreso", "347Gasto"})
                     rs.setValue(QString::fromLatin1(raiz) + QString::number(i),
                                 QStringLiteral("Sí"));
-            IniCamposRegistro(rs);
+            IniCamposRegistro(rs, TextoInicial::Vacio);
             rs.update();
         } catch (const ErrorSistema&) {
             // A half-filled row must not reach the table through a later update.

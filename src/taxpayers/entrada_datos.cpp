@@ -17,6 +17,7 @@
 #include "maintenance/ayudas_mantenimiento.h"
 #include "maintenance/diccionario_campos.h"
 #include "maintenance/formulario_mnt.h"
+#include "maintenance/listas_consulta.h"
 #include "maintenance/motor_mantenimiento.h"
 #include "maintenance/selec_un_codigo.h"
 #include "maintenance/seleccion_comun.h"
@@ -25,6 +26,7 @@
 #include "maintenance/tipo_pais.h"
 #include "maintenance/validar_registro.h"
 #include "maintenance/vista_general.h"
+#include "maintenance/vista_previa.h"
 #include "platform/db/cerrar_recordset.h"
 #include "platform/db/errores_jet.h"
 #include "platform/ui/dialogos.h"
@@ -63,7 +65,47 @@ QString Texto(const QLineEdit* campo) {
     return campo ? campo->text() : QString();
 }
 
+// The fields that tell the taxpayer's province, and its tax office.
+constexpr int kCampoCodigoPostal = 12;
+constexpr int kCampoProvincia = 14;
+constexpr int kCampoAdministracion = 16;
+constexpr int kCampoCodigoPoblacion = 26;
+
+bool Cifra(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+
+// The province of a five-digit postal or municipality code; 0 for any other text.
+int ProvinciaDeCodigo(const QString& codigo) {
+    const QString t = codigo.trimmed();
+    if (t.size() != 5 || !std::all_of(t.begin(), t.end(), Cifra))
+        return 0;
+    const int provincia = t.left(2).toInt();
+    return provincia >= 1 && provincia <= 52 ? provincia : 0;
+}
+
 } // namespace
+
+int ProvinciaContribuyente(const QString& codigoPostal, const QString& codigoPoblacion,
+                           const QString& provincia, const QStringList& lineasProvincias) {
+    for (const QString& codigo : {codigoPostal, codigoPoblacion})
+        if (const int numero = ProvinciaDeCodigo(codigo))
+            return numero;
+    const QString nombre = provincia.trimmed();
+    if (nombre.isEmpty())
+        return 0;
+    for (const QString& linea : lineasProvincias)
+        if (linea.mid(3).trimmed().compare(nombre, Qt::CaseInsensitive) == 0)
+            return linea.left(2).trimmed().toInt();
+    return 0;
+}
+
+bool AdministracionDeOtraProvincia(const QString& codigoAdministracion, int provincia) {
+    const QString codigo = codigoAdministracion.trimmed();
+    if (provincia == 0 || codigo.size() < 2 || !Cifra(codigo[0]) || !Cifra(codigo[1]))
+        return false;
+    return codigo.left(2).toInt() != provincia;
+}
 
 bool CaracterCodigoValido(QChar c) {
     return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') ||
@@ -163,6 +205,8 @@ EntradaDatos::EntradaDatos(QWidget* padre)
     if (QLineEdit* sociedad = Cmp(27))
         QObject::connect(sociedad, &QLineEdit::textChanged, this,
                          [this] { cambioSociedadCivil(); });
+    // The title's right end holds the family flags: the preview goes beside the code chooser.
+    ImVista()->setGeometry(imCodigo_->geometry().translated(-(imCodigo_->width() + 2), 0));
 }
 
 EntradaDatos::~EntradaDatos() {
@@ -379,11 +423,54 @@ bool EntradaDatos::regGrabar() {
     return grabar();
 }
 
-// The engine's save, with the partners: a taxpayer set to no civil partnership that still has
-// partners is asked about them now, and they go with the save or not at all.
+// The engine's save; a tax-office code of another province than the address's is said once
+// saved, when the code or the address was typed, not on every move through the taxpayers.
 bool EntradaDatos::grabar() {
     if (!hayRegistros())
         return true;
+    const bool avisar = administracionOProvinciaCambiada() && administracionDeOtraProvincia();
+    if (!grabarConSocios())
+        return false;
+    if (avisar) {
+        PunteroPorDefecto();
+        Dialogos::Informacion(QStringLiteral(
+            "El código de administración no corresponde a la provincia del contribuyente."));
+    }
+    return true;
+}
+
+bool EntradaDatos::administracionOProvinciaCambiada() {
+    try {
+        for (int i :
+             {kCampoCodigoPostal, kCampoProvincia, kCampoAdministracion, kCampoCodigoPoblacion}) {
+            QLineEdit* campo = Cmp(i);
+            if (campo &&
+                campo->text().trimmed() != rs_.value(DataField(campo)).toString().trimmed())
+                return true;
+        }
+    } catch (const ErrorSistema&) {
+        // A column the row cannot give: nothing to compare with, nothing to say.
+    }
+    return false;
+}
+
+bool EntradaDatos::administracionDeOtraProvincia() {
+    const auto provincia = [this](const QStringList& lineas) {
+        return ProvinciaContribuyente(Texto(Cmp(kCampoCodigoPostal)),
+                                      Texto(Cmp(kCampoCodigoPoblacion)),
+                                      Texto(Cmp(kCampoProvincia)), lineas);
+    };
+    int numero = provincia({});
+    // Only the province's name is left: the province list gives its number.
+    if (numero == 0 && !Texto(Cmp(kCampoProvincia)).trimmed().isEmpty())
+        numero = provincia(LeerLineasTabla(CarpetaAnyo() + QStringLiteral("PROVINCIAS.TAB"))
+                               .value_or(QStringList()));
+    return AdministracionDeOtraProvincia(Texto(Cmp(kCampoAdministracion)), numero);
+}
+
+// The save with the partners: a taxpayer set to no civil partnership that still has partners is
+// asked about them now, and they go with the save or not at all.
+bool EntradaDatos::grabarConSocios() {
     const QString codigo = rs_.value(QStringLiteral("Codigo")).toString();
     bool borrarSocios = false;
     if (preguntarSocios_ && Texto(Cmp(27)) == u"No") {
@@ -495,7 +582,7 @@ bool EntradaDatos::regNuevo() {
     };
     bool correcto = paso([this] { rs_.addNew(); }) &&
                     paso([&] { rs_.setValue(QStringLiteral("Codigo"), codigo); }) &&
-                    paso([this] { IniCamposRegistro(rs_); });
+                    paso([this] { IniCamposRegistro(rs_, TextoInicial::Vacio); });
     for (const auto& defecto : defectos)
         correcto = correcto &&
                    paso([&] { rs_.setValue(QString::fromLatin1(defecto.first), defecto.second); });
@@ -693,6 +780,23 @@ void EntradaDatos::ImVistaGen_Click() {
         }
     }
     enfocarUltimoCampo();
+    PunteroPorDefecto();
+}
+
+void EntradaDatos::ImVista_Click() {
+    const QString codigo = Texto(Cmp(0)).trimmed();
+    if (codigo.isEmpty() || !SituarContribuyente(codigo))
+        return;
+    EleccionVistaPrevia eleccion;
+    {
+        PunteroEspera espera;
+        eleccion = VerVistaPrevia(codigo, this);
+    }
+    if (eleccion.carpeta != -1) {
+        HelpContextID = eleccion.carpeta;
+        PonerTag(this, eleccion.clave);
+        AbrirCarpetaContribuyente();
+    }
     PunteroPorDefecto();
 }
 

@@ -4,6 +4,7 @@
 #include "platform/db/recordset.h"
 
 #include <QString>
+#include <QStringList>
 #include <array>
 
 class QCheckBox;
@@ -15,6 +16,15 @@ class QListWidget;
 bool CaracterCodigoValido(QChar c);
 // A taxpayer code that can be stored: 1 to 9 characters, all valid.
 bool CodigoContribuyenteValido(const QString& codigo);
+
+// The province (1 to 52) of a taxpayer's address: the first two digits of its postal code, else
+// of its municipality code, else the number of its province's name in the province list (the
+// lines of PROVINCIAS.TAB: number, tab, name); 0 when none of them tells it.
+int ProvinciaContribuyente(const QString& codigoPostal, const QString& codigoPoblacion,
+                           const QString& provincia, const QStringList& lineasProvincias);
+// Whether a tax-office code, whose first two digits are its province's, belongs to a province
+// other than the taxpayer's; false when either is unknown.
+bool AdministracionDeOtraProvincia(const QString& codigoAdministracion, int provincia);
 
 // Deletes every row of the taxpayer from the tables that hold a taxpayer's data, its own stored
 // forms (keyed "E" followed by the code) and its carried-over code, but not its row of
@@ -61,6 +71,9 @@ public:
     void ElegirCodigo();
     // The general view of the taxpayers: goes to the one chosen, or opens the folder chosen.
     void ImVistaGen_Click();
+    // The record preview of the taxpayer shown, without saving it first: a record chosen in it
+    // opens its folder on that record.
+    void ImVista_Click() override;
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
@@ -75,6 +88,9 @@ private:
     bool regNuevo();
     bool regEliminarM();
     bool grabar();
+    bool grabarConSocios();
+    bool administracionOProvinciaCambiada();
+    bool administracionDeOtraProvincia();
     void modoConsulta();
     void enfocarUltimoCampo();
     bool teclaCampo(int indice, class QKeyEvent* tecla);

@@ -275,7 +275,7 @@ bool Epigrafes::RegNuevo() {
             rs_.setValue(QStringLiteral("Registro"), registro_);
             rs_.setValue(QStringLiteral("Tipo"), tipo);
             rs_.setValue(QStringLiteral("Epigrafe"), epigrafe);
-            IniCamposRegistro(rs_);
+            IniCamposRegistro(rs_, TextoInicial::Vacio);
             rs_.update();
         } catch (const ErrorSistema&) {
             // A half-filled row must not reach the table through a later update.

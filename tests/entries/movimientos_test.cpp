@@ -11,17 +11,44 @@
 #include "platform/db/errores_jet.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 namespace {
 
 using Dialogos::Respuesta;
+
+// The scripted answers, each message box being also a window that takes the focus. As on a
+// desktop, the box still holds the focus when the answer comes back; it goes just after, and only
+// then is the window under it active again, with the focus where the window left it.
+class GuionConCaja : public Dialogos::Guion {
+public:
+    Dialogos::Respuesta mensaje(const QString& texto, int estilo, const QString& titulo) override {
+        const QPointer<QWidget> debajo = QApplication::activeWindow();
+        auto* caja = new QDialog;
+        auto* aceptar = new QPushButton(QStringLiteral("Aceptar"), caja);
+        caja->show();
+        caja->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(caja));
+        aceptar->setFocus();
+        const Dialogos::Respuesta respuesta = Guion::mensaje(texto, estilo, titulo);
+        QTimer::singleShot(0, caja, [caja, debajo] {
+            caja->hide();
+            caja->deleteLater();
+            if (debajo)
+                debajo->activateWindow();
+        });
+        return respuesta;
+    }
+};
 
 class VentanaMovimientos : public LibroPrueba {
 protected:
@@ -270,6 +297,70 @@ TEST_F(VentanaMovimientos, UnaSesionEnteraConElTeclado) {
     EXPECT_EQ(LeerConceptosMov(DbDatos, kCodigoMov)[0].DescripcionIngreso, QStringLiteral("Ventas"));
     EXPECT_TRUE(guion.agotado()) << guion.desajustes().join(u'\n').toStdString()
                                  << guion.sinGuion().join(u'\n').toStdString();
+    EXPECT_TRUE(informador.llamadas.isEmpty());
+}
+
+// The questions of a new concept and a new client or supplier, answered in boxes that take the
+// focus: after "Sí" the concept goes on to its text, asked once, and its text to the NIF; the new
+// client goes on to its name and address, not to the total. What was typed reaches the concepts
+// and the client's row.
+TEST_F(VentanaMovimientos, AltasDeConceptoYClienteConElTeclado) {
+    GuionConCaja cajas;
+    auto v = Abrir();
+    HastaNuevaEntrada(*v);
+    Intro(2);
+    EscribirEnFoco(QStringLiteral("1503"));
+    ASSERT_EQ(CampoConFoco(*v), 7);
+    cajas.responder(Respuesta::Si, QStringLiteral("¿Desea dar de alta un nuevo Concepto?"));
+    EscribirEnFoco(QStringLiteral("2"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return v->isActiveWindow(); }));
+    ASSERT_EQ(CampoConFoco(*v), 8);
+    EscribirEnFoco(QStringLiteral("Servicios"));
+    ASSERT_EQ(CampoConFoco(*v), 9);
+    EXPECT_EQ(cajas.textos().size(), 1);
+
+    cajas.responder(Respuesta::Si, QStringLiteral("¿Desea dar de alta un nuevo Cliente/Proveedor?"));
+    EscribirEnFoco(QStringLiteral("B12345674"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return v->isActiveWindow(); }));
+    ASSERT_EQ(CampoConFoco(*v), 10);
+    const qint64 cliente = v->Cmp(53)->text().toLongLong();
+    EXPECT_GT(cliente, 0);
+    EscribirEnFoco(QStringLiteral("Talleres Sur"));
+    ASSERT_EQ(CampoConFoco(*v), 11);
+    Intro(); // Siglas
+    EscribirEnFoco(QStringLiteral("Real"));
+    ASSERT_EQ(CampoConFoco(*v), 13);
+    EscribirEnFoco(QStringLiteral("7"));
+    Intro(3);
+    ASSERT_EQ(CampoConFoco(*v), 17);
+    EscribirEnFoco(QStringLiteral("41001"));
+    EscribirEnFoco(QStringLiteral("Sevilla"));
+    EscribirEnFoco(QStringLiteral("Sevilla"));
+    ASSERT_EQ(CampoConFoco(*v), 20);
+    EscribirEnFoco(QStringLiteral("121"));
+    Tecla(Qt::Key_G, Qt::ControlModifier);
+    ASSERT_EQ(Contadores().size(), 1);
+    const qint64 entrada = Contadores().first();
+    EXPECT_EQ(Columna(entrada, "NumConcepto").toInt(), 2);
+    EXPECT_EQ(Columna(entrada, "Concepto").toString(), QStringLiteral("Servicios"));
+    EXPECT_EQ(Columna(entrada, "ContadorClienteProveedor").toLongLong(), cliente);
+
+    // The concepts are stored when the window is left.
+    Tecla(Qt::Key_Escape);
+    EXPECT_FALSE(v->isVisible());
+    const ConceptoMov concepto = LeerConceptosMov(DbDatos, kCodigoMov)[1];
+    EXPECT_EQ(concepto.DescripcionIngreso, QStringLiteral("Servicios"));
+    EXPECT_EQ(concepto.IvaIngreso, QStringLiteral("Sí"));
+    EXPECT_EQ(concepto.RentaIngreso, QStringLiteral("Sí"));
+    EXPECT_EQ(concepto.C347Ingreso, QStringLiteral("Sí"));
+    const auto cp = BuscarCliPro(DbDatos, kCodigoMov, QString(), cliente);
+    ASSERT_TRUE(cp);
+    EXPECT_EQ(cp->nif, QStringLiteral("B12345674"));
+    const QStringList datos(cp->datos.begin(), cp->datos.end());
+    EXPECT_EQ(datos, (QStringList{u"Talleres Sur"_qs, u""_qs, u"Real"_qs, u"7"_qs, u""_qs,
+                                  u""_qs, u""_qs, u"41001"_qs, u"Sevilla"_qs, u"Sevilla"_qs}));
+    EXPECT_TRUE(cajas.agotado()) << cajas.textos().join(u'\n').toStdString();
+    EXPECT_EQ(cajas.textos().size(), 2) << cajas.textos().join(u'\n').toStdString();
     EXPECT_TRUE(informador.llamadas.isEmpty());
 }
 

@@ -3,6 +3,7 @@
 #include "apoyo/apoyo.h"
 #include "core/propiedades_control.h"
 #include "core/tratar_error.h"
+#include "maintenance/formato_campo.h"
 #include "platform/db/errores_jet.h"
 #include "platform/db/espacio_trabajo.h"
 #include "platform/error_sistema.h"
@@ -45,8 +46,11 @@ TEST(TextoDeColumna, PorLetraDeFormato) {
     const Caso casos[] = {
         {"A15  @", kNulo, ""},
         {"A15  @", QStringLiteral("Peña"), "Peña"},
-        {"A15  @", QStringLiteral(" "), " "},
+        // Texts show as the field stores them: a stored blank would take a typed character.
+        {"A15  @", QStringLiteral(" "), ""},
+        {"A15  @", QStringLiteral("  Peña "), "Peña"},
         {"M20  @", kNulo, ""},
+        {"M20  @", QStringLiteral(" "), ""},
         {"A15  @", 12, "12"},
         {"A15  @", Dinero("12.5"), "12,5"},
         {"F10  @", QDate(2016, 3, 15), "15-03-2016"},
@@ -243,6 +247,53 @@ TEST(FicheroToCampo, ConvierteOConservaElTexto) {
     PonerTag(&campo, QStringLiteral("X12  @"));
     FicheroToCampo(&campo, QStringLiteral("otro"));
     EXPECT_EQ(campo.text(), QStringLiteral("-1234,50"));
+}
+
+// A field's maximum length bounds what is typed, never what it shows: an amount with its thousands
+// separators, longer than the digits its format allows, shows and is read back whole, and entering
+// the field bounds typing by the format again.
+TEST(FicheroToCampo, UnValorLargoSeMuestraEntero) {
+    struct Caso {
+        const char* tag;
+        QVariant valor;
+        const char* mostrado;
+        const char* editado;
+        const char* leido;
+    };
+    const Caso casos[] = {
+        {"D0702@", Dinero("1234567.89"), "1.234.567,89", "1234567,89", "Importe 1234567.89"},
+        {"D1102@", Dinero("-98765432101.5"), "-98.765.432.101,50", "-98765432101,50",
+         "Importe -98765432101.5"},
+        {"N06  @", 250000, "250.000", "250000", "Importe 250000"},
+        // A value stored wider than its field's format: shown whole, typing adds nothing to it.
+        {"A05  @", QStringLiteral("2801345"), "2801345", "2801345", "QString 2801345"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tag);
+        const QString tag = QString::fromUtf8(c.tag);
+        const int largo = *LongitudMaxima(tag);
+        QLineEdit campo;
+        PonerTag(&campo, tag);
+        campo.setMaxLength(largo);
+        FicheroToCampo(&campo, c.valor);
+        EXPECT_EQ(campo.text().toStdString(), c.mostrado);
+        EXPECT_EQ(Describir(*ValorDeCampo(tag, campo.text())), c.leido);
+
+        FormatearCampo(&campo, false);
+        EXPECT_EQ(campo.text().toStdString(), c.editado);
+        EXPECT_EQ(campo.maxLength(), std::max<int>(largo, campo.text().size()));
+        FormatearCampo(&campo, true);
+        EXPECT_EQ(campo.text().toStdString(), c.mostrado);
+        EXPECT_EQ(Describir(*ValorDeCampo(tag, campo.text())), c.leido);
+    }
+    // A short value gives the field its typing limit back on entering.
+    QLineEdit campo;
+    PonerTag(&campo, QStringLiteral("D0702@"));
+    campo.setMaxLength(*LongitudMaxima(QStringLiteral("D0702@")));
+    FicheroToCampo(&campo, Dinero("1234567.89"));
+    FicheroToCampo(&campo, Dinero("12"));
+    FormatearCampo(&campo, false);
+    EXPECT_EQ(campo.maxLength(), 10);
 }
 
 namespace {

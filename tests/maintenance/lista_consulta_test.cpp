@@ -234,6 +234,43 @@ TEST_F(ListaConsultaTest, EpigrafesDeCadaSeccion) {
     EXPECT_TRUE(guion_.agotado());
 }
 
+// The installed administration lists hold only their province lines: the window says why it
+// offers nothing and where the code is found, and closes without an answer.
+TEST_F(ListaConsultaTest, AdministracionesSinListaLoDicen) {
+    usarCarpetaConstruida();
+    struct Caso {
+        const char* tag;
+        const char* mensaje;
+    } casos[] = {
+        {"D", "La lista de administraciones de la Agencia Tributaria no está disponible. El "
+              "código de su administración figura en cualquier notificación de la Agencia: "
+              "cinco cifras, las dos primeras las de la provincia."},
+        {"S", "La lista de administraciones de la Agencia Tributaria no está disponible. El "
+              "código de su administración figura en cualquier notificación de la Agencia: "
+              "cinco cifras, las dos primeras las de la provincia."},
+        {"I", "La lista de administraciones de la Agencia Tributaria Canaria no está "
+              "disponible."},
+    };
+    VentanaPrueba entrada(QStringLiteral("EntradaDatos"), {{16, "A"}, {17, "A"}, {31, "A"}});
+    entrada.Cmp(16)->setText(QStringLiteral("28601"));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tag);
+        Dialogos::Guion guion;
+        TipoADMON admon;
+        PonerTag(&admon, QString::fromLatin1(c.tag));
+        admon.show();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !admon.isVisible(); }));
+        EXPECT_EQ(admon.result(), QDialog::Rejected);
+        ASSERT_EQ(guion.mostrados().size(), 1);
+        EXPECT_EQ(guion.mostrados()[0].texto.toStdString(), c.mensaje);
+        EXPECT_EQ(guion.mostrados()[0].titulo, QStringLiteral("Información"));
+        EXPECT_EQ(guion.mostrados()[0].estilo,
+                  Dialogos::Botones::Aceptar + Dialogos::Icono::Informacion);
+    }
+    // A list with offices says nothing (OtrasListasResponden); the code typed stays.
+    EXPECT_EQ(entrada.Cmp(16)->text(), QStringLiteral("28601"));
+}
+
 // The province list answers number and name; the epigraph list writes into the card that opened
 // it, with the lines of the card's activity type; the administrations into the taxpayer window.
 TEST_F(ListaConsultaTest, OtrasListasResponden) {
@@ -304,4 +341,5 @@ TEST_F(ListaConsultaTest, OtrasListasResponden) {
         EXPECT_EQ(entrada.Cmp(18)->text(), QStringLiteral("MADRID"));
     }
     EXPECT_TRUE(guion_.agotado());
+    EXPECT_TRUE(guion_.textos().isEmpty()) << guion_.textos().join(u'\n').toStdString();
 }

@@ -73,8 +73,8 @@ protected:
         return rs.recordCount();
     }
 
-    // The one stored row: the code, the defaults given, and for every other column zero, one
-    // blank or Null by its type.
+    // The one stored row: the code, the defaults given, and for every other column zero, an
+    // empty text or Null by its type; a text column that refuses empty texts holds one blank.
     void ComprobarFila(const QString& tabla, const QList<ValorPorDefecto>& defectos) {
         Recordset rs = Abrir(tabla);
         ASSERT_FALSE(rs.eof());
@@ -92,7 +92,7 @@ protected:
                 else
                     EXPECT_EQ(v.toString().toStdString(), d->valor.toString().toStdString());
             } else if (c.tipo == TipoCampo::Texto || c.tipo == TipoCampo::Memo) {
-                EXPECT_EQ(v, QVariant(QStringLiteral(" ")));
+                EXPECT_EQ(v.toString().toStdString(), c.permitirLongitudCero ? "" : " ");
             } else if (c.tipo == TipoCampo::Moneda) {
                 EXPECT_EQ(v.value<Importe>(), Importe());
                 EXPECT_FALSE(v.isNull());
@@ -175,8 +175,8 @@ TEST_F(RegistroNuevoPrueba, CadaVentanaGrabaSusValoresIniciales) {
     EXPECT_EQ(coeficiente.value<Importe>(), Importe::desdeEntero(5));
 }
 
-// Any other window stores only the code, zeros, blanks and Null dates, even in a table that has
-// the columns another window gives values to.
+// Any other window stores only the code, zeros, empty texts and Null dates, even in a table that
+// has the columns another window gives values to.
 TEST_F(RegistroNuevoPrueba, OtraVentanaNoDaValoresIniciales) {
     EXPECT_TRUE(DefectosRegistroNuevo(QStringLiteral("Conceptos")).isEmpty());
     for (const QString& ventana : VentanasConDefectos()) {
@@ -189,15 +189,18 @@ TEST_F(RegistroNuevoPrueba, OtraVentanaNoDaValoresIniciales) {
     EXPECT_TRUE(informador.llamadas.isEmpty());
 }
 
-// A column the table lacks is skipped without a word, and the values after it are still set.
+// A column the table lacks is skipped without a word, and the values after it are still set. The
+// table's texts refuse empty texts (an older table): they get one blank.
 TEST_F(RegistroNuevoPrueba, ColumnaQueFaltaSeSalta) {
     bd.execute(QStringLiteral("CREATE TABLE [CliProAntigua] ([Codigo] TEXT(9), [Contador] COUNTER, "
                               "[Siglas] TEXT(2), [Baja] TEXT(2), [Metalico] TEXT(2), "
-                              "[VolumenCompras] CURRENCY)"));
+                              "[Nombre] TEXT(40), [VolumenCompras] CURRENCY)"));
     Recordset rs = Abrir(QStringLiteral("CliProAntigua"));
     ASSERT_TRUE(AnadirRegistroNuevo(QStringLiteral("CliPro"), QStringLiteral("CliProAntigua"),
                                     kCodigo, rs));
     EXPECT_TRUE(informador.llamadas.isEmpty());
+    EXPECT_EQ(Abrir(QStringLiteral("CliProAntigua")).value(QStringLiteral("Nombre")),
+              QVariant(QStringLiteral(" ")));
     QList<ValorPorDefecto> defectos = DefectosRegistroNuevo(QStringLiteral("CliPro"));
     defectos.removeIf([](const ValorPorDefecto& d) { return d.columna == "ArrendadoSiglas"; });
     ComprobarFila(QStringLiteral("CliProAntigua"), defectos);

@@ -18,6 +18,7 @@
 #include "maintenance/modelo_brw.h"
 #include "maintenance/motor_mantenimiento.h"
 #include "maintenance/tipo_muni.h"
+#include "maintenance/vista_previa.h"
 #include "platform/db/constantes_dao.h"
 #include "platform/text/importe.h"
 #include "platform/ui/dialogos_guion.h"
@@ -30,10 +31,12 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <deque>
 #include <functional>
 #include <memory>
 
@@ -84,6 +87,57 @@ QString Buscar(const PeticionBrw& peticion, const QString& texto, int* filas = n
     const QString clave = BrwLlamada(peticion);
     EXPECT_TRUE(vista) << peticion.nombre.toStdString();
     return clave;
+}
+
+// Works the modal windows that come up one after another at the top level, each with its action
+// (which must close it); a window of another class than the one expected next is a failure and is
+// closed. A window an action opens inside itself needs an AlMostrarse of its own.
+class EnOrden {
+public:
+    EnOrden() {
+        QObject::connect(&sondeo_, &QTimer::timeout, &sondeo_, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || modal == ultimo_ || !modal->isVisible() || pasos_.empty())
+                return;
+            ultimo_ = modal;
+            modal->activateWindow();
+            EXPECT_TRUE(QTest::qWaitFor([modal] { return modal->isActiveWindow(); }));
+            const auto paso = pasos_.front();
+            pasos_.pop_front();
+            if (!paso(modal)) {
+                ADD_FAILURE() << "se abrió " << modal->objectName().toStdString();
+                modal->close();
+            }
+        });
+        sondeo_.start(10);
+    }
+    template <class Ventana> EnOrden& luego(std::function<void(Ventana&)> accion) {
+        pasos_.push_back([accion](QWidget* w) {
+            auto* v = dynamic_cast<Ventana*>(w);
+            if (v)
+                accion(*v);
+            return v != nullptr;
+        });
+        return *this;
+    }
+    bool hecho() const { return pasos_.empty(); }
+
+private:
+    std::deque<std::function<bool(QWidget*)>> pasos_;
+    QPointer<QWidget> ultimo_;
+    QTimer sondeo_;
+};
+
+// The sections of the record preview that list something, with their lines' texts.
+QMap<int, QStringList> Secciones(const VistaPrevia& p) {
+    QMap<int, QStringList> secciones;
+    for (int i = 0; i < VistaPrevia::kSecciones; ++i) {
+        EXPECT_EQ(p.Lb(i)->isEnabled(), p.Ls(i)->count() > 0) << i;
+        EXPECT_EQ(p.Ls(i)->isVisibleTo(p.Ls(i)->parentWidget()), p.Ls(i)->count() > 0) << i;
+        for (int f = 0; f < p.Ls(i)->count(); ++f)
+            secciones[i].append(p.Ls(i)->item(f)->text().left(149).trimmed());
+    }
+    return secciones;
 }
 
 class ContribuyenteCompleto : public ::testing::Test {
@@ -333,6 +387,113 @@ TEST_F(ContribuyenteCompleto, CrearCerrarYEncontrarloTodo) {
                                      "Proveedor Dos", "Socia", "Gestor", "Ventas bar"})
             EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado;
     }
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+    EXPECT_TRUE(informador.llamadas.isEmpty());
+}
+
+// The record preview from the taxpayer window shows every master file of the taxpayer and saves
+// nothing first; a client chosen in it opens the clients' folder on that client. From that folder
+// the preview saves the client first, and the concept chosen in it closes the folder and opens the
+// concepts' one.
+TEST_F(ContribuyenteCompleto, VistaPreviaDelContribuyenteYDeSusCarpetas) {
+    DbGeneral.execute(QStringLiteral("INSERT INTO Contribuyentes (Codigo, Nif, Apellido1, "
+                                     "Apellido2, Nombre, CodigoAdministracion, SociedadCivil, "
+                                     "Apl1) VALUES (?, '12345678Z', 'Garcia', 'Lopez', 'Ana', "
+                                     "'15001', 'No', 1)"),
+                      {kCodigo});
+    RsContribuyentes.requery();
+    for (const char* nombre : {"Cliente Uno", "Cliente Dos"})
+        DbDatos.execute(QStringLiteral("INSERT INTO ClientesProveedores (Codigo, Nif, Nombre, "
+                                       "Siglas, CodigoPostal) VALUES (?, 'B12345674', ?, 'CL', "
+                                       "'28001')"),
+                        {kCodigo, QString::fromLatin1(nombre)});
+    DbDatos.execute(QStringLiteral("INSERT INTO Conceptos (Codigo, DescripcionIngreso1, "
+                                   "DescripcionGasto1) VALUES (?, 'Ventas bar', 'Compras')"),
+                    {kCodigo});
+    auto& v = Abrir();
+    ASSERT_EQ(v.LbCodigo()->text(), kCodigo);
+    ASSERT_TRUE(v.ImVista()->isVisible());
+    const auto apellido = [] {
+        return DbGeneral
+            .openRecordset(QStringLiteral("SELECT Apellido1 FROM Contribuyentes WHERE Codigo = ?"),
+                           {kCodigo}, TipoRecordset::Snapshot)
+            .value(0)
+            .toString();
+    };
+
+    // What it shows; leaving it changes nothing, and the changed taxpayer is not saved.
+    Teclear(v.Cmp(1), QStringLiteral("Cambiado"));
+    v.Cmp(2)->setFocus();
+    {
+        AlMostrarse<VistaPrevia> vista([&](VistaPrevia& p) {
+            EXPECT_EQ(p.windowTitle(), QStringLiteral("Vista Previa"));
+            EXPECT_EQ(p.LbCmp(0)->text(), kCodigo);
+            EXPECT_EQ(p.LbCmp(1)->text(), QStringLiteral("Garcia Lopez, Ana"));
+            const QMap<int, QStringList> esperadas = {
+                {5, {u"Cliente Uno"_qs, u"Cliente Dos"_qs}}, {6, {u"Ventas bar / Compras"_qs}}};
+            EXPECT_EQ(Secciones(p), esperadas);
+            EXPECT_EQ(p.Lb(5)->text(), QStringLiteral("Clientes-Proveedores"));
+            QTest::mouseClick(p.CmOp(0), Qt::LeftButton);
+        });
+        QTest::mouseClick(v.ImVista(), Qt::LeftButton);
+        EXPECT_TRUE(vista.vista);
+    }
+    EXPECT_TRUE(v.isVisible());
+    EXPECT_EQ(v.HelpContextID, -1);
+    EXPECT_EQ(apellido(), QStringLiteral("Garcia"));
+    EXPECT_EQ(Tag(v.LbOp(1)), QStringLiteral("*"));
+    EXPECT_EQ(v.Cmp(1)->text(), QStringLiteral("Cambiado"));
+    v.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+    Teclear(v.Cmp(1), QStringLiteral("Garcia"));
+
+    EnOrden orden;
+    orden
+        .luego<VistaPrevia>([](VistaPrevia& p) {
+            // Enter on the second client.
+            p.Ls(5)->setFocus();
+            p.Ls(5)->setCurrentRow(1);
+            QTest::keyClick(p.Ls(5), Qt::Key_Return);
+        })
+        .luego<CliPro>([](CliPro& w) {
+            EXPECT_EQ(w.Cmp(1)->text(), QStringLiteral("Cliente Dos"));
+            Teclear(w.Cmp(1), QStringLiteral("Cliente Dos SL"));
+            AlMostrarse<VistaPrevia> vista([](VistaPrevia& p) {
+                // The client was saved before the preview read it.
+                EXPECT_EQ(Secciones(p).value(5),
+                          (QStringList{u"Cliente Uno"_qs, u"Cliente Dos SL"_qs}));
+                // A double click on the concepts.
+                QListWidget* conceptos = p.Ls(6);
+                p.findChild<QScrollArea*>()->ensureWidgetVisible(conceptos);
+                const QPoint punto = conceptos->visualItemRect(conceptos->item(0)).center();
+                QTest::mouseClick(conceptos->viewport(), Qt::LeftButton, {}, punto);
+                EXPECT_EQ(p.LbMsg()->text(), QStringLiteral("Ventas bar / Compras"));
+                QTest::mouseDClick(conceptos->viewport(), Qt::LeftButton, {}, punto);
+                if (p.isVisible()) {
+                    ADD_FAILURE() << "the preview stays open";
+                    p.reject();
+                }
+            });
+            QTest::mouseClick(w.ImVista(), Qt::LeftButton);
+            EXPECT_TRUE(vista.vista);
+            if (w.isVisible()) {
+                ADD_FAILURE() << "the clients' folder stays open";
+                w.descargar();
+            }
+        })
+        .luego<Conceptos>([](Conceptos& w) {
+            EXPECT_EQ(w.Cmp(0)->text(), QStringLiteral("Ventas bar"));
+            w.LbOp_Click(0);
+        });
+    QTest::mouseClick(v.ImVista(), Qt::LeftButton);
+    EXPECT_TRUE(orden.hecho());
+    EXPECT_EQ(v.HelpContextID, -1);
+    EXPECT_TRUE(v.isVisible());
+    Recordset clientes = DbDatos.openRecordset(
+        QStringLiteral("SELECT Nombre FROM ClientesProveedores WHERE Codigo = ? ORDER BY Contador"),
+        {kCodigo}, TipoRecordset::Snapshot);
+    clientes.moveNext();
+    EXPECT_EQ(clientes.value(0).toString(), QStringLiteral("Cliente Dos SL"));
     EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
     EXPECT_TRUE(informador.llamadas.isEmpty());
 }

@@ -8,7 +8,10 @@
 #include "core/instalacion_prueba.h"
 #include "core/otra_copia.h"
 #include "core/propiedades_control.h"
+#include "core/rutinas_prot.h"
 #include "core/rutinas_tablas.h"
+#include "maintenance/diccionario_campos.h"
+#include "maintenance/formato_campo.h"
 #include "maintenance/motor_mantenimiento.h"
 #include "maintenance/selec_un_codigo.h"
 #include "maintenance/tipo_muni.h"
@@ -163,6 +166,124 @@ TEST(ValidacionContribuyente, CamposObligatorios) {
         EXPECT_EQ(fallos.lineas, c.lineas) << c.nif << "/" << c.administracion;
         EXPECT_EQ(fallos.primerCampo, c.primerCampo);
     }
+}
+
+// The taxpayer's province: the postal code's first two digits, else the municipality code's, else
+// the number of the province's name in the province list.
+TEST(ProvinciaContribuyente, DelCodigoPostalDelMunicipioODelNombre) {
+    const QStringList lineas = {u"08\tBARCELONA"_qs, u"15\tCORUÑA, A"_qs, u"28\tMADRID"_qs};
+    struct Caso {
+        const char* postal;
+        const char* poblacion;
+        const char* provincia;
+        int numero;
+    } casos[] = {
+        {"28013", "", "", 28},
+        {"", "15001", "", 15},
+        {"28013", "08019", "CORUÑA, A", 28}, // the postal code first
+        {"2801", "08019", "", 8},           // an incomplete postal code tells nothing
+        {"", "", "coruña, a", 15},
+        {"", "", " Madrid ", 28},
+        {"28A13", "", "MADRID", 28},
+        {"", "", "La Coruña", 0}, // a name the list does not have
+        {"99001", "", "", 0},     // no such province
+        {"00001", "", "", 0},
+        {"", "", "", 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.postal) + "/" + c.poblacion + "/" + c.provincia);
+        EXPECT_EQ(ProvinciaContribuyente(QString::fromUtf8(c.postal), QString::fromUtf8(c.poblacion),
+                                         QString::fromUtf8(c.provincia), lineas),
+                  c.numero);
+    }
+    struct Oficina {
+        const char* codigo;
+        int provincia;
+        bool otra;
+    } oficinas[] = {
+        {"28601", 28, false}, {"08601", 28, true}, {" 08601 ", 8, false}, {"28601", 0, false},
+        {"", 28, false},      {"A8601", 28, false}, {"2", 28, false},     {"2860", 8, true},
+    };
+    for (const Oficina& o : oficinas) {
+        SCOPED_TRACE(std::string(o.codigo) + "/" + std::to_string(o.provincia));
+        EXPECT_EQ(AdministracionDeOtraProvincia(QString::fromUtf8(o.codigo), o.provincia), o.otra);
+    }
+}
+
+// A tax-office code of another province than the address's is said when the save that brings it
+// in is done; the save goes on, and later saves and moves say nothing more. A refused save says
+// only its faults. The office lookup says why it offers nothing.
+TEST_F(EntradaDatosPrueba, AdministracionDeOtraProvinciaSeAvisaAlGrabar) {
+    const QString kAviso =
+        QStringLiteral("El código de administración no corresponde a la provincia del contribuyente.");
+    Contribuyente(kA1); // office 08001, no address
+    Contribuyente(kEA1);
+    instalacion.grabarIni(QStringLiteral("UltimoCodigoRUK"), kA1);
+    auto& v = Abrir();
+    ASSERT_TRUE(abierta);
+    const auto columna = [](const char* nombre) {
+        return Valor(DbGeneral,
+                     QStringLiteral("SELECT [%1] FROM Contribuyentes WHERE Codigo = ?")
+                         .arg(QLatin1String(nombre)),
+                     {kA1})
+            .toString();
+    };
+    const auto avisos = [&] { return guion.textos().filter(kAviso).size(); };
+    const auto grabar = [&] {
+        v.Cmp(1)->setFocus();
+        Tecla(&v, Qt::Key_G, Qt::ControlModifier);
+    };
+
+    // The lookup has no offices to offer: it says where the code is found.
+    v.Cmp(16)->setFocus();
+    Tecla(&v, Qt::Key_L, Qt::ControlModifier);
+    ASSERT_EQ(guion.textos().size(), 1);
+    EXPECT_TRUE(guion.textos()[0].startsWith(
+        QStringLiteral("La lista de administraciones de la Agencia Tributaria no está disponible.")));
+    EXPECT_EQ(v.Cmp(16)->text(), QStringLiteral("08001"));
+    v.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+
+    Teclear(v.Cmp(12), QStringLiteral("28013"));
+    grabar();
+    EXPECT_EQ(avisos(), 1);
+    EXPECT_EQ(guion.mostrados().last().titulo, QStringLiteral("Información"));
+    EXPECT_EQ(columna("CodigoPostal"), QStringLiteral("28013"));
+    EXPECT_EQ(Tag(v.LbOp(1)), QString());
+    grabar();
+    v.LbMov_Click(Situar::Siguiente);
+    v.LbMov_Click(Situar::Anterior);
+    ASSERT_EQ(v.LbCodigo()->text(), kA1);
+    EXPECT_EQ(avisos(), 1);
+
+    // A refused save says only its faults.
+    Teclear(v.Cmp(16), QStringLiteral("15001"));
+    v.Cmp(19)->setFocus();
+    v.Cmp(19)->clear();
+    guion.responder(Respuesta::Aceptar, QStringLiteral("=> Se ha de informar el Nif."));
+    grabar();
+    EXPECT_EQ(avisos(), 1);
+    EXPECT_EQ(columna("CodigoAdministracion"), QStringLiteral("08001"));
+
+    // The office of the address's province says nothing.
+    Teclear(v.Cmp(19), QStringLiteral("12345678Z"));
+    Teclear(v.Cmp(16), QStringLiteral("28601"));
+    grabar();
+    EXPECT_EQ(avisos(), 1);
+    EXPECT_EQ(columna("CodigoAdministracion"), QStringLiteral("28601"));
+
+    // With no postal code, the province's name tells it.
+    v.Cmp(12)->setFocus();
+    v.Cmp(12)->clear();
+    Teclear(v.Cmp(14), QStringLiteral("BARCELONA"));
+    grabar();
+    EXPECT_EQ(avisos(), 2);
+    Teclear(v.Cmp(16), QStringLiteral("08601"));
+    grabar();
+    EXPECT_EQ(avisos(), 2);
+    EXPECT_EQ(columna("CodigoAdministracion"), QStringLiteral("08601"));
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+    EXPECT_TRUE(informador.llamadas.isEmpty()) << Llamadas();
 }
 
 // Enter in the NIF field checks its letter and puts the corrected NIF in; a refused save shows the
@@ -747,6 +868,99 @@ TEST_F(EntradaDatosPrueba, CrearUnContribuyenteYEncontrarloDespues) {
               QStringLiteral("B12345674"));
     EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
     EXPECT_TRUE(informador.llamadas.isEmpty());
+}
+
+// What a user types into the taxpayer window's text fields is stored whole: each field is clicked
+// into and typed to its full length, on a new taxpayer and on one stored with blanks in its texts
+// (as rows were stored before). A new taxpayer's texts are stored truly empty.
+TEST_F(EntradaDatosPrueba, CadaCampoDeTextoGuardaTodoLoTecleado) {
+    // Values whose checks pass: a Madrid address and office, a bank account with its control
+    // digits and IBAN; the other texts are letters up to the field's length.
+    const QString entidad = QStringLiteral("2100"), oficina = QStringLiteral("0418"),
+                  cuenta = QStringLiteral("0200051332");
+    const QString dc = DigitosControlCcc(entidad, oficina, cuenta);
+    const QMap<QString, QString> fijos = {
+        {u"CodigoPostal"_qs, u"28013"_qs},
+        {u"CodigoPoblacion"_qs, u"28079"_qs},
+        {u"CodigoAdministracion"_qs, u"28601"_qs},
+        {u"Nif"_qs, u"12345678Z"_qs},
+        {u"BancoEntidad"_qs, entidad},
+        {u"BancoOficina"_qs, oficina},
+        {u"BancoDC"_qs, dc},
+        {u"BancoCuenta"_qs, cuenta},
+        {u"BancoIBAN"_qs, ValidarIBAN(u"ES"_qs, entidad + oficina + dc + cuenta)},
+    };
+    QList<CampoVentana> textos;
+    for (const CampoVentana& c : DiccionarioDeVentana(QStringLiteral("EntradaDatos"))->campos)
+        if (c.indice != 0 && c.formato.startsWith(u'A'))
+            textos.append(c);
+    ASSERT_GT(textos.size(), 30);
+    const auto fila = [](const QString& codigo) {
+        return DbGeneral.openRecordset(
+            QStringLiteral("SELECT * FROM Contribuyentes WHERE Codigo = ?"), {codigo},
+            TipoRecordset::Snapshot);
+    };
+    const auto teclearYGrabar = [&](EntradaDatos& v, const QString& codigo) {
+        QMap<QString, QString> tecleados;
+        for (const CampoVentana& c : textos) {
+            SCOPED_TRACE(c.columna.toStdString());
+            QLineEdit* campo = v.Cmp(c.indice);
+            ASSERT_TRUE(campo && campo->isEnabled());
+            // A new taxpayer's street type starts with its default.
+            if (c.columna == u"Siglas" && campo->text() == u"CL")
+                continue;
+            EXPECT_EQ(campo->text().toStdString(), "");
+            const int largo = *LongitudMaxima(c.formato);
+            QString valor = fijos.value(c.columna);
+            for (int k = 0; valor.size() < largo; ++k)
+                valor += QChar(u'A' + (c.indice + k) % 26);
+            ASSERT_EQ(valor.size(), largo);
+            QTest::mouseClick(campo, Qt::LeftButton);
+            ASSERT_EQ(QApplication::focusWidget(), campo);
+            QTest::keyClicks(campo, valor);
+            EXPECT_EQ(campo->text().toStdString(), valor.toStdString());
+            tecleados.insert(c.columna, valor);
+        }
+        Tecla(&v, Qt::Key_G, Qt::ControlModifier);
+        EXPECT_EQ(Tag(v.LbOp(1)), QString());
+        Recordset rs = fila(codigo);
+        ASSERT_FALSE(rs.eof());
+        for (auto [columna, valor] : tecleados.asKeyValueRange())
+            EXPECT_EQ(rs.value(columna).toString().toStdString(), valor.toStdString())
+                << columna.toStdString();
+    };
+
+    guion.responder(Respuesta::Si, QStringLiteral("¿Crear un registro ahora?"));
+    auto& v = Abrir();
+    ASSERT_TRUE(abierta);
+    const QString nuevo = QStringLiteral("Ruk-2016a");
+    QTest::keyClicks(v.Cmp(0), nuevo);
+    QTest::keyClick(v.Cmp(0), Qt::Key_Return);
+    ASSERT_EQ(v.LbCodigo()->text(), nuevo);
+    {
+        Recordset rs = fila(nuevo);
+        ASSERT_FALSE(rs.eof());
+        for (const CampoVentana& c : textos) {
+            if (c.columna == u"Siglas")
+                continue;
+            EXPECT_EQ(rs.value(c.columna).toString().toStdString(), "") << c.columna.toStdString();
+        }
+    }
+    teclearYGrabar(v, nuevo);
+    EXPECT_EQ(fila(nuevo).value(QStringLiteral("Siglas")).toString(), QStringLiteral("CL"));
+
+    const QString antiguo = QStringLiteral("Ruk-2015");
+    Contribuyente(antiguo);
+    QString blancos;
+    for (const CampoVentana& c : textos)
+        blancos += (blancos.isEmpty() ? u"" : u", ") + c.columna + u" = ' '";
+    DbGeneral.execute(u"UPDATE Contribuyentes SET " + blancos + u" WHERE Codigo = ?", {antiguo});
+    Servicios().brwLlamada = [&](const PeticionBrw&) { return antiguo; };
+    v.LbMov_Click(Situar::Buscar);
+    ASSERT_EQ(v.LbCodigo()->text(), antiguo);
+    teclearYGrabar(v, antiguo);
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+    EXPECT_TRUE(informador.llamadas.isEmpty()) << Llamadas();
 }
 
 } // namespace

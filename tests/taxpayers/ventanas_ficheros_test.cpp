@@ -465,7 +465,7 @@ TEST_F(VentanasFicheros, ConceptosCreaSuFilaConTodoSiYGrabaYCierra) {
                                      "347Ingreso", "347Gasto"})
                 EXPECT_EQ(valor(QLatin1String(raiz) + QString::number(i)), QStringLiteral("Sí"))
                     << raiz << i;
-        EXPECT_EQ(valor(QStringLiteral("DescripcionIngreso1")), QStringLiteral(" "));
+        EXPECT_EQ(valor(QStringLiteral("DescripcionIngreso1")), QStringLiteral(""));
         EXPECT_EQ(v->Cmp(15)->text(), QStringLiteral("Sí"));
         EXPECT_EQ(Tag(v->LbOp(1)), QString());
 
