@@ -54,10 +54,16 @@ TEST(PaqueteActualizacion, VerificaListadoYBytes) {
     const QByteArray bueno = "# RUK 2016 1.05\n" + abc + '\n' + hola + '\n';
     const Caso casos[] = {
         {"bueno", bueno, buenos, Sentido::Posterior, {}},
-        {"CRLF y marca binaria", "# RUK 2016 1.05\r\n" + QByteArray(kSumaAbc) + " *Ruk2016\r\n" + hola + "\r\n",
-         buenos, Sentido::Posterior, {}},
-        {"suma en mayúsculas", "# RUK 2016 1.05\n" + QByteArray(kSumaAbc).toUpper() + "  Ruk2016\n",
-         buenos, Sentido::Posterior, {}},
+        {"CRLF y marca binaria",
+         "# RUK 2016 1.05\r\n" + QByteArray(kSumaAbc) + " *Ruk2016\r\n" + hola + "\r\n",
+         buenos,
+         Sentido::Posterior,
+         {}},
+        {"suma en mayúsculas",
+         "# RUK 2016 1.05\n" + QByteArray(kSumaAbc).toUpper() + "  Ruk2016\n",
+         buenos,
+         Sentido::Posterior,
+         {}},
         {"copia dañada", bueno, con(QStringLiteral("2016/RUK16.INI"), FicheroDe("hola")),
          Sentido::Posterior,
          QStringLiteral("El fichero 2016/RUK16.INI de la actualización está dañado o incompleto: "
@@ -65,33 +71,42 @@ TEST(PaqueteActualizacion, VerificaListadoYBytes) {
         {"copia vacía", bueno, con(QStringLiteral("Ruk2016"), FicheroDe("")), Sentido::Posterior,
          QStringLiteral("El fichero Ruk2016 de la actualización está dañado o incompleto: su "
                         "contenido no coincide con SHA256SUMS.")},
-        {"falta un fichero", bueno, QHash<QString, Contenido>{{QStringLiteral("Ruk2016"), FicheroDe("abc")}},
-         Sentido::Posterior, QStringLiteral("No existe el fichero 2016/RUK16.INI de la actualización.")},
+        {"falta un fichero", bueno,
+         QHash<QString, Contenido>{{QStringLiteral("Ruk2016"), FicheroDe("abc")}},
+         Sentido::Posterior,
+         QStringLiteral("No existe el fichero 2016/RUK16.INI de la actualización.")},
         {"enlace", bueno, con(QStringLiteral("Ruk2016"), {Contenido::Clase::Enlace, {}, false}),
          Sentido::Posterior,
          QStringLiteral("El fichero Ruk2016 de la actualización es un enlace: no se instala.")},
-        {"carpeta", bueno, con(QStringLiteral("Ruk2016"), {Contenido::Clase::NoEsFichero, {}, false}),
+        {"carpeta", bueno,
+         con(QStringLiteral("Ruk2016"), {Contenido::Clase::NoEsFichero, {}, false}),
          Sentido::Posterior, QStringLiteral("Ruk2016 no es un fichero de la actualización.")},
         {"subida con ..", Listado("# RUK 2016 1.05", {Linea(kSumaAbc, "../Ruk2016").constData()}),
          buenos, Sentido::Posterior,
-         QStringLiteral("El fichero ../Ruk2016 de la actualización no es válido: su nombre ha de ser "
-                        "una ruta relativa dentro de la carpeta de la actualización.")},
+         QStringLiteral(
+             "El fichero ../Ruk2016 de la actualización no es válido: su nombre ha de ser "
+             "una ruta relativa dentro de la carpeta de la actualización.")},
         {".. en medio", Listado("# RUK 2016 1.05", {Linea(kSumaAbc, "2016/../../x").constData()}),
          buenos, Sentido::Posterior,
          QStringLiteral("El fichero 2016/../../x de la actualización no es válido: su nombre ha de "
                         "ser una ruta relativa dentro de la carpeta de la actualización.")},
-        {"ruta absoluta", Listado("# RUK 2016 1.05", {Linea(kSumaAbc, "/usr/bin/Ruk2016").constData()}),
-         buenos, Sentido::Posterior,
-         QStringLiteral("El fichero /usr/bin/Ruk2016 de la actualización no es válido: su nombre ha "
-                        "de ser una ruta relativa dentro de la carpeta de la actualización.")},
+        {"ruta absoluta",
+         Listado("# RUK 2016 1.05", {Linea(kSumaAbc, "/usr/bin/Ruk2016").constData()}), buenos,
+         Sentido::Posterior,
+         QStringLiteral(
+             "El fichero /usr/bin/Ruk2016 de la actualización no es válido: su nombre ha "
+             "de ser una ruta relativa dentro de la carpeta de la actualización.")},
         {"punto", Listado("# RUK 2016 1.05", {Linea(kSumaAbc, "./Ruk2016").constData()}), buenos,
          Sentido::Posterior,
-         QStringLiteral("El fichero ./Ruk2016 de la actualización no es válido: su nombre ha de ser "
-                        "una ruta relativa dentro de la carpeta de la actualización.")},
-        {"versión guardada", Listado("# RUK 2016 1.05", {Linea(kSumaAbc, "anterior-1.04/Ruk2016").constData()}),
-         buenos, Sentido::Posterior,
-         QStringLiteral("El fichero anterior-1.04/Ruk2016 de la actualización no es válido: su nombre "
-                        "ha de ser una ruta relativa dentro de la carpeta de la actualización.")},
+         QStringLiteral(
+             "El fichero ./Ruk2016 de la actualización no es válido: su nombre ha de ser "
+             "una ruta relativa dentro de la carpeta de la actualización.")},
+        {"versión guardada",
+         Listado("# RUK 2016 1.05", {Linea(kSumaAbc, "anterior-1.04/Ruk2016").constData()}), buenos,
+         Sentido::Posterior,
+         QStringLiteral(
+             "El fichero anterior-1.04/Ruk2016 de la actualización no es válido: su nombre "
+             "ha de ser una ruta relativa dentro de la carpeta de la actualización.")},
         {"repetido", "# RUK 2016 1.05\n" + abc + '\n' + abc + '\n', buenos, Sentido::Posterior,
          QStringLiteral("El fichero Ruk2016 aparece más de una vez en SHA256SUMS.")},
         {"línea mal formada", "# RUK 2016 1.05\n" + abc + "\nRuk2016 " + kSumaAbc + '\n', buenos,
@@ -100,17 +115,26 @@ TEST(PaqueteActualizacion, VerificaListadoYBytes) {
          QStringLiteral("La línea 2 del fichero SHA256SUMS no es correcta.")},
         {"sin ficheros", "# RUK 2016 1.05\n", buenos, Sentido::Posterior,
          QStringLiteral("La actualización no contiene ningún fichero.")},
-        {"versión anterior", Listado("# RUK 2016 1.03", {abc.constData()}), buenos, Sentido::Posterior,
-         QStringLiteral("La versión 1.03 de la actualización no es posterior a la instalada (1.04).")},
+        {"versión anterior", Listado("# RUK 2016 1.03", {abc.constData()}), buenos,
+         Sentido::Posterior,
+         QStringLiteral(
+             "La versión 1.03 de la actualización no es posterior a la instalada (1.04).")},
         {"misma versión", Listado("# RUK 2016 1.04", {abc.constData()}), buenos, Sentido::Posterior,
-         QStringLiteral("La versión 1.04 de la actualización no es posterior a la instalada (1.04).")},
-        {"versión anterior al volver", Listado("# RUK 2016 1.03", {abc.constData()}), buenos,
-         Sentido::Cualquiera, {}},
-        {"otro ejercicio", Listado("# RUK 2017 1.05", {abc.constData()}), buenos, Sentido::Posterior,
-         QStringLiteral("La actualización es del ejercicio 2017 y este programa es del ejercicio 2016.")},
+         QStringLiteral(
+             "La versión 1.04 de la actualización no es posterior a la instalada (1.04).")},
+        {"versión anterior al volver",
+         Listado("# RUK 2016 1.03", {abc.constData()}),
+         buenos,
+         Sentido::Cualquiera,
+         {}},
+        {"otro ejercicio", Listado("# RUK 2017 1.05", {abc.constData()}), buenos,
+         Sentido::Posterior,
+         QStringLiteral(
+             "La actualización es del ejercicio 2017 y este programa es del ejercicio 2016.")},
         {"otro ejercicio al volver", Listado("# RUK 2015 1.03", {abc.constData()}), buenos,
          Sentido::Cualquiera,
-         QStringLiteral("La actualización es del ejercicio 2015 y este programa es del ejercicio 2016.")},
+         QStringLiteral(
+             "La actualización es del ejercicio 2015 y este programa es del ejercicio 2016.")},
         {"otro programa", Listado("# KIV 2016 1.05", {abc.constData()}), buenos, Sentido::Posterior,
          QStringLiteral("La actualización es de otro programa (KIV).")},
         {"sin cabecera", Listado(abc.constData(), {}), buenos, Sentido::Posterior,
@@ -168,10 +192,10 @@ TEST(PaqueteActualizacion, Versiones) {
         const char* texto;
         std::optional<int> centesimas;
     };
-    const Caso casos[] = {{"1.04", 104}, {"1.05", 105}, {"1.1", 110}, {"2", 200}, {" 1.5 ", 150},
-                          {"10.00", 1000}, {"1.", std::nullopt}, {"1,05", std::nullopt},
-                          {"a.bc", std::nullopt}, {"", std::nullopt}, {"-1.0", std::nullopt},
-                          {"1.005", std::nullopt}};
+    const Caso casos[] = {{"1.04", 104},        {"1.05", 105},          {"1.1", 110},
+                          {"2", 200},           {" 1.5 ", 150},         {"10.00", 1000},
+                          {"1.", std::nullopt}, {"1,05", std::nullopt}, {"a.bc", std::nullopt},
+                          {"", std::nullopt},   {"-1.0", std::nullopt}, {"1.005", std::nullopt}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.texto);
         EXPECT_EQ(Centesimas(QString::fromUtf8(c.texto)), c.centesimas);
@@ -192,7 +216,8 @@ TEST(VersionPublicada, LeeLaPaginaYAvisa) {
     const QString nueva = QStringLiteral(
         "Está disponible una versión más actualizada del producto.\r\n\r\n - Versión actual "
         "1.04\r\n - Nueva versión 1.05\r\n\r\n");
-    const QString ninguna = QStringLiteral("No existe ninguna versión más actualizada del producto.");
+    const QString ninguna =
+        QStringLiteral("No existe ninguna versión más actualizada del producto.");
     const Caso casos[] = {
         {"Versión ###1.05 ___1 novedades", true, "1.05", true, nueva, "VUB Información"},
         {"<html><body>###1.05</body></html>", true, "1.05", false, nueva, "VUB Información"},
@@ -209,7 +234,8 @@ TEST(VersionPublicada, LeeLaPaginaYAvisa) {
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.pagina);
-        const VersionPublicada v = LeerVersionPublicada(QString::fromUtf8(c.pagina), QStringLiteral("1.04"));
+        const VersionPublicada v =
+            LeerVersionPublicada(QString::fromUtf8(c.pagina), QStringLiteral("1.04"));
         EXPECT_EQ(v.actualizable, c.actualizable);
         EXPECT_EQ(v.version, QString::fromUtf8(c.version));
         EXPECT_EQ(v.novedades, c.novedades);
