@@ -273,12 +273,16 @@ QString Instalar(const QString& programa, const QList<FicheroVerificado>& ficher
         antes.append(a);
     }
 
-    for (const auto& f : ficheros) {
+    for (qsizetype i = 0; i < ficheros.size(); ++i) {
+        const FicheroVerificado& f = ficheros.at(i);
         const QString destino = programa + f.nombre;
         if (!CrearCarpeta(QFileInfo(destino).path(), hecho))
             return abandonar(FalloCarpeta(QFileInfo(destino).path()));
+        // A package carried on a medium that drops the executable bit still leaves a program
+        // that runs.
+        const bool ejecutable = f.ejecutable || (antes.at(i).bytes && (antes.at(i).modo & 0100));
         const ResultadoFichero r =
-            GrabarFicheroEntero(destino + kSufijoPreparado, f.bytes, f.ejecutable ? 0755 : 0644);
+            GrabarFicheroEntero(destino + kSufijoPreparado, f.bytes, ejecutable ? 0755 : 0644);
         if (!r.grabado()) return abandonar(FalloGrabacion(f.nombre, r));
         hecho.ficheros.append(destino + kSufijoPreparado);
         if (observador) observador(QStringLiteral("preparado ") + f.nombre);

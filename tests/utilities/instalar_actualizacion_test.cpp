@@ -92,6 +92,23 @@ TEST_F(InstalarActualizacion, InstalaYVuelveALaAnterior) {
     EXPECT_EQ(ContenidoCarpeta(anterior), guardado);
 }
 
+// A program file stays executable when the package's copy lost the bit; a new file takes the
+// package's mode.
+TEST_F(InstalarActualizacion, ConservaElPermisoDeEjecucion) {
+    QList<FicheroDePrueba> ficheros = PaqueteNuevo();
+    ficheros[0].ejecutable = false;
+    ficheros.append({QStringLiteral("VubNuevo"), "otro programa", true});
+    EscribirPaquete(paquete(), "# RUK 2016 1.05", ficheros);
+    const Verificacion nuevo = Leido();
+    ASSERT_EQ(nuevo.fallo, QString());
+    EXPECT_EQ(Instalar(programa(), nuevo.ficheros, kRuk104), QString());
+    const auto contenido = ContenidoCarpeta(programa());
+    EXPECT_EQ(contenido.value(QStringLiteral("Ruk2016")).second, 0755u);
+    EXPECT_EQ(contenido.value(QStringLiteral("VubNuevo")).second, 0755u);
+    EXPECT_EQ(contenido.value(QStringLiteral("2016/NUEVO.TAB")).second, 0644u);
+    EXPECT_EQ(contenido.value(QStringLiteral("2016/RUK16.INI")).second, 0644u);
+}
+
 // A rename that fails halfway puts back the files already renamed: nothing stays replaced.
 TEST_F(InstalarActualizacion, FalloAlColocarDejaLoAntiguo) {
     const Verificacion nuevo = Leido();
