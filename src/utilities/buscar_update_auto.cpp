@@ -98,10 +98,13 @@ void BuscarUpdateAuto::ActualizarVersion() {
     etiquetas_[1]->setText(QStringLiteral("Verificando las versiones ..."));
     Http::Respuesta respuesta;
     {
+        // The window's events go on during the wait; leaving waits for its answer.
+        salir_->setEnabled(false);
         PunteroEspera espera;
         const LectorPagina& lector = Actualizacion::LectorVersiones();
         respuesta = lector ? lector(QUrl(pagina_), Actualizacion::kLimiteVersiones)
                            : Http::Leer(QUrl(pagina_), Actualizacion::kLimiteVersiones);
+        salir_->setEnabled(true);
     }
     etiquetas_[1]->setText(Actualizacion::VersionInstalada());
     switch (respuesta.resultado) {

@@ -8,6 +8,7 @@
 #include "platform/shell/documentos.h"
 #include "platform/ui/dialogos_guion.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -25,6 +26,10 @@ protected:
         FijarIdentificadores();
         ValorBrw = QStringLiteral("algo");
         BuscarUpdateAuto::FijarLector([this](const QUrl& direccion, int milisegundos) {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* ventana = qobject_cast<BuscarUpdateAuto*>(w);
+                    ventana && ventana->isVisible())
+                    salirDuranteLaEspera_ = ventana->CmSalir()->isEnabled();
             pedidos_.append(direccion.toString());
             limite_ = milisegundos;
             return respuesta_;
@@ -71,6 +76,7 @@ protected:
     Http::Respuesta respuesta_;
     QStringList pedidos_;
     int limite_ = 0;
+    std::optional<bool> salirDuranteLaEspera_;
 };
 
 Http::Respuesta Pagina(const QByteArray& cuerpo) {
@@ -91,6 +97,8 @@ TEST_F(VentanaBuscarUpdateAuto, VersionNuevaAbreLaPagina) {
     QCoreApplication::processEvents();
     EXPECT_EQ(pedidos_, QStringList{QStringLiteral("https://www.vub.es/version/2016/vubruk.txt")});
     EXPECT_EQ(limite_, 30000);
+    EXPECT_EQ(salirDuranteLaEspera_, false);
+    EXPECT_TRUE(ventana.CmSalir()->isEnabled());
     ASSERT_EQ(guion_.mostrados().size(), 1);
     EXPECT_EQ(guion_.mostrados().at(0).texto,
               QStringLiteral("Está disponible una versión más actualizada del producto.\r\n\r\n - "
