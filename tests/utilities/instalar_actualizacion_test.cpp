@@ -1,0 +1,264 @@
+#include "utilities/instalar_actualizacion.h"
+
+#include "apoyo/apoyo.h"
+#include "apoyo/disco_pequeno.h"
+#include "paquete_prueba.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <csignal>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+using namespace Actualizacion;
+
+namespace {
+
+const Programa kRuk104{QStringLiteral("RUK"), 2016, QStringLiteral("1.04")};
+
+// A program directory of version 1.04 and the package of 1.05 beside it.
+class InstalarActualizacion : public ::testing::Test {
+protected:
+    InstalarActualizacion() {
+        EscribirPrograma(programa(), ProgramaInstalado());
+        EscribirPaquete(paquete(), "# RUK 2016 1.05", PaqueteNuevo());
+    }
+
+    QString programa() const { return dir_.ruta(QStringLiteral("prog/")); }
+    QString paquete() const { return dir_.ruta(QStringLiteral("paquete/")); }
+
+    Verificacion Leido() const { return LeerPaquete(paquete(), kRuk104, Sentido::Posterior); }
+
+    // Each file of the program directory holds the bytes of that version's list, and only those;
+    // the folders of kept versions apart.
+    void EsperarPrograma(const QList<FicheroDePrueba>& esperados) const {
+        auto contenido = ContenidoCarpeta(programa());
+        for (auto it = contenido.begin(); it != contenido.end();)
+            it = it.key().startsWith(QStringLiteral("anterior-")) || it.value().first == "/"
+                     ? contenido.erase(it)
+                     : std::next(it);
+        QMap<QString, QPair<QByteArray, uint>> esperado;
+        for (const FicheroDePrueba& f : esperados)
+            esperado.insert(f.nombre, {f.bytes, f.ejecutable ? 0755u : 0644u});
+        EXPECT_EQ(contenido, esperado);
+    }
+
+    DirectorioPrueba dir_;
+};
+
+// The 1.04 files with those of the package over them.
+QList<FicheroDePrueba> ProgramaActualizado() {
+    QList<FicheroDePrueba> resultado = PaqueteNuevo();
+    resultado.append(ProgramaInstalado().at(1)); // Vub2016 is not in the package
+    return resultado;
+}
+
+} // namespace
+
+// A good package goes in whole; the replaced files are kept with a listing of their own, which
+// puts the previous version back.
+TEST_F(InstalarActualizacion, InstalaYVuelveALaAnterior) {
+    const Verificacion nuevo = Leido();
+    ASSERT_EQ(nuevo.fallo, QString());
+    EXPECT_EQ(nuevo.cabecera.version, QStringLiteral("1.05"));
+    EXPECT_FALSE(BuscarVersionAnterior(programa(), kRuk104));
+
+    EXPECT_EQ(Instalar(programa(), nuevo.ficheros, kRuk104), QString());
+    EsperarPrograma(ProgramaActualizado());
+
+    // Only what was replaced is kept: not Vub2016, not the new file.
+    const QString anterior = programa() + QStringLiteral("anterior-1.04/");
+    auto guardado = ContenidoCarpeta(anterior);
+    EXPECT_EQ(guardado.keys(),
+              (QStringList{QStringLiteral("2016"), QStringLiteral("2016/RUK16.INI"),
+                           QStringLiteral("2016/_LEGAL16.MDB"), QStringLiteral("Ruk2016"),
+                           QStringLiteral("SHA256SUMS")}));
+    EXPECT_EQ(guardado.value(QStringLiteral("Ruk2016")).first, ProgramaVersion("1.04"));
+    EXPECT_EQ(guardado.value(QStringLiteral("Ruk2016")).second, 0755u);
+    EXPECT_TRUE(guardado.value(QStringLiteral("SHA256SUMS")).first.startsWith("# RUK 2016 1.04\n"));
+
+    const auto version = BuscarVersionAnterior(programa(), kRuk104);
+    ASSERT_TRUE(version);
+    EXPECT_EQ(version->carpeta, anterior);
+    EXPECT_EQ(version->version, QStringLiteral("1.04"));
+    const Verificacion viejo = LeerPaquete(version->carpeta, kRuk104, Sentido::Cualquiera);
+    ASSERT_EQ(viejo.fallo, QString());
+    EXPECT_EQ(Instalar(programa(), viejo.ficheros, std::nullopt), QString());
+    // The file the update added stays; the program does not read it.
+    QList<FicheroDePrueba> vuelto = ProgramaInstalado();
+    vuelto.append(PaqueteNuevo().at(3));
+    EsperarPrograma(vuelto);
+    EXPECT_EQ(ContenidoCarpeta(anterior), guardado);
+}
+
+// A program file stays executable when the package's copy lost the bit; a new file takes the
+// package's mode.
+TEST_F(InstalarActualizacion, ConservaElPermisoDeEjecucion) {
+    QList<FicheroDePrueba> ficheros = PaqueteNuevo();
+    ficheros[0].ejecutable = false;
+    ficheros.append({QStringLiteral("VubNuevo"), "otro programa", true});
+    EscribirPaquete(paquete(), "# RUK 2016 1.05", ficheros);
+    const Verificacion nuevo = Leido();
+    ASSERT_EQ(nuevo.fallo, QString());
+    EXPECT_EQ(Instalar(programa(), nuevo.ficheros, kRuk104), QString());
+    const auto contenido = ContenidoCarpeta(programa());
+    EXPECT_EQ(contenido.value(QStringLiteral("Ruk2016")).second, 0755u);
+    EXPECT_EQ(contenido.value(QStringLiteral("VubNuevo")).second, 0755u);
+    EXPECT_EQ(contenido.value(QStringLiteral("2016/NUEVO.TAB")).second, 0644u);
+    EXPECT_EQ(contenido.value(QStringLiteral("2016/RUK16.INI")).second, 0644u);
+}
+
+// A rename that fails halfway puts back the files already renamed: nothing stays replaced.
+TEST_F(InstalarActualizacion, FalloAlColocarDejaLoAntiguo) {
+    const Verificacion nuevo = Leido();
+    ASSERT_EQ(nuevo.fallo, QString());
+    const auto antes = ContenidoCarpeta(programa());
+    const QString fallo =
+        Instalar(programa(), nuevo.ficheros, std::nullopt, [&](const QString& paso) {
+            // The second file's prepared copy vanishes once the first is in place.
+            if (paso == QStringLiteral("colocado Ruk2016"))
+                QFile::remove(programa() + QStringLiteral("2016/RUK16.INI.actualizacion"));
+        });
+    EXPECT_EQ(fallo, QStringLiteral("No se ha podido grabar el fichero 2016/RUK16.INI del "
+                                    "programa: No existe la carpeta de destino."));
+    EXPECT_EQ(ContenidoCarpeta(programa()), antes);
+}
+
+// Out of room while keeping the old files or writing the new ones: the file is named, and the
+// program directory is as it was, without the folder of the kept version.
+TEST(InstalarActualizacionDisco, DiscoLlenoNoCambiaNada) {
+    DiscoPequeno disco(900);
+    SALTAR_SIN_DISCO_PEQUENO(disco);
+    DirectorioPrueba dir;
+    const QString programa = disco.ruta(QStringLiteral("prog/"));
+    EscribirPrograma(programa, ProgramaInstalado());
+    EscribirPaquete(dir.ruta(QStringLiteral("paquete/")), "# RUK 2016 1.05", PaqueteNuevo());
+    const Verificacion nuevo =
+        LeerPaquete(dir.ruta(QStringLiteral("paquete/")), kRuk104, Sentido::Posterior);
+    ASSERT_EQ(nuevo.fallo, QString());
+    const auto antes = ContenidoCarpeta(programa);
+
+    struct Caso {
+        const char* nombre;
+        std::optional<Programa> conservar;
+        QString fallo;
+    };
+    const Caso casos[] = {
+        {"al conservar", kRuk104,
+         QStringLiteral("No se ha podido grabar el fichero anterior-1.04/2016/_LEGAL16.MDB del "
+                        "programa: No hay espacio suficiente en el disco.")},
+        {"al preparar", std::nullopt,
+         QStringLiteral("No se ha podido grabar el fichero 2016/_LEGAL16.MDB del programa: No hay "
+                        "espacio suficiente en el disco.")},
+    };
+    // Room for the program and one more copy of everything but the big file.
+    const QString relleno = disco.ruta(QStringLiteral("relleno"));
+    EscribirFicheroDePrueba(relleno, QByteArray(900 * 1024 - 300000 - 200000, 'r'), false);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        EXPECT_EQ(Instalar(programa, nuevo.ficheros, c.conservar), c.fallo);
+        EXPECT_EQ(ContenidoCarpeta(programa), antes);
+    }
+}
+
+namespace {
+
+const char* const kHijoPrograma = "RUK_PRUEBA_ACTUALIZAR_PROGRAMA";
+const char* const kHijoPaquete = "RUK_PRUEBA_ACTUALIZAR_PAQUETE";
+const char* const kHijoParada = "RUK_PRUEBA_ACTUALIZAR_PARADA";
+
+} // namespace
+
+// The child: installs the package, telling each step, and stops for good at the step it is given
+// until it is killed. Skipped unless run as the child.
+TEST(InstalacionInterrumpida, Hijo) {
+    const QByteArray programa = qgetenv(kHijoPrograma);
+    if (programa.isEmpty()) GTEST_SKIP() << "solo como proceso hijo";
+    const int parada = qEnvironmentVariableIntValue(kHijoParada);
+    const Verificacion paquete =
+        LeerPaquete(QString::fromLocal8Bit(qgetenv(kHijoPaquete)), kRuk104, Sentido::Posterior);
+    ASSERT_EQ(paquete.fallo, QString());
+    int paso = 0;
+    Instalar(QString::fromLocal8Bit(programa), paquete.ficheros, kRuk104,
+             [&](const QString& nombre) {
+                 std::printf("%d %s\n", ++paso, nombre.toUtf8().constData());
+                 std::fflush(stdout);
+                 if (paso == parada)
+                     for (;;)
+                         ::pause();
+             });
+}
+
+// Killed at any step, every program file is the old one or the new one, whole, and what was kept
+// is the old one; installing again completes the update and still puts the old version back.
+TEST_F(InstalarActualizacion, MatarAMitadDeInstalarDejaCadaFicheroEntero) {
+    QMap<QString, QByteArray> viejos;
+    for (const FicheroDePrueba& f : ProgramaInstalado())
+        viejos.insert(f.nombre, f.bytes);
+    QMap<QString, QByteArray> nuevos;
+    for (const FicheroDePrueba& f : PaqueteNuevo())
+        nuevos.insert(f.nombre, f.bytes);
+
+    // Steps 1 to 3 keep the old files, 4 lists them, 5 to 8 write the new ones beside their
+    // targets and 9 to 12 rename them into place.
+    for (const int parada : {1, 4, 6, 9, 11}) {
+        SCOPED_TRACE(parada);
+        QDir(programa()).removeRecursively();
+        EscribirPrograma(programa(), ProgramaInstalado());
+
+        QProcess hijo;
+        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+        entorno.insert(QString::fromLatin1(kHijoPrograma), programa());
+        entorno.insert(QString::fromLatin1(kHijoPaquete), paquete());
+        entorno.insert(QString::fromLatin1(kHijoParada), QString::number(parada));
+        entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        hijo.setProcessEnvironment(entorno);
+        hijo.start(QCoreApplication::applicationFilePath(),
+                   {QStringLiteral("--gtest_filter=InstalacionInterrumpida.Hijo")});
+        ASSERT_TRUE(hijo.waitForStarted());
+        QByteArray salida;
+        // The child's lines are "<step> <name>": the step asked has been told.
+        const QByteArray marca = QByteArray::number(parada) + ' ';
+        const QByteArray enLinea = '\n' + marca;
+        while (!salida.contains(enLinea) && !salida.startsWith(marca) &&
+               hijo.state() == QProcess::Running) {
+            hijo.waitForReadyRead(1000);
+            salida += hijo.readAllStandardOutput();
+        }
+        ASSERT_TRUE(salida.contains(marca)) << salida.toStdString();
+        ::kill(static_cast<pid_t>(hijo.processId()), SIGKILL);
+        hijo.waitForFinished();
+
+        int colocados = 0;
+        for (const QString& nombre : nuevos.keys()) {
+            SCOPED_TRACE(nombre.toStdString());
+            const QString ruta = programa() + nombre;
+            if (!viejos.contains(nombre) && !QFileInfo::exists(ruta)) continue;
+            const QByteArray bytes = LeerBytes(ruta);
+            EXPECT_TRUE(bytes == viejos.value(nombre) || bytes == nuevos.value(nombre));
+            colocados += bytes == nuevos.value(nombre);
+        }
+        EXPECT_EQ(colocados, qMax(0, parada - 8));
+        EXPECT_EQ(LeerBytes(programa() + QStringLiteral("Vub2016")),
+                  viejos.value(QStringLiteral("Vub2016")));
+        const QString anterior = programa() + QStringLiteral("anterior-1.04/");
+        for (const QString& nombre : viejos.keys())
+            if (QFileInfo::exists(anterior + nombre)) {
+                EXPECT_EQ(LeerBytes(anterior + nombre), viejos.value(nombre))
+                    << nombre.toStdString();
+            }
+
+        const Verificacion nuevo = Leido();
+        ASSERT_EQ(nuevo.fallo, QString());
+        EXPECT_EQ(Instalar(programa(), nuevo.ficheros, kRuk104), QString());
+        EsperarPrograma(ProgramaActualizado());
+        const Verificacion viejo = LeerPaquete(anterior, kRuk104, Sentido::Cualquiera);
+        ASSERT_EQ(viejo.fallo, QString());
+        EXPECT_EQ(viejo.ficheros.size(), 3);
+        EXPECT_EQ(Instalar(programa(), viejo.ficheros, std::nullopt), QString());
+        QList<FicheroDePrueba> vuelto = ProgramaInstalado();
+        vuelto.append(PaqueteNuevo().at(3));
+        EsperarPrograma(vuelto);
+    }
+}
