@@ -83,6 +83,16 @@ protected:
         return -1;
     }
 
+    // The window on an entry stored beforehand: opened on a new entry, F5 takes the last one.
+    std::unique_ptr<Movimientos> AbrirEnUnaGuardada(qint64& contador) {
+        ConConcepto();
+        contador = GrabarMovimiento(DbDatos, Entrada(), actividad, std::nullopt, Datos340()).contador;
+        auto v = Abrir();
+        HastaNuevaEntrada(*v);
+        Tecla(Qt::Key_F5);
+        return v;
+    }
+
     // From the code to a new entry of the activity: Enter on the code, the activity chosen in
     // its grid with Enter, Enter on the empty day.
     void HastaNuevaEntrada(Movimientos& v) {
@@ -408,11 +418,8 @@ TEST_F(VentanaMovimientos, UnaValidacionFallidaNoBorraLaMarca) {
 
 // A stored entry emptied of its amounts is validated, not silently left as it was.
 TEST_F(VentanaMovimientos, UnaEntradaGuardadaVaciadaPasaPorLaValidacion) {
-    ConConcepto();
-    const qint64 c = GrabarMovimiento(DbDatos, Entrada(), actividad, std::nullopt, Datos340()).contador;
-    auto v = Abrir();
-    HastaNuevaEntrada(*v);
-    Tecla(Qt::Key_F5);
+    qint64 c = 0;
+    auto v = AbrirEnUnaGuardada(c);
     ASSERT_EQ(v->contadorActual(), c);
     for (int i : {20, 29, 30}) {
         v->Cmp(i)->setText(QStringLiteral("0"));
@@ -456,12 +463,9 @@ TEST_F(VentanaMovimientos, GrabarParaListadosYLuegoGrabarNoDuplica) {
 TEST_F(VentanaMovimientos, OtraCopiaCambiaLaEntradaYGrabarPregunta) {
     const QString pregunta =
         QStringLiteral("Otro usuario ha modificado este registro. ¿Desea sustituir sus cambios?");
-    ConConcepto();
-    const qint64 c = GrabarMovimiento(DbDatos, Entrada(), actividad, std::nullopt, Datos340()).contador;
     Movimientos::AbrirListados() = [](Movimientos&) {};
-    auto v = Abrir();
-    HastaNuevaEntrada(*v);
-    Tecla(Qt::Key_F5);
+    qint64 c = 0;
+    auto v = AbrirEnUnaGuardada(c);
     ASSERT_EQ(v->contadorActual(), c);
     v->Cmp(27)->setFocus();
     EscribirEnFoco(QStringLiteral("tecleado"));
@@ -504,11 +508,8 @@ TEST_F(VentanaMovimientos, OtraCopiaCambiaLaEntradaYGrabarPregunta) {
 // The only entry of the activity, deleted by another copy, is not added back by the save: it
 // reports the deleted record and the window keeps what was typed.
 TEST_F(VentanaMovimientos, UnaEntradaBorradaPorOtraCopiaNoSeVuelveAAnadir) {
-    ConConcepto();
-    const qint64 c = GrabarMovimiento(DbDatos, Entrada(), actividad, std::nullopt, Datos340()).contador;
-    auto v = Abrir();
-    HastaNuevaEntrada(*v);
-    Tecla(Qt::Key_F5);
+    qint64 c = 0;
+    auto v = AbrirEnUnaGuardada(c);
     ASSERT_EQ(v->contadorActual(), c);
     v->Cmp(27)->setFocus();
     EscribirEnFoco(QStringLiteral("tecleado"));

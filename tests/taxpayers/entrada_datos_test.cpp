@@ -57,6 +57,14 @@ protected:
         Espacio().setEsperaBloqueo(0);
         Servicios() = ServiciosMantenimiento();
     }
+    // A column of the taxpayer kA1 as stored.
+    static QString Columna(const char* nombre) {
+        return Valor(DbGeneral,
+                     QStringLiteral("SELECT [%1] FROM Contribuyentes WHERE Codigo = ?")
+                         .arg(QLatin1String(nombre)),
+                     {kA1})
+            .toString();
+    }
     ~EntradaDatosPrueba() override {
         ventana.reset();
         Servicios() = ServiciosMantenimiento();
@@ -221,13 +229,6 @@ TEST_F(EntradaDatosPrueba, AdministracionDeOtraProvinciaSeAvisaAlGrabar) {
     instalacion.grabarIni(QStringLiteral("UltimoCodigoRUK"), kA1);
     auto& v = Abrir();
     ASSERT_TRUE(abierta);
-    const auto columna = [](const char* nombre) {
-        return Valor(DbGeneral,
-                     QStringLiteral("SELECT [%1] FROM Contribuyentes WHERE Codigo = ?")
-                         .arg(QLatin1String(nombre)),
-                     {kA1})
-            .toString();
-    };
     const auto avisos = [&] { return guion.textos().filter(kAviso).size(); };
     const auto grabar = [&] {
         v.Cmp(1)->setFocus();
@@ -248,7 +249,7 @@ TEST_F(EntradaDatosPrueba, AdministracionDeOtraProvinciaSeAvisaAlGrabar) {
     grabar();
     EXPECT_EQ(avisos(), 1);
     EXPECT_EQ(guion.mostrados().last().titulo, QStringLiteral("Información"));
-    EXPECT_EQ(columna("CodigoPostal"), QStringLiteral("28013"));
+    EXPECT_EQ(Columna("CodigoPostal"), QStringLiteral("28013"));
     EXPECT_EQ(Tag(v.LbOp(1)), QString());
     grabar();
     v.LbMov_Click(Situar::Siguiente);
@@ -263,14 +264,14 @@ TEST_F(EntradaDatosPrueba, AdministracionDeOtraProvinciaSeAvisaAlGrabar) {
     guion.responder(Respuesta::Aceptar, QStringLiteral("=> Se ha de informar el Nif."));
     grabar();
     EXPECT_EQ(avisos(), 1);
-    EXPECT_EQ(columna("CodigoAdministracion"), QStringLiteral("08001"));
+    EXPECT_EQ(Columna("CodigoAdministracion"), QStringLiteral("08001"));
 
     // The office of the address's province says nothing.
     Teclear(v.Cmp(19), QStringLiteral("12345678Z"));
     Teclear(v.Cmp(16), QStringLiteral("28601"));
     grabar();
     EXPECT_EQ(avisos(), 1);
-    EXPECT_EQ(columna("CodigoAdministracion"), QStringLiteral("28601"));
+    EXPECT_EQ(Columna("CodigoAdministracion"), QStringLiteral("28601"));
 
     // With no postal code, the province's name tells it.
     v.Cmp(12)->setFocus();
@@ -281,7 +282,7 @@ TEST_F(EntradaDatosPrueba, AdministracionDeOtraProvinciaSeAvisaAlGrabar) {
     Teclear(v.Cmp(16), QStringLiteral("08601"));
     grabar();
     EXPECT_EQ(avisos(), 2);
-    EXPECT_EQ(columna("CodigoAdministracion"), QStringLiteral("08601"));
+    EXPECT_EQ(Columna("CodigoAdministracion"), QStringLiteral("08601"));
     EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
     EXPECT_TRUE(informador.llamadas.isEmpty()) << Llamadas();
 }
@@ -503,13 +504,6 @@ TEST_F(EntradaDatosPrueba, OtraCopiaCambiaElContribuyenteYGrabarPregunta) {
     instalacion.grabarIni(QStringLiteral("UltimoCodigoRUK"), kA1);
     auto& v = Abrir();
     ASSERT_TRUE(abierta);
-    const auto columna = [](const char* nombre) {
-        return Valor(DbGeneral,
-                     QStringLiteral("SELECT [%1] FROM Contribuyentes WHERE Codigo = ?")
-                         .arg(QLatin1String(nombre)),
-                     {kA1})
-            .toString();
-    };
     Teclear(v.Cmp(1), QStringLiteral("Tecleado"));
     v.Cmp(2)->setFocus();
     OtraCopia otra;
@@ -522,23 +516,23 @@ TEST_F(EntradaDatosPrueba, OtraCopiaCambiaElContribuyenteYGrabarPregunta) {
     EXPECT_EQ(guion.mostrados()[0].texto, kOtroUsuario);
     EXPECT_EQ(guion.mostrados()[0].titulo, QStringLiteral("Información"));
     EXPECT_EQ(guion.mostrados()[0].estilo, Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta);
-    EXPECT_EQ(columna("Apellido1"), QStringLiteral("De la otra copia"));
-    EXPECT_EQ(columna("Telefono"), QStringLiteral("911111111"));
+    EXPECT_EQ(Columna("Apellido1"), QStringLiteral("De la otra copia"));
+    EXPECT_EQ(Columna("Telefono"), QStringLiteral("911111111"));
     EXPECT_EQ(v.Cmp(1)->text(), QStringLiteral("Tecleado"));
     EXPECT_EQ(Tag(v.LbOp(1)), QStringLiteral("*"));
     EXPECT_EQ(Espacio().transactionLevel(), 0);
 
     guion.responder(Respuesta::Si, kOtroUsuario);
     v.LbOp_Click(2);
-    EXPECT_EQ(columna("Apellido1"), QStringLiteral("Tecleado"));
-    EXPECT_EQ(columna("Telefono").trimmed(), v.Cmp(4)->text().trimmed());
+    EXPECT_EQ(Columna("Apellido1"), QStringLiteral("Tecleado"));
+    EXPECT_EQ(Columna("Telefono").trimmed(), v.Cmp(4)->text().trimmed());
     EXPECT_EQ(Tag(v.LbOp(1)), QString());
 
     Teclear(v.Cmp(1), QStringLiteral("Otra vez"));
     v.Cmp(2)->setFocus();
     v.LbOp_Click(2);
     v.LbOp_Click(2);
-    EXPECT_EQ(columna("Apellido1"), QStringLiteral("Otra vez"));
+    EXPECT_EQ(Columna("Apellido1"), QStringLiteral("Otra vez"));
     EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
     EXPECT_TRUE(informador.llamadas.isEmpty()) << Llamadas();
 }
