@@ -174,6 +174,27 @@ TEST_F(CopiaJuntar, RechazosNoTocanNada) {
     }
 }
 
+// When a database cannot be put in place after another one was, the one already replaced is put
+// back from its saved copy: all or none.
+TEST_F(CopiaJuntar, FalloAlReemplazarDeshaceLoHecho) {
+    HacerCopia();
+    Nombrar(QStringLiteral("EVA"));
+    const QByteArray general = Leer(this->general());
+    AvisosCopia avisos;
+    avisos.paso = [&](const QString& paso) {
+        // Once the general database is replaced, the data file's name is taken by a folder.
+        if (paso == QStringLiteral("reemplazada") && !QFileInfo(ruk()).isDir()) {
+            QFile::remove(ruk());
+            QDir().mkpath(ruk() + QStringLiteral("/dentro"));
+        }
+    };
+    EXPECT_FALSE(OpUnir(carpeta(), datos(), avisos));
+    EXPECT_EQ(guion.textos().last(), QStringLiteral("No se ha podido grabar el fichero ") + ruk() +
+                                         QStringLiteral(".\n\nYa existe una carpeta con ese nombre.") + kNadaRestaurado);
+    EXPECT_TRUE(Leer(this->general()) == general);
+    EXPECT_EQ(Nombre(), QStringLiteral("EVA"));
+}
+
 // From a removable medium, a piece of another diskette is asked for; Cancel ends without a word
 // and without replacing anything. Without the control file, the first diskette is asked for.
 TEST_F(CopiaJuntar, DisquetesQueFaltan) {
