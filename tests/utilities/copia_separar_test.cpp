@@ -117,6 +117,17 @@ TEST_F(CopiaSeparar, BaseEnUsoODanadaSeOmite) {
         EXPECT_TRUE(local.agotado());
         EXPECT_EQ(LineasControl().mid(2), (QStringList{QStringLiteral("01GEN16.MDB"), QStringLiteral("01=GEN16.MDB.001")}));
     }
+    const QString danada = ruk() + QStringLiteral(": está dañada o no se abre con la clave de las bases de datos.");
+    {
+        // A data file that opens but whose pages are not whole: its copy does not pass the check.
+        Agrandar(1000);
+        QByteArray bytes = Leer(ruk());
+        bytes.replace(bytes.size() / 2, 200000, QByteArray(200000, '\xff'));
+        Grabar(ruk(), bytes);
+        Dialogos::Guion local;
+        EXPECT_TRUE(OpSeparar(datos(), carpeta()));
+        EXPECT_EQ(local.textos(), QStringList{kFinCopia + QStringLiteral("\n\nNo se ha copiado la base de datos ") + danada});
+    }
     // A damaged data file: its header overwritten.
     QByteArray bytes = Leer(ruk());
     bytes.replace(0, 100, QByteArray(100, 'x'));
@@ -124,8 +135,7 @@ TEST_F(CopiaSeparar, BaseEnUsoODanadaSeOmite) {
     {
         Dialogos::Guion local;
         EXPECT_TRUE(OpSeparar(datos(), carpeta()));
-        EXPECT_EQ(local.textos(), QStringList{kFinCopia + QStringLiteral("\n\nNo se ha copiado la base de datos ") +
-                                              ruk() + QStringLiteral(": está dañada o no se abre con la clave de las bases de datos.")});
+        EXPECT_EQ(local.textos(), QStringList{kFinCopia + QStringLiteral("\n\nNo se ha copiado la base de datos ") + danada});
         EXPECT_EQ(LineasControl().mid(2), (QStringList{QStringLiteral("01GEN16.MDB"), QStringLiteral("01=GEN16.MDB.001")}));
     }
     // Neither database can be copied: no copy, and the same names.
