@@ -35,12 +35,14 @@ QString FechaControl(const QDateTime& momento) {
 
 QByteArray EscribirControl(const ControlCopia& control) {
     QStringList entradas;
-    for (const BaseCopiada& b : control.bases) entradas << DosCifrasControl(b.piezas) + b.fichero;
+    for (const BaseCopiada& b : control.bases)
+        entradas << DosCifrasControl(b.piezas) + b.fichero;
     QStringList lineas{control.origen, control.fecha, entradas.join(u'|')};
     for (const PiezaCopiada& p : control.piezas)
         lineas << DosCifrasControl(p.disco) + u'=' + p.nombre;
     QByteArray bytes;
-    for (const QString& linea : lineas) bytes += CodificarCp1252(linea) + "\r\n";
+    for (const QString& linea : lineas)
+        bytes += CodificarCp1252(linea) + "\r\n";
     return bytes;
 }
 
@@ -49,7 +51,8 @@ LecturaControl LeerControl(const QByteArray& bytes, const QStringList& permitido
     for (QString& linea : lineas) {
         if (linea.endsWith(u'\r')) linea.chop(1);
     }
-    while (!lineas.isEmpty() && lineas.last().isEmpty()) lineas.removeLast();
+    while (!lineas.isEmpty() && lineas.last().isEmpty())
+        lineas.removeLast();
     if (lineas.size() < 4) return FalloControl(QStringLiteral("le faltan líneas"));
 
     ControlCopia control;
@@ -59,17 +62,20 @@ LecturaControl LeerControl(const QByteArray& bytes, const QStringList& permitido
         const std::optional<int> piezas = LeerDosCifras(QStringView(entrada).left(2));
         const QString fichero = entrada.mid(2);
         if (!piezas || fichero.isEmpty())
-            return FalloControl(QStringLiteral("la entrada «%1» de la línea 3 no es válida").arg(entrada));
+            return FalloControl(
+                QStringLiteral("la entrada «%1» de la línea 3 no es válida").arg(entrada));
         if (!permitidos.contains(fichero, Qt::CaseInsensitive))
             return FalloControl(
                 QStringLiteral("«%1» no es una base de datos de este programa").arg(fichero));
         for (const BaseCopiada& b : control.bases) {
             if (b.fichero.compare(fichero, Qt::CaseInsensitive) == 0)
-                return FalloControl(QStringLiteral("la base de datos %1 está dos veces").arg(fichero));
+                return FalloControl(
+                    QStringLiteral("la base de datos %1 está dos veces").arg(fichero));
         }
         control.bases.append({fichero, *piezas});
     }
-    if (control.bases.isEmpty()) return FalloControl(QStringLiteral("no nombra ninguna base de datos"));
+    if (control.bases.isEmpty())
+        return FalloControl(QStringLiteral("no nombra ninguna base de datos"));
 
     // The pieces, database after database, each numbered from 001.
     qsizetype linea = 3;
@@ -84,8 +90,7 @@ LecturaControl LeerControl(const QByteArray& bytes, const QStringList& permitido
             if (!disco || texto.size() < 3 || texto[2] != u'=')
                 return FalloControl(QStringLiteral("la línea «%1» no es válida").arg(texto));
             if (nombre.compare(esperada, Qt::CaseInsensitive) != 0)
-                return FalloControl(
-                    QStringLiteral("«%1» no es la pieza %2").arg(nombre, esperada));
+                return FalloControl(QStringLiteral("«%1» no es la pieza %2").arg(nombre, esperada));
             control.piezas.append({*disco, nombre});
         }
     }

@@ -33,7 +33,7 @@ void AvisoSinRestaurar(const QString& texto) {
     Dialogos::Informacion(texto + QStringLiteral("\n\nNo se ha restaurado ninguna base de datos."));
 }
 
-bool UnidadLegible(const QString& carpeta) {
+bool UnidadOrigenLegible(const QString& carpeta) {
     const QFileInfo info(carpeta);
     return info.isDir() && info.isReadable() && info.isExecutable();
 }
@@ -46,7 +46,7 @@ bool PedirDisquete(int numero, const QString& carpeta) {
                               Dialogos::Botones::AceptarCancelar + Dialogos::Icono::Informacion,
                               QStringLiteral("Información")) != Dialogos::Respuesta::Aceptar)
             return false;
-        if (UnidadLegible(carpeta)) return true;
+        if (UnidadOrigenLegible(carpeta)) return true;
         Dialogos::Informacion(
             QStringLiteral("La unidad no está preparada. Falta el disquete o está defectuoso."));
     }
@@ -62,12 +62,12 @@ struct BaseUnida {
     BloqueoFichero bloqueo; // held from the save until it is replaced
 };
 
-enum class Guardado { Hecho, EnUso, Fallido };
+enum class BaseGuardada { Hecho, EnUso, Fallido };
 
 // Saves the database at ruta as guardada, a byte copy taken under an exclusive lock that keeps
 // the family's programs out until the lock goes.
-Guardado GuardarActual(const QString& ruta, const QString& guardada, BloqueoFichero& bloqueo,
-                       QString* motivo) {
+BaseGuardada GuardarBaseActual(const QString& ruta, const QString& guardada,
+                               BloqueoFichero& bloqueo, QString* motivo) {
     // A program that stopped half-way through a change left a journal: opening the database once
     // undoes the change, so the copy is of a consistent file.
     if (QFileInfo::exists(ruta + QStringLiteral("-journal"))) {
@@ -75,16 +75,16 @@ Guardado GuardarActual(const QString& ruta, const QString& guardada, BloqueoFich
         try {
             espacio.openDatabase(ruta, true, false, ConectarConClave()).close();
         } catch (const ErrorSistema& e) {
-            if (EsErrorBloqueo(e.numero())) return Guardado::EnUso;
+            if (EsErrorBloqueo(e.numero())) return BaseGuardada::EnUso;
         }
     }
-    if (!bloqueo.tomar(ruta, true)) return Guardado::EnUso;
+    if (!bloqueo.tomar(ruta, true)) return BaseGuardada::EnUso;
     FicheroEntero copia(guardada);
     copia.copiarDe(ruta);
     const ResultadoFichero r = copia.terminar();
-    if (r.grabado()) return Guardado::Hecho;
+    if (r.grabado()) return BaseGuardada::Hecho;
     *motivo = r.motivo;
-    return Guardado::Fallido;
+    return BaseGuardada::Fallido;
 }
 
 // Puts back the databases already replaced: the saved copy, or nothing where there was none.
@@ -212,9 +212,10 @@ bool OpUnir(const QString& origen, const QString& destino, const AvisosCopia& av
     }
     const QByteArray bytes = fichero.read(kMaximoControl + 1);
     fichero.close();
-    LecturaControl lectura = bytes.size() > kMaximoControl
-                                 ? LecturaControl{std::nullopt, QStringLiteral("es demasiado grande")}
-                                 : LeerControl(bytes, BasesCopia());
+    LecturaControl lectura =
+        bytes.size() > kMaximoControl
+            ? LecturaControl{std::nullopt, QStringLiteral("es demasiado grande")}
+            : LeerControl(bytes, BasesCopia());
     if (!lectura.control) {
         AvisoSinRestaurar(QStringLiteral("El fichero de control ") + rutaControl +
                           QStringLiteral(" está dañado: ") + lectura.fallo + u'.');
@@ -270,19 +271,20 @@ bool OpUnir(const QString& origen, const QString& destino, const AvisosCopia& av
                                   u'.');
                 return false;
             }
-            QFile::setPermissions(seguridad, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            QFile::setPermissions(seguridad,
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         }
         const QString nombre = QFileInfo(b.destino).fileName() + u'.' + sello;
         b.guardada = seguridad + nombre;
         QString motivo;
-        switch (GuardarActual(b.destino, b.guardada, b.bloqueo, &motivo)) {
-        case Guardado::Hecho:
+        switch (GuardarBaseActual(b.destino, b.guardada, b.bloqueo, &motivo)) {
+        case BaseGuardada::Hecho:
             break;
-        case Guardado::EnUso:
+        case BaseGuardada::EnUso:
             AvisoSinRestaurar(QStringLiteral("La base de datos ") + b.destino +
                               QStringLiteral(" está siendo utilizada por otro usuario."));
             return false;
-        case Guardado::Fallido:
+        case BaseGuardada::Fallido:
             AvisoSinRestaurar(AvisoNoGrabado(b.guardada, motivo));
             return false;
         }
@@ -312,9 +314,11 @@ bool OpUnir(const QString& origen, const QString& destino, const AvisosCopia& av
             avisos.hecho(QStringLiteral("reemplazada"));
         }
     }
-    for (BaseUnida& b : bases) b.bloqueo.soltar();
-    Dialogos::Mensaje(QStringLiteral("El proceso de Restaurar la Copia de Seguridad ha finalizado."),
-                      Dialogos::Botones::Aceptar + Dialogos::Icono::Informacion,
-                      QStringLiteral("Unión de Ficheros"));
+    for (BaseUnida& b : bases)
+        b.bloqueo.soltar();
+    Dialogos::Mensaje(
+        QStringLiteral("El proceso de Restaurar la Copia de Seguridad ha finalizado."),
+        Dialogos::Botones::Aceptar + Dialogos::Icono::Informacion,
+        QStringLiteral("Unión de Ficheros"));
     return true;
 }

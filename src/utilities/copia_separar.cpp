@@ -24,7 +24,7 @@ namespace {
 
 enum class CopiaBase { Hecha, EnUso, Danada };
 
-bool ErrorDeUso(long numero) {
+bool ErrorDeUsoCopia(long numero) {
     return EsErrorBloqueo(numero) || numero == ErroresJet::FicheroEnUso ||
            numero == ErroresJet::AbiertaExclusiva;
 }
@@ -37,19 +37,19 @@ CopiaBase CopiarBaseConsistente(const QString& ruta, const QString& copia) {
     try {
         db = espacio.openDatabase(ruta, false, false, ConectarConClave());
     } catch (const ErrorSistema& e) {
-        return ErrorDeUso(e.numero()) ? CopiaBase::EnUso : CopiaBase::Danada;
+        return ErrorDeUsoCopia(e.numero()) ? CopiaBase::EnUso : CopiaBase::Danada;
     }
     try {
         db.copiar(copia);
         db.close();
     } catch (const ErrorSistema& e) {
-        if (ErrorDeUso(e.numero())) return CopiaBase::EnUso;
+        if (ErrorDeUsoCopia(e.numero())) return CopiaBase::EnUso;
         if (EsErrorDefectuosa(e.numero())) return CopiaBase::Danada;
         throw;
     }
     try {
         return EspacioTrabajo::checkDatabase(copia, ConectarConClave()) ? CopiaBase::Hecha
-                                                                         : CopiaBase::Danada;
+                                                                        : CopiaBase::Danada;
     } catch (const ErrorSistema&) {
         return CopiaBase::Danada;
     }
@@ -78,8 +78,8 @@ bool PrepararFichero(FicheroEntero& nuevo, const QString& ruta, const PiezaParaC
             nuevo.escribir(bytes);
         } else if (CopiarTramo(pieza->copia, pieza->desde, pieza->tamano, nuevo) ==
                    FalloTramo::Lectura) {
-            Dialogos::Informacion(QStringLiteral("No se ha podido leer el fichero ") + pieza->copia +
-                                  u'.');
+            Dialogos::Informacion(QStringLiteral("No se ha podido leer el fichero ") +
+                                  pieza->copia + u'.');
             return false;
         }
     }
@@ -88,7 +88,7 @@ bool PrepararFichero(FicheroEntero& nuevo, const QString& ruta, const PiezaParaC
     return false;
 }
 
-bool Terminar(FicheroEntero& nuevo, const QString& ruta) {
+bool TerminarFicheroCopia(FicheroEntero& nuevo, const QString& ruta) {
     const ResultadoFichero r = nuevo.terminar();
     if (r.grabado()) return true;
     Dialogos::Informacion(AvisoNoGrabado(ruta, r.motivo));
@@ -111,7 +111,7 @@ bool CopiarEnCarpeta(const QString& carpeta, const QList<PiezaParaCopiar>& pieza
     nuevos.push_back(std::make_unique<FicheroEntero>(rutas.last()));
     if (!PrepararFichero(*nuevos.back(), rutas.last(), nullptr, bytesControl)) return false;
     for (size_t i = 0; i < nuevos.size(); ++i) {
-        if (!Terminar(*nuevos[i], rutas[static_cast<qsizetype>(i)])) return false;
+        if (!TerminarFicheroCopia(*nuevos[i], rutas[static_cast<qsizetype>(i)])) return false;
         if (i + 1 < nuevos.size()) avisos.hecho(QStringLiteral("pieza"));
     }
     return true;
@@ -138,19 +138,20 @@ bool CopiarPorDisquetes(const QString& carpeta, const QList<PiezaParaCopiar>& pi
             if (!DisquetePreparado(carpeta)) continue;
             const double libre = MediosActuales().espacioLibre(carpeta);
             if (libre >= 0 && libre < static_cast<double>(necesario)) {
-                Dialogos::Informacion(
-                    QStringLiteral("Falta espacio en el disquete para hacer la Copia de Seguridad."));
+                Dialogos::Informacion(QStringLiteral(
+                    "Falta espacio en el disquete para hacer la Copia de Seguridad."));
                 continue;
             }
             avisos.mostrar(QStringLiteral("Copiando ") + pieza.nombre);
             const QString ruta = carpeta + pieza.nombre;
             FicheroEntero nuevo(ruta);
-            if (!PrepararFichero(nuevo, ruta, &pieza, {}) || !Terminar(nuevo, ruta)) continue;
+            if (!PrepararFichero(nuevo, ruta, &pieza, {}) || !TerminarFicheroCopia(nuevo, ruta))
+                continue;
             if (n == 1) {
                 const QString rutaControl = carpeta + control;
                 FicheroEntero nuevoControl(rutaControl);
                 if (!PrepararFichero(nuevoControl, rutaControl, nullptr, bytesControl) ||
-                    !Terminar(nuevoControl, rutaControl))
+                    !TerminarFicheroCopia(nuevoControl, rutaControl))
                     continue;
             }
             break;
@@ -234,7 +235,8 @@ bool OpSeparar(const QString& origen, const QString& destino, const AvisosCopia&
     }
     if (piezas.isEmpty()) {
         if (!omitidas.isEmpty())
-            Dialogos::Informacion(QStringLiteral("No se ha hecho la copia de seguridad.") + omitidas);
+            Dialogos::Informacion(QStringLiteral("No se ha hecho la copia de seguridad.") +
+                                  omitidas);
         return false;
     }
 
@@ -256,7 +258,8 @@ bool OpSeparar(const QString& origen, const QString& destino, const AvisosCopia&
     if (porDisquetes) {
         for (qsizetype i = 0; i < control.piezas.size(); ++i)
             control.piezas[i].disco = static_cast<int>(i + 1);
-        hecha = CopiarPorDisquetes(carpeta, piezas, nombreControl, EscribirControl(control), avisos);
+        hecha =
+            CopiarPorDisquetes(carpeta, piezas, nombreControl, EscribirControl(control), avisos);
     } else {
         const PunteroEspera espera;
         hecha = CopiarEnCarpeta(carpeta, piezas, nombreControl, EscribirControl(control), avisos);

@@ -13,8 +13,8 @@ FicheroJuntar::FicheroJuntar(QWidget* padre)
     : VentanaCopia(QStringLiteral("FicheroJuntar"), QStringLiteral("Restaurar Copia de Seguridad"),
                    QStringLiteral("restaurar las copias"), true, padre) {
     LbDes()->setText(PathDatos);
-    chCopia_ = new QCheckBox(QStringLiteral("Guardar una copia de las bases de datos existentes."),
-                             this);
+    chCopia_ =
+        new QCheckBox(QStringLiteral("Guardar una copia de las bases de datos existentes."), this);
     chCopia_->setObjectName(QStringLiteral("ChCopia"));
     // The databases there now are always kept before the copy replaces them.
     chCopia_->setChecked(true);

@@ -13,7 +13,7 @@
 namespace {
 
 // The nearest directory of the path that exists: the file system that would hold it.
-QString CarpetaExistente(const QString& ruta) {
+QString CarpetaExistenteMedio(const QString& ruta) {
     QString carpeta = QFileInfo(ruta).absoluteFilePath();
     while (!QFileInfo(carpeta).isDir() && carpeta != QDir::rootPath())
         carpeta = QFileInfo(carpeta).absolutePath();
@@ -24,11 +24,11 @@ MediosCopia MediosDelSistema() {
     MediosCopia m;
     m.tipo = [](const QString& ruta) { return Unidades::TipoUnidad(ruta); };
     m.soloLectura = [](const QString& ruta) {
-        const QStorageInfo almacen(CarpetaExistente(ruta));
+        const QStorageInfo almacen(CarpetaExistenteMedio(ruta));
         return almacen.isValid() && almacen.isReadOnly();
     };
     m.espacioLibre = [](const QString& ruta) {
-        const QStorageInfo almacen(CarpetaExistente(ruta));
+        const QStorageInfo almacen(CarpetaExistenteMedio(ruta));
         if (!almacen.isValid() || !almacen.isReady()) return -1.0;
         return static_cast<double>(almacen.bytesAvailable());
     };

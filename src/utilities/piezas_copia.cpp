@@ -64,7 +64,8 @@ std::optional<QByteArray> Juntar(const QList<QByteArray>& piezas, int kilobytes)
     if (!Coherentes(tamanos, kilobytes)) return std::nullopt;
     QByteArray bytes;
     bytes.reserve(total);
-    for (const QByteArray& p : piezas) bytes.append(p);
+    for (const QByteArray& p : piezas)
+        bytes.append(p);
     return bytes;
 }
 

@@ -4,7 +4,7 @@
 
 namespace {
 
-const QStringList kPermitidas{QStringLiteral("GEN16.MDB"), QStringLiteral("RUK16.MDB")};
+const QStringList kBasesPermitidas{QStringLiteral("GEN16.MDB"), QStringLiteral("RUK16.MDB")};
 
 ControlCopia ControlDePrueba() {
     ControlCopia c;
@@ -31,7 +31,7 @@ TEST(ControlCopia, EscribeLasLineas) {
                                 "03=RUK16.MDB.002\r\n"
                                 "04=RUK16.MDB.003\r\n";
     EXPECT_EQ(EscribirControl(ControlDePrueba()), esperado);
-    const LecturaControl leido = LeerControl(esperado, kPermitidas);
+    const LecturaControl leido = LeerControl(esperado, kBasesPermitidas);
     ASSERT_TRUE(leido.control.has_value()) << leido.fallo.toStdString();
     EXPECT_EQ(*leido.control, ControlDePrueba());
 }
@@ -39,8 +39,8 @@ TEST(ControlCopia, EscribeLasLineas) {
 // What may be read: names in any case, lines ended by LF alone, empty lines at the end and an
 // empty entry in line 3.
 TEST(ControlCopia, LecturasAdmitidas) {
-    const LecturaControl leido = LeerControl("/datos/\nfecha\n|01Gen16.mdb|\n01=gen16.MDB.001\n\n\n",
-                                             kPermitidas);
+    const LecturaControl leido =
+        LeerControl("/datos/\nfecha\n|01Gen16.mdb|\n01=gen16.MDB.001\n\n\n", kBasesPermitidas);
     ASSERT_TRUE(leido.control.has_value()) << leido.fallo.toStdString();
     EXPECT_EQ(leido.control->bases, (QList<BaseCopiada>{{QStringLiteral("Gen16.mdb"), 1}}));
     EXPECT_EQ(leido.control->piezas, (QList<PiezaCopiada>{{1, QStringLiteral("gen16.MDB.001")}}));
@@ -80,13 +80,15 @@ TEST(ControlCopia, RechazaLoQueNoEsUnaCopia) {
          "la entrada «1GEN16.MDB» de la línea 3 no es válida"},
         {cabecera + "00GEN16.MDB\r\n01=GEN16.MDB.001\r\n",
          "la entrada «00GEN16.MDB» de la línea 3 no es válida"},
-        {cabecera + "01GEN16.MDB\r\n1=GEN16.MDB.001\r\n", "la línea «1=GEN16.MDB.001» no es válida"},
-        {cabecera + "01GEN16.MDB\r\n01-GEN16.MDB.001\r\n", "la línea «01-GEN16.MDB.001» no es válida"},
+        {cabecera + "01GEN16.MDB\r\n1=GEN16.MDB.001\r\n",
+         "la línea «1=GEN16.MDB.001» no es válida"},
+        {cabecera + "01GEN16.MDB\r\n01-GEN16.MDB.001\r\n",
+         "la línea «01-GEN16.MDB.001» no es válida"},
         {cabecera + "|\r\n01=GEN16.MDB.001\r\n", "no nombra ninguna base de datos"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.bytes.toStdString());
-        const LecturaControl leido = LeerControl(c.bytes, kPermitidas);
+        const LecturaControl leido = LeerControl(c.bytes, kBasesPermitidas);
         EXPECT_FALSE(leido.control.has_value());
         EXPECT_EQ(leido.fallo, QString::fromUtf8(c.fallo));
     }

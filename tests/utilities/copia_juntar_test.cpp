@@ -11,7 +11,7 @@ namespace {
 using Dialogos::Respuesta;
 
 const QString kNadaRestaurado = QStringLiteral("\n\nNo se ha restaurado ninguna base de datos.");
-const QString kSello = QStringLiteral("20161109113000");
+const QString kSelloRestauracion = QStringLiteral("20161109113000");
 
 class CopiaJuntar : public CopiaPrueba {
 protected:
@@ -29,14 +29,17 @@ protected:
     // Every file of the data directory, and of its Seguridad folder, with its bytes.
     QMap<QString, QByteArray> Estado() const {
         QMap<QString, QByteArray> estado;
-        for (const QString& f : Ficheros(datos())) estado.insert(f, Leer(datos() + f));
-        for (const QString& f : Ficheros(seguridad())) estado.insert(QStringLiteral("Seguridad/") + f, Leer(seguridad(f)));
+        for (const QString& f : Ficheros(datos()))
+            estado.insert(f, Leer(datos() + f));
+        for (const QString& f : Ficheros(seguridad()))
+            estado.insert(QStringLiteral("Seguridad/") + f, Leer(seguridad(f)));
         return estado;
     }
     void EditarControl(int linea, const QString& texto) const {
         QStringList lineas = LineasControl();
         lineas[linea] = texto;
-        Grabar(control(), (lineas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1());
+        Grabar(control(),
+               (lineas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1());
     }
 };
 
@@ -56,27 +59,35 @@ TEST_F(CopiaJuntar, RestauraLaCopiaYGuardaLasAnteriores) {
         db.close();
     }
     EXPECT_TRUE(OpUnir(carpeta(), datos()));
-    EXPECT_EQ(guion.textos(),
-              (QStringList{QStringLiteral("Las bases de datos que existían en destino antes de\nrestaurar la copia "
-                                          "se han guardado en:\n\n") +
-                               seguridad() + QStringLiteral("\n\ncon los siguientes nombres:\n\nGEN16.MDB.") + kSello +
-                               QStringLiteral("\nRUK16.MDB.") + kSello,
-                           QStringLiteral("El proceso de Restaurar la Copia de Seguridad ha finalizado.")}));
+    EXPECT_EQ(
+        guion.textos(),
+        (QStringList{
+            QStringLiteral(
+                "Las bases de datos que existían en destino antes de\nrestaurar la copia "
+                "se han guardado en:\n\n") +
+                seguridad() + QStringLiteral("\n\ncon los siguientes nombres:\n\nGEN16.MDB.") +
+                kSelloRestauracion + QStringLiteral("\nRUK16.MDB.") + kSelloRestauracion,
+            QStringLiteral("El proceso de Restaurar la Copia de Seguridad ha finalizado.")}));
     EXPECT_EQ(guion.mostrados().at(0).titulo, QStringLiteral("Copia de Seguridad"));
     EXPECT_EQ(guion.mostrados().at(1).titulo, QStringLiteral("Unión de Ficheros"));
     EXPECT_TRUE(guion.agotado());
 
     EXPECT_EQ(Nombre(), QStringLiteral("ANA"));
     EXPECT_EQ(FilasRellenoEn(ruk()), filas);
-    EXPECT_EQ(NombreEn(seguridad(QStringLiteral("GEN16.MDB.") + kSello)), QStringLiteral("EVA"));
-    EXPECT_EQ(FilasRellenoEn(seguridad(QStringLiteral("RUK16.MDB.") + kSello)), 4);
-    for (const QString& f : {general(), ruk(), seguridad(QStringLiteral("GEN16.MDB.") + kSello)}) {
+    EXPECT_EQ(NombreEn(seguridad(QStringLiteral("GEN16.MDB.") + kSelloRestauracion)),
+              QStringLiteral("EVA"));
+    EXPECT_EQ(FilasRellenoEn(seguridad(QStringLiteral("RUK16.MDB.") + kSelloRestauracion)), 4);
+    for (const QString& f :
+         {general(), ruk(), seguridad(QStringLiteral("GEN16.MDB.") + kSelloRestauracion)}) {
         SCOPED_TRACE(f.toStdString());
-        EXPECT_EQ(QFileInfo(f).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup), 0);
+        EXPECT_EQ(QFileInfo(f).permissions() &
+                      (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup),
+                  0);
     }
     EXPECT_EQ(QFileInfo(seguridad()).permissions() & (QFile::ReadGroup | QFile::ReadOther), 0);
     // Nothing but the databases is left in the data directory.
-    EXPECT_EQ(Ficheros(datos()), (QStringList{QStringLiteral("GEN16.MDB"), QStringLiteral("RUK16.MDB")}));
+    EXPECT_EQ(Ficheros(datos()),
+              (QStringList{QStringLiteral("GEN16.MDB"), QStringLiteral("RUK16.MDB")}));
 }
 
 // A restore that cannot bring every database back brings none: each refusal names what is wrong,
@@ -93,61 +104,98 @@ TEST_F(CopiaJuntar, RechazosNoTocanNada) {
     const Caso casos[] = {
         {"fichero de control dañado",
          [&](Dialogos::Guion&) { Grabar(control(), "\x01\x02 basura"); },
-         [&]() -> QString { return QStringLiteral("El fichero de control ") + control() + QStringLiteral(" está dañado: le faltan líneas.") + kNadaRestaurado; }},
+         [&]() -> QString {
+             return QStringLiteral("El fichero de control ") + control() +
+                    QStringLiteral(" está dañado: le faltan líneas.") + kNadaRestaurado;
+         }},
         {"un nombre con ruta",
          [&](Dialogos::Guion&) { EditarControl(2, QStringLiteral("01../GEN16.MDB")); },
-         [&]() -> QString { return QStringLiteral("El fichero de control ") + control() +
-                      QStringLiteral(" está dañado: «../GEN16.MDB» no es una base de datos de este programa.") + kNadaRestaurado; }},
+         [&]() -> QString {
+             return QStringLiteral("El fichero de control ") + control() +
+                    QStringLiteral(
+                        " está dañado: «../GEN16.MDB» no es una base de datos de este programa.") +
+                    kNadaRestaurado;
+         }},
         {"una pieza con ruta",
          [&](Dialogos::Guion&) { EditarControl(3, QStringLiteral("01=../../GEN16.MDB.001")); },
-         [&]() -> QString { return QStringLiteral("El fichero de control ") + control() +
-                      QStringLiteral(" está dañado: «../../GEN16.MDB.001» no es la pieza GEN16.MDB.001.") + kNadaRestaurado; }},
-        {"falta una pieza",
-         [&](Dialogos::Guion&) { QFile::remove(pieza2); },
-         [&]() -> QString { return QStringLiteral("No existe el fichero ") + pieza2 + kNadaRestaurado; }},
-        {"una pieza corta",
-         [&](Dialogos::Guion&) { Grabar(pieza2, Leer(pieza2).chopped(1)); },
-         [&]() -> QString { return QStringLiteral("El fichero ") + pieza2 + QStringLiteral(" de la copia de seguridad está incompleto.") + kNadaRestaurado; }},
+         [&]() -> QString {
+             return QStringLiteral("El fichero de control ") + control() +
+                    QStringLiteral(
+                        " está dañado: «../../GEN16.MDB.001» no es la pieza GEN16.MDB.001.") +
+                    kNadaRestaurado;
+         }},
+        {"falta una pieza", [&](Dialogos::Guion&) { QFile::remove(pieza2); },
+         [&]() -> QString {
+             return QStringLiteral("No existe el fichero ") + pieza2 + kNadaRestaurado;
+         }},
+        {"una pieza corta", [&](Dialogos::Guion&) { Grabar(pieza2, Leer(pieza2).chopped(1)); },
+         [&]() -> QString {
+             return QStringLiteral("El fichero ") + pieza2 +
+                    QStringLiteral(" de la copia de seguridad está incompleto.") + kNadaRestaurado;
+         }},
         {"la última pieza más larga que una pieza entera",
          [&](Dialogos::Guion&) {
-             const QString ultima = carpeta() + PiezasCopia::NombrePieza(QStringLiteral("RUK16.MDB"),
-                                                                         LineasControl().size() - 4);
-             Grabar(ultima, Leer(ultima) + QByteArray(PiezasCopia::TamanoCompleto() + PiezasCopia::kBloque, '\0'));
+             const QString ultima =
+                 carpeta() +
+                 PiezasCopia::NombrePieza(QStringLiteral("RUK16.MDB"), LineasControl().size() - 4);
+             Grabar(ultima,
+                    Leer(ultima) +
+                        QByteArray(PiezasCopia::TamanoCompleto() + PiezasCopia::kBloque, '\0'));
          },
-         [&]() -> QString { return QStringLiteral("El fichero ") + carpeta() +
-                      PiezasCopia::NombrePieza(QStringLiteral("RUK16.MDB"), LineasControl().size() - 4) +
-                      QStringLiteral(" de la copia de seguridad está incompleto.") + kNadaRestaurado; }},
+         [&]() -> QString {
+             return QStringLiteral("El fichero ") + carpeta() +
+                    PiezasCopia::NombrePieza(QStringLiteral("RUK16.MDB"),
+                                             LineasControl().size() - 4) +
+                    QStringLiteral(" de la copia de seguridad está incompleto.") + kNadaRestaurado;
+         }},
         {"una pieza dañada",
          [&](Dialogos::Guion&) {
              QByteArray bytes = Leer(pieza2);
              bytes.replace(0, 300000, QByteArray(300000, '\xff'));
              Grabar(pieza2, bytes);
          },
-         [&]() -> QString { return QStringLiteral("La copia de la base de datos RUK16.MDB de ") + carpeta() + QStringLiteral(" está dañada.") + kNadaRestaurado; }},
+         [&]() -> QString {
+             return QStringLiteral("La copia de la base de datos RUK16.MDB de ") + carpeta() +
+                    QStringLiteral(" está dañada.") + kNadaRestaurado;
+         }},
         {"otra clave",
-         [&](Dialogos::Guion&) { instalacion.grabarIni(QStringLiteral("ClaveBD"), QStringLiteral("otra")); },
-         [&]() -> QString { return QStringLiteral("La copia de la base de datos GEN16.MDB de ") + carpeta() +
-                      QStringLiteral(" no se abre con la clave de las bases de datos de esta instalación.") + kNadaRestaurado; }},
+         [&](Dialogos::Guion&) {
+             instalacion.grabarIni(QStringLiteral("ClaveBD"), QStringLiteral("otra"));
+         },
+         [&]() -> QString {
+             return QStringLiteral("La copia de la base de datos GEN16.MDB de ") + carpeta() +
+                    QStringLiteral(
+                        " no se abre con la clave de las bases de datos de esta instalación.") +
+                    kNadaRestaurado;
+         }},
         {"una base en uso",
          [&](Dialogos::Guion& g) {
              ASSERT_TRUE(otro.tomar(ruk(), false));
              g.responder(Respuesta::Cancelar, QStringLiteral("utilizado por otro usuario"));
          },
-         [&]() -> QString { return QStringLiteral("La base de datos ") + ruk() + QStringLiteral(" está siendo utilizada por otro usuario.") + kNadaRestaurado; }},
+         [&]() -> QString {
+             return QStringLiteral("La base de datos ") + ruk() +
+                    QStringLiteral(" está siendo utilizada por otro usuario.") + kNadaRestaurado;
+         }},
         {"de otra carpeta de datos, no continuar",
          [&](Dialogos::Guion& g) {
              EditarControl(0, QStringLiteral("/otros/datos/"));
-             g.responder(Respuesta::No, QStringLiteral("La copia de los datos era de  /otros/datos/\n\ny se "
-                                                       "intenta restaurar en  ") + datos());
+             g.responder(Respuesta::No,
+                         QStringLiteral("La copia de los datos era de  /otros/datos/\n\ny se "
+                                        "intenta restaurar en  ") +
+                             datos());
          },
          nullptr},
-        {"sin copia en el origen",
-         [&](Dialogos::Guion&) { QFile::remove(control()); },
-         []() -> QString { return QStringLiteral("En la partición origen no se encuentra la copia de seguridad."); }},
-        {"origen de red",
-         [&](Dialogos::Guion&) { tipoUnidad = Unidades::Red; },
-         []() -> QString { return QStringLiteral("La partición origen ha de ser una unidad propia de este equipo.\nNo se "
-                                    "permiten unidades compartidas, ni de red, ni unidades\nde CD ó DVD."); }},
+        {"sin copia en el origen", [&](Dialogos::Guion&) { QFile::remove(control()); },
+         []() -> QString {
+             return QStringLiteral("En la partición origen no se encuentra la copia de seguridad.");
+         }},
+        {"origen de red", [&](Dialogos::Guion&) { tipoUnidad = Unidades::Red; },
+         []() -> QString {
+             return QStringLiteral(
+                 "La partición origen ha de ser una unidad propia de este equipo.\nNo se "
+                 "permiten unidades compartidas, ni de red, ni unidades\nde CD ó DVD.");
+         }},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -189,8 +237,9 @@ TEST_F(CopiaJuntar, FalloAlReemplazarDeshaceLoHecho) {
         }
     };
     EXPECT_FALSE(OpUnir(carpeta(), datos(), avisos));
-    EXPECT_EQ(guion.textos().last(), QStringLiteral("No se ha podido grabar el fichero ") + ruk() +
-                                         QStringLiteral(".\n\nYa existe una carpeta con ese nombre.") + kNadaRestaurado);
+    EXPECT_EQ(guion.textos().last(),
+              QStringLiteral("No se ha podido grabar el fichero ") + ruk() +
+                  QStringLiteral(".\n\nYa existe una carpeta con ese nombre.") + kNadaRestaurado);
     EXPECT_TRUE(Leer(this->general()) == general);
     EXPECT_EQ(Nombre(), QStringLiteral("EVA"));
 }
@@ -208,13 +257,16 @@ TEST_F(CopiaJuntar, DisquetesQueFaltan) {
     const QMap<QString, QByteArray> antes = Estado();
     {
         Dialogos::Guion local;
-        local.responder(Respuesta::Aceptar, QStringLiteral("Inserte el disquete 2 en la unidad ") + carpeta());
-        local.responder(Respuesta::Cancelar, QStringLiteral("Inserte el disquete 2 en la unidad ") + carpeta());
+        local.responder(Respuesta::Aceptar,
+                        QStringLiteral("Inserte el disquete 2 en la unidad ") + carpeta());
+        local.responder(Respuesta::Cancelar,
+                        QStringLiteral("Inserte el disquete 2 en la unidad ") + carpeta());
         EXPECT_FALSE(OpUnir(carpeta(), datos()));
-        EXPECT_EQ(local.textos(), (QStringList{QStringLiteral("Inserte el disquete 2 en la unidad ") + carpeta(),
-                                               QStringLiteral("No existe el fichero ") + carpeta() +
-                                                   QStringLiteral("RUK16.MDB.001 en el disquete 2"),
-                                               QStringLiteral("Inserte el disquete 2 en la unidad ") + carpeta()}));
+        EXPECT_EQ(local.textos(),
+                  (QStringList{QStringLiteral("Inserte el disquete 2 en la unidad ") + carpeta(),
+                               QStringLiteral("No existe el fichero ") + carpeta() +
+                                   QStringLiteral("RUK16.MDB.001 en el disquete 2"),
+                               QStringLiteral("Inserte el disquete 2 en la unidad ") + carpeta()}));
         EXPECT_TRUE(local.agotado());
     }
     EXPECT_TRUE(Estado() == antes);
@@ -224,10 +276,11 @@ TEST_F(CopiaJuntar, DisquetesQueFaltan) {
     local.responder(Respuesta::Aceptar, QStringLiteral("Inserte el disquete 1"));
     local.responder(Respuesta::Cancelar, QStringLiteral("Inserte el disquete 1"));
     EXPECT_FALSE(OpUnir(carpeta(), datos()));
-    EXPECT_EQ(local.textos(), (QStringList{QStringLiteral("Inserte el disquete 1 en la unidad ") + carpeta(),
-                                           QStringLiteral("En este disquete no se encuentra el fichero de control "
-                                                          "\npara restaurar las copias de seguridad."),
-                                           QStringLiteral("Inserte el disquete 1 en la unidad ") + carpeta()}));
+    EXPECT_EQ(local.textos(),
+              (QStringList{QStringLiteral("Inserte el disquete 1 en la unidad ") + carpeta(),
+                           QStringLiteral("En este disquete no se encuentra el fichero de control "
+                                          "\npara restaurar las copias de seguridad."),
+                           QStringLiteral("Inserte el disquete 1 en la unidad ") + carpeta()}));
     EXPECT_TRUE(Estado() == antes);
     Grabar(carpeta() + QStringLiteral("RUK16.MDB.001"), pieza);
 }
@@ -245,13 +298,16 @@ TEST_F(CopiaJuntar, DiscoLlenoNoReemplazaNada) {
     disco.llenar();
     const QByteArray antes = Leer(disco.ruta(QStringLiteral("GEN16.MDB")));
     EXPECT_FALSE(OpUnir(carpeta(), disco.ruta()));
-    EXPECT_EQ(local.textos().last(), QStringLiteral("No se ha podido grabar el fichero ") + disco.ruta(QStringLiteral("GEN16.MDB")) +
-                                         QStringLiteral(".\n\nNo hay espacio suficiente en el disco.") + kNadaRestaurado);
+    EXPECT_EQ(local.textos().last(),
+              QStringLiteral("No se ha podido grabar el fichero ") +
+                  disco.ruta(QStringLiteral("GEN16.MDB")) +
+                  QStringLiteral(".\n\nNo hay espacio suficiente en el disco.") + kNadaRestaurado);
     QStringList ficheros = Ficheros(disco.ruta());
     ficheros.removeAll(QStringLiteral(".relleno"));
     EXPECT_EQ(ficheros, (QStringList{QStringLiteral("GEN16.MDB"), QStringLiteral("RUK16.MDB")}));
     EXPECT_TRUE(Leer(disco.ruta(QStringLiteral("GEN16.MDB"))) == antes);
     disco.vaciar();
     EXPECT_TRUE(OpUnir(carpeta(), disco.ruta()));
-    EXPECT_EQ(local.textos().last(), QStringLiteral("El proceso de Restaurar la Copia de Seguridad ha finalizado."));
+    EXPECT_EQ(local.textos().last(),
+              QStringLiteral("El proceso de Restaurar la Copia de Seguridad ha finalizado."));
 }

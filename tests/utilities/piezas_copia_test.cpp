@@ -5,7 +5,7 @@
 namespace {
 
 // Bytes that differ from block to block, so that a piece out of place or a stretch lost shows.
-QByteArray BytesDePrueba(qint64 longitud) {
+QByteArray BytesDePiezas(qint64 longitud) {
     QByteArray bytes(longitud, Qt::Uninitialized);
     quint32 x = 2463534242u;
     for (qint64 i = 0; i < longitud; ++i) {
@@ -29,9 +29,9 @@ TEST(PiezasCopia, TamanosDeLasPiezas) {
     const Caso casos[] = {
         {0, {0}},
         {1, {1}},
-        {1376214, {1376214}},          // a full piece's length is still one plain copy
-        {1433599, {1433599}},          // one byte under 1400 × 1024
-        {1433600, {1376214, 57386}},   // 43 blocks and 24,619 bytes
+        {1376214, {1376214}},        // a full piece's length is still one plain copy
+        {1433599, {1433599}},        // one byte under 1400 × 1024
+        {1433600, {1376214, 57386}}, // 43 blocks and 24,619 bytes
         {3000000, {1376214, 1376214, 247572}},
         {2752428, {1376214, 1376214}}, // exactly 84 blocks: no partial block
         {2752429, {1376214, 1376215}}, // a partial block joins the last full piece
@@ -55,10 +55,11 @@ TEST(PiezasCopia, CortarYJuntarDevuelvenLosBytes) {
     for (const qint64 longitud : {qint64(0), qint64(100), qint64(1433599), qint64(1433600),
                                   qint64(3000000), qint64(2752428), qint64(4200000)}) {
         SCOPED_TRACE(longitud);
-        const QByteArray bytes = BytesDePrueba(longitud);
+        const QByteArray bytes = BytesDePiezas(longitud);
         const QList<QByteArray> piezas = PiezasCopia::Cortar(bytes);
         QList<qint64> tamanos;
-        for (const QByteArray& p : piezas) tamanos << p.size();
+        for (const QByteArray& p : piezas)
+            tamanos << p.size();
         EXPECT_EQ(tamanos, PiezasCopia::Tamanos(longitud));
         const std::optional<QByteArray> juntas = PiezasCopia::Juntar(piezas);
         ASSERT_TRUE(juntas.has_value());
@@ -68,7 +69,7 @@ TEST(PiezasCopia, CortarYJuntarDevuelvenLosBytes) {
 
 // Pieces that a cut cannot give are not joined: a short or long piece, one missing, one extra.
 TEST(PiezasCopia, PiezasIncoherentesNoSeJuntan) {
-    const QList<QByteArray> piezas = PiezasCopia::Cortar(BytesDePrueba(3000000));
+    const QList<QByteArray> piezas = PiezasCopia::Cortar(BytesDePiezas(3000000));
     ASSERT_EQ(piezas.size(), 3);
     struct Caso {
         const char* nombre;
@@ -99,6 +100,8 @@ TEST(PiezasCopia, PiezasIncoherentesNoSeJuntan) {
 }
 
 TEST(PiezasCopia, NombreDeLaPieza) {
-    EXPECT_EQ(PiezasCopia::NombrePieza(QStringLiteral("GEN16.MDB"), 1), QStringLiteral("GEN16.MDB.001"));
-    EXPECT_EQ(PiezasCopia::NombrePieza(QStringLiteral("Ruk16.Mdb"), 12), QStringLiteral("Ruk16.Mdb.012"));
+    EXPECT_EQ(PiezasCopia::NombrePieza(QStringLiteral("GEN16.MDB"), 1),
+              QStringLiteral("GEN16.MDB.001"));
+    EXPECT_EQ(PiezasCopia::NombrePieza(QStringLiteral("Ruk16.Mdb"), 12),
+              QStringLiteral("Ruk16.Mdb.012"));
 }

@@ -42,10 +42,12 @@ TEST_F(RestauracionInterrumpida, Hijo) {
         if (++pasos == parada) {
             std::printf("parado %d %s\n", pasos, qPrintable(paso));
             std::fflush(stdout);
-            for (;;) QThread::sleep(1);
+            for (;;)
+                QThread::sleep(1);
         }
     };
-    const bool hecha = OpUnir(QString::fromLocal8Bit(qgetenv(kOrigenHijoRestauracion)), PathDatos, avisos);
+    const bool hecha =
+        OpUnir(QString::fromLocal8Bit(qgetenv(kOrigenHijoRestauracion)), PathDatos, avisos);
     std::printf("terminado %d %d\n", pasos, hecha);
     std::fflush(stdout);
 }
@@ -99,8 +101,8 @@ TEST_F(RestauracionInterrumpida, MatarEnCadaPasoDejaCadaBaseEnteraAntiguaONueva)
             EXPECT_TRUE(Integra(b.key()));
             if (nueva) {
                 ++reemplazadas;
-                EXPECT_TRUE(Leer(datos() + QStringLiteral("Seguridad/") + QFileInfo(b.key()).fileName() +
-                                 u'.' + sello) == b.value());
+                EXPECT_TRUE(Leer(datos() + QStringLiteral("Seguridad/") +
+                                 QFileInfo(b.key()).fileName() + u'.' + sello) == b.value());
                 Grabar(b.key(), b.value());
             }
         }

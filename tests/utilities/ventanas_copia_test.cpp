@@ -24,8 +24,9 @@ protected:
         return mensajes;
     }
     static QString Aviso(const char* encargado) {
-        return QStringLiteral("¡¡ Aviso  IMPORTANTE !!\nPara ejecutar este proceso se aconseja que nadie esté "
-                              "trabajando con las aplicaciones de VUB (sólo el usuario encargado de ") +
+        return QStringLiteral(
+                   "¡¡ Aviso  IMPORTANTE !!\nPara ejecutar este proceso se aconseja que nadie esté "
+                   "trabajando con las aplicaciones de VUB (sólo el usuario encargado de ") +
                QString::fromUtf8(encargado) + QStringLiteral(").");
     }
 };
@@ -78,7 +79,8 @@ TEST_F(VentanasCopia, CopiaCambioYRestauracion) {
             EXPECT_EQ(v.LbDes()->text(), datos());
             EXPECT_EQ(v.LbAviso()->text(), Aviso("restaurar las copias"));
             EXPECT_EQ(v.Im()->toolTip(), QStringLiteral(" Buscar Origen "));
-            EXPECT_EQ(v.ChCopia()->text(), QStringLiteral("Guardar una copia de las bases de datos existentes."));
+            EXPECT_EQ(v.ChCopia()->text(),
+                      QStringLiteral("Guardar una copia de las bases de datos existentes."));
             EXPECT_TRUE(v.ChCopia()->isChecked());
             EXPECT_FALSE(v.ChCopia()->isEnabled());
             guion.responderTexto(carpeta());
@@ -90,24 +92,27 @@ TEST_F(VentanasCopia, CopiaCambioYRestauracion) {
         principal.Elemento(QStringLiteral("MnBD(6)"))->trigger();
     }
     ASSERT_TRUE(DbGeneral.isOpen());
-    Recordset rs = DbGeneral.openRecordset(QStringLiteral("SELECT Nombre FROM Contribuyentes WHERE Codigo = ?"),
-                                           {kCodigoCopia});
+    Recordset rs = DbGeneral.openRecordset(
+        QStringLiteral("SELECT Nombre FROM Contribuyentes WHERE Codigo = ?"), {kCodigoCopia});
     EXPECT_EQ(rs.value(0).toString(), QStringLiteral("ANA"));
     rs.close();
     const QString seguridad = datos() + QStringLiteral("Seguridad/");
-    EXPECT_EQ(NombreEn(seguridad + QStringLiteral("GEN16.MDB.20161110090000")), QStringLiteral("EVA"));
+    EXPECT_EQ(NombreEn(seguridad + QStringLiteral("GEN16.MDB.20161110090000")),
+              QStringLiteral("EVA"));
     EXPECT_TRUE(Integra(seguridad + QStringLiteral("RUK16.MDB.20161110090000")));
 
     const auto mensajes = Mensajes();
     ASSERT_EQ(mensajes.size(), 3);
     EXPECT_EQ(mensajes[0].texto, QStringLiteral("El proceso de Copia de Seguridad ha finalizado."));
-    EXPECT_EQ(mensajes[1].texto, QStringLiteral("Las bases de datos que existían en destino antes de\nrestaurar la "
-                                                "copia se han guardado en:\n\n") +
-                                     seguridad +
-                                     QStringLiteral("\n\ncon los siguientes nombres:\n\nGEN16.MDB.20161110090000\n"
-                                                    "RUK16.MDB.20161110090000"));
+    EXPECT_EQ(mensajes[1].texto,
+              QStringLiteral("Las bases de datos que existían en destino antes de\nrestaurar la "
+                             "copia se han guardado en:\n\n") +
+                  seguridad +
+                  QStringLiteral("\n\ncon los siguientes nombres:\n\nGEN16.MDB.20161110090000\n"
+                                 "RUK16.MDB.20161110090000"));
     EXPECT_EQ(mensajes[1].titulo, QStringLiteral("Copia de Seguridad"));
-    EXPECT_EQ(mensajes[2].texto, QStringLiteral("El proceso de Restaurar la Copia de Seguridad ha finalizado."));
+    EXPECT_EQ(mensajes[2].texto,
+              QStringLiteral("El proceso de Restaurar la Copia de Seguridad ha finalizado."));
     EXPECT_EQ(mensajes[2].titulo, QStringLiteral("Unión de Ficheros"));
     EXPECT_TRUE(guion.agotado());
 }
