@@ -68,8 +68,8 @@ enum class BaseGuardada { Hecho, EnUso, Fallido };
 // the family's programs out until the lock goes.
 BaseGuardada GuardarBaseActual(const QString& ruta, const QString& guardada,
                                BloqueoFichero& bloqueo, QString* motivo) {
-    // A program that stopped half-way through a change left a journal: opening the database once
-    // undoes the change, so the copy is of a consistent file.
+    // The engine keeps its journal beside the file; one left by a program that stopped half-way
+    // through a change is played back when the database is opened, so the copy is consistent.
     if (QFileInfo::exists(ruta + QStringLiteral("-journal"))) {
         EspacioTrabajo espacio;
         try {
