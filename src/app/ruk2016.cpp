@@ -28,6 +28,7 @@
 #include "taxpayers/ventanas_directa.h"
 #include "taxpayers/ventanas_ficheros.h"
 #include "utilities/buscar_update.h"
+#include "utilities/fichero_separar.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -79,7 +80,9 @@ int main(int argc, char** argv) {
     // The official forms are filled from the books and leave through the output dialog.
     RegistrarImportaciones();
     RegistrarSalidaImpresos();
+    // The data utilities: the program update, the backup and its restore.
     RegistrarActualizador();
+    RegistrarCopiaRestauracion();
 
     Principal principal(QApplication::arguments().mid(1));
     QObject::connect(&principal, &Principal::terminado, &app, &QCoreApplication::quit,

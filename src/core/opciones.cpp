@@ -172,9 +172,9 @@ QList<EntradaOpcion> CrearTabla() {
         // MnBD
         Ventana(Clave("MnBD", 0), "Buscar un Valor", "Buscar", true),
         {Clave("MnBD", 5), QStringLiteral("Copia de Seguridad"), Accion::Utilidad,
-         Apertura{QStringLiteral("FicheroSeparar")}, QString(), false, true, false},
+         Apertura{QStringLiteral("FicheroSeparar")}, QString(), false, true, true},
         {Clave("MnBD", 6), QStringLiteral("Restaurar Copia Seguridad"), Accion::Utilidad,
-         Apertura{QStringLiteral("FicheroJuntar")}, QString(), false, true, false},
+         Apertura{QStringLiteral("FicheroJuntar")}, QString(), false, true, true},
         {Clave("MnBD", 10), QStringLiteral("Analizar la Base de Datos"), Accion::Utilidad,
          Apertura{QStringLiteral("AnalizarBD")}, QString(), false, true, true},
         Ventana(Clave("MnBD", 20), "Gestión de Movimientos", "GestionarMov"),
