@@ -13,6 +13,7 @@
 #include "maintenance/ventana_fichero.h"
 #include "platform/report/fuente_filas.h"
 #include "platform/report/maquetacion.h"
+#include "platform/ui/ajuste_pantalla.h"
 #include "platform/ui/dialogos.h"
 #include "platform/ui/pantalla.h"
 #include "platform/ui/puntero.h"
@@ -104,6 +105,7 @@ QString SelecFrm(int indice) {
 }
 
 TomaDeDatos::TomaDeDatos(QWidget* padre) : QDialog(padre) {
+    AjustarAPantalla(this);
     setObjectName(kVentanaToma);
     setWindowTitle(QStringLiteral("Toma Previa de Datos"));
 

@@ -4,6 +4,7 @@
 #include "core/rutinas_gen.h"
 #include "forms/output/autoliquidacion.h"
 #include "platform/ini/ini.h"
+#include "platform/ui/ajuste_pantalla.h"
 #include "platform/ui/crear_directorio.h"
 #include "platform/ui/dialogos.h"
 
@@ -72,6 +73,7 @@ bool DomiciliacionPermitida(const QString& tagTipoDec) {
 Imprimir::Imprimir(ContextoImprimir contexto, const QString& tag, const QString& parametros,
                    const QString& tagTipoDec, QWidget* parent)
     : QDialog(parent), contexto_(std::move(contexto)), tag_(tag), tagTipoDec_(tagTipoDec) {
+    AjustarAPantalla(this);
     setObjectName(QStringLiteral("Imprimir"));
     setWindowTitle(QStringLiteral("Tipo de impresión"));
     const QStringList partes = parametros.split(u',');
