@@ -276,7 +276,8 @@ TEST_F(VentanaMovimientos, UnaSesionEnteraConElTeclado) {
 // The taxpayer's whole name, surnames and name together longer than any field of its row, is
 // shown from its start in a field wide enough for it and told in full in the field's tooltip.
 // The regime of the chosen activity shows by its name as soon as the activity is chosen. Each of
-// the three VAT lines has its column captions over its fields.
+// the three VAT lines has its column captions over its fields. A value list drops under its
+// field, in whichever section.
 TEST_F(VentanaMovimientos, NombreRegimenYRotulosDeCadaLinea) {
     const QString nombre = QStringLiteral("FERNANDEZ-VILLAVERDE Y GARCIA DE LA CONCEPCION "
                                           "GONZALEZ DE LA TORRE, MARIA ANGELES");
@@ -304,6 +305,11 @@ TEST_F(VentanaMovimientos, NombreRegimenYRotulosDeCadaLinea) {
     ASSERT_EQ(CampoConFoco(*v), 3);
     Intro();
     EXPECT_EQ(v->Cmp(5)->text(), QStringLiteral("Simplificado"));
+    // The value list of the side drops right under its field.
+    ASSERT_EQ(CampoConFoco(*v), 4);
+    ASSERT_TRUE(v->LsCmp()->isVisible());
+    EXPECT_EQ(v->LsCmp()->mapTo(v.get(), QPoint(0, 0)),
+              v->Cmp(4)->mapTo(v.get(), QPoint(0, v->Cmp(4)->height() + 1)));
 
     const char* const columnas[] = {"% I.V.A.", "Base Imponible", "Cuota", "% Rcgo.",
                                     "Cuota",    "I.V.A.",         "I.R.P.F.", "347"};
