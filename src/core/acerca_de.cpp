@@ -6,6 +6,7 @@
 #include "core/rutinas_ventanas.h"
 #include "core/tratar_error.h"
 #include "core/vub_salir.h"
+#include "platform/ui/ajuste_pantalla.h"
 #include "platform/ui/twips.h"
 
 #include <QHBoxLayout>
@@ -21,6 +22,7 @@ QString AcercaDe::TextoVersion() {
 
 AcercaDe::AcercaDe(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint) {
+    AjustarAPantalla(this);
     setObjectName(QStringLiteral("AcercaDe"));
     setWindowTitle(QStringLiteral("Acerca de ") + kTituloPrograma);
     setModal(true);

@@ -2,6 +2,7 @@
 
 #include "core/globales.h"
 #include "platform/text/formato.h"
+#include "platform/ui/ajuste_pantalla.h"
 #include "platform/ui/dialogos.h"
 #include "platform/ui/twips.h"
 
@@ -18,6 +19,7 @@ constexpr quint32 kFondoPantalla = 0xC0FFFF;
 } // namespace
 
 Calculadora::Calculadora(const QString& tag, QWidget* parent) : QDialog(parent), estado_(tag) {
+    AjustarAPantalla(this);
     setObjectName(QStringLiteral("Calculadora"));
     setWindowTitle(QStringLiteral("Calculadora"));
     setModal(true);

@@ -4,6 +4,7 @@
 #include "core/propiedades_control.h"
 #include "core/rutinas_ventanas.h"
 #include "platform/text/formato.h"
+#include "platform/ui/ajuste_pantalla.h"
 #include "platform/ui/dialogos.h"
 #include "platform/ui/twips.h"
 
@@ -85,6 +86,7 @@ private:
 } // namespace
 
 Calendario::Calendario(QWidget* parent) : QDialog(parent) {
+    AjustarAPantalla(this);
     setObjectName(QStringLiteral("Calendario"));
     setWindowTitle(QStringLiteral("Calendario"));
     setModal(true);

@@ -1,5 +1,6 @@
 #include "core/en_proceso.h"
 
+#include "platform/ui/ajuste_pantalla.h"
 #include "platform/ui/pantalla.h"
 #include "platform/ui/twips.h"
 
@@ -29,6 +30,7 @@ void EnProceso::Descargar() {
 }
 
 EnProceso::EnProceso() : QDialog(nullptr, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint) {
+    AjustarAPantalla(this);
     setObjectName(QStringLiteral("EnProceso"));
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);

@@ -5,6 +5,7 @@
 #include "core/propiedades_control.h"
 #include "core/rutinas_ventanas.h"
 #include "platform/text/formato.h"
+#include "platform/ui/ajuste_pantalla.h"
 
 #include <QDialogButtonBox>
 #include <QFontDatabase>
@@ -37,6 +38,7 @@ QString PesetasDe(int64_t centimos) {
 } // namespace
 
 Euro::Euro(QWidget* parent) : QDialog(parent) {
+    AjustarAPantalla(this);
     setObjectName(QStringLiteral("Euro"));
     setWindowTitle(QStringLiteral("Conversiones Pesetas-Euros"));
     setModal(true);

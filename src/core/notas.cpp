@@ -3,6 +3,7 @@
 #include "core/propiedades_control.h"
 #include "core/rutinas_ventanas.h"
 #include "core/ventana_mantenimiento.h"
+#include "platform/ui/ajuste_pantalla.h"
 #include "platform/ui/twips.h"
 
 #include <QHBoxLayout>
@@ -31,6 +32,7 @@ QString TextoOrigen(const VentanaCampos& ventana, int indice) {
 Notas::Notas(VentanaCampos& origen, const QString& titulo, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), origen_(origen),
       titulo_(titulo), codigo_(TextoOrigen(origen, kCampoCodigo)) {
+    AjustarAPantalla(this);
     setObjectName(QStringLiteral("Notas"));
     setWindowTitle(QStringLiteral("Notas"));
     setModal(true);

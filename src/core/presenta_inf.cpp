@@ -7,6 +7,7 @@
 #include "core/rutinas_ventanas.h"
 #include "core/tratar_error.h"
 #include "platform/text/cp1252.h"
+#include "platform/ui/ajuste_pantalla.h"
 #include "platform/ui/dialogos.h"
 #include "platform/ui/twips.h"
 
@@ -40,6 +41,7 @@ QString TextoInformacion(const QString& ruta) {
 
 PresentaInf::PresentaInf(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint) {
+    AjustarAPantalla(this);
     setObjectName(QStringLiteral("PresentaInf"));
     setWindowTitle(QStringLiteral("Presentar Información"));
     setModal(true);

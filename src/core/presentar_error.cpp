@@ -4,6 +4,7 @@
 #include "core/rutinas_mail.h"
 #include "platform/error_sistema.h"
 #include "platform/ini/ini.h"
+#include "platform/ui/ajuste_pantalla.h"
 #include "platform/ui/dialogos.h"
 #include "platform/ui/pantalla.h"
 
@@ -39,6 +40,7 @@ PresentarError::PresentarError(const QString& modulo, const QString& procedimien
                                const QString& contexto, const ErrorSistema& error, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
+    AjustarAPantalla(this);
     setObjectName(QStringLiteral("PresentarError"));
     setWindowTitle(QStringLiteral("Información - Llame al teléfono"));
     setModal(true);

@@ -10,6 +10,7 @@
 #include "core/salida.h"
 #include "core/vub_salir.h"
 #include "platform/ini/ini.h"
+#include "platform/ui/ajuste_pantalla.h"
 #include "platform/ui/dialogos.h"
 #include "platform/ui/pantalla.h"
 #include "platform/ui/reloj.h"
@@ -91,6 +92,7 @@ QPixmap Cabecera(QSize tamano, bool fiestas) {
 
 Principal::Principal(QStringList argumentos, QWidget* parent)
     : QWidget(parent), argumentos_(std::move(argumentos)) {
+    AjustarAPantalla(this);
     gInstancia = this;
     setObjectName(QStringLiteral("Principal"));
     setFocusPolicy(Qt::StrongFocus);

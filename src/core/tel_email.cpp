@@ -6,6 +6,7 @@
 #include "core/rutinas_mail.h"
 #include "core/rutinas_ventanas.h"
 #include "core/tratar_error.h"
+#include "platform/ui/ajuste_pantalla.h"
 #include "platform/ui/twips.h"
 
 #include <QHBoxLayout>
@@ -25,6 +26,7 @@ const QStringList kColumnas = {QStringLiteral("Apellidos y Nombre"), QStringLite
 
 TelEmail::TelEmail(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint) {
+    AjustarAPantalla(this);
     setObjectName(QStringLiteral("TelEmail"));
     setWindowTitle(QStringLiteral("Lista de Teléfonos y Email"));
     setModal(true);

@@ -6,6 +6,7 @@
 #include "core/tratar_error.h"
 #include "platform/ini/ini.h"
 #include "platform/shell/puerto_serie.h"
+#include "platform/ui/ajuste_pantalla.h"
 #include "platform/ui/dialogos.h"
 #include "platform/ui/twips.h"
 
@@ -30,6 +31,7 @@ constexpr quint32 kCremaTelefono = 0xD5EEFC;
 Telefono::Telefono(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint),
       MSComm1_(new PuertoSerie(this)) {
+    AjustarAPantalla(this);
     setObjectName(QStringLiteral("Telefono"));
     setWindowTitle(QStringLiteral("Llamada por Teléfono"));
     setModal(true);

@@ -2,6 +2,7 @@
 
 #include "core/globales.h"
 #include "core/rutinas_ventanas.h"
+#include "platform/ui/ajuste_pantalla.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,6 +12,7 @@
 
 VubSalir::VubSalir(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::MSWindowsFixedSizeDialogHint) {
+    AjustarAPantalla(this);
     setObjectName(QStringLiteral("VubSalir"));
     setModal(true);
     ponerBorde();

@@ -6,6 +6,7 @@
 #include "core/tratar_error.h"
 #include "platform/error_sistema.h"
 #include "platform/ini/ini.h"
+#include "platform/ui/ajuste_pantalla.h"
 #include "platform/ui/dialogos.h"
 #include "platform/ui/pantalla.h"
 
@@ -60,6 +61,7 @@ void CambiarTiposIva(BaseDatos& db, const std::function<void()>& antesDeEscribir
 
 CambiarTipoIVA::CambiarTipoIVA(BaseDatos& db, std::function<void()> antesDeEscribir, QWidget* padre)
     : QDialog(padre), db_(db), antesDeEscribir_(std::move(antesDeEscribir)) {
+    AjustarAPantalla(this);
     setObjectName(kVentanaCambioIva);
     setWindowTitle(QStringLiteral("Cambio tipos IVA"));
     setModal(true);

@@ -6,6 +6,7 @@
 #include "maintenance/formato_campo.h"
 #include "maintenance/lista_valores.h"
 #include "platform/text/formato.h"
+#include "platform/ui/ajuste_pantalla.h"
 #include "platform/ui/dialogos.h"
 #include "platform/ui/pantalla.h"
 
@@ -104,6 +105,7 @@ QString AsignaLista340(int campo) {
 
 MovimientosMod340::MovimientosMod340(Datos340& datos, std::function<void()> marcarCambio, QWidget* padre)
     : QDialog(padre), datos_(datos), marcarCambio_(std::move(marcarCambio)) {
+    AjustarAPantalla(this);
     setObjectName(QStringLiteral("MovimientosMod340"));
     setWindowTitle(QStringLiteral("Datos adicionales del modelo 340"));
     auto* formulario = new QFormLayout;

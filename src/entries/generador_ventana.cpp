@@ -15,6 +15,7 @@
 #include "maintenance/formato_campo.h"
 #include "maintenance/seleccion_comun.h"
 #include "platform/error_sistema.h"
+#include "platform/ui/ajuste_pantalla.h"
 #include "platform/ui/dialogos.h"
 
 #include <QApplication>
@@ -96,6 +97,7 @@ VentanaGenerador::VentanaGenerador(const QString& nombre, const QString& titulo,
                                    const QStringList& botones, const QStringList& columnas,
                                    QWidget* padre)
     : QDialog(padre), nombre_(nombre), usados_(usados) {
+    AjustarAPantalla(this);
     setObjectName(nombre);
     setWindowTitle(titulo);
     auto* raiz = new QVBoxLayout(this);

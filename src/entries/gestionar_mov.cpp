@@ -11,6 +11,7 @@
 #include "platform/db/cerrar_recordset.h"
 #include "platform/db/constantes_dao.h"
 #include "platform/text/formato.h"
+#include "platform/ui/ajuste_pantalla.h"
 #include "platform/ui/dialogos.h"
 #include "platform/ui/pantalla.h"
 
@@ -72,6 +73,7 @@ Importe ImporteDeCelda(const QVariant& v) {
 } // namespace
 
 GestionarMov::GestionarMov(QWidget* padre) : QDialog(padre) {
+    AjustarAPantalla(this);
     setWindowTitle(QStringLiteral("Gestión de Movimientos"));
     setModal(true);
 

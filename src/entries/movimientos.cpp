@@ -13,6 +13,7 @@
 #include "entries/buscar_actividad.h"
 #include "entries/calcula_iva.h"
 #include "entries/detalles_340.h"
+#include "entries/disposicion_movimientos.h"
 #include "entries/validar_movimiento.h"
 #include "maintenance/brw_llamada.h"
 #include "maintenance/ayuda_campos.h"
@@ -24,11 +25,11 @@
 #include "maintenance/selec_iva.h"
 #include "platform/db/constantes_dao.h"
 #include "platform/text/formato.h"
+#include "platform/ui/ajuste_pantalla.h"
 #include "platform/ui/dialogos.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -54,6 +55,11 @@ bool SinModificadores(const QKeyEvent* e) {
 
 bool EsIntro(const QKeyEvent* e) {
     return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+}
+
+// Where a drop list stands: just under its field, whichever section holds the field.
+QPoint BajoCampo(const QWidget* campo, const QWidget* lista) {
+    return campo->mapTo(lista->parentWidget(), QPoint(0, campo->height() + 1));
 }
 
 bool EsCampoLista(int i) {
@@ -105,13 +111,12 @@ std::function<void(Movimientos&)>& Movimientos::AbrirListados() {
 }
 
 Movimientos::Movimientos(QWidget* padre) : QDialog(padre) {
+    AjustarAPantalla(this);
     setObjectName(kNombreVentana);
     setWindowTitle(QStringLiteral("Movimientos"));
     auto* raiz = new QVBoxLayout(this);
     auto* titulo = new QLabel(QStringLiteral("     Entrada       de   Movimientos"), this);
     raiz->addWidget(titulo);
-    auto* rejilla = new QGridLayout;
-    raiz->addLayout(rejilla);
     // Field 53 is declared right after field 9, so that it follows the NIF in the tab order.
     QList<int> orden;
     for (int i = 0; i < kCamposMov; ++i) {
@@ -121,7 +126,6 @@ Movimientos::Movimientos(QWidget* padre) : QDialog(padre) {
         if (i == Nif)
             orden.append(ContadorCliPro);
     }
-    int fila = 0;
     for (int i : orden) {
         const DefinicionCampoMov& d = CamposMovimiento()[i];
         auto* campo = new QLineEdit(this);
@@ -131,15 +135,14 @@ Movimientos::Movimientos(QWidget* padre) : QDialog(padre) {
             largo && *largo > 0)
             campo->setMaxLength(*largo);
         campos_[i] = campo;
-        auto* etiqueta = new QLabel(QString::fromUtf8(d.etiqueta), this);
-        rejilla->addWidget(etiqueta, fila % 20, (fila / 20) * 2);
-        rejilla->addWidget(campo, fila % 20, (fila / 20) * 2 + 1);
-        ++fila;
         FiltroCampo::Instalar(campo);
         // Installed after the shared filter, so that the window's steps see every key first.
         campo->installEventFilter(this);
     }
+    DisponerCamposMov(this, raiz, campos_);
     campos_[Nom]->setEnabled(false);
+    // The taxpayer's surnames and name together run longer than the field's format.
+    campos_[Nom]->setMaxLength(32767);
     campos_[DesActividad]->setEnabled(false);
     campos_[ContadorCliPro]->hide();
 
@@ -262,13 +265,13 @@ void Movimientos::entrarCampo(int i) {
         const auto hallados = lista_->findItems(campo->text(), Qt::MatchExactly);
         lista_->setCurrentRow(hallados.isEmpty() ? 0 : lista_->row(hallados.first()));
         PonerTag(lista_, QString::number(i));
-        lista_->move(campo->x(), campo->y() + campo->height() + 1);
+        lista_->move(BajoCampo(campo, lista_));
         lista_->resize(campo->width(), 20 * CamposMovimiento()[i].filas + 4);
         lista_->show();
         lista_->raise();
     }
     if (i == NumConcepto && listaConceptosMov() > 0) {
-        conceptosLista_->move(campo->x(), campo->y() + campo->height() + 1);
+        conceptosLista_->move(BajoCampo(campo, conceptosLista_));
         conceptosLista_->setCurrentRow(0);
         conceptosLista_->show();
         conceptosLista_->raise();
@@ -453,7 +456,7 @@ bool Movimientos::teclaCampo(int i, QKeyEvent* e) {
             }
         } else if (i == NumConcepto) {
             if (listaConceptosMov() > 0) {
-                conceptosLista_->move(campos_[i]->x(), campos_[i]->y() + campos_[i]->height() + 1);
+                conceptosLista_->move(BajoCampo(campos_[i], conceptosLista_));
                 conceptosLista_->setCurrentRow(0);
                 conceptosLista_->show();
                 conceptosLista_->setFocus();
@@ -663,7 +666,7 @@ bool Movimientos::buscarActividades() {
     PonerTag(campos_[DesActividad], QString::number(numeroActividad_));
     poner(DesActividad, elegida->descripcion);
     regimenActividad_ = elegida->regimen;
-    poner(RegimenIva, regimenActividad_);
+    poner(RegimenIva, TextoRegimenActividad(regimenActividad_));
     return true;
 }
 

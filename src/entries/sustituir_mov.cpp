@@ -1,6 +1,7 @@
 #include "entries/sustituir_mov.h"
 
 #include "core/filtro_campo.h"
+#include "platform/ui/ajuste_pantalla.h"
 #include "platform/ui/dialogos.h"
 #include "platform/ui/pantalla.h"
 
@@ -22,6 +23,7 @@ bool EsCampoNumeroSust(int i) {
 } // namespace
 
 SustituirMov::SustituirMov(const QString& numero, const QString& tipo, QWidget* padre) : QDialog(padre) {
+    AjustarAPantalla(this);
     setWindowTitle(QStringLiteral("Sustituir Movimientos"));
     setModal(true);
     auto* rejilla = new QGridLayout;

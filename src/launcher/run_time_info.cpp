@@ -1,5 +1,6 @@
 #include "launcher/run_time_info.h"
 
+#include "platform/ui/ajuste_pantalla.h"
 #include "platform/ui/pagina_web.h"
 
 #include <QGuiApplication>
@@ -12,6 +13,7 @@
 namespace Vub {
 
 RunTimeInfo::RunTimeInfo(const QString& web, QWidget* parent) : QDialog(parent) {
+    AjustarAPantalla(this);
     setObjectName(QStringLiteral("RunTimeInfo"));
     setWindowTitle(QStringLiteral("  Información para nuestros clientes"));
     setModal(true);

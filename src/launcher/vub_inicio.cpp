@@ -7,6 +7,7 @@
 #include "platform/ini/ini.h"
 #include "platform/shell/correo.h"
 #include "platform/shell/documentos.h"
+#include "platform/ui/ajuste_pantalla.h"
 #include "platform/ui/crear_directorio.h"
 #include "platform/ui/dialogos.h"
 #include "platform/ui/pagina_web.h"
@@ -85,6 +86,7 @@ QString Web() {
 } // namespace
 
 VubInicio::VubInicio(QWidget* parent) : QWidget(parent) {
+    AjustarAPantalla(this);
     setObjectName(QStringLiteral("Vub_Inicio"));
     setWindowTitle(QStringLiteral("APLICACIONES VUB - Ejercicio ") + QString::number(kAnyo));
     setMouseTracking(true);

@@ -5,6 +5,7 @@
 #include "core/rutinas_office.h"
 #include "core/rutinas_ventanas.h"
 #include "platform/text/formato.h"
+#include "platform/ui/ajuste_pantalla.h"
 #include "platform/ui/twips.h"
 
 #include <QHeaderView>
@@ -41,6 +42,7 @@ BrwMnt::BrwMnt(QWidget* padre)
                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       grid_(new QTableView(this)), barra_(new QLabel(this)), texto_(new QLineEdit(this)),
       etiqueta_(new QLabel(this)), excel_(new QToolButton(this)) {
+    AjustarAPantalla(this);
     setObjectName(QStringLiteral("BrwMnt"));
     setModal(true);
     grid_->setObjectName(QStringLiteral("DbGrid"));
@@ -130,9 +132,13 @@ void BrwMnt::dimensionar() {
     texto_->setGeometry(TwipsAPixeles(
         QRect(2600, arribaBarra + 30, anchoGrid - 3200, kAltoBarra - 60)));
     const int arribaEtiqueta = altoGrid + kAltoBarra;
-    excel_->setGeometry(TwipsAPixeles(QRect(0, arribaEtiqueta - 15, kLadoImagen, kLadoImagen)));
-    etiqueta_->setGeometry(TwipsAPixeles(
-        QRect(kLadoImagen + 15, arribaEtiqueta, anchoGrid - kLadoImagen - 15, kAltoEtiqueta)));
+    // The export button stands in for the picture: as wide as its caption needs.
+    const QRect imagen = TwipsAPixeles(QRect(0, arribaEtiqueta - 15, kLadoImagen, kLadoImagen));
+    excel_->setGeometry(imagen.x(), imagen.y(),
+                        std::max(imagen.width(), excel_->sizeHint().width()), imagen.height());
+    const int izquierdaEtiqueta = excel_->geometry().right() + 1 + TwipsAPixeles(15);
+    etiqueta_->setGeometry(TwipsAPixeles(QRect(0, arribaEtiqueta, anchoGrid, kAltoEtiqueta))
+                               .adjusted(izquierdaEtiqueta, 0, 0, 0));
     setFixedSize(TwipsAPixeles(QSize(anchoGrid + 100, arribaEtiqueta + kAltoEtiqueta + 15)));
 }
 

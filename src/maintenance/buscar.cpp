@@ -4,6 +4,7 @@
 #include "core/rutinas_gen.h"
 #include "core/rutinas_ventanas.h"
 #include "maintenance/buscar_valor.h"
+#include "platform/ui/ajuste_pantalla.h"
 #include "platform/ui/dialogos.h"
 
 #include <QApplication>
@@ -23,6 +24,7 @@ Buscar::Buscar(QWidget* padre)
       campo_(new QLineEdit(this)), buscar_(new QPushButton(QStringLiteral("&Buscar"), this)),
       salir_(new QPushButton(QStringLiteral("&Salir"), this)), lista_(new QListWidget(this)),
       tabla_(new QLabel(this)) {
+    AjustarAPantalla(this);
     setObjectName(QStringLiteral("Buscar"));
     setWindowTitle(QStringLiteral("Buscar ..."));
     setModal(true);

@@ -3,6 +3,7 @@
 #include "core/campos_entrada.h"
 #include "core/rutinas_ventanas.h"
 #include "maintenance/seleccion_comun.h"
+#include "platform/ui/ajuste_pantalla.h"
 
 #include <QFocusEvent>
 #include <QHBoxLayout>
@@ -16,6 +17,7 @@
 DialogoCodigos::DialogoCodigos(const QString& nombre, const QList<Campo>& campos,
                                const QString& salir, QWidget* padre)
     : QDialog(padre) {
+    AjustarAPantalla(this);
     setObjectName(nombre);
     setWindowTitle(QStringLiteral("Seleccionar ..."));
     setModal(true);

@@ -7,6 +7,7 @@
 #include "maintenance/listar_ficha.h"
 #include "platform/error_sistema.h"
 #include "platform/report/destino_impresion.h"
+#include "platform/ui/ajuste_pantalla.h"
 #include "platform/ui/dialogos.h"
 #include "platform/ui/pantalla.h"
 #include "platform/ui/puntero.h"
@@ -35,6 +36,7 @@ const char* const kTitulos[Ficha::kCajas] = {
 } // namespace
 
 Ficha::Ficha(const QString& codigo, const QString& nombre, QWidget* padre) : QDialog(padre) {
+    AjustarAPantalla(this);
     setObjectName(QStringLiteral("Ficha"));
     setWindowTitle(QStringLiteral("Listado de la Ficha"));
     PonerTag(this, codigo);

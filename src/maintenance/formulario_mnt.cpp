@@ -42,12 +42,13 @@ void PonerColorTexto(QWidget* w, quint32 bgr) {
     w->setPalette(p);
 }
 
-// A picture button: its picture over the bottom strip, 620 twips above the window's bottom, and
+// A picture button: its picture over the bottom strip, 620 twips above the bottom of the surface
+// it lies on (the window's inside, or what scrolls inside a window larger than the screen), and
 // the click label over it.
-void ColocarBoton(QLabel* imagen, QLabel* etiqueta, const QPixmap& dibujo, int altoInterior) {
-    if (!imagen)
+void ColocarBoton(QLabel* imagen, QLabel* etiqueta, const QPixmap& dibujo) {
+    if (!imagen || !imagen->parentWidget())
         return;
-    imagen->move(imagen->x(), altoInterior - TwipsAPixeles(620));
+    imagen->move(imagen->x(), imagen->parentWidget()->height() - TwipsAPixeles(620));
     imagen->setPixmap(dibujo);
     imagen->resize(TwipsAPixeles(570), TwipsAPixeles(570));
     CubrirBoton(etiqueta, imagen);
@@ -109,11 +110,10 @@ void IniFormularioMnt(VentanaRegistro& ventana) {
 }
 
 void CargarBotonera(VentanaRegistro& ventana) {
-    const int alto = ventana.formulario() ? ventana.formulario()->height() : 0;
     for (int i = 0; i <= 4; ++i)
-        ColocarBoton(ventana.ImMov(i), ventana.LbMov(i), ImagenMov(i), alto);
+        ColocarBoton(ventana.ImMov(i), ventana.LbMov(i), ImagenMov(i));
     for (int i = 0; i <= 6; ++i)
-        ColocarBoton(ventana.ImOp(i), ventana.LbOp(i), ImagenOp(i), alto);
+        ColocarBoton(ventana.ImOp(i), ventana.LbOp(i), ImagenOp(i));
 }
 
 void HabilitarBotones(VentanaRegistro& ventana, bool activar) {

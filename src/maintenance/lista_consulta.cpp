@@ -5,6 +5,7 @@
 #include "core/rutinas_ventanas.h"
 #include "core/ventana_mantenimiento.h"
 #include "maintenance/ayudas_mantenimiento.h"
+#include "platform/ui/ajuste_pantalla.h"
 #include "platform/ui/dialogos.h"
 
 #include <QEvent>
@@ -20,6 +21,7 @@
 ListaConsulta::ListaConsulta(const QString& nombre, const QString& titulo, bool siguiente,
                              QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint) {
+    AjustarAPantalla(this);
     setObjectName(nombre);
     setWindowTitle(titulo);
     setModal(true);

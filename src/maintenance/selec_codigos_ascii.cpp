@@ -4,6 +4,7 @@
 #include "core/propiedades_control.h"
 #include "core/rutinas_ventanas.h"
 #include "platform/text/cp1252.h"
+#include "platform/ui/ajuste_pantalla.h"
 #include "platform/ui/dialogos.h"
 
 #include <QDir>
@@ -154,6 +155,7 @@ FicherosIntercambio BuscarFicherosIntercambio(const QString& directorio) {
 }
 
 SelecCodigosASCII::SelecCodigosASCII(QWidget* padre) : QDialog(padre) {
+    AjustarAPantalla(this);
     setObjectName(QStringLiteral("SelecCodigosASCII"));
     setWindowTitle(QStringLiteral("Seleccionar Códigos"));
     setModal(true);

@@ -1,6 +1,7 @@
 #include "maintenance/selec_iva.h"
 
 #include "core/rutinas_ventanas.h"
+#include "platform/ui/ajuste_pantalla.h"
 
 #include <QFontDatabase>
 #include <QLabel>
@@ -9,6 +10,7 @@
 #include <QVBoxLayout>
 
 SelecIVA::SelecIVA(QWidget* llamador) : QDialog(llamador), llamador_(llamador) {
+    AjustarAPantalla(this);
     setObjectName(QStringLiteral("SelecIVA"));
     setWindowTitle(QStringLiteral("Seleccionar actividad de IVA"));
     setModal(true);

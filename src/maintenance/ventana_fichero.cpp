@@ -6,12 +6,16 @@
 #include "core/propiedades_control.h"
 #include "core/tratar_error.h"
 #include "maintenance/diccionario_campos.h"
+#include "maintenance/disposicion_ficha.h"
 #include "maintenance/formato_campo.h"
 #include "maintenance/formulario_mnt.h"
 #include "maintenance/lista_campo.h"
+#include "maintenance/lista_valores.h"
 #include "maintenance/motor_mantenimiento.h"
 #include "maintenance/vista_previa.h"
 #include "platform/db/constantes_dao.h"
+#include "platform/ui/ajuste_pantalla.h"
+#include "platform/ui/pantalla.h"
 #include "platform/ui/twips.h"
 
 #include <QCloseEvent>
@@ -21,21 +25,33 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
-#include <QPainter>
 
 namespace {
 
 constexpr int kMargenFicha = 12;
 constexpr int kAltoPestanaFicha = 22;
-constexpr int kAltoFilaFicha = 24;
-constexpr int kAnchoEtiquetaFicha = 150;
-constexpr int kFilasPorColumnaFicha = 16;
+constexpr int kAltoCampoFicha = 20;
 constexpr int kLadoBotonFicha = 38;
+constexpr int kAnchoMinimoFicha = 760;
+// Room a tab's caption has on either side, less when that keeps the tabs in one row.
+constexpr int kHolguraPestana = 12;
+constexpr int kHolguraPestanaMinima = 4;
+// Under the fields: the help line and the button strip.
+const int kPieFicha = 6 + 20 + 14 + TwipsAPixeles(660);
 
-// A field as wide as its longest text, within reason.
-int AnchoCampo(const CampoVentana& c) {
-    const int caracteres = LongitudMaxima(c.formato).value_or(0);
-    const int ancho = caracteres > 0 ? caracteres * 8 + 12 : 160;
+// A field as wide as its longest text, within reason: the longest text of its value list, or as
+// many characters as its format allows.
+int AnchoCampo(const CampoVentana& c, const QFontMetrics& letra) {
+    int ancho = 160;
+    if (!c.lista.isEmpty()) {
+        const QStringList piezas = ListaValores(c.lista).split(u'|');
+        int texto = 0;
+        for (qsizetype i = 0; i < piezas.size(); i += 2)
+            texto = std::max(texto, letra.horizontalAdvance(piezas[i]));
+        ancho = texto + 24;
+    } else if (const int caracteres = LongitudMaxima(c.formato).value_or(0); caracteres > 0) {
+        ancho = caracteres * 8 + 12;
+    }
     return std::clamp(ancho, 40, 260);
 }
 
@@ -54,40 +70,89 @@ QString TituloDeColumna(const QString& columna) {
     return texto;
 }
 
+// Places the folder tabs from the top left corner, in as many rows as the width asks; the tabs
+// of a row share out what it has left. Answers the bottom and the width they take.
+QSize ColocarPestanas(const std::array<QFrame*, 13>& formas,
+                      const std::array<QLabel*, 13>& pestanas, int disponible) {
+    QList<int> anchos;
+    int titulos = 0;
+    for (QLabel* p : pestanas) {
+        p->ensurePolished();
+        anchos.append(p->sizeHint().width());
+        titulos += anchos.last() + kSeparacionPestanas;
+    }
+    const int holgura = std::clamp((disponible - titulos) / int(pestanas.size()),
+                                   kHolguraPestanaMinima, kHolguraPestana);
+    for (int& ancho : anchos)
+        ancho += holgura;
+    const QList<QList<int>> filas = FilasDePestanas(anchos, disponible);
+    auto anchoFila = [&](const QList<int>& fila) {
+        int ancho = -kSeparacionPestanas;
+        for (int i : fila)
+            ancho += anchos[i] + kSeparacionPestanas;
+        return ancho;
+    };
+    int anchoTotal = 0;
+    for (const QList<int>& fila : filas)
+        anchoTotal = std::max(anchoTotal, anchoFila(fila));
+    int y = kMargenFicha;
+    for (const QList<int>& fila : filas) {
+        const int sobra = filas.size() > 1 ? anchoTotal - anchoFila(fila) : 0;
+        int x = kMargenFicha;
+        for (qsizetype j = 0; j < fila.size(); ++j) {
+            const int i = fila[j];
+            const int reparto = sobra / int(fila.size()) + (j < sobra % fila.size() ? 1 : 0);
+            const int ancho = anchos[i] + reparto;
+            formas[i]->setGeometry(x, y, ancho, kAltoPestanaFicha);
+            pestanas[i]->setGeometry(formas[i]->geometry());
+            x += ancho + kSeparacionPestanas;
+        }
+        y += kAltoPestanaFicha + kSeparacionPestanas;
+    }
+    return QSize(anchoTotal, y);
+}
+
 } // namespace
 
 VentanaFichero::VentanaFichero(const QString& nombre, const QString& titulo, int carpeta,
                                const QString& codigo, std::initializer_list<Etiqueta> etiquetas,
                                QWidget* padre)
+    : VentanaFichero(nombre, titulo, carpeta, codigo,
+                     [dados = QList<Etiqueta>(etiquetas)](int indice) {
+                         for (const Etiqueta& e : dados)
+                             if (e.indice == indice)
+                                 return QString::fromUtf8(e.texto);
+                         return QString();
+                     },
+                     padre) {}
+
+VentanaFichero::VentanaFichero(const QString& nombre, const QString& titulo, int carpeta,
+                               const QString& codigo, const Rotulos& rotulos, QWidget* padre)
     : QWidget(padre, Qt::Window), codigo_(codigo) {
     setObjectName(nombre);
     setWindowTitle(titulo);
     setAttribute(Qt::WA_DeleteOnClose, false);
     setProperty("Parametros", QString::number(carpeta));
+    // Everything is laid out to fit the largest window the program makes.
+    const int disponible = Pantalla::kInteriorMaximo.width() - 2 * kMargenFicha;
 
     ayuda_ = new QLabel(this);
     info_ = new QLabel(this);
     vub_ = new QLabel(this);
 
     // Folder tabs across the top, each a shape with its caption over it.
-    int x = kMargenFicha;
     for (int i = 0; i <= 12; ++i) {
-        auto* forma = new QFrame(this);
-        auto* pestana = new QLabel(TituloCarpeta(i), this);
-        pestana->setAlignment(Qt::AlignCenter);
-        const int ancho = pestana->sizeHint().width() + 12;
-        forma->setGeometry(x, kMargenFicha, ancho, kAltoPestanaFicha);
-        pestana->setGeometry(forma->geometry());
-        pestana->installEventFilter(this);
-        carpetas_[i] = forma;
-        lbMnt_[i] = pestana;
-        x += ancho + 2;
+        carpetas_[i] = new QFrame(this);
+        lbMnt_[i] = new QLabel(TituloCarpeta(i), this);
+        lbMnt_[i]->setAlignment(Qt::AlignCenter);
+        lbMnt_[i]->installEventFilter(this);
     }
-    const int anchoVentana = std::max(x + kMargenFicha, 760);
+    const QSize pestanas = ColocarPestanas(carpetas_, lbMnt_, disponible);
+    const int anchoVentana = std::max(pestanas.width() + 2 * kMargenFicha, kAnchoMinimoFicha);
 
     cajaCod_ = new QFrame(this);
     cod_ = new QLabel(this);
-    cod_->setGeometry(kMargenFicha, kMargenFicha + kAltoPestanaFicha + 14, anchoVentana - 2 * kMargenFicha, 22);
+    cod_->setGeometry(kMargenFicha, pestanas.height() + 12, anchoVentana - 2 * kMargenFicha, 22);
 
     // The record preview, at the right end of the title; the epigraph tables are no taxpayer's.
     imVista_ = new QLabel(QStringLiteral("Vista"), this);
@@ -103,45 +168,47 @@ VentanaFichero::VentanaFichero(const QString& nombre, const QString& titulo, int
 
     // The fields, in columns of captions and boxes.
     const DiccionarioVentana* d = DiccionarioDeVentana(nombre);
-    const int arriba = cod_->geometry().bottom() + 18;
-    int fila = 0;
-    int columnaX = kMargenFicha;
-    int anchoColumna = 0;
-    int alto = arriba;
+    const int arriba = cod_->geometry().bottom() + 12;
+    QList<QLabel*> rotulosCampo;
+    QList<int> anchosRotulo, anchosCampo;
     if (d) {
-        // At most four columns: a long card gets longer columns.
-        const int filasPorColumna =
-            std::max(kFilasPorColumnaFicha, int((d->campos.size() + 3) / 4));
         for (const CampoVentana& c : d->campos) {
-            if (fila == filasPorColumna) {
-                fila = 0;
-                columnaX += anchoColumna + 24;
-                anchoColumna = 0;
-            }
-            QString texto;
-            for (const Etiqueta& e : etiquetas)
-                if (e.indice == c.indice)
-                    texto = QString::fromUtf8(e.texto);
+            const QString texto = rotulos ? rotulos(c.indice) : QString();
             auto* rotulo = new QLabel(texto.isEmpty() ? TituloDeColumna(c.columna) : texto, this);
-            const int y = arriba + fila * kAltoFilaFicha;
-            rotulo->setGeometry(columnaX, y, kAnchoEtiquetaFicha, 20);
             auto* campo = new QLineEdit(this);
             campo->setObjectName(u"Cmp" + QString::number(c.indice));
-            const int ancho = AnchoCampo(c);
-            campo->setGeometry(columnaX + kAnchoEtiquetaFicha, y, ancho, 20);
             PonerIndiceControl(campo, c.indice);
             campos_.insert(c.indice, campo);
             rotulo->setBuddy(campo);
-            anchoColumna = std::max(anchoColumna, kAnchoEtiquetaFicha + ancho);
-            alto = std::max(alto, y + kAltoFilaFicha);
-            ++fila;
+            rotulo->ensurePolished();
+            rotulosCampo.append(rotulo);
+            anchosRotulo.append(rotulo->sizeHint().width());
+            anchosCampo.append(AnchoCampo(c, campo->fontMetrics()));
         }
     }
-    const int anchoTotal = std::max(anchoVentana, columnaX + anchoColumna + kMargenFicha);
+    const DisposicionFicha disposicion =
+        DisponerCampos(anchosRotulo, anchosCampo, disponible,
+                       Pantalla::kInteriorMaximo.height() - arriba - kPieFicha);
+    int x = kMargenFicha;
+    for (int i = 0; i < rotulosCampo.size(); ++i) {
+        const int fila = i % disposicion.filas;
+        const ColumnaFicha& columna = disposicion.columnas[i / disposicion.filas];
+        if (i > 0 && fila == 0) {
+            const ColumnaFicha& anterior = disposicion.columnas[i / disposicion.filas - 1];
+            x += anterior.rotulo + kSeparacionRotulo + anterior.campo + kSeparacionColumnas;
+        }
+        const int y = arriba + fila * disposicion.altoFila;
+        rotulosCampo[i]->setGeometry(x, y, columna.rotulo, kAltoCampoFicha);
+        rotulosCampo[i]->buddy()->setGeometry(x + columna.rotulo + kSeparacionRotulo, y,
+                                              anchosCampo[i], kAltoCampoFicha);
+    }
+    const int alto = arriba + std::min<int>(disposicion.filas, rotulosCampo.size()) *
+                                  disposicion.altoFila;
+    const int anchoTotal = std::max(anchoVentana, disposicion.ancho() + 2 * kMargenFicha);
+    cod_->resize(anchoTotal - 2 * kMargenFicha, cod_->height());
 
-    ayuda_->setGeometry(kMargenFicha + 20, alto + 10, anchoTotal - 2 * kMargenFicha - 20, 20);
-    const int altoTotal = ayuda_->geometry().bottom() + 20 + TwipsAPixeles(660);
-    resize(anchoTotal, altoTotal);
+    ayuda_->setGeometry(kMargenFicha + 20, alto + 6, anchoTotal - 2 * kMargenFicha - 20, 20);
+    resize(anchoTotal, alto + kPieFicha);
 
     // The button strip: navigation on the left, operations on the right.
     // The navigation buttons stand clear of the firm's name in the bottom left corner.
@@ -152,6 +219,11 @@ VentanaFichero::VentanaFichero(const QString& nombre, const QString& titulo, int
         lbMov_[i] = new QLabel(this);
         lbMov_[i]->installEventFilter(this);
     }
+    // The firm's name in the bottom left corner, 230 twips above the bottom edge.
+    firma_ = new QLabel(this);
+    firma_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    firma_->setGeometry(TwipsAPixeles(60), height() - TwipsAPixeles(230),
+                        izquierdaMov - TwipsAPixeles(60) - 8, fontMetrics().height());
     for (int i = 0; i <= 6; ++i) {
         imOp_[i] = new QLabel(this);
         imOp_[i]->move(anchoTotal - kMargenFicha - (7 - i) * (kLadoBotonFicha + 4), 0);
@@ -182,6 +254,7 @@ VentanaFichero::VentanaFichero(const QString& nombre, const QString& titulo, int
         PintarPestana(*this, i, ColorMnt::AzulPizarra, ColorMnt::Crema, ColorMnt::NaranjaClaro);
     if (carpeta >= 0 && carpeta <= 12)
         PintarPestana(*this, carpeta, 0, ColorMnt::NaranjaClaro, ColorMnt::Naranja);
+    AjustarAPantalla(this);
 }
 
 VentanaFichero::~VentanaFichero() {
@@ -306,13 +379,17 @@ void VentanaFichero::closeEvent(QCloseEvent* evento) {
     evento->accept();
 }
 
-void VentanaFichero::paintEvent(QPaintEvent* evento) {
-    QWidget::paintEvent(evento);
-    QPainter p(this);
-    p.setPen(property("ColorFirma").value<QColor>());
-    // The firm's name, 230 twips above the bottom edge.
-    p.drawText(QPoint(TwipsAPixeles(60), height() - TwipsAPixeles(230) + fontMetrics().ascent()),
-               property("NombreFirma").toString());
+bool VentanaFichero::event(QEvent* evento) {
+    // The common look names the firm and its colour in the window's properties.
+    if (evento->type() == QEvent::DynamicPropertyChange && firma_) {
+        QPalette paleta = firma_->palette();
+        paleta.setColor(QPalette::WindowText, property("ColorFirma").value<QColor>());
+        firma_->setPalette(paleta);
+        const QString firma = property("NombreFirma").toString();
+        firma_->setText(firma_->fontMetrics().elidedText(firma, Qt::ElideRight, firma_->width()));
+        firma_->setToolTip(firma);
+    }
+    return QWidget::event(evento);
 }
 
 void VentanaFichero::AlCambiarCampos(const std::function<void(int)>& cambio) {

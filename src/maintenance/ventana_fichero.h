@@ -26,11 +26,16 @@ public:
         const char* texto;
     };
 
+    // The caption of a field by its index; an empty text shows the field's column.
+    using Rotulos = std::function<QString(int indice)>;
+
     // nombre: the window's name in the dictionary ("Representantes"); carpeta: its folder tab
     // (-1 for none); codigo: the taxpayer. Captions not given show the field's column.
     VentanaFichero(const QString& nombre, const QString& titulo, int carpeta,
                    const QString& codigo, std::initializer_list<Etiqueta> etiquetas = {},
                    QWidget* padre = nullptr);
+    VentanaFichero(const QString& nombre, const QString& titulo, int carpeta,
+                   const QString& codigo, const Rotulos& rotulos, QWidget* padre = nullptr);
     ~VentanaFichero() override;
 
     // Opens the recordset and gets the window ready; then shows it on the record of the Tag. False
@@ -68,7 +73,7 @@ protected:
     void AlCambiarCampos(const std::function<void(int)>& cambio);
     bool eventFilter(QObject* objeto, QEvent* evento) override;
     void closeEvent(QCloseEvent* evento) override;
-    void paintEvent(QPaintEvent* evento) override;
+    bool event(QEvent* evento) override;
 
 private:
     QString codigo_;
@@ -79,6 +84,7 @@ private:
     QLabel* ayuda_ = nullptr;
     QLabel* info_ = nullptr;
     QLabel* vub_ = nullptr;
+    QLabel* firma_ = nullptr;
     QLabel* cod_ = nullptr;
     QFrame* cajaCod_ = nullptr;
     QLabel* imVista_ = nullptr;

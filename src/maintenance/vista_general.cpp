@@ -9,6 +9,7 @@
 #include "platform/db/constantes_dao.h"
 #include "platform/db/sql/funciones_sqlite.h"
 #include "platform/error_sistema.h"
+#include "platform/ui/ajuste_pantalla.h"
 #include "platform/ui/dialogos.h"
 
 #include <QGridLayout>
@@ -151,6 +152,7 @@ int BuscarFilaVista(const QList<FilaVista>& filas, int columna, const QString& v
 }
 
 VistaGeneral::VistaGeneral(QObject* destino, QWidget* padre) : QDialog(padre), destino_(destino) {
+    AjustarAPantalla(this);
     setObjectName(QStringLiteral("VistaGeneral"));
     setWindowTitle(QStringLiteral("Vista General"));
     setModal(true);

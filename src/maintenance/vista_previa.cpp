@@ -10,6 +10,7 @@
 #include "platform/db/constantes_dao.h"
 #include "platform/db/recordset.h"
 #include "platform/error_sistema.h"
+#include "platform/ui/ajuste_pantalla.h"
 #include "platform/ui/pantalla.h"
 #include "platform/ui/puntero.h"
 #include "platform/ui/twips.h"
@@ -62,6 +63,7 @@ QString ClaveLineaVistaPrevia(const QString& linea) {
 }
 
 VistaPrevia::VistaPrevia(const QString& codigo, QWidget* padre) : QDialog(padre) {
+    AjustarAPantalla(this);
     setObjectName(QStringLiteral("VistaPrevia"));
     setWindowTitle(QStringLiteral("Vista Previa"));
     PonerTag(this, codigo);

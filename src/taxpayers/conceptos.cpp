@@ -8,9 +8,6 @@
 #include "platform/ui/dialogos.h"
 #include "platform/ui/puntero.h"
 
-#include <QLabel>
-#include <QLineEdit>
-
 namespace {
 
 constexpr int kGruposConcepto = 15;
@@ -35,17 +32,11 @@ QString RotuloConcepto(int indice) {
 } // namespace
 
 Conceptos::Conceptos(const QString& codigo, QWidget* padre)
-    : VentanaFichero(QStringLiteral("Conceptos"), QStringLiteral("Conceptos"), 6, codigo, {},
-                     padre) {
-    for (QLabel* rotulo : findChildren<QLabel*>()) {
-        auto* campo = qobject_cast<QLineEdit*>(rotulo->buddy());
-        if (!campo)
-            continue;
-        for (int i = 0; i < 8 * kGruposConcepto; ++i)
-            if (Cmp(i) == campo)
-                rotulo->setText(RotuloConcepto(i));
-    }
-}
+    : VentanaFichero(QStringLiteral("Conceptos"), QStringLiteral("Conceptos"), 6, codigo,
+                     Rotulos([](int indice) {
+                         return indice < 8 * kGruposConcepto ? RotuloConcepto(indice) : QString();
+                     }),
+                     padre) {}
 
 void Conceptos::LbOp_Click(int indice) {
     switch (indice) {

@@ -8,6 +8,7 @@
 #include "platform/error_sistema.h"
 #include "platform/text/formato.h"
 #include "platform/text/importe.h"
+#include "platform/ui/ajuste_pantalla.h"
 #include "platform/ui/dialogos.h"
 #include "platform/ui/puntero.h"
 #include "taxpayers/pie_dialogo.h"
@@ -48,6 +49,7 @@ QString TotalTrimestres(const QStringList& trimestres) {
 
 ImportesTrimestrales::ImportesTrimestrales(VentanaCampos& cliPro, int campo, QWidget* padre)
     : QDialog(padre), cliPro_(cliPro) {
+    AjustarAPantalla(this);
     setObjectName(QStringLiteral("ImportesTrimestrales"));
     setWindowTitle(QStringLiteral("Desglose volumen Compras / Ventas / T.Inmuebles por trimestre"));
 

@@ -10,6 +10,7 @@
 #include "platform/text/formato.h"
 #include "platform/ui/dialogos.h"
 #include "platform/ui/puntero.h"
+#include "platform/ui/twips.h"
 #include "platform/report/vista_previa.h"
 #include "taxpayers/boton_epigrafe.h"
 #include "taxpayers/carpetas_contribuyente.h"
@@ -151,12 +152,27 @@ ModulosEmpre::ModulosEmpre(const QString& codigo, QWidget* padre)
                       {56, "Fecha alta"},
                       {57, "Fecha baja"},
                       {58, "Régimen IVA"},
+                      {59, "Unidades 1 reg."},
+                      {60, "Unidades 2 reg."},
+                      {61, "Unidades 3 reg."},
+                      {62, "Unidades 4 reg."},
+                      {63, "Unidades 5 reg."},
+                      {64, "Unidades 6 reg."},
+                      {65, "Unidades 7 reg."},
+                      {66, "Rdto. irregular"},
+                      {67, "Rdto. neto módulos"},
+                      {68, "Índice especial reg."},
+                      {69, "Índice peq. dimensión reg."},
+                      {70, "Índice temporada reg."},
+                      {71, "Índice inicio act. reg."},
                       {72, "Rdto. neto año anterior"}},
                      padre) {
     cmCalInd_ = new QPushButton(QStringLiteral("&Datos previos ..."), this);
     cmCalInd_->setObjectName(QStringLiteral("cCmCalInd"));
     cmCalInd_->adjustSize();
-    cmCalInd_->move(12, height() - 110);
+    // In the button strip, left of the navigation and clear of the firm's name under it.
+    cmCalInd_->setFixedHeight(24);
+    cmCalInd_->move(12, height() - TwipsAPixeles(620));
     cmCalInd_->installEventFilter(this);
     QObject::connect(cmCalInd_, &QPushButton::clicked, this, [this] { CmCalInd_Click(); });
 

@@ -7,6 +7,7 @@
 #include "maintenance/diccionario_campos.h"
 #include "maintenance/ventana_registro.h"
 #include "platform/error_sistema.h"
+#include "platform/ui/ajuste_pantalla.h"
 #include "platform/ui/puntero.h"
 #include "taxpayers/indices_modulos.h"
 #include "taxpayers/modulos_empre.h"
@@ -14,6 +15,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -74,10 +76,20 @@ QString DatoContribuyenteIndices(const QString& codigo, const QString& columna) 
 
 ModulosEmpreIndices::ModulosEmpreIndices(ModulosEmpre& tarjeta, QWidget* padre)
     : QDialog(padre), tarjeta_(tarjeta) {
+    AjustarAPantalla(this);
     setObjectName(QStringLiteral("ModulosEmpreIndices"));
     setWindowTitle(QStringLiteral("Datos previos ..."));
     setModal(true);
-    auto* capa = new QVBoxLayout(this);
+    // Two columns, so that the window fits a small screen: the figures, the yes-or-no questions
+    // and the vehicles on the left, the municipality and the rafts on the right, the buttons
+    // under both. The tab order stays the order in which the controls are made.
+    auto* todo = new QVBoxLayout(this);
+    auto* columnas = new QHBoxLayout;
+    auto* capa = new QVBoxLayout;
+    auto* derecha = new QVBoxLayout;
+    columnas->addLayout(capa);
+    columnas->addLayout(derecha);
+    todo->addLayout(columnas);
     const char* const rotulos[2] = {".- Año de inicio de la actividad",
                                     ".- Número de personas asalariadas"};
     for (int i = 0; i < 2; ++i) {
@@ -102,7 +114,7 @@ ModulosEmpreIndices::ModulosEmpreIndices(ModulosEmpre& tarjeta, QWidget* padre)
                        {QStringLiteral("No dispone de vehículos"), QStringLiteral("Un solo vehículo"),
                         QStringLiteral("Tractocamiones y el titular carece de semi-remolques"),
                         QStringLiteral("Un solo tractocamión y sin semi-remolques")});
-    opNumH_ = GrupoOpcionesDatos(this, capa, QStringLiteral(".- Número de habitantes del municipio:"),
+    opNumH_ = GrupoOpcionesDatos(this, derecha, QStringLiteral(".- Número de habitantes del municipio:"),
                        {QStringLiteral("Más de 100.000 habitantes"),
                         QStringLiteral("De 50.001 hasta 100.000 habitantes"),
                         QStringLiteral("De 10.001 hasta 50.000 habitantes"),
@@ -111,7 +123,7 @@ ModulosEmpreIndices::ModulosEmpreIndices(ModulosEmpre& tarjeta, QWidget* padre)
                         QStringLiteral("Hasta 2.000 habitantes"),
                         QStringLiteral("Madrid y Barcelona")});
     opNumB_ = GrupoOpcionesDatos(
-        this, capa, QStringLiteral(".- Batea y barcos auxiliares:"),
+        this, derecha, QStringLiteral(".- Batea y barcos auxiliares:"),
         {QStringLiteral("Ninguno"), QStringLiteral("Una batea y sin barco auxiliar"),
          QStringLiteral("Una batea y barco auxiliar de menos 15 TRB"),
          QStringLiteral("Una batea y barco auxiliar de 15 a 30 TRB; o dos bateas sin barco auxiliar"),
@@ -124,10 +136,15 @@ ModulosEmpreIndices::ModulosEmpreIndices(ModulosEmpre& tarjeta, QWidget* padre)
                        "c) Que no se haya ejercido anteriormente bajo otra titularidad\n"
                        "d) Que se realice en local dedicado exclusivamente a dicha actividad"),
         this));
+    capa->addStretch();
+    derecha->addStretch();
     cmOp_[1] = new QPushButton(QStringLiteral("&Aceptar"), this);
     cmOp_[0] = new QPushButton(QStringLiteral("&Cancelar"), this);
-    capa->addWidget(cmOp_[1]);
-    capa->addWidget(cmOp_[0]);
+    auto* botones = new QHBoxLayout;
+    botones->addStretch();
+    botones->addWidget(cmOp_[1]);
+    botones->addWidget(cmOp_[0]);
+    todo->addLayout(botones);
     connect(cmOp_[1], &QPushButton::clicked, this, [this] {
         GuardarValores();
         PonerTag(tarjeta_.LbOp(1), QStringLiteral("*"));

@@ -7,6 +7,7 @@
 #include "maintenance/formato_campo.h"
 #include "platform/error_sistema.h"
 #include "platform/text/formato.h"
+#include "platform/ui/ajuste_pantalla.h"
 #include "platform/ui/dialogos.h"
 #include "platform/ui/puntero.h"
 #include "taxpayers/actividad_iva.h"
@@ -31,6 +32,7 @@ Importe ImporteAgrario(const QString& texto) {
 } // namespace
 
 RegulaAgr::RegulaAgr(ActividadIva& tarjeta, QWidget* padre) : QDialog(padre), tarjeta_(tarjeta) {
+    AjustarAPantalla(this);
     setObjectName(QStringLiteral("RegulaAgr"));
     setWindowTitle(QStringLiteral("Regularización de Actividades Agrarias"));
     auto* rejilla = new QGridLayout;

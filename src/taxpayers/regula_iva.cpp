@@ -8,6 +8,7 @@
 #include "maintenance/diccionario_campos.h"
 #include "platform/error_sistema.h"
 #include "platform/text/formato.h"
+#include "platform/ui/ajuste_pantalla.h"
 #include "platform/ui/dialogos.h"
 #include "platform/ui/puntero.h"
 #include "taxpayers/actividad_iva.h"
@@ -57,6 +58,7 @@ bool EnBlancoOCeroRegula(const QString& texto) {
 
 RegulaIva::RegulaIva(ActividadIva& tarjeta, QWidget* padre)
     : QDialog(padre), tarjeta_(tarjeta), impuesto_(tarjeta.impuesto()) {
+    AjustarAPantalla(this);
     setObjectName(impuesto_ == Impuesto::IVA ? QStringLiteral("Regula")
                                              : QStringLiteral("RegulaIGIC"));
     setWindowTitle(QStringLiteral("Regularización de Actividades Empresariales"));
@@ -66,6 +68,9 @@ RegulaIva::RegulaIva(ActividadIva& tarjeta, QWidget* padre)
         auto* caja = new QLineEdit(this);
         caja->setObjectName(u"Cmp" + QString::number(i));
         caja->setAlignment(Qt::AlignRight);
+        // Room for an amount, however the columns share out the width.
+        caja->setMinimumWidth(
+            caja->fontMetrics().horizontalAdvance(QStringLiteral("000.000,00")) + 12);
         PonerIndiceControl(caja, i);
         campos_[i] = caja;
     }

@@ -7,6 +7,7 @@
 #include "maintenance/diccionario_campos.h"
 #include "platform/error_sistema.h"
 #include "platform/text/formato.h"
+#include "platform/ui/ajuste_pantalla.h"
 #include "platform/ui/dialogos.h"
 #include "platform/ui/puntero.h"
 #include "taxpayers/modulos_empre.h"
@@ -28,6 +29,8 @@ constexpr int kTarjetaRdtoIrregular = 66;
 constexpr int kTarjetaNetoModulos = 67;
 constexpr int kTarjetaIndicesRegularizados = 68; // 68 to 71
 constexpr int kTarjetaNombre1 = 13;
+// A field as high as in the record windows.
+constexpr int kAltoCampoRegula = 20;
 
 // The card's indices and their regularised fields, in the window's order 23, 24, 25, 27.
 constexpr int kIndicesVentana[4] = {kRegIndiceEspecial, kRegIndicePequena, kRegIndiceTemporada,
@@ -58,16 +61,20 @@ Importe ComoImporteRegula(const QString& texto) {
 
 RegulaModulos::RegulaModulos(ModulosEmpre& tarjeta, QWidget* padre)
     : QDialog(padre), tarjeta_(tarjeta) {
+    AjustarAPantalla(this);
     setObjectName(QStringLiteral("RegulaModulos"));
     setWindowTitle(QStringLiteral("Reg. Act. Empresariales"));
     setModal(true);
     auto* rejilla = new QGridLayout;
+    // Rows as close as the record windows', so that the 28 of them fit a small screen.
+    rejilla->setVerticalSpacing(2);
     const DiccionarioVentana* d = DiccionarioDeVentana(objectName());
     int fila = 0;
     if (d) {
         for (const CampoVentana& c : d->campos) {
             auto* campo = new QLineEdit(this);
             campo->setObjectName(u"Cmp" + QString::number(c.indice));
+            campo->setFixedHeight(kAltoCampoRegula);
             PonerIndiceControl(campo, c.indice);
             campos_.insert(c.indice, campo);
             QString rotulo;

@@ -374,6 +374,65 @@ TEST_F(VentanaMovimientos, AltasDeConceptoYClienteConElTeclado) {
     EXPECT_TRUE(informador.llamadas.isEmpty());
 }
 
+// The taxpayer's whole name, surnames and name together longer than any field of its row, is
+// shown from its start in a field wide enough for it and told in full in the field's tooltip.
+// The regime of the chosen activity shows by its name as soon as the activity is chosen. Each of
+// the three VAT lines has its column captions over its fields. A value list drops under its
+// field, in whichever section.
+TEST_F(VentanaMovimientos, NombreRegimenYRotulosDeCadaLinea) {
+    const QString nombre = QStringLiteral("FERNANDEZ-VILLAVERDE Y GARCIA DE LA CONCEPCION "
+                                          "GONZALEZ DE LA TORRE, MARIA ANGELES");
+    DbGeneral.execute(QStringLiteral("UPDATE Contribuyentes SET Apellido1 = ?, Apellido2 = ?, "
+                                     "Nombre = ? WHERE Codigo = ?"),
+                      {QStringLiteral("FERNANDEZ-VILLAVERDE Y GARCIA DE LA CONCEPCION"),
+                       QStringLiteral("GONZALEZ DE LA TORRE"), QStringLiteral("MARIA ANGELES"),
+                       kCodigoMov});
+    RsContribuyentes.requery();
+    DbDatos.execute(QStringLiteral("UPDATE [Actividades Directas] SET RegimenIVA = 'S'"));
+    auto v = Abrir();
+    Intro();
+    QLineEdit* campoNombre = v->Cmp(1);
+    EXPECT_EQ(campoNombre->text(), nombre);
+    EXPECT_EQ(campoNombre->toolTip(), nombre);
+    EXPECT_EQ(campoNombre->cursorPosition(), 0);
+    EXPECT_LT(campoNombre->fontMetrics().horizontalAdvance(nombre),
+              campoNombre->contentsRect().width() - 4);
+    {
+        AlAbrirseModal<BrwMnt> grid([](BrwMnt& b) { QTest::keyClick(b.DbGrid(), Qt::Key_Return); });
+        Intro();
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return v->isActiveWindow(); }));
+    EXPECT_EQ(v->Cmp(5)->text(), QStringLiteral("Simplificado"));
+    ASSERT_EQ(CampoConFoco(*v), 3);
+    Intro();
+    EXPECT_EQ(v->Cmp(5)->text(), QStringLiteral("Simplificado"));
+    // The value list of the side drops right under its field.
+    ASSERT_EQ(CampoConFoco(*v), 4);
+    ASSERT_TRUE(v->LsCmp()->isVisible());
+    EXPECT_EQ(v->LsCmp()->mapTo(v.get(), QPoint(0, 0)),
+              v->Cmp(4)->mapTo(v.get(), QPoint(0, v->Cmp(4)->height() + 1)));
+
+    const char* const columnas[] = {"% I.V.A.", "Base Imponible", "Cuota", "% Rcgo.",
+                                    "Cuota",    "I.V.A.",         "I.R.P.F.", "347"};
+    for (int linea = 0; linea < 3; ++linea)
+        for (int k = 0; k < 8; ++k) {
+            const int i = 28 + 8 * linea + k;
+            SCOPED_TRACE(i);
+            QLabel* rotulo = nullptr;
+            for (QLabel* l : v->findChildren<QLabel*>())
+                if (l->buddy() == v->Cmp(i))
+                    rotulo = l;
+            ASSERT_TRUE(rotulo);
+            EXPECT_EQ(rotulo->text(), QString::fromUtf8(columnas[k]));
+            EXPECT_TRUE(rotulo->isVisible());
+            const QPoint encima = rotulo->mapTo(v.get(), QPoint(0, rotulo->height()));
+            const QPoint campo = v->Cmp(i)->mapTo(v.get(), QPoint(0, 0));
+            EXPECT_LE(encima.y(), campo.y());
+            EXPECT_GE(encima.y(), campo.y() - 8);
+            EXPECT_EQ(encima.x(), campo.x());
+        }
+}
+
 // Cancel in the leave question keeps the change mark and the window.
 TEST_F(VentanaMovimientos, CancelarAlSalirConservaLaMarcaDeCambio) {
     ConConcepto();

@@ -8,6 +8,7 @@
 #include "maintenance/ventana_registro.h"
 #include "platform/db/constantes_dao.h"
 #include "platform/db/espacio_trabajo.h"
+#include "platform/ui/ajuste_pantalla.h"
 #include "platform/ui/dialogos.h"
 #include "platform/ui/pantalla.h"
 #include "platform/ui/puntero.h"
@@ -174,6 +175,7 @@ bool GrabarModelos(const QString& codigo, const QStringList& modelos) {
 }
 
 Modelos::Modelos(const QString& codigo, QWidget* padre) : QDialog(padre) {
+    AjustarAPantalla(this);
     setObjectName(kVentanaModelos);
     setWindowTitle(QStringLiteral("Relación de modelos a presentar"));
     PonerTag(this, codigo);

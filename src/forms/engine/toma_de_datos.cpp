@@ -14,6 +14,7 @@
 #include "platform/report/destino_impresion.h"
 #include "platform/report/fuente_filas.h"
 #include "platform/report/maquetacion.h"
+#include "platform/ui/ajuste_pantalla.h"
 #include "platform/ui/dialogos.h"
 #include "platform/ui/pantalla.h"
 #include "platform/ui/puntero.h"
@@ -105,6 +106,7 @@ QString SelecFrm(int indice) {
 }
 
 TomaDeDatos::TomaDeDatos(QWidget* padre) : QDialog(padre) {
+    AjustarAPantalla(this);
     setObjectName(kVentanaToma);
     setWindowTitle(QStringLiteral("Toma Previa de Datos"));
 

@@ -25,6 +25,7 @@
 #include "maintenance/seleccion_comun.h"
 #include "platform/shell/documentos.h"
 #include "platform/text/formato.h"
+#include "platform/ui/ajuste_pantalla.h"
 #include "platform/ui/dialogos.h"
 #include "platform/ui/pantalla.h"
 #include "platform/ui/puntero.h"
@@ -70,6 +71,7 @@ int Pixeles(int twips) {
 VentanaImpreso::VentanaImpreso(const QString& tag, const QString& parametros, QWidget* padre)
     : QDialog(padre), tag_(tag), parametros_(parametros),
       almacen_(Espacio(), DbDatos, DbLegal), contribuyente_(RsContribuyentes), socio_(RsSocios) {
+    AjustarAPantalla(this);
     setObjectName(kVentanaImpreso);
     setWindowTitle(QStringLiteral("PresentarGuia1"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
@@ -242,8 +244,11 @@ VentanaImpreso::VentanaImpreso(const QString& tag, const QString& parametros, QW
     connect(Vs(), &QScrollBar::valueChanged, pcAyuda_, &QWidget::hide);
     connect(pcFondo_, &HojaImpreso::soltado, this, &VentanaImpreso::seleccionarCampo);
 
-    // Window width 12075 twips; as high as the screen allows.
-    resize(TwipsAPixeles(12075), std::max(Pixeles(Pantalla::AltoTwips()) - 60, 300));
+    // Window width 12075 twips; as high as the screen allows, below the desktop's panels and
+    // with its own title bar.
+    const QMargins marco = Pantalla::Marco(this);
+    resize(TwipsAPixeles(12075),
+           std::max(Pantalla::Disponible().height() - marco.top() - marco.bottom(), 300));
 
     falloApertura_ = !almacen_.AbrirFicheros();
 }

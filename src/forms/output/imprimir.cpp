@@ -9,6 +9,7 @@
 #include "forms/output/autoliquidacion.h"
 #include "platform/ini/ini.h"
 #include "platform/sistema/directorios.h"
+#include "platform/ui/ajuste_pantalla.h"
 #include "platform/ui/crear_directorio.h"
 #include "platform/ui/dialogos.h"
 
@@ -85,6 +86,7 @@ bool DomiciliacionPermitida(const QString& tagTipoDec) {
 Imprimir::Imprimir(ContextoImprimir contexto, const QString& tag, const QString& parametros,
                    const QString& tagTipoDec, QWidget* parent)
     : QDialog(parent), contexto_(std::move(contexto)), tag_(tag), tagTipoDec_(tagTipoDec) {
+    AjustarAPantalla(this);
     setObjectName(QStringLiteral("Imprimir"));
     setWindowTitle(QStringLiteral("Tipo de impresión"));
     const QStringList partes = parametros.split(u',');

@@ -3,6 +3,7 @@
 #include "platform/error_sistema.h"
 #include "platform/report/destino_impresion.h"
 #include "platform/report/salida_informe.h"
+#include "platform/ui/ajuste_pantalla.h"
 #include "platform/ui/dialogos.h"
 
 #include <QComboBox>
@@ -34,6 +35,7 @@ const QList<double> VistaPrevia::kZooms = {0.5, 0.75, 1.0, 1.5, 2.0};
 
 VistaPrevia::VistaPrevia(Maquetacion maquetacion, QWidget* padre)
     : QDialog(padre), maquetacion_(std::move(maquetacion)) {
+    AjustarAPantalla(this);
     setObjectName(QStringLiteral("VistaPrevia"));
     setWindowTitle(maquetacion_.informe().titulo().isEmpty()
                        ? QStringLiteral("Vista previa")

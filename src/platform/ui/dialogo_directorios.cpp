@@ -1,6 +1,7 @@
 #include "platform/ui/dialogo_directorios.h"
 
 #include "platform/shell/documentos.h"
+#include "platform/ui/ajuste_pantalla.h"
 #include "platform/ui/puntero.h"
 #include "platform/ui/selec_dir.h"
 
@@ -16,6 +17,7 @@
 
 DialogoDirectorios::DialogoDirectorios(const NombresBotones& nombres, QWidget* parent)
     : QDialog(parent) {
+    AjustarAPantalla(this);
     setObjectName(QStringLiteral("CambiarDir"));
     setWindowTitle(QStringLiteral("Cambiar Directorio de Datos"));
     setModal(true);

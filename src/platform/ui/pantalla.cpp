@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
 
 namespace {
 QSize gFijado;
@@ -25,6 +26,28 @@ QSize TamanoTwips() {
 
 void Fijar(QSize twips) {
     gFijado = twips;
+}
+
+QRect Disponible() {
+    if (!gFijado.isEmpty())
+        return QRect(QPoint(0, 0), TwipsAPixeles(gFijado));
+    const QScreen* pantalla = QGuiApplication::primaryScreen();
+    if (!pantalla)
+        return QRect(0, 0, 800, 600);
+    return pantalla->availableGeometry();
+}
+
+QMargins Marco(const QWidget* ventana) {
+    QMargins marco = kMarcoMinimo;
+    if (ventana && ventana->isWindow()) {
+        const QRect fuera = ventana->frameGeometry();
+        const QRect dentro = ventana->geometry();
+        marco.setLeft(std::max(marco.left(), dentro.left() - fuera.left()));
+        marco.setTop(std::max(marco.top(), dentro.top() - fuera.top()));
+        marco.setRight(std::max(marco.right(), fuera.right() - dentro.right()));
+        marco.setBottom(std::max(marco.bottom(), fuera.bottom() - dentro.bottom()));
+    }
+    return marco;
 }
 
 } // namespace Pantalla

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QMargins>
+#include <QRect>
 #include <QSize>
 
 class QWidget;
@@ -18,6 +20,19 @@ inline int AltoTwips() {
 
 // Fixes the size answered from now on; an empty size goes back to the real screen.
 void Fijar(QSize twips);
+
+// The part of the screen a window may take, in pixels: the screen without the desktop's panels,
+// or the whole fixed size.
+QRect Disponible();
+
+// What a window's frame and title bar take at least, where the desktop has not said yet.
+inline constexpr QMargins kMarcoMinimo(4, 30, 4, 4);
+// The frame of a top-level window: what its desktop says, and never less than kMarcoMinimo.
+QMargins Marco(const QWidget* ventana);
+
+// The inside of the largest window the program lays out: what a 1280 x 800 screen leaves once
+// a desktop panel and the window's frame and title bar are taken.
+inline constexpr QSize kInteriorMaximo(1264, 720);
 
 } // namespace Pantalla
 

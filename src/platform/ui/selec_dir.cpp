@@ -1,6 +1,7 @@
 #include "platform/ui/selec_dir.h"
 
 #include "platform/sistema/programas.h"
+#include "platform/ui/ajuste_pantalla.h"
 #include "platform/ui/dialogos.h"
 #include "platform/ui/pantalla.h"
 #include "platform/ui/puntero.h"
@@ -49,6 +50,7 @@ QLabel* Rotulo(const QString& texto, QWidget* destino, QWidget* padre) {
 } // namespace
 
 SelecDir::SelecDir(QWidget* parent) : QDialog(parent) {
+    AjustarAPantalla(this);
     setObjectName(QStringLiteral("SelecDir"));
     setWindowTitle(QStringLiteral("Seleccionar un directorio"));
     setModal(true);

@@ -1,0 +1,443 @@
+#include "apoyo/apoyo.h"
+#include "core/acerca_de.h"
+#include "core/bases_datos.h"
+#include "core/calculadora.h"
+#include "core/calendario.h"
+#include "core/en_proceso.h"
+#include "core/cambiar_dir.h"
+#include "core/euro.h"
+#include "core/instalacion_prueba.h"
+#include "core/notas.h"
+#include "core/presenta_inf.h"
+#include "core/principal.h"
+#include "core/rutinas_tablas.h"
+#include "core/rutinas_ventanas.h"
+#include "core/tel_email.h"
+#include "core/telefono.h"
+#include "core/vub_salir.h"
+#include "entries/cambio_tipos_iva.h"
+#include "entries/detalles_340.h"
+#include "entries/generador_amortizacion.h"
+#include "entries/generador_diario.h"
+#include "entries/generador_periodico.h"
+#include "entries/gestionar_mov.h"
+#include "entries/movimientos.h"
+#include "entries/sustituir_mov.h"
+#include "forms/engine/modelos_contribuyente.h"
+#include "forms/engine/servicios_impreso.h"
+#include "forms/engine/toma_de_datos.h"
+#include "forms/engine/ventana_impreso.h"
+#include "forms/output/imprimir.h"
+#include "launcher/cambiar_dir.h"
+#include "launcher/run_time_info.h"
+#include "launcher/vub_inicio.h"
+#include "maintenance/brw_mnt.h"
+#include "maintenance/buscar.h"
+#include "maintenance/definiciones_brw.h"
+#include "maintenance/ficha.h"
+#include "maintenance/listar_ficha.h"
+#include "maintenance/motor_mantenimiento.h"
+#include "maintenance/selec_codigo.h"
+#include "maintenance/selec_codigos_ascii.h"
+#include "maintenance/selec_iva.h"
+#include "maintenance/selec_socio.h"
+#include "maintenance/selec_un_codigo.h"
+#include "maintenance/tipo_admon.h"
+#include "maintenance/tipo_de_via.h"
+#include "maintenance/tipo_epigrafe.h"
+#include "maintenance/tipo_muni.h"
+#include "maintenance/tipo_pais.h"
+#include "maintenance/tipo_prov.h"
+#include "maintenance/vista_general.h"
+#include "maintenance/vista_previa.h"
+#include "platform/report/vista_previa.h"
+#include "platform/ui/ajuste_pantalla.h"
+#include "platform/ui/dialogos_guion.h"
+#include "platform/ui/pantalla.h"
+#include "platform/ui/selec_dir.h"
+#include "platform/ui/twips.h"
+#include "taxpayers/actividad_directa.h"
+#include "taxpayers/actividad_iva.h"
+#include "taxpayers/agrarias.h"
+#include "taxpayers/bienes_inversion.h"
+#include "taxpayers/cli_pro.h"
+#include "taxpayers/conceptos.h"
+#include "taxpayers/entrada_datos.h"
+#include "taxpayers/epigrafes.h"
+#include "taxpayers/importes_trimestrales.h"
+#include "taxpayers/modulos_empre.h"
+#include "taxpayers/modulos_empre_indices.h"
+#include "taxpayers/perceptores.h"
+#include "taxpayers/regula_agraria.h"
+#include "taxpayers/regula_iva.h"
+#include "taxpayers/regula_modulos.h"
+#include "taxpayers/representantes.h"
+#include "taxpayers/socios.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+// Named apart: the test files of this folder share one unit.
+namespace tamanos_ventanas {
+
+using Dialogos::Respuesta;
+
+[[maybe_unused]] const auto* const kEspacioTamanos =
+    ::testing::AddGlobalTestEnvironment(new EspacioDePrueba);
+
+const QString kCodigo = QStringLiteral("A1");
+// The usual small laptop, and a smaller screen still.
+constexpr QSize kPortatil(1280, 800);
+constexpr QSize kPequena(1024, 600);
+
+void FijarPantalla(QSize pixeles) {
+    Pantalla::Fijar(pixeles * TwipsPorPixel);
+}
+
+std::string Describir(const QWidget* w, const QWidget* respecto) {
+    const QRect r(w->mapTo(respecto, QPoint(0, 0)), w->size());
+    QString texto = QString::fromLatin1(w->metaObject()->className()) + u' ' + w->objectName();
+    if (const auto* l = qobject_cast<const QLabel*>(w))
+        texto += u" \"" + l->text() + u'"';
+    if (const auto* b = qobject_cast<const QAbstractButton*>(w))
+        texto += u" \"" + b->text() + u'"';
+    return QStringLiteral("%1 en %2,%3 %4x%5")
+        .arg(texto)
+        .arg(r.x())
+        .arg(r.y())
+        .arg(r.width())
+        .arg(r.height())
+        .toStdString();
+}
+
+// Whether the widget lies in what a scroll area of the surface shows of something larger.
+bool DentroDeDesplazamiento(const QWidget* w, const QWidget* superficie) {
+    for (const QWidget* p = w->parentWidget(); p && p != superficie; p = p->parentWidget()) {
+        const auto* area = qobject_cast<const QAbstractScrollArea*>(p->parentWidget());
+        if (area && area->viewport() == p)
+            return true;
+    }
+    return false;
+}
+
+// The visible controls of the surface that stick out of it: on screen, their cut part. What a
+// scroll area of the window shows is its own business.
+std::vector<std::string> Salientes(const QWidget* superficie) {
+    std::vector<std::string> fuera;
+    for (const QWidget* w : superficie->findChildren<QWidget*>()) {
+        if (w->isWindow() || !w->isVisibleTo(superficie) || DentroDeDesplazamiento(w, superficie))
+            continue;
+        if (!superficie->rect().contains(QRect(w->mapTo(superficie, QPoint(0, 0)), w->size())))
+            fuera.push_back(Describir(w, superficie));
+    }
+    return fuera;
+}
+
+// The captions and buttons of the window narrower than their text.
+std::vector<std::string> Cortados(const QWidget* ventana) {
+    std::vector<std::string> cortados;
+    for (const QWidget* w : ventana->findChildren<QWidget*>()) {
+        if (w->isWindow() || !w->isVisibleTo(ventana))
+            continue;
+        bool corto = false;
+        // A caption shortened with an ellipsis to its width is shortened on purpose.
+        if (const auto* l = qobject_cast<const QLabel*>(w))
+            corto = !l->text().isEmpty() && !l->wordWrap() && l->textFormat() != Qt::RichText &&
+                    !Qt::mightBeRichText(l->text()) && !l->text().contains(u'…') &&
+                    l->sizeHint().width() > l->width();
+        else if (const auto* b = qobject_cast<const QAbstractButton*>(w))
+            corto = !b->text().isEmpty() && !DentroDeDesplazamiento(w, ventana) &&
+                    b->sizeHint().width() > b->width();
+        if (corto)
+            cortados.push_back(Describir(w, ventana));
+    }
+    return cortados;
+}
+
+class TamanosVentanas : public ::testing::Test {
+protected:
+    TamanosVentanas() : impresoAntes_(ServiciosDeImpreso()) {
+        instalacion.sembrar();
+        EXPECT_EQ(AbrirBDs(), kBDsAbiertas);
+        ReformatearDbApl(DbDatos);
+        Espacio().setEsperaBloqueo(0);
+        instalacion.contribuyente(kCodigo);
+        // A name as long as the taxpayer's fields allow.
+        DbGeneral.execute(QStringLiteral("UPDATE Contribuyentes SET Apellido1 = ?, Apellido2 = ?, "
+                                         "Nombre = ?, SociedadCivil = 'Sí' WHERE Codigo = ?"),
+                          {QStringLiteral("FERNANDEZ-VILLAVERDE Y GARCIA DE LA CONCEPCION"),
+                           QStringLiteral("GONZALEZ DE LA TORRE"), QStringLiteral("MARIA ANGELES"),
+                           kCodigo});
+        RsContribuyentes.requery();
+        instalacion.grabarIni(QStringLiteral("UltimoCodigoRUK"), kCodigo);
+        Servicios() = ServiciosMantenimiento();
+        ServiciosDeImpreso() = ServiciosImpreso();
+    }
+    ~TamanosVentanas() override {
+        apoyos.clear();
+        Pantalla::Fijar(QSize());
+        Servicios() = ServiciosMantenimiento();
+        ServiciosDeImpreso() = impresoAntes_;
+    }
+
+    // A window made and shown, with its layouts brought up to date. The work some windows
+    // start once on screen waits for the event loop, which the measuring does not run.
+    template <class Ventana>
+    static std::unique_ptr<QWidget> Mostrar(std::unique_ptr<Ventana> v) {
+        v->show();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        return v;
+    }
+
+    // A record window opened on the taxpayer; an empty table asks to create a record first.
+    template <class Ventana>
+    std::unique_ptr<Ventana> Registro(std::unique_ptr<Ventana> v) {
+        if (DbDatos.contarFilas(u"SELECT Codigo FROM [" + NombreTabla(v->objectName()) +
+                                    u"] WHERE Codigo = ?",
+                                {kCodigo}) == 0)
+            guion.responder(Respuesta::Si, QStringLiteral("¿Crear un registro ahora?"));
+        v->show();
+        EXPECT_TRUE(v->abrir()) << v->objectName().toStdString();
+        return v;
+    }
+
+    // The window a dialog opens over, kept until the dialog is measured.
+    template <class Ventana>
+    Ventana& Apoyo(std::unique_ptr<Ventana> v) {
+        Ventana& w = *v;
+        apoyos.push_back(std::move(v));
+        return w;
+    }
+
+    std::vector<std::unique_ptr<QWidget>> apoyos;
+    Datos340 datos340;
+    InstalacionPrueba instalacion;
+    InformadorGrabador informador;
+    Dialogos::Guion guion;
+
+private:
+    ServiciosImpreso impresoAntes_;
+};
+
+struct VentanaPrograma {
+    const char* nombre;
+    std::function<std::unique_ptr<QWidget>()> abrir;
+    // The window takes the screen's height by itself, and scrolls what it shows on its own.
+    bool altoDePantalla = false;
+};
+
+// Every window the program opens fits a 1280 x 800 screen as it is laid out: the whole of it
+// and of each control on screen, no caption or button narrower than its text. On a 1024 x 600
+// screen each still fits, and one laid out larger scrolls inside, keeping its controls where
+// they were.
+TEST_F(TamanosVentanas, CadaVentanaCabeEnLaPantalla) {
+    const VentanaPrograma ventanas[] = {
+        {"Principal", [] { return Mostrar(std::make_unique<Principal>()); }},
+        {"EntradaDatos",
+         [&] {
+             auto v = std::make_unique<EntradaDatos>();
+             v->show();
+             EXPECT_TRUE(v->iniciar());
+             return std::unique_ptr<QWidget>(std::move(v));
+         }},
+        {"Socios", [&] { return Registro(std::make_unique<Socios>(kCodigo)); }},
+        {"ModulosEmpre", [&] { return Registro(std::make_unique<ModulosEmpre>(kCodigo)); }},
+        {"Agrarias", [&] { return Registro(std::make_unique<Agrarias>(kCodigo)); }},
+        {"Directa", [&] { return Registro(std::make_unique<Directa>(kCodigo)); }},
+        {"IVA", [&] { return Registro(std::make_unique<ActividadIva>(Impuesto::IVA, kCodigo)); }},
+        {"CliPro", [&] { return Registro(std::make_unique<CliPro>(kCodigo)); }},
+        {"Conceptos", [&] { return Registro(std::make_unique<Conceptos>(kCodigo)); }},
+        {"BInversion", [&] { return Registro(std::make_unique<BInversion>(kCodigo)); }},
+        {"Representantes", [&] { return Registro(std::make_unique<Representantes>(kCodigo)); }},
+        {"IGIC", [&] { return Registro(std::make_unique<ActividadIva>(Impuesto::IGIC, kCodigo)); }},
+        {"Perceptores", [&] { return Registro(std::make_unique<Perceptores>(kCodigo)); }},
+        {"Epigrafes",
+         [] {
+             // The legal tables come with their rows.
+             auto v = std::make_unique<Epigrafes>(QStringLiteral("R"));
+             v->show();
+             EXPECT_TRUE(v->abrir());
+             return std::unique_ptr<QWidget>(std::move(v));
+         }},
+        {"ImportesTrimestrales",
+         [&] {
+             CliPro& cliPro = Apoyo(Registro(std::make_unique<CliPro>(kCodigo)));
+             return Mostrar(std::make_unique<ImportesTrimestrales>(cliPro, 30));
+         }},
+        {"ModulosEmpreIndices",
+         [&] {
+             ModulosEmpre& tarjeta = Apoyo(Registro(std::make_unique<ModulosEmpre>(kCodigo)));
+             return Mostrar(std::make_unique<ModulosEmpreIndices>(tarjeta));
+         }},
+        {"RegulaModulos",
+         [&] {
+             ModulosEmpre& tarjeta = Apoyo(Registro(std::make_unique<ModulosEmpre>(kCodigo)));
+             return Mostrar(std::make_unique<RegulaModulos>(tarjeta));
+         }},
+        {"RegulaIva",
+         [&] {
+             ActividadIva& tarjeta =
+                 Apoyo(Registro(std::make_unique<ActividadIva>(Impuesto::IVA, kCodigo)));
+             return Mostrar(std::make_unique<RegulaIva>(tarjeta));
+         }},
+        {"RegulaAgr",
+         [&] {
+             ActividadIva& tarjeta =
+                 Apoyo(Registro(std::make_unique<ActividadIva>(Impuesto::IVA, kCodigo)));
+             return Mostrar(std::make_unique<RegulaAgr>(tarjeta));
+         }},
+        {"Notas",
+         [&] {
+             EntradaDatos& contribuyente = Apoyo(std::make_unique<EntradaDatos>());
+             contribuyente.show();
+             EXPECT_TRUE(contribuyente.iniciar());
+             return Mostrar(std::make_unique<Notas>(contribuyente, kCodigo));
+         }},
+        {"Ficha", [] { return Mostrar(std::make_unique<Ficha>(kCodigo, QStringLiteral("X"))); }},
+        {"VistaPreviaRegistro", [] { return Mostrar(std::make_unique<VistaPrevia>(kCodigo)); }},
+        {"VistaPreviaInforme",
+         [] {
+             return Mostrar(std::make_unique<Informes::VistaPrevia>(
+                 MaquetarPortada(kCodigo, QStringLiteral("FERNANDEZ"))));
+         }},
+        {"VistaGeneral", [] { return Mostrar(std::make_unique<VistaGeneral>()); }},
+        {"BrwMnt",
+         [] {
+             const DefinicionBrw d = *DefinicionDeBrw(QStringLiteral("CliProMov"));
+             auto v = std::make_unique<BrwMnt>();
+             v->ponerNombre(QStringLiteral("CliProMov"));
+             v->ponerColumnas(d.columnas);
+             v->ponerOrigen(DbDatos, d.origen, QVariantList{kCodigo});
+             v->setWindowTitle(d.titulo);
+             v->dimensionar();
+             return Mostrar(std::move(v));
+         }},
+        {"Buscar", [] { return Mostrar(std::make_unique<Buscar>()); }},
+        {"SelecCodigo", [] { return Mostrar(std::make_unique<SelecCodigo>()); }},
+        {"SelecSocio", [] { return Mostrar(std::make_unique<SelecSocio>()); }},
+        {"SelecUnCodigo", [] { return Mostrar(std::make_unique<SelecUnCodigo>()); }},
+        {"SelecCodigosASCII",
+         [&] {
+             auto v = std::make_unique<SelecCodigosASCII>();
+             v->setProperty("Parametros", instalacion.dir.ruta());
+             return Mostrar(std::move(v));
+         }},
+        {"SelecIVA",
+         [&] {
+             QWidget& llamador = Apoyo(std::make_unique<QWidget>());
+             llamador.setProperty("Parametros", QStringLiteral("731|Bar|5|6511234567|Comercio menor|9"));
+             return Mostrar(std::make_unique<SelecIVA>(&llamador));
+         }},
+        {"TipoADMON", [] { return Mostrar(std::make_unique<TipoADMON>()); }},
+        {"TipoDeVia", [] { return Mostrar(std::make_unique<TipoDeVia>()); }},
+        {"TipoEPIGRAFE", [] { return Mostrar(std::make_unique<TipoEPIGRAFE>()); }},
+        {"TipoMUNI", [] { return Mostrar(std::make_unique<TipoMUNI>()); }},
+        {"TipoPAIS", [] { return Mostrar(std::make_unique<TipoPAIS>()); }},
+        {"TipoPROV", [] { return Mostrar(std::make_unique<TipoPROV>()); }},
+        {"Movimientos", [] { return Mostrar(std::make_unique<Movimientos>()); }},
+        {"MovimientosMod340",
+         [&] { return Mostrar(std::make_unique<MovimientosMod340>(datos340, std::function<void()>())); }},
+        {"GestionarMov", [] { return Mostrar(std::make_unique<GestionarMov>()); }},
+        {"SustituirMov", [] { return Mostrar(std::make_unique<SustituirMov>(QString(), QString())); }},
+        {"MovPeriodicos", [] { return Mostrar(std::make_unique<MovPeriodicos>()); }},
+        {"MovDiariosIng", [] { return Mostrar(std::make_unique<MovDiariosIng>()); }},
+        {"MovAmortizacion", [] { return Mostrar(std::make_unique<MovAmortizacion>()); }},
+        {"CambiarTipoIVA", [] { return Mostrar(std::make_unique<CambiarTipoIVA>(DbDatos)); }},
+        {"Modelos", [] { return Mostrar(std::make_unique<Modelos>(kCodigo)); }},
+        {"TomaDeDatos", [] { return Mostrar(std::make_unique<TomaDeDatos>()); }},
+        {"VentanaImpreso",
+         [] {
+             auto v = std::make_unique<VentanaImpreso>(QStringLiteral("T303"),
+                                                       QStringLiteral("Modelo 303"));
+             v->Elegido(u"E,1," + kCodigo);
+             v->show();
+             EXPECT_TRUE(QTest::qWaitFor([&] { return v->Abierto(); }));
+             return std::unique_ptr<QWidget>(std::move(v));
+         },
+         true},
+        {"Imprimir",
+         [] {
+             return Mostrar(std::make_unique<Imprimir>(ContextoImprimir(), u'E' + kCodigo,
+                                                       QStringLiteral("1,303,E,1"),
+                                                       QStringLiteral("False")));
+         }},
+        {"Calendario", [] { return Mostrar(std::make_unique<Calendario>()); }},
+        {"Calculadora", [] { return Mostrar(std::make_unique<Calculadora>()); }},
+        {"Euro", [] { return Mostrar(std::make_unique<Euro>()); }},
+        {"TelEmail", [] { return Mostrar(std::make_unique<TelEmail>()); }},
+        {"Telefono", [] { return Mostrar(std::make_unique<Telefono>()); }},
+        {"AcercaDe", [] { return Mostrar(std::make_unique<AcercaDe>()); }},
+        {"PresentaInf", [] { return Mostrar(std::make_unique<PresentaInf>()); }},
+        {"PresentarError",
+         [] {
+             return Mostrar(std::make_unique<PresentarError>(
+                 QStringLiteral("Movimientos"), QStringLiteral("RegGrabar"), QStringLiteral("Movimientos"),
+                 ErrorSistema(3260, QStringLiteral("No se pudo actualizar; bloqueado."))));
+         }},
+        {"EnProceso",
+         [] { return std::unique_ptr<QWidget>(MostrarEnProceso(QStringLiteral("Proceso ..."))); }},
+        {"CambiarDir", [] { return Mostrar(std::make_unique<CambiarDir>()); }},
+        {"VubSalir", [] { return Mostrar(std::make_unique<VubSalir>()); }},
+        {"VubInicio", [] { return Mostrar(std::make_unique<Vub::VubInicio>()); }},
+        {"RunTimeInfo",
+         [] { return Mostrar(std::make_unique<Vub::RunTimeInfo>(QStringLiteral("http://vub.es"))); }},
+        {"CambiarDirLanzador", [] { return Mostrar(std::make_unique<Vub::CambiarDir>()); }},
+        {"SelecDir", [] { return Mostrar(std::make_unique<SelecDir>()); }},
+    };
+    for (const VentanaPrograma& caso : ventanas) {
+        SCOPED_TRACE(caso.nombre);
+        FijarPantalla(kPortatil);
+        QSize disenada;
+        {
+            std::unique_ptr<QWidget> v = caso.abrir();
+            ASSERT_TRUE(v);
+            EXPECT_LE(v->frameGeometry().width(), kPortatil.width());
+            EXPECT_LE(v->frameGeometry().height(), kPortatil.height());
+            EXPECT_EQ(AreaDePantalla(v.get()), nullptr);
+            EXPECT_EQ(Salientes(v.get()), std::vector<std::string>());
+            EXPECT_EQ(Cortados(v.get()), std::vector<std::string>());
+            disenada = v->size();
+        }
+        apoyos.clear();
+
+        FijarPantalla(kPequena);
+        std::unique_ptr<QWidget> v = caso.abrir();
+        ASSERT_TRUE(v);
+        EXPECT_LE(v->frameGeometry().width(), kPequena.width());
+        EXPECT_LE(v->frameGeometry().height(), kPequena.height());
+        const QMargins marco = Pantalla::Marco(v.get());
+        const bool ancha = disenada.width() + marco.left() + marco.right() > kPequena.width();
+        const bool alta = !caso.altoDePantalla &&
+                          disenada.height() + marco.top() + marco.bottom() > kPequena.height();
+        QScrollArea* area = AreaDePantalla(v.get());
+        ASSERT_EQ(area != nullptr, ancha || alta);
+        if (!area) {
+            EXPECT_EQ(Salientes(v.get()), std::vector<std::string>());
+        } else {
+            // Placed on the screen, with everything still there in the content that scrolls,
+            // at the size it was laid out for.
+            EXPECT_TRUE(QRect(QPoint(0, 0), kPequena).contains(v->frameGeometry()));
+            QWidget* contenido = area->widget();
+            EXPECT_GE(contenido->width(), disenada.width());
+            EXPECT_GE(contenido->height(), disenada.height());
+            EXPECT_EQ(Salientes(contenido), std::vector<std::string>());
+            EXPECT_EQ(area->horizontalScrollBar()->maximum() > 0, ancha);
+            EXPECT_EQ(area->verticalScrollBar()->maximum() > 0, alta);
+        }
+        v.reset();
+        apoyos.clear();
+    }
+    EXPECT_TRUE(informador.llamadas.isEmpty());
+    EXPECT_TRUE(guion.desajustes().isEmpty()) << guion.desajustes().join(u'\n').toStdString();
+}
+
+} // namespace tamanos_ventanas
