@@ -27,6 +27,7 @@
 #include "taxpayers/modulos_empre.h"
 #include "taxpayers/ventanas_directa.h"
 #include "taxpayers/ventanas_ficheros.h"
+#include "utilities/reparar_bd.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -78,6 +79,7 @@ int main(int argc, char** argv) {
     // The official forms are filled from the books and leave through the output dialog.
     RegistrarImportaciones();
     RegistrarSalidaImpresos();
+    RegistrarReparacion();
 
     Principal principal(QApplication::arguments().mid(1));
     QObject::connect(&principal, &Principal::terminado, &app, &QCoreApplication::quit,
