@@ -141,6 +141,7 @@ void RepararBD::OpReparar() {
     inicio_->setEnabled(false);
     progreso_->setText(QStringLiteral("Analizando ..."));
     progreso_->show();
+    progreso_->repaint();
     std::optional<ResultadoReparacion> resultado;
     std::optional<ErrorSistema> error;
     {

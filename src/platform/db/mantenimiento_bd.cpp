@@ -402,6 +402,8 @@ InformeReparacion ReconstruirEnSuSitio(const QString& ruta, const QString& conec
     if (opciones.avance)
         opciones.avance();
     Sustituir(nueva, ruta);
+    if (opciones.avance)
+        opciones.avance();
     return informe;
 }
 
