@@ -161,14 +161,19 @@ TEST_F(ReparacionBd, PaginaDeTablaDanadaSalvaLasDemasFilas) {
     }
 }
 
-// Nothing can be saved from a file whose header or definitions cannot be read: 3343, and the file
-// is left as it was, with nothing beside it.
+// Nothing can be saved from a file whose header or table definitions cannot be read: 3343, and
+// the file is left as it was, with nothing beside it.
 TEST_F(ReparacionBd, SinCabeceraNadaSeSalva) {
     const QByteArray sano = Bytes(fichero);
     const std::function<void()> danos[] = {
         [&] { DanosBd::BorrarCabecera(fichero); },
         [&] {
             for (int pagina : DanosBd::PaginasHoja(fichero, QStringLiteral("MSysCampos")))
+                DanosBd::Borrar(fichero, pagina);
+        },
+        // Rows of tables the program no longer knows are no database of its.
+        [&] {
+            for (int pagina : DanosBd::PaginasHoja(fichero, QStringLiteral("MSysTablas")))
                 DanosBd::Borrar(fichero, pagina);
         },
     };
