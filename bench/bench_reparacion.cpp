@@ -94,7 +94,8 @@ void Reparar(benchmark::State& estado, const Libro* libro, bool danado) {
         QDir(libro->datos + QStringLiteral("Seguridad")).removeRecursively();
         Escribir(libro->ruta, danado ? libro->danado : libro->sano);
         estado.ResumeTiming();
-        const ResultadoReparacion r = RepararCompactar(libro->ruta, QString(), libro->datos);
+        const Reparacion::ResultadoReparacion r =
+            Reparacion::RepararCompactar(libro->ruta, QString(), libro->datos);
         if ((r.informe.estado == InformeReparacion::Estado::Salvada) != danado)
             throw std::runtime_error("reparación inesperada");
         benchmark::DoNotOptimize(r);

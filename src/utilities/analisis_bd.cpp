@@ -7,6 +7,8 @@
 namespace analisis_bd {
 namespace {
 
+using namespace AnalisisBd;
+
 // The rules of the model's field that the dialect's DDL does not write, given to the user's.
 void CopiarReglas(BaseDatos& usuario, const QString& tabla, const Campo& delModelo) {
     Campo suyo = usuario.tableDefs().item(tabla).field(delModelo.name());
@@ -44,6 +46,8 @@ bool Cambiar(EspacioTrabajo& espacio, BaseDatos& usuario, const QString& procedi
 
 } // namespace
 } // namespace analisis_bd
+
+namespace AnalisisBd {
 
 bool AnadirFichero(EspacioTrabajo& espacio, BaseDatos& usuario, const DefinicionTabla& modelo) {
     using namespace analisis_bd;
@@ -144,3 +148,5 @@ QStringList TextoAnalisis(const QString& fichero, const QDate& hoy, const QStrin
     };
     return lineas + hallazgos;
 }
+
+} // namespace AnalisisBd

@@ -12,6 +12,8 @@
 #include <QStringList>
 #include <functional>
 
+namespace AnalisisBd {
+
 // The window's name, which its error reports carry.
 inline const QString kVentanaAnalizarBD = QStringLiteral("AnalizarBD");
 
@@ -44,3 +46,5 @@ bool AnadirIndices(EspacioTrabajo& espacio, BaseDatos& usuario, const Definicion
 // The findings file "ANALISIS.TXT" of the data directory, as its lines.
 QString FicheroAnalisis(const QString& carpetaDatos);
 QStringList TextoAnalisis(const QString& fichero, const QDate& hoy, const QStringList& hallazgos);
+
+} // namespace AnalisisBd

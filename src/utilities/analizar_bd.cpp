@@ -24,6 +24,9 @@
 namespace analizar_bd {
 namespace {
 
+using namespace AnalisisBd;
+using namespace Reparacion;
+
 QString Aviso() {
     return QStringLiteral(
         "\nIMPORTANTE !!!\n\n"
@@ -58,6 +61,7 @@ BaseDatos AbrirModelo(EspacioTrabajo& espacio, const QString& ruta) {
 } // namespace analizar_bd
 
 AnalizarBD::AnalizarBD(QWidget* padre) : QDialog(padre) {
+    using namespace analizar_bd;
     setObjectName(kVentanaAnalizarBD);
     setWindowTitle(QStringLiteral("Analizar la Base de Datos"));
     setModal(true);
@@ -103,7 +107,8 @@ void AnalizarBD::showEvent(QShowEvent* evento) {
 }
 
 void AnalizarBD::aviso() {
-    Dialogos::Mensaje(analizar_bd::Aviso(), Dialogos::Botones::Aceptar + Dialogos::Icono::Exclamacion,
+    using namespace analizar_bd;
+    Dialogos::Mensaje(Aviso(), Dialogos::Botones::Aceptar + Dialogos::Icono::Exclamacion,
                       QStringLiteral("Información"));
 }
 
@@ -166,6 +171,7 @@ void AnalizarBD::anadirLinea(const QString& texto) {
 }
 
 void AnalizarBD::repararCompactar(const QString& ruta) {
+    using namespace analizar_bd;
     if (!HayEspacioParaReparar(ruta)) {
         mensaje_->clear();
         PunteroPorDefecto();
@@ -190,6 +196,7 @@ void AnalizarBD::repararCompactar(const QString& ruta) {
 }
 
 QString AnalizarBD::guardarAnalisis() {
+    using namespace analizar_bd;
     const QString fichero = FicheroAnalisis(PathDatos);
     QStringList hallazgos;
     for (int i = 0; i < resultados_->count(); ++i)
@@ -204,6 +211,7 @@ QString AnalizarBD::guardarAnalisis() {
 }
 
 void AnalizarBD::OpAnalizar() {
+    using namespace analizar_bd;
     std::optional<PunteroEspera> espera(std::in_place);
     if (!abrirBD()) {
         cerrarBD();

@@ -32,6 +32,8 @@ QString Entre(const QString& nombre) {
 } // namespace
 } // namespace comparar_bd
 
+namespace AnalisisBd {
+
 QList<DiferenciaBd> CompararTabla(const DefinicionTabla& modelo, const BaseDatos& usuario) {
     using namespace comparar_bd;
     using Tipo = DiferenciaBd::Tipo;
@@ -155,3 +157,5 @@ QString SentenciaCrearIndice(const QString& tabla, const Indice& indice, bool si
         sql += QStringLiteral(" WITH ") + opciones.join(u' ');
     return sql + u';';
 }
+
+} // namespace AnalisisBd

@@ -9,6 +9,8 @@
 #include <QList>
 #include <QString>
 
+namespace AnalisisBd {
+
 // What a user's table lacks or holds differently from its model.
 struct DiferenciaBd {
     enum class Tipo {
@@ -49,3 +51,5 @@ QString SentenciaBorrarIndice(const QString& tabla, const QString& indice);
 // fields as the model has them; without "DISALLOW NULL" when sinProhibirNulos.
 QString SentenciaCrearIndice(const QString& tabla, const Indice& indice,
                              bool sinProhibirNulos = false);
+
+} // namespace AnalisisBd

@@ -10,7 +10,7 @@
 #include <QFileInfo>
 #include <QStorageInfo>
 
-namespace reparacion {
+namespace reparacion_bd {
 namespace {
 
 QString Rango(const std::pair<qint64, qint64>& r) {
@@ -20,7 +20,9 @@ QString Rango(const std::pair<qint64, qint64>& r) {
 }
 
 } // namespace
-} // namespace reparacion
+} // namespace reparacion_bd
+
+namespace Reparacion {
 
 bool EspacioSuficiente(qint64 tamanoFichero, double bytesLibres) {
     return static_cast<double>(tamanoFichero) * 2 + 1000000 < bytesLibres;
@@ -76,7 +78,7 @@ QStringList LineasPerdidas(const InformeReparacion& informe) {
     for (const InformeReparacion::Tabla& t : informe.conPerdidas()) {
         QStringList rangos;
         for (const auto& r : t.perdidos)
-            rangos.append(reparacion::Rango(r));
+            rangos.append(reparacion_bd::Rango(r));
         QString lista = rangos.takeLast();
         if (!rangos.isEmpty())
             lista = rangos.join(QStringLiteral(", ")) + QStringLiteral(" y ") + lista;
@@ -107,3 +109,5 @@ QString AvisoNadaSalvado(const QString& ruta, const QString& copiaSemanal, const
                           "la base de datos dañada, con el nombre ") +
            QFileInfo(ruta).fileName() + u'.';
 }
+
+} // namespace Reparacion

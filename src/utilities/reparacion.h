@@ -12,6 +12,8 @@
 #include <QStringList>
 #include <functional>
 
+namespace Reparacion {
+
 // The free space the work needs: twice the file and 1,000,000 bytes, the rebuilt file and a copy.
 bool EspacioSuficiente(qint64 tamanoFichero, double bytesLibres);
 // Whether the file system that holds the file has that space; the user is told when the free
@@ -47,3 +49,5 @@ QString CopiaSemanal(const QString& carpetaDatos, const QString& ruta);
 // What the user is told when nothing could be saved: the weekly copy named, with its date, or
 // that there is none.
 QString AvisoNadaSalvado(const QString& ruta, const QString& copiaSemanal, const QDateTime& fecha);
+
+} // namespace Reparacion

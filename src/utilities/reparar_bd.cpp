@@ -29,6 +29,8 @@
 namespace reparar_bd {
 namespace {
 
+using namespace Reparacion;
+
 const QString kTitulo = QStringLiteral("VUB Informática - Reparar Bases de Datos");
 
 // What the user is told at the end: what could not be read, and where the file as it was is kept.
@@ -127,6 +129,7 @@ void RepararBD::OpBuscarBD() {
 }
 
 void RepararBD::OpReparar() {
+    using namespace Reparacion;
     const QString ruta = fichero_->text();
     if (ruta.isEmpty() || !QFileInfo(ruta).isFile()) {
         mensaje(QStringLiteral("No existe la base de datos en la partición informada."));
@@ -170,7 +173,7 @@ void RegistrarReparacion() {
         RepararBD ventana(apertura.parametros, QApplication::activeWindow());
         ventana.exec();
     });
-    Opciones::Registrar(kVentanaAnalizarBD, [](const Apertura&) {
+    Opciones::Registrar(AnalisisBd::kVentanaAnalizarBD, [](const Apertura&) {
         AnalizarBD ventana(QApplication::activeWindow());
         ventana.exec();
     });

@@ -13,6 +13,8 @@
 // Named apart: the test files of this folder may share one unit.
 namespace analisis_bd_prueba {
 
+using namespace AnalisisBd;
+
 [[maybe_unused]] const auto* const kEspacioAnalisis =
     ::testing::AddGlobalTestEnvironment(new EspacioDePrueba);
 

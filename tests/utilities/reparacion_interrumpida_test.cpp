@@ -18,6 +18,8 @@
 // Named apart: the test files of this folder may share one unit.
 namespace reparacion_interrumpida {
 
+using namespace Reparacion;
+
 const char* const kVariableHijo = "RUK_PRUEBA_HIJO_REPARACION";
 
 QByteArray Bytes(const QString& fichero) {

@@ -25,6 +25,8 @@
 // Named apart: the test files of this folder may share one unit.
 namespace reparar_bd_prueba {
 
+using namespace Reparacion;
+
 using Dialogos::Respuesta;
 
 const QString kTitulo = QStringLiteral("VUB Informática - Reparar Bases de Datos");
