@@ -43,8 +43,10 @@ bool AnadirCampo(EspacioTrabajo& espacio, BaseDatos& usuario, const DefinicionTa
 // repeated rows) keeps the table's old indexes.
 bool AnadirIndices(EspacioTrabajo& espacio, BaseDatos& usuario, const DefinicionTabla& modelo);
 
-// The findings file "ANALISIS.TXT" of the data directory, as its lines.
+// The findings file "ANALISIS.TXT" of the data directory: it outlives the session, which the
+// scratch directory does not.
 QString FicheroAnalisis(const QString& carpetaDatos);
+// Its lines: the file, the date, the title, then the findings as listed.
 QStringList TextoAnalisis(const QString& fichero, const QDate& hoy, const QStringList& hallazgos);
 
 } // namespace AnalisisBd
