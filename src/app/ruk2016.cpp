@@ -29,6 +29,7 @@
 #include "taxpayers/ventanas_ficheros.h"
 #include "utilities/buscar_update.h"
 #include "utilities/fichero_separar.h"
+#include "utilities/reparar_bd.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -80,9 +81,11 @@ int main(int argc, char** argv) {
     // The official forms are filled from the books and leave through the output dialog.
     RegistrarImportaciones();
     RegistrarSalidaImpresos();
-    // The data utilities: the program update, the backup and its restore.
+    // The data utilities: the program update, the backup and its restore, the analysis and
+    // repair of the databases.
     RegistrarActualizador();
     RegistrarCopiaRestauracion();
+    RegistrarReparacion();
 
     Principal principal(QApplication::arguments().mid(1));
     QObject::connect(&principal, &Principal::terminado, &app, &QCoreApplication::quit,

@@ -132,8 +132,10 @@ bool AbrirBasesDatos() {
             // Without the repair window the question would only come back: the answer goes on
             // as a No.
             if (Opciones::Registrada(QStringLiteral("RepararBD"))) {
+                // The repair window proposes the damaged file.
+                const QString danada = FicheroFallidoAbrirBDs();
                 CerrarBDs();
-                Opciones::Abrir(Apertura{QStringLiteral("RepararBD")});
+                Opciones::Abrir(Apertura{QStringLiteral("RepararBD"), QString(), danada});
                 continue;
             }
             Dialogos::Informacion(AvisoSinReparacion());

@@ -21,6 +21,7 @@ const QString kModulo = QStringLiteral("Rutinas Generales");
 const QString kTemporal = QStringLiteral("VUBTemp.MDB");
 
 std::function<void()> gCerrarInformes;
+QString gFicheroFallido;
 
 QString DosDigitosAnyo() {
     return QString::number(kAnyoFiscal % 100).rightJustified(2, u'0');
@@ -157,32 +158,45 @@ void BorrarTemporal() {
     gCarpetaPropia.clear();
 }
 
+QString FicheroFallidoAbrirBDs() {
+    return gFicheroFallido;
+}
+
 int AbrirBDs() {
     const QString procedimiento = QStringLiteral("AbrirBDs%()");
     int respuesta = RespuestaError::Otro;
-    // A step that fails is offered for retry alone; any other answer ends the opening with it.
+    // A step that fails is offered for retry alone; any other answer ends the opening with it,
+    // and the file it was on is remembered.
+    QString fichero;
     auto paso = [&](const QString& contexto, auto&& accion) {
-        return ConReintento(kModulo, procedimiento, contexto, accion, &respuesta);
+        const bool hecho = ConReintento(kModulo, procedimiento, contexto, accion, &respuesta);
+        if (!hecho) gFicheroFallido = fichero;
+        return hecho;
     };
     CerrarManejadores();
+    gFicheroFallido.clear();
 
     ConexionesInformes = {RutaGeneral(), RutaDatos(), RutaTemporal()};
 
     const QString general = RutaGeneral();
+    fichero = general;
     if (!paso(general, [&] {
             DbGeneral = Espacio().openDatabase(general, false, false, ConectarConClave());
         }))
         return respuesta;
     const QString datos = RutaDatos();
+    fichero = datos;
     if (!paso(datos, [&] {
             DbDatos = Espacio().openDatabase(datos, false, false, ConectarConClave());
         }))
         return respuesta;
     const QString legal = RutaLegal();
+    fichero = legal;
     if (!paso(legal, [&] {
             DbLegal = AbrirLegal(legal, true);
         }))
         return respuesta;
+    fichero = general;
     if (!paso(QStringLiteral("Contribuyentes"), [&] {
             RsContribuyentes =
                 DbGeneral.openRecordset(QStringLiteral("Contribuyentes"), TipoRecordset::Tabla, 0,
@@ -190,11 +204,13 @@ int AbrirBDs() {
             RsContribuyentes.setIndex(QStringLiteral("Principal"));
         }))
         return respuesta;
+    fichero = datos;
     if (!paso(QStringLiteral("Socios"), [&] {
             RsSocios = DbDatos.openRecordset(QStringLiteral("Socios"), TipoRecordset::Tabla);
             RsSocios.setIndex(QStringLiteral("Principal"));
         }))
         return respuesta;
+    fichero = general;
     if (!ExisteTabla(DbGeneral, QStringLiteral("Historico"))) {
         const QStringList sentencias = {
             QStringLiteral("CREATE TABLE [Historico] (Codigo TEXT(9),Modelo TEXT(9),Trimestre1 "

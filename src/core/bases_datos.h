@@ -59,6 +59,8 @@ void BorrarTemporal();
 // Each step that fails is reported and, when the user chooses to retry, tried again alone; any
 // other answer ends it, with the handles opened so far left open.
 int AbrirBDs();
+// The file of the step the last AbrirBDs gave up on; empty after an opening that succeeded.
+QString FicheroFallidoAbrirBDs();
 
 // Opens the scratch database at the path into the handle, creating it when missing. A damaged
 // file is rebuilt empty once; when it still cannot be used, the user is told and it answers false.

@@ -119,8 +119,8 @@ TEST(Arranque, DirectorioDeProgramaSinCarpetaDelAnyo) {
 
 // A damaged database: the repair question, then the question of another data directory; both
 // declined end the program. Repair accepted opens the repair window with the databases closed and
-// tries again. Without the repair window in this version, Yes is told so and goes on as No: the
-// question never comes back.
+// the damaged file in its Parametros, and tries again. Without the repair window in this version,
+// Yes is told so and goes on as No: the question never comes back.
 TEST(Arranque, BaseDefectuosa) {
     struct Caso {
         const char* fichero;
@@ -141,9 +141,11 @@ TEST(Arranque, BaseDefectuosa) {
         int reparaciones = 0;
         Opciones::QuitarRegistros();
         if (c.hayReparacion) {
-            Opciones::Registrar(QStringLiteral("RepararBD"), [&](const Apertura&) {
+            Opciones::Registrar(QStringLiteral("RepararBD"), [&](const Apertura& apertura) {
                 ++reparaciones;
                 EXPECT_FALSE(DbGeneral.isOpen());
+                // The damaged file is proposed to the repair.
+                EXPECT_EQ(apertura.parametros, instalacion.datos() + fichero);
                 QFile::remove(instalacion.datos() + fichero);
                 QFile::copy(instalacion.plantilla(fichero), instalacion.datos() + fichero);
             });

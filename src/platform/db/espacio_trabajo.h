@@ -5,12 +5,43 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <type_traits>
 #include <vector>
 
 class Conexion;
 struct EstadoBase;
+
+// What the repair of a database found and did.
+struct InformeReparacion {
+    enum class Estado {
+        Sana,       // nothing wrong: only compacted
+        Reindexada, // damaged indexes, built again from the rows
+        Salvada,    // damaged pages: the rows that could be read were copied to a new file
+    };
+    // A table of a salvaged file: the rows copied, and the ranges of row numbers (first, last)
+    // that could not be read.
+    struct Tabla {
+        QString nombre;
+        long filas = 0;
+        QList<std::pair<qint64, qint64>> perdidos;
+    };
+    Estado estado = Estado::Sana;
+    QList<Tabla> tablas; // every table of a salvaged file, in the file's order
+
+    // The tables that lost rows.
+    QList<Tabla> conPerdidas() const;
+};
+
+// How a file rebuilt in place is put in its place.
+struct OpcionesReconstruccion {
+    // Where the original is kept before the rebuilt file takes its place: a new name (3204 when
+    // it exists), readable by its owner only. Empty: the original is not kept.
+    QString original;
+    // Called every little while as the work goes on.
+    std::function<void()> avance;
+};
 
 // The workspace: the databases the program opens and their transactions. All its databases share
 // one SQLite connection, so that a transaction over the general and the data database commits or
@@ -53,12 +84,18 @@ public:
 
     // Compacts a database that nobody has open into destino (a new file; 3204 when it exists),
     // or in place when destino is empty or the same file. The copy keeps the password and is
-    // readable by its owner only.
+    // readable by its owner only. In place, the compacted copy is written beside the file and
+    // checked before it takes the file's place (OpcionesReconstruccion).
     static void compactDatabase(const QString& origen, const QString& destino = QString(),
-                                const QString& conectar = QString());
-    // Checks a database that nobody has open and rebuilds it when its indexes or pages are
-    // damaged; 3343 when its rows cannot be saved.
-    static void repairDatabase(const QString& ruta, const QString& conectar = QString());
+                                const QString& conectar = QString(),
+                                const OpcionesReconstruccion& opciones = {});
+    // Checks a database that nobody has open and rebuilds it, compacted: damaged indexes are
+    // built again from the rows; past damaged pages, the rows that can be read are copied to a new
+    // file. The rebuilt file is written beside the original and checked (integrity, password,
+    // the same tables) before it takes its place; the original is never written. 3343 when
+    // nothing can be saved: the file is no database, or its definitions cannot be read.
+    static InformeReparacion repairDatabase(const QString& ruta, const QString& conectar = QString(),
+                                            const OpcionesReconstruccion& opciones = {});
     // Whether SQLite finds nothing wrong in a database that nobody has open; raises what opening
     // it raises.
     static bool checkDatabase(const QString& ruta, const QString& conectar = QString());
