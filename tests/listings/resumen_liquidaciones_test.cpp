@@ -1,5 +1,6 @@
 #include "listings/resumen_liquidaciones.h"
 
+#include "resumen_prueba.h"
 #include "core/bases_datos.h"
 #include "core/instalacion_prueba.h"
 #include "impresos/fuente_impreso.h"
@@ -15,8 +16,6 @@
 #include "platform/ui/reloj.h"
 
 #include <QDir>
-#include <QProcess>
-#include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -27,6 +26,8 @@ namespace pruebas_resumen_liquidaciones {
     ::testing::AddGlobalTestEnvironment(new EspacioDePrueba);
 
 using Estado = ValorTrimestre::Estado;
+using resumen_prueba::Lineas;
+using resumen_prueba::TextoPdf;
 
 Importe Euros(const char* texto) {
     return *Importe::desdeTexto(QString::fromLatin1(texto));
@@ -169,30 +170,6 @@ TEST(ResumenLiquidaciones, CasillasDeResultadoFijadasEnLosImpresos) {
         EXPECT_EQ(r.hoja, esperados[i].hoja);
         EXPECT_EQ(r.casilla, esperados[i].casilla);
     }
-}
-
-// The text of a PDF as laid out.
-QString TextoPdf(const QString& ruta) {
-    QProcess proceso;
-    proceso.start(QStringLiteral("pdftotext"),
-                  {QStringLiteral("-layout"), ruta, QStringLiteral("-")});
-    if (!proceso.waitForFinished(60000) || proceso.exitCode() != 0) {
-        ADD_FAILURE() << "pdftotext: " << proceso.readAllStandardError().toStdString();
-        return {};
-    }
-    return QString::fromUtf8(proceso.readAllStandardOutput());
-}
-
-// The lines of a text that hold something, trimmed, blanks run together.
-QStringList Lineas(const QString& texto) {
-    QStringList lineas;
-    for (const QString& l : texto.split(u'\n')) {
-        const QString t =
-            QString(l).replace(QRegularExpression(QStringLiteral("[ \\t]+")), QStringLiteral(" "))
-                .trimmed();
-        if (!t.isEmpty()) lineas << t;
-    }
-    return lineas;
 }
 
 // Another program holding the data file's exclusive lock while it lives: not even a read gets in.
