@@ -94,8 +94,7 @@ double Informativas(Banda& hoja, const ResumenLiquidaciones& r, double y) {
     y += 1;
     for (const InformativaResumen& i : r.informativas) {
         Texto(hoja, QStringLiteral("Modelo ") + i.modelo, 4, y, kRealizada - 4);
-        Texto(hoja, QStringLiteral("X"), i.realizada ? kRealizada : kPendiente, y, kMarca)
-            .centro();
+        Texto(hoja, QStringLiteral("X"), i.realizada ? kRealizada : kPendiente, y, kMarca).centro();
         y += kLinea;
     }
     return y;
@@ -105,8 +104,9 @@ double Informativas(Banda& hoja, const ResumenLiquidaciones& r, double y) {
 void Socios(Banda& hoja, const FilaResumen& f, double y) {
     hoja.linea(0, kAncho).en(y); // LbSeparador
     y += 3;
-    Texto(hoja, QStringLiteral("Detalle Modelo ") + QString::fromLatin1(f.modelo->modelo) +
-                    QStringLiteral(" **"),
+    Texto(hoja,
+          QStringLiteral("Detalle Modelo ") + QString::fromLatin1(f.modelo->modelo) +
+              QStringLiteral(" **"),
           0, y, kAncho)
         .puntos(11)
         .negrita();
@@ -127,10 +127,11 @@ void Socios(Banda& hoja, const FilaResumen& f, double y) {
     for (qsizetype i = 0; i < mostrados; ++i) {
         const SocioResumen& s = f.socios[i];
         Texto(hoja, s.nif, 0, y, kColumnaNombreSocio);
-        Texto(hoja, s.nombre, kColumnaNombreSocio, y, kColumnaTrimestresSocio - kColumnaNombreSocio);
+        Texto(hoja, s.nombre, kColumnaNombreSocio, y,
+              kColumnaTrimestresSocio - kColumnaNombreSocio);
         for (int q = 0; q < 4; ++q)
-            Texto(hoja, s.valores[q].texto(), kColumnaTrimestresSocio + q * kAnchoTrimestreSocio,
-                  y, kAnchoTrimestreSocio)
+            Texto(hoja, s.valores[q].texto(), kColumnaTrimestresSocio + q * kAnchoTrimestreSocio, y,
+                  kAnchoTrimestreSocio)
                 .derecha();
         y += kLinea;
     }
@@ -141,8 +142,8 @@ Informe Pagina(const ResumenLiquidaciones& r) {
     Informe informe(titulo);
     // One page: everything is placed from its top.
     Banda& hoja = informe.cabeceraInforme().alto(kAltoHoja);
-    Texto(hoja, titulo, 0, 0, 120, 9).puntos(15).negrita();                        // LbTitulo
-    Texto(hoja, QStringLiteral("Ejercicio %1").arg(kAnyoFiscal), 120, 1, 60, 8)   // LbEjer
+    Texto(hoja, titulo, 0, 0, 120, 9).puntos(15).negrita();                     // LbTitulo
+    Texto(hoja, QStringLiteral("Ejercicio %1").arg(kAnyoFiscal), 120, 1, 60, 8) // LbEjer
         .derecha()
         .puntos(11);
     double y = 12;

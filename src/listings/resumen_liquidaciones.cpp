@@ -13,10 +13,8 @@ namespace datos_resumen {
 // The Canary Islands models (420, 421) have no form in this version, so no row: nothing of them
 // can be stored.
 constexpr ModeloResumen kModelos[] = {
-    {"110", "Modelo 111", " I R P F", 1, 25, false},
-    {"115", "Modelo 115", " I R P F", 1, 6, false},
-    {"130", "Modelo 130", " I R P F", 1, 15, true},
-    {"131", "Modelo 131", " I R P F", 1, 12, true},
+    {"110", "Modelo 111", " I R P F", 1, 25, false}, {"115", "Modelo 115", " I R P F", 1, 6, false},
+    {"130", "Modelo 130", " I R P F", 1, 15, true},  {"131", "Modelo 131", " I R P F", 1, 12, true},
     {"303", "Modelo 303", " I V A", 4, 34, false},
 };
 
@@ -26,8 +24,8 @@ QString Mes(int mes) {
 
 ValorTrimestre DeImporte(Importe importe) {
     ValorTrimestre v;
-    v.estado = importe.esCero() ? ValorTrimestre::Estado::SinActividad
-                                : ValorTrimestre::Estado::Importe;
+    v.estado =
+        importe.esCero() ? ValorTrimestre::Estado::SinActividad : ValorTrimestre::Estado::Importe;
     v.importe = importe;
     return v;
 }
@@ -111,7 +109,8 @@ ValoresTrimestres ValoresDePeriodos(const QHash<QString, Importe>& resultados) {
         Importe suma;
         int guardados = 0;
         for (int mes = 3 * q - 2; mes <= 3 * q; ++mes) {
-            if (const auto m = resultados.constFind(datos_resumen::Mes(mes)); m != resultados.constEnd()) {
+            if (const auto m = resultados.constFind(datos_resumen::Mes(mes));
+                m != resultados.constEnd()) {
                 suma += *m;
                 ++guardados;
             }

@@ -1,19 +1,19 @@
 #include "listings/resumen_liquidaciones.h"
 
-#include "resumen_prueba.h"
 #include "core/bases_datos.h"
 #include "core/instalacion_prueba.h"
 #include "impresos/fuente_impreso.h"
 #include "listings/listado_liquidaciones.h"
 #include "maintenance/ventana_registro.h"
-#include "platform/db/espacio_trabajo.h"
 #include "platform/db/errores_jet.h"
+#include "platform/db/espacio_trabajo.h"
 #include "platform/report/fuente_filas.h"
 #include "platform/report/maquetacion.h"
 #include "platform/report/salida_informe.h"
 #include "platform/report/vista_previa.h"
 #include "platform/text/formato.h"
 #include "platform/ui/reloj.h"
+#include "resumen_prueba.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -57,7 +57,9 @@ TEST(ResumenLiquidaciones, TrimestresDeLosPeriodosGuardados) {
         QStringList esperado;
     };
     const Caso casos[] = {
-        {"nada guardado", {}, Lista({"No realizado", "No realizado", "No realizado", "No realizado"})},
+        {"nada guardado",
+         {},
+         Lista({"No realizado", "No realizado", "No realizado", "No realizado"})},
         {"trimestres guardados, cero y negativo",
          {{"1", "1234.5"}, {"2", "0"}, {"4", "-80.25"}},
          Lista({"1.234,50", "Sin actividad", "No realizado", "-80,25"})},
@@ -65,18 +67,24 @@ TEST(ResumenLiquidaciones, TrimestresDeLosPeriodosGuardados) {
          {{"1", "10.005"}},
          Lista({"10,01", "No realizado", "No realizado", "No realizado"})},
         // The months of a quarter add up exactly: 0,10 + 0,20 is 0,30.
-        {"mensual completo", {{"01", "0.1"}, {"02", "0.2"}, {"03", "1000"}},
+        {"mensual completo",
+         {{"01", "0.1"}, {"02", "0.2"}, {"03", "1000"}},
          Lista({"1.000,30", "No realizado", "No realizado", "No realizado"})},
-        {"mensual con un mes sin liquidar", {{"04", "100"}, {"06", "50.5"}},
+        {"mensual con un mes sin liquidar",
+         {{"04", "100"}, {"06", "50.5"}},
          Lista({"No realizado", "150,50 *", "No realizado", "No realizado"})},
-        {"mensual sin actividad", {{"07", "0"}, {"08", "0"}, {"09", "0"}},
+        {"mensual sin actividad",
+         {{"07", "0"}, {"08", "0"}, {"09", "0"}},
          Lista({"No realizado", "No realizado", "Sin actividad", "No realizado"})},
-        {"mensual sin actividad y un mes sin liquidar", {{"10", "0"}},
+        {"mensual sin actividad y un mes sin liquidar",
+         {{"10", "0"}},
          Lista({"No realizado", "No realizado", "No realizado", "Sin actividad *"})},
         // A month does not count twice: the quarter's own form is the quarter.
-        {"el trimestre manda sobre sus meses", {{"1", "300"}, {"01", "100"}},
+        {"el trimestre manda sobre sus meses",
+         {{"1", "300"}, {"01", "100"}},
          Lista({"300,00", "No realizado", "No realizado", "No realizado"})},
-        {"un año no es un trimestre", {{"A", "500"}, {"13", "1"}},
+        {"un año no es un trimestre",
+         {{"A", "500"}, {"13", "1"}},
          Lista({"No realizado", "No realizado", "No realizado", "No realizado"})},
     };
     for (const Caso& c : casos) {
@@ -110,7 +118,9 @@ TEST(ResumenLiquidaciones, TotalesDeLosSocios) {
     };
     const Caso casos[] = {
         {"sin socios", {}, Lista({"No realizado", "No realizado", "No realizado", "No realizado"})},
-        {"dos socios", {ana, luis}, Lista({"1200", "Sin actividad", "No realizado", "No realizado"})},
+        {"dos socios",
+         {ana, luis},
+         Lista({"1200", "Sin actividad", "No realizado", "No realizado"})},
         {"tres socios", {ana, luis, eva}, Lista({"1200", "Sin actividad", "10 *", "No realizado"})},
     };
     for (const Caso& c : casos) {
@@ -136,7 +146,8 @@ TEST(ResumenLiquidaciones, CasillasDeResultadoFijadasEnLosImpresos) {
         const ModeloFuente m = LeerModelo(dir.filePath(c));
         for (const CasillaFija& f : m.fijas) {
             if (!delResumen(f)) continue;
-            SCOPED_TRACE(QStringLiteral("%1 %2/%3").arg(m.codigo).arg(f.hoja).arg(f.numero).toStdString());
+            SCOPED_TRACE(
+                QStringLiteral("%1 %2/%3").arg(m.codigo).arg(f.hoja).arg(f.numero).toStdString());
             const ModeloResumen* fila = nullptr;
             for (const ModeloResumen& r : ModelosResumen())
                 if (m.codigo == QLatin1String(r.modelo)) fila = &r;
@@ -209,11 +220,12 @@ protected:
     ~ResumenGuardado() override { Servicios() = ServiciosMantenimiento(); }
 
     static void Contribuyente(const QString& codigo, const QString& sociedad) {
-        DbGeneral.execute(QStringLiteral("INSERT INTO Contribuyentes (Codigo, Apl1, Nif, Apellido1, "
-                                         "Apellido2, Nombre, SociedadCivil) VALUES (?, 1, ?, ?, ?, "
-                                         "?, ?)"),
-                          {codigo, QStringLiteral("12345678Z"), QStringLiteral("PEÑA"),
-                           QStringLiteral("RUIZ"), QStringLiteral("ANA"), sociedad});
+        DbGeneral.execute(
+            QStringLiteral("INSERT INTO Contribuyentes (Codigo, Apl1, Nif, Apellido1, "
+                           "Apellido2, Nombre, SociedadCivil) VALUES (?, 1, ?, ?, ?, "
+                           "?, ?)"),
+            {codigo, QStringLiteral("12345678Z"), QStringLiteral("PEÑA"), QStringLiteral("RUIZ"),
+             QStringLiteral("ANA"), sociedad});
         RsContribuyentes.requery();
     }
     // One box of a stored form; a Null amount for an empty box.
@@ -266,7 +278,8 @@ TEST_F(ResumenGuardado, TrimestresGuardadosCeroYSinRealizar) {
     ASSERT_TRUE(r);
     EXPECT_EQ(r->nif, QStringLiteral("12345678Z"));
     EXPECT_EQ(r->nombre, QStringLiteral("PEÑA RUIZ ANA"));
-    const QStringList nada = Lista({"No realizado", "No realizado", "No realizado", "No realizado"});
+    const QStringList nada =
+        Lista({"No realizado", "No realizado", "No realizado", "No realizado"});
     EXPECT_EQ(Textos(Fila(*r, "303").valores),
               Lista({"198,00", "Sin actividad", "Sin actividad", "No realizado"}));
     EXPECT_EQ(Textos(Fila(*r, "110").valores),
@@ -314,8 +327,7 @@ TEST_F(ResumenGuardado, SociedadDeSeisSocios) {
     const std::optional<ResumenLiquidaciones> r = LeerResumenLiquidaciones(sociedad);
     ASSERT_TRUE(r);
     const FilaResumen& m130 = Fila(*r, "130");
-    EXPECT_EQ(Textos(m130.valores),
-              Lista({"2102,1", "50", "Sin actividad", "No realizado"}));
+    EXPECT_EQ(Textos(m130.valores), Lista({"2102,1", "50", "Sin actividad", "No realizado"}));
     EXPECT_TRUE(m130.detalle);
     ASSERT_EQ(m130.socios.size(), 6);
     EXPECT_EQ(m130.socios[5].nif, QStringLiteral("66666666Q"));
@@ -344,8 +356,8 @@ TEST_F(ResumenGuardado, SociedadDeSeisSocios) {
     const QString ruta = instalacion.dir.ruta(QStringLiteral("sociedad.pdf"));
     Informes::GuardarPdf(m, ruta);
     const QStringList lineas = Lineas(TextoPdf(ruta));
-    const qsizetype fila130 = lineas.indexOf(
-        QStringLiteral("** Modelo 130 2102,1 50 Sin actividad No realizado"));
+    const qsizetype fila130 =
+        lineas.indexOf(QStringLiteral("** Modelo 130 2102,1 50 Sin actividad No realizado"));
     EXPECT_GE(fila130, 0) << lineas.join(u'\n').toStdString();
     const qsizetype detalle = lineas.indexOf(QStringLiteral("Detalle Modelo 130 **"));
     ASSERT_GT(detalle, fila130) << lineas.join(u'\n').toStdString();

@@ -82,8 +82,8 @@ private:
 // the page, read back.
 TEST_F(ResumenVentanas, UnTrescientosTresGrabadoEnElResumen) {
     {
-        auto v = std::make_unique<VentanaImpreso>(QStringLiteral("T303"),
-                                                  QStringLiteral("Modelo 303"));
+        auto v =
+            std::make_unique<VentanaImpreso>(QStringLiteral("T303"), QStringLiteral("Modelo 303"));
         v->Elegido(QStringLiteral("E,1,") + kCodigo);
         v->show();
         ASSERT_TRUE(QTest::qWaitFor([&] { return v->Abierto(); }));
@@ -109,9 +109,7 @@ TEST_F(ResumenVentanas, UnTrescientosTresGrabadoEnElResumen) {
     QStringList mostrados;
     QString titulo;
     {
-        AlMostrarse<BrwMnt> browse([](BrwMnt& b) {
-            QTest::keyClick(b.DbGrid(), Qt::Key_Return);
-        });
+        AlMostrarse<BrwMnt> browse([](BrwMnt& b) { QTest::keyClick(b.DbGrid(), Qt::Key_Return); });
         AlAbrirse<Informes::VistaPrevia> vista([&](Informes::VistaPrevia& v) {
             titulo = v.windowTitle();
             mostrados = v.maquetacion().textos(0);
@@ -131,10 +129,11 @@ TEST_F(ResumenVentanas, UnTrescientosTresGrabadoEnElResumen) {
     const QStringList lineas = resumen_prueba::Lineas(resumen_prueba::TextoPdf(pdf));
     EXPECT_TRUE(lineas.contains(QStringLiteral("Código A1 12345678Z PEREZ ANA")))
         << lineas.join(u'\n').toStdString();
-    EXPECT_TRUE(lineas.contains(
-        QStringLiteral("Modelo 303 210,00 No realizado No realizado No realizado")))
+    EXPECT_TRUE(
+        lineas.contains(QStringLiteral("Modelo 303 210,00 No realizado No realizado No realizado")))
         << lineas.join(u'\n').toStdString();
-    EXPECT_EQ(lineas.value(lineas.size() - 1), TextoFecha(Hoy()) + QStringLiteral(" Página 1 de 1"));
+    EXPECT_EQ(lineas.value(lineas.size() - 1),
+              TextoFecha(Hoy()) + QStringLiteral(" Página 1 de 1"));
     EXPECT_TRUE(informador.llamadas.isEmpty());
     EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
 }

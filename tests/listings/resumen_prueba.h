@@ -27,7 +27,8 @@ inline QStringList Lineas(const QString& texto) {
     QStringList lineas;
     for (const QString& l : texto.split(u'\n')) {
         const QString t =
-            QString(l).replace(QRegularExpression(QStringLiteral("[ \\t]+")), QStringLiteral(" "))
+            QString(l)
+                .replace(QRegularExpression(QStringLiteral("[ \\t]+")), QStringLiteral(" "))
                 .trimmed();
         if (!t.isEmpty()) lineas << t;
     }
