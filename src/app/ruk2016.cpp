@@ -17,6 +17,7 @@
 #include "forms/engine/ventana_impreso.h"
 #include "forms/import/importar_modelo.h"
 #include "forms/output/registrar_salida.h"
+#include "listings/listado_liquidaciones.h"
 #include "maintenance/avisos.h"
 #include "maintenance/buscar.h"
 #include "maintenance/listar_ficha.h"
@@ -81,6 +82,8 @@ int main(int argc, char** argv) {
     // The official forms are filled from the books and leave through the output dialog.
     RegistrarImportaciones();
     RegistrarSalidaImpresos();
+    // The listings and official books.
+    RegistrarResumenLiquidaciones();
     // The data utilities: the program update, the backup and its restore, the analysis and
     // repair of the databases.
     RegistrarActualizador();
