@@ -9,6 +9,7 @@
 #include "platform/ui/pantalla.h"
 #include "platform/ui/puntero.h"
 #include "platform/ui/reloj.h"
+#include "platform/ui/ajuste_pantalla.h"
 #include "utilities/analisis_bd.h"
 #include "utilities/reparacion.h"
 
@@ -90,6 +91,7 @@ AnalizarBD::AnalizarBD(QWidget* padre) : QDialog(padre) {
 
     connect(inicio_, &QPushButton::clicked, this, &AnalizarBD::OpAnalizar);
     connect(salir_, &QPushButton::clicked, this, &QDialog::reject);
+    AjustarAPantalla(this);
 }
 
 AnalizarBD::~AnalizarBD() {

@@ -9,6 +9,7 @@
 #include "platform/ui/dialogos.h"
 #include "platform/ui/pantalla.h"
 #include "platform/ui/puntero.h"
+#include "platform/ui/ajuste_pantalla.h"
 #include "utilities/buscar_update_auto.h"
 #include "utilities/instalar_actualizacion.h"
 
@@ -80,6 +81,7 @@ BuscarUpdate::BuscarUpdate(QWidget* padre) : QDialog(padre) {
     principal->addLayout(linea);
     principal->addLayout(botones);
     resize(520, sizeHint().height());
+    AjustarAPantalla(this);
 }
 
 void BuscarUpdate::showEvent(QShowEvent* evento) {

@@ -7,6 +7,7 @@
 #include "platform/ui/pagina_web.h"
 #include "platform/ui/pantalla.h"
 #include "platform/ui/puntero.h"
+#include "platform/ui/ajuste_pantalla.h"
 #include "utilities/instalar_actualizacion.h"
 #include "utilities/version_publicada.h"
 
@@ -64,6 +65,7 @@ BuscarUpdateAuto::BuscarUpdateAuto(QWidget* padre) : QDialog(padre) {
     principal->addWidget(etiquetas_[1]);
     principal->addLayout(botones);
     resize(480, sizeHint().height());
+    AjustarAPantalla(this);
 }
 
 void BuscarUpdateAuto::FijarLector(LectorPagina lector) {

@@ -8,6 +8,7 @@
 #include "platform/ui/dialogos.h"
 #include "platform/ui/pantalla.h"
 #include "platform/ui/puntero.h"
+#include "platform/ui/ajuste_pantalla.h"
 #include "utilities/analisis_bd.h"
 #include "utilities/analizar_bd.h"
 #include "utilities/reparacion.h"
@@ -87,6 +88,7 @@ RepararBD::RepararBD(const QString& fichero, QWidget* padre) : QDialog(padre) {
     connect(buscar_, &QToolButton::clicked, this, &RepararBD::OpBuscarBD);
     connect(inicio_, &QPushButton::clicked, this, &RepararBD::OpReparar);
     connect(salir_, &QPushButton::clicked, this, &QDialog::reject);
+    AjustarAPantalla(this);
 }
 
 void RepararBD::showEvent(QShowEvent* evento) {

@@ -3,6 +3,7 @@
 #include "core/globales.h"
 #include "platform/ui/pantalla.h"
 #include "platform/ui/selec_dir.h"
+#include "platform/ui/ajuste_pantalla.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -73,6 +74,7 @@ VentanaCopia::VentanaCopia(const QString& nombre, const QString& titulo, const Q
     fila->addWidget(salir_);
     rejilla_->addLayout(fila, 5, 0, 1, 3);
     connect(salir_, &QPushButton::clicked, this, &QDialog::reject);
+    AjustarAPantalla(this);
 }
 
 void VentanaCopia::showEvent(QShowEvent* evento) {

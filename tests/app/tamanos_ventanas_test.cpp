@@ -73,6 +73,12 @@
 #include "taxpayers/regula_modulos.h"
 #include "taxpayers/representantes.h"
 #include "taxpayers/socios.h"
+#include "utilities/analizar_bd.h"
+#include "utilities/buscar_update.h"
+#include "utilities/buscar_update_auto.h"
+#include "utilities/fichero_juntar.h"
+#include "utilities/fichero_separar.h"
+#include "utilities/reparar_bd.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -392,6 +398,12 @@ TEST_F(TamanosVentanas, CadaVentanaCabeEnLaPantalla) {
          [] { return Mostrar(std::make_unique<Vub::RunTimeInfo>(QStringLiteral("http://vub.es"))); }},
         {"CambiarDirLanzador", [] { return Mostrar(std::make_unique<Vub::CambiarDir>()); }},
         {"SelecDir", [] { return Mostrar(std::make_unique<SelecDir>()); }},
+        {"AnalizarBD", [] { return Mostrar(std::make_unique<AnalizarBD>()); }},
+        {"RepararBD", [] { return Mostrar(std::make_unique<RepararBD>()); }},
+        {"FicheroSeparar", [] { return Mostrar(std::make_unique<FicheroSeparar>()); }},
+        {"FicheroJuntar", [] { return Mostrar(std::make_unique<FicheroJuntar>()); }},
+        {"BuscarUpdate", [] { return Mostrar(std::make_unique<BuscarUpdate>()); }},
+        {"BuscarUpdateAuto", [] { return Mostrar(std::make_unique<BuscarUpdateAuto>()); }},
     };
     for (const VentanaPrograma& caso : ventanas) {
         SCOPED_TRACE(caso.nombre);
