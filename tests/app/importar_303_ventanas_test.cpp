@@ -112,11 +112,7 @@ protected:
             RegistrarCarpeta(i, nullptr);
     }
 
-    static int CampoConFoco(const Movimientos& v) {
-        for (int i = 0; i < kCamposMov; ++i)
-            if (QApplication::focusWidget() == v.Cmp(i)) return i;
-        return -1;
-    }
+    static int CampoConFoco(const Movimientos& v) { return ::CampoConFoco(v, kCamposMov - 1); }
     static void Intro() { TeclaEnFoco(Qt::Key_Return); }
 
     // One entry typed from the side field with the keyboard and saved with Ctrl+G.

@@ -45,13 +45,6 @@ using Tipo = Dialogos::Guion::Tipo;
 // Nine characters, the longest code a taxpayer may have.
 const QString kCodigo = QStringLiteral("PRIMER-T1");
 
-// The index of the field of v that has the focus; -1 when the focus is elsewhere.
-template <class Ventana> int CampoConFoco(const Ventana& v, int ultimo) {
-    for (int i = 0; i <= ultimo; ++i)
-        if (QApplication::focusWidget() && QApplication::focusWidget() == v.Cmp(i)) return i;
-    return -1;
-}
-
 // Types into the widget with the focus, as it is when the focus arrives there (a field's text
 // selected), and presses Enter.
 void TeclearEnFoco(const QString& texto) {

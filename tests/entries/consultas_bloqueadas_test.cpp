@@ -72,12 +72,7 @@ protected:
         ASSERT_TRUE(foco);
         QTest::keyClick(foco, Qt::Key_Return);
     }
-    static int CampoConFoco(const Movimientos& v) {
-        for (int i = 0; i < kCamposMov; ++i)
-            if (QApplication::focusWidget() == v.Cmp(i))
-                return i;
-        return -1;
-    }
+    static int CampoConFoco(const Movimientos& v) { return ::CampoConFoco(v, kCamposMov - 1); }
     // Enter on the activity kind with the grid answered by its first activity.
     void ElegirActividad(Movimientos& v) {
         AlAbrirseModal<BrwMnt> grid([](BrwMnt& b) { QTest::keyClick(b.DbGrid(), Qt::Key_Return); });

@@ -76,12 +76,7 @@ protected:
         for (int i = 0; i < veces; ++i)
             Tecla(Qt::Key_Return);
     }
-    static int CampoConFoco(const Movimientos& v) {
-        for (int i = 0; i < kCamposMov; ++i)
-            if (QApplication::focusWidget() == v.Cmp(i))
-                return i;
-        return -1;
-    }
+    static int CampoConFoco(const Movimientos& v) { return ::CampoConFoco(v, kCamposMov - 1); }
 
     // The window on an entry stored beforehand: opened on a new entry, F5 takes the last one.
     std::unique_ptr<Movimientos> AbrirEnUnaGuardada(qint64& contador) {

@@ -35,6 +35,15 @@ inline void TeclearDatosContribuyente(EntradaDatos& v) {
     QTest::keyClick(v.Cmp(13), Qt::Key_L, Qt::ControlModifier);
 }
 
+// The index of the window's field Cmp(0) to Cmp(ultimo) that holds the focus; -1 for none.
+template <class Ventana>
+int CampoConFoco(const Ventana& v, int ultimo) {
+    for (int i = 0; i <= ultimo; ++i)
+        if (QApplication::focusWidget() && QApplication::focusWidget() == v.Cmp(i))
+            return i;
+    return -1;
+}
+
 // The key to the focused widget of the active window.
 inline void TeclaEnFoco(int tecla, Qt::KeyboardModifiers estado = {}) {
     QWidget* foco = QApplication::focusWidget();
