@@ -395,6 +395,36 @@ TEST_F(Libro303, PaginasDelRegimenSimplificado) {
     EXPECT_DOUBLE_EQ(Casilla(4, 34), 204.41);
 }
 
+// The third quarter takes that quarter's units, lottery sales, instalment and agricultural
+// income; the year's regularised units and figures wait for the fourth.
+TEST_F(Libro303, TercerTrimestreDelRegimenSimplificado) {
+    SinErrores sinErrores;
+    auto empresarial = Empresarial("453", 2, 1000, 6, 0);
+    empresarial << std::pair{QStringLiteral("UnidadRegularizada1"), Dinero(5)}
+                << std::pair{QStringLiteral("LoteriaTrimestre2"), Dinero(500)}
+                << std::pair{QStringLiteral("LoteriaTrimestre3"), Dinero(1000)}
+                << std::pair{QStringLiteral("CuotaTrimestre3"), Dinero(150)}
+                << std::pair{QStringLiteral("CuotaDevengada"), Dinero(9999)};
+    ActividadIva(empresarial);
+    ActividadIva({{QStringLiteral("TipoActividad"), QStringLiteral("A")},
+                  {QStringLiteral("Regimen"), QStringLiteral("S")},
+                  {QStringLiteral("Epigrafe"), QStringLiteral("0101")},
+                  {QStringLiteral("IngresosTrimestre2"), Dinero(7000)},
+                  {QStringLiteral("IngresosTrimestre3"), Dinero(10000)},
+                  {QStringLiteral("CuotaDevengada3"), Dinero(300)},
+                  {QStringLiteral("CuotaDevengada"), Dinero(8888)},
+                  {QStringLiteral("PorcentajeTrimestre"), Dinero(2)},
+                  {QStringLiteral("CuotaTrimestre3"), Dinero(6)}});
+
+    Importar(QStringLiteral("303"), QStringLiteral("3"), false, false);
+
+    const std::pair<int, double> pagina2[] = {{11, 2}, {12, 2000}, {23, 1000}, {24, 210},
+                                              {25, 2210}, {29, 150}, {3, 10000}, {5, 300},
+                                              {7, 6}};
+    for (const auto& [casilla, valor] : pagina2)
+        EXPECT_DOUBLE_EQ(Casilla(2, casilla), valor) << "hoja 2, casilla " << casilla;
+}
+
 // Box 73, whether the taxpayer files exclusively under the simplified regime, answered from its
 // VAT activities as the agency's design lists the answers: "1" all of them in the simplified
 // regime (business or agricultural), "2" some in it and some in another regime, "3" none in it.
