@@ -270,6 +270,33 @@ TEST_F(Acumulacion, TrimestresDeLaActividadDirecta) {
     EXPECT_EQ(Columna(tabla, QStringLiteral("AgrariasIngresoTrimestre1"), actividad), Importe());
 }
 
+// An expense of the regimes E, R and A takes the whole invoice and its withholding, except when
+// its first line is exempt ("Ex"): then, as in every other regime, its income-tax lines.
+TEST_F(Acumulacion, GastoExentoPorSusLineas) {
+    const struct {
+        const char* regimen;
+        const char* deducible1;
+        const char* deducible2;
+        const char* gastos;
+    } casos[] = {
+        {"E", "Sí", "Sí", "122"}, {"E", "Ex", "Sí", "100"}, {"R", "Ex", "Sí", "100"},
+        {"A", "Ex", "Sí", "100"}, {"A", "No", "Sí", "122"}, {"G", "Ex", "Sí", "100"},
+        {"E", "Sí", "Ex", "122"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.regimen) + " " + c.deducible1 + " " + c.deducible2);
+        DbDatos.execute(QStringLiteral("DELETE FROM Movimientos"));
+        Mov({{QStringLiteral("TipoIG"), QStringLiteral("G")},
+             {QStringLiteral("RegimenIva"), QString::fromLatin1(c.regimen)},
+             {QStringLiteral("IvaDeducible1"), QString::fromUtf8(c.deducible1)},
+             {QStringLiteral("IvaDeducible2"), QString::fromUtf8(c.deducible2)},
+             {QStringLiteral("BaseImponible2"), Q("40")},
+             {QStringLiteral("Retencion"), Q("1")}});
+        const TotalesActividad t = AcumularMovimientos(DbDatos, Peticion());
+        EXPECT_EQ(t.gastos[0], Euros(c.gastos));
+    }
+}
+
 // An agricultural direct activity and agricultural modules with a young farmer.
 TEST_F(Acumulacion, ActividadesAgrarias) {
     DbDatos.execute(QStringLiteral("UPDATE [Actividades Directas] SET TipoActividad = 'A', "

@@ -42,6 +42,11 @@ const CasoIva kCasos[] = {
     {"un cuota tecleada no dispara nada en su linea hasta cambiar la base",
      {{28, "21,00"}, {29, "100,00"}, {30, "20,00"}, {36, "10,00"}, {37, "10,00"}}, false, 37,
      {{30, "20,00"}, {38, "1,00"}, {20, "131,00"}}, false},
+    // A quota of exactly half a cent rounds away from zero, either sign.
+    {"media de centimo en la cuota", {{36, "21,00"}, {37, "12,50"}}, false, 37,
+     {{38, "2,63"}, {20, "15,13"}}, false},
+    {"media de centimo en la cuota negativa", {{36, "21,00"}, {37, "-12,50"}}, false, 37,
+     {{38, "-2,63"}, {20, "-15,13"}}, false},
     // Three lines: line 1 is worked back from what the typed total leaves it.
     {"tres lineas con el total tecleado",
      {{20, "300,00"}, {28, "21,00"}, {36, "10,00"}, {37, "100,00"}, {38, "10,00"}, {44, "4,00"},

@@ -213,6 +213,8 @@ TEST(ValidacionMovimiento, FaltasYCampoDeCadaUna) {
         {{{56, "200,00"}, {55, "0104"}, {57, "Z"}},
          "=> El importe cobrado no puede ser mayor que el importe de la factura.", 56},
         {{{56, "100,00"}, {55, "0104"}}, "=> La clave debe estar informada.", 57},
+        // Collected in full: the amount equals the invoice total.
+        {{{56, "121,00"}, {55, "0104"}, {57, "Z"}}, "", -1},
         {{{23, "3113"}}, "=> La fecha de la factura es incorrecta.", 23},
         {{{7, ""}}, "=> El número del concepto ha de estar informado.", 7},
     };

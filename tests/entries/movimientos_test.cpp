@@ -305,6 +305,44 @@ TEST_F(VentanaMovimientos, UnaSesionEnteraConElTeclado) {
     EXPECT_TRUE(informador.llamadas.isEmpty());
 }
 
+// Leaving a field with Tab or the mouse runs none of Enter's steps: no date check, no concept
+// defaults or question, no NIF search; Enter on the same texts runs them.
+TEST_F(VentanaMovimientos, TabYRatonNoHacenLoDeIntro) {
+    ConConcepto();
+    auto v = Abrir();
+    HastaNuevaEntrada(*v);
+    Intro(2);
+    ASSERT_EQ(CampoConFoco(*v), 6);
+    QTest::keyClicks(v->Cmp(6), QStringLiteral("3002"));
+    Tecla(Qt::Key_Tab);
+    EXPECT_NE(CampoConFoco(*v), 6);
+    // Put in its display form, not checked.
+    EXPECT_EQ(v->Cmp(6)->text(), QStringLiteral("30-02"));
+
+    QTest::mouseClick(v->Cmp(7), Qt::LeftButton);
+    ASSERT_EQ(CampoConFoco(*v), 7);
+    // Concept 1 exists: Enter would bring its description.
+    QTest::keyClicks(v->Cmp(7), QStringLiteral("1"));
+    Tecla(Qt::Key_Tab);
+    EXPECT_EQ(v->Cmp(8)->text(), QString());
+
+    QTest::mouseClick(v->Cmp(9), Qt::LeftButton);
+    ASSERT_EQ(CampoConFoco(*v), 9);
+    QTest::keyClicks(v->Cmp(9), QStringLiteral("12345678"));
+    QTest::mouseClick(v->Cmp(27), Qt::LeftButton);
+    ASSERT_EQ(CampoConFoco(*v), 27);
+    EXPECT_EQ(v->Cmp(9)->text(), QStringLiteral("12345678"));
+    EXPECT_TRUE(guion.mostrados().isEmpty()) << guion.textos().join(u'\n').toStdString();
+
+    // Enter on the date does check it.
+    QTest::mouseClick(v->Cmp(6), Qt::LeftButton);
+    guion.responder(Respuesta::Aceptar, QStringLiteral("La fecha es incorrecta. "));
+    Intro();
+    EXPECT_EQ(CampoConFoco(*v), 6);
+    EXPECT_EQ(v->Cmp(6)->text(), QString());
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+}
+
 // The questions of a new concept and a new client or supplier, answered in boxes that take the
 // focus: after "Sí" the concept goes on to its text, asked once, and its text to the NIF; the new
 // client goes on to its name and address, not to the total. What was typed reaches the concepts

@@ -113,6 +113,25 @@ TEST(CambiarDir, DirectorioDeDatos) {
     EXPECT_EQ(lanzador.ini("PathDatos"), datos + u'/');
 }
 
+// A relative data directory is never recorded as typed: it lies in the program directory, and
+// that full path is what the box shows and the INI file keeps.
+TEST(CambiarDir, DatosRelativosEnElDirectorioDeProgramas) {
+    LanzadorPrueba lanzador;
+    const QString programas = Programas(lanzador, true);
+    QDir().mkpath(programas + QStringLiteral("Datos 2016"));
+    Dialogos::Guion guion;
+    Vub::CambiarDir dialogo;
+    dialogo.show();
+    dialogo.Cmp(1)->setText(programas);
+    dialogo.Cmp(0)->setText(QStringLiteral("Datos 2016"));
+    dialogo.CmAceptar()->click();
+    EXPECT_TRUE(guion.agotado());
+    EXPECT_EQ(dialogo.result(), QDialog::Accepted);
+    EXPECT_EQ(dialogo.Cmp(0)->text(), programas + QStringLiteral("Datos 2016/"));
+    EXPECT_EQ(lanzador.ini("PathDatos"), programas + QStringLiteral("Datos 2016/"));
+    EXPECT_TRUE(QFileInfo(lanzador.ini("PathDatos")).isAbsolute());
+}
+
 // The chooser's answer replaces the box; a cancelled chooser leaves it.
 TEST(CambiarDir, ElegirDirectorios) {
     LanzadorPrueba lanzador;

@@ -95,6 +95,63 @@ TEST_F(BuscarPrueba, SeCancelaEntreFilas) {
     EXPECT_EQ(lineas.size(), 2 * 512 - 2);
 }
 
+// A table that fails to read goes to the reporter with its name: a retry reads it again and
+// keeps what it finds; any other answer ends this database's search there, without that
+// table's lines.
+TEST_F(BuscarPrueba, ErrorDeUnaTablaSeInformaYSeReintenta) {
+    const auto rehacer = [] {
+        DbDatos.execute(QStringLiteral("CREATE TABLE [Representantes] ([Codigo] TEXT(9), "
+                                       "[Apellido1] TEXT(20))"));
+        DbDatos.execute(QStringLiteral("INSERT INTO Representantes (Codigo, Apellido1) VALUES "
+                                       "('A10', 'García')"));
+    };
+    for (const bool reintentar : {false, true}) {
+        SCOPED_TRACE(reintentar);
+        // The tables the search reads after Representantes.
+        QStringList todas, ninguna;
+        AvisosBuscarValor cuenta;
+        cuenta.tabla = [&](const QString& t) { todas.append(t); };
+        BuscarValor(DbDatos, QStringLiteral("NADA ASI"), ninguna, cuenta);
+        const qsizetype despues = todas.size() - todas.indexOf(QStringLiteral("Representantes")) - 1;
+        if (!reintentar) {
+            ASSERT_GT(despues, 0);
+        }
+
+        QStringList anunciadas;
+        AvisosBuscarValor avisos;
+        avisos.tabla = [&](const QString& tabla) {
+            anunciadas.append(tabla);
+            // The table goes between the list of tables and its reading.
+            if (tabla == u"Representantes")
+                DbDatos.execute(QStringLiteral("DROP TABLE [Representantes]"));
+        };
+        InformadorGrabador informador;
+        informador.responder = [&](const InformadorGrabador::Llamada&) {
+            if (!reintentar)
+                return RespuestaError::Otro;
+            rehacer();
+            return RespuestaError::Reintentar;
+        };
+        QStringList lineas;
+        EXPECT_TRUE(BuscarValor(DbDatos, QStringLiteral("GARCÍA"), lineas, avisos));
+        ASSERT_EQ(informador.llamadas.size(), 1);
+        EXPECT_EQ(informador.llamadas[0].procedimiento, QStringLiteral("BuscarValor()"));
+        EXPECT_EQ(informador.llamadas[0].contexto, QStringLiteral("Representantes"));
+        EXPECT_EQ(anunciadas.count(QStringLiteral("Representantes")), 1);
+        // The tables after it are searched only after a retry.
+        EXPECT_EQ(anunciadas.size() - anunciadas.indexOf(QStringLiteral("Representantes")) - 1,
+                  reintentar ? despues : 0);
+        if (reintentar) {
+            EXPECT_EQ(Tablas(lineas), QStringList({"ClientesProveedores", "Representantes", "-"}));
+            EXPECT_EQ(lineas.value(1), LineaEncontrada(QStringLiteral("Representantes"),
+                                                       QStringLiteral("A10|García|")));
+        } else {
+            EXPECT_EQ(Tablas(lineas), QStringList({"ClientesProveedores"}));
+            rehacer();
+        }
+    }
+}
+
 TEST_F(BuscarPrueba, VentanaAvisaSinTextoYSinResultado) {
     Buscar ventana;
     ventana.show();

@@ -137,6 +137,22 @@ TEST(ValidarRegistro, DigitosDeControlDeLaCuenta) {
               QStringLiteral("45"));
     EXPECT_EQ(ValidarIBAN(QStringLiteral("ES"), QStringLiteral("21000418450200051332")),
               QStringLiteral("ES91"));
+    // Eleven less the remainder, one digit each: 11 is written 0 and 10 is written 1.
+    const struct {
+        const char* oficina;
+        const char* cuenta;
+        const char* dc;
+    } restos[] = {
+        {"0415", "0200051331", "00"}, // remainder 0 in both
+        {"0417", "0200051333", "11"}, // remainder 1 in both: 10
+        {"0413", "0200051332", "15"}, // remainder 10: 1
+    };
+    for (const auto& r : restos) {
+        SCOPED_TRACE(r.cuenta);
+        EXPECT_EQ(DigitosControlCcc(QStringLiteral("2100"), QString::fromLatin1(r.oficina),
+                                    QString::fromLatin1(r.cuenta)),
+                  QString::fromLatin1(r.dc));
+    }
 
     Dialogos::Guion guion;
     // Blank digits are computed without a question; zeros go after the typed digits.

@@ -42,32 +42,37 @@ TEST(CuotaAgraria, DosPorCientoReduccionesYRetenciones) {
     }
 }
 
-QStringList TarjetaAgraria(const char* joven) {
+QStringList TarjetaAgraria(const char* joven, int trimestre = 1) {
     QStringList c(kCamposAgrarias);
     c[kAgrIndiceJovenes] = QString::fromUtf8(joven);
     for (int t = 0; t < 4; ++t) {
         c[kAgrIngresos1 + t] = QStringLiteral("1.000,00");
         c[kAgrRetencion1 + t] = QStringLiteral("1,00");
     }
-    c[kAgrIngresos1 + 1] = QStringLiteral("500");
-    c[kAgrRetencion1 + 1] = QStringLiteral("5");
+    c[kAgrIngresos1 + trimestre] = QStringLiteral("500");
+    c[kAgrRetencion1 + trimestre] = QStringLiteral("5");
     return c;
 }
 
-// The card: a withholding field stands for its quarter, and only that quarter is written.
+// The card: every quarter, the fourth included, is computed from its income or its withholding
+// field, and only that quarter is written.
 TEST(CuotaAgraria, LaTarjetaCalculaSoloElTrimestreDelCampo) {
-    for (int campo : {kAgrIngresos1 + 1, kAgrRetencion1 + 1}) {
-        SCOPED_TRACE(campo);
-        QStringList c = TarjetaAgraria("Sí");
-        const QStringList antes = c;
-        CalAgrarias(c, campo);
-        EXPECT_EQ(c[kAgrTipo2_1 + 1], QStringLiteral("10,00"));
-        EXPECT_EQ(c[kAgrReduccion1 + 1], QStringLiteral("0,70"));
-        EXPECT_EQ(c[kAgrReduccionJoven1 + 1], QStringLiteral("2,50"));
-        EXPECT_EQ(c[kAgrCuota1 + 1], QStringLiteral("1,80"));
-        for (int t : {0, 2, 3}) {
-            EXPECT_EQ(c[kAgrTipo2_1 + t], antes[kAgrTipo2_1 + t]);
-            EXPECT_EQ(c[kAgrCuota1 + t], antes[kAgrCuota1 + t]);
+    for (int trimestre = 0; trimestre < 4; ++trimestre) {
+        for (int campo : {kAgrIngresos1 + trimestre, kAgrRetencion1 + trimestre}) {
+            SCOPED_TRACE(campo);
+            QStringList c = TarjetaAgraria("Sí", trimestre);
+            const QStringList antes = c;
+            CalAgrarias(c, campo);
+            EXPECT_EQ(c[kAgrTipo2_1 + trimestre], QStringLiteral("10,00"));
+            EXPECT_EQ(c[kAgrReduccion1 + trimestre], QStringLiteral("0,70"));
+            EXPECT_EQ(c[kAgrReduccionJoven1 + trimestre], QStringLiteral("2,50"));
+            EXPECT_EQ(c[kAgrCuota1 + trimestre], QStringLiteral("1,80"));
+            for (int t = 0; t < 4; ++t) {
+                if (t == trimestre)
+                    continue;
+                EXPECT_EQ(c[kAgrTipo2_1 + t], antes[kAgrTipo2_1 + t]);
+                EXPECT_EQ(c[kAgrCuota1 + t], antes[kAgrCuota1 + t]);
+            }
         }
     }
     QStringList c = TarjetaAgraria("No");

@@ -105,12 +105,17 @@ TEST(CalculoModulos, TaxiConIndiceEspecial) {
     EXPECT_EQ(r.campos[48], "7.874,88");
     EXPECT_EQ(r.campos[52], "157,50");
 
-    v[3] = "51001";
-    r = Calculo(ConModulos(v), 6, sinUmbral);
-    EXPECT_EQ(r.campos[52], "78,75");
-    v[3] = "05100";
-    r = Calculo(ConModulos(v), 6, sinUmbral);
-    EXPECT_EQ(r.campos[52], "157,50");
+    // Ceuta (51) and Melilla (52) halve it; a code that only holds 51 further on does not.
+    const struct {
+        const char* postal;
+        const char* cuota;
+    } postales[] = {{"51001", "78,75"}, {"52006", "78,75"}, {"05100", "157,50"}, {"53001", "157,50"}};
+    for (const auto& p : postales) {
+        SCOPED_TRACE(p.postal);
+        v[3] = QString::fromLatin1(p.postal);
+        r = Calculo(ConModulos(v), 6, sinUmbral);
+        EXPECT_EQ(r.campos[52], QString::fromLatin1(p.cuota));
+    }
 }
 
 // The indices in their order: the small-business index only without a special one (except for

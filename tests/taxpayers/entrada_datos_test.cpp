@@ -374,6 +374,43 @@ TEST_F(EntradaDatosPrueba, EliminarBorraTodoLoDelContribuyenteYNadaDeOtro) {
     EXPECT_TRUE(guion.agotado());
 }
 
+// The deletion's question warns first when another program of the family uses the taxpayer
+// (any of Apl2 to Apl5); No deletes nothing.
+TEST_F(EntradaDatosPrueba, EliminarAvisaSiOtraAplicacionUsaElCodigo) {
+    const QString aviso = QStringLiteral("Este código se utiliza en otras aplicaciones de VUB.\r"
+                                         "Si se elimina el resto de aplicaciones ya no podrá "
+                                         "utilizarlo.\r\r");
+    const struct {
+        const char* otra; // the other program's column, or none
+        bool avisa;
+    } casos[] = {{nullptr, false}, {"Apl2", true}, {"Apl5", true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.otra ? c.otra : "ninguna");
+        DbGeneral.execute(QStringLiteral("DELETE FROM Contribuyentes"));
+        Contribuyente(kA1);
+        if (c.otra)
+            DbGeneral.execute(QStringLiteral("UPDATE Contribuyentes SET [%1] = 1 WHERE Codigo = ?")
+                                  .arg(QLatin1String(c.otra)),
+                              {kA1});
+        RsContribuyentes.requery();
+        instalacion.grabarIni(QStringLiteral("UltimoCodigoRUK"), kA1);
+        Dialogos::Guion preguntas;
+        preguntas.responder(Respuesta::No);
+        auto& v = Abrir();
+        ASSERT_TRUE(abierta);
+        v.LbOp_Click(1);
+        EXPECT_TRUE(preguntas.agotado()) << preguntas.textos().join(u'\n').toStdString();
+        ASSERT_EQ(preguntas.mostrados().size(), 1);
+        EXPECT_EQ(preguntas.mostrados()[0].texto,
+                  (c.avisa ? aviso : QString()) + QStringLiteral("¿Eliminar el registro?"));
+        EXPECT_EQ(preguntas.mostrados()[0].titulo, QStringLiteral("Eliminar"));
+        EXPECT_EQ(preguntas.mostrados()[0].estilo,
+                  Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta);
+        EXPECT_TRUE(v.isVisible());
+        EXPECT_EQ(Cuenta(QStringLiteral("Contribuyentes"), kA1), 1);
+    }
+}
+
 // A deletion that fails half-way leaves every row as it was and closes the window; the report
 // names no code.
 TEST_F(EntradaDatosPrueba, EliminarQueFallaNoBorraNada) {
@@ -805,6 +842,27 @@ TEST_F(EntradaDatosPrueba, CrearUnContribuyenteYEncontrarloDespues) {
         EXPECT_EQ(Valor(DbGeneral, QStringLiteral("SELECT Siglas FROM Contribuyentes WHERE Codigo = ?"),
                         {QStringLiteral("ab-1")}),
                   QStringLiteral("CL"));
+        // The new record's defaults, all of them.
+        {
+            const struct {
+                const char* columna;
+                const char* valor;
+            } defectos[] = {
+                {"IvaTrimestre4", "C"}, {"Siglas", "CL"},        {"SociedadCivil", "No"},
+                {"CuentaCorrienteTributaria", "No"},             {"Moneda", "E"},
+                {"Apl1", "1"},          {"DomiciliaPago", "Sí"}, {"IVAMensual", "No"},
+                {"PagoHipoteca", "No"},
+            };
+            Recordset nuevo = DbGeneral.openRecordset(
+                QStringLiteral("SELECT * FROM Contribuyentes WHERE Codigo = ?"),
+                {QStringLiteral("ab-1")}, TipoRecordset::Snapshot);
+            ASSERT_FALSE(nuevo.eof());
+            for (const auto& d : defectos) {
+                SCOPED_TRACE(d.columna);
+                EXPECT_EQ(nuevo.value(QString::fromLatin1(d.columna)).toString(),
+                          QString::fromUtf8(d.valor));
+            }
+        }
 
         TeclearDatosContribuyente(v);
         EXPECT_EQ(v.Cmp(26)->text(), QStringLiteral("15001"));

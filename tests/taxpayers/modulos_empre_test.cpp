@@ -313,6 +313,29 @@ TEST_F(ModulosEmprePrueba, CambioDeEpigrafe) {
     EXPECT_FALSE(v->Cmp(9)->text().contains(u'5'));
 }
 
+// Previous data never typed are saved as none: no start year, no staff, not in Ceuta or
+// Melilla, one premises, no load above 1.000 kg; the card keeps what it saved.
+TEST_F(ModulosEmprePrueba, DatosPreviosVaciosSeGrabanConSusDefectos) {
+    ModulosEmpre* v = CafeNuevo();
+    ASSERT_TRUE(v);
+    v->DatosPrevios = QStringList(8, QString());
+    Tecla(Qt::Key_G, Qt::ControlModifier);
+    EXPECT_EQ(Tag(v->LbOp(1)), QString());
+    const struct {
+        const char* columna;
+        const char* valor;
+    } grabados[] = {{"AnoInicioActividad", "0"}, {"NumeroPersonas", "0"},
+                    {"CeutaMelilla", "No"},      {"Local", "Sí"},
+                    {"NumeroVehiculos", "0"},    {"CapacidadCarga", "No"},
+                    {"HabitantesMunicipio", "0"}, {"NumeroBateas", "0"}};
+    for (const auto& g : grabados) {
+        SCOPED_TRACE(g.columna);
+        EXPECT_EQ(Columna(QString::fromLatin1(g.columna)).toString(), QString::fromUtf8(g.valor));
+    }
+    EXPECT_EQ(v->DatosPrevios, QStringList({"0", "0", "No", "Sí", "0", "No", "0", "0"}));
+    EXPECT_TRUE(informador.llamadas.isEmpty());
+}
+
 // Ctrl+L on the epigraph browses the legal modules; on a new card the chosen epigraph brings
 // its modules without a question and keeps the typed units.
 TEST_F(ModulosEmprePrueba, BrowseDeEpigrafes) {

@@ -65,6 +65,8 @@ TEST(RegularizacionModulos, HorasEnUnidades) {
         {"titular a media jornada", {{3, "900"}, {4, "900"}, {12, "1800"}}, "0,00", "1,00", "0,00"},
         // 2 × 200 ÷ 365 = 1,0958.
         {"otro módulo por días", {{6, "2,00"}, {7, "200"}, {12, "1800"}}, "0,00", "0,00", "1,09"},
+        // All the year's days give the whole quantity, not a cent less.
+        {"otro módulo todo el año", {{6, "2,00"}, {7, "365"}, {12, "1800"}}, "0,00", "0,00", "2,00"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);

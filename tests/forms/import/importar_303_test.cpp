@@ -119,6 +119,57 @@ TEST_F(Libro303, MesDeMayoConCuotaACompensarDeAbril) {
     EXPECT_DOUBLE_EQ(Casilla(2, 25), 0);
 }
 
+// One entry of the first quarter at a time, into its boxes: the expense classes "C" and "G" in
+// both regimes, rates of VAT and surcharge outside the table, a negative base with and without
+// surcharge, and class "X", which deducts nothing and goes to [61] with its sign.
+TEST_F(Libro303, CadaLineaEnSusCasillas) {
+    SinErrores sinErrores;
+    struct Casilla303 {
+        int hoja, casilla;
+        double valor;
+    };
+    const struct Caso {
+        const char* nombre;
+        const char* tipo;
+        const char* clase;
+        Linea303 linea;
+        const char* regimen;
+        QList<Casilla303> casillas;
+    } casos[] = {
+        {"gasto de clase C", "G", "C", {"Sí", 1000, 21, 210}, "G",
+         {{1, 61, 1000}, {1, 38, 210}, {1, 43, 0}, {1, 22, 0}}},
+        {"gasto de clase G", "G", "G", {"Sí", 500, 21, 105}, "G",
+         {{1, 59, 500}, {1, 25, 105}, {1, 43, 0}, {1, 22, 0}}},
+        {"ingreso a otro tipo de IVA", "I", "+", {"Sí", 100, 7, 7}, "G",
+         {{1, 33, 100}, {1, 34, 7}, {1, 1, 0}, {1, 3, 0}}},
+        {"recargo a otro tipo", "I", "+", {"Sí", 100, 21, 21, 1, 1}, "G",
+         {{1, 1, 100}, {1, 3, 21}, {1, 35, 100}, {1, 36, 1}, {1, 10, 0}}},
+        {"base negativa con recargo", "I", "+", {"Sí", -100, 21, -21, 5.2, -5.2}, "G",
+         {{1, 33, -100}, {1, 34, -21}, {1, 35, -100}, {1, 36, -5.2}, {1, 1, 0}, {1, 10, 0}}},
+        {"base negativa sin recargo", "I", "+", {"Sí", -100, 21, -21}, "G",
+         {{1, 33, -100}, {1, 34, -21}, {1, 35, 0}, {1, 36, 0}}},
+        {"gasto de clase X", "G", "X", {"Sí", 300, 21, 63}, "G",
+         {{4, 4, 300}, {1, 43, 0}, {1, 22, 0}, {1, 40, 0}}},
+        {"gasto de clase X negativo", "G", "X", {"Sí", -300, 21, -63}, "G",
+         {{4, 4, -300}, {1, 40, -300}, {1, 41, -63}}},
+        {"simplificado: gasto de clase C", "G", "C", {"Sí", 1000, 21, 210}, "S",
+         {{3, 86, 210}, {1, 61, 0}, {1, 38, 0}}},
+        {"simplificado: gasto de clase G", "G", "G", {"Sí", 500, 21, 105}, "S",
+         {{3, 86, 105}, {1, 59, 0}, {1, 25, 0}}},
+        {"simplificado: gasto de clase C sin IVA", "G", "C", {"No", 1000, 21, 210}, "S",
+         {{3, 86, 0}}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        DbDatos.execute(QStringLiteral("DELETE FROM Movimientos WHERE Codigo = ?"), {kCodigo303});
+        Asiento(D(2, 10), c.tipo, c.clase, {c.linea}, c.regimen);
+        Importar(QStringLiteral("303"), QStringLiteral("1"), false, false);
+        for (const Casilla303& k : c.casillas)
+            EXPECT_DOUBLE_EQ(Casilla(k.hoja, k.casilla), k.valor)
+                << "hoja " << k.hoja << ", casilla " << k.casilla;
+    }
+}
+
 // The period lists: by month for monthly filers of 303 and 115 and for model 110 written with two
 // digits, by quarter otherwise; the period whose stored return carries the amount to compensate.
 TEST(PeriodosImportacion, MesesYPeriodoAnterior) {
@@ -393,6 +444,36 @@ TEST_F(Libro303, PaginasDelRegimenSimplificado) {
     EXPECT_DOUBLE_EQ(Casilla(3, 88), 63);
     EXPECT_DOUBLE_EQ(Casilla(3, 89), 204.41);
     EXPECT_DOUBLE_EQ(Casilla(4, 34), 204.41);
+}
+
+// The third quarter takes that quarter's units, lottery sales, instalment and agricultural
+// income; the year's regularised units and figures wait for the fourth.
+TEST_F(Libro303, TercerTrimestreDelRegimenSimplificado) {
+    SinErrores sinErrores;
+    auto empresarial = Empresarial("453", 2, 1000, 6, 0);
+    empresarial << std::pair{QStringLiteral("UnidadRegularizada1"), Dinero(5)}
+                << std::pair{QStringLiteral("LoteriaTrimestre2"), Dinero(500)}
+                << std::pair{QStringLiteral("LoteriaTrimestre3"), Dinero(1000)}
+                << std::pair{QStringLiteral("CuotaTrimestre3"), Dinero(150)}
+                << std::pair{QStringLiteral("CuotaDevengada"), Dinero(9999)};
+    ActividadIva(empresarial);
+    ActividadIva({{QStringLiteral("TipoActividad"), QStringLiteral("A")},
+                  {QStringLiteral("Regimen"), QStringLiteral("S")},
+                  {QStringLiteral("Epigrafe"), QStringLiteral("0101")},
+                  {QStringLiteral("IngresosTrimestre2"), Dinero(7000)},
+                  {QStringLiteral("IngresosTrimestre3"), Dinero(10000)},
+                  {QStringLiteral("CuotaDevengada3"), Dinero(300)},
+                  {QStringLiteral("CuotaDevengada"), Dinero(8888)},
+                  {QStringLiteral("PorcentajeTrimestre"), Dinero(2)},
+                  {QStringLiteral("CuotaTrimestre3"), Dinero(6)}});
+
+    Importar(QStringLiteral("303"), QStringLiteral("3"), false, false);
+
+    const std::pair<int, double> pagina2[] = {{11, 2}, {12, 2000}, {23, 1000}, {24, 210},
+                                              {25, 2210}, {29, 150}, {3, 10000}, {5, 300},
+                                              {7, 6}};
+    for (const auto& [casilla, valor] : pagina2)
+        EXPECT_DOUBLE_EQ(Casilla(2, casilla), valor) << "hoja 2, casilla " << casilla;
 }
 
 // Box 73, whether the taxpayer files exclusively under the simplified regime, answered from its

@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QImage>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -375,6 +376,38 @@ TEST_F(Borrador303, TodasLasHojasOSoloLaActual) {
     OpBorrador(b130, 1);
     EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
     EXPECT_EQ(LeerPdf(ruta130).size(), impreso130.numeroHojas());
+}
+
+// A range of pages chosen in the print dialog prints each page of it, the last one included; a
+// range past the last page stops there.
+TEST_F(Borrador303, RangoDePaginasDelDialogo) {
+    const QString todas = dir.ruta(QStringLiteral("rango_todas.pdf"));
+    GuardarBorradorPdf(borrador, {1, 2, 3, 4}, todas);
+    const QList<PaginaPdf> completas = LeerPdf(todas);
+    ASSERT_EQ(completas.size(), 4);
+
+    const struct {
+        int desde, hasta;
+        QList<int> paginas;
+    } casos[] = {{2, 3, {2, 3}}, {4, 4, {4}}, {3, 9, {3, 4}}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(QStringLiteral("%1-%2").arg(c.desde).arg(c.hasta).toStdString());
+        const QString ruta = dir.ruta(QStringLiteral("rango%1_%2.pdf").arg(c.desde).arg(c.hasta));
+        QPrinter impresora(QPrinter::HighResolution);
+        impresora.setOutputFormat(QPrinter::PdfFormat);
+        impresora.setOutputFileName(ruta);
+        impresora.setPrintRange(QPrinter::PageRange);
+        impresora.setFromTo(c.desde, c.hasta);
+        ImprimirBorradorEn(impresora, borrador, {1, 2, 3, 4});
+        const QList<PaginaPdf> leidas = LeerPdf(ruta);
+        ASSERT_EQ(leidas.size(), c.paginas.size());
+        for (qsizetype p = 0; p < leidas.size(); ++p) {
+            const PaginaPdf& esperada = completas[c.paginas[p] - 1];
+            ASSERT_EQ(leidas[p].size(), esperada.size()) << "pagina " << c.paginas[p];
+            for (qsizetype i = 0; i < leidas[p].size(); ++i)
+                EXPECT_EQ(leidas[p][i].texto, esperada[i].texto);
+        }
+    }
 }
 
 // A missing page picture is reported under the output dialog and nothing is printed, not even
