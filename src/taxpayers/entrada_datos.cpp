@@ -323,6 +323,16 @@ void EntradaDatos::enfocarUltimoCampo() {
         campo->setFocus();
 }
 
+PeticionBrw EntradaDatos::brwRegistro(Recordset& rs) {
+    PeticionBrw peticion = VentanaFichero::brwRegistro(rs);
+    peticion.nombre = QStringLiteral("EntradaDatosT");
+    return peticion;
+}
+
+void EntradaDatos::situarEnElegido(Recordset& rs, const QString& respuesta) {
+    rs.seek(QStringLiteral("="), {respuesta});
+}
+
 void EntradaDatos::regSituarM(int tipo) {
     try {
         switch (tipo) {
@@ -333,7 +343,7 @@ void EntradaDatos::regSituarM(int tipo) {
             rs_.moveLast();
             break;
         case Situar::Buscar:
-            RegSituarCodigo(rs_, QStringLiteral("EntradaDatosT"));
+            RegSituarCodigo(*this, rs_);
             break;
         case Situar::Anterior:
         case Situar::Siguiente:
