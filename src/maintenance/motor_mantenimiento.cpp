@@ -81,14 +81,7 @@ void EnfocarCampo0(VentanaRegistro& ventana) {
 // other answer ends the save (false).
 template <class Accion>
 bool Paso(const QString& procedimiento, const QString& contexto, Accion&& paso) {
-    return ConReintento(kModuloMotor, procedimiento, contexto, [&] {
-        try {
-            paso();
-        } catch (const ErrorSistema& e) {
-            if (!ErrorOmitible(e.numero()))
-                throw;
-        }
-    });
+    return PasoConReintento(kModuloMotor, procedimiento, contexto, ErrorOmitible, paso);
 }
 
 void Deshacer(Recordset& rs, int nivelAntes) {
@@ -97,11 +90,7 @@ void Deshacer(Recordset& rs, int nivelAntes) {
             rs.cancelUpdate();
     } catch (const ErrorSistema&) {
     }
-    try {
-        while (Espacio().transactionLevel() > nivelAntes)
-            Espacio().rollback();
-    } catch (const ErrorSistema&) {
-    }
+    DeshacerHasta(nivelAntes);
 }
 
 } // namespace

@@ -526,11 +526,7 @@ bool EntradaDatos::grabarConSocios() {
         TratarError(nombre(), QStringLiteral("RegGrabar%()"), e,
                     QStringLiteral("Delete * From [Socios] where Codigo = ?"));
     }
-    try {
-        while (Espacio().transactionLevel() > nivel)
-            Espacio().rollback();
-    } catch (const ErrorSistema&) {
-    }
+    DeshacerHasta(nivel);
     return false;
 }
 
@@ -577,18 +573,12 @@ bool EntradaDatos::regNuevo() {
     };
     // A step that fails on a missing item or a duplicate is passed over; a retry repeats it.
     const auto paso = [this](auto&& accion) {
-        for (;;) {
-            try {
-                accion();
-                return true;
-            } catch (const ErrorSistema& e) {
-                if (e.numero() == 3018 || e.numero() == ErroresJet::ElementoNoEncontrado)
-                    return true;
-                if (TratarError(nombre(), QStringLiteral("RegNuevo%()"), e, kContribuyentes) !=
-                    RespuestaError::Reintentar)
-                    return false;
-            }
-        }
+        return PasoConReintento(
+            nombre(), QStringLiteral("RegNuevo%()"), kContribuyentes,
+            [](long numero) {
+                return numero == 3018 || numero == ErroresJet::ElementoNoEncontrado;
+            },
+            accion);
     };
     bool correcto = paso([this] { rs_.addNew(); }) &&
                     paso([&] { rs_.setValue(QStringLiteral("Codigo"), codigo); }) &&
@@ -645,11 +635,7 @@ bool EntradaDatos::regEliminarM() {
         Espacio().commitTrans();
     } catch (const ErrorSistema& e) {
         TratarError(nombre(), QStringLiteral("RegEliminarM%()"), e);
-        try {
-            while (Espacio().transactionLevel() > nivel)
-                Espacio().rollback();
-        } catch (const ErrorSistema&) {
-        }
+        DeshacerHasta(nivel);
         PunteroPorDefecto();
         return false;
     }
