@@ -81,6 +81,14 @@ EspacioTrabajo& Espacio() {
     return espacio;
 }
 
+void DeshacerHasta(int nivel) {
+    try {
+        while (Espacio().transactionLevel() > nivel)
+            Espacio().rollback();
+    } catch (const ErrorSistema&) {
+    }
+}
+
 QString ClaveBD() {
     const QString ini = FicheroIni.isEmpty() ? QStringLiteral("VUB.INI") : FicheroIni;
     const QString clave = LeerIni(ini, QStringLiteral("General"), QStringLiteral("ClaveBD"));

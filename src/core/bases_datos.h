@@ -19,6 +19,9 @@ inline Recordset RsHistorico;      // "Historico" of DbGeneral on "Principal"
 
 // The one workspace every database is opened in, so that a transaction spans them all.
 EspacioTrabajo& Espacio();
+// Rolls back every transaction opened since the workspace was at nivel. A failed rollback ends
+// the undoing quietly: the error that led here is the one reported.
+void DeshacerHasta(int nivel);
 
 // The data sources of the report layouts: the files of the general, data and scratch databases,
 // set at every opening and cleared at closing. The report layer reads them when it prints.

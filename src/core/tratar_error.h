@@ -58,3 +58,19 @@ auto ConReintento(const QString& modulo, const QString& procedimiento, const QSt
         }
     }
 }
+
+// A step of a record window's save or addition: an error omitible(number) accepts is stepped over
+// as if the step were done; any other is reported and the step run again while the answer is
+// retry. False when it was given up.
+template <class Omitible, class Paso>
+bool PasoConReintento(const QString& modulo, const QString& procedimiento, const QString& contexto,
+                      Omitible&& omitible, Paso&& paso) {
+    return ConReintento(modulo, procedimiento, contexto, [&] {
+        try {
+            paso();
+        } catch (const ErrorSistema& e) {
+            if (!omitible(e.numero()))
+                throw;
+        }
+    });
+}

@@ -991,6 +991,17 @@ void Movimientos::iniCmp(bool nuevoCodigo) {
     }
 }
 
+// The fields of a blank entry of the same activity, with the cursor in its first field. The field
+// being left is done with before they are cleared.
+void Movimientos::vaciarParaNuevo() {
+    enfocar(TipoIG);
+    iniCmp(false);
+    poner(PorcentajeIva1, QStringLiteral("21,00"));
+    importesAnteriores_.fill(std::nullopt);
+    deduciblesAnteriores_.fill(std::nullopt);
+    sucio_ = false;
+}
+
 void Movimientos::nuevoCodigoMov() {
     botones(false);
     listaMov_ = ListaMovimientos();
@@ -1176,13 +1187,7 @@ bool Movimientos::regGrabarMov(bool conceptos, bool listado) {
                                              "¿Desea grabar el movimiento?"),
                               Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta,
                               QStringLiteral("Información")) != Respuesta::Si) {
-            // The field being left is done with before the fields are cleared.
-            enfocar(TipoIG);
-            iniCmp(false);
-            poner(PorcentajeIva1, QStringLiteral("21,00"));
-            importesAnteriores_.fill(std::nullopt);
-            deduciblesAnteriores_.fill(std::nullopt);
-            sucio_ = false;
+            vaciarParaNuevo();
             return true;
         }
     }
@@ -1218,9 +1223,7 @@ bool Movimientos::regGrabarMov(bool conceptos, bool listado) {
         if (g.contadorCliPro)
             poner(ContadorCliPro, QString::number(g.contadorCliPro));
     } else {
-        enfocar(TipoIG);
-        iniCmp(false);
-        poner(PorcentajeIva1, QStringLiteral("21,00"));
+        vaciarParaNuevo();
         existente_ = false;
         contador_ = 0;
     }
@@ -1240,12 +1243,7 @@ bool Movimientos::regEliminarM() {
     }
     if (!existente_) {
         // A new entry is only discarded: there is nothing stored to delete.
-        enfocar(TipoIG);
-        iniCmp(false);
-        poner(PorcentajeIva1, QStringLiteral("21,00"));
-        importesAnteriores_.fill(std::nullopt);
-        deduciblesAnteriores_.fill(std::nullopt);
-        sucio_ = false;
+        vaciarParaNuevo();
         return true;
     }
     // The entry shown next: the one after the deleted one, else the one before it.

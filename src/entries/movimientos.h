@@ -74,6 +74,7 @@ private:
     void iniEstadoMov();
     void botones(bool activos);
     void iniCmp(bool nuevoCodigo);
+    void vaciarParaNuevo();
     void nuevoCodigoMov();
     // Rebuilds the taxpayer's totals from its entries when the taxpayer is left.
     void acumulaMov();

@@ -264,17 +264,10 @@ void CampoToFichero(QLineEdit* campo, Recordset& rs) {
     if (!campo)
         return;
     const QString columna = DataField(campo);
-    for (;;) {
-        try {
-            if (const std::optional<QVariant> valor = ValorDeCampo(Tag(campo), campo->text()))
-                rs.setValue(columna, *valor);
-            return;
-        } catch (const ErrorSistema& e) {
-            if (ErroresJet::ColumnaQueFalta(e.numero()))
-                return;
-            if (TratarError(QStringLiteral("Rutinas de Mantenimiento"), QStringLiteral("CampoToFichero"),
-                            e, columna) != RespuestaError::Reintentar)
-                return;
-        }
-    }
+    PasoConReintento(QStringLiteral("Rutinas de Mantenimiento"), QStringLiteral("CampoToFichero"),
+                     columna, ErroresJet::ColumnaQueFalta, [&] {
+                         if (const std::optional<QVariant> valor =
+                                 ValorDeCampo(Tag(campo), campo->text()))
+                             rs.setValue(columna, *valor);
+                     });
 }

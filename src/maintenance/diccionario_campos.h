@@ -36,6 +36,12 @@ struct DiccionarioVentana {
     QStringList tablas;
     BaseVentana base = BaseVentana::Ninguna;
     QList<CampoVentana> campos; // in index order; an index not here has no definition
+    // An activity card: the TipoActividad its entries carry when the card's row goes with them,
+    // and the regularisation window of a simplified-regime activity and of any other one (an
+    // agricultural activity has its own). Empty where the card has none.
+    QString tipoMovimientos;
+    QString regulaSimplificada;
+    QString regulaOtra;
 
     // The field with that index, or nullptr when the window defines none for it.
     const CampoVentana* campo(int indice) const;

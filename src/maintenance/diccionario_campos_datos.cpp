@@ -713,6 +713,22 @@ constexpr FilaVentana kVentanas[] = {
     {"RegulaIGIC", {}, BaseVentana::Ninguna, {}, "Regula", 22},
 };
 
+// What the activity cards add to their description (see DiccionarioVentana).
+struct FilaActividad {
+    const char* ventana;
+    const char* tipoMovimientos;
+    const char* regulaSimplificada;
+    const char* regulaOtra;
+};
+
+constexpr FilaActividad kActividades[] = {
+    {"Directa", "D", nullptr, nullptr},
+    {"Agrarias", "A", nullptr, nullptr},
+    {"ModulosEmpre", "E", "Regula", "RegulaModulos"},
+    {"IVA", nullptr, "Regula", nullptr},
+    {"IGIC", nullptr, "RegulaIGIC", nullptr},
+};
+
 CampoVentana Campo(int indice, const QString& columna, const char* formato, const char* lista,
                    int filas) {
     return {indice, columna, QString::fromLatin1(formato).leftJustified(5, u' '),
@@ -758,6 +774,12 @@ QList<DiccionarioVentana> ConstruirDiccionario() {
                 d.tablas.append(QString::fromLatin1(tabla));
         d.base = v.base;
         d.campos = Campos(v);
+        for (const FilaActividad& a : kActividades)
+            if (qstrcmp(a.ventana, v.nombre) == 0) {
+                d.tipoMovimientos = QString::fromLatin1(a.tipoMovimientos);
+                d.regulaSimplificada = QString::fromLatin1(a.regulaSimplificada);
+                d.regulaOtra = QString::fromLatin1(a.regulaOtra);
+            }
         ventanas.append(std::move(d));
     }
     return ventanas;

@@ -9,6 +9,7 @@
 #include "core/tratar_error.h"
 #include "maintenance/ayudas_mantenimiento.h"
 #include "maintenance/conversion_campo.h"
+#include "maintenance/diccionario_campos.h"
 #include "maintenance/formulario_mnt.h"
 #include "maintenance/lista_valores.h"
 #include "maintenance/registro_nuevo.h"
@@ -21,37 +22,14 @@
 #include "platform/ui/dialogos.h"
 #include "platform/ui/twips.h"
 
-#include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <array>
-#include <cmath>
 
 namespace {
 
 const QString kModuloMotor = QStringLiteral("Rutinas de Mantenimiento");
-
-struct TablaDeVentana {
-    const char* ventana;
-    const char* tabla;
-};
-
-constexpr TablaDeVentana kTablas[] = {
-    {"EntradaDatos", "Contribuyentes"},
-    {"ModulosEmpre", "Modulos Empresariales"},
-    {"IVA", "Iva"},
-    {"Socios", "Socios"},
-    {"Directa", "Actividades Directas"},
-    {"Agrarias", "Modulos Agrarios"},
-    {"CliPro", "ClientesProveedores"},
-    {"Conceptos", "Conceptos"},
-    {"BInversion", "Bienes Inversion"},
-    {"IGIC", "IGIC"},
-    {"Representantes", "Representantes"},
-    {"Perceptores", "Perceptores190"},
-};
 
 // The browse of each folder tab; none for the concepts (one row per taxpayer), the favourites
 // and the notices.
@@ -59,19 +37,8 @@ constexpr std::array<const char*, 13> kBrwCarpeta = {
     "Socios", "ModulosEmpre", "Agrarias", "Directa", "IVA", "CliPro", nullptr,
     "BInversion", "Representantes", "ActividadesIGIC", "Perceptores", nullptr, nullptr};
 
-// The taxpayer's own IGIC activities have a browse of their own: "IGIC" is the legal epigraph
-// table's.
-QString NombreBrw(const QString& ventana) {
-    return ventana == u"IGIC" ? QStringLiteral("ActividadesIGIC") : ventana;
-}
-
 constexpr int kCarpetaFavoritos = 11;
 constexpr int kCarpetaAvisos = 12;
-
-// The objective-estimation card's previous data, in the order DatosPrevios keeps them.
-constexpr std::array<const char*, 8> kDatosPrevios = {
-    "AnoInicioActividad", "NumeroPersonas", "CeutaMelilla", "Local",
-    "NumeroVehiculos", "CapacidadCarga", "HabitantesMunicipio", "NumeroBateas"};
 
 // Colours of the notices tab while the models window is open over it, and back.
 constexpr quint32 kNegro = 0;
@@ -110,54 +77,11 @@ void EnfocarCampo0(VentanaRegistro& ventana) {
         campo->setFocus();
 }
 
-QString CodigoActual(const Recordset& rs) {
-    try {
-        return rs.value(QStringLiteral("Codigo")).toString();
-    } catch (const ErrorSistema&) {
-        return QString();
-    }
-}
-
-// A value for a whole-number column typed with a "0" in front, so that empty reads 0; halves
-// round to even, as the runtime's integer conversion does.
-int EnteroDeTexto(const QString& texto) {
-    const std::optional<double> valor = LeerNumero(QString(u'0' + texto.trimmed()));
-    if (!valor || std::abs(*valor) > 32767)
-        throw ErrorSistema(13, QStringLiteral("No coinciden los tipos"));
-    return static_cast<int>(std::nearbyint(*valor));
-}
-
-void GrabarDatosPrevios(VentanaRegistro& ventana, Recordset& rs) {
-    QStringList& datos = ventana.DatosPrevios;
-    while (datos.size() < int(kDatosPrevios.size()))
-        datos.append(QString());
-    for (int i = 0; i < int(kDatosPrevios.size()); ++i) {
-        const QString columna = QString::fromLatin1(kDatosPrevios[i]);
-        QVariant valor;
-        if (columna == u"CeutaMelilla" || columna == u"CapacidadCarga" || columna == u"Local") {
-            if (datos[i].isEmpty())
-                datos[i] = columna == u"Local" ? QStringLiteral("Sí") : QStringLiteral("No");
-            valor = datos[i];
-        } else {
-            valor = EnteroDeTexto(datos[i]);
-            datos[i] = QString::number(valor.toInt());
-        }
-        rs.setValue(columna, valor);
-    }
-}
-
 // Runs one step of a save: errors that may be stepped over are, a retry runs it again, any
 // other answer ends the save (false).
 template <class Accion>
 bool Paso(const QString& procedimiento, const QString& contexto, Accion&& paso) {
-    return ConReintento(kModuloMotor, procedimiento, contexto, [&] {
-        try {
-            paso();
-        } catch (const ErrorSistema& e) {
-            if (!ErrorOmitible(e.numero()))
-                throw;
-        }
-    });
+    return PasoConReintento(kModuloMotor, procedimiento, contexto, ErrorOmitible, paso);
 }
 
 void Deshacer(Recordset& rs, int nivelAntes) {
@@ -166,42 +90,17 @@ void Deshacer(Recordset& rs, int nivelAntes) {
             rs.cancelUpdate();
     } catch (const ErrorSistema&) {
     }
-    try {
-        while (Espacio().transactionLevel() > nivelAntes)
-            Espacio().rollback();
-    } catch (const ErrorSistema&) {
-    }
+    DeshacerHasta(nivelAntes);
 }
 
 } // namespace
 
-// ---------------------------------------------------------------------------------------------
-// The window
-
-void VentanaRegistro::LbOp_Click(int indice) {
-    MntOperacion(*this, indice, codigoContribuyente(), recordset());
-}
-
-void VentanaRegistro::LbMov_Click(int indice) {
-    if (Recordset* rs = recordset())
-        MntNavegacion(*this, indice, *rs);
-}
-
-QString VentanaRegistro::codigoContribuyente() {
-    if (Recordset* rs = recordset(); rs && rs->isOpen())
-        return CodigoActual(*rs);
-    if (Servicios().ventanaContribuyente)
-        if (VentanaCampos* v = Servicios().ventanaContribuyente(); v && v->Cmp(0))
-            return v->Cmp(0)->text();
-    return QString();
-}
-
-bool VentanaRegistro::hayRegistros() {
-    return !Vacio(recordset());
-}
-
-bool VentanaRegistro::regGrabar() {
-    return RegGrabar(*this, recordset());
+QString CodigoActual(const Recordset& rs) {
+    try {
+        return rs.value(QStringLiteral("Codigo")).toString();
+    } catch (const ErrorSistema&) {
+        return QString();
+    }
 }
 
 ServiciosMantenimiento& Servicios() {
@@ -213,10 +112,9 @@ ServiciosMantenimiento& Servicios() {
 // Presenting and moving
 
 QString NombreTabla(const QString& ventana) {
-    for (const TablaDeVentana& t : kTablas)
-        if (ventana == QLatin1String(t.ventana))
-            return QString::fromLatin1(t.tabla);
-    return QString();
+    // A window whose Tag chooses among several tables keeps none of its own.
+    const DiccionarioVentana* d = DiccionarioDeVentana(ventana);
+    return d && d->tablas.size() == 1 ? d->tablas.first() : QString();
 }
 
 bool PreguntarCrearRegistro() {
@@ -232,9 +130,7 @@ bool MntIniciar(VentanaRegistro& ventana, Recordset& rs) {
         if (!PreguntarCrearRegistro())
             return false;
         ventana.LbOp_Click(3);
-        const QString nombre = ventana.nombre();
-        if (nombre == u"Directa" || nombre == u"IVA" || nombre == u"IGIC")
-            EntrarCampo(ventana, 0);
+        ventana.trasCrearPrimerRegistro();
         EnfocarCampo0(ventana);
         return true;
     }
@@ -277,35 +173,7 @@ void RegPresentar(VentanaRegistro& ventana, Recordset& rs) {
         ventana.registroLeido = RegistroLeido();
     }
 
-    const QString nombre = ventana.nombre();
-    const auto valor = [&rs](const QString& columna) {
-        try {
-            return rs.value(columna);
-        } catch (const ErrorSistema&) {
-            return QVariant();
-        }
-    };
-    if (nombre == u"EntradaDatos") {
-        const QString sociedad = valor(QStringLiteral("SociedadCivil")).toString();
-        if (QLabel* socios = ventana.LbMnt(0)) {
-            if (sociedad == u"Sí")
-                socios->setEnabled(true);
-            else if (sociedad == u"No")
-                socios->setEnabled(false);
-        }
-        const QString codigo = ventana.Cmp(0) ? ventana.Cmp(0)->text() : QString();
-        if (QLabel* copia = ventana.LbCodigo())
-            copia->setText(codigo);
-        for (int i = 1; i <= 5; ++i)
-            if (QCheckBox* ch = ventana.ChInterviene(i))
-                ch->setChecked(valor(u"Apl" + QString::number(i)).toBool());
-        if (Servicios().avisosMostrar)
-            Servicios().avisosMostrar(codigo, ventana.LsAvisos());
-    } else if (nombre == u"ModulosEmpre") {
-        ventana.DatosPrevios.clear();
-        for (const char* columna : kDatosPrevios)
-            ventana.DatosPrevios.append(ValorComoTexto(valor(QString::fromLatin1(columna))));
-    }
+    ventana.trasPresentar(rs);
 
     // The field being edited now shows this record: leaving it unchanged changes nothing.
     for (int i = 0; i <= VentanaCampos::kUltimoCampo; ++i)
@@ -313,7 +181,7 @@ void RegPresentar(VentanaRegistro& ventana, Recordset& rs) {
             PonerTag(ventana.LbOp(0), campo->text());
 }
 
-void RegSituar(int tipo, Recordset& rs, const QString& nombre) {
+void RegSituar(int tipo, VentanaRegistro& ventana, Recordset& rs) {
     try {
         switch (tipo) {
         case Situar::Primero:
@@ -323,7 +191,7 @@ void RegSituar(int tipo, Recordset& rs, const QString& nombre) {
             rs.moveLast();
             break;
         case Situar::Buscar:
-            RegSituarCodigo(rs, nombre);
+            RegSituarCodigo(ventana, rs);
             break;
         case Situar::Anterior:
             rs.movePrevious();
@@ -343,35 +211,17 @@ void RegSituar(int tipo, Recordset& rs, const QString& nombre) {
     }
 }
 
-void RegSituarCodigo(Recordset& rs, const QString& nombre) {
+void RegSituarCodigo(VentanaRegistro& ventana, Recordset& rs) {
     if (Vacio(&rs)) {
         Dialogos::Informacion(QStringLiteral("No existen registros para seleccionar."));
         return;
     }
     PunteroEspera espera;
-    const bool epigrafes = nombre == u"Epigrafes";
-    PeticionBrw peticion;
-    if (epigrafes) {
-        peticion.nombre = rs.name();
-        peticion.claveCompleta = true;
-    } else {
-        peticion.nombre = NombreBrw(nombre);
-        peticion.codigo = CodigoActual(rs);
-    }
-    const QString respuesta = LlamarBrw(peticion);
+    const QString respuesta = LlamarBrw(ventana.brwRegistro(rs));
     if (respuesta.isEmpty())
         return;
     const QByteArray marca = rs.bookmark();
-    if (nombre == u"EntradaDatos" || nombre == u"EntradaDatosT") {
-        rs.seek(QStringLiteral("="), {respuesta});
-    } else if (epigrafes) {
-        const QStringList partes = respuesta.split(u'|');
-        rs.seek(QStringLiteral(">="), {MonedaActual(), partes.value(0), partes.value(1),
-                                       partes.value(2)});
-    } else {
-        rs.findFirst(QStringLiteral("Codigo = ? and Contador = ?"),
-                     {CodigoActual(rs), respuesta.trimmed().toLongLong()});
-    }
+    ventana.situarEnElegido(rs, respuesta);
     if (rs.noMatch())
         rs.setBookmark(marca);
 }
@@ -383,7 +233,7 @@ void MntNavegacion(VentanaRegistro& ventana, int indice, Recordset& rs) {
         PunteroEspera espera;
         if (!RegGrabar(ventana, &rs))
             return;
-        RegSituar(indice, rs, ventana.nombre());
+        RegSituar(indice, ventana, rs);
         RegPresentar(ventana, rs);
         EnfocarUltimoCampo(ventana);
     }
@@ -415,15 +265,11 @@ void MntOperacion(VentanaRegistro& ventana, int indice, const QString& codigo, R
             Servicios().listarFicha(ventana, codigo,
                                     ventana.LbCod() ? ventana.LbCod()->text() : QString());
         break;
-    case 6: {
+    case 6:
         // Only the activities that can be regularised have it.
-        const QString nombre = ventana.nombre();
-        if (nombre != u"ModulosEmpre" && nombre != u"IVA" && nombre != u"IGIC")
-            break;
-        if (RegGrabar(ventana, rs))
+        if (ventana.tieneRegularizacion() && RegGrabar(ventana, rs))
             AbrirRegularizacion(ventana, codigo);
         break;
-    }
     default:
         break;
     }
@@ -567,26 +413,7 @@ void MostrarActualizando(VentanaRegistro& ventana) {
 }
 
 void AbrirRegularizacion(VentanaRegistro& ventana, const QString& /*codigo*/) {
-    const auto codigo = [&ventana](int i) {
-        const QLineEdit* campo = ventana.Cmp(i);
-        return campo ? CodigoDeLista(Tag(campo).mid(5), campo->text()) : QString();
-    };
-    const QString nombre = ventana.nombre();
-    const QString regimen = codigo(7);
-    QString regulacion;
-    if (nombre == u"IGIC") {
-        // An agricultural activity has no modules to regularise: it goes as in the VAT card.
-        if (codigo(0) == u"A")
-            regulacion = QStringLiteral("RegulaAgr");
-        else if (regimen == u"S")
-            regulacion = QStringLiteral("RegulaIGIC");
-    } else if (codigo(0) == u"A") {
-        regulacion = QStringLiteral("RegulaAgr");
-    } else if (regimen == u"S") {
-        regulacion = QStringLiteral("Regula");
-    } else if (nombre == u"ModulosEmpre") {
-        regulacion = QStringLiteral("RegulaModulos");
-    }
+    const QString regulacion = ventana.regularizacion();
     if (regulacion.isEmpty()) {
         Dialogos::Informacion(QStringLiteral(
             "No se permite REGULARIZAR en actividades que no sean simplificadas."));
@@ -609,7 +436,7 @@ bool RegGrabar(VentanaRegistro& ventana, Recordset* rs) {
     if (Vacio(rs))
         return true;
     const QString procedimiento = QStringLiteral("RegGrabar%()");
-    const QString tabla = NombreTabla(ventana.nombre());
+    const QString tabla = ventana.tablaRegistro();
     try {
         if (!ValidarRegistro(ventana))
             return false;
@@ -641,16 +468,9 @@ bool RegGrabar(VentanaRegistro& ventana, Recordset* rs) {
     if (correcto) {
         for (int i = 0; i <= VentanaCampos::kUltimoCampo; ++i)
             CampoToFichero(ventana.Cmp(i), *rs);
-        const QString nombre = ventana.nombre();
-        if (nombre == u"EntradaDatos") {
-            for (int i = 1; correcto && i <= 5; ++i)
-                if (const QCheckBox* ch = ventana.ChInterviene(i))
-                    correcto = paso([&] {
-                        rs->setValue(u"Apl" + QString::number(i), ch->isChecked() ? 1 : 0);
-                    });
-        } else if (nombre == u"ModulosEmpre") {
-            correcto = paso([&] { GrabarDatosPrevios(ventana, *rs); });
-        }
+        correcto = ventana.antesDeGrabar(*rs, [&](const std::function<void()>& accion) {
+            return paso(accion);
+        });
         correcto = correcto && paso([rs] { IniCamposRegistro(*rs); }) &&
                    paso([rs] { rs->update(); }) &&
                    paso([&] { grabado = RegistroLeido::DeRecordset(*rs); });
@@ -673,14 +493,7 @@ bool RegGrabar(VentanaRegistro& ventana, Recordset* rs) {
 }
 
 bool RegEliminar(VentanaRegistro& ventana, Recordset& rs) {
-    const QString nombre = ventana.nombre();
-    QString tipo;
-    if (nombre == u"Directa")
-        tipo = QStringLiteral("D");
-    else if (nombre == u"Agrarias")
-        tipo = QStringLiteral("A");
-    else if (nombre == u"ModulosEmpre")
-        tipo = QStringLiteral("E");
+    const QString tipo = ventana.tipoActividadMovimientos();
     QString pregunta = QStringLiteral("¿Eliminar el registro?");
     if (!tipo.isEmpty())
         pregunta.prepend(QStringLiteral(
@@ -710,7 +523,7 @@ bool RegEliminar(VentanaRegistro& ventana, Recordset& rs) {
     }
     MostrarNumRegistros(ventana, &rs);
     if (!Vacio(&rs)) {
-        RegSituar(Situar::Siguiente, rs, nombre);
+        RegSituar(Situar::Siguiente, ventana, rs);
         RegPresentar(ventana, rs);
         EnfocarCampo0(ventana);
         return true;
@@ -726,12 +539,12 @@ bool RegNuevoD(VentanaRegistro& ventana, const QString& codigo, Recordset& rs) {
         PunteroEspera espera;
         if (!Vacio(&rs) && !RegGrabar(ventana, &rs))
             return false;
-        if (!AnadirRegistroNuevo(ventana.nombre(), NombreTabla(ventana.nombre()), codigo, rs))
+        if (!AnadirRegistroNuevo(ventana.nombre(), ventana.tablaRegistro(), codigo, rs))
             return false;
         try {
             rs.moveLast();
         } catch (const ErrorSistema& e) {
-            TratarError(kModuloMotor, QStringLiteral("RegNuevoD"), e, NombreTabla(ventana.nombre()));
+            TratarError(kModuloMotor, QStringLiteral("RegNuevoD"), e, ventana.tablaRegistro());
             return false;
         }
         MostrarNumRegistros(ventana, &rs);

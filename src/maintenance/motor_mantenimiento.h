@@ -9,8 +9,11 @@ class VentanaRegistro;
 // The record engine every master-file window runs on: opening on a record, showing it, moving,
 // the operations of the button strip, the folder tabs and the window's keys.
 
-// The table a window keeps; empty for any other window.
+// The table a window keeps, as its description in the field dictionary names it; empty for any
+// other window.
 QString NombreTabla(const QString& ventana);
+// The Codigo of the current row; empty when it cannot be read.
+QString CodigoActual(const Recordset& rs);
 
 // First showing. False means the window is to close (an empty table and no new record wanted).
 bool MntIniciar(VentanaRegistro& ventana, Recordset& rs);
@@ -28,10 +31,10 @@ inline constexpr int Siguiente = 3;
 inline constexpr int Ultimo = 4;
 } // namespace Situar
 
-// Moves the recordset; previous and next stop at the ends. nombre is the window or browse name
-// the search uses.
-void RegSituar(int tipo, Recordset& rs, const QString& nombre);
-void RegSituarCodigo(Recordset& rs, const QString& nombre);
+// Moves the recordset; previous and next stop at the ends. The search uses the window's browse
+// and goes to the chosen row as the window says; a row not found leaves it where it was.
+void RegSituar(int tipo, VentanaRegistro& ventana, Recordset& rs);
+void RegSituarCodigo(VentanaRegistro& ventana, Recordset& rs);
 
 // The handlers of the navigation labels, the operation labels and the folder tabs.
 void MntNavegacion(VentanaRegistro& ventana, int indice, Recordset& rs);

@@ -233,7 +233,7 @@ VentanaFichero::VentanaFichero(const QString& nombre, const QString& titulo, int
     // Operation 5 (notes) belongs to the taxpayer window; regularising only to the cards that have it.
     lbOp_[5]->hide();
     imOp_[5]->hide();
-    if (nombre != u"ModulosEmpre" && nombre != u"IVA" && nombre != u"IGIC") {
+    if (!d || d->regulaSimplificada.isEmpty()) {
         lbOp_[6]->hide();
         imOp_[6]->hide();
     }
@@ -268,7 +268,7 @@ VentanaFichero::~VentanaFichero() {
 
 bool VentanaFichero::abrir() {
     const DiccionarioVentana* d = DiccionarioDeVentana(objectName());
-    const QString tabla = NombreTabla(objectName());
+    const QString tabla = tablaRegistro();
     BaseDatos& bd = d && d->base == BaseVentana::General ? DbGeneral : DbDatos;
     const auto abierto = ConReintento(QStringLiteral("Rutinas de Mantenimiento"),
                                       QStringLiteral("Form_Load"), tabla, [&] {

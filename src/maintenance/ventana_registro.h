@@ -51,6 +51,32 @@ public:
 
     bool hayRegistros() override;
     bool regGrabar() override;
+
+    // The steps of the record engine in which windows differ. The defaults are the shared flow,
+    // read from the window's description in the field dictionary; a window overrides the step it
+    // does its own way, so a new window needs no change to the engine.
+
+    // The table the window keeps; empty when it keeps none.
+    virtual QString tablaRegistro();
+    // The browse that chooses a record (Ctrl+B) and going to the chosen one: by default the
+    // taxpayer's rows of the window's browse, found by their Contador.
+    virtual PeticionBrw brwRegistro(Recordset& rs);
+    virtual void situarEnElegido(Recordset& rs, const QString& respuesta);
+    // After the first record of an empty table was added on opening.
+    virtual void trasCrearPrimerRegistro() {}
+    // After the record was copied into the fields: the controls that are not fields.
+    virtual void trasPresentar(Recordset& rs);
+    // Runs one step of a save with its retry; false when the save is to stop.
+    using PasoGrabacion = std::function<bool(const std::function<void()>& paso)>;
+    // Inside the save's transaction, after the fields went into the row: the columns that are
+    // not fields, each written through paso. False when the save is to stop.
+    virtual bool antesDeGrabar(Recordset& rs, const PasoGrabacion& paso);
+    // The TipoActividad of the entries that go with a deleted row; empty when none do.
+    virtual QString tipoActividadMovimientos();
+    // Whether the window regularises (Ctrl+R), and the regularisation window for the record on
+    // show: empty when its activity is not one that regularises.
+    virtual bool tieneRegularizacion();
+    virtual QString regularizacion();
 };
 
 // The services of windows above the record engine that it opens: the browse grid, the record

@@ -1,5 +1,6 @@
 #include "taxpayers/actividad_directa.h"
 
+#include "core/campos_mantenimiento.h"
 #include "core/propiedades_control.h"
 #include "core/tratar_error.h"
 #include "maintenance/ayudas_mantenimiento.h"
@@ -108,6 +109,11 @@ void Directa::LbOp_Click(int indice) {
     // A new record, or one shown again after a deletion, gets its groups arranged again.
     if (isVisible() && recordset() && hayRegistros())
         TratarCampos();
+}
+
+// The first activity starts in its type field as if the user had entered it.
+void Directa::trasCrearPrimerRegistro() {
+    EntrarCampo(*this, 0);
 }
 
 void Directa::LbMov_Click(int indice) {

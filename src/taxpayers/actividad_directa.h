@@ -20,6 +20,7 @@ public:
 
     void LbOp_Click(int indice) override;
     void LbMov_Click(int indice) override;
+    void trasCrearPrimerRegistro() override;
 
     // Enables the group of fields that fits the activity type of field 0, and disables and
     // clears the other.

@@ -1,6 +1,7 @@
 #include "taxpayers/actividad_iva.h"
 
 #include "core/bases_datos.h"
+#include "core/campos_mantenimiento.h"
 #include "core/propiedades_control.h"
 #include "core/tratar_error.h"
 #include "maintenance/ayudas_mantenimiento.h"
@@ -374,6 +375,18 @@ void ActividadIva::LbOp_Click(int indice) {
         aplicarTipoRegimen(false); // a new record gets every field enabled by the engine
     if (recordset())
         tomarEpigrafeGuardado();
+}
+
+// The first activity starts in its type field as if the user had entered it.
+void ActividadIva::trasCrearPrimerRegistro() {
+    EntrarCampo(*this, 0);
+}
+
+PeticionBrw ActividadIva::brwRegistro(Recordset& rs) {
+    PeticionBrw peticion = VentanaFichero::brwRegistro(rs);
+    if (impuesto_ == Impuesto::IGIC)
+        peticion.nombre = QStringLiteral("ActividadesIGIC");
+    return peticion;
 }
 
 void ActividadIva::LbMov_Click(int indice) {

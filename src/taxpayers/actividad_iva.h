@@ -44,6 +44,9 @@ public:
 
     void LbOp_Click(int indice) override;
     void LbMov_Click(int indice) override;
+    void trasCrearPrimerRegistro() override;
+    // The taxpayer's IGIC activities have a browse of their own: "IGIC" is the legal table's.
+    PeticionBrw brwRegistro(Recordset& rs) override;
 
     // The texts of fields 0 to 85 (empty where the card has no field).
     QStringList textos() const;

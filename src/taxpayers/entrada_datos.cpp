@@ -323,6 +323,16 @@ void EntradaDatos::enfocarUltimoCampo() {
         campo->setFocus();
 }
 
+PeticionBrw EntradaDatos::brwRegistro(Recordset& rs) {
+    PeticionBrw peticion = VentanaFichero::brwRegistro(rs);
+    peticion.nombre = QStringLiteral("EntradaDatosT");
+    return peticion;
+}
+
+void EntradaDatos::situarEnElegido(Recordset& rs, const QString& respuesta) {
+    rs.seek(QStringLiteral("="), {respuesta});
+}
+
 void EntradaDatos::regSituarM(int tipo) {
     try {
         switch (tipo) {
@@ -333,7 +343,7 @@ void EntradaDatos::regSituarM(int tipo) {
             rs_.moveLast();
             break;
         case Situar::Buscar:
-            RegSituarCodigo(rs_, QStringLiteral("EntradaDatosT"));
+            RegSituarCodigo(*this, rs_);
             break;
         case Situar::Anterior:
         case Situar::Siguiente:
@@ -516,11 +526,7 @@ bool EntradaDatos::grabarConSocios() {
         TratarError(nombre(), QStringLiteral("RegGrabar%()"), e,
                     QStringLiteral("Delete * From [Socios] where Codigo = ?"));
     }
-    try {
-        while (Espacio().transactionLevel() > nivel)
-            Espacio().rollback();
-    } catch (const ErrorSistema&) {
-    }
+    DeshacerHasta(nivel);
     return false;
 }
 
@@ -567,18 +573,12 @@ bool EntradaDatos::regNuevo() {
     };
     // A step that fails on a missing item or a duplicate is passed over; a retry repeats it.
     const auto paso = [this](auto&& accion) {
-        for (;;) {
-            try {
-                accion();
-                return true;
-            } catch (const ErrorSistema& e) {
-                if (e.numero() == 3018 || e.numero() == ErroresJet::ElementoNoEncontrado)
-                    return true;
-                if (TratarError(nombre(), QStringLiteral("RegNuevo%()"), e, kContribuyentes) !=
-                    RespuestaError::Reintentar)
-                    return false;
-            }
-        }
+        return PasoConReintento(
+            nombre(), QStringLiteral("RegNuevo%()"), kContribuyentes,
+            [](long numero) {
+                return numero == 3018 || numero == ErroresJet::ElementoNoEncontrado;
+            },
+            accion);
     };
     bool correcto = paso([this] { rs_.addNew(); }) &&
                     paso([&] { rs_.setValue(QStringLiteral("Codigo"), codigo); }) &&
@@ -635,11 +635,7 @@ bool EntradaDatos::regEliminarM() {
         Espacio().commitTrans();
     } catch (const ErrorSistema& e) {
         TratarError(nombre(), QStringLiteral("RegEliminarM%()"), e);
-        try {
-            while (Espacio().transactionLevel() > nivel)
-                Espacio().rollback();
-        } catch (const ErrorSistema&) {
-        }
+        DeshacerHasta(nivel);
         PunteroPorDefecto();
         return false;
     }

@@ -60,6 +60,9 @@ public:
     bool regGrabar() override;
     void LbOp_Click(int indice) override;
     void LbMov_Click(int indice) override;
+    // The search browses every taxpayer and answers the key of the table.
+    PeticionBrw brwRegistro(Recordset& rs) override;
+    void situarEnElegido(Recordset& rs, const QString& respuesta) override;
 
     // The folder tab's click (left: its first record; right: the record chosen in its browse).
     void LbMnt_MouseDown(int indice, Qt::MouseButton boton);

@@ -326,6 +326,19 @@ void Epigrafes::LbOp_Click(int indice) {
     PunteroPorDefecto();
 }
 
+PeticionBrw Epigrafes::brwRegistro(Recordset& rs) {
+    PeticionBrw peticion;
+    peticion.nombre = rs.name();
+    peticion.claveCompleta = true;
+    return peticion;
+}
+
+void Epigrafes::situarEnElegido(Recordset& rs, const QString& respuesta) {
+    const QStringList partes = respuesta.split(u'|');
+    rs.seek(QStringLiteral(">="),
+            {MonedaActual(), partes.value(0), partes.value(1), partes.value(2)});
+}
+
 void Epigrafes::LbMov_Click(int indice) {
     QLabel* mov = LbMov(indice);
     if (!mov || !mov->isEnabled() || !rs_.isOpen())
@@ -335,7 +348,7 @@ void Epigrafes::LbMov_Click(int indice) {
         if (!RegGrabar(*this, &rs_))
             return;
         ValorBrw = QStringLiteral("X");
-        RegSituar(indice, rs_, QStringLiteral("Epigrafes"));
+        RegSituar(indice, *this, rs_);
         RegPresentar(*this, rs_);
         RegPresentar2();
         lbCodigo_->setText(Cmp(0)->text());

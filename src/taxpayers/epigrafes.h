@@ -26,6 +26,9 @@ public:
     void LbOp_Click(int indice) override;
     void LbMov_Click(int indice) override;
     void descargar() override;
+    // The search browses the open table and answers the whole key of the chosen epigraph.
+    PeticionBrw brwRegistro(Recordset& rs) override;
+    void situarEnElegido(Recordset& rs, const QString& respuesta) override;
 
     QComboBox* CbReg() const { return cbReg_; }
     QComboBox* CbTipo() const { return cbTipo_; }

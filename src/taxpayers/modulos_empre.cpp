@@ -4,6 +4,7 @@
 #include "core/propiedades_control.h"
 #include "core/tratar_error.h"
 #include "maintenance/ayudas_mantenimiento.h"
+#include "maintenance/conversion_campo.h"
 #include "maintenance/motor_mantenimiento.h"
 #include "maintenance/validar_registro.h"
 #include "platform/error_sistema.h"
@@ -25,6 +26,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <array>
+#include <cmath>
 
 namespace {
 
@@ -32,6 +35,20 @@ constexpr int kPrimeraUnidad = 6;
 constexpr int kUltimaUnidad = 12;
 constexpr int kPrimerNombre = 13;
 constexpr int kPrimerPrecioTarjeta = 20;
+
+// The previous data's columns, in the order DatosPrevios keeps them.
+constexpr std::array<const char*, 8> kDatosPrevios = {
+    "AnoInicioActividad", "NumeroPersonas", "CeutaMelilla", "Local",
+    "NumeroVehiculos", "CapacidadCarga", "HabitantesMunicipio", "NumeroBateas"};
+
+// A value for a whole-number column typed with a "0" in front, so that empty reads 0; halves
+// round to even, as the runtime's integer conversion does.
+int EnteroDeTexto(const QString& texto) {
+    const std::optional<double> valor = LeerNumero(QString(u'0' + texto.trimmed()));
+    if (!valor || std::abs(*valor) > 32767)
+        throw ErrorSistema(13, QStringLiteral("No coinciden los tipos"));
+    return static_cast<int>(std::nearbyint(*valor));
+}
 
 std::optional<Importe> ImporteDeValorLegal(const QVariant& valor) {
     if (!valor.isValid() || valor.isNull())
@@ -418,6 +435,44 @@ void ModulosEmpre::ListarModulo() {
     } catch (const ErrorSistema& e) {
         TratarError(objectName(), QStringLiteral("ListarModulo()"), e);
     }
+}
+
+void ModulosEmpre::trasPresentar(Recordset& rs) {
+    VentanaFichero::trasPresentar(rs);
+    DatosPrevios.clear();
+    for (const char* columna : kDatosPrevios) {
+        QVariant valor;
+        try {
+            valor = rs.value(QString::fromLatin1(columna));
+        } catch (const ErrorSistema&) {
+        }
+        DatosPrevios.append(ValorComoTexto(valor));
+    }
+}
+
+bool ModulosEmpre::antesDeGrabar(Recordset& rs, const PasoGrabacion& paso) {
+    if (!VentanaFichero::antesDeGrabar(rs, paso))
+        return false;
+    return paso([&] {
+        while (DatosPrevios.size() < int(kDatosPrevios.size()))
+            DatosPrevios.append(QString());
+        for (int i = 0; i < int(kDatosPrevios.size()); ++i) {
+            const QString columna = QString::fromLatin1(kDatosPrevios[i]);
+            QVariant valor;
+            if (columna == u"CeutaMelilla" || columna == u"CapacidadCarga" ||
+                columna == u"Local") {
+                // Empty reads as the card's default answer.
+                if (DatosPrevios[i].isEmpty())
+                    DatosPrevios[i] = columna == u"Local" ? QStringLiteral("Sí")
+                                                          : QStringLiteral("No");
+                valor = DatosPrevios[i];
+            } else {
+                valor = EnteroDeTexto(DatosPrevios[i]);
+                DatosPrevios[i] = QString::number(valor.toInt());
+            }
+            rs.setValue(columna, valor);
+        }
+    });
 }
 
 void ModulosEmpre::LbMov_Click(int indice) {

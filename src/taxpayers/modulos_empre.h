@@ -50,6 +50,9 @@ public:
 
     void LbOp_Click(int indice) override;
     void LbMov_Click(int indice) override;
+    // The previous data (DatosPrevios) are read with the record and written with it.
+    void trasPresentar(Recordset& rs) override;
+    bool antesDeGrabar(Recordset& rs, const PasoGrabacion& paso) override;
 
     QPushButton* CmCalInd() const { return cmCalInd_; }
     QLabel* ImBrw() const { return imBrw_; }
