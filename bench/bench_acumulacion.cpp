@@ -39,10 +39,8 @@ void LibroAcu() {
     for (int i = 1; i <= kClientesAcu; ++i)
         DbDatos.execute(QStringLiteral("INSERT INTO ClientesProveedores (Codigo, Nif) VALUES (?, ?)"),
                         {kCodigoAcu, QStringLiteral("B%1").arg(i)});
-    Recordset rs = DbDatos.openRecordset(QStringLiteral("Movimientos"));
     const QDate enero(2016, 1, 1);
-    for (int i = 0; i < kEntradasAcu; ++i) {
-        rs.addNew();
+    LlenarLibroBench(kEntradasAcu, [&](Recordset& rs, int i) {
         rs.setValue(QStringLiteral("Codigo"), kCodigoAcu);
         rs.setValue(QStringLiteral("TipoActividad"), QStringLiteral("D"));
         rs.setValue(QStringLiteral("NumeroActividad"), 1 + i % kActividadesAcu);
@@ -63,14 +61,7 @@ void LibroAcu() {
         rs.setValue(QStringLiteral("IRPF1"), QStringLiteral("Sí"));
         rs.setValue(QStringLiteral("C3471"), i % 10 ? QStringLiteral("Sí") : QStringLiteral("No"));
         rs.setValue(QStringLiteral("Metalico"), i % 5 ? QStringLiteral("No") : QStringLiteral("Sí"));
-        rs.update();
-        // Stored in batches: one transaction over the whole book grows the file far beyond it.
-        if (i % 10000 == 9999) {
-            Espacio().commitTrans();
-            Espacio().beginTrans();
-        }
-    }
-    rs.close();
+    });
     Espacio().commitTrans();
 }
 

@@ -2,6 +2,7 @@
 // and its restore. Goals: the backup under 2 s, the restore under 3 s.
 
 #include "instalacion_bench.h"
+#include "libro_bench.h"
 
 #include "core/bases_datos.h"
 #include "platform/sistema/unidades.h"
@@ -28,10 +29,8 @@ const QString kCodigoCopia = QStringLiteral("A1");
 
 void LibroCopia() {
     Espacio().beginTrans();
-    Recordset rs = DbDatos.openRecordset(QStringLiteral("Movimientos"));
     const QDate enero(2016, 1, 1);
-    for (int i = 0; i < kEntradasCopia; ++i) {
-        rs.addNew();
+    LlenarLibroBench(kEntradasCopia, [&](Recordset& rs, int i) {
         rs.setValue(QStringLiteral("Codigo"), kCodigoCopia);
         rs.setValue(QStringLiteral("TipoActividad"), QStringLiteral("D"));
         rs.setValue(QStringLiteral("NumeroActividad"), 1 + i % 4);
@@ -44,14 +43,7 @@ void LibroCopia() {
         rs.setValue(QStringLiteral("ClaseMov"), QStringLiteral("+"));
         rs.setValue(QStringLiteral("NumeroFactura"), QString::number(i));
         rs.setValue(QStringLiteral("Comentario"), QStringLiteral("Factura de prueba %1").arg(i));
-        rs.update();
-        // Stored in batches: one transaction over the whole book grows the file far beyond it.
-        if (i % 10000 == 9999) {
-            Espacio().commitTrans();
-            Espacio().beginTrans();
-        }
-    }
-    rs.close();
+    });
     Espacio().commitTrans();
 }
 

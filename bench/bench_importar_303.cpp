@@ -9,6 +9,7 @@
 // database the build compiled.
 
 #include "instalacion_bench.h"
+#include "libro_bench.h"
 
 #include "core/bases_datos.h"
 #include "core/contribuyente_actual.h"
@@ -58,12 +59,10 @@ void LibroImp303() {
     };
     static constexpr Tipo kTipos[] = {{2100, 520}, {1000, 140}, {400, 50}};
     Espacio().beginTrans();
-    Recordset rs = DbDatos.openRecordset(QStringLiteral("Movimientos"));
     const QDate enero(2016, 1, 1);
-    for (int i = 0; i < kEntradas303; ++i) {
+    LlenarLibroBench(kEntradas303, [&](Recordset& rs, int) {
         const bool ingreso = tanto(55);
         const QDate fecha = enero.addDays(static_cast<int>(azar() % 366));
-        rs.addNew();
         rs.setValue(QStringLiteral("Codigo"), kCodigoImp303);
         rs.setValue(QStringLiteral("TipoActividad"), QStringLiteral("D"));
         rs.setValue(QStringLiteral("NumeroActividad"), 1);
@@ -120,14 +119,7 @@ void LibroImp303() {
             const QDate cobro = fecha.addDays(static_cast<int>(azar() % 90));
             if (cobro.year() == 2016) rs.setValue(QStringLiteral("FechaCobroCriterioCaja"), cobro);
         }
-        rs.update();
-        // Stored in batches: one transaction over the whole book grows the file far beyond it.
-        if (i % 10000 == 9999) {
-            Espacio().commitTrans();
-            Espacio().beginTrans();
-        }
-    }
-    rs.close();
+    });
     // The first quarter's return, filed: its total output VAT, and an amount to compensate on
     // page 4.
     for (const auto& [hoja, casilla, valor] : {std::tuple{1, 21, 5000.0}, {4, 33, 1234.56}})

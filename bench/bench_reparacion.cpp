@@ -24,11 +24,9 @@ const int kEntradasRep = qEnvironmentVariableIsSet("RUK_BENCH_ENTRADAS")
                              : 100000;
 
 void LibroRep() {
-    Recordset rs = DbDatos.openRecordset(QStringLiteral("Movimientos"));
     const QDate enero(2016, 1, 1);
     Espacio().beginTrans();
-    for (int i = 0; i < kEntradasRep; ++i) {
-        rs.addNew();
+    LlenarLibroBench(kEntradasRep, [&](Recordset& rs, int i) {
         rs.setValue(QStringLiteral("Codigo"), QStringLiteral("A%1").arg(i % 50));
         rs.setValue(QStringLiteral("TipoActividad"), QStringLiteral("D"));
         rs.setValue(QStringLiteral("NumeroActividad"), 1 + i % 4);
@@ -39,13 +37,7 @@ void LibroRep() {
         rs.setValue(QStringLiteral("Comentario"), QStringLiteral("Factura de compra número %1").arg(i));
         rs.setValue(QStringLiteral("ImporteFactura"),
                     QVariant::fromValue(Importe::desdeCentimos(1000 + (i * 37) % 500000)));
-        rs.update();
-        if (i % 10000 == 9999) {
-            Espacio().commitTrans();
-            Espacio().beginTrans();
-        }
-    }
-    rs.close();
+    });
     Espacio().commitTrans();
 }
 

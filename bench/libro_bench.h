@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <functional>
 #include <stdexcept>
 
 inline void CrearLibroBench(const QString& ruta) {
@@ -23,4 +24,21 @@ inline void CrearLibroBench(const QString& ruta) {
         DbDatos.execute(s);
     for (const char* tabla : {"Movimientos", "ClientesProveedores"})
         PermitirLongitudCero(DbDatos, QString::fromLatin1(tabla));
+}
+
+// Adds cuantas entries to the open data file, each row's columns set by fila, stored in batches:
+// one transaction over the whole book grows the file far beyond it. Runs inside the caller's
+// transaction, if one is open, and leaves it open.
+inline void LlenarLibroBench(int cuantas, const std::function<void(Recordset& rs, int i)>& fila) {
+    Recordset rs = DbDatos.openRecordset(QStringLiteral("Movimientos"));
+    for (int i = 0; i < cuantas; ++i) {
+        rs.addNew();
+        fila(rs, i);
+        rs.update();
+        if (i % 10000 == 9999) {
+            Espacio().commitTrans();
+            Espacio().beginTrans();
+        }
+    }
+    rs.close();
 }
