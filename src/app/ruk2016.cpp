@@ -17,6 +17,7 @@
 #include "forms/engine/ventana_impreso.h"
 #include "forms/import/importar_modelo.h"
 #include "forms/output/registrar_salida.h"
+#include "listings/libros_oficiales.h"
 #include "maintenance/avisos.h"
 #include "maintenance/buscar.h"
 #include "maintenance/listar_ficha.h"
@@ -80,6 +81,8 @@ int main(int argc, char** argv) {
     // The official forms are filled from the books and leave through the output dialog.
     RegistrarImportaciones();
     RegistrarSalidaImpresos();
+    // The official books of entries of "Listados libros oficiales".
+    RegistrarLibrosOficiales();
     // The data utilities: the program update, the backup and its restore.
     RegistrarActualizador();
     RegistrarCopiaRestauracion();
