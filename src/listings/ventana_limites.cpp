@@ -228,8 +228,14 @@ void VentanaLimites::showEvent(QShowEvent* evento) {
         QMetaObject::invokeMethod(this, [this] { reject(); }, Qt::QueuedConnection);
         return;
     }
-    campos_[CampoLimites::Codigo]->setText(UltimoCodigo());
-    campos_[CampoLimites::TipoActividad]->setText(QStringLiteral("Directa"));
+    // A taxpayer the caller filled in (the entry window's) stays: the last code used could be
+    // another's, under the name shown.
+    if (campos_[CampoLimites::Codigo]->text().trimmed().isEmpty()) {
+        campos_[CampoLimites::Codigo]->setText(UltimoCodigo());
+        campos_[CampoLimites::TipoActividad]->setText(QStringLiteral("Directa"));
+    }
+    if (campos_[CampoLimites::TipoActividad]->text().trimmed().isEmpty())
+        campos_[CampoLimites::TipoActividad]->setText(QStringLiteral("Directa"));
     enfocar(CampoLimites::Codigo);
     PunteroPorDefecto();
 }
