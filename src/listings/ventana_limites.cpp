@@ -1,6 +1,7 @@
 #include "listings/ventana_limites.h"
 
 #include "core/bases_datos.h"
+#include "core/campos_entrada.h"
 #include "core/contribuyente_actual.h"
 #include "core/filtro_campo.h"
 #include "core/globales.h"
@@ -26,6 +27,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QToolButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -189,7 +191,9 @@ VentanaLimites::VentanaLimites(const QString& nombre, DialogoLimites dialogo, QW
 
     for (int i = 0; i < 10; ++i) {
         if (!campos_[i] || i >= CampoLimites::Nombre) continue;
-        FiltroCampo::Instalar(campos_[i], *this, i);
+        // The keyboard of the data fields, but none of the record engine's re-formatting: an
+        // empty concept means every concept, and would otherwise turn into "0" on entering.
+        FiltroCampo::Instalar(campos_[i]);
         // After the shared filter, so that the checks of Enter run before it moves on.
         campos_[i]->installEventFilter(this);
     }
@@ -290,12 +294,26 @@ bool VentanaLimites::eventFilter(QObject* objeto, QEvent* evento) {
     const int i = indiceDe(objeto);
     if (i < 0) return QDialog::eventFilter(objeto, evento);
     if (evento->type() == QEvent::FocusIn) {
+        const auto motivo = static_cast<QFocusEvent*>(evento)->reason();
+        // Back from a message or a pop-up is no new arrival.
+        if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason) {
+            QTimer::singleShot(0, campos_[i], [campo = campos_[i]] { SeleccionarTexto(campo); });
+            MostrarLista(lsCmp_, campos_[i]);
+        }
         entrar(i);
         return false;
     }
     if (evento->type() != QEvent::KeyPress) return false;
     auto* e = static_cast<QKeyEvent*>(evento);
     if (e->key() == Qt::Key_Delete && i == CampoLimites::TipoActividad) return true;
+    if (e->key() == Qt::Key_Down && lsCmp_->isVisible() && !(e->modifiers() & Qt::ShiftModifier)) {
+        lsCmp_->setFocus();
+        return true;
+    }
+    if (e->key() == Qt::Key_Escape && !(e->modifiers() & Qt::ShiftModifier)) {
+        reject();
+        return true;
+    }
     if ((e->modifiers() & Qt::ControlModifier) && e->key() == Qt::Key_L) {
         if (i == CampoLimites::Codigo || i == CampoLimites::Concepto || i == CampoLimites::Nif) buscar(i);
         return true;

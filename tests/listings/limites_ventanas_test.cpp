@@ -128,7 +128,7 @@ TEST_F(LimitesVentanas, ComprobacionesAlConfirmarYAlAceptar) {
             const char* queda;
             int foco;
         };
-        for (const Paso& p : {Paso{"16", "0", 2}, Paso{"2", "0", 2}, Paso{"", "0", 3}}) {
+        for (const Paso& p : {Paso{"16", "0", 2}, Paso{"2", "0", 2}, Paso{"", "", 3}}) {
             SCOPED_TRACE(p.texto);
             v.Cmp(2)->setFocus();
             EscribirEnFoco(QString::fromLatin1(p.texto));
