@@ -11,23 +11,40 @@ namespace {
 
 const QString kProcedimientoIva = QStringLiteral("ListadoLibroRegistro()");
 
-// The invoice number as the register orders issued invoices: nine characters, zeros on the left.
+// The invoice number as the register orders issued invoices: nine characters, zeros on the left,
+// compared as the database compares texts.
 QString NumeroOrden(const QString& numero) {
-    return QString(QStringLiteral("000000000") + numero).right(9);
+    return QString(QStringLiteral("000000000") + numero).right(9).toCaseFolded();
 }
 
-bool AntesEmitida(const MovimientoLibro& a, const MovimientoLibro& b) {
-    if (a.fechaImpresa() != b.fechaImpresa()) return a.fechaImpresa() < b.fechaImpresa();
-    const int n = NumeroOrden(a.numeroFactura).compare(NumeroOrden(b.numeroFactura),
-                                                        Qt::CaseInsensitive);
-    if (n != 0) return n < 0;
-    return a.contador < b.contador;
-}
-
-bool AntesRecibida(const MovimientoLibro& a, const MovimientoLibro& b) {
-    if (a.fechaImpresa() != b.fechaImpresa()) return a.fechaImpresa() < b.fechaImpresa();
-    if (a.numeroRegistro != b.numeroRegistro) return a.numeroRegistro < b.numeroRegistro;
-    return a.contador < b.contador;
+// The entries in the register's order: by the date printed, then the invoice number (issued) or
+// the register number (received), then as they were booked. The keys are worked out once.
+std::vector<const MovimientoLibro*> Ordenados(const std::vector<MovimientoLibro>& movimientos,
+                                              bool emitidas) {
+    struct Clave {
+        qint64 dia;
+        QString numero;
+        qint64 registro;
+        qint64 contador;
+        const MovimientoLibro* m;
+    };
+    std::vector<Clave> claves;
+    claves.reserve(movimientos.size());
+    for (const MovimientoLibro& m : movimientos)
+        claves.push_back({m.fechaImpresa().toJulianDay(),
+                          emitidas ? NumeroOrden(m.numeroFactura) : QString(),
+                          emitidas ? 0 : m.numeroRegistro, m.contador, &m});
+    std::sort(claves.begin(), claves.end(), [](const Clave& a, const Clave& b) {
+        if (a.dia != b.dia) return a.dia < b.dia;
+        if (const int n = a.numero.compare(b.numero); n != 0) return n < 0;
+        if (a.registro != b.registro) return a.registro < b.registro;
+        return a.contador < b.contador;
+    });
+    std::vector<const MovimientoLibro*> orden;
+    orden.reserve(claves.size());
+    for (const Clave& c : claves)
+        orden.push_back(c.m);
+    return orden;
 }
 
 // The widths of the register's columns, in millimetres from the left margin.
@@ -83,12 +100,12 @@ QString TituloLibroIva(bool emitidas) {
     return emitidas ? QStringLiteral("Facturas Emitidas") : QStringLiteral("Facturas Recibidas");
 }
 
-std::vector<FilaLibro> FilasLibroIva(std::vector<MovimientoLibro> movimientos,
+std::vector<FilaLibro> FilasLibroIva(const std::vector<MovimientoLibro>& movimientos,
                                      const ClientesLibro& clientes, bool emitidas) {
-    std::sort(movimientos.begin(), movimientos.end(), emitidas ? AntesEmitida : AntesRecibida);
     std::vector<FilaLibro> filas;
     filas.reserve(movimientos.size());
-    for (const MovimientoLibro& m : movimientos) {
+    for (const MovimientoLibro* orden : Ordenados(movimientos, emitidas)) {
+        const MovimientoLibro& m = *orden;
         bool primera = true;
         for (const LineaIva& linea : m.lineas) {
             // A line not liable to VAT is no VAT operation; an exempt one is, and prints "Ex".

@@ -15,7 +15,7 @@
 // line prints "Ex". Issued invoices in order of date and of number (nine characters, zeros on the
 // left), received ones of date and register number. Under the cash criterion every row carries
 // the collection or payment, which the report prints under the invoice.
-std::vector<FilaLibro> FilasLibroIva(std::vector<MovimientoLibro> movimientos,
+std::vector<FilaLibro> FilasLibroIva(const std::vector<MovimientoLibro>& movimientos,
                                      const ClientesLibro& clientes, bool emitidas);
 
 // The columns the report reads from the work table.

@@ -209,7 +209,7 @@ QString TituloTrimestre(int trimestre) {
 }
 
 QString TextoMedioCobro(const QString& codigo) {
-    const QStringList p = AsignaListaMov(QStringLiteral("MEDIOCRITERIOCAJA")).split(u'|');
+    static const QStringList p = AsignaListaMov(QStringLiteral("MEDIOCRITERIOCAJA")).split(u'|');
     for (int i = 0; i + 1 < p.size(); i += 2)
         if (p[i + 1].trimmed() == codigo.trimmed()) return p[i].trimmed();
     return codigo.trimmed();
