@@ -2,8 +2,11 @@
 
 #include "core/opciones.h"
 #include "listings/libro_iva.h"
+#include "listings/libro_ventas.h"
 
 void RegistrarLibrosOficiales() {
     Opciones::Registrar(QStringLiteral("ListadoLibroRegistro"),
                         [](const Apertura&) { ListadoLibroRegistro(); });
+    Opciones::Registrar(QStringLiteral("ListadoVentasCompras"),
+                        [](const Apertura&) { ListadoVentasCompras(); });
 }
