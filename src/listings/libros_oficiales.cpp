@@ -1,6 +1,7 @@
 #include "listings/libros_oficiales.h"
 
 #include "core/opciones.h"
+#include "listings/libro_diario.h"
 #include "listings/libro_iva.h"
 #include "listings/libro_ventas.h"
 
@@ -9,4 +10,5 @@ void RegistrarLibrosOficiales() {
                         [](const Apertura&) { ListadoLibroRegistro(); });
     Opciones::Registrar(QStringLiteral("ListadoVentasCompras"),
                         [](const Apertura&) { ListadoVentasCompras(); });
+    Opciones::Registrar(QStringLiteral("ListadoDiario"), [](const Apertura&) { ListadoDiario(); });
 }

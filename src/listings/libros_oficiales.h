@@ -1,5 +1,5 @@
 #pragma once
 
-// Registers the official books of entries with the main window's options ("I.V.A." and "Renta" of
-// "Listados libros oficiales", and their twins of the books menu).
+// Registers the books of entries with the main window's options: "I.V.A." and "Renta" of
+// "Listados libros oficiales" (and their twins of the books menu), and "Diario Ingresos - Gastos".
 void RegistrarLibrosOficiales();
