@@ -12,6 +12,7 @@
 #include "platform/report/vista_previa.h"
 
 #include <QLabel>
+#include <sqlite3.h>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -118,6 +119,45 @@ TEST_F(LibroIvaVentanas, DesdeLaVentanaPrincipalAlPdf) {
     EXPECT_TRUE(lineas.contains(QStringLiteral(
         "Totales . . . . . . . . . . . . . . . . 2.863,50 15,00 2.380,00 478,30 5,20")));
     EXPECT_TRUE(lineas.last().endsWith(QStringLiteral("Página 1 de 1")));
+}
+
+// (mended) A data file another program holds locked goes to the error reporter under the
+// listing's name, with the table being read, instead of an endless silent retry; retried once the
+// lock is gone, the book comes.
+TEST_F(LibroIvaVentanas, BloqueoReintentado) {
+    Emitidas();
+    sqlite3* otro = nullptr;
+    const auto bloquear = [&] {
+        ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(RutaDatos()).constData(), &otro,
+                                  SQLITE_OPEN_READWRITE, nullptr),
+                  SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(otro, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    };
+    const auto soltar = [&] {
+        if (!otro) return;
+        sqlite3_exec(otro, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close_v2(otro);
+        otro = nullptr;
+    };
+    informador.responder = [&](const InformadorGrabador::Llamada&) {
+        soltar();
+        return RespuestaError::Reintentar;
+    };
+    std::optional<AlMostrarse<Informes::VistaPrevia>> vista;
+    AlMostrarse<LimitesMov> limites([&](LimitesMov& v) {
+        // Locked once the limits are given: the entries cannot be read.
+        TeclearLimites(v, QString(), QString(), [&] {
+            bloquear();
+            vista.emplace([](Informes::VistaPrevia& p) { p.close(); });
+        });
+    });
+    Opciones::Abrir(Apertura(QStringLiteral("ListadoLibroRegistro")));
+    soltar();
+    ASSERT_TRUE(limites.vista);
+    EXPECT_TRUE(vista && vista->vista);
+    ASSERT_EQ(informador.llamadas.size(), 1);
+    EXPECT_EQ(informador.llamadas[0].procedimiento, QStringLiteral("ListadoLibroRegistro()"));
+    EXPECT_EQ(informador.llamadas[0].contexto, QStringLiteral("Movimientos"));
 }
 
 // Leaving the limits dialog ends the listing: no table, no preview, nothing said.
