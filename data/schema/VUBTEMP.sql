@@ -40,6 +40,12 @@ CREATE TABLE [LibroRegistro] (
     [Importe12] CURRENCY,
     [Importe13] CURRENCY,
     [Importe14] CURRENCY,
-    [Importe15] CURRENCY
+    [Importe15] CURRENCY,
+    [Movimiento] LONG,                  -- Contador of the entry the row comes from
+    [Trimestre] LONG,                   -- year and quarter of the printed date: 20161 .. 20164
+    [FechaCobro] DATETIME,              -- cash criterion: the collection or payment
+    [ImporteCobro] CURRENCY,
+    [MedioCobro] TEXT(10),              -- its means, as the entry window shows it
+    [CuentaCobro] TEXT(32)
 );
 CREATE UNIQUE INDEX [Principal] ON [LibroRegistro] ([Id], [Contador]) WITH PRIMARY;

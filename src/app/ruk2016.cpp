@@ -18,6 +18,7 @@
 #include "forms/import/importar_modelo.h"
 #include "forms/output/registrar_salida.h"
 #include "listings/listado_liquidaciones.h"
+#include "listings/libros_oficiales.h"
 #include "maintenance/avisos.h"
 #include "maintenance/buscar.h"
 #include "maintenance/listar_ficha.h"
@@ -84,6 +85,7 @@ int main(int argc, char** argv) {
     RegistrarSalidaImpresos();
     // The listings and official books.
     RegistrarResumenLiquidaciones();
+    RegistrarLibrosOficiales();
     // The data utilities: the program update, the backup and its restore, the analysis and
     // repair of the databases.
     RegistrarActualizador();

@@ -6,6 +6,7 @@
 
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QStyle>
 
 namespace {
@@ -23,6 +24,11 @@ EnProceso* EnProceso::Cargado() {
 EnProceso* EnProceso::Cargar() {
     if (!gCargado) gCargado = new EnProceso;
     return gCargado.data();
+}
+
+void EnProceso::permitirCancelar(bool si) {
+    cancelado_ = false;
+    cmCancelar_->setVisible(si);
 }
 
 void EnProceso::Descargar() {
@@ -57,6 +63,15 @@ EnProceso::EnProceso() : QDialog(nullptr, Qt::Tool | Qt::MSWindowsFixedSizeDialo
     lbMsg_->setPalette(texto);
     lbMsg_->move(60, (tamano.height() - lbMsg_->sizeHint().height()) / 2);
     lbMsg_->adjustSize();
+
+    cmCancelar_ = new QPushButton(QStringLiteral("&Cancelar"), this);
+    cmCancelar_->setObjectName(QStringLiteral("CmCancelar"));
+    cmCancelar_->setAutoDefault(false);
+    cmCancelar_->adjustSize();
+    cmCancelar_->move(tamano.width() - cmCancelar_->width() - 8,
+                      tamano.height() - cmCancelar_->height() - 6);
+    cmCancelar_->hide();
+    connect(cmCancelar_, &QPushButton::clicked, this, [this] { cancelado_ = true; });
 
     // Always in the middle of the screen, whatever its height.
     const QSize pantalla = Pantalla::TamanoTwips();

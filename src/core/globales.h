@@ -22,6 +22,9 @@ inline QString NombreUsuario;   // the firm that uses the program (installation 
 // lists'.
 inline QVariant ValorBrw;
 inline QString ResultadoTabla;
+// The side a listing's limits dialog chose: "I" income or "G" expense for the books of entries,
+// "C" clients or "P" suppliers for the lists of them. The listing empties it before the dialog.
+inline QString TipoListado;
 
 // The database password the family's databases are opened with: the system's value unless the
 // installation sets another. It only guards against opening the files by mistake; it is no

@@ -233,7 +233,7 @@ TEST(CrearTablaTrabajo, DesdeElEsquemaDelPrograma) {
     BaseDatos db = espacio.createDatabase(dir.ruta("VUBTemp.MDB"));
     CrearTablaTrabajo(db, "librOregistro");
     const DefinicionTabla tabla = db.tableDefs().item("LibroRegistro");
-    EXPECT_EQ(tabla.fields().size(), 34);
+    EXPECT_EQ(tabla.fields().size(), 40);
     EXPECT_EQ(tabla.field("ImporteFactura").type(), TipoCampo::Moneda);
     EXPECT_TRUE(tabla.field("Concepto").allowZeroLength());
     EXPECT_TRUE(tabla.index("Principal").primary());

@@ -7,6 +7,8 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -61,6 +63,23 @@ TEST(MostrarEnProceso, UnaVentanaQueNoBloquea) {
     EnProceso::Descargar();
     EXPECT_EQ(EnProceso::Cargado(), nullptr);
     EnProceso::Descargar(); // nothing loaded: nothing to do
+}
+
+// "&Cancelar" shows only for a task that can stop; pressing it marks the window, and the next
+// task that allows it starts unmarked.
+TEST(MostrarEnProceso, CancelarMarcaLaVentana) {
+    EnProceso* ventana = MostrarEnProceso();
+    ASSERT_NE(ventana, nullptr);
+    EXPECT_FALSE(ventana->CmCancelar()->isVisible());
+    ventana->permitirCancelar(true);
+    EXPECT_TRUE(ventana->CmCancelar()->isVisible());
+    EXPECT_FALSE(ventana->cancelado());
+    QTest::mouseClick(ventana->CmCancelar(), Qt::LeftButton);
+    EXPECT_TRUE(ventana->cancelado());
+    ventana->permitirCancelar(false);
+    EXPECT_FALSE(ventana->cancelado());
+    EXPECT_FALSE(ventana->CmCancelar()->isVisible());
+    EnProceso::Descargar();
 }
 
 // The wait lets window events run and lasts at least what was asked.

@@ -9,6 +9,8 @@ namespace {
 
 // Heights are sums of millimetres given as decimals: a band that fits exactly must fit.
 constexpr double kHolgura = 1e-6;
+// Rows read or laid out between two calls of the progress.
+constexpr int kFilasPorAviso = 1000;
 
 bool EsCabecera(TipoBanda tipo) {
     return tipo == TipoBanda::CabeceraInforme || tipo == TipoBanda::CabeceraPagina ||
@@ -40,9 +42,9 @@ template <class F> void ParaCadaBanda(const Informe& informe, F&& f) {
 class Maquetador {
 public:
     Maquetador(const Informe& informe, int filas, std::function<Fila(int)> fila,
-               std::vector<PaginaMaquetada>& paginas)
+               std::vector<PaginaMaquetada>& paginas, const AlProgresar& progreso)
         : informe_(informe), n_(filas), niveles_(static_cast<int>(informe.grupos().size())),
-          fila_(std::move(fila)), paginas_(paginas) {
+          fila_(std::move(fila)), paginas_(paginas), progreso_(progreso) {
         const QMarginsF& m = informe.margenes();
         arriba_ = m.top() + Alto(informe.banda(TipoBanda::CabeceraPagina));
         abajo_ =
@@ -72,6 +74,7 @@ public:
         nuevaPagina(0, 0);
         colocar(TipoBanda::CabeceraInforme, 0, n_ > 0 ? 0 : -1, 0, n_, 0, 0);
         for (int i = 0; i < n_; ++i) {
+            if (i % kFilasPorAviso == 0) Avanzar(progreso_, Progreso::Fase::Maquetacion, i, n_);
             abrirGrupos(i);
             colocar(TipoBanda::Detalle, 0, i, i, i + 1, niveles_, i);
             paginas_.back().hasta = i + 1;
@@ -181,6 +184,7 @@ private:
     const int niveles_;
     const std::function<Fila(int)> fila_;
     std::vector<PaginaMaquetada>& paginas_;
+    const AlProgresar& progreso_;
     double arriba_ = 0;
     double abajo_ = 0;
     double alturaDetalle_ = 0;
@@ -191,11 +195,19 @@ private:
 
 } // namespace
 
-Maquetacion Maquetar(const Informe& informe, FuenteFilas& fuente) {
+void Avanzar(const AlProgresar& progreso, Progreso::Fase fase, int hecho, int total) {
+    if (progreso && !progreso(Progreso{fase, hecho, total}))
+        throw ErrorSistema(kErrorCancelado,
+                           QStringLiteral("Se ha producido una interrupción por parte del usuario"));
+}
+
+Maquetacion Maquetar(const Informe& informe, FuenteFilas& fuente, const AlProgresar& progreso) {
     auto d = std::make_shared<Maquetacion::Datos>(Maquetacion::Datos{informe, {}, {}, {}, {}});
     const QStringList campos = fuente.campos();
     d->columnas = std::make_shared<const Columnas>(campos);
     while (fuente.siguiente()) {
+        if (d->filas.size() % kFilasPorAviso == 0)
+            Avanzar(progreso, Progreso::Fase::Filas, static_cast<int>(d->filas.size()), 0);
         QVariantList valores;
         valores.reserve(campos.size());
         for (int c = 0; c < campos.size(); ++c)
@@ -244,7 +256,7 @@ Maquetacion Maquetar(const Informe& informe, FuenteFilas& fuente) {
     const auto fila = [&d, n](int i) {
         return Fila(d->columnas, i >= 0 && i < n ? &d->filas[i] : nullptr);
     };
-    Maquetador maquetador(d->informe, n, fila, d->paginas);
+    Maquetador maquetador(d->informe, n, fila, d->paginas, progreso);
     maquetador.marcarGrupos([&](int g, int i) { return d->informe.grupos()[g].clave(fila(i)); });
     maquetador.maquetar();
     return Maquetacion(std::move(d));

@@ -5,12 +5,29 @@
 
 #include <QRectF>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
 namespace Informes {
 
 class FuenteFilas;
+
+// How far a long step of a report has gone, for a progress window: rows read from the source,
+// rows laid out on pages, or pages painted, of how many (0 while that is not known).
+struct Progreso {
+    enum class Fase { Filas, Maquetacion, Pintura };
+    Fase fase = Fase::Filas;
+    int hecho = 0;
+    int total = 0;
+};
+// Called now and then by a long step, at least once a page; false stops the step, which then
+// raises kErrorCancelado. Empty: the step goes on to the end.
+using AlProgresar = std::function<bool(const Progreso&)>;
+// The runtime's "interrupted by the user": a step stopped through its AlProgresar.
+inline constexpr long kErrorCancelado = 18;
+// Asks whether to go on; raises kErrorCancelado when the answer is no.
+void Avanzar(const AlProgresar& progreso, Progreso::Fase fase, int hecho, int total);
 
 // A band as laid out on a page.
 struct BandaColocada {
@@ -63,7 +80,8 @@ public:
     Importe suma(const QString& campo, int desde, int hasta) const;
 
 private:
-    friend Maquetacion Maquetar(const Informe& informe, FuenteFilas& fuente);
+    friend Maquetacion Maquetar(const Informe& informe, FuenteFilas& fuente,
+                                const AlProgresar& progreso);
     struct Datos {
         Informe informe;
         std::shared_ptr<const Columnas> columnas;
@@ -82,7 +100,9 @@ private:
 // does not fit below the last goes to the next page. A group header goes with its group's first
 // detail; a group that asks for it starts a new page or is kept together on one; a header that
 // asks for it is repeated on the pages its group goes on to. A field the source does not have
-// raises 3265, a summed value that is not a number 13, a sum that overflows 6.
-Maquetacion Maquetar(const Informe& informe, FuenteFilas& fuente);
+// raises 3265, a summed value that is not a number 13, a sum that overflows 6. progreso hears of
+// the rows read and laid out, and may stop the work (kErrorCancelado).
+Maquetacion Maquetar(const Informe& informe, FuenteFilas& fuente,
+                     const AlProgresar& progreso = {});
 
 } // namespace Informes

@@ -49,8 +49,9 @@ Qt::Alignment Alinear(Alineacion alineacion) {
 }
 
 void PintarPaginas(QPainter& pintor, const Maquetacion& maquetacion, int desde, int hasta,
-                   const std::function<bool()>& nuevaPagina) {
+                   const std::function<bool()>& nuevaPagina, const AlProgresar& progreso) {
     for (int p = desde; p <= hasta; ++p) {
+        Avanzar(progreso, Progreso::Fase::Pintura, p - desde, hasta - desde + 1);
         if (p > desde && !nuevaPagina())
             throw ErrorSistema(kErrorImpresora, QStringLiteral("Error de impresora"));
         PintarPagina(pintor, maquetacion, p);
@@ -139,29 +140,34 @@ void EscribirPdf(const QString& ruta, const QString& titulo,
     if (!r.grabado()) throw ErrorGrabacion(ruta, r.motivo);
 }
 
-void GuardarPdf(const Maquetacion& maquetacion, const QString& ruta) {
+void GuardarPdf(const Maquetacion& maquetacion, const QString& ruta, const AlProgresar& progreso) {
     EscribirPdf(ruta, maquetacion.informe().titulo(), [&](QPdfWriter& pdf) {
         pdf.setPageLayout(Pagina(maquetacion.informe()));
         QPainter pintor;
         if (!pintor.begin(&pdf)) throw ErrorAccesoRuta(ruta);
         PintarPaginas(pintor, maquetacion, 0, maquetacion.paginas() - 1,
-                      [&pdf] { return pdf.newPage(); });
+                      [&pdf] { return pdf.newPage(); }, progreso);
+        Avanzar(progreso, Progreso::Fase::Pintura, maquetacion.paginas(), maquetacion.paginas());
         pintor.end();
     });
 }
 
-ResultadoImpresion Imprimir(const Maquetacion& maquetacion) {
+ResultadoImpresion Imprimir(const Maquetacion& maquetacion, const AlProgresar& progreso) {
+    return Imprimir(maquetacion, ConProgreso([&progreso](const auto& paso) { paso(progreso); }));
+}
+
+ResultadoImpresion Imprimir(const Maquetacion& maquetacion, const ConProgreso& conProgreso) {
     QPrinter impresora(QPrinter::HighResolution);
     impresora.setDocName(maquetacion.informe().titulo());
     impresora.setFullPage(true);
     impresora.setPageLayout(Pagina(maquetacion.informe()));
     if (!ElegirDestinoImpresion(impresora, QStringLiteral("Imprimir"), maquetacion.paginas()))
         return ResultadoImpresion::Cancelada;
-    ImprimirEn(impresora, maquetacion);
+    conProgreso([&](const AlProgresar& progreso) { ImprimirEn(impresora, maquetacion, progreso); });
     return ResultadoImpresion::Impresa;
 }
 
-void ImprimirEn(QPrinter& impresora, const Maquetacion& maquetacion) {
+void ImprimirEn(QPrinter& impresora, const Maquetacion& maquetacion, const AlProgresar& progreso) {
     int desde = 0;
     int hasta = maquetacion.paginas() - 1;
     if (impresora.printRange() == QPrinter::PageRange && impresora.fromPage() > 0) {
@@ -173,7 +179,16 @@ void ImprimirEn(QPrinter& impresora, const Maquetacion& maquetacion) {
         QPainter pintor;
         if (!pintor.begin(&destino))
             throw ErrorSistema(kErrorImpresora, QStringLiteral("Error de impresora"));
-        PintarPaginas(pintor, maquetacion, desde, hasta, [&destino] { return destino.newPage(); });
+        try {
+            PintarPaginas(pintor, maquetacion, desde, hasta,
+                          [&destino] { return destino.newPage(); }, progreso);
+            Avanzar(progreso, Progreso::Fase::Pintura, hasta - desde + 1, hasta - desde + 1);
+        } catch (const ErrorSistema& e) {
+            // A job stopped half-way goes to no printer.
+            if (e.numero() == kErrorCancelado)
+                if (auto* printer = dynamic_cast<QPrinter*>(&destino)) printer->abort();
+            throw;
+        }
         pintor.end();
     });
 }

@@ -33,8 +33,8 @@ QPushButton* Boton(const QString& texto, const QString& nombre, QWidget* padre) 
 
 const QList<double> VistaPrevia::kZooms = {0.5, 0.75, 1.0, 1.5, 2.0};
 
-VistaPrevia::VistaPrevia(Maquetacion maquetacion, QWidget* padre)
-    : QDialog(padre), maquetacion_(std::move(maquetacion)) {
+VistaPrevia::VistaPrevia(Maquetacion maquetacion, QWidget* padre, OpcionesVista opciones)
+    : QDialog(padre), maquetacion_(std::move(maquetacion)), opciones_(std::move(opciones)) {
     AjustarAPantalla(this);
     setObjectName(QStringLiteral("VistaPrevia"));
     setWindowTitle(maquetacion_.informe().titulo().isEmpty()
@@ -92,7 +92,15 @@ VistaPrevia::VistaPrevia(Maquetacion maquetacion, QWidget* padre)
     connect(cerrarBoton, &QPushButton::clicked, this, &QDialog::reject);
 
     resize(900, 700);
+    if (opciones_.maximizada) setWindowState(windowState() | Qt::WindowMaximized);
     mostrar();
+}
+
+void VistaPrevia::pintarConProgreso(const std::function<void(const AlProgresar&)>& paso) {
+    if (opciones_.conProgreso)
+        opciones_.conProgreso(paso);
+    else
+        paso(AlProgresar());
 }
 
 void VistaPrevia::irAPagina(int pagina) {
@@ -128,8 +136,9 @@ void VistaPrevia::alejar() {
 
 void VistaPrevia::imprimir() {
     try {
-        Imprimir(maquetacion_);
+        Imprimir(maquetacion_, ConProgreso([this](const auto& paso) { pintarConProgreso(paso); }));
     } catch (const ErrorSistema& e) {
+        if (e.numero() == kErrorCancelado) return;
         Dialogos::Mensaje(e.descripcion(), Dialogos::Botones::Aceptar + Dialogos::Icono::Critico,
                           windowTitle());
     }
@@ -144,8 +153,9 @@ void VistaPrevia::guardarPdf() {
     QString ruta = *elegida;
     if (!ruta.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) ruta += QStringLiteral(".pdf");
     try {
-        GuardarPdf(maquetacion_, ruta);
+        pintarConProgreso([&](const AlProgresar& progreso) { GuardarPdf(maquetacion_, ruta, progreso); });
     } catch (const ErrorSistema& e) {
+        if (e.numero() == kErrorCancelado) return;
         Dialogos::Mensaje(e.descripcion(), Dialogos::Botones::Aceptar + Dialogos::Icono::Critico,
                           windowTitle());
     }
@@ -200,8 +210,8 @@ void VistaPrevia::mostrar() {
     if (i >= 0) zooms_->setCurrentIndex(i);
 }
 
-void VerInforme(const Maquetacion& maquetacion, QWidget* padre) {
-    VistaPrevia vista(maquetacion, padre);
+void VerInforme(const Maquetacion& maquetacion, QWidget* padre, OpcionesVista opciones) {
+    VistaPrevia vista(maquetacion, padre, std::move(opciones));
     vista.exec();
 }
 

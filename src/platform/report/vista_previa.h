@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/report/maquetacion.h"
+#include "platform/report/salida_informe.h"
 
 #include <QDialog>
 
@@ -11,6 +12,13 @@ class QScrollArea;
 
 namespace Informes {
 
+struct OpcionesVista {
+    // The window opens maximised: a wide book reads at a glance.
+    bool maximizada = false;
+    // Printing and saving as PDF paint their pages under it; unset, without progress.
+    ConProgreso conProgreso;
+};
+
 // The preview of a laid-out report: one page at a time, with page navigation, zoom, print and
 // save as PDF. Keys: PgUp and PgDown page, Home and End first and last page, Ctrl++ and Ctrl+-
 // zoom, Esc closes.
@@ -20,7 +28,8 @@ public:
     // The zoom steps offered, as fractions of the real size.
     static const QList<double> kZooms;
 
-    explicit VistaPrevia(Maquetacion maquetacion, QWidget* padre = nullptr);
+    explicit VistaPrevia(Maquetacion maquetacion, QWidget* padre = nullptr,
+                         OpcionesVista opciones = {});
 
     int pagina() const { return pagina_; } // from 0
     double zoom() const { return zoom_; }
@@ -30,7 +39,8 @@ public:
     void ponerZoom(double zoom);
     void acercar();
     void alejar();
-    // Through the dialog service; a cancelled dialog does nothing. Failures are shown.
+    // Through the dialog service; a cancelled dialog does nothing. Failures are shown; a step the
+    // user stopped in the progress leaves no file and says nothing.
     void imprimir();
     void guardarPdf();
 
@@ -40,7 +50,10 @@ protected:
 private:
     void mostrar();
 
+    void pintarConProgreso(const std::function<void(const AlProgresar&)>& paso);
+
     Maquetacion maquetacion_;
+    OpcionesVista opciones_;
     int pagina_ = 0;
     double zoom_ = 1.0;
     QLabel* hoja_ = nullptr;
@@ -54,6 +67,7 @@ private:
 };
 
 // Shows a laid-out report in a modal preview.
-void VerInforme(const Maquetacion& maquetacion, QWidget* padre = nullptr);
+void VerInforme(const Maquetacion& maquetacion, QWidget* padre = nullptr,
+                OpcionesVista opciones = {});
 
 } // namespace Informes

@@ -95,6 +95,9 @@ void Dimensionar(QWidget* ventana, QScrollArea* area, const QRect& sitio, const 
 }
 
 void Ajustar(QWidget* ventana) {
+    // A maximised window takes the screen as it is: resizing it would undo that.
+    if (ventana->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        return;
     const QRect sitio = Pantalla::Disponible();
     const QMargins marco = Pantalla::Marco(ventana);
     const QSize cabe = sitio.size().shrunkBy(marco);

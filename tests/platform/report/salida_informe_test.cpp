@@ -2,6 +2,7 @@
 
 #include "apoyo/apoyo.h"
 #include "platform/report/salida_informe.h"
+#include "platform/sistema/fichero_entero.h"
 #include "platform/text/formato.h"
 #include "platform/ui/dialogos_guion.h"
 
@@ -269,4 +270,85 @@ TEST(SalidaInforme, ImprimirUnaParteDeLasPaginas) {
         Compacto(TextoPdf(ruta, 1, 1)).contains(QStringLiteral("Página 2 de %1").arg(m.paginas())));
     EXPECT_TRUE(
         Compacto(TextoPdf(ruta, 2, 2)).contains(QStringLiteral("Página 3 de %1").arg(m.paginas())));
+}
+
+// Each long step tells its progress: the rows read and laid out, then every page painted, from
+// the first to the last of the pages it paints.
+TEST(SalidaInforme, ProgresoDeCadaPaso) {
+    DirectorioPrueba dir;
+    FilasLista filas(kCamposClientes, FilasClientes(ProvinciasLargas()));
+    QList<Progreso> oidos;
+    const AlProgresar oir = [&](const Progreso& p) {
+        oidos += p;
+        return true;
+    };
+    const Maquetacion m = Maquetar(InformeClientes(), filas, oir);
+    ASSERT_GE(m.paginas(), 3);
+    ASSERT_FALSE(oidos.isEmpty());
+    EXPECT_EQ(oidos.first().fase, Progreso::Fase::Filas);
+    EXPECT_TRUE(std::any_of(oidos.begin(), oidos.end(), [&](const Progreso& p) {
+        return p.fase == Progreso::Fase::Maquetacion && p.total == m.filas();
+    }));
+
+    struct Caso {
+        const char* nombre;
+        std::function<void(const AlProgresar&)> pintar;
+    };
+    const QString ruta = dir.ruta(QStringLiteral("progreso.pdf"));
+    const Caso casos[] = {
+        {"GuardarPdf", [&](const AlProgresar& p) { GuardarPdf(m, ruta, p); }},
+        {"ImprimirEn",
+         [&](const AlProgresar& p) {
+             QPrinter impresora(QPrinter::HighResolution);
+             impresora.setOutputFormat(QPrinter::PdfFormat);
+             impresora.setOutputFileName(ruta);
+             ImprimirEn(impresora, m, p);
+         }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        oidos.clear();
+        c.pintar(oir);
+        QList<int> paginas;
+        for (const Progreso& p : oidos) {
+            EXPECT_EQ(p.fase, Progreso::Fase::Pintura);
+            EXPECT_EQ(p.total, m.paginas());
+            paginas += p.hecho;
+        }
+        QList<int> esperadas;
+        for (int p = 0; p <= m.paginas(); ++p)
+            esperadas += p;
+        EXPECT_EQ(paginas, esperadas);
+    }
+}
+
+// Stopped at any page, the step raises "interrupted by the user" and leaves no file: not a new
+// one, and not a half-written one over the file that stood there.
+TEST(SalidaInforme, CanceladoNoDejaFichero) {
+    DirectorioPrueba dir;
+    const Maquetacion m = Clientes();
+    ASSERT_GE(m.paginas(), 3);
+    const QString nuevo = dir.ruta(QStringLiteral("nuevo.pdf"));
+    const QString viejo = dir.ruta(QStringLiteral("viejo.pdf"));
+    ASSERT_EQ(GrabarFicheroEntero(viejo, "antes").codigo, 0);
+    for (const int parar : {0, 1, m.paginas() - 1, m.paginas()}) {
+        SCOPED_TRACE(parar);
+        const AlProgresar hasta = [parar](const Progreso& p) { return p.hecho < parar; };
+        EXPECT_EQ(NumeroError([&] { GuardarPdf(m, nuevo, hasta); }), kErrorCancelado);
+        EXPECT_EQ(NumeroError([&] { GuardarPdf(m, viejo, hasta); }), kErrorCancelado);
+        QPrinter impresora(QPrinter::HighResolution);
+        impresora.setOutputFormat(QPrinter::PdfFormat);
+        impresora.setOutputFileName(nuevo);
+        EXPECT_EQ(NumeroError([&] { ImprimirEn(impresora, m, hasta); }), kErrorCancelado);
+        EXPECT_FALSE(QFile::exists(nuevo));
+        QFile f(viejo);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), "antes");
+        EXPECT_EQ(QDir(dir.ruta()).entryList(QDir::Files), QStringList{"viejo.pdf"});
+    }
+    FilasLista filas(kCamposClientes, FilasClientes(ProvinciasLargas()));
+    EXPECT_EQ(NumeroError([&] {
+                  Maquetar(InformeClientes(), filas, [](const Progreso&) { return false; });
+              }),
+              kErrorCancelado);
 }

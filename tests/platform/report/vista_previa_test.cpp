@@ -159,3 +159,30 @@ TEST_F(VistaPreviaPrueba, GuardarPdfEnDiscoLleno) {
     EXPECT_TRUE(f.readAll() == anterior);
     EXPECT_EQ(QDir(disco.ruta()).entryList(QDir::Files), QStringList{QStringLiteral("clientes.pdf")});
 }
+
+// A preview asked maximised opens so; its PDF is painted under the caller's progress, and one the
+// user stops there leaves no file and no message, the preview still open.
+TEST(VistaPreviaOpciones, MaximizadaYPdfCancelado) {
+    DirectorioPrueba dir;
+    FilasLista filas(kCamposClientes, FilasClientes(ProvinciasLargas()));
+    OpcionesVista opciones;
+    opciones.maximizada = true;
+    int pasos = 0;
+    opciones.conProgreso = [&](const std::function<void(const AlProgresar&)>& paso) {
+        paso([&](const Progreso& p) {
+            ++pasos;
+            return p.hecho < 2;
+        });
+    };
+    VistaPrevia vista(Maquetar(InformeClientes(), filas), nullptr, opciones);
+    vista.show();
+    EXPECT_TRUE(vista.windowState() & Qt::WindowMaximized);
+    Dialogos::Guion guion;
+    guion.responderTexto(dir.ruta(QStringLiteral("clientes.pdf")), QStringLiteral("PDF"));
+    QTest::mouseClick(vista.findChild<QPushButton*>(QStringLiteral("guardarPdf")), Qt::LeftButton);
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+    EXPECT_EQ(guion.mostrados().size(), 1);
+    EXPECT_EQ(pasos, 3);
+    EXPECT_TRUE(QDir(dir.ruta()).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(vista.isVisible());
+}

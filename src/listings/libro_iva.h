@@ -1,0 +1,30 @@
+#pragma once
+
+#include "listings/informe_libro.h"
+#include "listings/libro_registro.h"
+#include "platform/report/informe.h"
+
+#include <QStringList>
+#include <vector>
+
+// The VAT register of issued or received invoices (ListadoLibroRegistro): one row per VAT line of
+// each invoice of the limits, the invoice's own columns on its first row only, grouped by the
+// quarter of the invoice date with the quarter's sums, and the totals.
+
+// The rows of the entries: a line not liable to VAT ("No") or without base gives none; an exempt
+// line prints "Ex". Issued invoices in order of date and of number (nine characters, zeros on the
+// left), received ones of date and register number. Under the cash criterion every row carries
+// the collection or payment, which the report prints under the invoice.
+std::vector<FilaLibro> FilasLibroIva(const std::vector<MovimientoLibro>& movimientos,
+                                     const ClientesLibro& clientes, bool emitidas);
+
+// The columns the report reads from the work table.
+const QStringList& ColumnasLibroIva();
+Informes::Informe InformeLibroIva(const CabeceraLibro& cabecera, bool emitidas);
+
+// "Facturas Emitidas" or "Facturas Recibidas".
+QString TituloLibroIva(bool emitidas);
+
+// The listing of the main window's "I.V.A.": the limits in LimitesMov ("LR"), the book in the
+// preview.
+void ListadoLibroRegistro();

@@ -1,0 +1,289 @@
+#include "listings/libro_registro.h"
+
+#include "core/bases_datos.h"
+#include "core/globales.h"
+#include "core/rutinas_tablas.h"
+#include "core/tratar_error.h"
+#include "entries/campos_movimiento.h"
+#include "platform/db/constantes_dao.h"
+
+#include <QAtomicInteger>
+#include <QDateTime>
+
+namespace {
+
+// The columns read of an entry, in the order MovimientoDeFila takes them.
+const char* const kColumnasMovimiento =
+    "Contador, Fecha, FechaFactura, SerieFactura, NumeroFactura, NumeroRegistro, "
+    "NifClienteProveedor, ContadorClienteProveedor, NumConcepto, Concepto, Comentario, "
+    "RegimenIva, ClaseMov, ImporteFactura, Retencion, ClaveCriterioCaja, "
+    "FechaCobroCriterioCaja, ImporteCriterioCaja, MedioCriterioCaja, CuentaCriterioCaja, "
+    "BaseImponible1, PorcentajeIva1, CuotaIva1, IvaDeducible1, PorcentajeEquiva1, "
+    "CuotaEquivalencia1, IRPF1, "
+    "BaseImponible2, PorcentajeIva2, CuotaIva2, IvaDeducible2, PorcentajeEquiva2, "
+    "CuotaEquivalencia2, IRPF2, "
+    "BaseImponible3, PorcentajeIva3, CuotaIva3, IvaDeducible3, PorcentajeEquiva3, "
+    "CuotaEquivalencia3, IRPF3";
+constexpr int kPrimeraLinea = 20;
+constexpr int kColumnasLinea = 7;
+
+Importe Dinero(const QVariant& v) {
+    if (v.metaType() == QMetaType::fromType<Importe>()) return v.value<Importe>();
+    if (!v.isValid() || v.isNull()) return Importe();
+    return Importe::desdeDouble(v.toDouble()).value_or(Importe());
+}
+
+std::optional<QDate> FechaOpcional(const QVariant& v) {
+    if (!v.isValid() || v.isNull()) return std::nullopt;
+    const QDate fecha = v.metaType() == QMetaType::fromType<QDateTime>() ? v.toDateTime().date()
+                                                                          : v.toDate();
+    return fecha.isValid() ? std::optional<QDate>(fecha) : std::nullopt;
+}
+
+QString Texto(const QVariant& v) {
+    return v.toString().trimmed();
+}
+
+MovimientoLibro MovimientoDeFila(const QVector<QVariant>& f) {
+    MovimientoLibro m;
+    m.contador = f[0].toLongLong();
+    m.fecha = FechaOpcional(f[1]).value_or(QDate());
+    m.fechaFactura = FechaOpcional(f[2]);
+    m.serieFactura = Texto(f[3]);
+    m.numeroFactura = Texto(f[4]);
+    m.numeroRegistro = f[5].toLongLong();
+    m.nif = Texto(f[6]);
+    m.contadorCliPro = f[7].toLongLong();
+    m.numConcepto = f[8].toInt();
+    m.concepto = Texto(f[9]);
+    m.comentario = Texto(f[10]);
+    m.regimenIva = Texto(f[11]);
+    m.claseMov = Texto(f[12]);
+    m.importeFactura = Dinero(f[13]);
+    m.retencion = Dinero(f[14]);
+    m.claveCriterioCaja = Texto(f[15]);
+    m.fechaCobro = FechaOpcional(f[16]);
+    m.importeCobro = Dinero(f[17]);
+    m.medioCobro = Texto(f[18]);
+    m.cuentaCobro = Texto(f[19]);
+    for (int l = 0; l < 3; ++l) {
+        const int c = kPrimeraLinea + l * kColumnasLinea;
+        LineaIva& linea = m.lineas[l];
+        linea.base = Dinero(f[c]);
+        linea.porcentajeIva = Dinero(f[c + 1]);
+        linea.cuotaIva = Dinero(f[c + 2]);
+        linea.deducible = Texto(f[c + 3]);
+        linea.porcentajeEquiva = Dinero(f[c + 4]);
+        linea.cuotaEquivalencia = Dinero(f[c + 5]);
+        linea.irpf = Texto(f[c + 6]);
+    }
+    return m;
+}
+
+QString ClaveNif(const QString& nif) {
+    return nif.trimmed().toCaseFolded();
+}
+
+// The work table's columns a row sets, in the order ValoresDeFila gives them.
+const QStringList& ColumnasEscritas() {
+    static const QStringList columnas = [] {
+        QStringList c{QStringLiteral("Id"),
+                      QStringLiteral("Movimiento"),
+                      QStringLiteral("Trimestre"),
+                      QStringLiteral("Fecha"),
+                      QStringLiteral("FechaFactura"),
+                      QStringLiteral("Numero"),
+                      QStringLiteral("SerieFactura"),
+                      QStringLiteral("NumeroFactura"),
+                      QStringLiteral("NifClienteProveedor"),
+                      QStringLiteral("NombreClienteProveedor"),
+                      QStringLiteral("ImporteFactura"),
+                      QStringLiteral("Retencion"),
+                      QStringLiteral("BaseImponible"),
+                      QStringLiteral("PorcentajeIva"),
+                      QStringLiteral("CuotaIva"),
+                      QStringLiteral("IvaDeducible"),
+                      QStringLiteral("PorcentajeEquiva"),
+                      QStringLiteral("CuotaEquivalencia"),
+                      QStringLiteral("Concepto"),
+                      QStringLiteral("Comentario"),
+                      QStringLiteral("FechaCobro"),
+                      QStringLiteral("ImporteCobro"),
+                      QStringLiteral("MedioCobro"),
+                      QStringLiteral("CuentaCobro")};
+        for (int i = 1; i <= 15; ++i)
+            c += QStringLiteral("Importe%1").arg(i);
+        return c;
+    }();
+    return columnas;
+}
+
+QVariant Valor(const std::optional<Importe>& i) {
+    return i ? QVariant::fromValue(*i) : QVariant();
+}
+QVariant Valor(const std::optional<QDate>& f) {
+    return f ? QVariant(*f) : QVariant();
+}
+// An empty text is stored as Null: the row has nothing there.
+QVariant Valor(const QString& t) {
+    return t.isEmpty() ? QVariant() : QVariant(t);
+}
+
+} // namespace
+
+std::vector<MovimientoLibro> LeerMovimientosLibro(BaseDatos& db, const LimitesLibro& limites,
+                                                  const FiltroLibro& filtro) {
+    QString sql = QStringLiteral("SELECT ") + QString::fromLatin1(kColumnasMovimiento) +
+                  QStringLiteral(" FROM Movimientos WHERE Codigo = ? AND TipoActividad = ? AND "
+                                 "NumeroActividad = ? AND Fecha Between ? And ?");
+    QVariantList p{limites.codigo, limites.tipoActividad, limites.actividad, limites.desde,
+                   limites.hasta};
+    if (!filtro.tipoIG.isEmpty()) {
+        sql += QStringLiteral(" AND TipoIG = ?");
+        p += filtro.tipoIG;
+    }
+    if (!filtro.claseMov.isEmpty()) {
+        sql += QStringLiteral(" AND ClaseMov = ?");
+        p += filtro.claseMov;
+    }
+    if (limites.concepto) {
+        sql += QStringLiteral(" AND NumConcepto = ?");
+        p += *limites.concepto;
+    }
+    // A client or supplier chosen from its list is found by counter, whatever its NIF.
+    if (limites.cliPro != 0) {
+        sql += QStringLiteral(" AND ContadorClienteProveedor = ?");
+        p += limites.cliPro;
+    } else if (!limites.nif.isEmpty()) {
+        sql += QStringLiteral(" AND NifClienteProveedor = ?");
+        p += limites.nif;
+    }
+    sql += QStringLiteral(" ORDER BY Contador");
+    std::vector<MovimientoLibro> movimientos;
+    db.recorrerFilas(sql, p, [&](const QVector<QVariant>& f) {
+        movimientos.push_back(MovimientoDeFila(f));
+        return true;
+    });
+    return movimientos;
+}
+
+ClientesLibro ClientesLibro::Leer(BaseDatos& db, const QString& codigo) {
+    ClientesLibro clientes;
+    db.recorrerFilas(QStringLiteral("SELECT Contador, Nif, Nombre FROM ClientesProveedores WHERE "
+                                    "Codigo = ? ORDER BY Contador"),
+                     {codigo}, [&](const QVector<QVariant>& f) {
+                         clientes.anadir(f[0].toLongLong(), f[1].toString(), f[2].toString());
+                         return true;
+                     });
+    return clientes;
+}
+
+void ClientesLibro::anadir(qint64 contador, const QString& nif, const QString& nombre) {
+    const ClienteLibro cliente{nif.trimmed(), nombre.trimmed()};
+    porContador_.insert(contador, cliente);
+    const QString clave = ClaveNif(nif);
+    if (!clave.isEmpty() && !porNif_.contains(clave)) porNif_.insert(clave, cliente);
+}
+
+std::optional<ClienteLibro> ClientesLibro::de(const MovimientoLibro& m) const {
+    if (m.contadorCliPro != 0)
+        if (const auto it = porContador_.constFind(m.contadorCliPro); it != porContador_.constEnd())
+            return *it;
+    const QString clave = ClaveNif(m.nif);
+    if (clave.isEmpty()) return std::nullopt;
+    if (const auto it = porNif_.constFind(clave); it != porNif_.constEnd()) return *it;
+    return std::nullopt;
+}
+
+int TrimestreLibro(const QDate& fecha) {
+    return fecha.year() * 10 + (fecha.month() - 1) / 3 + 1;
+}
+
+QString TituloTrimestre(int trimestre) {
+    static const char* const kOrdinales[] = {"1.er", "2.º", "3.er", "4.º"};
+    const int t = std::clamp(trimestre % 10, 1, 4);
+    QString titulo = QStringLiteral("Total ") + QString::fromUtf8(kOrdinales[t - 1]) +
+                     QStringLiteral(" trimestre");
+    if (trimestre / 10 != kAnyoFiscal) titulo += u' ' + QString::number(trimestre / 10);
+    return titulo;
+}
+
+QString TextoMedioCobro(const QString& codigo) {
+    static const QStringList p = AsignaListaMov(QStringLiteral("MEDIOCRITERIOCAJA")).split(u'|');
+    for (int i = 0; i + 1 < p.size(); i += 2)
+        if (p[i + 1].trimmed() == codigo.trimmed()) return p[i].trimmed();
+    return codigo.trimmed();
+}
+
+bool CrearLibroRegistro() {
+    if (ExisteTabla(DbTemporal, kTablaLibro)) BorrarTabla(DbTemporal, kTablaLibro);
+    // The rows of other runs in a table that could not be dropped are never read: every run reads
+    // its own Id.
+    if (ExisteTabla(DbTemporal, kTablaLibro)) return true;
+    const bool hecha = ConReintento(QStringLiteral("Rutinas Generales"),
+                                    QStringLiteral("CrearLibroRegistro%()"), kTablaLibro,
+                                    [] { CrearTablaTrabajo(DbTemporal, kTablaLibro); });
+    if (!hecha) DbTemporal.tableDefs().refresh();
+    return hecha;
+}
+
+QString NuevoIdLibro() {
+    // The scratch database is this running copy's own: the moment and a counter of the copy
+    // tell its runs apart, even two in one millisecond.
+    static QAtomicInteger<quint32> ejecuciones;
+    return QString::number(QDateTime::currentMSecsSinceEpoch(), 36) + u'-' +
+           QString::number(++ejecuciones, 36);
+}
+
+void GrabarFilasLibro(BaseDatos& db, const QString& id, const std::vector<FilaLibro>& filas) {
+    EnTransaccion(Espacio(), [&] {
+        Recordset rs = db.openRecordset(kTablaLibro, TipoRecordset::Tabla, OpcionRecordset::SoloAnadir);
+        const QStringList& columnas = ColumnasEscritas();
+        QVector<int> indices;
+        for (const QString& c : columnas)
+            indices += rs.fieldIndex(c);
+        for (const FilaLibro& f : filas) {
+            const QVariant valores[] = {id,
+                                        f.movimiento,
+                                        f.trimestre,
+                                        Valor(f.fecha),
+                                        Valor(f.fechaFactura),
+                                        Valor(f.numero),
+                                        Valor(f.serieFactura),
+                                        Valor(f.numeroFactura),
+                                        Valor(f.nif),
+                                        Valor(f.nombre),
+                                        Valor(f.importeFactura),
+                                        Valor(f.retencion),
+                                        Valor(f.baseImponible),
+                                        Valor(f.porcentajeIva),
+                                        Valor(f.cuotaIva),
+                                        Valor(f.ivaDeducible),
+                                        Valor(f.porcentajeEquiva),
+                                        Valor(f.cuotaEquivalencia),
+                                        Valor(f.concepto),
+                                        Valor(f.comentario),
+                                        Valor(f.fechaCobro),
+                                        Valor(f.importeCobro),
+                                        Valor(f.medioCobro),
+                                        Valor(f.cuentaCobro)};
+            rs.addNew();
+            int c = 0;
+            for (const QVariant& v : valores) {
+                if (!v.isNull()) rs.setValue(indices[c], v);
+                ++c;
+            }
+            for (const std::optional<Importe>& importe : f.importes) {
+                if (importe) rs.setValue(indices[c], QVariant::fromValue(*importe));
+                ++c;
+            }
+            rs.update();
+        }
+        rs.close();
+    });
+}
+
+QString ConsultaFilasLibro(const QStringList& columnas) {
+    return QStringLiteral("SELECT ") + columnas.join(QStringLiteral(", ")) +
+           QStringLiteral(" FROM LibroRegistro WHERE Id = ? ORDER BY Contador");
+}

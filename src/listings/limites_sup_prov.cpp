@@ -1,0 +1,29 @@
+#include "listings/limites_sup_prov.h"
+
+#include "core/globales.h"
+
+#include <QApplication>
+#include <QLineEdit>
+
+LimitesSupProv::LimitesSupProv(const QString& clase, QWidget* padre)
+    : VentanaLimites(QStringLiteral("LimitesSupProv"), DialogoLimites::SupProv, padre),
+      clase_(clase) {
+    setWindowTitle(QStringLiteral("Limites Listado") +
+                   (clase == u"S" ? QStringLiteral(" - Suplidos") : QStringLiteral(" - Provisiones")));
+}
+
+QString PedirLimitesSupProv(const QString& clase, const LimitesDesdeMovimientos* previos) {
+    ValorBrw.clear();
+    {
+        LimitesSupProv dialogo(clase, QApplication::activeWindow());
+        if (previos) {
+            dialogo.Cmp(CampoLimites::Codigo)->setText(previos->codigo);
+            dialogo.Cmp(CampoLimites::Nombre)->setText(previos->nombre);
+            dialogo.Cmp(CampoLimites::TipoActividad)->setText(previos->tipoActividad);
+        }
+        dialogo.exec();
+    }
+    const QString respuesta = ValorBrw.toString();
+    ValorBrw.clear();
+    return respuesta;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "listings/ventana_limites.h"
+
+#include <QString>
+
+// "Limites Listado - Suplidos" or " - Provisiones": the limits of the lists of outlays ("S") and
+// of fund provisions ("P").
+class LimitesSupProv : public VentanaLimites {
+public:
+    explicit LimitesSupProv(const QString& clase, QWidget* padre = nullptr);
+    const QString& clase() const { return clase_; }
+
+private:
+    QString clase_;
+};
+
+// What the entry window passes on when the list is started from its menu: the taxpayer's code and
+// name, and the activity type, as its fields show them.
+struct LimitesDesdeMovimientos {
+    QString codigo;
+    QString nombre;
+    QString tipoActividad;
+};
+
+// Shows LimitesSupProv for the class, filled first from the entry window when given: the answer,
+// empty when left. ValorBrw is emptied before and after.
+QString PedirLimitesSupProv(const QString& clase, const LimitesDesdeMovimientos* previos = nullptr);

@@ -1,0 +1,201 @@
+#include "libro_iva_prueba.h"
+
+#include "core/en_proceso.h"
+#include "core/opciones.h"
+#include "core/principal.h"
+#include "listings/curso_listado.h"
+#include "listings/libros_oficiales.h"
+#include "listings/limites_mov.h"
+#include "maintenance/brw_mnt.h"
+#include "maintenance/ventana_registro.h"
+#include "platform/report/salida_informe.h"
+#include "platform/report/vista_previa.h"
+
+#include <QLabel>
+#include <sqlite3.h>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+
+namespace libro_iva_ventanas {
+
+[[maybe_unused]] const auto* const kEspacioLibroIvaVentanas =
+    ::testing::AddGlobalTestEnvironment(new EspacioDePrueba);
+
+class LibroIvaVentanas : public LibroIvaPrueba {
+protected:
+    LibroIvaVentanas() {
+        Servicios() = ServiciosMantenimiento();
+        instalacion.grabarIni(QStringLiteral("UltimoCodigoRUK"), kCodigoLibro);
+        RegistrarLibrosOficiales();
+        Conceptos({QStringLiteral("Ventas")}, {QStringLiteral("Compras")});
+    }
+    ~LibroIvaVentanas() override { Servicios() = ServiciosMantenimiento(); }
+
+    // The limits typed as a user types them: the proposed taxpayer confirmed, its activity from
+    // the browse, no concept nor client, the days given (empty: the whole year), accepted;
+    // antes runs just before "&Aceptar".
+    static void TeclearLimites(LimitesMov& v, const QString& desde, const QString& hasta,
+                               const std::function<void()>& antes) {
+        v.Cmp(0)->setFocus();
+        TeclaEnFoco(Qt::Key_Return);
+        ASSERT_EQ(CampoConFoco(v), 1);
+        {
+            AlMostrarse<BrwMnt> actividades(
+                [](BrwMnt& b) { QTest::keyClick(b.DbGrid(), Qt::Key_Return); });
+            TeclaEnFoco(Qt::Key_Return);
+            EXPECT_TRUE(actividades.vista);
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return v.isActiveWindow(); }));
+        ASSERT_EQ(CampoConFoco(v), 2);
+        EscribirEnFoco(QString());
+        EscribirEnFoco(QString());
+        ASSERT_EQ(CampoConFoco(v), 4);
+        EscribirEnFoco(desde);
+        EscribirEnFoco(hasta);
+        ASSERT_EQ(QApplication::focusWidget(), v.CmOp(1));
+        antes();
+        TeclaEnFoco(Qt::Key_Space);
+    }
+
+    Dialogos::Guion guion;
+};
+
+// The main window's "I.V.A." of "Listados libros oficiales": limits that select nothing are told
+// and the dialog comes again; the first half of the year then shows in the maximised preview,
+// "Guardar PDF" writes it through the dialog service, its text reads back, and the work table is
+// gone afterwards.
+TEST_F(LibroIvaVentanas, DesdeLaVentanaPrincipalAlPdf) {
+    Emitidas();
+    // Not shown: the click goes to the label itself, as in the main window's own tests.
+    Principal principal;
+    ASSERT_EQ(principal.LbOp(35)->text(), QStringLiteral("I.V.A."));
+    const QString ruta = instalacion.dir.ruta(QStringLiteral("libro iva.pdf"));
+    guion.responderTexto(ruta, QStringLiteral("PDF"));
+
+    std::optional<AlMostrarse<LimitesMov>> segundo;
+    std::optional<AlMostrarse<Informes::VistaPrevia>> vista;
+    QStringList textoVista;
+    const auto alPreview = [&] {
+            vista.emplace([&](Informes::VistaPrevia& p) {
+                EXPECT_TRUE(p.windowState() & Qt::WindowMaximized);
+                EXPECT_EQ(p.windowTitle(), QStringLiteral("Vista previa - Facturas Emitidas"));
+                textoVista = p.maquetacion().textos(0);
+                QTest::mouseClick(p.findChild<QPushButton*>(QStringLiteral("guardarPdf")),
+                                  Qt::LeftButton);
+                EXPECT_TRUE(p.isVisible());
+                QTest::mouseClick(p.findChild<QPushButton*>(QStringLiteral("cerrar")),
+                                  Qt::LeftButton);
+            });
+    };
+    AlMostrarse<LimitesMov> primero([&](LimitesMov& v) {
+        TeclearLimites(v, QStringLiteral("0107"), QString(), [&] {
+            segundo.emplace([&](LimitesMov& w) {
+                TeclearLimites(w, QStringLiteral("0101"), QStringLiteral("3006"), alPreview);
+            });
+        });
+    });
+    QTest::mouseClick(principal.LbOp(35), Qt::LeftButton);
+    ASSERT_TRUE(primero.vista);
+    ASSERT_TRUE(segundo && segundo->vista);
+    ASSERT_TRUE(vista && vista->vista);
+
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+    ASSERT_EQ(guion.mostrados().size(), 2) << guion.textos().join(u'\n').toStdString();
+    EXPECT_EQ(guion.mostrados()[0].texto,
+              QStringLiteral("No existen registros entre los límites seleccionados."));
+    EXPECT_EQ(guion.mostrados()[0].titulo, QStringLiteral("Información"));
+    EXPECT_TRUE(textoVista.contains(QStringLiteral("Total 2.º trimestre")));
+    EXPECT_EQ(EnProceso::Cargado(), nullptr);
+    EXPECT_FALSE(ExisteTabla(DbTemporal, kTablaLibro));
+    EXPECT_TRUE(informador.llamadas.isEmpty());
+
+    const QStringList lineas = LineasPagina(PaginasPdf(ruta).value(0));
+    ASSERT_GE(lineas.size(), 6);
+    EXPECT_EQ(lineas[0], QStringLiteral("Facturas Emitidas Ejercicio 2016"));
+    EXPECT_EQ(lineas[2], QStringLiteral("Actividad 659.4 - Librería"));
+    EXPECT_EQ(lineas[5], QStringLiteral("10-01-2016 A 12 B22222222 Ferretería Sur SL 242,00 0,00 "
+                                        "200,00 21,00 42,00 Sí 0,00 0,00"));
+    EXPECT_TRUE(lineas.contains(QStringLiteral(
+        "Totales . . . . . . . . . . . . . . . . 2.863,50 15,00 2.380,00 478,30 5,20")));
+    EXPECT_TRUE(lineas.last().endsWith(QStringLiteral("Página 1 de 1")));
+}
+
+// (mended) A data file another program holds locked goes to the error reporter under the
+// listing's name, with the table being read, instead of an endless silent retry; retried once the
+// lock is gone, the book comes.
+TEST_F(LibroIvaVentanas, BloqueoReintentado) {
+    Emitidas();
+    sqlite3* otro = nullptr;
+    const auto bloquear = [&] {
+        ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(RutaDatos()).constData(), &otro,
+                                  SQLITE_OPEN_READWRITE, nullptr),
+                  SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(otro, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    };
+    const auto soltar = [&] {
+        if (!otro) return;
+        sqlite3_exec(otro, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close_v2(otro);
+        otro = nullptr;
+    };
+    informador.responder = [&](const InformadorGrabador::Llamada&) {
+        soltar();
+        return RespuestaError::Reintentar;
+    };
+    std::optional<AlMostrarse<Informes::VistaPrevia>> vista;
+    AlMostrarse<LimitesMov> limites([&](LimitesMov& v) {
+        // Locked once the limits are given: the entries cannot be read.
+        TeclearLimites(v, QString(), QString(), [&] {
+            bloquear();
+            vista.emplace([](Informes::VistaPrevia& p) { p.close(); });
+        });
+    });
+    Opciones::Abrir(Apertura(QStringLiteral("ListadoLibroRegistro")));
+    soltar();
+    ASSERT_TRUE(limites.vista);
+    EXPECT_TRUE(vista && vista->vista);
+    ASSERT_EQ(informador.llamadas.size(), 1);
+    EXPECT_EQ(informador.llamadas[0].procedimiento, QStringLiteral("ListadoLibroRegistro()"));
+    EXPECT_EQ(informador.llamadas[0].contexto, QStringLiteral("Movimientos"));
+}
+
+// Leaving the limits dialog ends the listing: no table, no preview, nothing said.
+TEST_F(LibroIvaVentanas, SalirSinListar) {
+    Emitidas();
+    AlMostrarse<LimitesMov> dialogo(
+        [](LimitesMov& v) { QTest::mouseClick(v.CmOp(0), Qt::LeftButton); });
+    Opciones::Abrir(Apertura(QStringLiteral("ListadoLibroRegistro")));
+    EXPECT_TRUE(dialogo.vista);
+    EXPECT_TRUE(guion.mostrados().isEmpty());
+    EXPECT_FALSE(ExisteTabla(DbTemporal, kTablaLibro));
+}
+
+// The progress window counts the pages as they are painted and offers Cancel; pressed, the PDF
+// stops there and no file is left.
+TEST_F(LibroIvaVentanas, CancelarElPdfEnElProgreso) {
+    Muchas(200);
+    const Informes::Maquetacion m = Libro(Anyo(), true);
+    ASSERT_GE(m.paginas(), 4);
+    const QString ruta = instalacion.dir.ruta(QStringLiteral("cancelado.pdf"));
+    QStringList mensajes;
+    EXPECT_EQ(NumeroError([&] {
+                  ProgresoEnProceso progreso;
+                  EnProceso* ventana = EnProceso::Cargado();
+                  ASSERT_NE(ventana, nullptr);
+                  EXPECT_TRUE(ventana->CmCancelar()->isVisible());
+                  Informes::GuardarPdf(m, ruta, [&](const Informes::Progreso& p) {
+                      if (p.hecho == 2) QTest::mouseClick(ventana->CmCancelar(), Qt::LeftButton);
+                      const bool seguir = progreso(p);
+                      mensajes << ventana->LbMsg()->text();
+                      return seguir;
+                  });
+              }),
+              Informes::kErrorCancelado);
+    EXPECT_EQ(mensajes.first(), QStringLiteral("Página 1 de %1").arg(m.paginas()));
+    EXPECT_EQ(mensajes.size(), 3);
+    EXPECT_FALSE(QFile::exists(ruta));
+    EXPECT_EQ(EnProceso::Cargado(), nullptr);
+}
+
+} // namespace libro_iva_ventanas
