@@ -2,6 +2,7 @@
 
 #include "core/bases_datos.h"
 #include "platform/db/constantes_dao.h"
+#include "platform/report/fila.h"
 #include "platform/text/cantidad_exacta.h"
 #include "taxpayers/calculo_agrario.h"
 
@@ -9,14 +10,6 @@
 #include <QHash>
 
 namespace {
-
-Importe DineroAcu(const QVariant& v) {
-    if (v.isNull() || !v.isValid())
-        return Importe();
-    if (v.metaType() == QMetaType::fromType<Importe>())
-        return v.value<Importe>();
-    return Importe::desdeDouble(v.toDouble()).value_or(Importe());
-}
 
 // Stored codes compare as the engine compares text: trimmed, whatever the case.
 bool EsCodigo(const QVariant& v, QStringView codigo) {
@@ -241,7 +234,7 @@ public:
                        QVariant::fromValue(soportada_[0]), QVariant::fromValue(soportada_[1])};
         if (EsCodigo((*fila)[1], u"A") && EsCodigo((*fila)[2], u"S")) {
             const double indice = (*fila)[3].toDouble();
-            const Importe porcentaje = DineroAcu((*fila)[4]);
+            const Importe porcentaje = Informes::ImporteDeValor((*fila)[4]);
             for (int n = 0; n < 4; ++n) {
                 sets += QStringLiteral(", IngresosTrimestre%1 = ?, CuotaTrimestre%1 = ?").arg(n + 1);
                 v << QVariant::fromValue(totales_.ingresos[n])
@@ -278,7 +271,7 @@ private:
         if (contador <= 0)
             return;
         HuecoCliPro& h = huecos_[contador];
-        const Importe importe = DineroAcu(f[mImporteFactura]) + DineroAcu(f[mRetencion]);
+        const Importe importe = Informes::ImporteDeValor(f[mImporteFactura]) + Informes::ImporteDeValor(f[mRetencion]);
         const int t = TrimestreDe(MesDe(f[mFechaFactura]));
         const bool alquiler = EsCodigo(f[mClaseMov], u"A");
         if (EsCodigo(f[mTipoIG], u"I")) {
@@ -287,9 +280,9 @@ private:
                 h.total[kMetalico] += importe;
             h.sumar(alquiler ? kArrIngresos : kVentas, t, importe);
         } else if (alquiler) {
-            h.total[kArrAlquiler] += DineroAcu(f[mBase1]) + DineroAcu(f[mBase1 + 1]) + DineroAcu(f[mBase1 + 2]);
+            h.total[kArrAlquiler] += Informes::ImporteDeValor(f[mBase1]) + Informes::ImporteDeValor(f[mBase1 + 1]) + Informes::ImporteDeValor(f[mBase1 + 2]);
             h.sumar(kArrGastos, t, importe);
-            h.total[kArrRetencion] += DineroAcu(f[mRetencion]);
+            h.total[kArrRetencion] += Informes::ImporteDeValor(f[mRetencion]);
         } else {
             h.sumar(kCompras, t, importe);
         }
@@ -306,13 +299,13 @@ private:
         const int periodo = mes && *mes <= 8 ? 0 : 1;
         const QVariant& regimen = f[mRegimenIva];
         const bool todaLaFactura = EsCodigo(regimen, u"R") || EsCodigo(regimen, u"A");
-        const Importe factura = DineroAcu(f[mImporteFactura]) + DineroAcu(f[mRetencion]);
+        const Importe factura = Informes::ImporteDeValor(f[mImporteFactura]) + Informes::ImporteDeValor(f[mRetencion]);
         Importe bases;
         for (int i = 0; i < 3; ++i)
             if (irpf[i])
-                bases += DineroAcu(f[mBase1 + i]);
+                bases += Informes::ImporteDeValor(f[mBase1 + i]);
         if (EsCodigo(f[mTipoIG], u"I")) {
-            totales_.retenciones[t] += DineroAcu(f[mRetencion]);
+            totales_.retenciones[t] += Informes::ImporteDeValor(f[mRetencion]);
             const Importe ingreso = todaLaFactura ? factura : bases;
             totales_.ingresos[t] += ingreso;
             totales_.ingresosPeriodo[periodo] += ingreso;
@@ -335,7 +328,7 @@ private:
         const int periodo = mes && *mes <= 8 ? 0 : 1;
         for (int m = 0; m < 3; ++m)
             if (EsCodigo(f[mIvaDeducible1 + m], u"Sí"))
-                soportada_[periodo] += DineroAcu(f[mCuotaIva1 + m]) + DineroAcu(f[mCuotaEquiv1 + m]);
+                soportada_[periodo] += Informes::ImporteDeValor(f[mCuotaIva1 + m]) + Informes::ImporteDeValor(f[mCuotaEquiv1 + m]);
     }
 
     void escribirDirecta() {
@@ -349,7 +342,7 @@ private:
         if (!fila)
             return;
         const bool agraria = EsCodigo((*fila)[0], u"A");
-        const auto q = CalcularDirecta(totales_, DineroAcu((*fila)[1]), (*fila)[2].toString());
+        const auto q = CalcularDirecta(totales_, Informes::ImporteDeValor((*fila)[1]), (*fila)[2].toString());
         QStringList sets;
         QVariantList v;
         auto poner = [&](const QString& columna, Importe valor) {

@@ -3,6 +3,7 @@
 #include "core/bases_datos.h"
 #include "core/propiedades_control.h"
 #include "core/tratar_error.h"
+#include "platform/report/fila.h"
 #include "platform/text/formato.h"
 
 #include <QLineEdit>
@@ -24,14 +25,6 @@ const char* const kColumnasMes[12] = {
     "ImporteMayo",   "ImporteJunio",   "ImporteJulio",     "ImporteAgosto",
     "ImporteSetiembre", "ImporteOctubre", "ImporteNoviembre", "ImporteDiciembre"};
 
-Importe DineroBien(const QVariant& v) {
-    if (v.isNull())
-        return Importe();
-    if (v.metaType() == QMetaType::fromType<Importe>())
-        return v.value<Importe>();
-    return Importe::desdeDouble(v.toDouble()).value_or(Importe());
-}
-
 } // namespace
 
 QVector<BienAmortizable> LeerBienesAmortizables(BaseDatos& db, const QString& codigo) {
@@ -45,7 +38,7 @@ QVector<BienAmortizable> LeerBienesAmortizables(BaseDatos& db, const QString& co
         b.descripcion = f[0].toString();
         b.nifProveedor = f[1].toString();
         for (int m = 0; m < 12; ++m)
-            b.importes[m] = DineroBien(f[2 + m]);
+            b.importes[m] = Informes::ImporteDeValor(f[2 + m]);
         bienes.append(b);
         return true;
     });

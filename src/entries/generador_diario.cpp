@@ -5,6 +5,7 @@
 #include "core/contribuyente_actual.h"
 #include "core/propiedades_control.h"
 #include "core/tratar_error.h"
+#include "platform/report/fila.h"
 #include "platform/text/formato.h"
 #include "platform/ui/dialogos.h"
 
@@ -19,12 +20,6 @@ std::array<bool, VentanaGenerador::kCampos> UsadosDiario() {
     u.fill(true);
     u[VentanaGenerador::Retencion] = false;
     return u;
-}
-
-Importe DineroDiario(const QVariant& v) {
-    if (v.metaType() == QMetaType::fromType<Importe>())
-        return v.value<Importe>();
-    return Importe::desdeDouble(v.toDouble()).value_or(Importe());
 }
 
 } // namespace
@@ -63,7 +58,7 @@ void MovDiariosIng::resetear() {
 void MovDiariosIng::contribuyenteConfirmado() {
     Fiestas = RsContribuyentes.value(QStringLiteral("Fiestas")).toString();
     for (int i = 0; i < 7; ++i)
-        Porcentajes[i] = DineroDiario(RsContribuyentes.value(QStringLiteral("Porcentaje%1").arg(i + 1)));
+        Porcentajes[i] = Informes::ImporteDeValor(RsContribuyentes.value(QStringLiteral("Porcentaje%1").arg(i + 1)));
 }
 
 void MovDiariosIng::abrirTrasActividad() {

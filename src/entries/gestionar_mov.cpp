@@ -10,6 +10,7 @@
 #include "maintenance/brw_llamada.h"
 #include "platform/db/cerrar_recordset.h"
 #include "platform/db/constantes_dao.h"
+#include "platform/report/fila.h"
 #include "platform/text/formato.h"
 #include "platform/ui/ajuste_pantalla.h"
 #include "platform/ui/dialogos.h"
@@ -62,12 +63,6 @@ const char* const kTablasActividadGestion[3] = {"Actividades Directas", "Modulos
 int TablaDeTipoGestion(const QString& tipo) {
     const QString t = tipo.trimmed().toUpper();
     return t == u"D" ? 0 : t == u"E" ? 1 : t == u"A" ? 2 : -1;
-}
-
-Importe ImporteDeCelda(const QVariant& v) {
-    if (v.metaType() == QMetaType::fromType<Importe>())
-        return v.value<Importe>();
-    return Importe::desdeDouble(v.toDouble()).value_or(Importe());
 }
 
 } // namespace
@@ -337,7 +332,7 @@ bool GestionarMov::presentaMov(bool avisar) {
                                TextoFecha(f[4].toDate()),
                                f[5].toString(),
                                f[6].toString(),
-                               ImporteConMiles(ImporteDeCelda(f[7]))};
+                               ImporteConMiles(Informes::ImporteDeValor(f[7]))};
                 filas.append(fila);
                 return true;
             });

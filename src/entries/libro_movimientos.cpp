@@ -5,6 +5,7 @@
 #include "platform/error_sistema.h"
 #include "platform/db/constantes_dao.h"
 #include "platform/db/errores_jet.h"
+#include "platform/report/fila.h"
 
 using namespace CampoMov;
 
@@ -12,11 +13,6 @@ namespace {
 
 QString Texto(const QVariantMap& fila, const char* columna) {
     return fila.value(QString::fromLatin1(columna)).toString();
-}
-Importe Dinero(const QVariant& v) {
-    if (v.metaType() == QMetaType::fromType<Importe>())
-        return v.value<Importe>();
-    return Importe::desdeDouble(v.toDouble()).value_or(Importe());
 }
 QVariant FechaONulo(const std::optional<QDate>& f) {
     return f ? QVariant(*f) : QVariant();
@@ -47,11 +43,11 @@ void Datos340::desdeFila(const QVariantMap& f) {
     NifRepresentante = Texto(f, "NifRepresentante");
     ClaveNif = Texto(f, "ClaveNif");
     NifPais = Texto(f, "NifPais");
-    BaseACoste = Dinero(f.value(QStringLiteral("BaseACoste")));
+    BaseACoste = Informes::ImporteDeValor(f.value(QStringLiteral("BaseACoste")));
     IdFacturaRectificativa = Texto(f, "IdFacturaRectificativa");
-    ProrrataAnual = Dinero(f.value(QStringLiteral("ProrrataAnual")));
-    RegulaAnualCuota = Dinero(f.value(QStringLiteral("RegulaAnualCuota")));
-    RegulaDedEfectuada = Dinero(f.value(QStringLiteral("RegulaDedEfectuada")));
+    ProrrataAnual = Informes::ImporteDeValor(f.value(QStringLiteral("ProrrataAnual")));
+    RegulaAnualCuota = Informes::ImporteDeValor(f.value(QStringLiteral("RegulaAnualCuota")));
+    RegulaDedEfectuada = Informes::ImporteDeValor(f.value(QStringLiteral("RegulaDedEfectuada")));
     const QVariant fu = f.value(QStringLiteral("FechaUtilizacion"));
     FechaUtilizacion = fu.isValid() && !fu.isNull() ? std::optional<QDate>(fu.toDate()) : std::nullopt;
     IdentificacionBien = Texto(f, "IdentificacionBien");
@@ -274,8 +270,8 @@ std::optional<ClienteProveedor> BuscarCliPro(BaseDatos& db, const QString& codig
     for (int i = 0; i < 10; ++i)
         cp.datos[i] = rs.value(2 + i).toString();
     cp.metalico = rs.value(12).toString();
-    cp.porcentajeIva = Dinero(rs.value(13));
-    cp.porcentajeRecargo = Dinero(rs.value(14));
+    cp.porcentajeIva = Informes::ImporteDeValor(rs.value(13));
+    cp.porcentajeRecargo = Informes::ImporteDeValor(rs.value(14));
     rs.close();
     return cp;
 }

@@ -448,30 +448,7 @@ bool Movimientos::teclaCampo(int i, QKeyEvent* e) {
     if (e->key() == Qt::Key_Delete && EsCampoLista(i))
         return true;
     if (ctrl && e->key() == Qt::Key_L) {
-        if (i == Codigo) {
-            if (HayContribuyentes()) {
-                const QString c = LlamarBrw(Peticion(QStringLiteral("EntradaDatos"), texto(Codigo)));
-                if (!c.isEmpty())
-                    poner(Codigo, c);
-            }
-        } else if (i == NumConcepto) {
-            if (listaConceptosMov() > 0) {
-                conceptosLista_->move(BajoCampo(campos_[i], conceptosLista_));
-                conceptosLista_->setCurrentRow(0);
-                conceptosLista_->show();
-                conceptosLista_->setFocus();
-            } else {
-                Dialogos::Informacion(QStringLiteral("No existen conceptos a presentar."));
-            }
-        } else if (i == Nif) {
-            const QString r = LlamarBrw(Peticion(QStringLiteral("CliProMov"), texto(Codigo).trimmed()));
-            if (r.contains(u'|')) {
-                poner(Nif, r.section(u'|', 0, 0));
-                poner(ContadorCliPro, r.section(u'|', 1, 1));
-                // The row chosen is the one meant, even among rows that share its NIF.
-                nifAnterior_ = texto(Nif);
-            }
-        }
+        consultarCampo(i);
         return true;
     }
     if (e->key() == Qt::Key_Down && listaVisible) {
@@ -491,36 +468,39 @@ bool Movimientos::teclaCampo(int i, QKeyEvent* e) {
     return false;
 }
 
+// Ctrl+L: the lookup of the taxpayer code, the concept number or the NIF.
+void Movimientos::consultarCampo(int i) {
+    if (i == Codigo) {
+        if (HayContribuyentes()) {
+            const QString c = LlamarBrw(Peticion(QStringLiteral("EntradaDatos"), texto(Codigo)));
+            if (!c.isEmpty())
+                poner(Codigo, c);
+        }
+    } else if (i == NumConcepto) {
+        if (listaConceptosMov() > 0) {
+            conceptosLista_->move(BajoCampo(campos_[i], conceptosLista_));
+            conceptosLista_->setCurrentRow(0);
+            conceptosLista_->show();
+            conceptosLista_->setFocus();
+        } else {
+            Dialogos::Informacion(QStringLiteral("No existen conceptos a presentar."));
+        }
+    } else if (i == Nif) {
+        const QString r = LlamarBrw(Peticion(QStringLiteral("CliProMov"), texto(Codigo).trimmed()));
+        if (r.contains(u'|')) {
+            poner(Nif, r.section(u'|', 0, 0));
+            poner(ContadorCliPro, r.section(u'|', 1, 1));
+            // The row chosen is the one meant, even among rows that share its NIF.
+            nifAnterior_ = texto(Nif);
+        }
+    }
+}
+
 // The Enter step of a field; true when the key goes no further (the focus stays or was moved).
 bool Movimientos::pasoIntro(int i) {
     switch (i) {
-    case Codigo: {
-        contribuyenteAceptado_ = true;
-        conceptoNuevo_ = false;
-        numAdq_ = 0;
-        const QString codigo = texto(Codigo).trimmed();
-        if (codigo.isEmpty()) {
-            Pitido();
-            return true;
-        }
-        if (!SituarContribuyente(codigo)) {
-            Pitido();
-            Dialogos::Informacion(QStringLiteral("El código no existe."));
-            return true;
-        }
-        conceptos_ = LeerConceptosConReintento(codigo);
-        QString nombre = RsContribuyentes.value(QStringLiteral("Apellido1")).toString() + u' ' +
-                         RsContribuyentes.value(QStringLiteral("Apellido2")).toString();
-        const QString pila = RsContribuyentes.value(QStringLiteral("Nombre")).toString();
-        if (!pila.isEmpty())
-            nombre += QStringLiteral(", ") + pila;
-        poner(Nom, nombre);
-        campos_[TipoActividad]->setEnabled(true);
-        poner(TipoActividad, QStringLiteral("Directa"));
-        enfocar(TipoActividad);
-        campos_[FechaE]->setEnabled(false);
-        return true;
-    }
+    case Codigo:
+        return introCodigo();
     case TipoActividad:
         adqGrabada_ = false;
         if (buscarActividades()) {
@@ -531,115 +511,14 @@ bool Movimientos::pasoIntro(int i) {
     case FechaE:
         abrirMovimientos();
         return true;
-    case Fecha: {
-        const QString t = NormalizarDiaMes(texto(Fecha));
-        poner(Fecha, t);
-        if (!FechaDe2016(t)) {
-            Dialogos::Informacion(QStringLiteral("La fecha es incorrecta. "));
-            poner(Fecha, QString());
-            enfocar(Fecha);
-            return true;
-        }
-        if (texto(FechaFactura).isEmpty())
-            poner(FechaFactura, t);
-        return false;
-    }
-    case NumConcepto: {
-        const qint64 n = QString(u'0' + texto(NumConcepto)).toLongLong();
-        if (n < 1 || n > 13) {
-            Dialogos::Informacion(
-                QStringLiteral("El número de concepto ha de estar comprendido entre 1 y 13."));
-            poner(NumConcepto, QStringLiteral("0"));
-            enfocar(NumConcepto);
-            return true;
-        }
-        asignaCon();
-        const bool ingreso = texto(TipoIG) == u"Ingreso";
-        const ConceptoMov& c = conceptos_[n - 1];
-        const QString valores[4] = {ingreso ? c.DescripcionIngreso : c.DescripcionGasto,
-                                    ingreso ? c.IvaIngreso : c.IvaGasto,
-                                    ingreso ? c.RentaIngreso : c.RentaGasto,
-                                    ingreso ? c.C347Ingreso : c.C347Gasto};
-        const int destinos[4] = {Concepto, 33, 34, 35};
-        for (int k = 0; k < 4; ++k)
-            if (texto(destinos[k]).isEmpty())
-                poner(destinos[k], valores[k]);
-        for (int k = 0; k < 3; ++k) {
-            if (texto(41 + k).isEmpty()) poner(41 + k, texto(33 + k));
-            if (texto(49 + k).isEmpty()) poner(49 + k, texto(33 + k));
-        }
-        for (int l = 0; l < 3; ++l)
-            if (texto(33 + 8 * l) == u"Ex")
-                poner(28 + 8 * l, QStringLiteral("0,00"));
-        if (texto(Concepto).isEmpty()) {
-            if (Dialogos::Mensaje(QStringLiteral(" Codigo de Concepto no existe.\n\n¿Desea dar de "
-                                                 "alta un nuevo Concepto?"),
-                                  Dialogos::Botones::SiNo, QStringLiteral("Nuevo")) ==
-                Respuesta::Si) {
-                conceptoNuevo_ = true;
-                // On to the new concept's text.
-                seguirTrasPregunta(NumConcepto, Concepto);
-            } else {
-                poner(NumConcepto, QString());
-            }
-            return true;
-        }
-        return false;
-    }
-    case Concepto: {
-        const qint64 n = EnteroDe(texto(NumConcepto));
-        const QString t = texto(Concepto);
-        if (n >= 1 && n <= 13 && !t.isEmpty()) {
-            ConceptoMov& c = conceptos_[n - 1];
-            const bool ingreso = texto(TipoIG) == u"Ingreso";
-            QString& descripcion = ingreso ? c.DescripcionIngreso : c.DescripcionGasto;
-            const bool estabaVacia = descripcion.isEmpty();
-            descripcion = t;
-            if (estabaVacia) {
-                (ingreso ? c.IvaIngreso : c.IvaGasto) = QStringLiteral("Sí");
-                (ingreso ? c.RentaIngreso : c.RentaGasto) = QStringLiteral("Sí");
-                (ingreso ? c.C347Ingreso : c.C347Gasto) = QStringLiteral("Sí");
-            }
-        }
-        repetir_->hide();
-        return false;
-    }
-    case Nif: {
-        if (texto(Nif).trimmed().isEmpty()) {
-            enfocar(Total);
-            return true;
-        }
-        QString nif = texto(Nif);
-        ValidarNif(nif);
-        poner(Nif, nif);
-        const std::optional<bool> hallado = buscarCliProTecleado();
-        // A search given up stays on the NIF: offering to add it could add one that exists.
-        if (!hallado)
-            return true;
-        if (*hallado) {
-            campos_[Nif]->setEnabled(true);
-            campos_[Total]->setEnabled(true);
-            enfocar(Total);
-            return true;
-        }
-        if (Dialogos::Mensaje(QStringLiteral(" No existe un Cliente-Proveedor con este NIF.\n\n"
-                                             "¿Desea dar de alta un nuevo Cliente/Proveedor?"),
-                              Dialogos::Botones::SiNo, QStringLiteral("Nuevo")) == Respuesta::Si) {
-            const QString codigo = texto(Codigo).trimmed();
-            const auto alta = ConReintento(kNombreVentana, QStringLiteral("AltaCliPro"), QString(),
-                                           [&] {
-                                               return AltaCliPro(DbDatos, codigo, nif,
-                                                                 CodigoListaMov(Metalico, texto(Metalico)));
-                                           });
-            if (alta)
-                poner(ContadorCliPro, QString::number(*alta));
-            // On to the new client's name and address, which the user types now.
-            seguirTrasPregunta(Nif, Nombre);
-            return true;
-        }
-        poner(Nif, QString());
-        return true;
-    }
+    case Fecha:
+        return introFecha();
+    case NumConcepto:
+        return introNumConcepto();
+    case Concepto:
+        return introConcepto();
+    case Nif:
+        return introNif();
     case FechaCobro:
         if (texto(FechaCobro).isEmpty()) {
             enfocar(Nif);
@@ -649,6 +528,153 @@ bool Movimientos::pasoIntro(int i) {
     default:
         return false;
     }
+}
+
+// Enter on the taxpayer code: the taxpayer accepted, its name shown, on to the activity type.
+bool Movimientos::introCodigo() {
+    contribuyenteAceptado_ = true;
+    conceptoNuevo_ = false;
+    numAdq_ = 0;
+    const QString codigo = texto(Codigo).trimmed();
+    if (codigo.isEmpty()) {
+        Pitido();
+        return true;
+    }
+    if (!SituarContribuyente(codigo)) {
+        Pitido();
+        Dialogos::Informacion(QStringLiteral("El código no existe."));
+        return true;
+    }
+    conceptos_ = LeerConceptosConReintento(codigo);
+    QString nombre = RsContribuyentes.value(QStringLiteral("Apellido1")).toString() + u' ' +
+                     RsContribuyentes.value(QStringLiteral("Apellido2")).toString();
+    const QString pila = RsContribuyentes.value(QStringLiteral("Nombre")).toString();
+    if (!pila.isEmpty())
+        nombre += QStringLiteral(", ") + pila;
+    poner(Nom, nombre);
+    campos_[TipoActividad]->setEnabled(true);
+    poner(TipoActividad, QStringLiteral("Directa"));
+    enfocar(TipoActividad);
+    campos_[FechaE]->setEnabled(false);
+    return true;
+}
+
+// Enter on the date: a day of 2016, which the invoice date takes when it is empty.
+bool Movimientos::introFecha() {
+    const QString t = NormalizarDiaMes(texto(Fecha));
+    poner(Fecha, t);
+    if (!FechaDe2016(t)) {
+        Dialogos::Informacion(QStringLiteral("La fecha es incorrecta. "));
+        poner(Fecha, QString());
+        enfocar(Fecha);
+        return true;
+    }
+    if (texto(FechaFactura).isEmpty())
+        poner(FechaFactura, t);
+    return false;
+}
+
+// Enter on the concept number: the concept's texts and flags into the empty fields, or the
+// offer to add the concept.
+bool Movimientos::introNumConcepto() {
+    const qint64 n = QString(u'0' + texto(NumConcepto)).toLongLong();
+    if (n < 1 || n > 13) {
+        Dialogos::Informacion(
+            QStringLiteral("El número de concepto ha de estar comprendido entre 1 y 13."));
+        poner(NumConcepto, QStringLiteral("0"));
+        enfocar(NumConcepto);
+        return true;
+    }
+    asignaCon();
+    const bool ingreso = texto(TipoIG) == u"Ingreso";
+    const ConceptoMov& c = conceptos_[n - 1];
+    const QString valores[4] = {ingreso ? c.DescripcionIngreso : c.DescripcionGasto,
+                                ingreso ? c.IvaIngreso : c.IvaGasto,
+                                ingreso ? c.RentaIngreso : c.RentaGasto,
+                                ingreso ? c.C347Ingreso : c.C347Gasto};
+    const int destinos[4] = {Concepto, 33, 34, 35};
+    for (int k = 0; k < 4; ++k)
+        if (texto(destinos[k]).isEmpty())
+            poner(destinos[k], valores[k]);
+    for (int k = 0; k < 3; ++k) {
+        if (texto(41 + k).isEmpty()) poner(41 + k, texto(33 + k));
+        if (texto(49 + k).isEmpty()) poner(49 + k, texto(33 + k));
+    }
+    for (int l = 0; l < 3; ++l)
+        if (texto(33 + 8 * l) == u"Ex")
+            poner(28 + 8 * l, QStringLiteral("0,00"));
+    if (texto(Concepto).isEmpty()) {
+        if (Dialogos::Mensaje(QStringLiteral(" Codigo de Concepto no existe.\n\n¿Desea dar de "
+                                             "alta un nuevo Concepto?"),
+                              Dialogos::Botones::SiNo, QStringLiteral("Nuevo")) ==
+            Respuesta::Si) {
+            conceptoNuevo_ = true;
+            // On to the new concept's text.
+            seguirTrasPregunta(NumConcepto, Concepto);
+        } else {
+            poner(NumConcepto, QString());
+        }
+        return true;
+    }
+    return false;
+}
+
+// Enter on the concept text: kept as the concept's description, flagged the first time.
+bool Movimientos::introConcepto() {
+    const qint64 n = EnteroDe(texto(NumConcepto));
+    const QString t = texto(Concepto);
+    if (n >= 1 && n <= 13 && !t.isEmpty()) {
+        ConceptoMov& c = conceptos_[n - 1];
+        const bool ingreso = texto(TipoIG) == u"Ingreso";
+        QString& descripcion = ingreso ? c.DescripcionIngreso : c.DescripcionGasto;
+        const bool estabaVacia = descripcion.isEmpty();
+        descripcion = t;
+        if (estabaVacia) {
+            (ingreso ? c.IvaIngreso : c.IvaGasto) = QStringLiteral("Sí");
+            (ingreso ? c.RentaIngreso : c.RentaGasto) = QStringLiteral("Sí");
+            (ingreso ? c.C347Ingreso : c.C347Gasto) = QStringLiteral("Sí");
+        }
+    }
+    repetir_->hide();
+    return false;
+}
+
+// Enter on the NIF: the client or supplier found, or the offer to add it.
+bool Movimientos::introNif() {
+    if (texto(Nif).trimmed().isEmpty()) {
+        enfocar(Total);
+        return true;
+    }
+    QString nif = texto(Nif);
+    ValidarNif(nif);
+    poner(Nif, nif);
+    const std::optional<bool> hallado = buscarCliProTecleado();
+    // A search given up stays on the NIF: offering to add it could add one that exists.
+    if (!hallado)
+        return true;
+    if (*hallado) {
+        campos_[Nif]->setEnabled(true);
+        campos_[Total]->setEnabled(true);
+        enfocar(Total);
+        return true;
+    }
+    if (Dialogos::Mensaje(QStringLiteral(" No existe un Cliente-Proveedor con este NIF.\n\n"
+                                         "¿Desea dar de alta un nuevo Cliente/Proveedor?"),
+                          Dialogos::Botones::SiNo, QStringLiteral("Nuevo")) == Respuesta::Si) {
+        const QString codigo = texto(Codigo).trimmed();
+        const auto alta = ConReintento(kNombreVentana, QStringLiteral("AltaCliPro"), QString(),
+                                       [&] {
+                                           return AltaCliPro(DbDatos, codigo, nif,
+                                                             CodigoListaMov(Metalico, texto(Metalico)));
+                                       });
+        if (alta)
+            poner(ContadorCliPro, QString::number(*alta));
+        // On to the new client's name and address, which the user types now.
+        seguirTrasPregunta(Nif, Nombre);
+        return true;
+    }
+    poner(Nif, QString());
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -69,7 +69,14 @@ private:
     // Answers true when the key is dropped.
     bool teclaCampo(int i, class QKeyEvent* e);
     bool teclaVentana(class QKeyEvent* e);
+    void consultarCampo(int i);
     bool pasoIntro(int i);
+    // The Enter steps of the fields that have more than a line of their own.
+    bool introCodigo();
+    bool introFecha();
+    bool introNumConcepto();
+    bool introConcepto();
+    bool introNif();
 
     void iniEstadoMov();
     void botones(bool activos);

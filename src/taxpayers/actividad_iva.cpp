@@ -10,6 +10,7 @@
 #include "maintenance/lista_valores.h"
 #include "maintenance/motor_mantenimiento.h"
 #include "platform/db/constantes_dao.h"
+#include "platform/report/fila.h"
 #include "platform/text/formato.h"
 #include "platform/ui/dialogos.h"
 #include "platform/ui/puntero.h"
@@ -39,15 +40,7 @@ QList<int> RangoCampos(int desde, int hasta) {
     return r;
 }
 
-// A legal column as money or as a number; Null is 0.
-Importe ImporteLegalIva(const QVariant& v) {
-    if (!v.isValid() || v.isNull())
-        return {};
-    if (v.metaType() == QMetaType::fromType<Importe>())
-        return v.value<Importe>();
-    return Importe::desdeDouble(v.toDouble()).value_or(Importe());
-}
-
+// A legal column as a number; Null is 0.
 double NumeroLegalIva(const QVariant& v) {
     if (!v.isValid() || v.isNull())
         return 0;
@@ -269,7 +262,7 @@ std::optional<FilaLegalIva> ActividadIva::filaLegal(const QString& epigrafe) {
         f.descripcion = legal_.value(QStringLiteral("Descripcion")).toString();
         for (int r = 0; r < 7; ++r) {
             f.modulos[r] = legal_.value(u"Descrip" + QString::number(r + 1) + u'L').toString();
-            f.precios[r] = ImporteLegalIva(legal_.value(u"Precio" + QString::number(r + 1)));
+            f.precios[r] = Informes::ImporteDeValor(legal_.value(u"Precio" + QString::number(r + 1)));
         }
         f.porTrimestre = NumeroLegalIva(legal_.value(QStringLiteral("PorTrimestre")));
         f.porMinimo = NumeroLegalIva(legal_.value(QStringLiteral("PorMinimo")));

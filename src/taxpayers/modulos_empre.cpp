@@ -12,6 +12,7 @@
 #include "platform/ui/dialogos.h"
 #include "platform/ui/puntero.h"
 #include "platform/ui/twips.h"
+#include "platform/report/fila.h"
 #include "platform/report/vista_previa.h"
 #include "taxpayers/boton_epigrafe.h"
 #include "taxpayers/carpetas_contribuyente.h"
@@ -50,12 +51,11 @@ int EnteroDeTexto(const QString& texto) {
     return static_cast<int>(std::nearbyint(*valor));
 }
 
+// An empty column is no amount at all (the taxi's missing excess threshold), not zero.
 std::optional<Importe> ImporteDeValorLegal(const QVariant& valor) {
     if (!valor.isValid() || valor.isNull())
         return std::nullopt;
-    if (valor.metaType() == QMetaType::fromType<Importe>())
-        return valor.value<Importe>();
-    return Importe::desdeDouble(valor.toDouble());
+    return Informes::ImporteDeValor(valor);
 }
 
 } // namespace

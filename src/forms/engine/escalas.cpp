@@ -3,6 +3,7 @@
 #include "core/tratar_error.h"
 #include "forms/engine/errores_impreso.h"
 #include "platform/db/base_datos.h"
+#include "platform/report/fila.h"
 
 void EscalaGraBuscar(const EscalaGra& escala, Importe importe, Importe& base, Importe& cuota,
                      Importe& porcentaje) {
@@ -17,16 +18,6 @@ void EscalaGraBuscar(const EscalaGra& escala, Importe importe, Importe& base, Im
     cuota = t.Cuota;
     porcentaje = t.Porcentaje;
 }
-
-namespace {
-
-Importe ImporteDeColumna(const QVariant& valor) {
-    if (!valor.isValid() || valor.isNull()) return Importe();
-    if (valor.metaType() == QMetaType::fromType<Importe>()) return valor.value<Importe>();
-    return Importe::desdeDouble(valor.toDouble()).value_or(Importe());
-}
-
-} // namespace
 
 bool EscalaGraCargar(BaseDatos& legal, EscalaGra& escala, const QString& modelo) {
     const QString modulo = QStringLiteral("Rutinas Impreso");
@@ -44,9 +35,9 @@ bool EscalaGraCargar(BaseDatos& legal, EscalaGra& escala, const QString& modelo)
         tramos.clear();
         if (!rs.eof()) rs.moveFirst();
         while (!rs.eof()) {
-            tramos.push_back({ImporteDeColumna(rs.value(QStringLiteral("Base"))),
-                              ImporteDeColumna(rs.value(QStringLiteral("Cuota"))),
-                              ImporteDeColumna(rs.value(QStringLiteral("Porcentaje")))});
+            tramos.push_back({Informes::ImporteDeValor(rs.value(QStringLiteral("Base"))),
+                              Informes::ImporteDeValor(rs.value(QStringLiteral("Cuota"))),
+                              Informes::ImporteDeValor(rs.value(QStringLiteral("Porcentaje")))});
             rs.moveNext();
         }
     });
