@@ -135,7 +135,8 @@ protected:
         EscribirEnFoco(QString::fromLatin1(t.dia));
         ASSERT_EQ(CampoConFoco(v), 7);
         if (t.nombreNuevo) {
-            guion.responder(Respuesta::Si, QStringLiteral("¿Desea dar de alta un nuevo Concepto?"));
+            guion.responder(Respuesta::Si, QStringLiteral(" Codigo de Concepto no existe.\n\n¿Desea dar de alta un nuevo Concepto?"),
+                    {.titulo = QStringLiteral("Nuevo"), .estilo = Dialogos::Botones::SiNo});
             EscribirEnFoco(QString::fromLatin1(t.concepto));
             ASSERT_EQ(CampoConFoco(v), 8);
             EscribirEnFoco(QString::fromLatin1(t.nombreNuevo));
@@ -186,7 +187,9 @@ TEST_F(Importar303Ventanas, DelLibroAlModeloPorLasVentanas) {
         EntradaDatos contribuyente;
         AltaDeContribuyente(contribuyente, kCodigo);
         ASSERT_EQ(contribuyente.LbCodigo()->text(), kCodigo);
-        guion.responder(Respuesta::Si, QStringLiteral("¿Crear un registro ahora?"));
+        guion.responder(Respuesta::Si, QStringLiteral("No existen registros. ¿Crear un registro ahora?"),
+                    {.titulo = QStringLiteral("Nuevo"),
+                     .estilo = Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta});
         EnCarpeta<Directa>(contribuyente, 3, [](Directa& w) {
             Teclear(w.Cmp(2), QStringLiteral("Tienda"));
             Teclear(w.Cmp(4), QStringLiteral("15001"));
@@ -249,7 +252,9 @@ TEST_F(Importar303Ventanas, DelLibroAlModeloPorLasVentanas) {
                 f.close();
                 return;
             }
-            guion.responder(Respuesta::Si, QStringLiteral("Con la importación se inicializarán"));
+            guion.responder(Respuesta::Si, QStringLiteral("Con la importación se inicializarán todos los campos. ¿Continuar?"),
+                    {.titulo = QStringLiteral("Importar Datos"),
+                     .estilo = Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta});
             f.Accion(QStringLiteral("Menu(50)"))->trigger();
             for (const Casilla303& c : kCasillas)
                 mostrados << f.Impreso().campo(c.hoja, c.numero).ValorNume;

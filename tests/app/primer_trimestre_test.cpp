@@ -297,7 +297,8 @@ protected:
         TeclearEnFoco(QString::fromLatin1(f.dia));
         ASSERT_EQ(Foco(v), 7);
         if (f.conceptoNuevo) {
-            guion.responder(Respuesta::Si, QStringLiteral("¿Desea dar de alta un nuevo Concepto?"));
+            guion.responder(Respuesta::Si, QStringLiteral(" Codigo de Concepto no existe.\n\n¿Desea dar de alta un nuevo Concepto?"),
+                    {.titulo = QStringLiteral("Nuevo"), .estilo = Dialogos::Botones::SiNo});
             TeclearEnFoco(QStringLiteral("1"));
             ASSERT_EQ(Foco(v), 8);
             EXPECT_EQ(v.Cmp(8)->text(), QString());
@@ -315,7 +316,9 @@ protected:
             TeclaEnFoco(Qt::Key_Return);
         } else if (f.clienteNuevo) {
             guion.responder(Respuesta::Si,
-                            QStringLiteral("¿Desea dar de alta un nuevo Cliente/Proveedor?"));
+                            QStringLiteral(" No existe un Cliente-Proveedor con este NIF.\n\n"
+                                   "¿Desea dar de alta un nuevo Cliente/Proveedor?"),
+                    {.titulo = QStringLiteral("Nuevo"), .estilo = Dialogos::Botones::SiNo});
             TeclearEnFoco(nif);
             for (int i = 0; i < 10; ++i) {
                 SCOPED_TRACE(kCliente[i].columna);
@@ -356,7 +359,9 @@ protected:
     // (Alt+S).
     void Hoja303(VentanaImpreso& f) {
         Reactivar(f);
-        guion.responder(Respuesta::Si, QStringLiteral("Con la importación se inicializarán"));
+        guion.responder(Respuesta::Si, QStringLiteral("Con la importación se inicializarán todos los campos. ¿Continuar?"),
+                    {.titulo = QStringLiteral("Importar Datos"),
+                     .estilo = Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta});
         TeclaEnFoco(Qt::Key_O, Qt::AltModifier);
         for (const Casilla303& c : kCasillas)
             mostrados << f.Impreso().campo(c.hoja, c.numero).ValorNume;
@@ -368,7 +373,9 @@ protected:
                 EXPECT_TRUE(QTest::qWaitFor([&] { return d.opcion() == 3; }));
                 // The option hands the focus to "Aceptar", which the space bar presses.
                 EXPECT_EQ(QApplication::focusWidget(), d.CmOp(1));
-                guion.responder(Respuesta::Si, QStringLiteral("Pulse <Sí> para imprimir todas"));
+                guion.responder(Respuesta::Si,
+                                QStringLiteral("\rPulse <Sí> para imprimir todas las hojas \r\r"
+                                               "Pulse <No> para imprimir solo la hoja actual"));
                 guion.responderTexto(pdf, QStringLiteral("Imprimir"));
                 TeclaEnFoco(Qt::Key_Space);
                 // After a draft the dialog stays open until it is left.

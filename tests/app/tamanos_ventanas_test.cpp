@@ -210,7 +210,9 @@ protected:
         if (DbDatos.contarFilas(u"SELECT Codigo FROM [" + NombreTabla(v->objectName()) +
                                     u"] WHERE Codigo = ?",
                                 {kCodigo}) == 0)
-            guion.responder(Respuesta::Si, QStringLiteral("¿Crear un registro ahora?"));
+            guion.responder(Respuesta::Si, QStringLiteral("No existen registros. ¿Crear un registro ahora?"),
+                    {.titulo = QStringLiteral("Nuevo"),
+                     .estilo = Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta});
         v->show();
         EXPECT_TRUE(v->abrir()) << v->objectName().toStdString();
         return v;

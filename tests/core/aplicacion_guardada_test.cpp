@@ -100,7 +100,7 @@ TEST_F(GuardaDeEventos, UnBloqueoSePregunta) {
     boton->lanzar = [] {
         throw ErrorSistema(3260, QStringLiteral("No se pudo actualizar; bloqueado."));
     };
-    guion.responder(Respuesta::Reintentar, QStringLiteral("bloqueado"));
+    guion.responder(Respuesta::Reintentar, QStringLiteral("Fichero bloqueado(a) en estos momentos."));
     EXPECT_FALSE(Entregar(boton));
     ASSERT_EQ(guion.mostrados().size(), 1);
     EXPECT_EQ(guion.mostrados()[0].texto, QStringLiteral("Fichero bloqueado(a) en estos momentos."));

@@ -105,8 +105,11 @@ TEST(Arranque, DirectorioDeProgramaSinCarpetaDelAnyo) {
     QDir().mkpath(instalacion.dir.ruta(QStringLiteral("vacio")));
     Dialogos::Guion guion;
     guion.responderTexto(instalacion.dir.ruta(QStringLiteral("vacio/")))
-        .responder(Respuesta::Aceptar, QStringLiteral("no está instalado el programa"))
-        .cancelar(QStringLiteral("Seleccionar la Partición"));
+        .responder(Respuesta::Aceptar,
+                   QStringLiteral("En el directorio seleccionado no está instalado el programa del "
+                                  "ejercicio 2016.\nSeleccione el directorio donde está instalado."),
+                   {.titulo = QStringLiteral("Información")})
+        .cancelar(QStringLiteral("Seleccionar la Partición del Programa: Ruk2016"));
     Principal ventana;
     Arrancar(ventana);
 
@@ -153,9 +156,13 @@ TEST(Arranque, BaseDefectuosa) {
         const bool reparada = c.reparar && c.hayReparacion;
         Dialogos::Guion guion;
         guion.responder(c.reparar ? Respuesta::Si : Respuesta::No,
-                        QStringLiteral("defectuosa, ¿desea repararla ahora?"));
+                        QStringLiteral("Se ha detectado que alguna tabla o base de datos está "
+                                       "defectuosa, ¿desea repararla ahora?"),
+                        {.titulo = QStringLiteral("Información"),
+                         .estilo = Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta});
         if (!reparada)
-            guion.responder(Respuesta::No, QStringLiteral("¿Desea seleccionar un nuevo directorio"));
+            guion.responder(Respuesta::No, QStringLiteral("¿Desea seleccionar un nuevo directorio de datos para "
+                                           "poder trabajar?"));
         Principal ventana;
         Arrancar(ventana);
 
@@ -289,7 +296,14 @@ TEST(Arranque, DirectorioDeDatosQueFalta) {
         const QString perdido = instalacion.dir.ruta(QStringLiteral("usb/Datos/"));
         instalacion.grabarIni(QStringLiteral("PathDatos"), perdido);
         Dialogos::Guion guion;
-        guion.responder(elegir ? Respuesta::Si : Respuesta::No, perdido);
+        guion.responder(elegir ? Respuesta::Si : Respuesta::No,
+                        QStringLiteral("No se encuentra el directorio de datos\n\n") + perdido +
+                            QStringLiteral("\n\nSi está en un disco externo o en una unidad de "
+                                           "red, conéctelo y vuelva a arrancar el programa."
+                                           "\n\n¿Desea seleccionar ahora otro directorio de "
+                                           "datos?"),
+                        {.titulo = QStringLiteral("Información"),
+                         .estilo = Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta});
         std::optional<AlAbrirse<CambiarDir>> cambiar;
         if (elegir) {
             cambiar.emplace([&](CambiarDir& ventana) {
@@ -297,7 +311,7 @@ TEST(Arranque, DirectorioDeDatosQueFalta) {
                 EXPECT_EQ(instalacion.leerIni(QStringLiteral("PathDatos")), perdido);
                 ventana.CmAceptar()->click();
             });
-            guion.responder(Respuesta::Si, QStringLiteral("¿Desea crearlo ahora?"));
+            guion.responder(Respuesta::Si, QStringLiteral("El directorio de datos no existe. ¿Desea crearlo ahora?"));
         }
         Principal ventana;
         Arrancar(ventana);
@@ -416,9 +430,13 @@ TEST(Arranque, DirectorioDeProgramaQueElIniNoGuarda) {
     QDir().mkpath(ajeno + QStringLiteral("2016"));
     Dialogos::Guion guion;
     guion.responderTexto(ajeno)
-        .responder(Respuesta::Aceptar, QStringLiteral("no se pueden guardar en el fichero de "
-                                                      "configuración VUB.INI"))
-        .cancelar(QStringLiteral("Seleccionar la Partición"));
+        .responder(Respuesta::Aceptar,
+                   QStringLiteral("El nombre del directorio\n\n") + ajeno +
+                       QStringLiteral("\n\ntiene caracteres que no se pueden guardar en el "
+                                      "fichero de configuración VUB.INI, y el programa no lo "
+                                      "encontraría al volver a arrancar.\nSeleccione un "
+                                      "directorio cuyo nombre no tenga esos caracteres."))
+        .cancelar(QStringLiteral("Seleccionar la Partición del Programa: Ruk2016"));
     Principal ventana;
     Arrancar(ventana);
 

@@ -108,8 +108,13 @@ TEST_F(BasesDatos, BloqueoCanceladoYBaseDefectuosa) {
         BloqueoFichero otroPrograma;
         ASSERT_TRUE(otroPrograma.tomar(instalacion_.datos() + QStringLiteral("RUK16.MDB"), true));
         Dialogos::Guion guion;
-        guion.responder(Respuesta::Reintentar, QStringLiteral("RUK16.MDB bloqueado(a)"))
-            .responder(Respuesta::Cancelar, QStringLiteral("RUK16.MDB bloqueado(a)"));
+        const QString bloqueado =
+            instalacion_.datos() + QStringLiteral("RUK16.MDB bloqueado(a) en estos momentos.");
+        const Dialogos::Guion::Caja caja{
+            .titulo = QStringLiteral("Información"),
+            .estilo = Dialogos::Botones::ReintentarCancelar + Dialogos::Icono::Pregunta};
+        guion.responder(Respuesta::Reintentar, bloqueado, caja)
+            .responder(Respuesta::Cancelar, bloqueado, caja);
         EXPECT_EQ(AbrirBDs(), RespuestaError::Bloqueado);
         EXPECT_TRUE(guion.agotado());
         EXPECT_TRUE(DbGeneral.isOpen());
@@ -186,7 +191,12 @@ TEST_F(BasesDatos, AbrirBDTemp) {
     QDir().mkpath(imposible);
     informador.llamadas.clear();
     Dialogos::Guion guion;
-    guion.responder(Respuesta::Aceptar, QStringLiteral("se ha quedado bloqueado"));
+    guion.responder(Respuesta::Aceptar,
+                    QStringLiteral("Por algún motivo el archivo ") + imposible +
+                        QStringLiteral(" se ha quedado bloqueado. Le aconsejamos que reinicialice "
+                                       "el ordenador.\n\nSi después de reiniciar el problema aún "
+                                       "persiste anote este error y contacte con VUB."),
+                    {.titulo = QStringLiteral("Información")});
     EXPECT_FALSE(AbrirBDTemp(imposible, DbTemporal));
     EXPECT_EQ(informador.llamadas.size(), 2);
     EXPECT_TRUE(guion.agotado());

@@ -27,7 +27,8 @@ void PonerPorcentajes(Calendario& ventana, const QStringList& textos) {
 // before "&Aceptar" hands the list and the shares back.
 TEST(Calendario, MarcaDiasYAcepta) {
     Dialogos::Guion guion;
-    guion.responder(Dialogos::Respuesta::Aceptar, QStringLiteral("ha de ser el 100%"));
+    guion.responder(Dialogos::Respuesta::Aceptar, QStringLiteral("La suma de porcentajes ha de ser el 100%"),
+                    {.titulo = QStringLiteral("Información")});
     Calendario ventana;
     ventana.setTag(QStringLiteral("0101,0601,"));
     ventana.show();
@@ -92,7 +93,8 @@ TEST(Calendario, SinListaYSalir) {
     EXPECT_EQ(porcentajes[0], Importe::desdeEntero(100));
 
     Dialogos::Guion guion;
-    guion.responder(Dialogos::Respuesta::Aceptar, QStringLiteral("no puede ser cero"));
+    guion.responder(Dialogos::Respuesta::Aceptar, QStringLiteral("La suma de porcentajes no puede ser cero."),
+                    {.titulo = QStringLiteral("Información")});
     Calendario ventana;
     ventana.show();
     PonerPorcentajes(ventana, {});

@@ -114,26 +114,27 @@ TEST(ValidarDirectorios, ComprobacionesEnOrden) {
     QDir().mkpath(otro);
     struct Caso {
         QString programas, datos;
-        QString contiene; // the message shown; empty for none
+        QString mensaje; // the message shown; empty for none
         Respuesta respuesta;
         CampoDirectorio campo;
         QString programasGrabado;
     };
     const Caso casos[] = {
-        {QStringLiteral("  "), QString(), QStringLiteral("directorio de programas."),
+        {QStringLiteral("  "), QString(), QStringLiteral("Se ha de informar un directorio de programas."),
          Respuesta::Aceptar, CampoDirectorio::Programas, QString()},
-        {otro, instalacion.datos(), QStringLiteral("no están instaladas"), Respuesta::Aceptar,
+        {otro, instalacion.datos(), QStringLiteral("En el directorio de programas seleccionado no están "
+                                                  "instaladas\r\nlas aplicaciones de VUB Informática."), Respuesta::Aceptar,
          CampoDirectorio::Programas, QString()},
-        {instalacion.programa(), QString(), QStringLiteral("el directorio de datos."),
+        {instalacion.programa(), QString(), QStringLiteral("Se ha de informar el directorio de datos."),
          Respuesta::Aceptar, CampoDirectorio::Datos, instalacion.programa()},
-        {instalacion.programa().chopped(1), nuevos, QStringLiteral("¿Desea crearlo ahora?"),
+        {instalacion.programa().chopped(1), nuevos, QStringLiteral("El directorio de datos no existe. ¿Desea crearlo ahora?"),
          Respuesta::No, CampoDirectorio::Datos, instalacion.programa()},
     };
     for (const Caso& c : casos) {
-        SCOPED_TRACE(qPrintable(c.contiene));
+        SCOPED_TRACE(qPrintable(c.mensaje));
         instalacion.grabarIni(QStringLiteral("PathAplicacion"), QString());
         Dialogos::Guion guion;
-        guion.responder(c.respuesta, c.contiene);
+        guion.responder(c.respuesta, c.mensaje);
         DirectoriosElegidos elegidos{c.programas, c.datos};
         EXPECT_EQ(ValidarDirectorios(elegidos), c.campo);
         EXPECT_TRUE(guion.agotado());
@@ -144,7 +145,7 @@ TEST(ValidarDirectorios, ComprobacionesEnOrden) {
     // Accepted: the new directory is made, seeded, recorded, and the databases closed.
     ASSERT_EQ(AbrirBDs(), kBDsAbiertas);
     Dialogos::Guion guion;
-    guion.responder(Respuesta::Si, QStringLiteral("¿Desea crearlo ahora?"));
+    guion.responder(Respuesta::Si, QStringLiteral("El directorio de datos no existe. ¿Desea crearlo ahora?"));
     DirectoriosElegidos elegidos{instalacion.programa(), nuevos};
     EXPECT_EQ(ValidarDirectorios(elegidos), CampoDirectorio::Ninguno);
     EXPECT_TRUE(guion.agotado());
@@ -247,7 +248,14 @@ TEST(ValidarDirectorios, RelativoYNombreQueElIniNoGuarda) {
     ProgramaDePrueba(instalacion.programa() + QStringLiteral("Ruk2016"));
     {
         Dialogos::Guion guion;
-        guion.responder(Respuesta::Aceptar, QStringLiteral("no se pueden guardar"));
+        guion.responder(Respuesta::Aceptar,
+                        QStringLiteral("El nombre del directorio\n\n") + ajeno +
+                            QStringLiteral("\n\ntiene caracteres que no se pueden guardar en el "
+                                           "fichero de configuración VUB.INI, y el programa no lo "
+                                           "encontraría al volver a arrancar.\nSeleccione un "
+                                           "directorio cuyo nombre no tenga esos caracteres."),
+                        {.titulo = QStringLiteral("Información"),
+                         .estilo = Dialogos::Botones::Aceptar + Dialogos::Icono::Exclamacion});
         DirectoriosElegidos elegidos{ajeno, instalacion.datos()};
         EXPECT_EQ(ValidarDirectorios(elegidos), CampoDirectorio::Programas);
         EXPECT_TRUE(guion.agotado());
@@ -257,7 +265,7 @@ TEST(ValidarDirectorios, RelativoYNombreQueElIniNoGuarda) {
     QDir().mkpath(actual + QStringLiteral("/Otros"));
     QDir::setCurrent(actual);
     Dialogos::Guion guion;
-    guion.responder(Respuesta::Si, QStringLiteral("¿Desea crearlo ahora?"));
+    guion.responder(Respuesta::Si, QStringLiteral("El directorio de datos no existe. ¿Desea crearlo ahora?"));
     DirectoriosElegidos elegidos{instalacion.programa(), QStringLiteral("Otros")};
     EXPECT_EQ(ValidarDirectorios(elegidos), CampoDirectorio::Ninguno);
     EXPECT_TRUE(guion.agotado());

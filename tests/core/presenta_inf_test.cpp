@@ -113,7 +113,8 @@ TEST_F(InformacionPrueba, ImprimirElTexto) {
     QFile::remove(pdf_);
     guion_.ponerImpresoras({});
     guion_.responder(Dialogos::Respuesta::Si,
-                     QStringLiteral("No hay ninguna impresora instalada."));
+                     QStringLiteral("No hay ninguna impresora instalada.\r\r"
+                                    "¿Desea guardarlo en un fichero PDF?"));
     guion_.responderTexto(pdf_, QStringLiteral("Guardar como PDF"));
     ventana.Cm(1)->click();
     EXPECT_TRUE(impreso());
@@ -121,7 +122,8 @@ TEST_F(InformacionPrueba, ImprimirElTexto) {
     EXPECT_TRUE(informador_.llamadas.isEmpty());
 
     guion_.responder(Dialogos::Respuesta::Si,
-                     QStringLiteral("No hay ninguna impresora instalada."));
+                     QStringLiteral("No hay ninguna impresora instalada.\r\r"
+                                    "¿Desea guardarlo en un fichero PDF?"));
     guion_.responderTexto(instalacion_.dir.ruta(QStringLiteral("no/existe/impreso.pdf")));
     ventana.Cm(1)->click();
     ASSERT_EQ(informador_.llamadas.size(), 1);

@@ -17,7 +17,16 @@ namespace {
 
 using Dialogos::Respuesta;
 
-const QString kAviso = QStringLiteral("Coja el teléfono");
+const QString kAviso = QStringLiteral("Para llamar por teléfono desde esta aplicación:\n\n"
+                                      "1.- Encienda el módem.\n"
+                                      "2.- Coja el teléfono conectado a la línea del módem.\n"
+                                      "3.- Pulse el botón de Aceptar.");
+const QString kPreguntaPuerto = QStringLiteral(
+    "El puerto %1 no está disponible. Seleccione el puerto donde está conectado su módem:\n");
+const Dialogos::Guion::Caja kCajaPuerto{.titulo = QStringLiteral("Seleccionar Puerto")};
+const Dialogos::Guion::Caja kCajaAviso{
+    .titulo = QStringLiteral("Marcado Automático"),
+    .estilo = Dialogos::Botones::AceptarCancelar + Dialogos::Icono::Informacion};
 
 // The dialer with a pseudo-terminal for its modem: what the window writes is collected, and the
 // modem does what the test says when the dial command arrives.
@@ -94,7 +103,7 @@ protected:
 // A number in Tag is dialled as soon as the window shows, cleaned of blanks, brackets, dots and
 // dashes; at the modem's "OK" the modem is hung up and the port closed.
 TEST_F(TelefonoPrueba, MarcaElNumeroDelTagAlAbrirse) {
-    guion_.responder(Respuesta::Aceptar, kAviso);
+    guion_.responder(Respuesta::Aceptar, kAviso, kCajaAviso);
     QStringList estados;
     alMarcar_ = [&] {
         estados << ventana_.Lb(1)->text();
@@ -127,7 +136,7 @@ TEST_F(TelefonoPrueba, ErrorAlEscribir) {
     const QString fichero = dir_.ruta(QStringLiteral("no-es-un-puerto"));
     QFile(fichero).open(QIODevice::WriteOnly);
     grabarPuerto(fichero);
-    guion_.responder(Respuesta::Aceptar, kAviso);
+    guion_.responder(Respuesta::Aceptar, kAviso, kCajaAviso);
     llamar(QStringLiteral("912"));
     ASSERT_EQ(informador_.llamadas.size(), 1);
     EXPECT_EQ(informador_.llamadas[0].procedimiento, QStringLiteral("Dial()"));
@@ -140,7 +149,7 @@ TEST_F(TelefonoPrueba, ErrorAlEscribir) {
 // A modem that never answers: "&Colgar" ends the wait and hangs up; the window stays, ready to
 // dial again. A command typed into the number never reaches the modem.
 TEST_F(TelefonoPrueba, ColgarSinRespuesta) {
-    guion_.responder(Respuesta::Aceptar, kAviso);
+    guion_.responder(Respuesta::Aceptar, kAviso, kCajaAviso);
     alMarcar_ = [&] { ventana_.CancelButton()->click(); };
     llamar(QStringLiteral("600 11 22 33;\rATZ"));
     EXPECT_EQ(recibido_, QByteArrayLiteral("ATDT600112233T;\rATH\r"));
@@ -151,7 +160,7 @@ TEST_F(TelefonoPrueba, ColgarSinRespuesta) {
     // The hang-up was for that call only: the next one waits for its own "OK".
     marcado_ = false;
     recibido_.clear();
-    guion_.responder(Respuesta::Aceptar, kAviso);
+    guion_.responder(Respuesta::Aceptar, kAviso, kCajaAviso);
     int esperas = 0;
     alMarcar_ = [&] {
         esperas += ventana_.CancelButton()->isEnabled();
@@ -166,7 +175,7 @@ TEST_F(TelefonoPrueba, ColgarSinRespuesta) {
 // Closing the window while it waits ends the wait; the modem is hung up and the port closed
 // after it.
 TEST_F(TelefonoPrueba, CerrarLaVentanaTerminaLaEspera) {
-    guion_.responder(Respuesta::Aceptar, kAviso);
+    guion_.responder(Respuesta::Aceptar, kAviso, kCajaAviso);
     alMarcar_ = [&] { ventana_.reject(); };
     llamar(QStringLiteral("912"));
     EXPECT_EQ(recibido_, QByteArrayLiteral("ATDT912;\rATH\r"));
@@ -177,7 +186,7 @@ TEST_F(TelefonoPrueba, CerrarLaVentanaTerminaLaEspera) {
 
 // Cancel on the notice dials nothing and leaves no port open.
 TEST_F(TelefonoPrueba, CancelarElAvisoNoMarca) {
-    guion_.responder(Respuesta::Cancelar, kAviso);
+    guion_.responder(Respuesta::Cancelar, kAviso, kCajaAviso);
     llamar(QStringLiteral("912"));
     EXPECT_TRUE(recibido_.isEmpty());
     EXPECT_TRUE(enReposo());
@@ -190,10 +199,11 @@ TEST_F(TelefonoPrueba, CancelarElAvisoNoMarca) {
 TEST_F(TelefonoPrueba, PreguntaPorOtroPuerto) {
     const QString sinModem = dir_.ruta(QStringLiteral("sin-modem"));
     grabarPuerto(sinModem);
-    guion_.responderTexto(QStringLiteral("17"), QStringLiteral("El puerto ") + sinModem)
-        .responderTexto(QStringLiteral("x"), QStringLiteral("El puerto 17 no está"))
-        .responderTexto(modem_.esclavo(), QStringLiteral("El puerto x no está"))
-        .responder(Respuesta::Aceptar, kAviso);
+    // The question ends with this machine's serial ports: its first line is checked.
+    guion_.responderTextoParte(QStringLiteral("17"), kPreguntaPuerto.arg(sinModem), kCajaPuerto)
+        .responderTextoParte(QStringLiteral("x"), kPreguntaPuerto.arg(QStringLiteral("17")), kCajaPuerto)
+        .responderTextoParte(modem_.esclavo(), kPreguntaPuerto.arg(QStringLiteral("x")), kCajaPuerto)
+        .responder(Respuesta::Aceptar, kAviso, kCajaAviso);
     alMarcar_ = [&] { contestarOk(); };
     llamar(QStringLiteral("912"));
     EXPECT_EQ(recibido_, QByteArrayLiteral("ATDT912;\rATH\r"));
@@ -210,13 +220,14 @@ TEST_F(TelefonoPrueba, PreguntaPorOtroPuerto) {
 TEST_F(TelefonoPrueba, SinPuertoNoMarca) {
     const QString sinModem = dir_.ruta(QStringLiteral("sin-modem"));
     grabarPuerto(sinModem);
-    guion_.responderTexto(QString(), sinModem);
+    // The question ends with this machine's serial ports: its first line is checked.
+    guion_.responderTextoParte(QString(), kPreguntaPuerto.arg(sinModem), kCajaPuerto);
     llamar(QStringLiteral("912"));
     EXPECT_EQ(puertoGrabado(), sinModem);
     EXPECT_TRUE(recibido_.isEmpty());
     EXPECT_TRUE(enReposo());
     EXPECT_TRUE(guion_.agotado());
-    EXPECT_FALSE(guion_.textos().join(u'\n').contains(kAviso));
+    EXPECT_FALSE(guion_.textos().join(u'\n').contains(QStringLiteral("Coja el teléfono")));
 }
 
 // Without a setting the second serial port is tried first. Run only where that port does not
@@ -225,7 +236,8 @@ TEST_F(TelefonoPrueba, SinAjusteEmpiezaPorElSegundoPuerto) {
     if (QFileInfo::exists(QStringLiteral("/dev/ttyS1")))
         GTEST_SKIP() << "this machine has a second serial port";
     BorrarClaveIni(FicheroIni, QStringLiteral("General"), kClavePuertoModem);
-    guion_.cancelar(QStringLiteral("El puerto /dev/ttyS1 no está disponible"));
+    // The question ends with this machine's serial ports: its first line is checked.
+    guion_.cancelarParte(kPreguntaPuerto.arg(QStringLiteral("/dev/ttyS1")), kCajaPuerto);
     llamar(QStringLiteral("912"));
     EXPECT_TRUE(guion_.agotado());
     EXPECT_TRUE(puertoGrabado().isEmpty());

@@ -78,7 +78,8 @@ TEST_F(CambioTiposIva, ConvierteSoloLosTiposAntiguos) {
 TEST_F(CambioTiposIva, UnFalloNoDejaLaConversionAMedias) {
     const qint64 c = Cliente("18", "4");
     for (int n = 1; n <= 4; ++n) {
-        guion.responder(Respuesta::Si, kPrimera.left(15));
+        // The mark is set before converting and stays after a failure.
+        guion.responder(Respuesta::Si, n == 1 ? kPrimera : kOtraVez);
         int vista = 0;
         CambiarTiposIva(DbDatos, [&] {
             if (++vista == n)
@@ -90,6 +91,7 @@ TEST_F(CambioTiposIva, UnFalloNoDejaLaConversionAMedias) {
     }
     EXPECT_EQ(informador.llamadas.size(), 4);
     EXPECT_FALSE(guion.textos().join(u'\n').contains(kFin));
+    EXPECT_TRUE(guion.agotado()) << guion.desajustes().join(u'\n').toStdString();
 }
 
 // The window shows its progress label in the middle of the screen while it converts, and closes
@@ -100,8 +102,11 @@ TEST_F(CambioTiposIva, LaVentanaConvierteYSeCierra) {
         Respuesta respuesta;
         bool falla;
         const char* despues;
+        const QString& pregunta; // a failed conversion leaves the mark set
     };
-    const Caso casos[] = {{Respuesta::No, false, "18/4"}, {Respuesta::Si, true, "18/4"}, {Respuesta::Si, false, "21/5.2"}};
+    const Caso casos[] = {{Respuesta::No, false, "18/4", kPrimera},
+                          {Respuesta::Si, true, "18/4", kPrimera},
+                          {Respuesta::Si, false, "21/5.2", kOtraVez}};
     Pantalla::Fijar(QSize(15000, 12000));
     for (const Caso& caso : casos) {
         QString rotulo;
@@ -116,7 +121,9 @@ TEST_F(CambioTiposIva, LaVentanaConvierteYSeCierra) {
                 throw ErrorSistema(3146, QStringLiteral("Error de prueba"));
         });
         abierta = &ventana;
-        guion.responder(caso.respuesta, kPrimera.left(15));
+        guion.responder(caso.respuesta, caso.pregunta,
+                        {.titulo = QStringLiteral("Cambio tipos IVA"),
+                         .estilo = Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta});
         if (caso.respuesta == Respuesta::Si && !caso.falla)
             guion.responder(Respuesta::Aceptar, kFin);
         ventana.show();

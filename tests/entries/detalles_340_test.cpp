@@ -101,7 +101,10 @@ TEST_F(Detalles340, IntroCompletaLaLetraDelNif) {
         v.Cmp(0)->setFocus();
         Teclear(c.tecleado);
         if (c.pregunta)
-            guion.responder(*c.pregunta, QStringLiteral("de este Dni es erróneo, el correcto es  'Z'"));
+            guion.responder(*c.pregunta, QStringLiteral("El dígito de control  'A'  de este Dni es erróneo, el "
+                                           "correcto es  'Z'. ¿Desea cambiarlo?"),
+                            {.titulo = QStringLiteral("Información"),
+                             .estilo = Dialogos::Botones::SiNo + Dialogos::Icono::Informacion});
         Pulsar(Qt::Key_Return);
         EXPECT_EQ(v.Cmp(0)->text(), QString::fromLatin1(c.queda)) << c.tecleado;
         EXPECT_TRUE(v.Cmp(1)->hasFocus()) << c.tecleado;
@@ -198,7 +201,10 @@ TEST_F(Detalles340, CentradaYConAyuda) {
     QFile::remove(Directorios::BuscarSinMayusculas(CarpetaAnyo(), IdAplicacion + QStringLiteral(".htm")));
     v.Cmp(4)->setFocus();
     QApplication::processEvents();
-    guion.responder(Respuesta::Aceptar, QStringLiteral("No se ha encontrado el fichero de ayudas"));
+    guion.responder(Respuesta::Aceptar,
+                    QStringLiteral("No se ha encontrado el fichero de ayudas:\n\n") + CarpetaAnyo() +
+                        IdAplicacion + QStringLiteral(".htm"),
+                    {.titulo = QStringLiteral("Información")});
     Pulsar(Qt::Key_F1);
     EXPECT_TRUE(guion.agotado());
 }

@@ -126,7 +126,11 @@ TEST_F(VentanaGestionarMov, ListarEliminarYSustituir) {
     ventana.Op(1)->click();
     ASSERT_EQ(ventana.Dg()->rowCount(), 2);
     ventana.CmOp(3)->click();
-    guion.responder(Respuesta::Si, QStringLiteral("Se eliminarán todos los movimientos"));
+    guion.responder(Respuesta::Si, QStringLiteral("¡¡¡  ATENCIÓN  !!!\n\nSe eliminarán todos los movimientos de este "
+                                   "contribuyente.\n\n¿Desea continuar?"),
+                    {.titulo = QStringLiteral("AVISO - Eliminar"),
+                     .estilo = Dialogos::Botones::SiNo + Dialogos::Defecto::Segundo +
+                               Dialogos::Icono::Critico});
     ventana.CmOp(1)->click();
     ASSERT_FALSE(guion.mostrados().isEmpty());
     EXPECT_EQ(guion.mostrados().back().titulo, QStringLiteral("AVISO - Eliminar"));
@@ -202,7 +206,11 @@ TEST_F(VentanaGestionarMov, CancelarNoCambiaNada) {
         {"eliminar todos, No",
          [this] {
              ventana.CmOp(3)->click();
-             guion.responder(Respuesta::No, QStringLiteral("Se eliminarán todos"));
+             guion.responder(Respuesta::No, QStringLiteral("¡¡¡  ATENCIÓN  !!!\n\nSe eliminarán todos los movimientos de este "
+                                   "contribuyente.\n\n¿Desea continuar?"),
+                    {.titulo = QStringLiteral("AVISO - Eliminar"),
+                     .estilo = Dialogos::Botones::SiNo + Dialogos::Defecto::Segundo +
+                               Dialogos::Icono::Critico});
              ventana.CmOp(1)->click();
          }},
     };
@@ -319,7 +327,10 @@ TEST_F(VentanaGestionarMov, CentradasYConAyuda) {
 
     // Without the help document the user is told so: nothing is started.
     QFile::remove(Directorios::BuscarSinMayusculas(CarpetaAnyo(), IdAplicacion + QStringLiteral(".htm")));
-    guion.responder(Respuesta::Aceptar, QStringLiteral("No se ha encontrado el fichero de ayudas"));
+    guion.responder(Respuesta::Aceptar,
+                    QStringLiteral("No se ha encontrado el fichero de ayudas:\n\n") + CarpetaAnyo() +
+                        IdAplicacion + QStringLiteral(".htm"),
+                    {.titulo = QStringLiteral("Información")});
     QPoint centro;
     {
         AlAbrirseModal<SustituirMov> alAbrirse([&](SustituirMov& d) {

@@ -177,13 +177,16 @@ TEST_F(VentanaMovimientos, UnaSesionEnteraConElTeclado) {
                     QStringLiteral("El número de concepto ha de estar comprendido entre 1 y 13."));
     EscribirEnFoco(QStringLiteral("14"));
     EXPECT_EQ(v->Cmp(7)->text(), QStringLiteral("0"));
-    guion.responder(Respuesta::Si, QStringLiteral("¿Desea dar de alta un nuevo Concepto?"));
+    guion.responder(Respuesta::Si, QStringLiteral(" Codigo de Concepto no existe.\n\n¿Desea dar de alta un nuevo Concepto?"),
+                    {.titulo = QStringLiteral("Nuevo"), .estilo = Dialogos::Botones::SiNo});
     EscribirEnFoco(QStringLiteral("1"));
     ASSERT_EQ(CampoConFoco(*v), 8);
     EXPECT_EQ(v->Cmp(33)->text(), QStringLiteral("Sí"));
     EXPECT_EQ(v->Cmp(49)->text(), QStringLiteral("Sí"));
     EscribirEnFoco(QStringLiteral("Ventas"));
-    guion.responder(Respuesta::Si, QStringLiteral("¿Desea dar de alta un nuevo Cliente/Proveedor?"));
+    guion.responder(Respuesta::Si, QStringLiteral(" No existe un Cliente-Proveedor con este NIF.\n\n"
+                                   "¿Desea dar de alta un nuevo Cliente/Proveedor?"),
+                    {.titulo = QStringLiteral("Nuevo"), .estilo = Dialogos::Botones::SiNo});
     EscribirEnFoco(QStringLiteral("12345678"));
     EXPECT_EQ(v->Cmp(9)->text(), QStringLiteral("12345678Z"));
     const qint64 cliente = v->Cmp(53)->text().toLongLong();
@@ -354,7 +357,8 @@ TEST_F(VentanaMovimientos, AltasDeConceptoYClienteConElTeclado) {
     Intro(2);
     EscribirEnFoco(QStringLiteral("1503"));
     ASSERT_EQ(CampoConFoco(*v), 7);
-    cajas.responder(Respuesta::Si, QStringLiteral("¿Desea dar de alta un nuevo Concepto?"));
+    cajas.responder(Respuesta::Si, QStringLiteral(" Codigo de Concepto no existe.\n\n¿Desea dar de alta un nuevo Concepto?"),
+                    {.titulo = QStringLiteral("Nuevo"), .estilo = Dialogos::Botones::SiNo});
     EscribirEnFoco(QStringLiteral("2"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return v->isActiveWindow(); }));
     ASSERT_EQ(CampoConFoco(*v), 8);
@@ -362,7 +366,9 @@ TEST_F(VentanaMovimientos, AltasDeConceptoYClienteConElTeclado) {
     ASSERT_EQ(CampoConFoco(*v), 9);
     EXPECT_EQ(cajas.textos().size(), 1);
 
-    cajas.responder(Respuesta::Si, QStringLiteral("¿Desea dar de alta un nuevo Cliente/Proveedor?"));
+    cajas.responder(Respuesta::Si, QStringLiteral(" No existe un Cliente-Proveedor con este NIF.\n\n"
+                                   "¿Desea dar de alta un nuevo Cliente/Proveedor?"),
+                    {.titulo = QStringLiteral("Nuevo"), .estilo = Dialogos::Botones::SiNo});
     EscribirEnFoco(QStringLiteral("B12345674"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return v->isActiveWindow(); }));
     ASSERT_EQ(CampoConFoco(*v), 10);
@@ -497,7 +503,10 @@ TEST_F(VentanaMovimientos, UnaValidacionFallidaNoBorraLaMarca) {
     TeclearEntrada(*v, QStringLiteral("0105"), QStringLiteral("50"));
     // Typed and not left: the save is asked from the faulty field itself.
     Teclear(v->Cmp(55), QStringLiteral("3102"));
-    guion.responder(Respuesta::Aceptar, QStringLiteral("=> La fecha de cobro / pago es incorrecta."));
+    guion.responder(Respuesta::Aceptar, QStringLiteral("Verificar los siguientes datos:\n\n"
+                                   "=> La fecha de cobro / pago es incorrecta.\n"),
+                    {.titulo = QStringLiteral("Validaciones"),
+                     .estilo = Dialogos::Botones::Aceptar + Dialogos::Icono::Informacion});
     Tecla(Qt::Key_G, Qt::ControlModifier);
     EXPECT_EQ(Cuenta(), 0);
     EXPECT_EQ(CampoConFoco(*v), 55);
@@ -516,7 +525,12 @@ TEST_F(VentanaMovimientos, UnaEntradaGuardadaVaciadaPasaPorLaValidacion) {
     for (int i : {20, 29, 30}) {
         v->Cmp(i)->setText(QStringLiteral("0"));
     }
-    guion.responder(Respuesta::Aceptar, QStringLiteral("=> El total de la factura no puede ser cero."));
+    guion.responder(Respuesta::Aceptar,
+                    QStringLiteral("Verificar los siguientes datos:\n\n"
+                                   "=> El total de la factura no puede ser cero.\n"
+                                   "=> La base imponible de la factura no puede ser cero.\n"),
+                    {.titulo = QStringLiteral("Validaciones"),
+                     .estilo = Dialogos::Botones::Aceptar + Dialogos::Icono::Informacion});
     Tecla(Qt::Key_G, Qt::ControlModifier);
     EXPECT_EQ(Dinero(Columna(c, "ImporteFactura")), Euros("121"));
     EXPECT_TRUE(guion.agotado());
@@ -665,13 +679,19 @@ TEST_F(VentanaMovimientos, ElDuplicadoPregunta) {
     auto v = Abrir();
     HastaNuevaEntrada(*v);
     TeclearEntrada(*v, QStringLiteral("1503"), QStringLiteral("121"));
-    guion.responder(Respuesta::No, QStringLiteral("Ya existe un movimiento con la misma fecha e importe"));
+    guion.responder(Respuesta::No, QStringLiteral("Ya existe un movimiento con la misma fecha e importe\n\n"
+                                   "¿Desea grabar el movimiento?"),
+                    {.titulo = QStringLiteral("Información"),
+                     .estilo = Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta});
     Tecla(Qt::Key_G, Qt::ControlModifier);
     EXPECT_EQ(Cuenta(), 1);
     EXPECT_EQ(v->Cmp(20)->text(), QString());
     EXPECT_FALSE(v->sucio());
     TeclearEntrada(*v, QStringLiteral("1503"), QStringLiteral("121"));
-    guion.responder(Respuesta::Si, QStringLiteral("Ya existe un movimiento con la misma fecha e importe"));
+    guion.responder(Respuesta::Si, QStringLiteral("Ya existe un movimiento con la misma fecha e importe\n\n"
+                                   "¿Desea grabar el movimiento?"),
+                    {.titulo = QStringLiteral("Información"),
+                     .estilo = Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta});
     Tecla(Qt::Key_G, Qt::ControlModifier);
     EXPECT_EQ(Cuenta(), 2);
     EXPECT_TRUE(guion.agotado());
@@ -685,7 +705,12 @@ TEST_F(VentanaMovimientos, ElDescuadrePreguntaYNoLoGuardaTalCual) {
     TeclearEntrada(*v, QStringLiteral("1503"), QStringLiteral("100"));
     EXPECT_EQ(v->Cmp(29)->text(), QStringLiteral("82,65"));
     EXPECT_EQ(v->Cmp(30)->text(), QStringLiteral("17,36"));
-    guion.responder(Respuesta::No, QStringLiteral("(100,01)"));
+    guion.responder(Respuesta::No,
+                    QStringLiteral("Existe un descuadre ya que la suma de los importes de las bases "
+                                   "imponibles y las cuotas (100,01)\nno coincide con el importe de "
+                                   "la factura (100,00)\n\n¿Desea modificar el movimiento?"),
+                    {.titulo = QStringLiteral("Información"),
+                     .estilo = Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta});
     Tecla(Qt::Key_G, Qt::ControlModifier);
     ASSERT_EQ(Cuenta(), 1);
     EXPECT_EQ(Dinero(Columna(Contadores().first(), "BaseImponible1")), Euros("82.65"));
@@ -828,8 +853,11 @@ TEST_F(VentanaMovimientos, AdquisicionIntracomunitariaGrabada) {
         EXPECT_EQ(v->adqIntracomunitariaGrabada(), c.marca) << c.lado << " " << c.clase;
         // Leaving offers the counterparts of the acquisitions only after one was saved.
         if (c.marca)
-            guion.responder(Respuesta::No, QStringLiteral("¿Desea generar los movimientos de "
-                                                          "contraprestación automáticamente"));
+            guion.responder(Respuesta::No, QStringLiteral("Ha informado adquisiciones intracomunitarios (gastos).\n\n"
+                                           "¿Desea generar los movimientos de contraprestación "
+                                           "automáticamente (ingresos)?. "),
+                            {.titulo = QStringLiteral("Operaciones Intracomunitarias"),
+                             .estilo = Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta});
         v->LbOp_Click(0);
     }
     EXPECT_TRUE(guion.agotado());

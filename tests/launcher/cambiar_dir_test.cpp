@@ -93,7 +93,7 @@ TEST(CambiarDir, DirectorioDeDatos) {
     {
         Dialogos::Guion guion;
         guion.responder(Dialogos::Respuesta::No,
-                        QStringLiteral("El directorio de datos no existe"));
+                        QStringLiteral("El directorio de datos no existe. ¿Desea crearlo ahora?"));
         dialogo.Cmp(1)->setText(programas.chopped(1));
         dialogo.Cmp(0)->setText(datos);
         dialogo.CmAceptar()->click();
@@ -105,7 +105,7 @@ TEST(CambiarDir, DirectorioDeDatos) {
         EXPECT_FALSE(QFileInfo::exists(datos));
     }
     Dialogos::Guion guion;
-    guion.responder(Dialogos::Respuesta::Si, QStringLiteral("¿Desea crearlo ahora?"));
+    guion.responder(Dialogos::Respuesta::Si, QStringLiteral("El directorio de datos no existe. ¿Desea crearlo ahora?"));
     dialogo.CmAceptar()->click();
     EXPECT_TRUE(guion.agotado());
     EXPECT_EQ(dialogo.result(), QDialog::Accepted);

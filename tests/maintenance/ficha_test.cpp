@@ -35,7 +35,8 @@ using Dialogos::Respuesta;
 // A code that would change any statement it were pasted into.
 const QString kCodigo = QStringLiteral("'or''='");
 const QString kOtro = QStringLiteral("B1");
-const QString kFinal = QStringLiteral("enviado a la impresora");
+const QString kFinal = QStringLiteral(
+    "Listado de la Ficha Contribuyentes enviado a la impresora.\rProceso finalizado.");
 
 // The text of a PDF as laid out on its pages, blanks run together.
 QString TextoPdf(const QString& ruta) {
@@ -198,7 +199,7 @@ TEST_F(FichaPrueba, CancelarLaImpresoraNoImprimeNada) {
     guion.cancelar(QStringLiteral("Imprimir"));
     QTest::mouseClick(ficha.CmOp(1), Qt::LeftButton);
     EXPECT_TRUE(guion.agotado());
-    EXPECT_FALSE(guion.textos().join(u'\n').contains(kFinal));
+    EXPECT_FALSE(guion.textos().join(u'\n').contains(QStringLiteral("enviado a la impresora")));
 }
 
 // The card of a taxpayer printed to a PDF: the cover page, the taxpayer's data, the sections with

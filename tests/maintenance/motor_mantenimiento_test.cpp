@@ -93,7 +93,9 @@ TEST_F(MotorPrueba, SinRegistrosPreguntaYNoCierraLaVentana) {
 }
 
 TEST_F(MotorPrueba, SinRegistrosCreaUnoConSusValoresYMarcado) {
-    guion.responder(Respuesta::Si, QStringLiteral("¿Crear un registro ahora?"));
+    guion.responder(Respuesta::Si, QStringLiteral("No existen registros. ¿Crear un registro ahora?"),
+                    {.titulo = QStringLiteral("Nuevo"),
+                     .estilo = Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta});
     auto v = Abrir();
     ASSERT_TRUE(abierta);
     EXPECT_EQ(Cuenta(QStringLiteral("Representantes"), kCodigo), 1);

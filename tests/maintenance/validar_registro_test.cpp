@@ -217,7 +217,11 @@ TEST(ValidarRegistro, LaVentanaMuestraLosFallosYCompletaLaCuenta) {
     poner(0, "12345678Z");
     poner(19, "50");
     poner(24, "02000513");
-    guion.responder(Respuesta::No, QStringLiteral("¿Desea reemplazarlo por"));
+    guion.responder(Respuesta::No,
+                    QStringLiteral("El dígito de control 45 de la cuenta bancaria no es "
+                                   "correcto.\r¿Desea reemplazarlo por 44?"),
+                    {.titulo = QStringLiteral("Información"),
+                     .estilo = Dialogos::Botones::SiNo + Dialogos::Icono::Informacion});
     EXPECT_TRUE(ValidarRegistro(socios));
     EXPECT_EQ(socios.Cmp(23)->text(), QStringLiteral("45"));
     EXPECT_EQ(socios.Cmp(28)->text(), QString());

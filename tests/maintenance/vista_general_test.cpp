@@ -190,7 +190,13 @@ TEST_F(Vista, OrdenaYBuscaPorLaColumna) {
         SCOPED_TRACE(c.valor);
         v->Ordenar(c.orden);
         Ir(*v, 0, 0);
-        guion.responderTexto(QString::fromUtf8(c.valor), QStringLiteral("Introducir el valor a buscar:"));
+        // The question names the column of the order: Código, NIF, then the name.
+        const char* const cabeceras[] = {"Código", "NIF", "Razón Social / Apellidos y Nombre"};
+        guion.responderTexto(QString::fromUtf8(c.valor),
+                             QStringLiteral(" Buscar registro por  '") +
+                                 QString::fromUtf8(cabeceras[c.orden]) +
+                                 QStringLiteral("' \r\r\rIntroducir el valor a buscar:"),
+                             {.titulo = QStringLiteral("Buscar un registro ...")});
         v->ImBuscar()->click();
         EXPECT_EQ(Celda(*v, v->Dg()->currentIndex().row(), 0), QString::fromLatin1(c.codigo));
         EXPECT_EQ(v->Dg()->currentIndex().column(), c.columna);

@@ -89,7 +89,9 @@ protected:
     // Opens the folder tab's card, answering that a first record is to be created.
     template <class Ventana>
     void Carpeta(int numero, std::function<void(Ventana&)> accion) {
-        guion.responder(Respuesta::Si, QStringLiteral("¿Crear un registro ahora?"));
+        guion.responder(Respuesta::Si, QStringLiteral("No existen registros. ¿Crear un registro ahora?"),
+                    {.titulo = QStringLiteral("Nuevo"),
+                     .estilo = Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta});
         EnCarpeta<Ventana>(*contribuyente, numero, std::move(accion));
     }
 

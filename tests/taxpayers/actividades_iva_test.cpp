@@ -40,7 +40,9 @@ protected:
         Espacio().setEsperaBloqueo(0);
         Servicios() = ServiciosMantenimiento();
         RegistrarActividadesIva();
-        guion.responder(Respuesta::Si, QStringLiteral("¿Crear un registro ahora?"));
+        guion.responder(Respuesta::Si, QStringLiteral("No existen registros. ¿Crear un registro ahora?"),
+                    {.titulo = QStringLiteral("Nuevo"),
+                     .estilo = Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta});
     }
     ~ActividadesIva() override { Servicios() = ServiciosMantenimiento(); }
 
@@ -347,7 +349,10 @@ TEST_F(ActividadesIva, ConsultaDeEpigrafes) {
     Tecla(Qt::Key_Return);
     EXPECT_EQ(v->Cmp(12)->text(), QStringLiteral("0,00"));
     EXPECT_EQ(v->Cmp(42)->text(), QStringLiteral("3.064,67"));
-    guion.responder(Respuesta::No, QStringLiteral("El epígrafe ha cambiado."));
+    guion.responder(Respuesta::No,
+                    QStringLiteral("El epígrafe ha cambiado. ¿Desea inicializar los campos?"),
+                    {.titulo = QStringLiteral("Información"),
+                     .estilo = Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta});
     Teclear(v->Cmp(1), QStringLiteral("4193"));
     Tecla(Qt::Key_Return);
     EXPECT_EQ(v->Cmp(42)->text(), QStringLiteral("3.064,67"));

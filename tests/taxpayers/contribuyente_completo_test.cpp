@@ -193,7 +193,9 @@ TEST_F(ContribuyenteCompleto, CrearCerrarYEncontrarloTodo) {
     GrabarContribuyente(v);
 
     // Clients and suppliers: a client and a supplier with its purchases by quarter.
-    guion.responder(Respuesta::Si, QStringLiteral("¿Crear un registro ahora?"));
+    guion.responder(Respuesta::Si, QStringLiteral("No existen registros. ¿Crear un registro ahora?"),
+                    {.titulo = QStringLiteral("Nuevo"),
+                     .estilo = Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta});
     Carpeta<CliPro>(5, [](CliPro& w) {
         Teclear(w.Cmp(0), QStringLiteral("00000002"));
         Tecla(Qt::Key_Return);
@@ -223,13 +225,17 @@ TEST_F(ContribuyenteCompleto, CrearCerrarYEncontrarloTodo) {
         w.LbOp_Click(0);
     });
     // Concepts: its one row, saved and closed by Ctrl+G.
-    guion.responder(Respuesta::Si, QStringLiteral("¿Crear un registro ahora?"));
+    guion.responder(Respuesta::Si, QStringLiteral("No existen registros. ¿Crear un registro ahora?"),
+                    {.titulo = QStringLiteral("Nuevo"),
+                     .estilo = Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta});
     Carpeta<Conceptos>(6, [](Conceptos& w) {
         Teclear(w.Cmp(0), QStringLiteral("Ventas bar"));
         Tecla(Qt::Key_G, Qt::ControlModifier);
     });
     // A partner of the civil partnership.
-    guion.responder(Respuesta::Si, QStringLiteral("¿Crear un registro ahora?"));
+    guion.responder(Respuesta::Si, QStringLiteral("No existen registros. ¿Crear un registro ahora?"),
+                    {.titulo = QStringLiteral("Nuevo"),
+                     .estilo = Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta});
     Carpeta<Socios>(0, [](Socios& w) {
         Teclear(w.Cmp(0), QStringLiteral("00000001"));
         Tecla(Qt::Key_Return);
@@ -238,7 +244,9 @@ TEST_F(ContribuyenteCompleto, CrearCerrarYEncontrarloTodo) {
         Tecla(Qt::Key_G, Qt::ControlModifier);
         w.LbOp_Click(0);
     });
-    guion.responder(Respuesta::Si, QStringLiteral("¿Crear un registro ahora?"));
+    guion.responder(Respuesta::Si, QStringLiteral("No existen registros. ¿Crear un registro ahora?"),
+                    {.titulo = QStringLiteral("Nuevo"),
+                     .estilo = Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta});
     Carpeta<Representantes>(8, [](Representantes& w) {
         Teclear(w.Cmp(0), QStringLiteral("B87654321"));
         Teclear(w.Cmp(1), QStringLiteral("Gestor"));
@@ -248,7 +256,9 @@ TEST_F(ContribuyenteCompleto, CrearCerrarYEncontrarloTodo) {
         Tecla(Qt::Key_G, Qt::ControlModifier);
         w.LbOp_Click(0);
     });
-    guion.responder(Respuesta::Si, QStringLiteral("¿Crear un registro ahora?"));
+    guion.responder(Respuesta::Si, QStringLiteral("No existen registros. ¿Crear un registro ahora?"),
+                    {.titulo = QStringLiteral("Nuevo"),
+                     .estilo = Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta});
     Carpeta<Perceptores>(10, [](Perceptores& w) {
         Teclear(w.Cmp(0), QStringLiteral("X1234567L"));
         Teclear(w.Cmp(1), QStringLiteral("Trabajador"));
@@ -377,7 +387,9 @@ TEST_F(ContribuyenteCompleto, CrearCerrarYEncontrarloTodo) {
         ficha.OpPortada()->setChecked(true);
         ficha.show();
         guion.responderTexto(ruta, QStringLiteral("Imprimir"));
-        guion.responder(Respuesta::Aceptar, QStringLiteral("enviado a la impresora"));
+        guion.responder(Respuesta::Aceptar,
+                        QStringLiteral("Listado de la Ficha Contribuyentes enviado a la "
+                                       "impresora.\rProceso finalizado."));
         QTest::mouseClick(ficha.CmOp(1), Qt::LeftButton);
         QProcess pdf;
         pdf.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), ruta, QStringLiteral("-")});

@@ -91,7 +91,9 @@ TEST_F(DirectaBienes, ActividadYBienDesdeLasCarpetasDelContribuyente) {
 
     // A business activity in Ceuta: two quarters, the second within what the first left of the
     // yearly cap of hard-to-justify expenses.
-    guion.responder(Respuesta::Si, QStringLiteral("¿Crear un registro ahora?"));
+    guion.responder(Respuesta::Si, QStringLiteral("No existen registros. ¿Crear un registro ahora?"),
+                    {.titulo = QStringLiteral("Nuevo"),
+                     .estilo = Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta});
     EnCarpeta<Directa>(v, 3, [](Directa& w) {
         EXPECT_EQ(w.Cmp(0)->text(), QStringLiteral("EMPRESARIAL"));
         EXPECT_FALSE(w.Cmp(37)->isEnabled());
@@ -112,7 +114,9 @@ TEST_F(DirectaBienes, ActividadYBienDesdeLasCarpetasDelContribuyente) {
     });
 
     // A van bought from the supplier, first used on 1 July 2016, depreciated by months.
-    guion.responder(Respuesta::Si, QStringLiteral("¿Crear un registro ahora?"));
+    guion.responder(Respuesta::Si, QStringLiteral("No existen registros. ¿Crear un registro ahora?"),
+                    {.titulo = QStringLiteral("Nuevo"),
+                     .estilo = Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta});
     EnCarpeta<BInversion>(v, 7, [](BInversion& w) {
         Teclear(w.Cmp(0), QStringLiteral("Furgoneta"));
         w.Cmp(1)->setText(QStringLiteral("25%-Elementos transportes e inmobilizado material"));

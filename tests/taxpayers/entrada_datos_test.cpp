@@ -261,7 +261,10 @@ TEST_F(EntradaDatosPrueba, AdministracionDeOtraProvinciaSeAvisaAlGrabar) {
     Teclear(v.Cmp(16), QStringLiteral("15001"));
     v.Cmp(19)->setFocus();
     v.Cmp(19)->clear();
-    guion.responder(Respuesta::Aceptar, QStringLiteral("=> Se ha de informar el Nif."));
+    guion.responder(Respuesta::Aceptar,
+                    QStringLiteral("Verificar los siguientes datos:\r\r=> Se ha de informar el Nif.\r"),
+                    {.titulo = QStringLiteral("Validaciones"),
+                     .estilo = Dialogos::Botones::Aceptar + Dialogos::Icono::Informacion});
     grabar();
     EXPECT_EQ(avisos(), 1);
     EXPECT_EQ(Columna("CodigoAdministracion"), QStringLiteral("08001"));
@@ -306,14 +309,22 @@ TEST_F(EntradaDatosPrueba, IntroEnElNifYCamposObligatorios) {
         QTest::keyClick(v.Cmp(19), Qt::Key_Return);
         EXPECT_EQ(v.Cmp(19)->text(), QString::fromUtf8(c.queda)) << c.tecleado;
     }
-    guion.responder(Respuesta::Si, QStringLiteral("el correcto es  'Z'. ¿Desea cambiarlo?"));
+    guion.responder(Respuesta::Si,
+                    QStringLiteral("El dígito de control  'A'  de este Dni es erróneo, el correcto "
+                                   "es  'Z'. ¿Desea cambiarlo?"),
+                    {.titulo = QStringLiteral("Información"),
+                     .estilo = Dialogos::Botones::SiNo + Dialogos::Icono::Informacion});
     Teclear(v.Cmp(19), QStringLiteral("12345678A"));
     QTest::keyClick(v.Cmp(19), Qt::Key_Return);
     EXPECT_EQ(v.Cmp(19)->text(), QStringLiteral("12345678Z"));
 
     v.Cmp(16)->setFocus();
     v.Cmp(16)->clear();
-    guion.responder(Respuesta::Aceptar, QStringLiteral("=> Se ha de informar código de administración."));
+    guion.responder(Respuesta::Aceptar,
+                    QStringLiteral("Verificar los siguientes datos:\r\r"
+                                   "=> Se ha de informar código de administración.\r"),
+                    {.titulo = QStringLiteral("Validaciones"),
+                     .estilo = Dialogos::Botones::Aceptar + Dialogos::Icono::Informacion});
     Tecla(&v, Qt::Key_G, Qt::ControlModifier);
     EXPECT_EQ(Tag(v.LbOp(1)), QStringLiteral("*"));
     EXPECT_EQ(Valor(DbGeneral, QStringLiteral("SELECT CodigoAdministracion FROM Contribuyentes WHERE Codigo = ?"),
@@ -470,7 +481,10 @@ TEST_F(EntradaDatosPrueba, SociedadCivilANoPreguntaAlGrabar) {
     // No: the field goes back to "Sí", the partners stay.
     v.Cmp(27)->setText(QStringLiteral("No"));
     EXPECT_FALSE(v.LbMnt(0)->isEnabled());
-    guion.responder(Respuesta::No, QStringLiteral("Existen socios de esta empresa. ¿Desea eliminarlos?"));
+    guion.responder(Respuesta::No, QStringLiteral("Existen socios de esta empresa. ¿Desea eliminarlos?"),
+                    {.titulo = QStringLiteral("Información"),
+                     .estilo = Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta +
+                               Dialogos::Defecto::Segundo});
     v.LbOp_Click(2);
     EXPECT_EQ(v.Cmp(27)->text(), QStringLiteral("Sí"));
     EXPECT_TRUE(v.LbMnt(0)->isEnabled());
@@ -480,7 +494,10 @@ TEST_F(EntradaDatosPrueba, SociedadCivilANoPreguntaAlGrabar) {
     // A save that fails its rules asks nothing and deletes nothing.
     v.Cmp(27)->setText(QStringLiteral("No"));
     v.Cmp(19)->clear();
-    guion.responder(Respuesta::Aceptar, QStringLiteral("=> Se ha de informar el Nif."));
+    guion.responder(Respuesta::Aceptar,
+                    QStringLiteral("Verificar los siguientes datos:\r\r=> Se ha de informar el Nif.\r"),
+                    {.titulo = QStringLiteral("Validaciones"),
+                     .estilo = Dialogos::Botones::Aceptar + Dialogos::Icono::Informacion});
     v.LbOp_Click(2);
     EXPECT_EQ(Cuenta(QStringLiteral("Socios"), kA1), 1);
 
@@ -491,7 +508,10 @@ TEST_F(EntradaDatosPrueba, SociedadCivilANoPreguntaAlGrabar) {
         sqlite3* otro = nullptr;
         ASSERT_EQ(sqlite3_open(QFile::encodeName(RutaGeneral()).constData(), &otro), SQLITE_OK);
         ASSERT_EQ(sqlite3_exec(otro, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
-        guion.responder(Respuesta::Si, QStringLiteral("¿Desea eliminarlos?"));
+        guion.responder(Respuesta::Si, QStringLiteral("Existen socios de esta empresa. ¿Desea eliminarlos?"),
+                    {.titulo = QStringLiteral("Información"),
+                     .estilo = Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta +
+                               Dialogos::Defecto::Segundo});
         v.LbOp_Click(2);
         sqlite3_exec(otro, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_close(otro);
@@ -505,7 +525,10 @@ TEST_F(EntradaDatosPrueba, SociedadCivilANoPreguntaAlGrabar) {
     informador.llamadas.clear();
 
     // Yes: the partners go with the save, and only this taxpayer's.
-    guion.responder(Respuesta::Si, QStringLiteral("¿Desea eliminarlos?"));
+    guion.responder(Respuesta::Si, QStringLiteral("Existen socios de esta empresa. ¿Desea eliminarlos?"),
+                    {.titulo = QStringLiteral("Información"),
+                     .estilo = Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta +
+                               Dialogos::Defecto::Segundo});
     v.LbOp_Click(2);
     EXPECT_EQ(sociedad(), QStringLiteral("No"));
     EXPECT_EQ(Cuenta(QStringLiteral("Socios"), kA1), 0);
@@ -521,7 +544,8 @@ TEST_F(EntradaDatosPrueba, SociedadCivilANoPreguntaAlGrabar) {
         abierto = true;
         return nullptr;
     });
-    guion.responder(Respuesta::Aceptar, QStringLiteral("El contribuyente no es una Sociedad Civil."));
+    guion.responder(Respuesta::Aceptar, QStringLiteral("El contribuyente no es una Sociedad Civil."),
+                    {.titulo = QStringLiteral("Información")});
     v.LbMnt_MouseDown(0, Qt::LeftButton);
     EXPECT_FALSE(abierto);
     EXPECT_TRUE(guion.agotado());
@@ -677,7 +701,10 @@ TEST_F(EntradaDatosPrueba, ElegirCodigoVaAlContribuyente) {
     });
     sondeo.start(10);
     v.Cmp(19)->setText(QString());
-    guion.responder(Respuesta::Aceptar, QStringLiteral("=> Se ha de informar el Nif."));
+    guion.responder(Respuesta::Aceptar,
+                    QStringLiteral("Verificar los siguientes datos:\r\r=> Se ha de informar el Nif.\r"),
+                    {.titulo = QStringLiteral("Validaciones"),
+                     .estilo = Dialogos::Botones::Aceptar + Dialogos::Icono::Informacion});
     QTest::mouseClick(v.Im(0), Qt::LeftButton);
     EXPECT_EQ(Valor(DbGeneral, QStringLiteral("SELECT Nif FROM Contribuyentes WHERE Codigo = ?"),
                     {kEA1}),
@@ -828,7 +855,9 @@ TEST_F(EntradaDatosPrueba, F4LlamaYEscribe) {
 // A taxpayer created through the window
 
 TEST_F(EntradaDatosPrueba, CrearUnContribuyenteYEncontrarloDespues) {
-    guion.responder(Respuesta::Si, QStringLiteral("¿Crear un registro ahora?"));
+    guion.responder(Respuesta::Si, QStringLiteral("No existen registros. ¿Crear un registro ahora?"),
+                    {.titulo = QStringLiteral("Nuevo"),
+                     .estilo = Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta});
     {
         auto& v = Abrir();
         ASSERT_TRUE(abierta);
@@ -982,7 +1011,9 @@ TEST_F(EntradaDatosPrueba, CadaCampoDeTextoGuardaTodoLoTecleado) {
                 << columna.toStdString();
     };
 
-    guion.responder(Respuesta::Si, QStringLiteral("¿Crear un registro ahora?"));
+    guion.responder(Respuesta::Si, QStringLiteral("No existen registros. ¿Crear un registro ahora?"),
+                    {.titulo = QStringLiteral("Nuevo"),
+                     .estilo = Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta});
     auto& v = Abrir();
     ASSERT_TRUE(abierta);
     const QString nuevo = QStringLiteral("Ruk-2016a");

@@ -157,7 +157,9 @@ TEST_F(VentanasFicheros, UnClienteYUnProveedorConSuDesgloseTrimestral) {
 }
 
 TEST_F(VentanasFicheros, UnSocioDeLaSociedadCivil) {
-    guion.responder(Respuesta::Si, QStringLiteral("¿Crear un registro ahora?"));
+    guion.responder(Respuesta::Si, QStringLiteral("No existen registros. ¿Crear un registro ahora?"),
+                    {.titulo = QStringLiteral("Nuevo"),
+                     .estilo = Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta});
     auto v = Abrir<Socios>();
     ASSERT_TRUE(abierta);
     Teclear(v->Cmp(0), QStringLiteral("00000001"));
@@ -194,7 +196,10 @@ TEST_F(VentanasFicheros, LaParticipacionDelSocioEntreCeroYCien) {
     ASSERT_TRUE(abierta);
     for (const Caso& c : casos) {
         if (*c.aviso)
-            guion.responder(Respuesta::Aceptar, QString::fromUtf8(c.aviso));
+            guion.responder(Respuesta::Aceptar,
+                            QStringLiteral("Verificar los siguientes datos:\r\r") +
+                                QString::fromUtf8(c.aviso) + u'\r',
+                            {.titulo = QStringLiteral("Validaciones")});
         Teclear(v->Cmp(19), QString::fromUtf8(c.participacion));
         if (!*c.participacion)
             v->Cmp(19)->clear();
@@ -213,7 +218,9 @@ TEST_F(VentanasFicheros, LaParticipacionDelSocioEntreCeroYCien) {
 }
 
 TEST_F(VentanasFicheros, UnRepresentanteYUnPerceptor) {
-    guion.responder(Respuesta::Si, QStringLiteral("¿Crear un registro ahora?"));
+    guion.responder(Respuesta::Si, QStringLiteral("No existen registros. ¿Crear un registro ahora?"),
+                    {.titulo = QStringLiteral("Nuevo"),
+                     .estilo = Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta});
     {
         auto v = Abrir<Representantes>();
         ASSERT_TRUE(abierta);
@@ -228,7 +235,9 @@ TEST_F(VentanasFicheros, UnRepresentanteYUnPerceptor) {
                         {kCodigo, QStringLiteral("B2")}),
                   QStringLiteral("Gestor"));
     }
-    guion.responder(Respuesta::Si, QStringLiteral("¿Crear un registro ahora?"));
+    guion.responder(Respuesta::Si, QStringLiteral("No existen registros. ¿Crear un registro ahora?"),
+                    {.titulo = QStringLiteral("Nuevo"),
+                     .estilo = Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta});
     auto v = Abrir<Perceptores>();
     ASSERT_TRUE(abierta);
     EXPECT_EQ(v->windowTitle(), QStringLiteral("Perceptores 190 - Registros (1)"));

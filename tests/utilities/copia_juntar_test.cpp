@@ -171,7 +171,12 @@ TEST_F(CopiaJuntar, RechazosNoTocanNada) {
         {"una base en uso",
          [&](Dialogos::Guion& g) {
              ASSERT_TRUE(otro.tomar(ruk(), false));
-             g.responder(Respuesta::Cancelar, QStringLiteral("utilizado por otro usuario"));
+             g.responder(Respuesta::Cancelar,
+                         QStringLiteral("Fichero ") + ruk() +
+                    QStringLiteral("\n\nEn estos momentos este fichero fichero está siendo "
+                                   "\nutilizado por otro usuario."),
+                    {.titulo = QStringLiteral("Información"),
+                     .estilo = Dialogos::Botones::ReintentarCancelar + Dialogos::Icono::Informacion});
          },
          [&]() -> QString {
              return QStringLiteral("La base de datos ") + ruk() +
@@ -181,9 +186,13 @@ TEST_F(CopiaJuntar, RechazosNoTocanNada) {
          [&](Dialogos::Guion& g) {
              EditarControl(0, QStringLiteral("/otros/datos/"));
              g.responder(Respuesta::No,
-                         QStringLiteral("La copia de los datos era de  /otros/datos/\n\ny se "
-                                        "intenta restaurar en  ") +
-                             datos());
+                         QStringLiteral("Se intentan restaurar los datos en una partición "
+                                        "diferente de la que se hizo la copia.\n\nLa copia de "
+                                        "los datos era de  /otros/datos/\n\ny se intenta "
+                                        "restaurar en  ") +
+                             datos() + QStringLiteral("\n\n¿Continuar?"),
+                         {.titulo = QStringLiteral("Información"),
+                          .estilo = Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta});
          },
          nullptr},
         {"sin copia en el origen", [&](Dialogos::Guion&) { QFile::remove(control()); },
@@ -273,8 +282,10 @@ TEST_F(CopiaJuntar, DisquetesQueFaltan) {
 
     QFile::remove(control());
     Dialogos::Guion local;
-    local.responder(Respuesta::Aceptar, QStringLiteral("Inserte el disquete 1"));
-    local.responder(Respuesta::Cancelar, QStringLiteral("Inserte el disquete 1"));
+    local.responder(Respuesta::Aceptar,
+                    QStringLiteral("Inserte el disquete 1 en la unidad ") + carpeta());
+    local.responder(Respuesta::Cancelar,
+                    QStringLiteral("Inserte el disquete 1 en la unidad ") + carpeta());
     EXPECT_FALSE(OpUnir(carpeta(), datos()));
     EXPECT_EQ(local.textos(),
               (QStringList{QStringLiteral("Inserte el disquete 1 en la unidad ") + carpeta(),

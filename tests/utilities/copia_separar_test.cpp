@@ -119,7 +119,12 @@ TEST_F(CopiaSeparar, BaseEnUsoODanadaSeOmite) {
         BloqueoFichero otro;
         ASSERT_TRUE(otro.tomar(ruk(), false));
         Dialogos::Guion local;
-        local.responder(Respuesta::Cancelar, QStringLiteral("utilizado por otro usuario"));
+        local.responder(Respuesta::Cancelar,
+                        QStringLiteral("Fichero ") + ruk() +
+                    QStringLiteral("\n\nEn estos momentos este fichero fichero está siendo "
+                                   "\nutilizado por otro usuario."),
+                    {.titulo = QStringLiteral("Información"),
+                     .estilo = Dialogos::Botones::ReintentarCancelar + Dialogos::Icono::Informacion});
         EXPECT_TRUE(OpSeparar(datos(), carpeta()));
         EXPECT_EQ(local.textos().last(),
                   kFinCopia +
@@ -194,10 +199,11 @@ TEST_F(CopiaSeparar, MedioExtraibleSinSitioPorDisquetes) {
         QStringLiteral("Inserte el disquete 1 en la unidad ") + unidad};
     {
         Dialogos::Guion local;
-        local.responder(Respuesta::Aceptar, QStringLiteral("Prepare"));
-        local.responder(Respuesta::Aceptar, QStringLiteral("disquete 1"));
-        local.responder(Respuesta::Aceptar, QStringLiteral("disquete 1"));
-        local.responder(Respuesta::Cancelar, QStringLiteral("disquete 2"));
+        local.responder(Respuesta::Aceptar, esperados[0]);
+        local.responder(Respuesta::Aceptar, esperados[1]);
+        local.responder(Respuesta::Aceptar, esperados[3]);
+        local.responder(Respuesta::Cancelar,
+                        QStringLiteral("Inserte el disquete 2 en la unidad ") + unidad);
         EXPECT_FALSE(OpSeparar(datos(), carpeta()));
         EXPECT_EQ(local.textos(),
                   esperados +
@@ -208,9 +214,10 @@ TEST_F(CopiaSeparar, MedioExtraibleSinSitioPorDisquetes) {
     }
     // The whole run: the control file numbers each piece's diskette.
     Dialogos::Guion local;
-    local.responder(Respuesta::Aceptar, QStringLiteral("Prepare"));
+    local.responder(Respuesta::Aceptar, esperados[0]);
     for (int n = 1; n <= piezas + 1; ++n)
-        local.responder(Respuesta::Aceptar, QStringLiteral("disquete %1 ").arg(n));
+        local.responder(Respuesta::Aceptar,
+                        QStringLiteral("Inserte el disquete %1 en la unidad ").arg(n) + unidad);
     EXPECT_TRUE(OpSeparar(datos(), carpeta()));
     EXPECT_TRUE(local.agotado());
     EXPECT_EQ(local.textos().last(), kFinCopia);

@@ -263,7 +263,8 @@ TEST_F(RepararVentana, ArranqueSobreUnaBaseDanada) {
     InstalarInformadorErrores(&interactivo);
     RegistrarReparacion();
     Dialogos::Guion guion;
-    guion.responder(Respuesta::Si, QStringLiteral("defectuosa, ¿desea repararla ahora?"));
+    guion.responder(Respuesta::Si, QStringLiteral("Se ha detectado que alguna tabla o base de datos está "
+                                   "defectuosa, ¿desea repararla ahora?"));
     QString propuesto;
     AlAbrirse<RepararBD> reparar([&](RepararBD& ventana) {
         propuesto = ventana.Cmp0()->text();

@@ -12,8 +12,10 @@ QString Describir(const QString& texto, const QString& titulo) {
     return texto.isEmpty() ? titulo : texto;
 }
 
-bool Contiene(const QString& contiene, const QString& texto, const QString& titulo) {
-    return contiene.isEmpty() || texto.contains(contiene) || titulo.contains(contiene);
+// What a line's expected text is compared with: a dialog shows no text of its own but its title
+// (its texto is the proposed path).
+QString Visible(Guion::Tipo tipo, const QString& texto, const QString& titulo) {
+    return tipo == Guion::Tipo::Mensaje || tipo == Guion::Tipo::Entrada ? texto : titulo;
 }
 
 } // namespace
@@ -26,19 +28,52 @@ Guion::~Guion() {
     Instalar(anterior_);
 }
 
-Guion& Guion::responder(Respuesta respuesta, const QString& contiene) {
-    lineas_.push_back(Linea{true, respuesta, std::nullopt, contiene});
+bool Guion::Linea::nombra(const QString& visto) const {
+    return mostrado.isEmpty() || (parte ? visto.contains(mostrado) : visto == mostrado);
+}
+
+Guion& Guion::responder(Respuesta respuesta, const QString& mostrado, Caja caja) {
+    lineas_.push_back(Linea{true, respuesta, std::nullopt, mostrado, false, std::move(caja)});
     return *this;
 }
 
-Guion& Guion::responderTexto(const QString& texto, const QString& contiene) {
-    lineas_.push_back(Linea{false, Respuesta::Aceptar, texto, contiene});
+Guion& Guion::responderParte(Respuesta respuesta, const QString& parte, Caja caja) {
+    lineas_.push_back(Linea{true, respuesta, std::nullopt, parte, true, std::move(caja)});
     return *this;
 }
 
-Guion& Guion::cancelar(const QString& contiene) {
-    lineas_.push_back(Linea{false, Respuesta::Cancelar, std::nullopt, contiene});
+Guion& Guion::responderTexto(const QString& texto, const QString& mostrado, Caja caja) {
+    lineas_.push_back(Linea{false, Respuesta::Aceptar, texto, mostrado, false, std::move(caja)});
     return *this;
+}
+
+Guion& Guion::responderTextoParte(const QString& texto, const QString& parte, Caja caja) {
+    lineas_.push_back(Linea{false, Respuesta::Aceptar, texto, parte, true, std::move(caja)});
+    return *this;
+}
+
+Guion& Guion::cancelar(const QString& mostrado, Caja caja) {
+    lineas_.push_back(
+        Linea{false, Respuesta::Cancelar, std::nullopt, mostrado, false, std::move(caja)});
+    return *this;
+}
+
+Guion& Guion::cancelarParte(const QString& parte, Caja caja) {
+    lineas_.push_back(
+        Linea{false, Respuesta::Cancelar, std::nullopt, parte, true, std::move(caja)});
+    return *this;
+}
+
+void Guion::comprobarCaja(const Linea& linea, const QString& titulo, std::optional<int> estilo,
+                          const QString& descripcion) {
+    if (linea.caja.titulo && *linea.caja.titulo != titulo)
+        desajustes_ += QStringLiteral("se esperaba el título «%1», se mostró «%2»: %3")
+                           .arg(*linea.caja.titulo, titulo, descripcion);
+    if (linea.caja.estilo && linea.caja.estilo != estilo)
+        desajustes_ += QStringLiteral("se esperaba el estilo %1, se mostró %2: %3")
+                           .arg(*linea.caja.estilo)
+                           .arg(estilo ? QString::number(*estilo) : QStringLiteral("ninguno"),
+                                descripcion);
 }
 
 void Guion::ponerImpresoras(QList<Impresora> impresoras) {
@@ -64,8 +99,7 @@ Respuesta Guion::mensaje(const QString& texto, int estilo, const QString& titulo
     // A notice takes a line only when the line names it; otherwise the line waits for the box
     // it was written for.
     if (soloAceptar && !(hayLinea && lineas_.front().esMensaje &&
-                         !lineas_.front().contiene.isEmpty() &&
-                         texto.contains(lineas_.front().contiene)))
+                         !lineas_.front().mostrado.isEmpty() && lineas_.front().nombra(texto)))
         return Respuesta::Aceptar;
     if (!hayLinea) {
         sinGuion_ += texto;
@@ -77,9 +111,9 @@ Respuesta Guion::mensaje(const QString& texto, int estilo, const QString& titulo
         desajustes_ += QStringLiteral("se esperaba un diálogo, se mostró: ") + texto;
         return forma.escape;
     }
-    if (!Contiene(linea.contiene, texto, QString()))
-        desajustes_ +=
-            QStringLiteral("se esperaba «%1», se mostró: %2").arg(linea.contiene, texto);
+    if (!linea.nombra(texto))
+        desajustes_ += QStringLiteral("se esperaba «%1», se mostró: %2").arg(linea.mostrado, texto);
+    comprobarCaja(linea, titulo, estilo, texto);
     if (!forma.botones.contains(linea.respuesta)) {
         desajustes_ += QStringLiteral("la respuesta no es un botón de: ") + texto;
         return forma.escape;
@@ -101,9 +135,10 @@ std::optional<QString> Guion::respuestaTexto(Tipo tipo, const QString& texto,
         desajustes_ += QStringLiteral("se esperaba un mensaje, se mostró: ") + descripcion;
         return std::nullopt;
     }
-    if (!Contiene(linea.contiene, texto, titulo))
-        desajustes_ +=
-            QStringLiteral("se esperaba «%1», se mostró: %2").arg(linea.contiene, descripcion);
+    const QString visto = Visible(tipo, texto, titulo);
+    if (!linea.nombra(visto))
+        desajustes_ += QStringLiteral("se esperaba «%1», se mostró: %2").arg(linea.mostrado, visto);
+    comprobarCaja(linea, titulo, std::nullopt, descripcion);
     return linea.texto;
 }
 

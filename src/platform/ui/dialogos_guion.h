@@ -8,11 +8,18 @@
 
 namespace Dialogos {
 
+// What a scripted line can require of a box besides its text; what is not given is not checked.
+struct CajaEsperada {
+    std::optional<QString> titulo = std::nullopt;
+    std::optional<int> estilo = std::nullopt; // buttons + icon + default button, message boxes only
+};
+
 // A dialog service for tests: answers from a script, in order, and records everything shown.
 // Installs itself while it lives and puts the previous service back when it goes.
 //
 //   Guion guion;
-//   guion.responder(Respuesta::Si, "¿Desea reparar");    // the next box must contain that text
+//   guion.responder(Respuesta::Si, "¿Desea repararla ahora?",   // the next box shows that text,
+//                   {.titulo = "Reparar", .estilo = Botones::SiNo + Icono::Pregunta}); // title, style
 //   guion.responderTexto("C:/datos/");                    // the next input, file or directory
 //   ... run the code ...
 //   EXPECT_TRUE(guion.agotado());
@@ -24,11 +31,15 @@ namespace Dialogos {
 // machine without printers.
 //
 // A box with only Aceptar needs no script line: it is answered Aceptar and recorded (it takes the
-// next line only when that line names a text of it). Any other box, input or dialog without a
+// next line only when that line names its text). Any other box, input or dialog without a
 // scripted answer is answered as cancelled (Cancelar, No for Yes/No boxes, Anular for
 // Anular/Reintentar/Ignorar, nothing for inputs and dialogs) and recorded in sinGuion(), which
-// tests check. A scripted answer whose expected text is not in the box shown, that is not one of
-// its buttons, or that is of the wrong kind is recorded in desajustes().
+// tests check. A scripted answer whose expected text, title or style is not the box shown, that
+// is not one of its buttons, or that is of the wrong kind is recorded in desajustes().
+//
+// The expected text is the whole text shown: the message, the input box's question, a dialog's
+// title. An empty one checks nothing. The ...Parte forms match a part of it, for a text that
+// carries what the test cannot know (a temporary path, today's date).
 class Guion : public Servicio {
 public:
     enum class Tipo {
@@ -53,12 +64,18 @@ public:
     Guion(const Guion&) = delete;
     Guion& operator=(const Guion&) = delete;
 
-    // The next message box gets this answer; when contiene is given, the box must contain it.
-    Guion& responder(Respuesta respuesta, const QString& contiene = QString());
+    using Caja = CajaEsperada;
+
+    // The next message box gets this answer; when mostrado is given, the box shows that text.
+    Guion& responder(Respuesta respuesta, const QString& mostrado = QString(), Caja caja = {});
+    Guion& responderParte(Respuesta respuesta, const QString& parte, Caja caja = {});
     // The next input box or file, directory or printer dialog gets this text.
-    Guion& responderTexto(const QString& texto, const QString& contiene = QString());
+    Guion& responderTexto(const QString& texto, const QString& mostrado = QString(),
+                          Caja caja = {});
+    Guion& responderTextoParte(const QString& texto, const QString& parte, Caja caja = {});
     // The next input box or dialog is cancelled.
-    Guion& cancelar(const QString& contiene = QString());
+    Guion& cancelar(const QString& mostrado = QString(), Caja caja = {});
+    Guion& cancelarParte(const QString& parte, Caja caja = {});
     // The printers that impresoras() answers.
     void ponerImpresoras(QList<Impresora> impresoras);
 
@@ -87,9 +104,15 @@ private:
         bool esMensaje = true;
         Respuesta respuesta = Respuesta::Aceptar;
         std::optional<QString> texto;
-        QString contiene;
+        QString mostrado;
+        bool parte = false;
+        Caja caja;
+
+        bool nombra(const QString& visto) const;
     };
     std::optional<QString> respuestaTexto(Tipo tipo, const QString& texto, const QString& titulo);
+    void comprobarCaja(const Linea& linea, const QString& titulo, std::optional<int> estilo,
+                       const QString& descripcion);
 
     std::deque<Linea> lineas_;
     QList<Mostrado> mostrados_;

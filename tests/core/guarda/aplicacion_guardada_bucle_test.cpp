@@ -74,7 +74,7 @@ TEST_F(BucleGuardado, ElTemporizadorQueFallaNoDetieneElBucle) {
         throw ErrorSistema(3260, QStringLiteral("No se pudo leer; bloqueado actualmente."));
     });
     QTimer::singleShot(0, [&] { despues = true; });
-    guion.responder(Respuesta::Cancelar, QStringLiteral("bloqueado"));
+    guion.responder(Respuesta::Cancelar, QStringLiteral("Fichero bloqueado(a) en estos momentos."));
     EXPECT_TRUE(QTest::qWaitFor([&] { return despues; }));
     ASSERT_EQ(guion.mostrados().size(), 1);
     EXPECT_EQ(guion.mostrados()[0].texto, QStringLiteral("Fichero bloqueado(a) en estos momentos."));

@@ -66,7 +66,9 @@ bool CargarImpresoConstruido(ImpresoCargado& impreso, const QString& modelo, con
     BaseDatos datos = CrearDatos(espacio, dir.ruta(QStringLiteral("RUK16.MDB")));
     Dialogos::Guion guion;
     if (!PeriodoAnterior(periodo).isEmpty())
-        guion.responder(Dialogos::Respuesta::Si, QStringLiteral("periodo anterior"));
+        guion.responder(Dialogos::Respuesta::Si, QStringLiteral("La declaración del periodo anterior no esta realizada, desea continuar."),
+                    {.titulo = QStringLiteral("Información"),
+                     .estilo = Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta});
     ImpresoAlmacenado almacen(espacio, datos, legal);
     if (!almacen.AbrirFicheros() || !almacen.CargarImpreso(impreso)) return false;
     EXPECT_TRUE(guion.agotado());

@@ -261,7 +261,7 @@ TEST_F(ImpresoAlmacenadoTest, PreguntaPorElPeriodoAnterior) {
         for (const Respuesta r : {Respuesta::No, Respuesta::Si}) {
             Dialogos::Guion guion;
             if (c.pregunta)
-                guion.responder(r, u"La declaración del periodo anterior no esta realizada"_qs);
+                guion.responder(r, u"La declaración del periodo anterior no esta realizada, desea continuar."_qs);
             contexto(impreso_, QString::fromLatin1(c.periodo));
             EXPECT_EQ(almacen_->CargarImpreso(impreso_), !c.pregunta || r == Respuesta::Si);
             EXPECT_TRUE(guion.agotado());

@@ -21,7 +21,7 @@ using Dialogos::Respuesta;
 // A code that would change any statement it were pasted into.
 const QString kCodigoModelos = QStringLiteral("'or''='");
 const QString kOtroModelos = QStringLiteral("B1");
-const QString kPreguntaAnterior = QStringLiteral("¿Cargar los modelos utilizados en el ejercicio");
+const QString kPreguntaAnterior = QStringLiteral("¿Cargar los modelos utilizados en el ejercicio anterior?");
 const QString kSinInformacion = QStringLiteral("No existe información para importar.");
 
 class ModelosPrueba : public ::testing::Test {

@@ -437,7 +437,9 @@ TEST_F(VentanaImpresoPrueba, ImportarEImprimirPorSusServicios) {
     };
     SalidaImpreso salida;
     ServiciosDeImpreso().imprimir = [&](const SalidaImpreso& s) { salida = s; };
-    guion.responder(Respuesta::Si, QStringLiteral("Con la importación se inicializarán"));
+    guion.responder(Respuesta::Si, QStringLiteral("Con la importación se inicializarán todos los campos. ¿Continuar?"),
+                    {.titulo = QStringLiteral("Importar Datos"),
+                     .estilo = Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta});
     v->Accion(QStringLiteral("Menu(50)"))->trigger();
     EXPECT_EQ(recibida.codigoContribuyente, kCodigo);
     EXPECT_EQ(recibida.identificador, kCodigo);
@@ -474,7 +476,9 @@ TEST_F(VentanaImpresoPrueba, EleccionPorElSelectorDeCodigo) {
             s.Cmp(1)->setText(QStringLiteral("2"));
             s.CmOp(1)->click();
         });
-        guion.responder(Respuesta::Si, QStringLiteral("periodo anterior"));
+        guion.responder(Respuesta::Si, QStringLiteral("La declaración del periodo anterior no esta realizada, desea continuar."),
+                    {.titulo = QStringLiteral("Información"),
+                     .estilo = Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta});
         v.show();
         ASSERT_TRUE(QTest::qWaitFor([&] { return v.Abierto(); }));
         EXPECT_EQ(v.Periodo(), QStringLiteral("2"));
@@ -534,7 +538,9 @@ TEST_F(VentanaImpresoPrueba, CambioDeCodigoYPeriodo) {
             s.CmOp(1)->click();
         });
         guion.responder(Respuesta::Si, QStringLiteral("¿Grabar los cambios realizados?"));
-        guion.responder(Respuesta::Si, QStringLiteral("periodo anterior"));
+        guion.responder(Respuesta::Si, QStringLiteral("La declaración del periodo anterior no esta realizada, desea continuar."),
+                    {.titulo = QStringLiteral("Información"),
+                     .estilo = Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta});
         v->Accion(QStringLiteral("MImpreso(40)"))->trigger();
     }
     EXPECT_TRUE(v->Abierto());

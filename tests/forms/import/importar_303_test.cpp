@@ -248,7 +248,12 @@ TEST_F(Libro303, CuotaACompensarDelEjercicioAnterior) {
         }
         Dialogos::Guion guion;
         if (c.aviso)
-            guion.responder(Dialogos::Respuesta::Aceptar, QString::fromUtf8(c.aviso));
+            guion.responder(Dialogos::Respuesta::Aceptar,
+                            QString::fromUtf8(c.aviso) + QStringLiteral(" (") + anterior +
+                                QStringLiteral("). No se ha trasladado ninguna cuota a compensar "
+                                               "de periodos anteriores; puede escribirla en la "
+                                               "casilla [67]."),
+                            {.titulo = QStringLiteral("Importación")});
         Importar(QStringLiteral("303"), QString::fromLatin1(c.periodo), c.mensual);
         EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
         EXPECT_EQ(guion.mostrados().size(), c.aviso ? 1 : 0);

@@ -53,7 +53,8 @@ TEST(AutoliquidacionOficial, CadaCampoEnSuSitioSegunElDiseno) {
         p.fichero = QStringLiteral("salida");
         p.directorio = dir.ruta();
         Dialogos::Guion guion;
-        guion.responder(Dialogos::Respuesta::Aceptar, QStringLiteral("ha terminado"));
+        guion.responder(Dialogos::Respuesta::Aceptar, QStringLiteral("El proceso de grabación ha terminado."),
+                        {.titulo = QStringLiteral("Información")});
         const ResultadoTelematico r = PDFImprimeAutoliquidacion(p, e);
         ASSERT_TRUE(r.terminado) << guion.textos().join(u'\n').toStdString();
         QFile f(dir.ruta(QStringLiteral("salida")));

@@ -114,7 +114,8 @@ TEST(Autoliquidacion, ClaseCabeceraMarcoEHistorico) {
         QDir().mkpath(p.directorio);
 
         Dialogos::Guion guion;
-        guion.responder(Dialogos::Respuesta::Aceptar, QStringLiteral("ha terminado"));
+        guion.responder(Dialogos::Respuesta::Aceptar, QStringLiteral("El proceso de grabación ha terminado."),
+                        {.titulo = QStringLiteral("Información")});
         const ResultadoTelematico r = PDFImprimeAutoliquidacion(p, e);
         EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
         ASSERT_TRUE(r.terminado);

@@ -31,7 +31,11 @@ namespace pruebas_borrador {
 using Dialogos::Respuesta;
 
 const QString kCarpetaConstruida = QStringLiteral(RUK_CARPETA_ANYO_CONSTRUIDA "/");
-const QString kPreguntaHojas = QStringLiteral("Pulse <Sí> para imprimir todas las hojas");
+const QString kPreguntaHojas = QStringLiteral(
+    "\rPulse <Sí> para imprimir todas las hojas \r\rPulse <No> para imprimir solo la hoja actual");
+const Dialogos::Guion::Caja kCajaHojas{
+    .titulo = QStringLiteral("Imprimir"),
+    .estilo = Dialogos::Botones::SiNoCancelar + Dialogos::Icono::Pregunta + Dialogos::Defecto::Segundo};
 
 // Box numbers of the official boxes [27] and [46] (page 1) and [71] (page 4) of model 303.
 constexpr int kTotal27 = 21, kResultado46 = 28, kResultado71 = 34;
@@ -340,7 +344,7 @@ TEST_F(Borrador303, TodasLasHojasOSoloLaActual) {
         SCOPED_TRACE(c.paginas);
         const QString ruta = dir.ruta(QStringLiteral("op%1.pdf").arg(c.paginas));
         Dialogos::Guion guion;
-        guion.responder(c.respuesta, kPreguntaHojas);
+        guion.responder(c.respuesta, kPreguntaHojas, kCajaHojas);
         if (c.paginas > 0) guion.responderTexto(ruta, QStringLiteral("Imprimir"));
         OpBorrador(borrador, 3);
         EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
@@ -423,7 +427,7 @@ TEST_F(Borrador303, SinImagenNoSeImprimeNada) {
     const QString ruta = dir.ruta(QStringLiteral("incompleto.pdf"));
     ErroresRecogidos errores;
     Dialogos::Guion guion;
-    guion.responder(Respuesta::Si, kPreguntaHojas);
+    guion.responder(Respuesta::Si, kPreguntaHojas, kCajaHojas);
     guion.responderTexto(ruta, QStringLiteral("Imprimir"));
     OpBorrador(borrador, 1);
     EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
@@ -483,8 +487,9 @@ TEST_F(Borrador303, SinImpresoraSeOfreceElPdf) {
         ErroresRecogidos errores;
         Dialogos::Guion guion;
         guion.ponerImpresoras({});
-        guion.responder(Respuesta::No, kPreguntaHojas);
-        guion.responder(respuesta, QStringLiteral("No hay ninguna impresora instalada."));
+        guion.responder(Respuesta::No, kPreguntaHojas, kCajaHojas);
+        guion.responder(respuesta, QStringLiteral("No hay ninguna impresora instalada.\r\r"
+                                    "¿Desea guardarlo en un fichero PDF?"));
         if (respuesta == Respuesta::Si)
             guion.responderTexto(ruta, QStringLiteral("Guardar como PDF"));
         const mode_t umask = ::umask(0);
@@ -517,7 +522,7 @@ TEST_F(Borrador303, PdfDelDialogoDeImpresionPrivado) {
     const QString ruta = dir.ruta(QStringLiteral("dialogo.pdf"));
     {
         Dialogos::Guion guion;
-        guion.responder(Respuesta::No, kPreguntaHojas);
+        guion.responder(Respuesta::No, kPreguntaHojas, kCajaHojas);
         guion.responderTexto(ruta, QStringLiteral("Imprimir"));
         const mode_t umask = ::umask(0);
         OpBorrador(borrador, 1);
@@ -537,7 +542,7 @@ TEST_F(Borrador303, PdfDelDialogoDeImpresionPrivado) {
     borrador.carpeta = carpeta;
     ErroresRecogidos errores;
     Dialogos::Guion guion;
-    guion.responder(Respuesta::No, kPreguntaHojas);
+    guion.responder(Respuesta::No, kPreguntaHojas, kCajaHojas);
     guion.responderTexto(ruta, QStringLiteral("Imprimir"));
     OpBorrador(borrador, 1);
     EXPECT_EQ(errores.recogidos, QStringList{QStringLiteral("Imprimir OpBorrador() 53")});
@@ -573,7 +578,7 @@ TEST_F(Borrador303, DialogoDeSalidaBorradorYTelematico) {
     const QString pdf = dir.ruta(QStringLiteral("borrador 303.pdf"));
     {
         Dialogos::Guion guion;
-        guion.responder(Respuesta::No, kPreguntaHojas);
+        guion.responder(Respuesta::No, kPreguntaHojas, kCajaHojas);
         guion.responderTexto(pdf, QStringLiteral("Imprimir"));
         QTest::mouseClick(ventana.CmOp(1), Qt::LeftButton);
         EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
@@ -625,7 +630,7 @@ TEST(SalidaRegistrada, ElBorradorDelDialogoImprimeElImpresoAbierto) {
 
     const QString pdf = instalacion.dir.ruta(QStringLiteral("borrador.pdf"));
     Dialogos::Guion guion;
-    guion.responder(Respuesta::Si, kPreguntaHojas);
+    guion.responder(Respuesta::Si, kPreguntaHojas, kCajaHojas);
     guion.responderTexto(pdf, QStringLiteral("Imprimir"));
     {
         AlAbrirse<Imprimir> alAbrirse([&](Imprimir& ventana) {

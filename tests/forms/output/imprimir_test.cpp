@@ -275,7 +275,7 @@ TEST_F(VentanaImprimir, SinDestinoNoSeGraba) {
     const Caso casos[] = {
         {"", "x", "El nombre del fichero debe estar informado.", Dialogos::Respuesta::Aceptar},
         {"a.303", "  ", "El directorio debe estar informado.", Dialogos::Respuesta::Aceptar},
-        {"a.303", "nuevo", "El Directorio no existe", Dialogos::Respuesta::No},
+        {"a.303", "nuevo", "El Directorio no existe. ¿Desea crearlo ahora?", Dialogos::Respuesta::No},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.aviso);
@@ -332,7 +332,8 @@ TEST_F(VentanaImprimir, FormularioDeSocioSeGrabaParaSuContribuyente) {
     EXPECT_EQ(ventana.Cmp(0)->text(), QStringLiteral("11111111H.303"));
     Teclear(ventana.Cmp(1), dir.ruta());
     Dialogos::Guion guion;
-    guion.responder(Dialogos::Respuesta::Aceptar, QStringLiteral("ha terminado"));
+    guion.responder(Dialogos::Respuesta::Aceptar, QStringLiteral("El proceso de grabación ha terminado."),
+                        {.titulo = QStringLiteral("Información")});
     ventana.CmOp(1)->click();
     EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
     EXPECT_EQ(situado, QStringLiteral("00012"));

@@ -195,7 +195,9 @@ TEST_F(Salida303, DestinoNoEscribibleNoDejaFichero) {
         EntornoTelematico e = entorno(impreso, c);
         e.general = gen;
         Dialogos::Guion guion;
-        guion.responder(Dialogos::Respuesta::Aceptar, QStringLiteral("No se puede grabar el fichero"));
+        // The reason that follows is the system's own.
+        guion.responderParte(Dialogos::Respuesta::Aceptar,
+                             QStringLiteral("No se puede grabar el fichero "));
         const ResultadoTelematico r = PDFImprime303(peticion(d, destino), e);
         EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
         EXPECT_FALSE(r.terminado);
@@ -229,7 +231,12 @@ TEST_F(Salida303, FicheroIncompletoNoSeEntrega) {
     const QString destino = dir.ruta(QStringLiteral("destino/"));
     QDir().mkpath(destino);
     Dialogos::Guion guion;
-    guion.responder(Dialogos::Respuesta::Aceptar, QStringLiteral("está incompleto"));
+    // The list of fields that follows is the writer's, checked below.
+    guion.responderParte(Dialogos::Respuesta::Aceptar,
+                         QStringLiteral("El fichero del modelo 303 está incompleto: no se han "
+                                        "podido rellenar estos campos:\n\n"),
+                         {.titulo = QStringLiteral("Información"),
+                          .estilo = Dialogos::Icono::Exclamacion});
     const ResultadoTelematico r = PDFImprime303(peticion(d, destino), e);
     EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
     EXPECT_FALSE(r.terminado);
@@ -246,7 +253,11 @@ TEST_F(Salida303, SinDisenoNoSeGraba) {
     EntornoTelematico e = entorno(impreso, c);
     e.carpetaDisenos = dir.ruta(QStringLiteral("vacia/"));
     Dialogos::Guion guion;
-    guion.responder(Dialogos::Respuesta::Aceptar, QStringLiteral("no ha facilitado el módulo de impresión para el ejercicio 2016"));
+    guion.responder(Dialogos::Respuesta::Aceptar,
+                    QStringLiteral("La AEAT no ha facilitado el módulo de impresión para el "
+                                   "ejercicio 2016.\n\nEn la próxima versión se enviará dicho "
+                                   "módulo."),
+                    {.estilo = Dialogos::Icono::Exclamacion});
     EXPECT_FALSE(PDFImprime303(peticion(d, dir.ruta(QStringLiteral("destino/"))), e).terminado);
     EXPECT_TRUE(guion.agotado());
 }

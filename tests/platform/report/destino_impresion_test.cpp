@@ -99,7 +99,7 @@ TEST(DestinoImpresion, SinImpresorasSeOfreceElPdf) {
         SCOPED_TRACE(c.nombre);
         Guion guion;
         guion.ponerImpresoras({});
-        guion.responder(c.respuesta, QStringLiteral("No hay ninguna impresora instalada."));
+        guion.responder(c.respuesta, kSinImpresoras);
         if (c.cancelarFichero) guion.cancelar();
         if (c.respuestaFichero)
             guion.responderTexto(dir.ruta(QString::fromLatin1(c.respuestaFichero)));

@@ -119,8 +119,8 @@ TEST_F(VistaPreviaPrueba, ImprimirCancelado) {
 TEST_F(VistaPreviaPrueba, GuardarPdf) {
     DirectorioPrueba dir;
     Dialogos::Guion guion;
-    guion.responderTexto(dir.ruta(QStringLiteral("clientes")), QStringLiteral("PDF"));
-    guion.cancelar(QStringLiteral("PDF"));
+    guion.responderTexto(dir.ruta(QStringLiteral("clientes")), QStringLiteral("Guardar como PDF"));
+    guion.cancelar(QStringLiteral("Guardar como PDF"));
     pulsar("guardarPdf");
     pulsar("guardarPdf");
     EXPECT_TRUE(guion.agotado());
@@ -146,7 +146,7 @@ TEST_F(VistaPreviaPrueba, GuardarPdfEnDiscoLleno) {
     }
     disco.llenar();
     Dialogos::Guion guion;
-    guion.responderTexto(ruta, QStringLiteral("PDF"));
+    guion.responderTexto(ruta, QStringLiteral("Guardar como PDF"));
     pulsar("guardarPdf");
     EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
     ASSERT_EQ(guion.mostrados().size(), 2);

@@ -1,6 +1,7 @@
 #include "platform/ui/dialogos_guion.h"
 
 #include <QPrinter>
+#include <functional>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -11,8 +12,8 @@ using ::testing::HasSubstr;
 // Lines are used in order, notices pass without one, everything shown is recorded.
 TEST(Guion, RespondeEnOrden) {
     Guion guion;
-    guion.responder(Respuesta::Si, "¿Desea reparar")
-        .responderTexto("/datos/nuevo", "Directorio")
+    guion.responder(Respuesta::Si, "¿Desea repararla ahora?")
+        .responderTexto("/datos/nuevo", "Directorio de datos")
         .cancelar()
         .responder(Respuesta::Reintentar);
 
@@ -34,7 +35,7 @@ TEST(Guion, RespondeEnOrden) {
 // A notice takes a line only when the line names it.
 TEST(Guion, AvisoConLineaPropia) {
     Guion guion;
-    guion.responder(Respuesta::Aceptar, "guardados").responder(Respuesta::No);
+    guion.responder(Respuesta::Aceptar, "Datos guardados").responder(Respuesta::No);
     Informacion("Datos guardados");
     EXPECT_EQ(Mensaje("¿Salir?", Botones::SiNo), Respuesta::No);
     EXPECT_TRUE(guion.agotado());
@@ -77,6 +78,111 @@ TEST(Guion, DesajustesRegistrados) {
     ASSERT_EQ(guion.desajustes().size(), 4);
     EXPECT_THAT(guion.desajustes()[0].toStdString(), HasSubstr("borrar"));
     EXPECT_FALSE(guion.agotado());
+}
+
+// A line names the whole text shown: the message, the input box's question, a dialog's title.
+// A part of it matches only through the ...Parte forms.
+TEST(Guion, TextoEnteroOParte) {
+    struct Caso {
+        const char* nombre;
+        std::function<void(Guion&)> linea;
+        std::function<void()> mostrar;
+        bool ajusta;
+    };
+    const auto pregunta = [] { Mensaje("¿Desea salir ahora?", Botones::SiNo); };
+    const auto entrada = [] { Actual().entrada("Código del cliente:", "Buscar", ""); };
+    const auto fichero = [] { Actual().abrirFichero("Importar datos", "/tmp/a.txt", "*.txt"); };
+    const Caso casos[] = {
+        {"mensaje entero", [](Guion& g) { g.responder(Respuesta::Si, "¿Desea salir ahora?"); },
+         pregunta, true},
+        {"mensaje por una parte", [](Guion& g) { g.responder(Respuesta::Si, "¿Desea salir"); },
+         pregunta, false},
+        {"mensaje con más texto", [](Guion& g) { g.responder(Respuesta::Si, "¿Desea salir ahora?."); },
+         pregunta, false},
+        {"mensaje por su título", [](Guion& g) { g.responder(Respuesta::Si, "Salir"); }, pregunta,
+         false},
+        {"parte de un mensaje", [](Guion& g) { g.responderParte(Respuesta::Si, "salir"); },
+         pregunta, true},
+        {"parte que no está", [](Guion& g) { g.responderParte(Respuesta::Si, "entrar"); },
+         pregunta, false},
+        {"pregunta entera", [](Guion& g) { g.responderTexto("7", "Código del cliente:"); },
+         entrada, true},
+        {"pregunta por una parte", [](Guion& g) { g.responderTexto("7", "Código"); }, entrada,
+         false},
+        {"parte de una pregunta", [](Guion& g) { g.responderTextoParte("7", "Código"); }, entrada,
+         true},
+        {"diálogo por su título", [](Guion& g) { g.responderTexto("/tmp/b.txt", "Importar datos"); },
+         fichero, true},
+        {"diálogo por su ruta", [](Guion& g) { g.responderTexto("/tmp/b.txt", "/tmp/a.txt"); },
+         fichero, false},
+        {"diálogo por una parte", [](Guion& g) { g.cancelar("Importar"); }, fichero, false},
+        {"parte de un diálogo", [](Guion& g) { g.cancelarParte("Importar"); }, fichero, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Guion guion;
+        c.linea(guion);
+        c.mostrar();
+        EXPECT_EQ(guion.agotado(), c.ajusta) << guion.desajustes().join(u'\n').toStdString();
+    }
+}
+
+// A notice takes a line only when the line names its whole text; a part leaves the line waiting,
+// and a line left over is a failure too.
+TEST(Guion, AvisoPorSuTextoEntero) {
+    Guion guion;
+    guion.responder(Respuesta::Aceptar, "Datos");
+    Informacion("Datos guardados");
+    EXPECT_FALSE(guion.agotado());
+    EXPECT_TRUE(guion.desajustes().isEmpty());
+
+    Guion otro;
+    otro.responderParte(Respuesta::Aceptar, "guardados");
+    Informacion("Datos guardados");
+    EXPECT_TRUE(otro.agotado());
+}
+
+// The title and the style (buttons, icon, default button) are checked when the line gives them,
+// each on its own.
+TEST(Guion, TituloYEstilo) {
+    const int estilo = Botones::SiNo + Icono::Pregunta + Defecto::Segundo;
+    struct Caso {
+        const char* nombre;
+        Guion::Caja caja;
+        qsizetype desajustes;
+    };
+    const Caso casos[] = {
+        {"nada más", {}, 0},
+        {"título", {.titulo = "Borrar"}, 0},
+        {"estilo", {.estilo = estilo}, 0},
+        {"los dos", {.titulo = "Borrar", .estilo = estilo}, 0},
+        {"otro título", {.titulo = "Borrar registro"}, 1},
+        {"título vacío", {.titulo = ""}, 1},
+        {"otros botones", {.estilo = Botones::SiNoCancelar + Icono::Pregunta + Defecto::Segundo}, 1},
+        {"otro icono", {.estilo = Botones::SiNo + Icono::Exclamacion + Defecto::Segundo}, 1},
+        {"otro botón por defecto", {.estilo = Botones::SiNo + Icono::Pregunta}, 1},
+        {"nada igual", {.titulo = "Salir", .estilo = Botones::SiNo}, 2},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Guion guion;
+        guion.responder(Respuesta::Si, "¿Borrar?", c.caja);
+        EXPECT_EQ(Mensaje("¿Borrar?", estilo, "Borrar"), Respuesta::Si);
+        EXPECT_EQ(guion.desajustes().size(), c.desajustes);
+    }
+    // A notice named by its text is checked the same way.
+    Guion guion;
+    guion.responder(Respuesta::Aceptar, "Hecho", {.titulo = "Aviso"});
+    Informacion("Hecho");
+    ASSERT_EQ(guion.desajustes().size(), 1);
+    EXPECT_THAT(guion.desajustes()[0].toStdString(), HasSubstr("«Información»"));
+    // A dialog's title is its text; an input box's is checked apart.
+    Guion dialogos;
+    dialogos.responderTexto("1", "Código:", {.titulo = "Buscar"})
+        .responderTexto("2", "Código:", {.titulo = "Buscar"});
+    Actual().entrada("Código:", "Buscar", "");
+    Actual().entrada("Código:", "Otro", "");
+    EXPECT_EQ(dialogos.desajustes().size(), 1);
 }
 
 TEST(Guion, RestauraElServicioAnterior) {
