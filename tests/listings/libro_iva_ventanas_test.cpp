@@ -71,7 +71,7 @@ TEST_F(LibroIvaVentanas, DesdeLaVentanaPrincipalAlPdf) {
     Principal principal;
     ASSERT_EQ(principal.LbOp(35)->text(), QStringLiteral("I.V.A."));
     const QString ruta = instalacion.dir.ruta(QStringLiteral("libro iva.pdf"));
-    guion.responderTexto(ruta, QStringLiteral("PDF"));
+    guion.responderTexto(ruta, QStringLiteral("Guardar como PDF"));
 
     std::optional<AlMostrarse<LimitesMov>> segundo;
     std::optional<AlMostrarse<Informes::VistaPrevia>> vista;

@@ -178,7 +178,7 @@ TEST(VistaPreviaOpciones, MaximizadaYPdfCancelado) {
     vista.show();
     EXPECT_TRUE(vista.windowState() & Qt::WindowMaximized);
     Dialogos::Guion guion;
-    guion.responderTexto(dir.ruta(QStringLiteral("clientes.pdf")), QStringLiteral("PDF"));
+    guion.responderTexto(dir.ruta(QStringLiteral("clientes.pdf")), QStringLiteral("Guardar como PDF"));
     QTest::mouseClick(vista.findChild<QPushButton*>(QStringLiteral("guardarPdf")), Qt::LeftButton);
     EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
     EXPECT_EQ(guion.mostrados().size(), 1);
