@@ -203,70 +203,9 @@ inline QStringList LineasPagina(const QString& pagina) {
 // ----- Driving the windows -----
 
 #include "platform/ui/dialogos_guion.h"
-
-#include <QApplication>
-#include <QLineEdit>
-#include <QPointer>
-#include <QTest>
-#include <QTimer>
-#include <functional>
-
-// The key to the focused widget.
-inline void TeclaEnFoco(int tecla, Qt::KeyboardModifiers estado = {}) {
-    QWidget* foco = QApplication::focusWidget();
-    ASSERT_TRUE(foco);
-    QTest::keyClick(foco, Qt::Key(tecla), estado);
-}
-
-// Types into the focused field, replacing its text, and presses Enter.
-inline void EscribirEnFoco(const QString& texto) {
-    auto* campo = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-    ASSERT_TRUE(campo);
-    campo->selectAll();
-    if (texto.isEmpty())
-        campo->del();
-    else
-        QTest::keyClicks(campo, texto);
-    TeclaEnFoco(Qt::Key_Return);
-}
-
-// While it lives, waits for a new modal window of that class, makes it active and hands it to
-// accion, which should close it: one left open (a failed assertion returns early) is closed, so
-// that the test goes on. Another modal window fails the test and is closed.
-template <class Ventana> class AlMostrarse {
-public:
-    explicit AlMostrarse(std::function<void(Ventana&)> accion) {
-        QPointer<QWidget> antes = QApplication::activeModalWidget();
-        QObject::connect(&sondeo_, &QTimer::timeout, &sondeo_, [this, accion, antes] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (!modal || modal == antes || !modal->isVisible()) return;
-            auto* v = dynamic_cast<Ventana*>(modal);
-            if (!v) {
-                ADD_FAILURE() << "se abrió " << modal->objectName().toStdString();
-                modal->close();
-                return;
-            }
-            sondeo_.stop();
-            v->activateWindow();
-            EXPECT_TRUE(QTest::qWaitFor([v] { return v->isActiveWindow(); }));
-            vista = true;
-            QPointer<QWidget> abierta(v);
-            accion(*v);
-            if (abierta && abierta->isVisible()) abierta->close();
-        });
-        sondeo_.start(10);
-    }
-    AlMostrarse(const AlMostrarse&) = delete;
-    AlMostrarse& operator=(const AlMostrarse&) = delete;
-    bool vista = false;
-
-private:
-    QTimer sondeo_;
-};
+#include "taxpayers/datos_contribuyente.h"
 
 // The index of the dialog's field that has the focus; -1 none.
 template <class Ventana> int CampoConFoco(const Ventana& v) {
-    for (int i = 0; i < 10; ++i)
-        if (v.Cmp(i) && QApplication::focusWidget() == v.Cmp(i)) return i;
-    return -1;
+    return CampoConFoco(v, 9);
 }

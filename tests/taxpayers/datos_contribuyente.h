@@ -105,7 +105,10 @@ public:
             v->activateWindow();
             EXPECT_TRUE(QTest::qWaitFor([v] { return v->isActiveWindow(); }));
             vista = true;
+            QPointer<QWidget> abierta(v);
             accion(*v);
+            // One left open (a failed assertion returned early) is closed, so the test goes on.
+            if (abierta && abierta->isVisible()) abierta->close();
         });
         sondeo_.start(10);
     }
