@@ -89,7 +89,8 @@ LimitesLibro Limites(int actividad) {
 // The work table's rows of the activity's register, as the listing writes them; answers the Id.
 QString TablaIva(int actividad) {
     const std::vector<FilaLibro> filas =
-        FilasLibroIva(LeerMovimientosLibro(DbDatos, Limites(actividad), {QStringLiteral("I"), QString()}),
+        FilasLibroIva(LeerMovimientosLibro(DbDatos, Limites(actividad),
+                                           {QStringLiteral("I"), QString(), false}),
                       ClientesLibro::Leer(DbDatos, kCodigo), true);
     if (!CrearLibroRegistro()) throw std::runtime_error("no se crea la tabla");
     const QString id = NuevoIdLibro();

@@ -14,11 +14,23 @@ const QString kProcedimientoIva = QStringLiteral("ListadoLibroRegistro()");
 // The invoice number as the register orders issued invoices: nine characters, zeros on the left,
 // compared as the database compares texts.
 QString NumeroOrden(const QString& numero) {
-    return QString(QStringLiteral("000000000") + numero).right(9).toCaseFolded();
+    // The usual ASCII number folded in one pass: every entry of a long book goes through here.
+    QString clave(9, u'0');
+    const qsizetype n = std::min<qsizetype>(numero.size(), 9);
+    char16_t* d = reinterpret_cast<char16_t*>(clave.data()) + (9 - n);
+    const QChar* o = numero.constData() + (numero.size() - n);
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = o[i].unicode();
+        if (c >= 0x80)
+            return QString(QStringLiteral("000000000") + numero).right(9).toCaseFolded();
+        d[i] = c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+    }
+    return clave;
 }
 
 // The entries in the register's order: by the date printed, then the invoice number (issued) or
-// the register number (received), then as they were booked. The keys are worked out once.
+// the register number (received), then as they were booked. The keys are worked out once; the
+// order is whole (no two entries share a counter), whatever order the entries come in.
 std::vector<const MovimientoLibro*> Ordenados(const std::vector<MovimientoLibro>& movimientos,
                                               bool emitidas) {
     struct Clave {
@@ -102,15 +114,20 @@ QString TituloLibroIva(bool emitidas) {
 
 std::vector<FilaLibro> FilasLibroIva(const std::vector<MovimientoLibro>& movimientos,
                                      const ClientesLibro& clientes, bool emitidas) {
+    // A row per line printed, counted first: a long book's rows are never moved to grow the list.
+    const auto impresa = [](const LineaIva& l) { return l.deducible != u"No" && !l.base.esCero(); };
+    size_t cuantas = 0;
+    for (const MovimientoLibro& m : movimientos)
+        cuantas += static_cast<size_t>(std::count_if(m.lineas.begin(), m.lineas.end(), impresa));
     std::vector<FilaLibro> filas;
-    filas.reserve(movimientos.size());
+    filas.reserve(cuantas);
     for (const MovimientoLibro* orden : Ordenados(movimientos, emitidas)) {
         const MovimientoLibro& m = *orden;
         bool primera = true;
         for (const LineaIva& linea : m.lineas) {
             // A line not liable to VAT is no VAT operation; an exempt one is, and prints "Ex".
-            if (linea.deducible == u"No" || linea.base.esCero()) continue;
-            FilaLibro f;
+            if (!impresa(linea)) continue;
+            FilaLibro& f = filas.emplace_back();
             f.movimiento = m.contador;
             f.trimestre = TrimestreLibro(m.fechaImpresa());
             f.baseImponible = linea.base;
@@ -142,7 +159,6 @@ std::vector<FilaLibro> FilasLibroIva(const std::vector<MovimientoLibro>& movimie
                 f.importeFactura = m.importeFactura;
                 f.retencion = m.retencion;
             }
-            filas.push_back(std::move(f));
         }
     }
     return filas;
@@ -240,9 +256,9 @@ void ListadoLibroRegistro() {
         const LimitesLibro limites = LimitesDeMov(respuesta);
         const auto filas = ConReintentoListado(kProcedimientoIva, QStringLiteral("Movimientos"), [&] {
             return FilasLibroIva(
-                LeerMovimientosLibro(DbDatos, limites, {emitidas ? QStringLiteral("I")
-                                                                 : QStringLiteral("G"),
-                                                        QString()}),
+                LeerMovimientosLibro(DbDatos, limites,
+                                     {emitidas ? QStringLiteral("I") : QStringLiteral("G"),
+                                      QString(), false}),
                 ClientesLibro::Leer(DbDatos, limites.codigo), emitidas);
         });
         if (!filas) return;

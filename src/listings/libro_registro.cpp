@@ -27,64 +27,64 @@ const char* const kColumnasMovimiento =
 constexpr int kPrimeraLinea = 20;
 constexpr int kColumnasLinea = 7;
 
-Importe Dinero(const QVariant& v) {
-    if (v.metaType() == QMetaType::fromType<Importe>()) return v.value<Importe>();
-    if (!v.isValid() || v.isNull()) return Importe();
-    return Importe::desdeDouble(v.toDouble()).value_or(Importe());
+Importe Dinero(const FilaConsulta& f, int c) {
+    return f.importe(c).value_or(Importe());
 }
 
-std::optional<QDate> FechaOpcional(const QVariant& v) {
-    if (!v.isValid() || v.isNull()) return std::nullopt;
-    const QDate fecha = v.metaType() == QMetaType::fromType<QDateTime>() ? v.toDateTime().date()
-                                                                          : v.toDate();
-    return fecha.isValid() ? std::optional<QDate>(fecha) : std::nullopt;
+QString Texto(const FilaConsulta& f, int c) {
+    return f.texto(c).trimmed();
 }
 
-QString Texto(const QVariant& v) {
-    return v.toString().trimmed();
-}
-
-MovimientoLibro MovimientoDeFila(const QVector<QVariant>& f) {
-    MovimientoLibro m;
-    m.contador = f[0].toLongLong();
-    m.fecha = FechaOpcional(f[1]).value_or(QDate());
-    m.fechaFactura = FechaOpcional(f[2]);
-    m.serieFactura = Texto(f[3]);
-    m.numeroFactura = Texto(f[4]);
-    m.numeroRegistro = f[5].toLongLong();
-    m.nif = Texto(f[6]);
-    m.contadorCliPro = f[7].toLongLong();
-    m.numConcepto = f[8].toInt();
-    m.concepto = Texto(f[9]);
-    m.comentario = Texto(f[10]);
-    m.regimenIva = Texto(f[11]);
-    m.claseMov = Texto(f[12]);
-    m.importeFactura = Dinero(f[13]);
-    m.retencion = Dinero(f[14]);
-    m.claveCriterioCaja = Texto(f[15]);
-    m.fechaCobro = FechaOpcional(f[16]);
-    m.importeCobro = Dinero(f[17]);
-    m.medioCobro = Texto(f[18]);
-    m.cuentaCobro = Texto(f[19]);
+// Fills an entry already in its place in the list: a whole entry is not moved per row.
+void MovimientoDeFila(const FilaConsulta& f, MovimientoLibro& m) {
+    m.contador = f.entero(0);
+    m.fecha = f.fecha(1).value_or(QDate());
+    m.fechaFactura = f.fecha(2);
+    m.serieFactura = Texto(f, 3);
+    m.numeroFactura = Texto(f, 4);
+    m.numeroRegistro = f.entero(5);
+    m.nif = Texto(f, 6);
+    m.contadorCliPro = f.entero(7);
+    m.numConcepto = static_cast<int>(f.entero(8));
+    m.concepto = Texto(f, 9);
+    m.comentario = Texto(f, 10);
+    m.regimenIva = Texto(f, 11);
+    m.claseMov = Texto(f, 12);
+    m.importeFactura = Dinero(f, 13);
+    m.retencion = Dinero(f, 14);
+    m.claveCriterioCaja = Texto(f, 15);
+    m.fechaCobro = f.fecha(16);
+    m.importeCobro = Dinero(f, 17);
+    m.medioCobro = Texto(f, 18);
+    m.cuentaCobro = Texto(f, 19);
     for (int l = 0; l < 3; ++l) {
         const int c = kPrimeraLinea + l * kColumnasLinea;
         LineaIva& linea = m.lineas[l];
-        linea.base = Dinero(f[c]);
-        linea.porcentajeIva = Dinero(f[c + 1]);
-        linea.cuotaIva = Dinero(f[c + 2]);
-        linea.deducible = Texto(f[c + 3]);
-        linea.porcentajeEquiva = Dinero(f[c + 4]);
-        linea.cuotaEquivalencia = Dinero(f[c + 5]);
-        linea.irpf = Texto(f[c + 6]);
+        linea.base = Dinero(f, c);
+        linea.porcentajeIva = Dinero(f, c + 1);
+        linea.cuotaIva = Dinero(f, c + 2);
+        linea.deducible = Texto(f, c + 3);
+        linea.porcentajeEquiva = Dinero(f, c + 4);
+        linea.cuotaEquivalencia = Dinero(f, c + 5);
+        linea.irpf = Texto(f, c + 6);
     }
-    return m;
 }
 
 QString ClaveNif(const QString& nif) {
-    return nif.trimmed().toCaseFolded();
+    const QString t = nif.trimmed();
+    // A NIF is plain ASCII, and ASCII folds to lower case: one pass, without the Unicode tables
+    // that every entry of a long book would otherwise go through.
+    QString clave(t.size(), Qt::Uninitialized);
+    char16_t* d = reinterpret_cast<char16_t*>(clave.data());
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const char16_t c = t[i].unicode();
+        if (c >= 0x80) return t.toCaseFolded();
+        d[i] = c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+    }
+    return clave;
 }
 
-// The work table's columns a row sets, in the order ValoresDeFila gives them.
+// The work table's columns a row sets, in the order GrabarFilasLibro sets them.
 const QStringList& ColumnasEscritas() {
     static const QStringList columnas = [] {
         QStringList c{QStringLiteral("Id"),
@@ -118,17 +118,6 @@ const QStringList& ColumnasEscritas() {
     return columnas;
 }
 
-QVariant Valor(const std::optional<Importe>& i) {
-    return i ? QVariant::fromValue(*i) : QVariant();
-}
-QVariant Valor(const std::optional<QDate>& f) {
-    return f ? QVariant(*f) : QVariant();
-}
-// An empty text is stored as Null: the row has nothing there.
-QVariant Valor(const QString& t) {
-    return t.isEmpty() ? QVariant() : QVariant(t);
-}
-
 } // namespace
 
 std::vector<MovimientoLibro> LeerMovimientosLibro(BaseDatos& db, const LimitesLibro& limites,
@@ -158,10 +147,10 @@ std::vector<MovimientoLibro> LeerMovimientosLibro(BaseDatos& db, const LimitesLi
         sql += QStringLiteral(" AND NifClienteProveedor = ?");
         p += limites.nif;
     }
-    sql += QStringLiteral(" ORDER BY Contador");
+    if (filtro.enOrden) sql += QStringLiteral(" ORDER BY Contador");
     std::vector<MovimientoLibro> movimientos;
-    db.recorrerFilas(sql, p, [&](const QVector<QVariant>& f) {
-        movimientos.push_back(MovimientoDeFila(f));
+    db.recorrerConsulta(sql, p, [&](const FilaConsulta& f) {
+        MovimientoDeFila(f, movimientos.emplace_back());
         return true;
     });
     return movimientos;
@@ -237,49 +226,51 @@ QString NuevoIdLibro() {
 
 void GrabarFilasLibro(BaseDatos& db, const QString& id, const std::vector<FilaLibro>& filas) {
     EnTransaccion(Espacio(), [&] {
-        Recordset rs = db.openRecordset(kTablaLibro, TipoRecordset::Tabla, OpcionRecordset::SoloAnadir);
-        const QStringList& columnas = ColumnasEscritas();
-        QVector<int> indices;
-        for (const QString& c : columnas)
-            indices += rs.fieldIndex(c);
+        InsercionFilas fila = db.prepararInsercion(kTablaLibro, ColumnasEscritas());
+        // The columns by their place in ColumnasEscritas; what a row leaves unset stays Null.
+        int c = 0;
+        const auto texto = [&](const QString& t) {
+            if (!t.isEmpty()) fila.ponerTexto(c, t);
+            ++c;
+        };
+        const auto importe = [&](const std::optional<Importe>& i) {
+            if (i) fila.ponerImporte(c, *i);
+            ++c;
+        };
+        const auto fecha = [&](const std::optional<QDate>& f) {
+            if (f) fila.ponerFecha(c, *f);
+            ++c;
+        };
         for (const FilaLibro& f : filas) {
-            const QVariant valores[] = {id,
-                                        f.movimiento,
-                                        f.trimestre,
-                                        Valor(f.fecha),
-                                        Valor(f.fechaFactura),
-                                        Valor(f.numero),
-                                        Valor(f.serieFactura),
-                                        Valor(f.numeroFactura),
-                                        Valor(f.nif),
-                                        Valor(f.nombre),
-                                        Valor(f.importeFactura),
-                                        Valor(f.retencion),
-                                        Valor(f.baseImponible),
-                                        Valor(f.porcentajeIva),
-                                        Valor(f.cuotaIva),
-                                        Valor(f.ivaDeducible),
-                                        Valor(f.porcentajeEquiva),
-                                        Valor(f.cuotaEquivalencia),
-                                        Valor(f.concepto),
-                                        Valor(f.comentario),
-                                        Valor(f.fechaCobro),
-                                        Valor(f.importeCobro),
-                                        Valor(f.medioCobro),
-                                        Valor(f.cuentaCobro)};
-            rs.addNew();
-            int c = 0;
-            for (const QVariant& v : valores) {
-                if (!v.isNull()) rs.setValue(indices[c], v);
-                ++c;
-            }
-            for (const std::optional<Importe>& importe : f.importes) {
-                if (importe) rs.setValue(indices[c], QVariant::fromValue(*importe));
-                ++c;
-            }
-            rs.update();
+            c = 0;
+            texto(id);
+            fila.ponerEntero(c++, f.movimiento);
+            fila.ponerEntero(c++, f.trimestre);
+            fecha(f.fecha);
+            fecha(f.fechaFactura);
+            texto(f.numero);
+            texto(f.serieFactura);
+            texto(f.numeroFactura);
+            texto(f.nif);
+            texto(f.nombre);
+            importe(f.importeFactura);
+            importe(f.retencion);
+            importe(f.baseImponible);
+            importe(f.porcentajeIva);
+            importe(f.cuotaIva);
+            texto(f.ivaDeducible);
+            importe(f.porcentajeEquiva);
+            importe(f.cuotaEquivalencia);
+            texto(f.concepto);
+            texto(f.comentario);
+            fecha(f.fechaCobro);
+            importe(f.importeCobro);
+            texto(f.medioCobro);
+            texto(f.cuentaCobro);
+            for (const std::optional<Importe>& i : f.importes)
+                importe(i);
+            fila.insertar();
         }
-        rs.close();
     });
 }
 

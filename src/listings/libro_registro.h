@@ -64,10 +64,14 @@ struct MovimientoLibro {
 struct FiltroLibro {
     QString tipoIG;   // "I" or "G"; empty: both
     QString claseMov; // empty: every class
+    // False for a book that puts the entries in its own full order: the database then need not
+    // sort them first.
+    bool enOrden = true;
 };
 
 // The taxpayer's entries of the limits (activity, days, concept, client or supplier) and of the
-// filter, in the order they were booked. Every value is a bound parameter.
+// filter, in the order they were booked (in any order without filtro.enOrden). Every value is a
+// bound parameter.
 std::vector<MovimientoLibro> LeerMovimientosLibro(BaseDatos& db, const LimitesLibro& limites,
                                                   const FiltroLibro& filtro);
 

@@ -3,6 +3,7 @@
 #include "core/bases_datos.h"
 #include "core/globales.h"
 #include "core/tratar_error.h"
+#include "platform/ui/ajuste_pantalla.h"
 #include "platform/ui/dialogos.h"
 #include "platform/ui/twips.h"
 
@@ -58,6 +59,7 @@ LimitesMov::LimitesMov(const QString& tag, QWidget* padre)
     list1_->hide();
     list1_->installEventFilter(this);
     connect(list1_, &QListWidget::itemDoubleClicked, this, [this] { elegirConcepto(); });
+    AjustarAPantalla(this);
 }
 
 void LimitesMov::showEvent(QShowEvent* evento) {

@@ -1,6 +1,7 @@
 #include "listings/limites_sup_prov.h"
 
 #include "core/globales.h"
+#include "platform/ui/ajuste_pantalla.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -10,6 +11,7 @@ LimitesSupProv::LimitesSupProv(const QString& clase, QWidget* padre)
       clase_(clase) {
     setWindowTitle(QStringLiteral("Limites Listado") +
                    (clase == u"S" ? QStringLiteral(" - Suplidos") : QStringLiteral(" - Provisiones")));
+    AjustarAPantalla(this);
 }
 
 QString PedirLimitesSupProv(const QString& clase, const LimitesDesdeMovimientos* previos) {

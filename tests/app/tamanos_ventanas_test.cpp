@@ -31,6 +31,8 @@
 #include "launcher/cambiar_dir.h"
 #include "launcher/run_time_info.h"
 #include "launcher/vub_inicio.h"
+#include "listings/limites_mov.h"
+#include "listings/limites_sup_prov.h"
 #include "maintenance/brw_mnt.h"
 #include "maintenance/buscar.h"
 #include "maintenance/definiciones_brw.h"
@@ -311,6 +313,13 @@ TEST_F(TamanosVentanas, CadaVentanaCabeEnLaPantalla) {
              return Mostrar(std::make_unique<Notas>(contribuyente, kCodigo));
          }},
         {"Ficha", [] { return Mostrar(std::make_unique<Ficha>(kCodigo, QStringLiteral("X"))); }},
+        {"LimitesMov", [] { return Mostrar(std::make_unique<LimitesMov>(QStringLiteral("LR"))); }},
+        {"LimitesMovVentasCompras",
+         [] { return Mostrar(std::make_unique<LimitesMov>(QStringLiteral("VC"))); }},
+        {"LimitesSupProv",
+         [] { return Mostrar(std::make_unique<LimitesSupProv>(QStringLiteral("S"))); }},
+        {"LimitesSupProvProvisiones",
+         [] { return Mostrar(std::make_unique<LimitesSupProv>(QStringLiteral("P"))); }},
         {"VistaPreviaRegistro", [] { return Mostrar(std::make_unique<VistaPrevia>(kCodigo)); }},
         {"VistaPreviaInforme",
          [] {

@@ -148,6 +148,17 @@ TEST(FilasLibroIva, CasosDeLasFilas) {
            {Linea("100", "21", "21")}}},
          &clientes, true,
          {"10-01-2016|A 7|B11111111|Norte|121,00|100,00|21,00|Sí|20161"}},
+        {"un NIF en minúsculas encuentra a su cliente",
+         {{1, "10-01-2016", "10-01-2016", "7", 0, "b22222222", 0, "121,00",
+           {Linea("100", "21", "21")}}},
+         &clientes, true,
+         {"10-01-2016|A 7|b22222222|Sur|121,00|100,00|21,00|Sí|20161"}},
+        {"número con letras: en mayúsculas o minúsculas ordena igual",
+         {{1, "10-01-2016", "10-01-2016", "B3", 0, "", 0, "121,00", {Linea("100", "21", "21")}},
+          {2, "10-01-2016", "10-01-2016", "a2", 0, "", 0, "242,00", {Linea("200", "21", "42")}}},
+         &clientes, true,
+         {"10-01-2016|A a2|||242,00|200,00|42,00|Sí|20161",
+          "10-01-2016|A B3|||121,00|100,00|21,00|Sí|20161"}},
         {"el contador del cliente manda sobre el NIF",
          {{1, "10-01-2016", "10-01-2016", "7", 0, "B11111111", 3, "121,00",
            {Linea("100", "21", "21")}}},
@@ -334,6 +345,34 @@ TEST_F(LibroIvaPrueba, CadaEjecucionLeeSusFilas) {
         InformeLibroIva(CabeceraContribuyente(kCodigoLibro), true), fuente);
     EXPECT_EQ(m2.filas(), m1.filas());
     EXPECT_EQ(m2.suma(QStringLiteral("ImporteFactura"), 0, m2.filas()), Euros("2.863,50"));
+}
+
+// Entries booked out of the order of their dates come back as they were booked; the register,
+// which puts them in its own order, reads them in any order and gives the same rows.
+TEST_F(LibroIvaPrueba, OrdenDeLasEntradas) {
+    for (const char* fecha : {"20-03-2016", "10-01-2016", "15-02-2016"})
+        Asiento({.fecha = fecha, .fechaFactura = fecha, .serie = "A", .numero = "1",
+                 .total = "12,10", .lineas = {{"10", "21", "2,10"}}});
+    std::vector<qint64> contadores;
+    for (const MovimientoLibro& m :
+         LeerMovimientosLibro(DbDatos, Anyo(), {QStringLiteral("I"), QString()}))
+        contadores.push_back(m.contador);
+    EXPECT_TRUE(std::is_sorted(contadores.begin(), contadores.end()));
+    ASSERT_EQ(contadores.size(), 3u);
+
+    const ClientesLibro clientes = ClientesLibro::Leer(DbDatos, kCodigoLibro);
+    QStringList enOrden, sinOrden;
+    for (const FilaLibro& f :
+         FilasLibroIva(LeerMovimientosLibro(DbDatos, Anyo(), {QStringLiteral("I"), QString()}),
+                       clientes, true))
+        enOrden << QString::number(f.movimiento);
+    for (const FilaLibro& f : FilasLibroIva(
+             LeerMovimientosLibro(DbDatos, Anyo(), {QStringLiteral("I"), QString(), false}),
+             clientes, true))
+        sinOrden << QString::number(f.movimiento);
+    EXPECT_EQ(sinOrden, enOrden);
+    EXPECT_EQ(enOrden, QStringList({QString::number(contadores[1]), QString::number(contadores[2]),
+                                    QString::number(contadores[0])}));
 }
 
 // A long register goes on to more pages: the column headings on each, the sum carried at the foot

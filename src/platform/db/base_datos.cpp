@@ -211,6 +211,11 @@ void BaseDatos::ejecutarDdl(const QStringList& sentencias) {
     atomico.confirmar();
 }
 
+InsercionFilas BaseDatos::prepararInsercion(const QString& tabla, const QStringList& columnas) {
+    estado();
+    return InsercionFilas(e_, tabla, columnas);
+}
+
 long BaseDatos::recordsAffected() const {
     return estado().registrosAfectados;
 }

@@ -2,17 +2,48 @@
 
 #include "platform/db/constantes_dao.h"
 #include "platform/db/definicion_tabla.h"
+#include "platform/db/insercion_filas.h"
 #include "platform/db/recordset.h"
 #include "platform/db/sql/traductor_sql.h"
+#include "platform/text/importe.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
 #include <functional>
 #include <memory>
+#include <optional>
 
 struct EstadoBase;
+struct sqlite3_stmt;
+
+// A row of a query as BaseDatos::recorrerConsulta hands it, read where it lies: each column as
+// valor() gives it (ValoresCampo's rules), or straight into the type the caller wants, without a
+// variant for the usual stored forms. Valid only during the call.
+class FilaConsulta {
+public:
+    int columnas() const { return static_cast<int>(tipos_.size()); }
+    bool nula(int columna) const;
+    QVariant valor(int columna) const;
+    // valor().toString(): "" for Null.
+    QString texto(int columna) const;
+    // valor().toLongLong(): 0 for Null.
+    qint64 entero(int columna) const;
+    // The money of the value: nothing for Null, nor for a number money cannot hold.
+    std::optional<Importe> importe(int columna) const;
+    // The day of the value, without its time: nothing for Null, nor for what is no date.
+    std::optional<QDate> fecha(int columna) const;
+
+private:
+    friend class BaseDatos;
+    FilaConsulta(sqlite3_stmt* sentencia, const QList<int>& tipos)
+        : st_(sentencia), tipos_(tipos) {}
+    int almacenado(int columna) const; // SQLite's storage class; 3265 for no such column
+    sqlite3_stmt* st_;
+    const QList<int>& tipos_;
+};
 
 // An open database, as the program's code holds it: a handle that can be copied, every copy the
 // same database. Opened by EspacioTrabajo; close() closes it and its recordsets, and any later use
@@ -41,6 +72,9 @@ public:
     // statement is all or nothing: a failure in any row undoes it and raises the error, as if
     // the engine's "fail on error" option were always given. A select query raises 3065.
     void execute(const QString& sql, const QVariantList& parametros = {}, int opciones = 0);
+    // Many new rows of a table, its columns named once (see InsercionFilas): 3078 for no such
+    // table, 3265 for no such column, 3027 when the database is read-only.
+    InsercionFilas prepararInsercion(const QString& tabla, const QStringList& columnas);
     // Rows changed by the last execute.
     long recordsAffected() const;
 
@@ -67,6 +101,9 @@ public:
     // Hands every row of the query, in order, to leer until it answers false.
     void recorrerFilas(const QString& sql, const QVariantList& parametros,
                        const std::function<bool(const QVector<QVariant>&)>& leer) const;
+    // The same, each row read in place by leer: for long runs of rows, with no variant per value.
+    void recorrerConsulta(const QString& sql, const QVariantList& parametros,
+                          const std::function<bool(const FilaConsulta&)>& leer) const;
 
     ColeccionTablas tableDefs() const;
     // A free definition, to fill and append to tableDefs().

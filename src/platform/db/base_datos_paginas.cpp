@@ -171,3 +171,77 @@ void BaseDatos::recorrerFilas(const QString& sql, const QVariantList& parametros
             break;
     }
 }
+
+void BaseDatos::recorrerConsulta(const QString& sql, const QVariantList& parametros,
+                                 const std::function<bool(const FilaConsulta&)>& leer) const {
+    EstadoBase& e = estado();
+    const SqlJet::Traduccion t = TraducirPagina(e, sql);
+    const QList<int> tipos = TiposColumnas(t);
+    auto st = e.cx->prepararUnica(t.sql);
+    QVector<QVariant> normalizados;
+    ValoresCampo::EnlazarParametros(st.get(), t.parametros, parametros, normalizados);
+    Sentencia s(*e.cx, st.get(), OperacionSqlite::Lectura, sql);
+    const FilaConsulta fila(st.get(), tipos);
+    while (s.paso()) {
+        if (!leer(fila))
+            break;
+    }
+}
+
+int FilaConsulta::almacenado(int columna) const {
+    if (columna < 0 || columna >= tipos_.size())
+        throw ErrorJet(ElementoNoEncontrado);
+    return sqlite3_column_type(st_, columna);
+}
+
+bool FilaConsulta::nula(int columna) const {
+    return almacenado(columna) == SQLITE_NULL;
+}
+
+QVariant FilaConsulta::valor(int columna) const {
+    almacenado(columna);
+    return ValoresCampo::Leer(tipos_[columna], st_, columna);
+}
+
+// The usual stored forms go straight to the type; any other through valor(), as its rules read it.
+QString FilaConsulta::texto(int columna) const {
+    const int clase = almacenado(columna);
+    if (clase == SQLITE_NULL)
+        return QString();
+    if (clase == SQLITE_TEXT && tipos_[columna] != TipoCampo::Fecha)
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st_, columna)),
+                                 sqlite3_column_bytes(st_, columna));
+    return valor(columna).toString();
+}
+
+qint64 FilaConsulta::entero(int columna) const {
+    const int clase = almacenado(columna);
+    if (clase == SQLITE_NULL)
+        return 0;
+    const int tipo = tipos_[columna];
+    if (clase == SQLITE_INTEGER &&
+        (tipo == TipoCampo::Byte || tipo == TipoCampo::Entero || tipo == TipoCampo::Largo))
+        return sqlite3_column_int64(st_, columna);
+    return valor(columna).toLongLong();
+}
+
+std::optional<Importe> FilaConsulta::importe(int columna) const {
+    const int clase = almacenado(columna);
+    if (clase == SQLITE_NULL)
+        return std::nullopt;
+    if (clase == SQLITE_INTEGER && tipos_[columna] == TipoCampo::Moneda)
+        return Importe::desdeDiezmilesimas(sqlite3_column_int64(st_, columna));
+    const QVariant v = valor(columna);
+    if (v.metaType() == QMetaType::fromType<Importe>())
+        return v.value<Importe>();
+    return Importe::desdeDouble(v.toDouble());
+}
+
+std::optional<QDate> FilaConsulta::fecha(int columna) const {
+    if (almacenado(columna) == SQLITE_NULL)
+        return std::nullopt;
+    const QVariant v = valor(columna);
+    const QDate dia = v.metaType() == QMetaType::fromType<QDateTime>() ? v.toDateTime().date()
+                                                                        : v.toDate();
+    return dia.isValid() ? std::optional<QDate>(dia) : std::nullopt;
+}

@@ -276,6 +276,7 @@ void Conexion::soltar(Adjunto& adjunto) {
     if (nivel_ > 0 || atomicos_ > 0)
         return;
     olvidarSentencias(adjunto.alias);
+    ultimoContador_ = nullptr;
     for (auto it = contadores_.begin(); it != contadores_.end();) {
         if (it.key().startsWith(adjunto.alias + QChar(0x1f)))
             it = contadores_.erase(it);
@@ -317,7 +318,7 @@ void Conexion::comprobarTransaccion(const ErrorSistema* causa) {
     errorPerdida_ = causa ? *causa : ErrorJet(ErrorDisco);
     nivel_ = 0;
     atomicos_ = 0;
-    contadores_.clear();
+    olvidarContadores();
     cambio();
     recargarCatalogos();
     finTransaccion();
@@ -370,7 +371,7 @@ void Conexion::rollback() {
         return;
     }
     --nivel_;
-    contadores_.clear();
+    olvidarContadores();
     cambio();
     recargarCatalogos();
     if (nivel_ == 0 && atomicos_ == 0)
@@ -439,7 +440,7 @@ Conexion::Atomico::~Atomico() {
     if (cx_.cargasCatalogo_ != cargasCatalogo_)
         cx_.recargarCatalogos();
     if (cx_.nivel_ == 0 && cx_.atomicos_ == 0) {
-        cx_.contadores_.clear();
+        cx_.olvidarContadores();
         cx_.finTransaccion();
     }
 }

@@ -138,6 +138,7 @@ public:
         int64_t siguiente = 1;
         uint64_t serie = 0;
         bool sucio = false;
+        QByteArray esquema; // the alias, as SQLite takes it
     };
     // The value for a new row. Inside a transaction it is reserved for it, and *serie says in
     // which (0 when it was only read).
@@ -172,8 +173,9 @@ public:
     bool tablaAbierta(const QString& alias, const QString& tabla) const;
 
 private:
-    bool contadorValido(const Contador& c, const QString& alias) const;
+    bool contadorValido(const Contador& c) const;
     Contador& contador(const QString& alias, const QString& tabla);
+    void olvidarContadores();
     int64_t leerContador(const QString& alias, const QString& tabla);
     void escribirContador(const QString& alias, const QString& tabla, int64_t valor);
     void finTransaccion();
@@ -194,6 +196,10 @@ private:
     uint64_t serie_ = 1;
     uint64_t cargasCatalogo_ = 0;
     QHash<QString, Contador> contadores_;
+    // The counter last looked up: a long run of new rows asks for the same one each time. Any
+    // change to contadores_ other than that lookup drops it.
+    Contador* ultimoContador_ = nullptr;
+    QString ultimoAlias_, ultimaTabla_;
     QHash<QString, int> tablasAbiertas_;
     int esperaBloqueo_ = 2000;
     const Filas* filaJuzgada_ = nullptr;

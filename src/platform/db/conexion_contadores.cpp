@@ -13,15 +13,29 @@ QString Clave(const QString& alias, const QString& tabla) {
 
 } // namespace
 
-bool Conexion::contadorValido(const Contador& c, const QString& alias) const {
+bool Conexion::contadorValido(const Contador& c) const {
     // A value read inside a transaction stays true while it lasts: the read lock keeps other
     // processes from committing.
     return c.serie == serie_ && !sqlite3_get_autocommit(db_) &&
-           sqlite3_txn_state(db_, alias.toUtf8().constData()) >= SQLITE_TXN_READ;
+           sqlite3_txn_state(db_, c.esquema.constData()) >= SQLITE_TXN_READ;
 }
 
 Conexion::Contador& Conexion::contador(const QString& alias, const QString& tabla) {
-    return contadores_[Clave(alias, tabla)];
+    if (ultimoContador_ && tabla == ultimaTabla_ && alias == ultimoAlias_)
+        return *ultimoContador_;
+    Contador& c = contadores_[Clave(alias, tabla)];
+    if (c.esquema.isEmpty())
+        c.esquema = alias.toUtf8();
+    // A lookup that added a counter may have moved the others: only this one is remembered.
+    ultimoContador_ = &c;
+    ultimoAlias_ = alias;
+    ultimaTabla_ = tabla;
+    return c;
+}
+
+void Conexion::olvidarContadores() {
+    ultimoContador_ = nullptr;
+    contadores_.clear();
 }
 
 int64_t Conexion::leerContador(const QString& alias, const QString& tabla) {
@@ -50,7 +64,7 @@ int64_t Conexion::proponerContador(const QString& alias, const QString& tabla, u
     if (sqlite3_get_autocommit(db_))
         return leerContador(alias, tabla);
     Contador& c = contador(alias, tabla);
-    if (!contadorValido(c, alias)) {
+    if (!contadorValido(c)) {
         c.siguiente = leerContador(alias, tabla);
         c.serie = serie_;
         c.sucio = false;
@@ -63,7 +77,7 @@ int64_t Conexion::proponerContador(const QString& alias, const QString& tabla, u
 int64_t Conexion::asegurarContador(const QString& alias, const QString& tabla, int64_t valor,
                                    bool propuestoSinReserva) {
     Contador& c = contador(alias, tabla);
-    if (!contadorValido(c, alias)) {
+    if (!contadorValido(c)) {
         c.siguiente = leerContador(alias, tabla);
         c.serie = serie_;
         c.sucio = false;
@@ -84,7 +98,7 @@ int64_t Conexion::asegurarContador(const QString& alias, const QString& tabla, i
 void Conexion::numerarFilas(const QString& alias, const QString& tabla, const QString& campo,
                             int64_t desde) {
     Contador& c = contador(alias, tabla);
-    if (!contadorValido(c, alias)) {
+    if (!contadorValido(c)) {
         c.siguiente = leerContador(alias, tabla);
         c.serie = serie_;
         c.sucio = false;

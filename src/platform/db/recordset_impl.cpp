@@ -41,19 +41,9 @@ int64_t EscrituraTabla::insertar(QVector<QVariant>& valores, bool propuesto, uin
     std::optional<Conexion::Atomico> atomico;
     if (contador_ >= 0 && sqlite3_get_autocommit(cx_.db()))
         atomico.emplace(cx_);
-    if (contador_ >= 0) {
-        QVariant& c = valores[contador_];
-        int64_t valor = 0;
-        if (!c.isValid()) {
-            valor = cx_.proponerContador(alias_, tabla_.nombre, &serie);
-            propuesto = true;
-        } else {
-            valor = c.toLongLong();
-        }
-        const bool sinReserva = propuesto && (serie == 0 || serie != cx_.serie());
-        valor = cx_.asegurarContador(alias_, tabla_.nombre, valor, sinReserva);
-        c = QVariant(static_cast<int>(valor));
-    }
+    if (contador_ >= 0)
+        valores[contador_] =
+            QVariant(static_cast<int>(numerar(valores[contador_], propuesto, serie)));
     {
         Sentencia st(cx_, cx_.preparar(sqlInsertar_), OperacionSqlite::Escritura, tabla_.nombre);
         for (qsizetype i = 0; i < valores.size(); ++i)
@@ -65,6 +55,50 @@ int64_t EscrituraTabla::insertar(QVector<QVariant>& valores, bool propuesto, uin
         atomico->confirmar();
     cx_.cambio();
     return rowid;
+}
+
+int64_t EscrituraTabla::insertar(const QByteArray& sql, int contador, const QVariant& dado,
+                                 const std::function<void(sqlite3_stmt*, int64_t)>& enlazar) {
+    std::optional<Conexion::Atomico> atomico;
+    if (contador >= 0 && sqlite3_get_autocommit(cx_.db()))
+        atomico.emplace(cx_);
+    const int64_t numero = contador >= 0 ? numerar(dado, false, 0) : 0;
+    {
+        Sentencia st(cx_, cx_.preparar(sql), OperacionSqlite::Escritura, tabla_.nombre);
+        enlazar(st, numero);
+        st.ejecutar();
+    }
+    const int64_t rowid = sqlite3_last_insert_rowid(cx_.db());
+    if (atomico)
+        atomico->confirmar();
+    cx_.cambio();
+    return rowid;
+}
+
+int64_t EscrituraTabla::numerar(const QVariant& dado, bool propuesto, uint64_t serie) {
+    int64_t valor = 0;
+    if (!dado.isValid()) {
+        valor = cx_.proponerContador(alias_, tabla_.nombre, &serie);
+        propuesto = true;
+    } else {
+        valor = dado.toLongLong();
+    }
+    const bool sinReserva = propuesto && (serie == 0 || serie != cx_.serie());
+    return cx_.asegurarContador(alias_, tabla_.nombre, valor, sinReserva);
+}
+
+QByteArray EscrituraTabla::sqlInsertar(const QVector<int>& campos) const {
+    QByteArray columnas, valores;
+    for (qsizetype i = 0; i < campos.size(); ++i) {
+        if (i) {
+            columnas += ',';
+            valores += ',';
+        }
+        columnas += Identificador(tabla_.campos[campos[i]].nombre);
+        valores += "?" + QByteArray::number(i + 1);
+    }
+    return "INSERT INTO " + NombreCompleto(alias_, tabla_.nombre) + " (" + columnas + ") VALUES (" +
+           valores + ')';
 }
 
 void EscrituraTabla::actualizar(int64_t rowid, QVector<QVariant>& valores, const Filas& original) {

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QVariant>
 #include <QVector>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -23,11 +24,21 @@ public:
     sqlite3_stmt* sentenciaLeer();
     // Inserts the row; valores gets the counter it was given. Answers the rowid.
     int64_t insertar(QVector<QVariant>& valores, bool contadorPropuesto, uint64_t serieReserva);
+    // The same through an INSERT of some fields (sqlInsertar), whose values enlazar binds; the
+    // counter, at parameter contador + 1 (-1: the table has none), is the one given or, for
+    // Null, the next, and handed to enlazar.
+    int64_t insertar(const QByteArray& sql, int contador, const QVariant& contadorDado,
+                     const std::function<void(sqlite3_stmt*, int64_t)>& enlazar);
+    // An INSERT of the fields given, in their order; the others take their defaults.
+    QByteArray sqlInsertar(const QVector<int>& campos) const;
     void actualizar(int64_t rowid, QVector<QVariant>& valores, const Filas& original);
     void borrar(int64_t rowid);
     void bloquear();
 
 private:
+    // The counter of a new row, as Update numbers it: the one given, or the next for Null.
+    int64_t numerar(const QVariant& dado, bool propuesto, uint64_t serie);
+
     Conexion& cx_;
     QString alias_;
     TablaCatalogo tabla_;

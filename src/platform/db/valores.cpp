@@ -25,6 +25,9 @@ using namespace ErroresJet;
 // The dates the engine keeps are those with a serial number: a date beyond them would be written
 // as another date, or as no date at all.
 void ComprobarFecha(const QDate& f) {
+    // Well inside the years 100 to 9999 every date has one; only the edges need the serial.
+    if (f.isValid() && f.year() > 100 && f.year() < 9999)
+        return;
     if (!f.isValid() ||
         !FechaDesdeSerie(SerieDesdeFecha(QDateTime(f, QTime(0, 0), Qt::UTC))).isValid())
         Conversion();
