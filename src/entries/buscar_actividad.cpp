@@ -8,8 +8,8 @@
 #include <QStringList>
 #include <QWidget>
 
-std::optional<ActividadElegida> BuscarActividadMov(QWidget* ventana, const QString& tipo,
-                                                   const QString& codigo) {
+std::optional<QStringList> ElegirActividad(QWidget* ventana, const QString& tipo,
+                                           const QString& codigo, const QString& rejilla) {
     const QString tabla = tipo == u"Directa"      ? QStringLiteral("Actividades Directas")
                           : tipo == u"Mod.Empre." ? QStringLiteral("Modulos Empresariales")
                                                   : QStringLiteral("Modulos Agrarios");
@@ -31,7 +31,7 @@ std::optional<ActividadElegida> BuscarActividadMov(QWidget* ventana, const QStri
         return c;
     };
     BrwMnt brw(ventana);
-    brw.ponerNombre(QStringLiteral("Movimientos"));
+    brw.ponerNombre(rejilla);
     brw.setWindowTitle(QStringLiteral("Búsqueda de Actividades"));
     brw.ponerOrigen(DbDatos, sql, parametros);
     brw.ponerColumnas({columna("Epigrafe", QStringLiteral("Epígrafe"), 1200),
@@ -45,7 +45,17 @@ std::optional<ActividadElegida> BuscarActividadMov(QWidget* ventana, const QStri
     ValorBrw = QVariant();
     if (!r.contains(u'|'))
         return std::nullopt;
-    const QStringList p = r.split(u'|');
-    return ActividadElegida{p.value(0).trimmed().toLongLong(), p.value(1).trimmed(),
-                            p.value(2).trimmed()};
+    QStringList partes = r.split(u'|');
+    for (QString& parte : partes)
+        parte = parte.trimmed();
+    return partes;
+}
+
+std::optional<ActividadElegida> BuscarActividadMov(QWidget* ventana, const QString& tipo,
+                                                   const QString& codigo) {
+    const std::optional<QStringList> p =
+        ElegirActividad(ventana, tipo, codigo, QStringLiteral("Movimientos"));
+    if (!p)
+        return std::nullopt;
+    return ActividadElegida{p->value(0).toLongLong(), p->value(1), p->value(2)};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class QWidget;
@@ -18,3 +19,8 @@ struct ActividadElegida {
 // leaves the grid without a choice.
 std::optional<ActividadElegida> BuscarActividadMov(QWidget* ventana, const QString& tipo,
                                                    const QString& codigo);
+
+// The grid itself, under the name whose definition makes its answer: the parts of that answer,
+// trimmed.
+std::optional<QStringList> ElegirActividad(QWidget* ventana, const QString& tipo,
+                                           const QString& codigo, const QString& rejilla);

@@ -6,6 +6,7 @@
 #include "core/filtro_campo.h"
 #include "core/globales.h"
 #include "core/tratar_error.h"
+#include "entries/buscar_actividad.h"
 #include "maintenance/brw_llamada.h"
 #include "maintenance/brw_mnt.h"
 #include "maintenance/formato_campo.h"
@@ -74,43 +75,11 @@ bool TeclaDeCodigo(const QString& texto) {
 
 std::optional<ActividadLimites> BuscarActividadLimites(QWidget* ventana, const QString& tipo,
                                                        const QString& codigo) {
-    const QString tabla = tipo == u"Directa"      ? QStringLiteral("Actividades Directas")
-                          : tipo == u"Mod.Empre." ? QStringLiteral("Modulos Empresariales")
-                                                  : QStringLiteral("Modulos Agrarios");
-    const QString sql = QStringLiteral("SELECT Codigo, Contador, Epigrafe, Descripcion FROM [") +
-                        tabla + QStringLiteral("] WHERE Codigo = ? ORDER BY Codigo");
-    const QVariantList parametros{codigo.trimmed()};
-    if (DbDatos.contarFilas(sql, parametros) == 0) {
-        PunteroPorDefecto();
-        Dialogos::Mensaje(QStringLiteral("No existe información a presentar."),
-                          Dialogos::Botones::Aceptar + Dialogos::Icono::Informacion,
-                          QStringLiteral("Buscar"));
-        return std::nullopt;
-    }
-    const auto columna = [](const char* campo, const QString& cabecera, int ancho) {
-        ColumnaBrw c;
-        c.campo = QString::fromLatin1(campo);
-        c.cabecera = cabecera;
-        c.ancho = ancho;
-        return c;
-    };
-    BrwMnt brw(ventana);
-    brw.ponerNombre(QStringLiteral("Movimientos2"));
-    brw.setWindowTitle(QStringLiteral("Búsqueda de Actividades"));
-    brw.ponerOrigen(DbDatos, sql, parametros);
-    brw.ponerColumnas({columna("Epigrafe", QStringLiteral("Epígrafe"), 1200),
-                       columna("Descripcion", QStringLiteral("Descripción"), 4500)});
-    brw.dimensionar();
     PunteroPorDefecto();
-    ValorBrw = QVariant();
-    brw.exec();
-    if (ventana) ventana->activateWindow();
-    const QString r = ValorBrw.toString();
-    ValorBrw = QVariant();
-    if (!r.contains(u'|')) return std::nullopt;
-    const QStringList p = r.split(u'|');
-    return ActividadLimites{p.value(0).trimmed().toLongLong(), p.value(1).trimmed(),
-                            p.value(2).trimmed()};
+    const std::optional<QStringList> p =
+        ElegirActividad(ventana, tipo, codigo, QStringLiteral("Movimientos2"));
+    if (!p) return std::nullopt;
+    return ActividadLimites{p->value(0).toLongLong(), p->value(1), p->value(2)};
 }
 
 VentanaLimites::VentanaLimites(const QString& nombre, DialogoLimites dialogo, QWidget* padre)
