@@ -30,12 +30,10 @@ QString gCarpeta;
 // twenty under the cash criterion, their clients among 500.
 void Facturas(int actividad, int cuantas) {
     Espacio().beginTrans();
-    Recordset rs = DbDatos.openRecordset(QStringLiteral("Movimientos"));
     const QDate enero(2016, 1, 1);
-    for (int i = 0; i < cuantas; ++i) {
+    LlenarLibroBench(cuantas, [&](Recordset& rs, int i) {
         const Importe base = Importe::desdeCentimos(1000 + (i * 37) % 500000);
         const Importe cuota = base * Importe::desdeCentimos(21);
-        rs.addNew();
         rs.setValue(QStringLiteral("Codigo"), kCodigo);
         rs.setValue(QStringLiteral("TipoActividad"), QStringLiteral("D"));
         rs.setValue(QStringLiteral("NumeroActividad"), actividad);
@@ -66,9 +64,7 @@ void Facturas(int actividad, int cuantas) {
             rs.setValue(QStringLiteral("ImporteCriterioCaja"), QVariant::fromValue(base + cuota));
             rs.setValue(QStringLiteral("MedioCriterioCaja"), QStringLiteral("C"));
         }
-        rs.update();
-    }
-    rs.close();
+    });
     for (int c = 0; c < 500; ++c)
         DbDatos.execute(QStringLiteral("INSERT INTO ClientesProveedores (Codigo, Nif, Nombre) VALUES (?, ?, ?)"),
                         {kCodigo, QStringLiteral("B%1").arg(c, 8, 10, QLatin1Char('0')),
