@@ -75,6 +75,9 @@ TEST(Impresos, ElModeloRotoFallaCadaComprobacion) {
         {"modelo.txt:3:", "la casilla 01044 (a box the form does not have) no existe", 1},
         {"modelo.txt:4:", "la casilla 01007 (a box of another kind) es de tipo N, no de A", 1},
         {"modelo.txt:5:", "", 0},
+        // A range names each of its boxes: only the missing one fails.
+        {"modelo.txt:6:", "la casilla 01004 (a range with a gap) no existe", 1},
+        {"modelo.txt:6:", "", 1},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.donde);

@@ -216,13 +216,20 @@ ModeloFuente LeerModelo(const QString& carpeta) {
         if (t.startsWith(QStringLiteral("modelo ")))
             modelo.codigo = t.mid(7).trimmed();
         if (t.startsWith(QStringLiteral("fija "))) {
-            // fija <page> <box> <kinds allowed> <who reads or writes it>
+            // fija <page> <box or first-last> <kinds allowed> <who reads or writes it>
             const Lector lee(QStringLiteral("modelo.txt"), n + 1);
             const QStringList p = Palabras(t, 4);
             if (p[4].isEmpty())
                 Fallo(QStringLiteral("modelo.txt"), n + 1,
                       QStringLiteral("una casilla fija dice quién la usa"));
-            modelo.fijas.append({lee.entero(p[1]), lee.entero(p[2]), p[3], p[4], n + 1});
+            const int hoja = lee.entero(p[1]);
+            const int primera = lee.entero(p[2].section(u'-', 0, 0));
+            const int ultima = p[2].contains(u'-') ? lee.entero(p[2].section(u'-', 1)) : primera;
+            if (ultima < primera)
+                Fallo(QStringLiteral("modelo.txt"), n + 1,
+                      QStringLiteral("el intervalo de casillas fijas va de menor a mayor"));
+            for (int numero = primera; numero <= ultima; ++numero)
+                modelo.fijas.append({hoja, numero, p[3], p[4], n + 1});
         }
     }
     if (modelo.codigo.size() != 3)
