@@ -7,6 +7,8 @@
 #include "forms/engine/servicios_impreso.h"
 #include "forms/engine/valores_impreso.h"
 #include "forms/import/casillas_importacion.h"
+#include "forms/import/importar_130.h"
+#include "forms/import/importar_131.h"
 #include "forms/import/importar_303.h"
 #include "forms/import/paso_importacion.h"
 #include "platform/ui/dialogos.h"
@@ -17,10 +19,6 @@ namespace {
 
 const QString kSinDatos = QStringLiteral("No existen datos para realizar la importación");
 
-void AvisarSinDatos() {
-    Dialogos::Mensaje(kSinDatos, Dialogos::Botones::Aceptar + Dialogos::Icono::Informacion,
-                      QStringLiteral("Importación"));
-}
 
 QString Texto(const RegistroDatos& registro, const QString& campo) {
     return TextoDeValor(registro.campo(campo));
@@ -31,6 +29,11 @@ QList<int> Trimestre(int t) {
 }
 
 } // namespace
+
+void AvisarSinDatosImportacion() {
+    Dialogos::Mensaje(kSinDatos, Dialogos::Botones::Aceptar + Dialogos::Icono::Informacion,
+                      QStringLiteral("Importación"));
+}
 
 PeriodoImportacion PeriodosImportacion(const QString& modelo, const QString& periodo,
                                        bool mensual) {
@@ -109,11 +112,34 @@ void ImportarDatosModelo(ImportacionImpreso& datos, const FuenteImportacion& fue
                         mensual, paso);
             return;
         }
+        if (modelo == u"130" || modelo == u"131") {
+            // A partner's instalment is his share of the entity's: without one there is none to
+            // work out, and a form of zeros would pass for a true return.
+            if (datos.prefijo == u"S" && datos.participacion <= Importe()) {
+                Dialogos::Mensaje(
+                    QStringLiteral("El socio no tiene porcentaje de participación en la entidad. "
+                                   "Indíquelo en los datos del socio y vuelva a importar."),
+                    Dialogos::Botones::Aceptar + Dialogos::Icono::Exclamacion,
+                    QStringLiteral("Importación"));
+                return;
+            }
+            if (modelo == u"130")
+                Importar130(impreso, datos, fuente, paso);
+            else
+                Importar131(impreso, datos, fuente, paso);
+            const RegistroDatos& contribuyente = fuente.contribuyente
+                                                     ? *fuente.contribuyente
+                                                     : impreso.contexto.registroContribuyente();
+            EscribirFirmaImportacion(
+                impreso, modelo, fuente.hoy, Texto(contribuyente, QStringLiteral("Poblacion")),
+                TextoCuentaImportacion(contribuyente, fuente.socio, datos.participacion));
+            return;
+        }
         // The sections of the other settlement models are not part of this version: each
         // answers as it does when the books hold nothing for it.
         CasillasImportacion casillas(impreso);
         if (modelo == u"110") casillas.numero(1, 40, fuente.hoy.year());
-        AvisarSinDatos();
+        AvisarSinDatosImportacion();
         if (modelo == u"115") casillas.numero(1, 31, fuente.hoy.year());
     } catch (const ImportacionAbandonada&) {
     } catch (const ErrorSistema& e) {
