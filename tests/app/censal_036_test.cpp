@@ -142,6 +142,8 @@ TEST_F(Censal036, DelMenuPrincipalAlBorrador) {
     }
 
     AbrirModelo036(principal, [&](VentanaImpreso& f) {
+        EXPECT_EQ(f.Accion(QStringLiteral("MImpreso(6)"))->text(),
+                  QStringLiteral("Pág 4  - Decla. actividades/locales"));
         for (const Tecleo& t : kTecleos) {
             if (f.HojaActual() != t.hoja) f.Accion(QStringLiteral("MImpreso(%1)").arg(t.hoja))->trigger();
             ASSERT_EQ(f.HojaActual(), t.hoja);
