@@ -68,6 +68,11 @@ ConfiguracionImprimir ConfigurarImprimir(const QString& modelo, const QString& c
         c.ocultarCopia = true;
     } else if (EsUno(modelo, {"303", "110", "111", "115", "130", "131"})) {
         c.preseleccion = 4;
+    } else if (EsUno(modelo, {"036", "037"})) {
+        // The agency publishes no file design of the census returns: they are printed only,
+        // never written in a guessed layout.
+        c.verTelematico = false;
+        c.preseleccion = 0;
     } else if (modelo == u"340") {
         c.verPdf = false;
         c.ocultarCopia = true;

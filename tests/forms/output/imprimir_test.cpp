@@ -58,7 +58,8 @@ TEST(ConfigurarImprimir, OpcionesDeCadaModelo) {
         {"303", true, true, false, 4, "A1.303"},  {"110", true, true, false, 4, "A1.111"},
         {"130", true, true, false, 4, "A1.130"},  {"308", false, true, false, -1, "A1.308"},
         {"347", true, true, false, -1, "A1.347"}, {"340", false, true, false, 4, "A1.340"},
-        {"002", false, false, true, 3, "A1.002"}, {"036", true, true, false, 0, "A1.036"},
+        {"002", false, false, true, 3, "A1.002"}, {"036", true, false, false, 0, "A1.036"},
+        {"037", true, false, false, 0, "A1.037"}, {"420", true, true, false, 0, "A1.420"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.modelo);
@@ -358,6 +359,24 @@ TEST_F(VentanaImprimir, BotonesDeCadaModelo) {
         EXPECT_EQ(ventana.CmOp(2)->isEnabled(), c.enviar);
         EXPECT_TRUE(ventana.CmOp(1)->isEnabled());
         EXPECT_EQ(ventana.opcion(), c.opcion);
+    }
+}
+
+// The census returns have no file design: their window never offers the telematic file, so
+// neither "Enviar AEAT"; the PDF stays chosen and the draft is there.
+TEST_F(VentanaImprimir, CensalesSinPresentacionTelematica) {
+    for (const char* modelo : {"036", "037"}) {
+        SCOPED_TRACE(modelo);
+        Imprimir ventana(contexto, QStringLiteral("E00012"),
+                         QStringLiteral("A,%1,E,6").arg(QString::fromLatin1(modelo)), QString());
+        ventana.show();
+        EXPECT_FALSE(ventana.Op(4)->isVisible());
+        EXPECT_TRUE(ventana.Op(0)->isVisible());
+        EXPECT_TRUE(ventana.Op(3)->isVisible());
+        EXPECT_EQ(ventana.opcion(), 0);
+        EXPECT_FALSE(ventana.CmOp(2)->isEnabled());
+        ventana.Op(3)->click();
+        EXPECT_FALSE(ventana.CmOp(2)->isEnabled());
     }
 }
 

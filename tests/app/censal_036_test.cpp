@@ -1,0 +1,217 @@
+#include "apoyo/apoyo.h"
+#include "core/bases_datos.h"
+#include "core/instalacion_prueba.h"
+#include "core/principal.h"
+#include "core/rutinas_tablas.h"
+#include "forms/engine/hoja_impreso.h"
+#include "forms/engine/servicios_impreso.h"
+#include "forms/engine/ventana_impreso.h"
+#include "forms/output/imprimir.h"
+#include "forms/output/registrar_salida.h"
+#include "maintenance/selec_codigo.h"
+#include "platform/ui/dialogos_guion.h"
+#include "taxpayers/carpetas_contribuyente.h"
+#include "taxpayers/datos_contribuyente.h"
+#include "taxpayers/entrada_datos.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+// Named apart: the test files of this folder share one unit.
+namespace censal_036 {
+
+using Dialogos::Respuesta;
+
+[[maybe_unused]] const auto* const kEspacioCensal036 =
+    ::testing::AddGlobalTestEnvironment(new EspacioDePrueba);
+
+const QString kCodigo = QStringLiteral("CENSO-1");
+
+// What is typed, page by page: the registration in the census and the signature (page 1), the
+// activity and its premises (page 4 of the form, page 6 of the window).
+struct Tecleo {
+    int hoja, numero;
+    const char* texto;
+};
+const Tecleo kTecleos[] = {
+    {1, 3, "X"},        {1, 29, "SORIA"}, {1, 34, "15"}, {1, 37, "ENERO"}, {1, 38, "2016"},
+    {6, 2, "ABOGADOS"}, {6, 3, "731"},    {6, 8, "X"},   {6, 66, "VIVIENDA"}, {6, 69, "X"},
+};
+
+class Censal036 : public ::testing::Test {
+protected:
+    Censal036() : impresoAntes_(ServiciosDeImpreso()) {
+        Servicios() = ServiciosMantenimiento();
+        ServiciosDeImpreso() = ServiciosImpreso();
+        // What the program wires at start-up for this road.
+        RegistrarVentanaContribuyente();
+        RegistrarVentanaImpreso();
+        RegistrarSalidaImpresos();
+    }
+    ~Censal036() override {
+        Servicios() = ServiciosMantenimiento();
+        ServiciosDeImpreso() = impresoAntes_;
+        for (int i = 0; i <= 12; ++i)
+            RegistrarCarpeta(i, nullptr);
+    }
+
+    // A click in the middle of a box of the page shown, and the text typed into its edit box.
+    static void Teclear(VentanaImpreso& f, int numero, const QString& texto) {
+        const CampoImpreso& c = f.Impreso().campo(f.HojaActual(), numero);
+        QTest::mouseClick(f.PcFondo(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint((c.PCurrX + c.PAncho / 2) / 15, (c.PCurrY + c.PAlto / 2) / 15));
+        ASSERT_EQ(f.CampoActual(), f.Impreso().IndexCampos(f.HojaActual(), numero)) << numero;
+        QLineEdit* edicion = f.Cmp(1)->isVisible() ? f.Cmp(1) : f.Cmp(0);
+        QTest::keyClicks(edicion, texto);
+        QTest::keyClick(edicion, Qt::Key_Return);
+    }
+
+    // "Modelo 036" clicked in the main window: the chooser answered with the taxpayer (the year
+    // is the form's own), then `enVentana` in the form window once it is loaded.
+    void AbrirModelo036(Principal& principal, const std::function<void(VentanaImpreso&)>& enVentana) {
+        QLabel* etiqueta = principal.LbOp(47);
+        ASSERT_NE(etiqueta, nullptr);
+        EXPECT_EQ(etiqueta->text(), QStringLiteral("Modelo 036"));
+        ASSERT_TRUE(etiqueta->isEnabled());
+        bool abierto = false;
+        AlAbrirse<SelecCodigo> selector([](SelecCodigo& s) {
+            EXPECT_FALSE(s.Cmp(1)->isVisible());
+            s.Cmp(0)->setText(kCodigo);
+            QTest::keyClick(s.Cmp(0), Qt::Key_Return);
+            if (s.isVisible()) {
+                ADD_FAILURE() << "the chooser stays open";
+                s.reject();
+            }
+        });
+        // Once the chooser has answered, the window with the form loaded.
+        QTimer sondeo;
+        QObject::connect(&sondeo, &QTimer::timeout, [&] {
+            auto* f = qobject_cast<VentanaImpreso*>(QApplication::activeModalWidget());
+            if (!f || !f->Abierto()) return;
+            sondeo.stop();
+            abierto = true;
+            EXPECT_EQ(f->CodigoModelo(), QStringLiteral("036"));
+            EXPECT_EQ(f->Periodo(), QStringLiteral("A"));
+            EXPECT_EQ(f->TotalHojas(), 10);
+            EXPECT_EQ(f->windowTitle().section(u',', 0, 0), QStringLiteral("Modelo 036"));
+            enVentana(*f);
+            // Asked on every close of an opened form, saved or not.
+            guion.responder(Respuesta::No, QStringLiteral("¿Grabar los cambios realizados?"),
+                            {.titulo = QStringLiteral("Salir"),
+                             .estilo = Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta});
+            f->close();
+        });
+        sondeo.start(10);
+        principal.LbOpClick(47);
+        ASSERT_TRUE(abierto);
+    }
+
+    InstalacionPrueba instalacion;
+    InformadorGrabador informador;
+    Dialogos::Guion guion;
+
+private:
+    ServiciosImpreso impresoAntes_;
+};
+
+// A lawyer's registration from the main window: the 036 opened from its label, pages 1 and 6
+// typed and saved, opened again with the same values, its output dialog without the telematic
+// file, and its draft printed to a PDF file that reads what was typed.
+TEST_F(Censal036, DelMenuPrincipalAlBorrador) {
+    // The databases as the start-up leaves them; the main window only dispatches its labels.
+    instalacion.sembrar();
+    ASSERT_EQ(AbrirBDs(), kBDsAbiertas);
+    ReformatearDbApl(DbDatos);
+    Espacio().setEsperaBloqueo(0);
+    Principal principal;
+    {
+        guion.responder(Respuesta::Si, QStringLiteral("No existen registros. ¿Crear un registro ahora?"));
+        EntradaDatos contribuyente;
+        AltaDeContribuyente(contribuyente, kCodigo);
+        ASSERT_EQ(contribuyente.LbCodigo()->text(), kCodigo);
+        contribuyente.LbOp_Click(0);
+    }
+
+    AbrirModelo036(principal, [&](VentanaImpreso& f) {
+        EXPECT_EQ(f.Accion(QStringLiteral("MImpreso(6)"))->text(),
+                  QStringLiteral("Pág 4  - Decla. actividades/locales"));
+        for (const Tecleo& t : kTecleos) {
+            if (f.HojaActual() != t.hoja) f.Accion(QStringLiteral("MImpreso(%1)").arg(t.hoja))->trigger();
+            ASSERT_EQ(f.HojaActual(), t.hoja);
+            Teclear(f, t.numero, QString::fromUtf8(t.texto));
+        }
+        EXPECT_EQ(f.EstadoCambios(), -1);
+        f.Accion(QStringLiteral("Menu(25)"))->trigger();
+        EXPECT_EQ(f.EstadoCambios(), 0);
+    });
+    ASSERT_FALSE(HasFatalFailure());
+
+    // Stored under the taxpayer's key, the model and the year.
+    QHash<QPair<int, int>, QPair<double, QString>> guardados;
+    DbDatos.recorrerFilas(
+        QStringLiteral("SELECT Hoja, IndexCampo, ValorNume, ValorAlfa FROM Liquidaciones WHERE "
+                       "Codigo = ? AND Modelo = ? AND Tipo = ?"),
+        {QString(u'E' + kCodigo), QStringLiteral("036E"), QStringLiteral("A")},
+        [&](const QVector<QVariant>& f) {
+            guardados.insert({f[0].toInt(), f[1].toInt()}, {f[2].toDouble(), f[3].toString()});
+            return true;
+        });
+    for (const Tecleo& t : kTecleos) {
+        SCOPED_TRACE(QStringLiteral("%1/%2").arg(t.hoja).arg(t.numero).toStdString());
+        ASSERT_TRUE(guardados.contains({t.hoja, t.numero}));
+        const auto& [nume, alfa] = guardados.value({t.hoja, t.numero});
+        if (t.numero == 34 || t.numero == 38)
+            EXPECT_DOUBLE_EQ(nume, QString::fromLatin1(t.texto).toDouble());
+        else
+            EXPECT_EQ(alfa, QString::fromUtf8(t.texto));
+    }
+
+    // Opened again: the same values; printed from the output dialog, which offers no telematic
+    // file, as a draft to a PDF file.
+    const QString pdf = instalacion.dir.ruta(QStringLiteral("borrador 036.pdf"));
+    AbrirModelo036(principal, [&](VentanaImpreso& f) {
+        for (const Tecleo& t : kTecleos) {
+            const CampoImpreso& c = f.Impreso().campo(t.hoja, t.numero);
+            if (t.numero == 34 || t.numero == 38)
+                EXPECT_DOUBLE_EQ(c.ValorNume, QString::fromLatin1(t.texto).toDouble()) << t.numero;
+            else
+                EXPECT_EQ(c.ValorAlfa, QString::fromUtf8(t.texto)) << t.numero;
+        }
+        bool vista = false;
+        AlMostrarse<Imprimir> salida([&](Imprimir& d) {
+            vista = true;
+            EXPECT_EQ(d.LbModelo()->text(), QStringLiteral("Modelo 036"));
+            EXPECT_FALSE(d.Op(4)->isVisible());
+            EXPECT_FALSE(d.CmOp(2)->isEnabled());
+            d.Op(3)->click();
+            guion.responderTexto(pdf, QStringLiteral("Imprimir"));
+            d.CmOp(1)->click();
+            d.reject();
+        });
+        f.Accion(QStringLiteral("Menu(35)"))->trigger();
+        EXPECT_TRUE(vista);
+        EXPECT_EQ(f.EstadoCambios(), 0);
+    });
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+    EXPECT_TRUE(informador.llamadas.isEmpty());
+
+    // The draft, read back: the taxpayer's NIF at the head of the pages, what was typed on both.
+    QProcess texto;
+    texto.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(texto.waitForFinished(60000));
+    const QString leido = QString::fromUtf8(texto.readAllStandardOutput());
+    for (const char* esperado : {"12345678Z", "SORIA", "ENERO", "2016", "ABOGADOS", "731",
+                                 "VIVIENDA"})
+        EXPECT_TRUE(leido.contains(QString::fromUtf8(esperado))) << esperado;
+}
+
+} // namespace censal_036
