@@ -15,13 +15,6 @@
 
 namespace {
 
-const QString kSinDatos = QStringLiteral("No existen datos para realizar la importación");
-
-void AvisarSinDatos() {
-    Dialogos::Mensaje(kSinDatos, Dialogos::Botones::Aceptar + Dialogos::Icono::Informacion,
-                      QStringLiteral("Importación"));
-}
-
 QString Texto(const RegistroDatos& registro, const QString& campo) {
     return TextoDeValor(registro.campo(campo));
 }
@@ -113,7 +106,7 @@ void ImportarDatosModelo(ImportacionImpreso& datos, const FuenteImportacion& fue
         // answers as it does when the books hold nothing for it.
         CasillasImportacion casillas(impreso);
         if (modelo == u"110") casillas.numero(1, 40, fuente.hoy.year());
-        AvisarSinDatos();
+        AvisarSinDatosImportacion();
         if (modelo == u"115") casillas.numero(1, 31, fuente.hoy.year());
     } catch (const ImportacionAbandonada&) {
     } catch (const ErrorSistema& e) {
