@@ -74,8 +74,9 @@ protected:
                 v.Accion(QStringLiteral("MImpreso(%1)").arg(t.hoja))->trigger();
             ASSERT_EQ(v.HojaActual(), t.hoja);
             const CampoImpreso& c = v.Impreso().campo(t.hoja, t.numero);
-            QTest::mouseClick(v.PcFondo(), Qt::LeftButton, Qt::NoModifier,
-                              QPoint((c.PCurrX + c.PAncho / 2) / 15, (c.PCurrY + c.PAlto / 2) / 15));
+            QTest::mouseClick(
+                v.PcFondo(), Qt::LeftButton, Qt::NoModifier,
+                QPoint((c.PCurrX + c.PAncho / 2) / 15, (c.PCurrY + c.PAlto / 2) / 15));
             ASSERT_EQ(v.CampoActual(), v.Impreso().IndexCampos(t.hoja, t.numero));
             QLineEdit* e = v.Cmp(1)->isVisible() ? v.Cmp(1) : v.Cmp(0);
             e->selectAll();
@@ -122,7 +123,7 @@ TEST_F(ImpresosAMano, UnCasoRealTecleadoYGrabado) {
         const char* tag;
         const char* periodo;
         QList<Tecleo> tecleos;
-        QMap<Clave, double> calculadas;   // boxes the form computes
+        QMap<Clave, double> calculadas;    // boxes the form computes
         QMap<Clave, QString> predefinidas; // boxes the card or the period fill
     };
     const QString nif = QStringLiteral("12345678Z");
@@ -130,52 +131,118 @@ TEST_F(ImpresosAMano, UnCasoRealTecleadoYGrabado) {
         {"840: alta en el IAE de un local de comercio al por menor",
          "A840",
          "A",
-         {{1, 4, "X"},           {1, 7, "X"},          {1, 26, "1"},
-          {1, 27, "653.3"},      {1, 28, "COMERCIO AL POR MENOR DE ARTICULOS DE FERRETERIA"},
-          {1, 29, "M"},          {1, 30, "VALENCIA"},  {1, 31, "46250"},
-          {1, 32, "VALENCIA"},   {1, 42, "X"},         {1, 33, "1234567YJ2713S0001AB"},
-          {1, 34, "CL"},         {1, 35, "COLON"},     {1, 36, "12"},
-          {1, 38, "46004"},      {1, 39, "120"},       {1, 40, "100"},
-          {1, 47, "X"},          {1, 78, "1"},         {1, 100, "MARZO"},
-          {1, 101, "2016"},      {1, 80, "1"},         {1, 81, "MARZO"},
-          {1, 82, "2016"},       {1, 85, "TITULAR"},   {3, 2, "X"},
-          {3, 4, "1234567YJ2713S0001AB"},              {3, 5, "CL"},
-          {3, 6, "COLON"},       {3, 7, "12"},         {3, 9, "46004"},
-          {3, 10, "VALENCIA"},   {3, 11, "46250"},     {3, 12, "COMERCIO"},
-          {3, 13, "120"},        {3, 14, "100"},       {3, 15, "653.3"},
-          {3, 16, "D"},          {3, 17, "01-03-2016"}, {3, 156, "1"},
+         {{1, 4, "X"},
+          {1, 7, "X"},
+          {1, 26, "1"},
+          {1, 27, "653.3"},
+          {1, 28, "COMERCIO AL POR MENOR DE ARTICULOS DE FERRETERIA"},
+          {1, 29, "M"},
+          {1, 30, "VALENCIA"},
+          {1, 31, "46250"},
+          {1, 32, "VALENCIA"},
+          {1, 42, "X"},
+          {1, 33, "1234567YJ2713S0001AB"},
+          {1, 34, "CL"},
+          {1, 35, "COLON"},
+          {1, 36, "12"},
+          {1, 38, "46004"},
+          {1, 39, "120"},
+          {1, 40, "100"},
+          {1, 47, "X"},
+          {1, 78, "1"},
+          {1, 100, "MARZO"},
+          {1, 101, "2016"},
+          {1, 80, "1"},
+          {1, 81, "MARZO"},
+          {1, 82, "2016"},
+          {1, 85, "TITULAR"},
+          {3, 2, "X"},
+          {3, 4, "1234567YJ2713S0001AB"},
+          {3, 5, "CL"},
+          {3, 6, "COLON"},
+          {3, 7, "12"},
+          {3, 9, "46004"},
+          {3, 10, "VALENCIA"},
+          {3, 11, "46250"},
+          {3, 12, "COMERCIO"},
+          {3, 13, "120"},
+          {3, 14, "100"},
+          {3, 15, "653.3"},
+          {3, 16, "D"},
+          {3, 17, "01-03-2016"},
+          {3, 156, "1"},
           {3, 157, "120"}},
          {},
-         {{{1, 0}, nif}, {{1, 2}, QStringLiteral("2016")}, {{1, 19}, QStringLiteral("VALENCIA")},
-          {{1, 79}, QStringLiteral("VALENCIA")}, {{2, 0}, nif}, {{3, 0}, nif}}},
+         {{{1, 0}, nif},
+          {{1, 2}, QStringLiteral("2016")},
+          {{1, 19}, QStringLiteral("VALENCIA")},
+          {{1, 79}, QStringLiteral("VALENCIA")},
+          {{2, 0}, nif},
+          {{3, 0}, nif}}},
         {"030: cambio del domicilio fiscal",
          "A030",
          "A",
-         {{1, 4, "X"},      {1, 31, "CL"},     {1, 32, "MAYOR"},    {1, 33, "NUM"},
-          {1, 34, "25"},    {1, 38, "2"},      {1, 39, "3"},        {1, 40, "B"},
-          {1, 43, "ZARAGOZA"}, {1, 44, "50001"}, {1, 45, "ZARAGOZA"}, {1, 50, "15-09-2016"},
-          {2, 120, "X"},    {2, 117, "ZARAGOZA"}, {2, 118, "16-09-2016"}, {2, 119, "TITULAR"}},
+         {{1, 4, "X"},
+          {1, 31, "CL"},
+          {1, 32, "MAYOR"},
+          {1, 33, "NUM"},
+          {1, 34, "25"},
+          {1, 38, "2"},
+          {1, 39, "3"},
+          {1, 40, "B"},
+          {1, 43, "ZARAGOZA"},
+          {1, 44, "50001"},
+          {1, 45, "ZARAGOZA"},
+          {1, 50, "15-09-2016"},
+          {2, 120, "X"},
+          {2, 117, "ZARAGOZA"},
+          {2, 118, "16-09-2016"},
+          {2, 119, "TITULAR"}},
          {},
-         {{{1, 0}, nif}, {{1, 18}, QStringLiteral("PEREZ")}, {{1, 20}, QStringLiteral("ANA")},
+         {{{1, 0}, nif},
+          {{1, 18}, QStringLiteral("PEREZ")},
+          {{1, 20}, QStringLiteral("ANA")},
           {{2, 81}, nif}}},
         {"308: reembolso a viajeros en recargo de equivalencia",
          "T308",
          "1",
-         {{1, 14, "X"}, {1, 18, "15-05-2016"}, {1, 21, "1000"}, {1, 22, "21"}, {1, 23, "210"},
-          {1, 33, "1000"}, {1, 34, "5,2"}, {1, 35, "52"}, {1, 38, "10"}, {1, 39, "JULIO"},
+         {{1, 14, "X"},
+          {1, 18, "15-05-2016"},
+          {1, 21, "1000"},
+          {1, 22, "21"},
+          {1, 23, "210"},
+          {1, 33, "1000"},
+          {1, 34, "5,2"},
+          {1, 35, "52"},
+          {1, 38, "10"},
+          {1, 39, "JULIO"},
           {1, 40, "2016"}},
          {{{1, 36}, 262}, {{1, 43}, 262}},
-         {{{1, 0}, nif}, {{1, 2}, QStringLiteral("2016")}, {{1, 3}, QStringLiteral("1")},
-          {{1, 10}, QStringLiteral("VALENCIA")}, {{1, 37}, QStringLiteral("VALENCIA")}}},
+         {{{1, 0}, nif},
+          {{1, 2}, QStringLiteral("2016")},
+          {{1, 3}, QStringLiteral("1")},
+          {{1, 10}, QStringLiteral("VALENCIA")},
+          {{1, 37}, QStringLiteral("VALENCIA")}}},
         {"309: adquisición intracomunitaria en recargo de equivalencia",
          "T309",
          "3",
-         {{1, 15, "X"}, {1, 20, "X"}, {1, 31, "5000"}, {1, 32, "21"}, {1, 33, "1050"},
-          {1, 52, "5000"}, {1, 53, "5,2"}, {1, 54, "260"}, {1, 71, "20"}, {1, 72, "OCTUBRE"},
+         {{1, 15, "X"},
+          {1, 20, "X"},
+          {1, 31, "5000"},
+          {1, 32, "21"},
+          {1, 33, "1050"},
+          {1, 52, "5000"},
+          {1, 53, "5,2"},
+          {1, 54, "260"},
+          {1, 71, "20"},
+          {1, 72, "OCTUBRE"},
           {1, 73, "2016"}},
          {{{1, 55}, 1310}, {{1, 69}, 1310}, {{1, 68}, 1310}},
-         {{{1, 0}, nif}, {{1, 2}, QStringLiteral("2016")}, {{1, 3}, QStringLiteral("3")},
-          {{1, 10}, QStringLiteral("VALENCIA")}, {{1, 70}, QStringLiteral("VALENCIA")}}},
+         {{{1, 0}, nif},
+          {{1, 2}, QStringLiteral("2016")},
+          {{1, 3}, QStringLiteral("3")},
+          {{1, 10}, QStringLiteral("VALENCIA")},
+          {{1, 70}, QStringLiteral("VALENCIA")}}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -203,7 +270,8 @@ TEST_F(ImpresosAMano, UnCasoRealTecleadoYGrabado) {
             tecleadas.insert({t.hoja, t.numero}, QString::fromUtf8(t.texto));
         for (auto f = filas.cbegin(); f != filas.cend(); ++f) {
             const Clave k = f.key();
-            SCOPED_TRACE(QStringLiteral("hoja %1 casilla %2").arg(k.first).arg(k.second).toStdString());
+            SCOPED_TRACE(
+                QStringLiteral("hoja %1 casilla %2").arg(k.first).arg(k.second).toStdString());
             const Guardado& g = f.value();
             if (tecleadas.contains(k)) {
                 const QString texto = tecleadas.value(k);
@@ -296,9 +364,9 @@ TEST_F(ImpresosAMano, Modelo030SeImprimeDesdeSuListaDeValores) {
     };
     auto v = Abrir(QStringLiteral("A030"), QStringLiteral("A"));
     ASSERT_TRUE(v->Abierto());
-    const QList<Tecleo> tecleos = {{1, 4, "X"},        {1, 17, "X"},     {1, 32, "MAYOR"},
+    const QList<Tecleo> tecleos = {{1, 4, "X"},           {1, 17, "X"},     {1, 32, "MAYOR"},
                                    {1, 50, "15-09-2016"}, {1, 80, "50001"}, {2, 104, "5"},
-                                   {2, 113, "X"},      {2, 123, "X"},    {2, 126, "NADA"}};
+                                   {2, 113, "X"},         {2, 123, "X"},    {2, 126, "NADA"}};
     Teclear(*v, tecleos);
     v->Accion(QStringLiteral("Menu(35)"))->trigger();
     EXPECT_FALSE(dialogo);
@@ -322,7 +390,8 @@ TEST_F(ImpresosAMano, Modelo030SeImprimeDesdeSuListaDeValores) {
         const int hoja = n <= 80 ? 1 : 2;
         EXPECT_GE(v->Impreso().IndexCampos(hoja, n), 0);
         if (marcas.contains(n))
-            EXPECT_EQ(valores[n], tecleadas.contains(n) ? QStringLiteral("Sí") : QStringLiteral("Off"));
+            EXPECT_EQ(valores[n],
+                      tecleadas.contains(n) ? QStringLiteral("Sí") : QStringLiteral("Off"));
         else if (tecleadas.contains(n))
             EXPECT_EQ(valores[n], tecleadas.value(n));
         else if (deLaFicha.contains(n))
