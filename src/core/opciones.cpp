@@ -118,10 +118,10 @@ QList<EntradaOpcion> CrearTabla() {
         // Otros impresos
         Impreso(44, "Modelo 01", "A01"),
         Impreso(45, "Modelo 01C", "A01C", false),
-        Impreso(46, "Modelo 030", "A030", false),
+        Impreso(46, "Modelo 030", "A030"),
         Impreso(47, "Modelo 036", "A036"),
         Impreso(48, "Modelo 037", "A037"),
-        Impreso(49, "Modelo 840", "A840", false),
+        Impreso(49, "Modelo 840", "A840"),
         Otra(lb(50), "Más impresos ...", Accion::Menu, "Mn(60)", true),
         Oculta(51, "Certificado socios", false),
         Oculta(52, "Certificado mobiliario", false),

@@ -3,10 +3,27 @@
 #include "forms/engine/impreso_cargado.h"
 #include "forms/engine/valores_defecto.h"
 #include "forms/engine/valores_impreso.h"
+#include "platform/ui/dialogos.h"
 
 ServiciosImpreso& ServiciosDeImpreso() {
     static ServiciosImpreso servicios;
     return servicios;
+}
+
+bool ModeloSinImportacion(const QString& codigoModelo) {
+    static const QStringList aMano = {
+        QStringLiteral("004"), QStringLiteral("01C"), QStringLiteral("030"),
+        QStringLiteral("036"), QStringLiteral("037"), QStringLiteral("840"),
+        QStringLiteral("308"), QStringLiteral("309"), QStringLiteral("349"),
+        QStringLiteral("370"), QStringLiteral("371"), QStringLiteral("193"),
+        QStringLiteral("007")};
+    return aMano.contains(codigoModelo);
+}
+
+void AvisarSinDatosImportacion() {
+    Dialogos::Mensaje(QStringLiteral("No existen datos para realizar la importación"),
+                      Dialogos::Botones::Aceptar + Dialogos::Icono::Informacion,
+                      QStringLiteral("Importación"));
 }
 
 const std::function<void(ImportacionImpreso&)>& ImportacionDeModelo(const QString& codigoModelo) {

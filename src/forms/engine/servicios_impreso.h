@@ -54,6 +54,12 @@ struct ServiciosImpreso {
 };
 ServiciosImpreso& ServiciosDeImpreso();
 
+// Whether the model is typed by hand: the books hold nothing that fills it (the census and
+// premises forms, 308, 309, 349, 370, 371, 193 and 007).
+bool ModeloSinImportacion(const QString& codigoModelo);
+// "No existen datos para realizar la importación", the answer of an import with nothing to fill.
+void AvisarSinDatosImportacion();
+
 // Which import serves a model; null when it is not registered.
 const std::function<void(ImportacionImpreso&)>& ImportacionDeModelo(const QString& codigoModelo);
 

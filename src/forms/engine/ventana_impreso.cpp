@@ -497,7 +497,12 @@ void VentanaImpreso::presentarCampo(int slot) {
     CampoImpreso& c = impreso_.Hojas(hojaActual_, slot);
     const int indice = c.esTexto() ? 1 : 0;
     QLineEdit* e = cmp_[indice];
+    // A shorter limit cuts the text still shown, that of the box left: that cut is no typing
+    // into this box.
+    const bool bandera = bandera_[indice];
+    bandera_[indice] = false;
     e->setMaxLength(c.NumCar > 0 ? c.NumCar : 32767);
+    bandera_[indice] = bandera;
     QString texto;
     try {
         texto = TextoEdicion(impreso_, c, cargarDatosContribuyente_);
@@ -818,6 +823,11 @@ void VentanaImpreso::OpIniCampos() {
 
 void VentanaImpreso::OpImportar() {
     if (!abierto_) return;
+    // A form typed by hand: said before anything is cleared, so that one click loses nothing.
+    if (ModeloSinImportacion(codigoModelo_)) {
+        AvisarSinDatosImportacion();
+        return;
+    }
     const auto& importar = ImportacionDeModelo(codigoModelo_);
     if (!importar) {
         // Nothing is cleared: the form stays as it is.

@@ -17,9 +17,6 @@
 
 namespace {
 
-const QString kSinDatos = QStringLiteral("No existen datos para realizar la importación");
-
-
 QString Texto(const RegistroDatos& registro, const QString& campo) {
     return TextoDeValor(registro.campo(campo));
 }
@@ -29,11 +26,6 @@ QList<int> Trimestre(int t) {
 }
 
 } // namespace
-
-void AvisarSinDatosImportacion() {
-    Dialogos::Mensaje(kSinDatos, Dialogos::Botones::Aceptar + Dialogos::Icono::Informacion,
-                      QStringLiteral("Importación"));
-}
 
 PeriodoImportacion PeriodosImportacion(const QString& modelo, const QString& periodo,
                                        bool mensual) {

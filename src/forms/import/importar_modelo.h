@@ -46,9 +46,6 @@ QString TextoCuentaImportacion(const RegistroDatos& contribuyente, const Registr
 void EscribirFirmaImportacion(ImpresoCargado& impreso, const QString& modelo, const QDate& hoy,
                               const QString& poblacion, const QString& cuenta);
 
-// "No existen datos para realizar la importación".
-void AvisarSinDatosImportacion();
-
 // The import of a settlement form (every model but the summaries, certificates, 184 and 008).
 // It reports its own errors and returns normally; the boxes written until then keep their values.
 void ImportarDatosModelo(ImportacionImpreso& datos, const FuenteImportacion& fuente);

@@ -62,10 +62,15 @@ ConfiguracionImprimir ConfigurarImprimir(const QString& modelo, const QString& c
         c.pdfNoValido = true;
         c.ocultarCopia = true;
     } else if (modelo == u"309") {
+        // No record design of the agency for 2016: a guessed file would be refused or misread.
         c.ocultarCopia = true;
+        c.verTelematico = false;
     } else if (modelo == u"308") {
+        // Neither its PDF nor, without the agency's 2016 design, its file: the draft alone.
         c.verPdf = false;
+        c.verTelematico = false;
         c.ocultarCopia = true;
+        c.preseleccion = 3;
     } else if (EsUno(modelo, {"303", "110", "111", "115", "130", "131"})) {
         c.preseleccion = 4;
     } else if (EsUno(modelo, {"036", "037"})) {

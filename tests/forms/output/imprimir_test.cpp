@@ -56,10 +56,12 @@ TEST(ConfigurarImprimir, OpcionesDeCadaModelo) {
     };
     const Caso casos[] = {
         {"303", true, true, false, 4, "A1.303"},  {"110", true, true, false, 4, "A1.111"},
-        {"130", true, true, false, 4, "A1.130"},  {"308", false, true, false, -1, "A1.308"},
+        {"130", true, true, false, 4, "A1.130"},  {"308", false, false, false, 3, "A1.308"},
         {"347", true, true, false, -1, "A1.347"}, {"340", false, true, false, 4, "A1.340"},
         {"002", false, false, true, 3, "A1.002"}, {"036", true, false, false, 0, "A1.036"},
         {"037", true, false, false, 0, "A1.037"}, {"420", true, true, false, 0, "A1.420"},
+        // No 2016 record design of the agency for 308 and 309: no telematic option.
+        {"309", true, false, false, -1, "A1.309"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.modelo);
