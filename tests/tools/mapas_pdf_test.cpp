@@ -44,6 +44,27 @@ const Tramo kTramos[] = {
     {"037", 1, 0, 0, 68},
     {"037", 2, 69, 2, 134},
     {"037", 3, 202, 2, 105},
+    {"840", 1, 0, 0, 99},
+    {"840", 2, 100, 2, 102},
+    {"840", 3, 201, 0, 158},
+    // 308 reads its page out of order.
+    {"308", 1, 0, 2, 3},
+    {"308", 1, 2, 0, 1},
+    {"308", 1, 4, 4, 22},
+    {"308", 1, 23, 24, 25},
+    {"308", 1, 25, 23, 23},
+    {"308", 1, 26, 26, 28},
+    {"308", 1, 29, 47, 47},
+    {"308", 1, 30, 46, 46},
+    {"308", 1, 31, 29, 29},
+    {"308", 1, 32, 32, 32},
+    {"308", 1, 33, 35, 35},
+    {"308", 1, 34, 30, 30},
+    {"308", 1, 35, 33, 33},
+    {"308", 1, 36, 36, 36},
+    {"308", 1, 37, 31, 31},
+    {"308", 1, 38, 34, 34},
+    {"308", 1, 39, 37, 44},
 };
 
 // Every placeholder of the template from 0 to the last is some run's, but those left empty.
@@ -55,6 +76,9 @@ struct Plantilla {
 const Plantilla kPlantillas[] = {
     {"036", 1038, {168}},
     {"037", 305, {}},
+    {"840", 359, {}},
+    // 47 to 49 come from splitting the account of box 44, not from boxes of their own.
+    {"308", 46, {}},
 };
 
 // The boxes of a page whose value is a mark, as ranges "a-b" or single numbers.
@@ -79,6 +103,9 @@ const Marcas kMarcas[] = {
     {"037", 2, "4,5,9,10,14-18,22,23,27-31,37-39,43,47,51,55,56,61,62,67,72,77,82,87,92,97,102,"
                "107,112,118,119,123,124,128,129,133,134"},
     {"037", 3, "4,5,9,10,14,15,24,29,54,59,64,87,92,97"},
+    {"840", 1, "4-12,42-44,47-50,71-73"},
+    {"840", 2, "101,102"},
+    {"840", 3, "2,3,154,155"},
 };
 
 // A date the PDF joins: the day's box (a number), the month's (text) and the year's (a number).
@@ -90,6 +117,7 @@ struct FechaUnida {
 const FechaUnida kFechas[] = {
     {"036", 1, 34, 37, 38},
     {"037", 3, 103, 106, 107},
+    {"840", 1, 78, 100, 101},
 };
 
 QList<int> Numeros(const char* texto) {
@@ -107,7 +135,8 @@ struct Casilla {
     int numCar = 0;
 };
 
-// The compiled boxes of a model's annual pages, by page and number.
+// The compiled boxes of a model's pages, by page and number: the annual ones, or those that serve
+// every period.
 class MapasPdf : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -117,7 +146,7 @@ protected:
                                  true, QStringLiteral(";pwd=") + kClaveBDPorDefecto);
         Recordset rs = legal.openRecordset(
             QStringLiteral("Select Modelo, Hoja, IndexCampo, TipoCampo, NumCar from [Posiciones] "
-                           "where Tipo = 'A'"),
+                           "where Tipo in ('A', '1')"),
             QVariantList{});
         for (; !rs.eof(); rs.moveNext())
             casillas_[rs.value(0).toString().chopped(1)].insert(
