@@ -71,3 +71,11 @@ void DiscoPequeno::llenar() {
 void DiscoPequeno::vaciar() {
     QFile::remove(ruta(QString::fromLatin1(kRelleno)));
 }
+
+void DiscoPequeno::protegerContraEscritura() {
+    ASSERT_TRUE(montado_);
+    ASSERT_EQ(::mount(nullptr, QFile::encodeName(dir_.path()).constData(), nullptr,
+                      MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, nullptr),
+              0)
+        << std::strerror(errno);
+}

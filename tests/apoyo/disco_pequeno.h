@@ -26,6 +26,8 @@ public:
     // Fills the disk with a file of its own until not one byte more fits; vaciar removes it.
     void llenar();
     void vaciar();
+    // Mounts the disk again read-only: nobody, root included, can write on it.
+    void protegerContraEscritura();
 
 private:
     QTemporaryDir dir_;

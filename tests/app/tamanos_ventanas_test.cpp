@@ -27,6 +27,7 @@
 #include "forms/engine/servicios_impreso.h"
 #include "forms/engine/toma_de_datos.h"
 #include "forms/engine/ventana_impreso.h"
+#include "forms/output/graba_telema.h"
 #include "forms/output/imprimir.h"
 #include "launcher/cambiar_dir.h"
 #include "launcher/run_time_info.h"
@@ -387,6 +388,10 @@ TEST_F(TamanosVentanas, CadaVentanaCabeEnLaPantalla) {
                                                        QStringLiteral("1,303,E,1"),
                                                        QStringLiteral("False")));
          }},
+        {"GrabaTelema",
+         [] { return Mostrar(std::make_unique<GrabaTelema>(QStringLiteral("190.LAS"), QString())); }},
+        {"GrabaTelemaPdf",
+         [] { return Mostrar(std::make_unique<GrabaTelema>(QStringLiteral("347.LAS"), QString())); }},
         {"Calendario", [] { return Mostrar(std::make_unique<Calendario>()); }},
         {"Calculadora", [] { return Mostrar(std::make_unique<Calculadora>()); }},
         {"Euro", [] { return Mostrar(std::make_unique<Euro>()); }},

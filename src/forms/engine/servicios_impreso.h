@@ -51,6 +51,9 @@ struct ServiciosImpreso {
     std::function<void(const QString& plantilla, const QStringList& valores)> generarPdfModelo;
     std::function<void(ImpresoCargado&)> pdfModelo210;
     std::function<void(ImpresoCargado&)> pdfModelo840;
+    // The window that saves a telematic file the import wrote itself to the scratch folder, the
+    // model followed by ".LAS" (models 190 and 347), shown modally.
+    std::function<void(const QString& modelo, QWidget* padre)> grabaTelema;
 };
 ServiciosImpreso& ServiciosDeImpreso();
 

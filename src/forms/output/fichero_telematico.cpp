@@ -2,8 +2,12 @@
 
 #include "core/globales.h"
 #include "platform/sistema/fichero_entero.h"
+#include "platform/ui/crear_directorio.h"
+#include "platform/ui/dialogos.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <cerrno>
 
 QString PeriodoTelematico(const QString& periodo) {
@@ -47,4 +51,72 @@ EntregaFichero GrabarFicheroTelematico(const QByteArray& bytes, const QString& c
     entrega.grabado = true;
     entrega.rutaDestino = destino;
     return entrega;
+}
+
+DirectorioDestino PrepararDirectorioDestino(const QString& directorio) {
+    if (QFileInfo(directorio).isDir()) return DirectorioDestino::Existe;
+    const auto respuesta = Dialogos::Mensaje(
+        QStringLiteral("El Directorio no existe. ¿Desea crearlo ahora?"),
+        Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta, QStringLiteral("Información"));
+    if (respuesta != Dialogos::Respuesta::Si) return DirectorioDestino::Rechazado;
+    // CrearDirectorio leaves the process in the new directory.
+    const QString actual = QDir::currentPath();
+    const bool creado = CrearDirectorio(QDir(directorio).absolutePath() + u'/');
+    QDir::setCurrent(actual);
+    return creado ? DirectorioDestino::Existe : DirectorioDestino::NoCreado;
+}
+
+QString ImpedimentoCopia(const QString& origen, const QString& destino) {
+    const QFileInfo fuente(origen);
+    if (!fuente.isFile())
+        return QStringLiteral("No existe el fichero %1.").arg(QDir::toNativeSeparators(origen));
+    // Written over itself, the file would be lost the moment the copy began.
+    const QFileInfo copia(destino);
+    if (copia.exists() && copia.canonicalFilePath() == fuente.canonicalFilePath())
+        return QStringLiteral("El fichero %1 es el mismo que se quiere copiar.\n\n"
+                              "Indique otro directorio o nombre de fichero.")
+            .arg(QDir::toNativeSeparators(destino));
+    return QString();
+}
+
+CopiaFichero CopiarFicheroTelematico(const QString& origen, const QString& directorio,
+                                     const QString& fichero) {
+    CopiaFichero copia;
+    const QString destino = QDir(directorio).filePath(fichero);
+    copia.fallo = ImpedimentoCopia(origen, destino);
+    if (!copia.fallo.isEmpty()) return copia;
+    QFile fuente(origen);
+    if (!fuente.open(QIODevice::ReadOnly)) {
+        copia.fallo =
+            QStringLiteral("No se puede leer el fichero %1.").arg(QDir::toNativeSeparators(origen));
+        return copia;
+    }
+    const auto falloGrabacion = [&](const ResultadoFichero& r) {
+        return QStringLiteral("No se puede grabar el fichero %1.\n\n%2")
+            .arg(QDir::toNativeSeparators(destino), r.motivo);
+    };
+    FicheroEntero escrito(destino);
+    QByteArray trozo(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        const qint64 leidos = fuente.read(trozo.data(), trozo.size());
+        if (leidos < 0) {
+            // Unfinished, the temporary goes and the destination keeps what it held.
+            copia.fallo = QStringLiteral("No se puede leer el fichero %1.")
+                              .arg(QDir::toNativeSeparators(origen));
+            return copia;
+        }
+        if (leidos == 0) break;
+        if (!escrito.escribir(trozo.constData(), leidos)) {
+            copia.fallo = falloGrabacion(escrito.resultado());
+            return copia;
+        }
+    }
+    const ResultadoFichero terminado = escrito.terminar();
+    if (!terminado.grabado()) {
+        copia.fallo = falloGrabacion(terminado);
+        return copia;
+    }
+    copia.copiado = true;
+    copia.rutaDestino = destino;
+    return copia;
 }

@@ -29,3 +29,29 @@ struct EntregaFichero {
 EntregaFichero GrabarFicheroTelematico(const QByteArray& bytes, const QString& carpetaTrabajo,
                                        const QString& nombreTrabajo, const QString& directorio,
                                        const QString& fichero);
+
+// Whether the destination directory is there to write into.
+enum class DirectorioDestino { Existe, Rechazado, NoCreado };
+
+// A destination directory that does not exist is created on the user's word: "El Directorio no
+// existe. ¿Desea crearlo ahora?"; No answers Rechazado, and a directory that cannot be made
+// NoCreado, after CrearDirectorio has said so. The current directory stays where it was.
+DirectorioDestino PrepararDirectorioDestino(const QString& directorio);
+
+// How the copy of a finished file ended.
+struct CopiaFichero {
+    bool copiado = false;
+    QString rutaDestino;
+    QString fallo; // the message for the user when not copiado
+};
+
+// Why the file at origen cannot be copied to destino, before anything is written: it does not
+// exist, or the destination is that very file by whatever path (links and "..", resolved). Empty
+// when the copy can go ahead.
+QString ImpedimentoCopia(const QString& origen, const QString& destino);
+
+// Copies the file at origen to the directory under fichero, whole or not at all (FicheroEntero:
+// a temporary beside the destination, renamed once complete), owner-only. A failure leaves the
+// file that stood there as it was, and says why, naming the file.
+CopiaFichero CopiarFicheroTelematico(const QString& origen, const QString& directorio,
+                                     const QString& fichero);

@@ -7,15 +7,13 @@
 #include "core/tratar_error.h"
 #include "forms/engine/registro_datos.h"
 #include "forms/output/autoliquidacion.h"
+#include "forms/output/fichero_telematico.h"
 #include "platform/ini/ini.h"
 #include "platform/sistema/directorios.h"
 #include "platform/ui/ajuste_pantalla.h"
-#include "platform/ui/crear_directorio.h"
 #include "platform/ui/dialogos.h"
 
 #include <QCheckBox>
-#include <QDir>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -276,18 +274,14 @@ bool Imprimir::comprobarDestino() {
     }
     if (!ruta.endsWith(u'/')) ruta += u'/';
     directorio_->setText(ruta);
-    if (!QFileInfo(ruta).isDir()) {
-        const auto r = Dialogos::Mensaje(QStringLiteral("El Directorio no existe. ¿Desea crearlo ahora?"),
-                                         Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta,
-                                         QStringLiteral("Información"));
-        if (r != Dialogos::Respuesta::Si) {
-            directorio_->setFocus();
-            return false;
-        }
-        const QString actual = QDir::currentPath();
-        const bool creado = CrearDirectorio(QDir(ruta).absolutePath() + u'/');
-        QDir::setCurrent(actual);
-        if (!creado) return false;
+    switch (PrepararDirectorioDestino(ruta)) {
+    case DirectorioDestino::Existe:
+        break;
+    case DirectorioDestino::Rechazado:
+        directorio_->setFocus();
+        return false;
+    case DirectorioDestino::NoCreado:
+        return false;
     }
     GrabarIni(FicheroIni, QStringLiteral("General"), QStringLiteral("PathInternet"), ruta);
     return true;

@@ -9,6 +9,7 @@
 #include "forms/engine/servicios_impreso.h"
 #include "forms/engine/ventana_impreso.h"
 #include "forms/output/borrador.h"
+#include "forms/output/graba_telema.h"
 #include "forms/output/imprimir.h"
 #include "platform/ui/reloj.h"
 
@@ -43,4 +44,5 @@ void RegistrarSalidaImpresos() {
             ventana.move(-50000, ventana.y());
         ventana.exec();
     };
+    ServiciosDeImpreso().grabaTelema = AbrirGrabaTelema;
 }

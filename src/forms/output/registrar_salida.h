@@ -2,5 +2,5 @@
 
 // Installs the output dialog as the opener of the official form window's "Imprimir": the
 // writers read the current taxpayer, record in the general database and work in the private
-// scratch folder.
+// scratch folder. Installs too the window that saves the files the import writes itself.
 void RegistrarSalidaImpresos();
