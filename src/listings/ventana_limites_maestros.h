@@ -50,7 +50,7 @@ protected:
     QGridLayout* rejilla() const { return rejilla_; }
     // The buttons below everything else; call once the window's own controls are in place.
     void cerrarDisposicion();
-    // The field whose text the window's checks read; -1 when the object is none.
+    // The index of the field that is the object; -1 when it is none.
     int indiceDe(const QObject* objeto) const;
 
 private:

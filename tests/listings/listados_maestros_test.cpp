@@ -172,9 +172,9 @@ TEST_F(ListadosMaestros, ClientesYProveedoresMayores) {
                     .isEmpty());
 }
 
-// The large clients' report: their sales and rent income summed in the footer (3.005,07 from the
-// second, 3.005,07 of rent from the third: 6.010,14 together is no column, each is its own), and
-// the note that only the large ones are listed.
+// The large clients' report: the footer sums the rent income (the third client's 3.005,07) and
+// the sales by quarter and year (the second client's 1.000,00 in the first quarter and 2.005,07
+// in the fourth, 3.005,07 the year), and the note says only the large ones are listed.
 TEST_F(ListadosMaestros, InformeDeClientesMayores) {
     CliPro("A0000001", "Justo en el umbral", {{"VolumenVentas", "3.005,06"}});
     CliPro("A0000002", "Un céntimo más",

@@ -173,6 +173,35 @@ TEST_F(MaestrosVentanas, ClientesDesdeLaVentanaPrincipal) {
     EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
 }
 
+// "Contribuyentes" of the main window with the range typed backwards: the same taxpayers as the
+// other way round, by descending first surname, in the preview.
+TEST_F(MaestrosVentanas, ContribuyentesConElRangoAlReves) {
+    Contribuyente("C2", "MARTIN", "GIL", nullptr);
+    Principal principal;
+    ASSERT_EQ(principal.LbOp(21)->text(), QStringLiteral("Contribuyentes"));
+    QStringList detalle;
+    std::optional<AlMostrarse<Informes::VistaPrevia>> vista;
+    AlMostrarse<LimitesCod> limites([&](LimitesCod&) {
+        EscribirEnFoco(QStringLiteral("M"));
+        vista.emplace([&](Informes::VistaPrevia& p) {
+            detalle = p.maquetacion().textos(0, Informes::TipoBanda::Detalle);
+            QTest::mouseClick(p.findChild<QPushButton*>(QStringLiteral("cerrar")), Qt::LeftButton);
+        });
+        EscribirEnFoco(QStringLiteral("A"));
+    });
+    QTest::mouseClick(principal.LbOp(21), Qt::LeftButton);
+    ASSERT_TRUE(limites.vista);
+    ASSERT_TRUE(vista && vista->vista);
+    const qsizetype martin = detalle.indexOf(QStringLiteral("C2"));
+    const qsizetype alonso = detalle.indexOf(QStringLiteral("C1"));
+    ASSERT_GE(martin, 0) << detalle.join(u'|').toStdString();
+    EXPECT_LT(martin, alonso);
+    // Peña, MARTIN, ALONSO.
+    EXPECT_LT(detalle.indexOf(kCodigoLibro), martin);
+    EXPECT_TRUE(informador.llamadas.isEmpty());
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+}
+
 // "Bienes de inversión" for two taxpayers chosen in the browse: the one without goods is told,
 // the other's goods show in the preview.
 TEST_F(MaestrosVentanas, BienesDeVariosContribuyentes) {
