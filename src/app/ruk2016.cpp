@@ -18,6 +18,7 @@
 #include "forms/import/importar_modelo.h"
 #include "forms/output/registrar_salida.h"
 #include "listings/listado_liquidaciones.h"
+#include "listings/listados_maestros.h"
 #include "listings/libros_oficiales.h"
 #include "maintenance/avisos.h"
 #include "maintenance/buscar.h"
@@ -86,6 +87,8 @@ int main(int argc, char** argv) {
     // The listings and official books.
     RegistrarResumenLiquidaciones();
     RegistrarLibrosOficiales();
+    // The listings of the master data and the taxpayer card.
+    RegistrarListadosMaestros();
     // The data utilities: the program update, the backup and its restore, the analysis and
     // repair of the databases.
     RegistrarActualizador();

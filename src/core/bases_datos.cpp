@@ -299,10 +299,11 @@ bool AbrirBDTemp(const QString& ruta, BaseDatos& db) {
 }
 
 void CerrarBDs() {
-    CerrarManejadores();
+    // The listings let go of their recordsets before the databases they read go.
     SinErrores([] {
         if (gCerrarInformes) gCerrarInformes();
     });
+    CerrarManejadores();
     ConexionesInformes = {};
 }
 

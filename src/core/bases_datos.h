@@ -69,8 +69,8 @@ QString FicheroFallidoAbrirBDs();
 // file is rebuilt empty once; when it still cannot be used, the user is told and it answers false.
 bool AbrirBDTemp(const QString& ruta, BaseDatos& db);
 
-// Closes the shared recordsets, DbGeneral, DbDatos and DbLegal, releases the report layouts and
-// clears the report connections. Never fails; DbTemporal stays open.
+// Releases the report layouts, then closes the shared recordsets, DbGeneral, DbDatos and DbLegal
+// and clears the report connections. Never fails; DbTemporal stays open.
 void CerrarBDs();
 
 // Whether the file exists and opens with the database password. Nothing is reported.

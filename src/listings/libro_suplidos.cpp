@@ -14,7 +14,8 @@ namespace {
 
 const QString kProcedimientoSuplidos = QStringLiteral("ListadoSuplidosFondos()");
 
-// The entry window's taxpayer and activity type, when the list was started from its menu.
+} // namespace
+
 std::optional<LimitesDesdeMovimientos> LimitesDeLaVentanaDeMovimientos() {
     const Principal* principal = Principal::Instancia();
     if (!principal || principal->Tag != u"Movimientos") return std::nullopt;
@@ -23,8 +24,6 @@ std::optional<LimitesDesdeMovimientos> LimitesDeLaVentanaDeMovimientos() {
             return LimitesDesdeMovimientos{v->Cmp(0)->text(), v->Cmp(1)->text(), v->Cmp(2)->text()};
     return std::nullopt;
 }
-
-} // namespace
 
 QString TituloLibroSuplidos(bool suplidos) {
     return suplidos ? QStringLiteral("Listado de Suplidos") : QStringLiteral("Provisión de Fondos");

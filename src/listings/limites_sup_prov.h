@@ -3,6 +3,7 @@
 #include "listings/ventana_limites.h"
 
 #include <QString>
+#include <optional>
 
 // "Limites Listado - Suplidos" or " - Provisiones": the limits of the lists of outlays ("S") and
 // of fund provisions ("P").
@@ -22,6 +23,9 @@ struct LimitesDesdeMovimientos {
     QString nombre;
     QString tipoActividad;
 };
+
+// The entry window's taxpayer and activity type, when a listing was started from its books menu.
+std::optional<LimitesDesdeMovimientos> LimitesDeLaVentanaDeMovimientos();
 
 // Shows LimitesSupProv for the class, filled first from the entry window when given: the answer,
 // empty when left. ValorBrw is emptied before and after.

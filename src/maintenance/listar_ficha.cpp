@@ -10,6 +10,7 @@
 #include "maintenance/ventana_registro.h"
 #include "platform/db/constantes_dao.h"
 #include "platform/error_sistema.h"
+#include "platform/report/comandos_informe.h"
 #include "platform/report/destino_impresion.h"
 #include "platform/report/fuente_filas.h"
 #include "platform/report/salida_informe.h"
@@ -24,6 +25,7 @@
 #include <QPrinter>
 #include <array>
 #include <limits>
+#include <memory>
 
 using Informes::Banda;
 using Informes::Fila;
@@ -451,12 +453,18 @@ Informe InformeSeccion(const Seccion& s, const QString& codigo, const QString& t
     return informe;
 }
 
-Recordset FilasSeccion(const Seccion& s, const QString& codigo) {
+// The section's data command: its rows, held until the section is laid out.
+QString ComandoSeccion(const Seccion& s) {
+    return QStringLiteral("Ficha ") + QString::fromUtf8(s.tabla);
+}
+
+std::unique_ptr<Informes::ComandoInforme> FilasSeccion(const Seccion& s, const QString& codigo) {
     const QString sql = QStringLiteral("SELECT * FROM [%1] WHERE Codigo = ?%2")
                             .arg(QString::fromUtf8(s.tabla),
                                  s.contador ? QStringLiteral(" ORDER BY Contador") : QString());
     BaseDatos& db = s.general ? DbGeneral : DbDatos;
-    return db.openRecordset(sql, {codigo}, TipoRecordset::Snapshot);
+    return std::make_unique<Informes::ComandoInforme>(ComandoSeccion(s), db, sql,
+                                                      QVariantList{codigo});
 }
 
 } // namespace
@@ -479,8 +487,11 @@ std::optional<Maquetacion> MaquetarSeccionFicha(int seccion, const QString& codi
     if (seccion < 0 || seccion > kUltimaSeccionFicha)
         return std::nullopt;
     const Seccion& s = kSecciones[seccion];
-    Informes::FilasRecordset filas(FilasSeccion(s, codigo));
-    Maquetacion m = Informes::Maquetar(InformeSeccion(s, codigo, titulo, false), filas);
+    Maquetacion m = [&] {
+        const auto datos = FilasSeccion(s, codigo);
+        Informes::FilasRecordset filas(datos->recordset());
+        return Informes::Maquetar(InformeSeccion(s, codigo, titulo, false), filas);
+    }();
     if (m.filas() > 0)
         return m;
     Informes::FilasLista ninguna({}, {});
@@ -505,9 +516,10 @@ Maquetacion MaquetarPortada(const QString& codigo, const QString& nombre) {
     cabecera.texto(nombre, 0, kAnchoUtil).en(125, 8).centro().puntos(14).negrita(); // LbNombre
     informe.piePagina().alto(8).texto(TextoFecha(Hoy()), 0, kAnchoUtil).en(2, 5).derecha();
     // The cover reads the taxpayer by its code; the labels are the program's.
-    Informes::FilasRecordset filas(DbGeneral.openRecordset(
-        QStringLiteral("SELECT Codigo FROM [Contribuyentes] WHERE Codigo = ?"), {codigo},
-        TipoRecordset::Snapshot));
+    Informes::ComandoInforme datos(ComandoSeccion(kSecciones[0]), DbGeneral,
+                                   QStringLiteral("SELECT Codigo FROM [Contribuyentes] WHERE Codigo = ?"),
+                                   {codigo});
+    Informes::FilasRecordset filas(datos.recordset());
     return Informes::Maquetar(informe, filas);
 }
 

@@ -32,6 +32,8 @@
 #include "launcher/cambiar_dir.h"
 #include "launcher/run_time_info.h"
 #include "launcher/vub_inicio.h"
+#include "listings/limites_cli_pro.h"
+#include "listings/limites_cod.h"
 #include "listings/limites_mov.h"
 #include "listings/limites_sup_prov.h"
 #include "maintenance/brw_mnt.h"
@@ -321,6 +323,8 @@ TEST_F(TamanosVentanas, CadaVentanaCabeEnLaPantalla) {
          [] { return Mostrar(std::make_unique<LimitesSupProv>(QStringLiteral("S"))); }},
         {"LimitesSupProvProvisiones",
          [] { return Mostrar(std::make_unique<LimitesSupProv>(QStringLiteral("P"))); }},
+        {"LimitesCod", [] { return Mostrar(std::make_unique<LimitesCod>()); }},
+        {"LimitesCliPro", [] { return Mostrar(std::make_unique<LimitesCliPro>()); }},
         {"VistaPreviaRegistro", [] { return Mostrar(std::make_unique<VistaPrevia>(kCodigo)); }},
         {"VistaPreviaInforme",
          [] {

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "listings/ventana_limites_maestros.h"
+
+// "Seleccionar Contribuyentes ...": a range of taxpayer codes, "Desde" (Cmp(0), empty at first)
+// and "Hasta" (Cmp(1), "ZZZZZZZZZ" at first). Its answer in ValorBrw is the two codes padded to 9
+// characters and joined by ",", in the order typed; "&Salir" and Esc leave it empty.
+class LimitesCod : public VentanaLimitesMaestros {
+public:
+    explicit LimitesCod(QWidget* padre = nullptr);
+
+    bool aceptar() override;
+    void reject() override;
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+    void showEvent(class QShowEvent* evento) override;
+
+private:
+    void entrar(int indice);
+
+    int campoImagen_ = 0; // the field the lookup image stands by and fills
+    bool activada_ = false;
+};
+
+// Shows LimitesCod: the answer, empty when left. ValorBrw is emptied after.
+QString PedirLimitesCod();
