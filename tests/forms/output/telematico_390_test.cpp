@@ -373,6 +373,6 @@ TEST_F(Salida390, DesdeElDialogoDeSalidaSinHistorico) {
     QFile f(destino());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readAll().startsWith("<T390020160A0000><AUX>"));
-    EXPECT_TRUE(TrimestresHistorico(contexto.entorno.general, QStringLiteral("00012"), QStringLiteral("390")).isEmpty());
+    EXPECT_TRUE(contexto.entorno.general.leerFilas(QStringLiteral("SELECT Codigo FROM Historico"), {}, 0, 10).isEmpty());
     FicheroIni.clear();
 }
