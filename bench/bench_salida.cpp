@@ -104,6 +104,20 @@ void Formulario390(ImpresoCargado& impreso) {
     impreso.TerminarCarga();
 }
 
+void TextoDel390(benchmark::State& estado) {
+    Banco303 b;
+    Formulario390(b.impreso);
+    b.peticion.modelo = QStringLiteral("390");
+    const DisenoTelematico diseno = CargarDisenoTelematico(
+        RutaDisenoTelematico(b.entorno.carpetaDisenos, QStringLiteral("390")), 9);
+    for (auto _ : estado) {
+        Texto390 t = Construir390(b.peticion, b.entorno, diseno);
+        benchmark::DoNotOptimize(t.texto);
+        if (!t.errores.isEmpty()) estado.SkipWithError("campos sin rellenar");
+    }
+}
+BENCHMARK(TextoDel390)->Unit(benchmark::kMicrosecond);
+
 void FicheroDel390(benchmark::State& estado) {
     Banco303 b;
     Formulario390(b.impreso);
