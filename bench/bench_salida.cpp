@@ -2,6 +2,7 @@
 // filled: the text alone (layout already loaded), and the whole run the output dialog starts
 // (the layout read and unpacked, the records filled, the file written to the scratch folder and
 // to the destination under a temporary name and renamed). The goal: the whole run under 5 ms.
+// The model 390 file the same way, its nine pages filled: the whole run under 10 ms.
 // And the draft of the same four pages to PDF, their pictures read and painted with every box
 // over them: under 500 ms.
 
@@ -9,6 +10,7 @@
 #include "forms/engine/registro_datos.h"
 #include "forms/output/borrador.h"
 #include "forms/output/telematico_303.h"
+#include "forms/output/telematico_390.h"
 #include "platform/ui/dialogos_guion.h"
 
 #include <QApplication>
@@ -82,6 +84,53 @@ void FicheroDel303(benchmark::State& estado) {
     }
 }
 BENCHMARK(FicheroDel303)->Unit(benchmark::kMicrosecond);
+
+// Nine pages of boxes 1 to 200 with amounts (some negative), activity 3's epigraph on page 6; the
+// boxes the design has no field for stay empty.
+void Formulario390(ImpresoCargado& impreso) {
+    impreso.Reiniciar();
+    for (int h = 1; h <= 9; ++h)
+        for (int n = 1; n <= 200; ++n) {
+            CampoImpreso c;
+            c.TipoCampo = u'N';
+            const bool sinSitio = (h == 1 && n >= 37 && n <= 39) || (h == 2 && n >= 31 && n <= 34);
+            c.ValorNume = sinSitio ? 0 : (n % 7 == 0 ? -1 : 1) * (n * 123.45 + h);
+            impreso.PonerCampo(h, n - 1, n, c);
+        }
+    impreso.campo(1, 1).ValorAlfa = QStringLiteral("12345678Z");
+    impreso.campo(1, 2).ValorAlfa = QStringLiteral("MUÑOZ GIL, ÁNGEL");
+    impreso.campo(1, 3).ValorAlfa = QStringLiteral("2016");
+    impreso.campo(6, 2).ValorAlfa = QStringLiteral("6731");
+    impreso.TerminarCarga();
+}
+
+void TextoDel390(benchmark::State& estado) {
+    Banco303 b;
+    Formulario390(b.impreso);
+    b.peticion.modelo = QStringLiteral("390");
+    const DisenoTelematico diseno = CargarDisenoTelematico(
+        RutaDisenoTelematico(b.entorno.carpetaDisenos, QStringLiteral("390")), 9);
+    for (auto _ : estado) {
+        Texto390 t = Construir390(b.peticion, b.entorno, diseno);
+        benchmark::DoNotOptimize(t.texto);
+        if (!t.errores.isEmpty()) estado.SkipWithError("campos sin rellenar");
+    }
+}
+BENCHMARK(TextoDel390)->Unit(benchmark::kMicrosecond);
+
+void FicheroDel390(benchmark::State& estado) {
+    Banco303 b;
+    Formulario390(b.impreso);
+    b.peticion.modelo = QStringLiteral("390");
+    b.peticion.periodo = QStringLiteral("A");
+    b.peticion.fichero = QStringLiteral("00012.390");
+    for (auto _ : estado) {
+        Dialogos::Guion guion;
+        const ResultadoTelematico r = PDFImprime390(b.peticion, b.entorno);
+        if (!r.terminado) estado.SkipWithError("no se ha grabado");
+    }
+}
+BENCHMARK(FicheroDel390)->Unit(benchmark::kMicrosecond);
 
 void BorradorDel303EnPdf(benchmark::State& estado) {
     Banco303 b;

@@ -125,7 +125,8 @@ QStringList ComprobarDisenoOficial(const ModeloFuente& modelo, const QString& ca
             if (o.inicio == longitud - d.cierres[p - 1] + 1 && o.longitud == d.cierres[p - 1])
                 continue; // the closing tag
             const LineaDiseno* l = porInicio.value(o.inicio);
-            const bool reservado = o.descripcion.startsWith(QStringLiteral("Reservado"));
+            // The designs write it "Reservado" or "RESERVADO".
+            const bool reservado = o.descripcion.startsWith(QStringLiteral("Reservado"), Qt::CaseInsensitive);
             if (diferencia(o.inicio))
                 continue;
             if (reservado) {

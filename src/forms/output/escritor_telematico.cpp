@@ -53,7 +53,7 @@ ResultadoTelematico Terminar(const PeticionTelematica& peticion, EntornoTelemati
     }
     r.terminado = true;
     r.rutaDestino = entrega.rutaDestino;
-    if (entorno.general.isOpen()) {
+    if (entorno.general.isOpen() && !modeloHistorico.isEmpty()) {
         const Importe importe = Importe::desdeDouble(importeHistorico).value_or(Importe());
         ConReintento(QStringLiteral("Rutinas Grabación Historico"), QStringLiteral("PDFImprime"),
                      QStringLiteral("Historico"), [&] {

@@ -55,7 +55,8 @@ bool CuentaCorrienteTributaria(const EntornoTelematico& entorno);
 QByteArray BytesFichero(const QString& texto);
 // Ends a run whose records are built: a run with field errors tells the user the file is
 // incomplete and writes nothing at the destination; otherwise the file is written (scratch and
-// destination), the result recorded in the history and the user told the recording ended.
+// destination), the result recorded in the history (not when modeloHistorico is empty) and the
+// user told the recording ended.
 ResultadoTelematico Terminar(const PeticionTelematica& peticion, EntornoTelematico& entorno,
                              const QString& modeloFichero, const QString& texto,
                              const QStringList& errores, const QString& modeloHistorico,
@@ -65,6 +66,9 @@ ResultadoTelematico Terminar(const PeticionTelematica& peticion, EntornoTelemati
 
 // The quarterly or monthly VAT return (model 303) as "303.LAS".
 ResultadoTelematico PDFImprime303(const PeticionTelematica& peticion, EntornoTelematico& entorno);
+
+// The annual VAT summary (model 390) as "390.LAS", without a filing-history record.
+ResultadoTelematico PDFImprime390(const PeticionTelematica& peticion, EntornoTelematico& entorno);
 
 // The file of a self-assessment: models 110 (written as 111), 115, 130, 131, 308, 309, 310, 311,
 // 370 and 371.

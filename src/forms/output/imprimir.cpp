@@ -339,6 +339,8 @@ void Imprimir::aceptar(int boton) {
     contexto_.entorno.codigo = codigo;
     if (modelo_ == u"303")
         resultado_ = PDFImprime303(p, contexto_.entorno);
+    else if (modelo_ == u"390")
+        resultado_ = PDFImprime390(p, contexto_.entorno);
     else if (BuscarModeloAutoliquidacion(modelo_))
         resultado_ = PDFImprimeAutoliquidacion(p, contexto_.entorno);
     else

@@ -51,7 +51,7 @@ inline std::optional<QString> Constante(const QString& contenido) {
 // an "N" first for a negative.
 // The implied decimals of an amount field, as its content says them.
 inline int DecimalesOficiales(const QString& contenido) {
-    static const QRegularExpression cifras(QStringLiteral("(\\d+) enteros? y (\\d+) decimales"));
+    static const QRegularExpression cifras(QStringLiteral("(\\d+) enteros? (?:y )?(\\d+) decimales"));
     const auto m = cifras.match(contenido);
     if (m.hasMatch()) return m.captured(2).toInt();
     if (contenido.contains(QStringLiteral("dos decimales"))) return 2;

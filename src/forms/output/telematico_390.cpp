@@ -1,0 +1,110 @@
+#include "forms/output/telematico_390.h"
+
+#include "core/tratar_error.h"
+#include "forms/engine/impreso_cargado.h"
+#include "forms/output/fichero_telematico.h"
+#include "platform/ui/dialogos.h"
+
+namespace {
+
+struct Pagina390 {
+    int longitud;
+    int pagina; // the agency's page the record is
+};
+
+// Layout page to page record: the sixth is the complementary copy of page 05.
+constexpr Pagina390 kPaginas390[9] = {
+    {1176, 1}, {1211, 2}, {1534, 3}, {1432, 4}, {1364, 5}, {1364, 5}, {760, 6}, {776, 7}, {1092, 8},
+};
+
+bool ConTexto(const ImpresoCargado& impreso, int hoja, int casilla) {
+    return !impreso.campo(hoja, casilla).ValorAlfa.trimmed().isEmpty();
+}
+
+// What the form holds that the agency's design has no field for: a file without it would be
+// filed short, so the writer names it instead.
+QStringList SinSitioEnElDiseno(const ImpresoCargado& impreso) {
+    QStringList errores;
+    if (ConTexto(impreso, 1, 37) || impreso.campo(1, 38).ValorNume != 0 || ConTexto(impreso, 1, 39))
+        errores.append(QStringLiteral("Actividad7: el diseño de la AEAT admite la actividad principal "
+                                      "y cinco más (hoja 1, casillas 37 a 39)"));
+    for (int casilla : {31, 32, 33, 34})
+        if (impreso.campo(2, casilla).ValorNume != 0) {
+            errores.append(QStringLiteral("Recargo: el recargo de equivalencia al 1 o al 4 %, tipos no "
+                                          "vigentes en 2016, no tiene casilla en el diseño de la AEAT "
+                                          "(hoja 2, casillas 31 a 34)"));
+            break;
+        }
+    return errores;
+}
+
+} // namespace
+
+void AvisarFaltaDiseno390() {
+    Dialogos::Mensaje(QStringLiteral("Faltan ficheros necesarios para efectuar el listado.\n\n"
+                                     "Reinstale la última versión de la aplicación."),
+                      Dialogos::Icono::Exclamacion);
+}
+
+Texto390 Construir390(const PeticionTelematica& peticion, EntornoTelematico& entorno,
+                      const DisenoTelematico& diseno) {
+    const ImpresoCargado& impreso = *entorno.impreso;
+    EstadoRegistro estado;
+    estado.impreso = &impreso;
+    estado.contribuyente = entorno.contribuyente;
+    estado.socio = entorno.socio;
+    estado.modelo = QStringLiteral("390");
+    estado.opcion = peticion.opcion;
+    estado.hoy = entorno.hoy;
+
+    Texto390 t;
+    QStringList registros;
+    for (int p = 1; p <= 9; ++p) {
+        const Pagina390& pagina = kPaginas390[p - 1];
+        QString registro(pagina.longitud, u' ');
+        bool conDatos = false;
+        RellenarRegistroHoja(diseno, p, registro, conDatos, estado);
+        QChar indicador = u' ';
+        if (p == 1 || p == 7) conDatos = true;
+        if (p == 6) {
+            if (ConTexto(impreso, 6, 2) || ConTexto(impreso, 6, 25)) {
+                conDatos = true;
+                indicador = u'C';
+            } else if (conDatos) {
+                // Without an epigraph it is no complementary page 05, and a second page 06 would
+                // stand for page 7's.
+                t.errores.append(QStringLiteral("Epigrafe: la hoja 6 tiene datos del régimen simplificado "
+                                                "sin el epígrafe de ninguna actividad (casillas 2 y 25)"));
+                continue;
+            }
+        }
+        if (!conDatos) continue;
+        const QString numero = QStringLiteral("%1").arg(pagina.pagina, 2, 10, QChar(u'0'));
+        const QString cabecera = QStringLiteral("<T390") + numero + QStringLiteral("000>") + indicador;
+        const QString cierre = QStringLiteral("</T390") + numero + QStringLiteral("000>");
+        registro.replace(0, cabecera.size(), cabecera);
+        registro.replace(registro.size() - cierre.size(), cierre.size(), cierre);
+        registros.append(registro);
+    }
+    t.texto = EnmarcarAutoliquidacion(QStringLiteral("390"), QStringLiteral("0A"), registros);
+    t.errores = SinSitioEnElDiseno(impreso) + estado.errores + t.errores;
+    return t;
+}
+
+ResultadoTelematico PDFImprime390(const PeticionTelematica& peticion, EntornoTelematico& entorno) {
+    const QString ruta = RutaDisenoTelematico(entorno.carpetaDisenos, QStringLiteral("390"));
+    if (ruta.isEmpty()) {
+        AvisarFaltaDiseno390();
+        return {};
+    }
+    const QString modulo = QStringLiteral("Rutinas Impreso 390");
+    const auto diseno = ConReintento(modulo, QStringLiteral("PDFImprime"), QString(),
+                                     [&] { return CargarDisenoTelematico(ruta, 9); });
+    if (!diseno) return {};
+    const auto texto = ConReintento(modulo, QStringLiteral("PDFImprime"), QString(),
+                                    [&] { return Construir390(peticion, entorno, *diseno); });
+    if (!texto) return {};
+    // The annual summary leaves no trace in the filing history.
+    return EscritorTelematico::Terminar(peticion, entorno, QStringLiteral("390"), texto->texto,
+                                        texto->errores, QString(), QString(), 0);
+}
