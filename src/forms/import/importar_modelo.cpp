@@ -8,19 +8,14 @@
 #include "forms/engine/valores_impreso.h"
 #include "forms/import/casillas_importacion.h"
 #include "forms/import/importar_303.h"
+#include "forms/import/importar_390.h"
+#include "forms/import/importar_resumenes.h"
 #include "forms/import/paso_importacion.h"
 #include "platform/ui/dialogos.h"
 
 #include <array>
 
 namespace {
-
-const QString kSinDatos = QStringLiteral("No existen datos para realizar la importación");
-
-void AvisarSinDatos() {
-    Dialogos::Mensaje(kSinDatos, Dialogos::Botones::Aceptar + Dialogos::Icono::Informacion,
-                      QStringLiteral("Importación"));
-}
 
 QString Texto(const RegistroDatos& registro, const QString& campo) {
     return TextoDeValor(registro.campo(campo));
@@ -31,6 +26,12 @@ QList<int> Trimestre(int t) {
 }
 
 } // namespace
+
+void AvisarSinDatos() {
+    Dialogos::Mensaje(QStringLiteral("No existen datos para realizar la importación"),
+                      Dialogos::Botones::Aceptar + Dialogos::Icono::Informacion,
+                      QStringLiteral("Importación"));
+}
 
 PeriodoImportacion PeriodosImportacion(const QString& modelo, const QString& periodo,
                                        bool mensual) {
@@ -132,4 +133,14 @@ void RegistrarImportaciones() {
         fuente.hoy = QDate::currentDate();
         ImportarDatosModelo(datos, fuente);
     };
+    ServiciosDeImpreso().importarDatosResumenes = [](ImportacionImpreso& datos) {
+        FuenteImportacion fuente;
+        fuente.datos = &DbDatos;
+        fuente.contribuyente = datos.impreso->contexto.contribuyente;
+        fuente.socio = datos.impreso->contexto.socio;
+        fuente.pathDatos = PathDatos;
+        fuente.hoy = QDate::currentDate();
+        ImportarDatosResumenes(datos, fuente);
+    };
+    ServiciosDeImpreso().resumenesConImportacion = {QStringLiteral("390")};
 }

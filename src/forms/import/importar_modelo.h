@@ -46,9 +46,13 @@ QString TextoCuentaImportacion(const RegistroDatos& contribuyente, const Registr
 void EscribirFirmaImportacion(ImpresoCargado& impreso, const QString& modelo, const QDate& hoy,
                               const QString& poblacion, const QString& cuenta);
 
+// The answer of an import that finds nothing to import.
+void AvisarSinDatos();
+
 // The import of a settlement form (every model but the summaries, certificates, 184 and 008).
 // It reports its own errors and returns normally; the boxes written until then keep their values.
 void ImportarDatosModelo(ImportacionImpreso& datos, const FuenteImportacion& fuente);
 
-// Installs the import on the form window's import command, reading the program's data.
+// Installs the imports on the form window's import command, reading the program's data: the
+// settlement forms' and the summaries' that this version has.
 void RegistrarImportaciones();
