@@ -198,21 +198,23 @@ void Actividades(BaseDatos& db, const Declarante390& d, Sumas390& s, Resultado39
 }
 
 // The questions of section 1: not in insolvency proceedings; under the cash criterion when the
-// year has income entries under it, its recipient when it has expense entries under it.
-void PreguntasCriterioCaja(BaseDatos& db, const Declarante390& d, Resultado390& r,
-                           PasoImportacion& paso) {
-    bool ingresos = false, gastos = false;
+// year has income entries under it, its recipient when it has expense entries under it. The
+// year's entries already summed say so; a side that could not be summed is asked on its own.
+void PreguntasCriterioCaja(BaseDatos& db, const Declarante390& d, std::optional<bool> conIngresos,
+                           std::optional<bool> conGastos, Resultado390& r, PasoImportacion& paso) {
+    bool ingresos = conIngresos.value_or(false), gastos = conGastos.value_or(false);
     const QString antes = paso.contexto;
     paso.contexto = QStringLiteral("Movimientos");
-    paso([&] {
-        ingresos = gastos = false;
+    if (!conIngresos || !conGastos) paso([&] {
+        ingresos = conIngresos.value_or(false);
+        gastos = conGastos.value_or(false);
         db.recorrerFilas(QStringLiteral("SELECT TipoIG FROM Movimientos WHERE Codigo = ? AND "
                                         "Contador > 0 AND RegimenIva = 'G' AND Trim('' & "
                                         "ClaveCriterioCaja) = 'Z' GROUP BY TipoIG"),
                          {d.codigo}, [&](const QVector<QVariant>& f) {
                              const QString tipo = f[0].toString();
-                             if (tipo == u"I") ingresos = true;
-                             if (tipo == u"G") gastos = true;
+                             if (tipo == u"I") ingresos = conIngresos.value_or(true);
+                             if (tipo == u"G") gastos = conGastos.value_or(true);
                              return true;
                          });
     });
@@ -450,20 +452,34 @@ bool EnClases(const QString& clase, std::initializer_list<const char16_t*> clase
     return false;
 }
 
+// The year's lines of one side, summed under the title the failure is reported with; nothing
+// when the user gives the read up.
+struct LineasLeidas {
+    std::vector<GrupoLinea390> grupos;
+    long entradas = 0; // those the summary counts: not the cash-criterion ones not yet collected
+    bool conCriterioDeCaja = false;
+};
+std::optional<LineasLeidas> LeerLineas(BaseDatos& db, const QString& codigo, const char* lado,
+                                       const QString& titulo) {
+    LineasLeidas l;
+    if (!ConReintento(titulo, QStringLiteral("ICargarValImportar()"), QString(),
+                      [&] { l.grupos = LineasDelAnyo(db, codigo, lado, l.entradas); }))
+        return std::nullopt;
+    for (const GrupoLinea390& g : l.grupos)
+        if (g.caja != 0 && g.entradas > 0) l.conCriterioDeCaja = true;
+    return l;
+}
+
 // Step six: the output VAT and surcharge of the year's income entries. When there is any, they
 // replace what the stored returns put on page 2.
-void IvaDevengado390(BaseDatos& db, const Declarante390& d, Sumas390& s) {
-    std::vector<GrupoLinea390> grupos;
-    long entradas = 0;
-    const bool leido = ConReintento(QStringLiteral("IVA DEVENGADO 390"),
-                                    QStringLiteral("ICargarValImportar()"), QString(),
-                                    [&] { grupos = LineasDelAnyo(db, d.codigo, "I", entradas); });
-    if (!leido) return;
+void IvaDevengado390(const std::optional<LineasLeidas>& lineas, Sumas390& s) {
+    if (!lineas) return;
+    const std::vector<GrupoLinea390>& grupos = lineas->grupos;
     // The year's sales under the cash criterion, collected or not, make its volume [653].
     for (const GrupoLinea390& g : grupos)
         if (g.caja != 0 && g.marcada && EnClases(g.clase, {u"+", u"A", u"F", u"S", u"P", u"G"}))
             s.hoja7[kVolumenCaja390.numero] += g.base;
-    if (entradas == 0) return;
+    if (lineas->entradas == 0) return;
     s.hoja2.fill(Importe());
     struct Recargo {
         Importe tanto;
@@ -512,13 +528,9 @@ void IvaDevengado390(BaseDatos& db, const Declarante390& d, Sumas390& s) {
 
 // Step seven: the deductible VAT of the year's expense entries. When there is any, they replace
 // what the stored returns put in the boxes they fill.
-void IvaDeducible390(BaseDatos& db, const Declarante390& d, Sumas390& s) {
-    std::vector<GrupoLinea390> grupos;
-    long entradas = 0;
-    const bool leido = ConReintento(QStringLiteral("IVA Deducible 390"),
-                                    QStringLiteral("ICargarValImportar()"), QString(),
-                                    [&] { grupos = LineasDelAnyo(db, d.codigo, "G", entradas); });
-    if (!leido || entradas == 0) return;
+void IvaDeducible390(const std::optional<LineasLeidas>& lineas, Sumas390& s) {
+    if (!lineas || lineas->entradas == 0) return;
+    const std::vector<GrupoLinea390>& grupos = lineas->grupos;
     for (int b : {6, 7, 18, 19, 30, 31, 34, 35, 48, 49, 56, 57, 73, 74, 81, 82, 89, 90})
         s.hoja3[b] = Importe();
     for (int b : {4, 5, 8, 9, 31, 32, 33, 34, 35, 36, 56, 61, 62, 72, 73, 74, 75, 76, 77, 84})
@@ -609,8 +621,7 @@ void Pasar(const Sumas390& s, Resultado390& r) {
         importe(7, b, hoja7[b], false);
 }
 
-} // namespace
-
+// The notice that the taxpayer is not obliged to file the summary.
 QString AvisoExoneracion390() {
     return QStringLiteral("                                 AVISO IMPORTANTE  \n\nNo tiene la "
                           "obligación de presentar este modelo porque cumple con los requisitos "
@@ -618,18 +629,25 @@ QString AvisoExoneracion390() {
                           "simplicado, y/o\n b) Arrendamiento de bienes inmuebles urbanos.");
 }
 
+} // namespace
+
 void Calcular390(BaseDatos& db, const Declarante390& d, Resultado390& r, PasoImportacion& paso) {
     Sumas390 s;
     paso.contexto = QStringLiteral("Iva");
     Actividades(db, d, s, r, paso);
-    PreguntasCriterioCaja(db, d, r, paso);
+    // The year's entries are summed once, for the questions of section 1 and for pages 2 to 4.
+    const auto ingresos = LeerLineas(db, d.codigo, "I", QStringLiteral("IVA DEVENGADO 390"));
+    const auto gastos = LeerLineas(db, d.codigo, "G", QStringLiteral("IVA Deducible 390"));
+    PreguntasCriterioCaja(
+        db, d, ingresos ? std::optional(ingresos->conCriterioDeCaja) : std::nullopt,
+        gastos ? std::optional(gastos->conCriterioDeCaja) : std::nullopt, r, paso);
     Representantes(db, d, r, paso);
     paso.contexto = QStringLiteral("Liquidaciones");
     Recargos303 recargos{};
     Liquidaciones303(db, d, s, recargos, r, paso);
     Recargos(s, recargos);
-    IvaDevengado390(db, d, s);
-    IvaDeducible390(db, d, s);
+    IvaDevengado390(ingresos, s);
+    IvaDeducible390(gastos, s);
     IngresosSimplificado(db, d, s, paso);
     Pasar(s, r);
 }

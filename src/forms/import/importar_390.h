@@ -69,6 +69,3 @@ void Escribir390(CasillasImportacion& c, const Resultado390& r);
 // The section of the 390 in the import of the summaries: gathers, writes and tells the user.
 void Importar390(ImpresoCargado& impreso, const ImportacionImpreso& datos,
                  const FuenteImportacion& fuente, PasoImportacion& paso);
-
-// The text of the notice that the taxpayer is not obliged to file the summary.
-QString AvisoExoneracion390();

@@ -197,7 +197,12 @@ TEST_F(Libro390, SoloSimplificadoYArrendamiento) {
     Asiento(D(3, 3), "I", "+", {{"Sí", 700, 10, 70}}, "S");
 
     Dialogos::Guion guion;
-    guion.responder(Dialogos::Respuesta::Aceptar, AvisoExoneracion390(),
+    guion.responder(Dialogos::Respuesta::Aceptar,
+                    QStringLiteral("                                 AVISO IMPORTANTE  \n\nNo tiene "
+                                   "la obligación de presentar este modelo porque cumple con los "
+                                   "requisitos : \n\n a) Actividades que tributen exclusivamente "
+                                   "en régimen simplicado, y/o\n b) Arrendamiento de bienes "
+                                   "inmuebles urbanos."),
                     {.titulo = QStringLiteral("Importación"),
                      .estilo = Dialogos::Botones::Aceptar + Dialogos::Icono::Informacion});
     guion.responder(Dialogos::Respuesta::Aceptar,
