@@ -174,6 +174,8 @@ TEST_F(Libro390, MensualPrimerYUltimoMes) {
 // (instructions, section 6): 1.680,00 for the café, 400,00 for the bar whose result is 300,00.
 TEST_F(Libro390, SoloSimplificadoYArrendamiento) {
     SinErrores sinErrores;
+    // The rental is entered first; the café, main activity, is listed first.
+    Actividad("E", "L", "8612", "Alquiler de local");
     Actividad("E", "S", "6721", "Cafetería",
               {{QStringLiteral("ActividadPrincipal"), QStringLiteral("Sí")},
                {QStringLiteral("UnidadRegularizada1"), Dinero(2)},
@@ -188,7 +190,6 @@ TEST_F(Libro390, SoloSimplificadoYArrendamiento) {
                {QStringLiteral("PorcentajeMinimo"), Dinero(16)},
                {QStringLiteral("CuotaMinima"), Dinero(400)},
                {QStringLiteral("CuotaDerivada"), Dinero(1680)}});
-    Actividad("E", "L", "8612", "Alquiler de local");
     Actividad("E", "S", "722 1", "Bar",
               {{QStringLiteral("CuotaDevengada"), Dinero(900)},
                {QStringLiteral("Resultado"), Dinero(300)},
