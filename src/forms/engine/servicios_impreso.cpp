@@ -32,7 +32,10 @@ const std::function<void(ImportacionImpreso&)>& ImportacionDeModelo(const QStrin
         QStringLiteral("210"), QStringLiteral("340"), QStringLiteral("347"),
         QStringLiteral("390"), QStringLiteral("421"), QStringLiteral("425")};
     ServiciosImpreso& s = ServiciosDeImpreso();
-    if (resumenes.contains(codigoModelo)) return s.importarDatosResumenes;
+    static const std::function<void(ImportacionImpreso&)> ninguna;
+    if (resumenes.contains(codigoModelo))
+        return s.resumenesConImportacion.contains(codigoModelo) ? s.importarDatosResumenes
+                                                                : ninguna;
     if (codigoModelo == u"184" || codigoModelo == u"008") return s.cargarValImportar;
     return s.importarDatosModelo;
 }

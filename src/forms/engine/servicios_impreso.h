@@ -46,6 +46,8 @@ struct ServiciosImpreso {
     std::function<void(ImportacionImpreso&)> importarDatosResumenes;
     std::function<void(ImportacionImpreso&)> cargarValImportar;
     std::function<void(ImportacionImpreso&)> importarDatosModelo;
+    // The summaries and certificates whose import is built; the others have none.
+    QStringList resumenesConImportacion;
     // The output dialog, and the forms produced from their PDF template.
     std::function<void(const SalidaImpreso&)> imprimir;
     std::function<void(const QString& plantilla, const QStringList& valores)> generarPdfModelo;

@@ -83,7 +83,9 @@ void Sumar(Sumas303& s, std::array<Importe, 4>& simp, const GrupoLinea& g) {
     if (g.regimen != u"S") {
         if (g.tipo == u"I" && c != u"X") {
             if (g.marcada) {
-                if (c == u"B") {
+                // Intra-community acquisitions [10]/[11]: the counterparts of an acquisition of
+                // current goods (B) or of capital goods (C).
+                if (c == u"B" || c == u"C") {
                     s[19] += g.base;
                     s[20] += g.cuota;
                 } else if (c == u"I") {

@@ -10,6 +10,8 @@
 #include "forms/import/importar_130.h"
 #include "forms/import/importar_131.h"
 #include "forms/import/importar_303.h"
+#include "forms/import/importar_390.h"
+#include "forms/import/importar_resumenes.h"
 #include "forms/import/paso_importacion.h"
 #include "platform/ui/dialogos.h"
 
@@ -150,4 +152,14 @@ void RegistrarImportaciones() {
         fuente.hoy = QDate::currentDate();
         ImportarDatosModelo(datos, fuente);
     };
+    ServiciosDeImpreso().importarDatosResumenes = [](ImportacionImpreso& datos) {
+        FuenteImportacion fuente;
+        fuente.datos = &DbDatos;
+        fuente.contribuyente = datos.impreso->contexto.contribuyente;
+        fuente.socio = datos.impreso->contexto.socio;
+        fuente.pathDatos = PathDatos;
+        fuente.hoy = QDate::currentDate();
+        ImportarDatosResumenes(datos, fuente);
+    };
+    ServiciosDeImpreso().resumenesConImportacion = {QStringLiteral("390")};
 }

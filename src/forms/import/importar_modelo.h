@@ -50,5 +50,6 @@ void EscribirFirmaImportacion(ImpresoCargado& impreso, const QString& modelo, co
 // It reports its own errors and returns normally; the boxes written until then keep their values.
 void ImportarDatosModelo(ImportacionImpreso& datos, const FuenteImportacion& fuente);
 
-// Installs the import on the form window's import command, reading the program's data.
+// Installs the imports on the form window's import command, reading the program's data: the
+// settlement forms' and the summaries' that this version has.
 void RegistrarImportaciones();

@@ -59,12 +59,14 @@ TEST(ServiciosImpreso, LimpiezaAntesDeImportar) {
     }
 }
 
-// Each model goes to its own import; a model whose import nobody registered has none.
+// Each model goes to its own import; a model whose import nobody registered has none, and so has
+// a summary that the summaries' import does not list.
 TEST(ServiciosImpreso, ImportacionPorModelo) {
     ServiciosImpreso& s = ServiciosDeImpreso();
     const ServiciosImpreso antes = s;
     QString usada;
     s.importarDatosResumenes = [&](ImportacionImpreso&) { usada = QStringLiteral("resumenes"); };
+    s.resumenesConImportacion = {QStringLiteral("347"), QStringLiteral("425")};
     s.cargarValImportar = [&](ImportacionImpreso&) { usada = QStringLiteral("184"); };
     s.importarDatosModelo = nullptr;
     const struct {
@@ -78,6 +80,8 @@ TEST(ServiciosImpreso, ImportacionPorModelo) {
         EXPECT_EQ(usada, QString::fromLatin1(c.importacion)) << c.modelo;
     }
     EXPECT_FALSE(ImportacionDeModelo(QStringLiteral("303")));
+    EXPECT_FALSE(ImportacionDeModelo(QStringLiteral("390")));
+    EXPECT_FALSE(ImportacionDeModelo(QStringLiteral("001")));
     s = antes;
 }
 

@@ -120,7 +120,7 @@ TEST_F(Libro303, MesDeMayoConCuotaACompensarDeAbril) {
 }
 
 // One entry of the first quarter at a time, into its boxes: the expense classes "C" and "G" in
-// both regimes, rates of VAT and surcharge outside the table, a negative base with and without
+// both regimes, the income class "C", rates of VAT and surcharge outside the table, a negative base with and without
 // surcharge, and class "X", which deducts nothing and goes to [61] with its sign.
 TEST_F(Libro303, CadaLineaEnSusCasillas) {
     SinErrores sinErrores;
@@ -140,6 +140,9 @@ TEST_F(Libro303, CadaLineaEnSusCasillas) {
          {{1, 61, 1000}, {1, 38, 210}, {1, 43, 0}, {1, 22, 0}}},
         {"gasto de clase G", "G", "G", {"Sí", 500, 21, 105}, "G",
          {{1, 59, 500}, {1, 25, 105}, {1, 43, 0}, {1, 22, 0}}},
+        // The counterpart of an acquisition of capital goods is an acquisition, [10]/[11].
+        {"ingreso de clase C", "I", "C", {"Sí", 1000, 21, 210}, "G",
+         {{1, 19, 1000}, {1, 20, 210}, {1, 1, 0}, {1, 3, 0}}},
         {"ingreso a otro tipo de IVA", "I", "+", {"Sí", 100, 7, 7}, "G",
          {{1, 33, 100}, {1, 34, 7}, {1, 1, 0}, {1, 3, 0}}},
         {"recargo a otro tipo", "I", "+", {"Sí", 100, 21, 21, 1, 1}, "G",

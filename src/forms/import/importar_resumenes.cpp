@@ -1,0 +1,33 @@
+#include "forms/import/importar_resumenes.h"
+
+#include "core/tratar_error.h"
+#include "forms/engine/impreso_cargado.h"
+#include "forms/engine/servicios_impreso.h"
+#include "forms/import/importar_390.h"
+#include "forms/import/importar_modelo.h"
+#include "forms/import/paso_importacion.h"
+#include "platform/db/base_datos.h"
+
+void ImportarDatosResumenes(ImportacionImpreso& datos, const FuenteImportacion& fuente) {
+    PasoImportacion paso;
+    try {
+        if (datos.codigoModelo == u"390") {
+            // The section runs for a taxpayer with VAT activities; without any there is nothing
+            // to summarise, and the user is told so.
+            paso.contexto = QStringLiteral("Iva");
+            const long actividades = paso([&] {
+                return fuente.datos->contarFilas(
+                    QStringLiteral("SELECT Codigo FROM Iva WHERE Codigo = ?"),
+                    {datos.codigoContribuyente});
+            });
+            if (actividades == 0) return AvisarSinDatosImportacion();
+            Importar390(*datos.impreso, datos, fuente, paso);
+            return;
+        }
+        AvisarSinDatosImportacion();
+    } catch (const ImportacionAbandonada&) {
+    } catch (const ErrorSistema& e) {
+        TratarError(QStringLiteral("Rutinas Impreso"), QStringLiteral("ICargarValImportar()"), e,
+                    paso.contexto);
+    }
+}

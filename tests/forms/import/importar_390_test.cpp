@@ -1,0 +1,580 @@
+#include "forms/import/libro_390.h"
+
+#include <QFile>
+#include <sqlite3.h>
+
+// The annual VAT summary of 2016, worked by hand. Boxes are those of the program's form (page,
+// number), the official box beside each. Rates in force in 2016: 21, 10 and 4 % (Ley 37/1992 del
+// IVA, arts. 90 and 91), equivalence surcharges 5,2, 1,4 and 0,5 % (art. 161).
+
+// Named apart: the test files of this folder share one unit.
+namespace importar_390 {
+
+QDate D(int mes, int dia) {
+    return QDate(2016, mes, dia);
+}
+
+// Records each error with the title it is reported under, answering from a list (then 0).
+class Informes390 : public InformadorErrores {
+public:
+    struct Informe {
+        QString modulo, procedimiento, contexto;
+        long numero;
+    };
+    Informes390() : anterior_(InformadorErroresActual()) { InstalarInformadorErrores(this); }
+    ~Informes390() override { InstalarInformadorErrores(anterior_); }
+    int tratar(const QString& modulo, const QString& procedimiento, const QString& contexto,
+               const ErrorSistema& error) override {
+        informes.append({modulo, procedimiento, contexto, error.numero()});
+        if (respuesta) return respuesta(informes.last());
+        return RespuestaError::Otro;
+    }
+    std::function<int(const Informe&)> respuesta;
+    QList<Informe> informes;
+
+private:
+    InformadorErrores* anterior_;
+};
+
+struct Esperada {
+    int hoja, casilla;
+    double valor;
+    const char* fuente;
+};
+
+void Comprobar(const Resultado390& r, const std::vector<Esperada>& casillas) {
+    for (const Esperada& e : casillas) {
+        const auto i = r.numeros.find({e.hoja, e.casilla});
+        const double v = i == r.numeros.end() ? 0 : i->second;
+        EXPECT_DOUBLE_EQ(v, e.valor) << "hoja " << e.hoja << ", casilla " << e.casilla << ": "
+                                     << e.fuente;
+    }
+}
+
+// A quarterly filer's year: sales at 21, 10 and 4 %, one with the 5,2 % surcharge, a credit
+// note, current and capital-goods purchases, an intra-community acquisition with its counterpart;
+// the four 303 returns imported from the entries and saved, the fourth quarter −150,00 carried
+// forward ("C"). Then the same year from the stored returns alone.
+//   Q1: sales 1.000,00 + 300,00 at 21 % (210,00 + 63,00, surcharge 15,60), 500,00 at 10 % (50,00),
+//       200,00 at 4 % (8,00), credit note −100,00 (−21,00); purchase 400,00 at 21 % (84,00):
+//       result 8 + 50 + 273 + 15,60 − 21 − 84 = 241,60.
+//   Q2: sale 2.000,00 at 21 % (420,00); capital good 1.000,00 at 21 % (210,00): result 210,00.
+//   Q3: sale 1.000,00 at 10 % (100,00); intra-community acquisition 500,00 at 21 %, 105,00 both
+//       owed and deducted; purchase 200,00 at 21 % (42,00): result 100 + 105 − 105 − 42 = 58,00.
+//   Q4: sale 400,00 at 21 % (84,00); capital good 1.000,00 at 21 % (210,00), purchase 240,00 at
+//       10 % (24,00): result 84 − 234 = −150,00.
+TEST_F(Libro390, AnyoDeUnTrimestralDesdeElLibroYDesdeLas303) {
+    SinErrores sinErrores;
+    Actividad("E", "G", "6521", "Tienda", {{QStringLiteral("ActividadPrincipal"), QStringLiteral("Sí")}});
+    Asiento(D(1, 10), "I", "+", {{"Sí", 1000, 21, 210}});
+    Asiento(D(2, 15), "I", "+", {{"Sí", 300, 21, 63, 5.2, 15.6}});
+    Asiento(D(2, 3), "I", "+", {{"Sí", 500, 10, 50}});
+    Asiento(D(3, 31), "I", "+", {{"Sí", 200, 4, 8}});
+    Asiento(D(3, 1), "I", "+", {{"Sí", -100, 21, -21}});
+    Asiento(D(1, 20), "G", "+", {{"Sí", 400, 21, 84}});
+    Asiento(D(5, 5), "I", "+", {{"Sí", 2000, 21, 420}});
+    Asiento(D(6, 6), "G", "I", {{"Sí", 1000, 21, 210}});
+    Asiento(D(8, 1), "I", "+", {{"Sí", 1000, 10, 100}});
+    Asiento(D(9, 2), "G", "B", {{"Sí", 500, 21, 105}});
+    Asiento(D(9, 2), "I", "B", {{"Sí", 500, 21, 105}});
+    Asiento(D(9, 20), "G", "+", {{"Sí", 200, 21, 42}});
+    Asiento(D(11, 3), "I", "+", {{"Sí", 400, 21, 84}});
+    Asiento(D(12, 1), "G", "I", {{"Sí", 1000, 21, 210}});
+    Asiento(D(12, 2), "G", "+", {{"Sí", 240, 10, 24}});
+    for (const char* t : {"1", "2", "3", "4"})
+        Guardar303(QString::fromLatin1(t), false);
+    EXPECT_DOUBLE_EQ(Casilla(4, 34), -150); // the fourth quarter's result [71]
+
+    const Resultado390 libro = Calcular();
+    Comprobar(libro, {
+        // [01] to [06]: the four returns' [01] to [09], that is the year's sales by rate.
+        {2, 1, 200, "[01] Q1 200 at 4 %"},
+        {2, 2, 8, "[02]"},
+        {2, 3, 1500, "[03] Q1 500 + Q3 1.000 at 10 %"},
+        {2, 4, 150, "[04] 50 + 100"},
+        {2, 5, 3700, "[05] Q1 1.000 + 300, Q2 2.000, Q4 400 at 21 %"},
+        {2, 6, 777, "[06] 210 + 63 + 420 + 84"},
+        {2, 23, -100, "[29] the credit note"},
+        {2, 24, -21, "[30]"},
+        {2, 44, 300, "[601] the sale under the 5,2 % surcharge"},
+        {2, 45, 15.6, "[602]"},
+        {2, 94, 500, "the intra-community acquisition's counterpart at 21 %"},
+        {2, 95, 105, ""},
+        // Deductible: current goods at 21 % and at 10 %, capital goods, the acquisition.
+        {3, 34, 600, "current goods at 21 %: 400 + 200"},
+        {3, 35, 126, "84 + 42"},
+        {3, 32, 240, "current goods at 10 %"},
+        {3, 33, 24, ""},
+        {3, 48, 2000, "capital goods at 21 %: 1.000 + 1.000"},
+        {3, 49, 420, ""},
+        {4, 74, 500, "intra-community acquisition of current goods at 21 %"},
+        {4, 75, 105, ""},
+        // Results: [95] the positive results 241,60 + 210 + 58; [97] the fourth quarter's
+        // −150,00 carried forward; [85] nothing carried from 2015.
+        {7, 14, 509.6, "[95]"},
+        {7, 16, 150, "[97]"},
+        {7, 17, 0, "[98]"},
+        {7, 3, 0, "[85]"},
+        // [99]: the sales bases, 200 + 1.500 + 3.700 − 100 (the counterpart is an acquisition).
+        {7, 18, 5300, "[99]"},
+    });
+    EXPECT_TRUE(libro.fijas.contains({2, 5}));
+    EXPECT_FALSE(libro.numeros.contains({2, 7})); // page 2 writes only what is not zero
+    EXPECT_FALSE(libro.fijas.contains({7, 18})); // page 7 is not marked
+    EXPECT_EQ(T(libro, 1, 19), QStringLiteral("Tienda"));
+    EXPECT_DOUBLE_EQ(N(libro, 1, 20), 1);
+    EXPECT_EQ(T(libro, 1, 21), QStringLiteral("6521"));
+    EXPECT_FALSE(libro.exonerado);
+    EXPECT_TRUE(libro.avisos.isEmpty()) << libro.avisos.join(u'\n').toStdString();
+
+    // Without the income entries page 2 comes from the stored returns, and agrees on every box
+    // the 303 carries.
+    DbDatos.execute(QStringLiteral("DELETE FROM Movimientos WHERE TipoIG = 'I'"));
+    const Resultado390 declaraciones = Calcular();
+    for (int b = 1; b <= 105; ++b) {
+        SCOPED_TRACE(b);
+        EXPECT_DOUBLE_EQ(N(declaraciones, 2, b), N(libro, 2, b));
+    }
+    for (int b = 1; b <= 38; ++b) {
+        SCOPED_TRACE(b);
+        EXPECT_DOUBLE_EQ(N(declaraciones, 7, b), N(libro, 7, b));
+    }
+}
+
+// A monthly filer: December's −80,00 refunded ("D") makes [98]; January's amount carried from
+// 2015 ([67], 40,00) makes [85]. April ("04") is a month, not the fourth quarter. The months
+// without a stored return are named in the closing notice.
+TEST_F(Libro390, MensualPrimerYUltimoMes) {
+    SinErrores sinErrores;
+    Almacenado(DbDatos, QStringLiteral("303E"), QStringLiteral("01"), 4, 12, 40);
+    Almacenado(DbDatos, QStringLiteral("303E"), QStringLiteral("01"), 4, 34, 25);
+    Almacenado(DbDatos, QStringLiteral("303E"), QStringLiteral("04"), 4, 34, -999);
+    for (int mes = 2; mes <= 9; ++mes)
+        if (mes != 4)
+            Almacenado(DbDatos, QStringLiteral("303E"),
+                       QStringLiteral("%1").arg(mes, 2, 10, QLatin1Char('0')), 4, 34, 10);
+    Almacenado(DbDatos, QStringLiteral("303E"), QStringLiteral("12"), 4, 34, -80);
+    const Resultado390 r = Calcular(true, false);
+    Comprobar(r, {{7, 3, 40, "[85] January's [67]"},
+                  {7, 17, 80, "[98] December's result, refunded"},
+                  {7, 16, 0, "[97]"},
+                  {7, 14, 95, "[95] 25 + 7 months of 10"}});
+    ASSERT_EQ(r.avisos.size(), 1);
+    EXPECT_EQ(r.avisos[0], QStringLiteral("No hay ningún modelo 303 grabado de los periodos 10 y "
+                                          "11: sus importes no figuran en el resumen."));
+    // Carried forward instead.
+    const Resultado390 c = Calcular(true, true);
+    EXPECT_DOUBLE_EQ(N(c, 7, 16), 80);
+    EXPECT_DOUBLE_EQ(N(c, 7, 17), 0);
+}
+
+// A taxpayer with only simplified-regime and rental activities is told it need not file, and the
+// form is filled all the same: the café's block on page 5 with its modules (units × price), and
+// the quota derived J, which is the greater of the result F and the minimum quota I
+// (instructions, section 6): 1.680,00 for the café, 400,00 for the bar whose result is 300,00.
+TEST_F(Libro390, SoloSimplificadoYArrendamiento) {
+    SinErrores sinErrores;
+    // The rental is entered first; the café, main activity, is listed first.
+    Actividad("E", "L", "8612", "Alquiler de local");
+    Actividad("E", "S", "6721", "Cafetería",
+              {{QStringLiteral("ActividadPrincipal"), QStringLiteral("Sí")},
+               {QStringLiteral("UnidadRegularizada1"), Dinero(2)},
+               {QStringLiteral("Precio1"), Dinero(1000)},
+               {QStringLiteral("UnidadRegularizada2"), Dinero(1.5)},
+               {QStringLiteral("Precio2"), Dinero(333.33)},
+               {QStringLiteral("CuotaDevengada"), Dinero(2500)},
+               {QStringLiteral("CuotaSoportada"), Dinero(800)},
+               {QStringLiteral("Por1Devengada"), Dinero(20)},
+               {QStringLiteral("IndiceTemporada"), Dinero(1)},
+               {QStringLiteral("Resultado"), Dinero(1680)},
+               {QStringLiteral("PorcentajeMinimo"), Dinero(16)},
+               {QStringLiteral("CuotaMinima"), Dinero(400)},
+               {QStringLiteral("CuotaDerivada"), Dinero(1680)}});
+    Actividad("E", "S", "722 1", "Bar",
+              {{QStringLiteral("CuotaDevengada"), Dinero(900)},
+               {QStringLiteral("Resultado"), Dinero(300)},
+               {QStringLiteral("CuotaMinima"), Dinero(400)},
+               {QStringLiteral("CuotaDerivada"), Dinero(400)}});
+    Asiento(D(3, 3), "I", "+", {{"Sí", 700, 10, 70}}, "S");
+
+    Dialogos::Guion guion;
+    guion.responder(Dialogos::Respuesta::Aceptar,
+                    QStringLiteral("                                 AVISO IMPORTANTE  \n\nNo tiene "
+                                   "la obligación de presentar este modelo porque cumple con los "
+                                   "requisitos : \n\n a) Actividades que tributen exclusivamente "
+                                   "en régimen simplicado, y/o\n b) Arrendamiento de bienes "
+                                   "inmuebles urbanos."),
+                    {.titulo = QStringLiteral("Importación"),
+                     .estilo = Dialogos::Botones::Aceptar + Dialogos::Icono::Informacion});
+    guion.responder(Dialogos::Respuesta::Aceptar,
+                    QStringLiteral("No hay ningún modelo 303 grabado de los periodos 1, 2, 3 y 4: "
+                                   "sus importes no figuran en el resumen."),
+                    {.titulo = QStringLiteral("Importación")});
+    Importar390();
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+
+    // Page 1: the café (main activity, key 1), the premises (key 3, no epigraph), the bar.
+    EXPECT_EQ(Texto(1, 19), QStringLiteral("Cafetería"));
+    EXPECT_DOUBLE_EQ(Casilla(1, 20), 1);
+    EXPECT_EQ(Texto(1, 21), QStringLiteral("6721"));
+    EXPECT_DOUBLE_EQ(Casilla(1, 23), 3);
+    EXPECT_EQ(Texto(1, 24), QString());
+    EXPECT_EQ(Texto(1, 27), QStringLiteral("722"));
+    // Page 5, first block from box 2: 2 × 1.000,00 and 1,5 × 333,33 = 499,995, to the cent.
+    EXPECT_EQ(Texto(5, 2), QStringLiteral("6721"));
+    const std::pair<int, double> cafe[] = {{3, 2},      {4, 2000},  {5, 1.5},  {6, 500},
+                                           {17, 2500},  {18, 820},  {19, 1},   {20, 1680},
+                                           {21, 16},    {23, 400},  {24, 1680}};
+    for (const auto& [casilla, valor] : cafe) {
+        EXPECT_DOUBLE_EQ(Casilla(5, casilla), valor) << "hoja 5, casilla " << casilla;
+        EXPECT_EQ(Texto(5, casilla), QStringLiteral("F")) << "hoja 5, casilla " << casilla;
+    }
+    // The bar in the second block: J = max(300, 400).
+    EXPECT_EQ(Texto(5, 25), QStringLiteral("722"));
+    EXPECT_DOUBLE_EQ(Casilla(5, 40), 900);
+    EXPECT_DOUBLE_EQ(Casilla(5, 43), 300);
+    EXPECT_DOUBLE_EQ(Casilla(5, 47), 400);
+    // The simplified regime's income, into the volume of operations.
+    EXPECT_DOUBLE_EQ(Casilla(7, 19), 700);
+}
+
+// No general-regime income entry: page 2 holds the stored returns' output VAT, their surcharge
+// lines placed by rate: 5,2 % in (2,44)/(2,45) [601]/[602], a 4 % (the rate before 2012) in
+// (2,33)/(2,34), 1,4 % in (2,42)/(2,43) [599]/[600], 0,5 % in (2,29)/(2,30) [35]/[36].
+TEST_F(Libro390, PaginaDosDesdeLasDeclaraciones) {
+    SinErrores sinErrores;
+    Actividad("E", "G", "6521", "Tienda");
+    Asiento(D(2, 2), "G", "+", {{"Sí", 100, 21, 21}});
+    const struct {
+        const char* periodo;
+        int casilla;
+        double valor;
+    } filas[] = {{"1", 1, 1000}, {"1", 3, 210}, {"2", 1, 500}, {"2", 3, 105},
+                 {"1", 10, 300}, {"1", 11, 5.2}, {"1", 12, 15.6}, {"2", 10, 200},
+                 {"2", 11, 4},   {"2", 12, 8},  {"3", 13, 100}, {"3", 14, 1.4},
+                 {"3", 15, 1.4}, {"4", 16, 50}, {"4", 17, 0.5}, {"4", 18, 0.25}};
+    for (const auto& f : filas)
+        Almacenado(DbDatos, QStringLiteral("303E"), QString::fromLatin1(f.periodo), 1, f.casilla,
+                   f.valor);
+    const Resultado390 r = Calcular();
+    Comprobar(r, {{2, 5, 1500, "[05] Q1 1.000 + Q2 500"},
+                  {2, 6, 315, "[06]"},
+                  {2, 44, 300, "[601]"},
+                  {2, 45, 15.6, "[602]"},
+                  {2, 33, 200, "the 4 % surcharge"},
+                  {2, 34, 8, ""},
+                  {2, 42, 100, "[599]"},
+                  {2, 43, 1.4, "[600]"},
+                  {2, 29, 50, "[35]"},
+                  {2, 30, 0.25, "[36]"},
+                  {3, 34, 100, "the purchase, from the entries"}});
+}
+
+// One kind of operation, one box: the counterpart of an intra-community acquisition (class B)
+// and a reverse-charge operation (class I) go to the same boxes whether they come from the
+// entries or from a stored return's [10]/[11] and [12]/[13]; an output line at a rate that is
+// none of 4, 10 and 21 % goes to (2,23)/(2,24) like the 303's [14]/[15]; an acquisition of
+// capital goods (class C) is no sale of the volume of operations [99], nor is a surcharge base.
+TEST_F(Libro390, CadaOperacionEnSuCasilla) {
+    SinErrores sinErrores;
+    Actividad("E", "G", "6521", "Tienda");
+    struct Caso {
+        const char* nombre;
+        const char* clase;
+        Linea303 linea;
+        std::vector<Esperada> casillas;
+    };
+    const Caso casos[] = {
+        {"adquisición intracomunitaria", "B", {"Sí", 1000, 21, 210},
+         {{2, 94, 1000, ""}, {2, 95, 210, ""}, {2, 19, 0, ""}, {7, 18, 0, "[99]"}}},
+        {"inversión del sujeto pasivo", "I", {"Sí", 1000, 21, 210},
+         {{2, 21, 1000, "[27]"}, {2, 22, 210, "[28]"}, {2, 94, 0, ""}, {7, 18, 0, "[99]"}}},
+        {"otro tipo de IVA", "+", {"Sí", 100, 7, 7},
+         {{2, 23, 100, ""}, {2, 24, 7, ""}, {2, 5, 0, ""}, {2, 6, 0, ""}, {7, 18, 100, "[99]"}}},
+        {"adquisición de bienes de inversión", "C", {"Sí", 1000, 21, 210},
+         {{2, 19, 1000, ""}, {2, 20, 210, ""}, {7, 18, 0, "[99]"}}},
+        {"recargo al 4 %", "+", {"Sí", 1000, 21, 210, 4, 40},
+         {{2, 5, 1000, ""}, {2, 33, 1000, ""}, {2, 34, 40, ""}, {7, 18, 1000, "[99]"}}},
+        {"sin IVA", "+", {"No", 1000, 21, 210}, {{2, 5, 0, ""}, {7, 18, 0, "[99]"}}},
+        {"no sujeta, abono", "X", {"Sí", -100, 21, -21}, {{2, 23, 0, ""}, {2, 24, 0, ""}}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        DbDatos.execute(QStringLiteral("DELETE FROM Movimientos"));
+        Asiento(D(5, 5), "I", c.clase, {c.linea});
+        Comprobar(Calcular(), c.casillas);
+    }
+
+    // The same operations from a stored return: [10]/[11] and [12]/[13].
+    DbDatos.execute(QStringLiteral("DELETE FROM Movimientos"));
+    Almacenado(DbDatos, QStringLiteral("303E"), QStringLiteral("2"), 1, 19, 1000);
+    Almacenado(DbDatos, QStringLiteral("303E"), QStringLiteral("2"), 1, 20, 210);
+    Almacenado(DbDatos, QStringLiteral("303E"), QStringLiteral("2"), 1, 29, 300);
+    Almacenado(DbDatos, QStringLiteral("303E"), QStringLiteral("2"), 1, 30, 63);
+    Comprobar(Calcular(), {{2, 94, 1000, "[10]"},
+                           {2, 95, 210, "[11]"},
+                           {2, 21, 300, "[12]"},
+                           {2, 22, 63, "[13]"},
+                           {2, 19, 0, ""},
+                           {2, 20, 0, ""}});
+}
+
+// The cash criterion: a sale collected in the year goes to [643] to [648] by its rate, not to
+// [01] to [06]; one not yet collected waits; the year's sales under it make [653], not [99]. The
+// two questions of section 1 answer Sí from the entries.
+TEST_F(Libro390, CriterioDeCaja) {
+    SinErrores sinErrores;
+    Actividad("E", "G", "6521", "Tienda");
+    Asiento(D(3, 1), "I", "+", {{"Sí", 1000, 21, 210}}, "G", "Z", D(4, 2));
+    Asiento(D(3, 2), "I", "+", {{"Sí", 200, 10, 20}, {"Sí", 100, 4, 4}}, "G", "Z", D(6, 1));
+    Asiento(D(11, 1), "I", "+", {{"Sí", 500, 21, 105}}, "G", "Z");
+    Asiento(D(5, 1), "I", "+", {{"Sí", 3000, 21, 630}});
+    Resultado390 r = Calcular();
+    Comprobar(r, {{2, 5, 3000, "[05] only the sale outside the criterion"},
+                  {2, 6, 630, "[06]"},
+                  {kCaja390Base4.hoja, kCaja390Base4.numero, 100, "[643]"},
+                  {2, kCaja390Base4.numero + 1, 4, "[644]"},
+                  {2, kCaja390Base10.numero, 200, "[645]"},
+                  {2, kCaja390Base10.numero + 1, 20, "[646]"},
+                  {2, kCaja390Base21.numero, 1000, "[647]: the November sale is not collected"},
+                  {2, kCaja390Base21.numero + 1, 210, "[648]"},
+                  {7, 18, 3000, "[99]"},
+                  {kVolumenCaja390.hoja, kVolumenCaja390.numero, 1800,
+                   "[653]: 1.000 + 200 + 100 + 500"}});
+    EXPECT_TRUE(r.fijas.contains(kCaja390Base21));
+    EXPECT_EQ(T(r, 1, 53), QStringLiteral("X")); // not in insolvency proceedings
+    EXPECT_EQ(T(r, kCriterioCajaSi390.hoja, kCriterioCajaSi390.numero), QStringLiteral("X"));
+    EXPECT_EQ(T(r, 1, 55), QString());
+    EXPECT_EQ(T(r, kDestinatarioCajaSi390.hoja, kDestinatarioCajaSi390.numero), QString());
+    EXPECT_EQ(T(r, 1, 57), QStringLiteral("X"));
+
+    // A purchase under it: the taxpayer is its recipient.
+    Asiento(D(6, 1), "G", "+", {{"Sí", 100, 21, 21}}, "G", "Z");
+    DbDatos.execute(QStringLiteral("DELETE FROM Movimientos WHERE TipoIG = 'I'"));
+    r = Calcular();
+    EXPECT_EQ(T(r, 1, 54), QString());
+    EXPECT_EQ(T(r, 1, 55), QStringLiteral("X"));
+    EXPECT_EQ(T(r, 1, 56), QStringLiteral("X"));
+    EXPECT_EQ(T(r, 1, 57), QString());
+}
+
+// Eight activities: seven are listed on page 1 (main one first), the eighth is named in the
+// closing notice; a fifth simplified business activity and a sixth agricultural one find no block
+// and are named too. A business activity whose accrued quota is zero leaves its block free.
+TEST_F(Libro390, ActividadesQueNoCaben) {
+    SinErrores sinErrores;
+    Actividad("E", "G", "6521", "Principal",
+              {{QStringLiteral("ActividadPrincipal"), QStringLiteral("Sí")}});
+    Actividad("E", "S", "6591", "Sin cuota");
+    for (int i = 1; i <= 5; ++i)
+        Actividad("E", "S", QStringLiteral("672%1").arg(i).toLatin1().constData(),
+                  QStringLiteral("Bar %1").arg(i).toUtf8().constData(),
+                  {{QStringLiteral("CuotaDevengada"), Dinero(100 * i)}});
+    for (int i = 1; i <= 6; ++i)
+        Actividad("A", "S", QStringLiteral("010%1").arg(i).toLatin1().constData(),
+                  QStringLiteral("Finca %1").arg(i).toUtf8().constData(),
+                  {{QStringLiteral("IngresosTrimestre1"), Dinero(1000)},
+                   {QStringLiteral("CuotaDevengada"), Dinero(30)}});
+    const Resultado390 r = Calcular();
+    EXPECT_EQ(T(r, 1, 19), QStringLiteral("Principal"));
+    EXPECT_EQ(T(r, 1, 37), QStringLiteral("Bar 5"));
+    // The zero-quota block was taken over by the first bar.
+    EXPECT_EQ(T(r, 5, 2), QStringLiteral("6721"));
+    EXPECT_DOUBLE_EQ(N(r, 5, 17), 100);
+    EXPECT_DOUBLE_EQ(N(r, 6, 40), 400);
+    // Five agricultural blocks: codes 1 to 5 (the epigraph's last two digits), income and the
+    // quota over the income, 30 / 1.000, with five decimals.
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_DOUBLE_EQ(N(r, 5, 48 + 6 * i), i + 1);
+        EXPECT_DOUBLE_EQ(N(r, 5, 49 + 6 * i), 1000);
+        EXPECT_DOUBLE_EQ(N(r, 5, 50 + 6 * i), 0.03);
+    }
+    const QStringList esperados = {
+        QStringLiteral("La actividad «Bar 5» (epígrafe 6725) no se ha importado en el régimen "
+                       "simplificado: el impreso admite cuatro actividades empresariales en este "
+                       "régimen."),
+        QStringLiteral("La actividad «Finca 1» (epígrafe 0101) no figura en la relación de "
+                       "actividades: el impreso admite siete."),
+    };
+    for (const QString& e : esperados)
+        EXPECT_TRUE(r.avisos.contains(e)) << e.toStdString() << "\n"
+                                          << r.avisos.join(u'\n').toStdString();
+    EXPECT_TRUE(r.avisos.contains(QStringLiteral(
+        "La actividad «Finca 6» (epígrafe 0106) no se ha importado en el régimen simplificado: "
+        "el impreso admite cinco actividades agrícolas en este régimen.")));
+    EXPECT_FALSE(r.exonerado);
+}
+
+// Representatives: the natural person's (a surname-only name without the comma), and a company's
+// three blocks, a fourth over the third; the power's date in three boxes.
+TEST_F(Libro390, Representantes) {
+    SinErrores sinErrores;
+    Actividad("E", "G", "6521", "Tienda");
+    const auto representante = [](const char* clase, const char* nif, const char* nombre,
+                                  const QVariant& poder) {
+        DbDatos.execute(
+            QStringLiteral("INSERT INTO Representantes (Codigo, Clase, Nif, Apellido1, Apellido2, "
+                           "Nombre, Domicilio, Poblacion, FechaPoder, Notaria) VALUES (?, ?, ?, "
+                           "?, ?, ?, ?, ?, ?, ?)"),
+            {kCodigo303, QString::fromLatin1(clase), QString::fromLatin1(nif),
+             QStringLiteral("García"), QStringLiteral("López"), QString::fromUtf8(nombre),
+             QStringLiteral("Avenida de la Constitución"),
+             QStringLiteral("San Sebastián de los Reyes"), poder,
+             QStringLiteral("Notaría Madrid")});
+    };
+    representante("2 Persona física", "11111111H", "", QVariant());
+    representante("3 Otros", "22222222J", "Ana", QDate(2010, 5, 4));
+    representante("3 Otros", "33333333P", "Eva", QVariant());
+    representante("3 Otros", "44444444A", "Luz", QVariant());
+    representante("3 Otros", "55555555K", "Pía", QDate(2015, 12, 31));
+    representante(" ", "66666666Q", "Sin clase", QVariant());
+    const Resultado390 r = Calcular();
+    EXPECT_EQ(T(r, 1, 40), QStringLiteral("11111111H"));
+    EXPECT_EQ(T(r, 1, 41), QStringLiteral("García López"));
+    EXPECT_EQ(T(r, 1, 43), QStringLiteral("Avenida de la Con"));
+    EXPECT_EQ(T(r, 1, 49), QStringLiteral("San Sebastián de los"));
+    EXPECT_EQ(T(r, 1, 59), QStringLiteral("Ana García López"));
+    EXPECT_DOUBLE_EQ(N(r, 1, 62), 4);
+    EXPECT_DOUBLE_EQ(N(r, 1, 63), 5);
+    EXPECT_DOUBLE_EQ(N(r, 1, 64), 2010);
+    EXPECT_EQ(T(r, 1, 65), QStringLiteral("Notaría Madr"));
+    EXPECT_EQ(T(r, 1, 68), QStringLiteral("33333333P"));
+    EXPECT_FALSE(r.numeros.contains({1, 69}));
+    EXPECT_EQ(T(r, 1, 73), QStringLiteral("Pía García López"));
+    EXPECT_DOUBLE_EQ(N(r, 1, 76), 31);
+    EXPECT_DOUBLE_EQ(N(r, 1, 78), 2015);
+}
+
+// Without VAT activities there is nothing to summarise: the user is told so and nothing is
+// written.
+TEST_F(Libro390, SinActividadesDeIva) {
+    SinErrores sinErrores;
+    Asiento(D(5, 5), "I", "+", {{"Sí", 1000, 21, 210}});
+    Dialogos::Guion guion;
+    guion.responder(Dialogos::Respuesta::Aceptar,
+                    QStringLiteral("No existen datos para realizar la importación"),
+                    {.titulo = QStringLiteral("Importación")});
+    Importar390();
+    EXPECT_TRUE(guion.agotado());
+    EXPECT_EQ(guion.mostrados().size(), 1);
+    EXPECT_DOUBLE_EQ(Casilla(2, 5), 0);
+    EXPECT_EQ(Texto(1, 53), QString());
+}
+
+// Through the frame into the form: page 2 only where not zero and marked; pages 3 to 7 every box,
+// zeros included, overwriting what a box held; page 7 without the mark.
+TEST_F(Libro390, EscribeElImpreso) {
+    SinErrores sinErrores;
+    Actividad("E", "G", "6521", "Tienda");
+    Asiento(D(5, 5), "I", "+", {{"Sí", 1000, 21, 210}});
+    Asiento(D(5, 6), "G", "+", {{"Sí", 100, 21, 21}});
+    for (const char* t : {"1", "2", "3", "4"})
+        Almacenado(DbDatos, QStringLiteral("303E"), QString::fromLatin1(t), 4, 34, 10);
+    Importar390();
+    EXPECT_DOUBLE_EQ(Casilla(2, 5), 1000);
+    EXPECT_EQ(Texto(2, 5), QStringLiteral("F"));
+    EXPECT_EQ(Texto(2, 1), QString());
+    EXPECT_DOUBLE_EQ(Casilla(3, 34), 100);
+    EXPECT_EQ(Texto(3, 34), QStringLiteral("F"));
+    EXPECT_EQ(Texto(3, 2), QString());
+    EXPECT_DOUBLE_EQ(Casilla(7, 14), 40);
+    EXPECT_EQ(Texto(7, 14), QString());
+    EXPECT_DOUBLE_EQ(Casilla(7, 18), 1000);
+    EXPECT_EQ(Texto(1, 19), QStringLiteral("Tienda"));
+    EXPECT_EQ(Texto(1, 55), QStringLiteral("X"));
+
+    // A box the form lacks is refused: nothing is written in its place.
+    impreso = ImpresoCargado();
+    MontarImpreso390(impreso);
+    CasillasImportacion c(impreso);
+    Resultado390 r;
+    r.numeros[{2, 99}] = 5;
+    EXPECT_THROW(Escribir390(c, r), ErrorSistema);
+}
+
+// A table locked by another program: the reporter names it and offers the retry, and retrying
+// goes on where it stopped.
+TEST_F(Libro390, TablaBloqueadaSeReintenta) {
+    Actividad("E", "G", "6521", "Tienda");
+    Asiento(D(5, 5), "I", "+", {{"Sí", 1000, 21, 210}});
+    Almacenado(DbDatos, QStringLiteral("303E"), QStringLiteral("2"), 4, 34, 30);
+    sqlite3* otro = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(instalacion.datos() +
+                                                 QStringLiteral("RUK16.MDB"))
+                                  .constData(),
+                              &otro, SQLITE_OPEN_READWRITE, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(otro, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    Informes390 informes;
+    informes.respuesta = [&otro](const Informes390::Informe&) {
+        sqlite3_exec(otro, "ROLLBACK", nullptr, nullptr, nullptr);
+        return RespuestaError::Reintentar;
+    };
+    Importar390();
+    sqlite3_close_v2(otro);
+    ASSERT_EQ(informes.informes.size(), 1);
+    EXPECT_EQ(informes.informes[0].modulo, QStringLiteral("Rutinas Impreso"));
+    EXPECT_EQ(informes.informes[0].procedimiento, QStringLiteral("ICargarValImportar()"));
+    EXPECT_EQ(informes.informes[0].contexto, QStringLiteral("Iva"));
+    EXPECT_EQ(informes.informes[0].numero, 3187); // could not read: locked
+    EXPECT_EQ(Texto(1, 19), QStringLiteral("Tienda"));
+    EXPECT_DOUBLE_EQ(Casilla(2, 5), 1000);
+    EXPECT_DOUBLE_EQ(Casilla(7, 14), 30);
+}
+
+// Giving a failed read up keeps what was gathered until then (the activities of page 1). A
+// failure of the year's output or deductible VAT is reported under its own title, and the import
+// goes on with the stored returns.
+TEST_F(Libro390, LecturaFallida) {
+    Actividad("E", "G", "6521", "Tienda");
+    Asiento(D(5, 5), "I", "+", {{"Sí", 1000, 21, 210}});
+    const auto almacenar = [this] {
+        Almacenado(DbDatos, QStringLiteral("303E"), QStringLiteral("2"), 1, 1, 700);
+        Almacenado(DbDatos, QStringLiteral("303E"), QStringLiteral("2"), 4, 34, 30);
+    };
+    {
+        DbDatos.execute(QStringLiteral("DROP TABLE Liquidaciones"));
+        Informes390 informes;
+        Importar390();
+        ASSERT_EQ(informes.informes.size(), 1);
+        EXPECT_EQ(informes.informes[0].contexto, QStringLiteral("Liquidaciones"));
+        EXPECT_EQ(Texto(1, 19), QStringLiteral("Tienda"));
+        EXPECT_EQ(Texto(1, 55), QStringLiteral("X"));
+        EXPECT_DOUBLE_EQ(Casilla(7, 14), 0);
+        EXPECT_DOUBLE_EQ(Casilla(2, 5), 0);
+    }
+    DbDatos.execute(QStringLiteral("CREATE TABLE Liquidaciones (Codigo TEXT(10), Modelo TEXT(4), "
+                                   "Tipo TEXT(2), Hoja SHORT, IndexCampo SHORT, TipoCampo "
+                                   "TEXT(1), ValorNume DOUBLE, ValorAlfa TEXT(255))"));
+    almacenar();
+    // The entries' table without its VAT columns: both sums fail, the rest is read.
+    DbDatos.execute(QStringLiteral("DROP TABLE Movimientos"));
+    DbDatos.execute(QStringLiteral(
+        "CREATE TABLE Movimientos (Codigo TEXT(9), Contador COUNTER, TipoIG TEXT(1), RegimenIva "
+        "TEXT(1), ClaveCriterioCaja TEXT(1), IvaDeducible1 TEXT(2), BaseImponible1 CURRENCY, "
+        "BaseImponible2 CURRENCY, BaseImponible3 CURRENCY)"));
+    Informes390 informes;
+    Importar390();
+    ASSERT_EQ(informes.informes.size(), 2);
+    EXPECT_EQ(informes.informes[0].modulo, QStringLiteral("IVA DEVENGADO 390"));
+    EXPECT_EQ(informes.informes[0].procedimiento, QStringLiteral("ICargarValImportar()"));
+    EXPECT_EQ(informes.informes[0].contexto, QString());
+    EXPECT_EQ(informes.informes[1].modulo, QStringLiteral("IVA Deducible 390"));
+    EXPECT_DOUBLE_EQ(Casilla(2, 5), 700);
+    EXPECT_DOUBLE_EQ(Casilla(7, 14), 30);
+}
+
+// The program's wiring: the summaries' import serves the 390; the other eight summaries and
+// certificates have none, so the form window says so before it clears anything.
+TEST(ImportacionResumenes, SoloEl390TieneImportacion) {
+    const ServiciosImpreso antes = ServiciosDeImpreso();
+    ServiciosDeImpreso() = ServiciosImpreso();
+    RegistrarImportaciones();
+    EXPECT_TRUE(ImportacionDeModelo(QStringLiteral("390")));
+    for (const char* modelo : {"001", "002", "003", "210", "340", "347", "421", "425"})
+        EXPECT_FALSE(ImportacionDeModelo(QString::fromLatin1(modelo))) << modelo;
+    EXPECT_TRUE(ImportacionDeModelo(QStringLiteral("303")));
+    ServiciosDeImpreso() = antes;
+}
+
+} // namespace importar_390
