@@ -31,6 +31,7 @@
 #include "launcher/cambiar_dir.h"
 #include "launcher/run_time_info.h"
 #include "launcher/vub_inicio.h"
+#include "listings/limites_act_dir.h"
 #include "listings/limites_mov.h"
 #include "listings/limites_sup_prov.h"
 #include "maintenance/brw_mnt.h"
@@ -320,6 +321,7 @@ TEST_F(TamanosVentanas, CadaVentanaCabeEnLaPantalla) {
          [] { return Mostrar(std::make_unique<LimitesSupProv>(QStringLiteral("S"))); }},
         {"LimitesSupProvProvisiones",
          [] { return Mostrar(std::make_unique<LimitesSupProv>(QStringLiteral("P"))); }},
+        {"LimitesActDir", [] { return Mostrar(std::make_unique<LimitesActDir>()); }},
         {"VistaPreviaRegistro", [] { return Mostrar(std::make_unique<VistaPrevia>(kCodigo)); }},
         {"VistaPreviaInforme",
          [] {
