@@ -15,8 +15,8 @@ constexpr double kXImportes = 60;
 constexpr double kAnchoColumna = 24;
 constexpr double kAltoFila = 4.5;
 
-const char* const kTitulos[5] = {"1º Trimestre ", "2º Trimestre ", "3º Trimestre ",
-                                 "4º Trimestre ", "Total Anual"};
+const char* const kTitulos[5] = {"1º Trimestre ", "2º Trimestre ", "3º Trimestre ", "4º Trimestre ",
+                                 "Total Anual"};
 
 } // namespace listado_act_directa
 
@@ -38,8 +38,8 @@ DatosActDirecta LeerDatosActDirecta(BaseDatos& db, const QString& codigo) {
     db.recorrerFilas(QStringLiteral("SELECT Tipo, ValorNume FROM Liquidaciones WHERE Codigo = ? "
                                     "AND Modelo = '130E' AND IndexCampo = 15 ORDER BY Tipo"),
                      {ClaveImpresosContribuyente(codigo)}, [&](const QVector<QVariant>& f) {
-                         datos.pagos.push_back({f[0].toString().trimmed().toInt(),
-                                                Informes::ImporteDeValor(f[1])});
+                         datos.pagos.push_back(
+                             {f[0].toString().trimmed().toInt(), Informes::ImporteDeValor(f[1])});
                          return true;
                      });
     return datos;
@@ -79,8 +79,9 @@ Informes::Informe InformeActDirecta(const CabeceraResumen& cabecera) {
     Informes::Banda& detalle = informe.detalle().alto(kAltoFila);
     detalle.campo(QStringLiteral("Texto"), 0, kAnchoTexto);
     for (int c = 0; c < 5; ++c)
-        detalle.campo(QStringLiteral("Importe%1").arg(c + 1), kXImportes + c * kAnchoColumna,
-                      kAnchoColumna)
+        detalle
+            .campo(QStringLiteral("Importe%1").arg(c + 1), kXImportes + c * kAnchoColumna,
+                   kAnchoColumna)
             .derecha();
     return informe;
 }
@@ -90,8 +91,9 @@ void ListadoActDirectas() {
     const std::optional<ResumenActividadLeido> leido = PedirResumenActividad(kProcedimiento);
     if (!leido) return;
     const QString& codigo = leido->limites.codigo;
-    std::optional<DatosActDirecta> datos = ConReintentoListado(
-        kProcedimiento, QStringLiteral("Conceptos"), [&] { return LeerDatosActDirecta(DbDatos, codigo); });
+    std::optional<DatosActDirecta> datos =
+        ConReintentoListado(kProcedimiento, QStringLiteral("Conceptos"),
+                            [&] { return LeerDatosActDirecta(DbDatos, codigo); });
     if (!datos) return;
     datos->coeficienteGastos = leido->actividad.coeficienteGastos;
     const std::vector<FilaActDirecta> filas = FilasActDirecta(leido->movimientos, *datos);

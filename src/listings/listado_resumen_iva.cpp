@@ -3,6 +3,8 @@
 #include "listings/curso_listado.h"
 #include "listings/informe_libro.h"
 
+#include <algorithm>
+
 // Named apart: the files of this folder are compiled together.
 namespace listado_resumen_iva {
 
@@ -21,10 +23,14 @@ struct Columna {
     double ancho;
 };
 constexpr Columna kColumnas[] = {
-    {"DevBase", "B. Imponible", 0, 27},  {"DevTipo", "%", 28, 17},
-    {"DevCuota", "Cuota IVA", 46, 25},   {"Rg", "%Rg", 72, 14},
-    {"DevRecargo", "Cuo. Recargo", 87, 22}, {"DedBase", "B. Imponible", 114, 27},
-    {"DedTipo", "%", 142, 17},           {"DedCuota", "Cuota IVA", 160, 20},
+    {"DevBase", "B. Imponible", 0, 27},
+    {"DevTipo", "%", 28, 17},
+    {"DevCuota", "Cuota IVA", 46, 25},
+    {"Rg", "%Rg", 72, 14},
+    {"DevRecargo", "Cuo. Recargo", 87, 22},
+    {"DedBase", "B. Imponible", 114, 27},
+    {"DedTipo", "%", 142, 17},
+    {"DedCuota", "Cuota IVA", 160, 20},
 };
 constexpr double kXDeducible = 114;
 constexpr double kAncho = 180;
@@ -89,14 +95,19 @@ Informes::Informe InformeResumenIva(const CabeceraResumen& cabecera) {
     Informes::Grupo& bloque = informe.agruparPor(QStringLiteral("Bloque"));
     bloque.mantenerJunto();
     Informes::Banda& titulos = bloque.cabecera().alto(20);
-    titulos.calculado([](const Informes::Fila& f) {
-                          return TituloBloqueIva(f.valor(QStringLiteral("Bloque")).toInt());
-                      },
-                      0, kAncho)
+    titulos
+        .calculado(
+            [](const Informes::Fila& f) {
+                return TituloBloqueIva(f.valor(QStringLiteral("Bloque")).toInt());
+            },
+            0, kAncho)
         .en(2, 5)
         .puntos(10)
         .negrita();
-    titulos.texto(QStringLiteral("I V A     DEVENGADO"), 0, kXDeducible - 5).en(8, 5).negrita().centro();
+    titulos.texto(QStringLiteral("I V A     DEVENGADO"), 0, kXDeducible - 5)
+        .en(8, 5)
+        .negrita()
+        .centro();
     titulos.texto(QStringLiteral("I V A    DEDUCIBLE"), kXDeducible, kAncho - kXDeducible)
         .en(8, 5)
         .negrita()

@@ -161,8 +161,8 @@ std::vector<FilaActDirecta> FilasActDirecta(const std::vector<MovimientoLibro>& 
     FilaActDirecta& neto = filas.en(r);
     neto.texto = QStringLiteral("RDTO. NETO PREVIO");
     for (int i = 0; i < 5; ++i)
-        neto.importes[i] = diferencias[i] > Importe() ? diferencias[i] - asignaciones[i]
-                                                      : diferencias[i];
+        neto.importes[i] =
+            diferencias[i] > Importe() ? diferencias[i] - asignaciones[i] : diferencias[i];
 
     if (!datos.pagos.empty()) {
         FilaActDirecta& pagos = filas.en(++r);

@@ -36,21 +36,17 @@ Informes::Elemento& Valor(Informes::Banda& banda, const QString& texto, double x
 } // namespace resumenes_actividad
 
 std::optional<ActividadResumen> LeerActividadResumen(BaseDatos& db, const QString& codigo,
-                                                      qint64 contador) {
+                                                     qint64 contador) {
     std::optional<ActividadResumen> a;
     db.recorrerFilas(
         QStringLiteral("SELECT Epigrafe, Descripcion, Domicilio, CodigoPostal, Poblacion, "
                        "Provincia, Regimen, CoeficienteGastos FROM [Actividades Directas] "
                        "WHERE Codigo = ? AND Contador = ?"),
         {codigo, contador}, [&](const QVector<QVariant>& f) {
-            a = ActividadResumen{f[0].toString().trimmed(),
-                                 f[1].toString().trimmed(),
-                                 f[2].toString().trimmed(),
-                                 f[3].toString().trimmed(),
-                                 f[4].toString().trimmed(),
-                                 f[5].toString().trimmed(),
-                                 f[6].toString().trimmed(),
-                                 Informes::ImporteDeValor(f[7])};
+            a = ActividadResumen{f[0].toString().trimmed(), f[1].toString().trimmed(),
+                                 f[2].toString().trimmed(), f[3].toString().trimmed(),
+                                 f[4].toString().trimmed(), f[5].toString().trimmed(),
+                                 f[6].toString().trimmed(), Informes::ImporteDeValor(f[7])};
             return false;
         });
     return a;
@@ -129,8 +125,9 @@ std::optional<ResumenActividadLeido> PedirResumenActividad(const QString& proced
             continue;
         }
         const auto actividad =
-            ConReintentoListado(procedimiento, QStringLiteral("Actividades Directas"),
-                                [&] { return LeerActividadResumen(DbDatos, l.codigo, l.actividad); });
+            ConReintentoListado(procedimiento, QStringLiteral("Actividades Directas"), [&] {
+                return LeerActividadResumen(DbDatos, l.codigo, l.actividad);
+            });
         if (!actividad) return std::nullopt;
         if (!*actividad) {
             PunteroPorDefecto();

@@ -31,7 +31,7 @@ struct ActividadResumen {
 };
 // Nothing when the taxpayer has no direct-estimation activity of that counter.
 std::optional<ActividadResumen> LeerActividadResumen(BaseDatos& db, const QString& codigo,
-                                                      qint64 contador);
+                                                     qint64 contador);
 
 // The activity's entries: those of the direct-estimation type with its counter, whatever their
 // date, in no particular order.
@@ -51,8 +51,7 @@ QString TextoRegimen(const QString& regimen);
 // An upright A4 report headed by the title, the year, the taxpayer and its activity, down to the
 // y answered (where the column headings may go), its page footer the printing date and, when
 // asked, "Página X de Y".
-Informes::Informe InformeResumenActividad(const CabeceraResumen& cabecera, bool paginas,
-                                          double* y);
+Informes::Informe InformeResumenActividad(const CabeceraResumen& cabecera, bool paginas, double* y);
 
 // What a summary's run found once its limits selected something.
 struct ResumenActividadLeido {
