@@ -1,13 +1,17 @@
 // The official books over a 100,000-entry book. Goals: the VAT register's work table (entries
 // read, rows worked out, written) in under 1 s; a 10,000-entry register to PDF in under 3 s; the
 // 100,000-entry book to PDF in under 30 s, its progress heard at least once a second and a Cancel
-// obeyed within 1 s; the preview's first page in under 2 s.
+// obeyed within 1 s; the preview's first page in under 2 s; the VAT summary of the 100,000 entries
+// in under 500 ms.
 
 #include "libro_bench.h"
 
 #include "core/bases_datos.h"
 #include "listings/libro_iva.h"
 #include "listings/libro_registro.h"
+#include "listings/listado_resumen_iva.h"
+#include "listings/resumen_iva.h"
+#include "listings/resumenes_actividad.h"
 #include "platform/report/fuente_filas.h"
 #include "platform/report/maquetacion.h"
 #include "platform/report/salida_informe.h"
@@ -110,6 +114,18 @@ void TablaDelLibroIva(benchmark::State& estado) {
         benchmark::DoNotOptimize(TablaIva(1));
 }
 
+// The VAT summary of the 100,000-entry activity: its entries read, the blocks worked out, the
+// report's rows made and laid out.
+void ResumenIvaDelLibro(benchmark::State& estado) {
+    CabeceraResumen cabecera;
+    cabecera.titulo = QStringLiteral("Resumen de I.V.A.");
+    for (auto _ : estado) {
+        const ResumenIva r = CalcularResumenIva(LeerMovimientosActividad(DbDatos, kCodigo, 1));
+        Informes::FilasLista fuente(CamposResumenIva(), ValoresResumenIva(r));
+        benchmark::DoNotOptimize(Informes::Maquetar(InformeResumenIva(cabecera), fuente));
+    }
+}
+
 void RegistroEnPdf(benchmark::State& estado) {
     const QString id = TablaIva(2);
     const QString ruta = gCarpeta + QStringLiteral("/registro.pdf");
@@ -191,6 +207,9 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("Libros/tablaIva100000", TablaDelLibroIva)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(3);
+    benchmark::RegisterBenchmark("Libros/resumenIva100000", ResumenIvaDelLibro)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(5);
     benchmark::RegisterBenchmark("Libros/registro10000EnPdf", RegistroEnPdf)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(2);

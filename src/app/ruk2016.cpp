@@ -20,6 +20,7 @@
 #include "listings/listado_liquidaciones.h"
 #include "listings/listados_maestros.h"
 #include "listings/libros_oficiales.h"
+#include "listings/resumenes_actividad.h"
 #include "maintenance/avisos.h"
 #include "maintenance/buscar.h"
 #include "maintenance/listar_ficha.h"
@@ -89,6 +90,7 @@ int main(int argc, char** argv) {
     RegistrarLibrosOficiales();
     // The listings of the master data and the taxpayer card.
     RegistrarListadosMaestros();
+    RegistrarResumenesActividad();
     // The data utilities: the program update, the backup and its restore, the analysis and
     // repair of the databases.
     RegistrarActualizador();

@@ -23,7 +23,7 @@ const char* const kColumnasMovimiento =
     "BaseImponible2, PorcentajeIva2, CuotaIva2, IvaDeducible2, PorcentajeEquiva2, "
     "CuotaEquivalencia2, IRPF2, "
     "BaseImponible3, PorcentajeIva3, CuotaIva3, IvaDeducible3, PorcentajeEquiva3, "
-    "CuotaEquivalencia3, IRPF3";
+    "CuotaEquivalencia3, IRPF3, TipoIG";
 constexpr int kPrimeraLinea = 20;
 constexpr int kColumnasLinea = 7;
 
@@ -68,6 +68,7 @@ void MovimientoDeFila(const FilaConsulta& f, MovimientoLibro& m) {
         linea.cuotaEquivalencia = Dinero(f, c + 5);
         linea.irpf = Texto(f, c + 6);
     }
+    m.tipoIG = Texto(f, kPrimeraLinea + 3 * kColumnasLinea);
 }
 
 QString ClaveNif(const QString& nif) {
@@ -124,9 +125,12 @@ std::vector<MovimientoLibro> LeerMovimientosLibro(BaseDatos& db, const LimitesLi
                                                   const FiltroLibro& filtro) {
     QString sql = QStringLiteral("SELECT ") + QString::fromLatin1(kColumnasMovimiento) +
                   QStringLiteral(" FROM Movimientos WHERE Codigo = ? AND TipoActividad = ? AND "
-                                 "NumeroActividad = ? AND Fecha Between ? And ?");
-    QVariantList p{limites.codigo, limites.tipoActividad, limites.actividad, limites.desde,
-                   limites.hasta};
+                                 "NumeroActividad = ?");
+    QVariantList p{limites.codigo, limites.tipoActividad, limites.actividad};
+    if (!filtro.todasLasFechas) {
+        sql += QStringLiteral(" AND Fecha Between ? And ?");
+        p << limites.desde << limites.hasta;
+    }
     if (!filtro.tipoIG.isEmpty()) {
         sql += QStringLiteral(" AND TipoIG = ?");
         p += filtro.tipoIG;

@@ -33,6 +33,7 @@ struct LineaIva {
 // An entry of the book as the listings read it.
 struct MovimientoLibro {
     qint64 contador = 0;
+    QString tipoIG; // "I" income, "G" expense
     QDate fecha;
     std::optional<QDate> fechaFactura;
     QString serieFactura;
@@ -67,6 +68,9 @@ struct FiltroLibro {
     // False for a book that puts the entries in its own full order: the database then need not
     // sort them first.
     bool enOrden = true;
+    // True for the activity's summaries, which take every entry of the activity whatever its date
+    // (placed by its month alone): the limits' days are then not read.
+    bool todasLasFechas = false;
 };
 
 // The taxpayer's entries of the limits (activity, days, concept, client or supplier) and of the

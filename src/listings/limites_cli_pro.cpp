@@ -4,6 +4,7 @@
 #include "core/campos_entrada.h"
 #include "core/contribuyente_actual.h"
 #include "core/globales.h"
+#include "listings/limites_listado.h"
 #include "listings/limites_maestros.h"
 #include "maintenance/seleccion_comun.h"
 #include "platform/ui/ajuste_pantalla.h"
@@ -121,7 +122,7 @@ void LimitesCliPro::confirmarCodigo() {
     const auto texto = [](const char* columna) {
         return RsContribuyentes.value(QString::fromLatin1(columna)).toString();
     };
-    Cmp(1)->setText(LineaNombreLimites(texto("Apellido1"), texto("Apellido2"), texto("Nombre")));
+    Cmp(1)->setText(NombreEnLimites(texto("Apellido1"), texto("Apellido2"), texto("Nombre")));
     CmOp(1)->setFocus(Qt::OtherFocusReason);
 }
 

@@ -148,3 +148,17 @@ LimitesLibro LimitesDeSupProv(const QString& respuesta) {
     l.hasta = FechaDeRespuesta(p.value(8));
     return l;
 }
+
+bool TeclaDeCodigoLimites(const QString& texto) {
+    if (texto.size() != 1) return true;
+    const QChar c = texto.at(0);
+    if (c.unicode() < 0x20) return true;
+    return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') ||
+           QStringView(u"ÇçÑñ-").contains(c);
+}
+
+QString NombreEnLimites(const QString& apellido1, const QString& apellido2, const QString& nombre) {
+    QString texto = apellido1.trimmed() + u' ' + apellido2.trimmed();
+    if (!nombre.trimmed().isEmpty()) texto += QStringLiteral(", ") + nombre.trimmed();
+    return texto;
+}

@@ -96,3 +96,11 @@ struct LimitesLibro {
 };
 LimitesLibro LimitesDeMov(const QString& respuesta);
 LimitesLibro LimitesDeSupProv(const QString& respuesta);
+
+// A key typed on a taxpayer code field of the limits dialogs: digits, the letters A to Z and a to
+// z, Ç, ç, Ñ, ñ and "-" are taken, and so are keys that type no character; the rest are dropped.
+bool TeclaDeCodigoLimites(const QString& texto);
+
+// The taxpayer's name as the limits dialogs show it: the surnames, then ", " and the first name
+// when there is one.
+QString NombreEnLimites(const QString& apellido1, const QString& apellido2, const QString& nombre);

@@ -43,13 +43,6 @@ ConsultaSql ConsultaContribuyentesEnRango(const QString& columnas, const QString
                       : QVariantList{rango.primero, rango.ultimo}};
 }
 
-QString LineaNombreLimites(const QString& apellido1, const QString& apellido2,
-                           const QString& nombre) {
-    QString linea = apellido1.trimmed() + u' ' + apellido2.trimmed();
-    if (!nombre.trimmed().isEmpty()) linea += QStringLiteral(", ") + nombre.trimmed();
-    return linea;
-}
-
 QString RespuestaLimitesCliPro(const QString& codigo, bool mayores) {
     return codigo.trimmed() + (mayores ? QStringLiteral("|M") : QStringLiteral("|T"));
 }

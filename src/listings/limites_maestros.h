@@ -48,10 +48,6 @@ RangoCodigos RangoDeLimitesCod(const QString& respuesta);
 ConsultaSql ConsultaContribuyentesEnRango(const QString& columnas, const QStringList& orden,
                                          const RangoCodigos& rango);
 
-// "Apellido1 Apellido2" and, when there is a first name, ", Nombre": how the limits dialogs show
-// the taxpayer.
-QString LineaNombreLimites(const QString& apellido1, const QString& apellido2,
-                           const QString& nombre);
 
 // LimitesCliPro's answer: the trimmed code, "|", "M" for only the large ones, "T" for all.
 QString RespuestaLimitesCliPro(const QString& codigo, bool mayores);

@@ -62,15 +62,6 @@ bool EsIntro(const QKeyEvent* e) {
            !(e->modifiers() & Qt::ShiftModifier);
 }
 
-// The code takes digits, the letters A to Z and a to z, Ç, ç, Ñ, ñ and "-".
-bool TeclaDeCodigo(const QString& texto) {
-    if (texto.size() != 1) return true;
-    const QChar c = texto.at(0);
-    if (c.unicode() < 0x20) return true;
-    return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') ||
-           QStringView(u"ÇçÑñ-").contains(c);
-}
-
 } // namespace
 
 std::optional<ActividadLimites> BuscarActividadLimites(QWidget* ventana, const QString& tipo,
@@ -289,7 +280,7 @@ bool VentanaLimites::eventFilter(QObject* objeto, QEvent* evento) {
     }
     if (EsIntro(e)) return intro(i);
     if (i == CampoLimites::Codigo && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
-        !TeclaDeCodigo(e->text()))
+        !TeclaDeCodigoLimites(e->text()))
         return true;
     return false;
 }
@@ -327,11 +318,10 @@ void VentanaLimites::confirmarCodigo() {
         return;
     }
     contribuyenteConfirmado();
-    QString nombre = RsContribuyentes.value(QStringLiteral("Apellido1")).toString().trimmed() +
-                     u' ' + RsContribuyentes.value(QStringLiteral("Apellido2")).toString().trimmed();
-    const QString pila = RsContribuyentes.value(QStringLiteral("Nombre")).toString().trimmed();
-    if (!pila.isEmpty()) nombre += QStringLiteral(", ") + pila;
-    campos_[CampoLimites::Nombre]->setText(nombre);
+    campos_[CampoLimites::Nombre]->setText(
+        NombreEnLimites(RsContribuyentes.value(QStringLiteral("Apellido1")).toString(),
+                        RsContribuyentes.value(QStringLiteral("Apellido2")).toString(),
+                        RsContribuyentes.value(QStringLiteral("Nombre")).toString()));
     campos_[CampoLimites::TipoActividad]->setEnabled(true);
     campos_[CampoLimites::TipoActividad]->setText(QStringLiteral("Directa"));
     enfocar(CampoLimites::TipoActividad);

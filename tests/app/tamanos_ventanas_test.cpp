@@ -34,6 +34,7 @@
 #include "launcher/vub_inicio.h"
 #include "listings/limites_cli_pro.h"
 #include "listings/limites_cod.h"
+#include "listings/limites_act_dir.h"
 #include "listings/limites_mov.h"
 #include "listings/limites_sup_prov.h"
 #include "maintenance/brw_mnt.h"
@@ -325,6 +326,7 @@ TEST_F(TamanosVentanas, CadaVentanaCabeEnLaPantalla) {
          [] { return Mostrar(std::make_unique<LimitesSupProv>(QStringLiteral("P"))); }},
         {"LimitesCod", [] { return Mostrar(std::make_unique<LimitesCod>()); }},
         {"LimitesCliPro", [] { return Mostrar(std::make_unique<LimitesCliPro>()); }},
+        {"LimitesActDir", [] { return Mostrar(std::make_unique<LimitesActDir>()); }},
         {"VistaPreviaRegistro", [] { return Mostrar(std::make_unique<VistaPrevia>(kCodigo)); }},
         {"VistaPreviaInforme",
          [] {

@@ -65,9 +65,9 @@ TEST(LimitesCliPro, RespuestaTituloYComprobacion) {
     ASSERT_TRUE(fallo);
     EXPECT_EQ(fallo->mensaje, QStringLiteral("El código no existe."));
     EXPECT_EQ(fallo->campo, 0);
-    EXPECT_EQ(LineaNombreLimites(QStringLiteral("Peña "), QStringLiteral("Ibáñez"), QStringLiteral(" ")),
+    EXPECT_EQ(NombreEnLimites(QStringLiteral("Peña "), QStringLiteral("Ibáñez"), QStringLiteral(" ")),
               QStringLiteral("Peña Ibáñez"));
-    EXPECT_EQ(LineaNombreLimites(QStringLiteral("Peña"), QString(), QStringLiteral("Núria")),
+    EXPECT_EQ(NombreEnLimites(QStringLiteral("Peña"), QString(), QStringLiteral("Núria")),
               QStringLiteral("Peña , Núria"));
 }
 

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+// The rules of LimitesActDir (one taxpayer and one of its direct-estimation activities) over the
+// texts of its fields, and the answer it leaves in ValorBrw; the window only binds its controls to
+// these.
+
+// The fields of LimitesActDir, Cmp(0) to Cmp(2).
+namespace CampoActDir {
+enum : int {
+    Codigo = 0,
+    Nombre = 1,    // shown: the taxpayer's name
+    Actividad = 2, // shown: the activity chosen, "description|VAT regime"; its Tag the counter
+};
+} // namespace CampoActDir
+
+// The check of "&Aceptar" that failed: its message, under "Validar" after a beep, the focus then
+// on the code. Nothing when the limits pass. codigoExiste is whether the trimmed code names a
+// taxpayer; actividad the text of the activity field.
+std::optional<QString> ValidarLimitesActDir(bool codigoExiste, const QString& actividad);
+
+// The answer: the trimmed code, the activity's counter (the Tag of the activity field) and the
+// activity's text, joined by "|".
+QString RespuestaLimitesActDir(const QString& codigo, const QString& contador,
+                               const QString& actividad);
+
+// The text the activity field shows for a chosen activity: its description and its VAT regime.
+QString TextoActividadLimites(const QString& descripcion, const QString& regimen);
+
+// The limits as a listing reads them from an answer: the first part is the code, the second the
+// counter, the last the regime, and what lies between them the description, "|" and all.
+struct LimitesActividad {
+    QString codigo;
+    qint64 actividad = 0;
+    QString descripcion;
+    QString regimen;
+};
+LimitesActividad LimitesDeActDir(const QString& respuesta);

@@ -1,0 +1,155 @@
+#include "resumenes_prueba.h"
+
+#include "listings/listado_resumen_iva.h"
+#include "listings/resumenes_actividad.h"
+#include "platform/report/fuente_filas.h"
+#include "platform/report/maquetacion.h"
+
+namespace resumen_iva_prueba {
+
+[[maybe_unused]] const auto* const kEspacioResumenIva =
+    ::testing::AddGlobalTestEnvironment(new EspacioDePrueba);
+
+// The row of a rate in the blocks: 4, 7, 16, 8, 18, 10, 21 %, then the other rates.
+int Fila(int tanto) {
+    const auto tipos = TiposResumenIva();
+    for (size_t k = 0; k < tipos.size(); ++k)
+        if (tipos[k].tanto == Importe::desdeEntero(tanto)) return int(k);
+    return kFilaOtrosTipos;
+}
+
+// Every cell of a block that holds something, as "D21 base/quota", "R0,5 quota".
+QStringList Celdas(const BloqueResumenIva& b) {
+    QStringList c;
+    const auto tipos = TiposResumenIva();
+    const auto nombre = [&](int k) {
+        return k == kFilaOtrosTipos ? QStringLiteral("otros") : tipos[k].tanto.texto();
+    };
+    for (int k = 0; k < kFilasResumenIva; ++k) {
+        if (b.devengado[k] != BaseCuota{})
+            c << QStringLiteral("D%1 %2/%3").arg(nombre(k), ImporteConMiles(b.devengado[k].base),
+                                                 ImporteConMiles(b.devengado[k].cuota));
+        if (b.deducible[k] != BaseCuota{})
+            c << QStringLiteral("S%1 %2/%3").arg(nombre(k), ImporteConMiles(b.deducible[k].base),
+                                                 ImporteConMiles(b.deducible[k].cuota));
+    }
+    const char* const ranuras[] = {"0,5", "1-1,4", "4-5,2", "otros"};
+    for (int s = 0; s < 4; ++s)
+        if (!b.recargo[s].esCero())
+            c << QStringLiteral("R%1 %2").arg(QString::fromLatin1(ranuras[s]),
+                                              ImporteConMiles(b.recargo[s]));
+    return c;
+}
+
+class ResumenIvaPrueba : public ResumenesPrueba {
+protected:
+    ResumenIva Resumen() {
+        return CalcularResumenIva(LeerMovimientosActividad(DbDatos, kCodigoLibro, actividad));
+    }
+};
+
+// The hand-worked summary of resumenes_prueba.h, block by block: every cell that holds something,
+// and nothing else.
+TEST_F(ResumenIvaPrueba, TrabajadoAMano) {
+    EntradasIva();
+    const ResumenIva r = Resumen();
+    struct Caso {
+        const char* bloque;
+        const BloqueResumenIva& b;
+        QStringList celdas;
+    };
+    const Caso casos[] = {
+        // 21 % issued and received; 4 % with its 0,5 % surcharge beside the 4 % row.
+        {"1T", r.trimestres[0], {"D4 200,00/8,00", "D21 1.000,00/210,00", "S21 400,00/84,00", "R0,5 1,00"}},
+        // 21 % with 5,2 % beside the 16 % row; the "No" line left out, its surcharge too; the
+        // cash entry of March collected in May.
+        {"2T", r.trimestres[1], {"D10 50,00/5,00", "D21 1.100,00/231,00", "R4-5,2 5,20"}},
+        // 12 %, none of the seven, in "Otros tipos" on both sides, its surcharge beside it.
+        {"3T", r.trimestres[2], {"Dotros 100,00/12,00", "Sotros 100,00/12,00", "Rotros 1,40"}},
+        // An entry of November 2015, by its month.
+        {"4T", r.trimestres[3], {"D21 10,00/2,10"}},
+        {"año", r.anual,
+         {"D4 200,00/8,00", "D10 50,00/5,00", "D21 2.110,00/443,10", "S21 400,00/84,00",
+          "Dotros 100,00/12,00", "Sotros 100,00/12,00", "R0,5 1,00", "R4-5,2 5,20", "Rotros 1,40"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.bloque);
+        EXPECT_EQ(Celdas(c.b).join(u'\n').toStdString(), c.celdas.join(u'\n').toStdString());
+    }
+}
+
+// (mended) A rate that is none of the seven is kept in "Otros tipos", base, quota and surcharge,
+// where the summary dropped the base and quota and added the surcharge beside the 4 % row.
+TEST_F(ResumenIvaPrueba, TipoDesconocidoEnOtrosTipos) {
+    Asiento({.fecha = "05-08-2016", .total = "113,40",
+             .lineas = {{"100", "12", "12", "Sí", "1,4", "1,40"}}});
+    const ResumenIva r = Resumen();
+    EXPECT_EQ(r.anual.devengado[kFilaOtrosTipos], (BaseCuota{Euros("100"), Euros("12")}));
+    EXPECT_EQ(r.anual.recargo[3], Euros("1,40"));
+    EXPECT_TRUE(r.anual.recargo[0].esCero());
+    EXPECT_EQ(Fila(12), kFilaOtrosTipos);
+}
+
+// (mended) Under the cash criterion the VAT counts in the quarter of its collection, as the VAT
+// return counts it: the invoice of March collected in May is in the second quarter, not the first;
+// one never collected counts nowhere.
+TEST_F(ResumenIvaPrueba, CriterioDeCajaPorElCobro) {
+    Asiento({.fecha = "20-03-2016", .total = "1.210", .lineas = {{"1.000", "21", "210"}},
+             .criterioCaja = "Z", .fechaCobro = "15-05-2016", .importeCobro = "1.210",
+             .medioCobro = "C"});
+    Asiento({.fecha = "25-03-2016", .total = "605", .lineas = {{"500", "21", "105"}},
+             .criterioCaja = "Z"});
+    const ResumenIva r = Resumen();
+    EXPECT_EQ(r.trimestres[0].devengado[Fila(21)], BaseCuota{});
+    EXPECT_EQ(r.trimestres[1].devengado[Fila(21)], (BaseCuota{Euros("1.000"), Euros("210")}));
+    EXPECT_EQ(r.anual.devengado[Fila(21)], (BaseCuota{Euros("1.000"), Euros("210")}));
+}
+
+// (mended) The activity's entries are the direct type's with its counter: the module activity
+// sharing it adds nothing.
+TEST_F(ResumenIvaPrueba, SoloLaActividadDirecta) {
+    DeModulos({.fecha = "10-01-2016", .total = "6.050", .lineas = {{"5.000", "21", "1.050"}}});
+    EXPECT_TRUE(LeerMovimientosActividad(DbDatos, kCodigoLibro, actividad).empty());
+}
+
+// The report: a block per quarter and the year's, a row per rate with the "Otros tipos" row last;
+// every amount shown, zeros included, the surcharge's rates beside the rows of 4, 7 and 16 %.
+TEST_F(ResumenIvaPrueba, BloquesDelInforme) {
+    EntradasIva();
+    const QList<QVariantList> valores = ValoresResumenIva(Resumen());
+    ASSERT_EQ(valores.size(), 5 * kFilasResumenIva);
+    const QStringList campos = CamposResumenIva();
+    const auto texto = [&](int fila) {
+        QStringList t;
+        for (const QVariant& v : valores[fila])
+            t << Informes::TextoDeValor(v, QString());
+        return t.join(u'|');
+    };
+    EXPECT_EQ(campos.join(u'|'),
+              QStringLiteral("Bloque|DevBase|DevTipo|DevCuota|Rg|DevRecargo|DedBase|DedTipo|DedCuota"));
+    EXPECT_EQ(texto(0), QStringLiteral("1|200,00|4|8,00|0,5|1,00|0,00|4|0,00"));
+    EXPECT_EQ(texto(kFilasResumenIva + 2), QStringLiteral("2|0,00|16|0,00|4-5,2|5,20|0,00|16|0,00"));
+    EXPECT_EQ(texto(kFilasResumenIva + 6), QStringLiteral("2|1.100,00|21|231,00|||0,00|21|0,00"));
+    EXPECT_EQ(texto(3 * kFilasResumenIva - 1),
+              QStringLiteral("3|100,00|Otros tipos|12,00||1,40|100,00|Otros tipos|12,00"));
+    EXPECT_EQ(texto(5 * kFilasResumenIva - 2),
+              QStringLiteral("5|2.110,00|21|443,10|||400,00|21|84,00"));
+
+    const CabeceraResumen cabecera{QStringLiteral("Resumen de I.V.A."), QStringLiteral("12345678Z"),
+                                   QStringLiteral("Peña Ibáñez, Núria"),
+                                   *LeerActividadResumen(DbDatos, kCodigoLibro, actividad)};
+    Informes::FilasLista fuente(campos, valores);
+    const Informes::Maquetacion m = Informes::Maquetar(InformeResumenIva(cabecera), fuente);
+    QStringList textos;
+    for (int p = 0; p < m.paginas(); ++p)
+        textos += m.textos(p);
+    for (int b = 1; b <= 5; ++b)
+        EXPECT_EQ(textos.count(TituloBloqueIva(b)), 1) << b;
+    EXPECT_EQ(TituloBloqueIva(5), QStringLiteral("Total    Ejercicio"));
+    EXPECT_EQ(textos.count(QStringLiteral("Otros tipos")), 10);
+    for (const char* t : {"Resumen de I.V.A.", "Ejercicio 2016", "12345678Z", "Librería",
+                          "Calle Mayor 1", "28001", "659.4", "Normal", "Página 1 de 2"})
+        EXPECT_TRUE(textos.contains(QString::fromUtf8(t))) << t;
+}
+
+} // namespace resumen_iva_prueba
