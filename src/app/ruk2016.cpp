@@ -19,6 +19,7 @@
 #include "forms/output/registrar_salida.h"
 #include "listings/listado_liquidaciones.h"
 #include "listings/libros_oficiales.h"
+#include "listings/limites_renum.h"
 #include "maintenance/avisos.h"
 #include "maintenance/buscar.h"
 #include "maintenance/listar_ficha.h"
@@ -86,6 +87,8 @@ int main(int argc, char** argv) {
     // The listings and official books.
     RegistrarResumenLiquidaciones();
     RegistrarLibrosOficiales();
+    // The renumbering of invoices, from its option and the utilities menu.
+    RegistrarRenumeracion();
     // The data utilities: the program update, the backup and its restore, the analysis and
     // repair of the databases.
     RegistrarActualizador();
