@@ -32,6 +32,7 @@
 #include "launcher/run_time_info.h"
 #include "launcher/vub_inicio.h"
 #include "listings/limites_mov.h"
+#include "listings/limites_renum.h"
 #include "listings/limites_sup_prov.h"
 #include "maintenance/brw_mnt.h"
 #include "maintenance/buscar.h"
@@ -320,6 +321,7 @@ TEST_F(TamanosVentanas, CadaVentanaCabeEnLaPantalla) {
          [] { return Mostrar(std::make_unique<LimitesSupProv>(QStringLiteral("S"))); }},
         {"LimitesSupProvProvisiones",
          [] { return Mostrar(std::make_unique<LimitesSupProv>(QStringLiteral("P"))); }},
+        {"LimitesRenum", [] { return Mostrar(std::make_unique<LimitesRenum>()); }},
         {"VistaPreviaRegistro", [] { return Mostrar(std::make_unique<VistaPrevia>(kCodigo)); }},
         {"VistaPreviaInforme",
          [] {
