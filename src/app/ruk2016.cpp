@@ -21,6 +21,7 @@
 #include "listings/listados_maestros.h"
 #include "listings/libros_oficiales.h"
 #include "listings/resumenes_actividad.h"
+#include "listings/limites_renum.h"
 #include "maintenance/avisos.h"
 #include "maintenance/buscar.h"
 #include "maintenance/listar_ficha.h"
@@ -91,6 +92,8 @@ int main(int argc, char** argv) {
     // The listings of the master data and the taxpayer card.
     RegistrarListadosMaestros();
     RegistrarResumenesActividad();
+    // The renumbering of invoices, from its option and the utilities menu.
+    RegistrarRenumeracion();
     // The data utilities: the program update, the backup and its restore, the analysis and
     // repair of the databases.
     RegistrarActualizador();

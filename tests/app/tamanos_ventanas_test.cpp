@@ -36,6 +36,7 @@
 #include "listings/limites_cod.h"
 #include "listings/limites_act_dir.h"
 #include "listings/limites_mov.h"
+#include "listings/limites_renum.h"
 #include "listings/limites_sup_prov.h"
 #include "maintenance/brw_mnt.h"
 #include "maintenance/buscar.h"
@@ -327,6 +328,7 @@ TEST_F(TamanosVentanas, CadaVentanaCabeEnLaPantalla) {
         {"LimitesCod", [] { return Mostrar(std::make_unique<LimitesCod>()); }},
         {"LimitesCliPro", [] { return Mostrar(std::make_unique<LimitesCliPro>()); }},
         {"LimitesActDir", [] { return Mostrar(std::make_unique<LimitesActDir>()); }},
+        {"LimitesRenum", [] { return Mostrar(std::make_unique<LimitesRenum>()); }},
         {"VistaPreviaRegistro", [] { return Mostrar(std::make_unique<VistaPrevia>(kCodigo)); }},
         {"VistaPreviaInforme",
          [] {
