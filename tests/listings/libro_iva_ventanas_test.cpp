@@ -71,7 +71,7 @@ TEST_F(LibroIvaVentanas, DesdeLaVentanaPrincipalAlPdf) {
     Principal principal;
     ASSERT_EQ(principal.LbOp(35)->text(), QStringLiteral("I.V.A."));
     const QString ruta = instalacion.dir.ruta(QStringLiteral("libro iva.pdf"));
-    guion.responderTexto(ruta, QStringLiteral("Guardar como PDF"));
+    guion.responderTexto(ruta, QStringLiteral("Guardar como"));
 
     std::optional<AlMostrarse<LimitesMov>> segundo;
     std::optional<AlMostrarse<Informes::VistaPrevia>> vista;
@@ -81,7 +81,7 @@ TEST_F(LibroIvaVentanas, DesdeLaVentanaPrincipalAlPdf) {
                 EXPECT_TRUE(p.windowState() & Qt::WindowMaximized);
                 EXPECT_EQ(p.windowTitle(), QStringLiteral("Vista previa - Facturas Emitidas"));
                 textoVista = p.maquetacion().textos(0);
-                QTest::mouseClick(p.findChild<QPushButton*>(QStringLiteral("guardarPdf")),
+                QTest::mouseClick(p.findChild<QPushButton*>(QStringLiteral("guardarComo")),
                                   Qt::LeftButton);
                 EXPECT_TRUE(p.isVisible());
                 QTest::mouseClick(p.findChild<QPushButton*>(QStringLiteral("cerrar")),

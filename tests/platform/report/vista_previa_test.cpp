@@ -119,10 +119,10 @@ TEST_F(VistaPreviaPrueba, ImprimirCancelado) {
 TEST_F(VistaPreviaPrueba, GuardarPdf) {
     DirectorioPrueba dir;
     Dialogos::Guion guion;
-    guion.responderTexto(dir.ruta(QStringLiteral("clientes")), QStringLiteral("Guardar como PDF"));
-    guion.cancelar(QStringLiteral("Guardar como PDF"));
-    pulsar("guardarPdf");
-    pulsar("guardarPdf");
+    guion.responderTexto(dir.ruta(QStringLiteral("clientes")), QStringLiteral("Guardar como"));
+    guion.cancelar(QStringLiteral("Guardar como"));
+    pulsar("guardarComo");
+    pulsar("guardarComo");
     EXPECT_TRUE(guion.agotado());
     EXPECT_TRUE(
         guion.mostrados().first().texto.endsWith(QStringLiteral("Listado de clientes.pdf")));
@@ -146,8 +146,8 @@ TEST_F(VistaPreviaPrueba, GuardarPdfEnDiscoLleno) {
     }
     disco.llenar();
     Dialogos::Guion guion;
-    guion.responderTexto(ruta, QStringLiteral("Guardar como PDF"));
-    pulsar("guardarPdf");
+    guion.responderTexto(ruta, QStringLiteral("Guardar como"));
+    pulsar("guardarComo");
     EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
     ASSERT_EQ(guion.mostrados().size(), 2);
     EXPECT_EQ(guion.mostrados()[1].texto.toStdString(),
@@ -178,8 +178,8 @@ TEST(VistaPreviaOpciones, MaximizadaYPdfCancelado) {
     vista.show();
     EXPECT_TRUE(vista.windowState() & Qt::WindowMaximized);
     Dialogos::Guion guion;
-    guion.responderTexto(dir.ruta(QStringLiteral("clientes.pdf")), QStringLiteral("Guardar como PDF"));
-    QTest::mouseClick(vista.findChild<QPushButton*>(QStringLiteral("guardarPdf")), Qt::LeftButton);
+    guion.responderTexto(dir.ruta(QStringLiteral("clientes.pdf")), QStringLiteral("Guardar como"));
+    QTest::mouseClick(vista.findChild<QPushButton*>(QStringLiteral("guardarComo")), Qt::LeftButton);
     EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
     EXPECT_EQ(guion.mostrados().size(), 1);
     EXPECT_EQ(pasos, 3);
