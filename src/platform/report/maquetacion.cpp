@@ -281,6 +281,8 @@ QVariant Maquetacion::valor(const Elemento& e, const BandaColocada& b, int pagin
         return fila(b.fila).valor(e.texto());
     case Elemento::Tipo::Calculado:
         return b.fila >= 0 ? e.funcion()(fila(b.fila)) : QVariant();
+    case Elemento::Tipo::Valor:
+        return e.valorDado();
     case Elemento::Tipo::Total:
         return QVariant::fromValue(suma(e.texto(), b.desde, b.hasta));
     case Elemento::Tipo::Acumulado:
@@ -328,6 +330,7 @@ std::vector<Pieza> Maquetacion::piezas(int numero) const {
                     break;
                 case Elemento::Tipo::Campo:
                 case Elemento::Tipo::Calculado:
+                case Elemento::Tipo::Valor:
                     p.numero = EsValorNumerico(p.valor);
                     break;
                 default:

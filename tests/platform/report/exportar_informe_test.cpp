@@ -265,3 +265,29 @@ TEST(ExportarInforme, RutaNoGrabable) {
         QFile::remove(ruta);
     }
 }
+
+// A page without rows (a summary laid out by hand) whose amounts and dates are given with the
+// description: printed as the fields print them, and typed in the sheet.
+TEST(ExportarInforme, ValoresDadosConSuTipo) {
+    DirectorioPrueba dir;
+    Informe informe(QStringLiteral("Resumen"));
+    Banda& hoja = informe.cabeceraPagina().alto(20);
+    hoja.texto(QStringLiteral("Primer trimestre"), 0, 40).en(0, 5);
+    hoja.valor(ImporteEn(-123456), 40, 30).en(0, 5);
+    hoja.valor(QDate(2016, 4, 20), 80, 30).en(0, 5);
+    hoja.texto(QStringLiteral("No realizado"), 40, 30).en(5, 5).derecha();
+    FilasLista ninguna({}, {});
+    const Maquetacion m = Maquetar(informe, ninguna);
+    EXPECT_EQ(m.textos(0), QStringList({QStringLiteral("Primer trimestre"),
+                                        QStringLiteral("-1.234,56"), QStringLiteral("20-04-2016"),
+                                        QStringLiteral("No realizado")}));
+    const QString ruta = dir.ruta(QStringLiteral("resumen.xlsx"));
+    GuardarXlsx(m, ruta);
+    const QMap<QString, CeldaLibro> celdas = CeldasLibro(ruta);
+    EXPECT_EQ(FilasHoja(celdas),
+              QStringList({QStringLiteral("1:Primer trimestre|-1234.56|42480|||"),
+                           QStringLiteral("2:|No realizado||||")}));
+    EXPECT_EQ(celdas.value(QStringLiteral("B1")).formato, QStringLiteral("#,##0.00"));
+    EXPECT_EQ(celdas.value(QStringLiteral("C1")).formato, QStringLiteral("dd/mm/yyyy"));
+    EXPECT_EQ(celdas.value(QStringLiteral("B2")).tipo, QStringLiteral("inlineStr"));
+}
