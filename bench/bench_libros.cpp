@@ -1,8 +1,9 @@
 // The official books over a 100,000-entry book. Goals: the VAT register's work table (entries
 // read, rows worked out, written) in under 1 s; a 10,000-entry register to PDF in under 3 s; the
-// 100,000-entry book to PDF in under 30 s, its progress heard at least once a second and a Cancel
-// obeyed within 1 s; the preview's first page in under 2 s; the VAT summary of the 100,000 entries
-// in under 500 ms.
+// 100,000-entry book to PDF in under 30 s, a 10,000-entry register laid out and exported to xlsx in
+// under 2 s (and to text), its progress heard at least once a second and a Cancel obeyed within
+// 1 s; the preview's first page in under 2 s; the VAT summary of the 100,000 entries in under
+// 500 ms.
 
 #include "libro_bench.h"
 
@@ -12,6 +13,7 @@
 #include "listings/listado_resumen_iva.h"
 #include "listings/resumen_iva.h"
 #include "listings/resumenes_actividad.h"
+#include "platform/report/exportar_informe.h"
 #include "platform/report/fuente_filas.h"
 #include "platform/report/maquetacion.h"
 #include "platform/report/salida_informe.h"
@@ -136,6 +138,22 @@ void RegistroEnPdf(benchmark::State& estado) {
     }
 }
 
+// The register laid out from the work table and saved from the preview as a spreadsheet or a text.
+void RegistroExportado(benchmark::State& estado, Informes::FormatoExportacion formato) {
+    const QString id = TablaIva(2);
+    const bool xlsx = formato == Informes::FormatoExportacion::Xlsx;
+    const QString ruta = gCarpeta + (xlsx ? QStringLiteral("/registro.xlsx") : QStringLiteral("/registro.txt"));
+    for (auto _ : estado) {
+        const Informes::Maquetacion m = Maquetar(id);
+        if (xlsx)
+            Informes::GuardarXlsx(m, ruta);
+        else
+            Informes::GuardarTexto(m, ruta);
+        estado.counters["paginas"] = m.paginas();
+    }
+    estado.counters["bytes"] = double(QFile(ruta).size());
+}
+
 // The whole book, the longest wait between two calls of the progress counted.
 void LibroEnPdf(benchmark::State& estado) {
     const QString id = TablaIva(1);
@@ -213,6 +231,14 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("Libros/registro10000EnPdf", RegistroEnPdf)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(2);
+    benchmark::RegisterBenchmark("Libros/registro10000EnXlsx", RegistroExportado,
+                                 Informes::FormatoExportacion::Xlsx)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
+    benchmark::RegisterBenchmark("Libros/registro10000EnTexto", RegistroExportado,
+                                 Informes::FormatoExportacion::Texto)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
     benchmark::RegisterBenchmark("Libros/libro100000EnPdf", LibroEnPdf)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1);

@@ -3,10 +3,10 @@
 #include "core/rutinas_gen.h"
 #include "core/rutinas_ventanas.h"
 #include "core/tratar_error.h"
+#include "platform/report/libro_xlsx.h"
 #include "platform/shell/documentos.h"
 #include "platform/sistema/directorios.h"
 #include "platform/sistema/fichero_entero.h"
-#include "platform/text/formato.h"
 #include "platform/ui/dialogos.h"
 #include "platform/ui/twips.h"
 
@@ -15,25 +15,17 @@
 #include <QTableView>
 #include <QTemporaryFile>
 #include <algorithm>
-#include <cerrno>
-#include <xlsxwriter.h>
 
 namespace {
 
-// Faults of the spreadsheet, with the numbers the spreadsheet program's automation gave.
-constexpr long kErrorHoja = 1004;
+using Informes::Comprobar;
+using Informes::kErrorHoja;
+
+// The spreadsheet program's automation when no program opens the workbook.
 constexpr long kSinPrograma = 429;
 
 // The caption cells' colour.
 constexpr quint32 kNaranja = 3255024;
-
-// The longest text a cell holds.
-constexpr qsizetype kMaxTextoCelda = 32767;
-
-void Comprobar(lxw_error error) {
-    if (error != LXW_NO_ERROR)
-        throw ErrorSistema(kErrorHoja, QString::fromUtf8(lxw_strerror(error)), QStringLiteral("xlsx"));
-}
 
 // A workbook the disk could not take, with the runtime's number for the cause and its reason.
 ErrorSistema ErrorGrabacion(const QString& ruta, int codigo) {
@@ -41,44 +33,6 @@ ErrorSistema ErrorGrabacion(const QString& ruta, int codigo) {
                         QStringLiteral("No se puede grabar el fichero %1.\n\n%2")
                             .arg(ruta, MotivoFalloFichero(codigo)));
 }
-
-// An open workbook, closed (and so written) once.
-class Libro {
-public:
-    Libro(const QString& ruta, const QByteArray& temporal) {
-        lxw_workbook_options opciones{};
-        opciones.constant_memory = LXW_TRUE; // rows go to disk as they are written
-        opciones.tmpdir = const_cast<char*>(temporal.constData());
-        libro_ = workbook_new_opt(ruta.toLocal8Bit().constData(), &opciones);
-        if (!libro_)
-            throw ErrorSistema(kErrorHoja, u"No se puede crear el libro " + ruta,
-                               QStringLiteral("xlsx"));
-    }
-    ~Libro() {
-        if (libro_)
-            workbook_close(libro_);
-    }
-    Libro(const Libro&) = delete;
-    Libro& operator=(const Libro&) = delete;
-
-    lxw_workbook* operator->() const { return libro_; }
-    lxw_workbook* get() const { return libro_; }
-    // Writes the file. The library's own message for a failed write names no cause: a full disk
-    // or a failing one is told by the error it left.
-    void cerrar(const QString& ruta) {
-        lxw_workbook* libro = std::exchange(libro_, nullptr);
-        errno = 0;
-        const lxw_error error = workbook_close(libro);
-        const int codigo = errno;
-        if (error != LXW_NO_ERROR &&
-            (codigo == ENOSPC || codigo == EDQUOT || codigo == EFBIG || codigo == EIO))
-            throw ErrorGrabacion(ruta, codigo);
-        Comprobar(error);
-    }
-
-private:
-    lxw_workbook* libro_ = nullptr;
-};
 
 // A new, private file name in the scratch directory, taken by an empty file until the workbook is
 // put in its place; the file stays for the spreadsheet program.
@@ -91,19 +45,10 @@ QString NuevoFichero() {
     return fichero.fileName();
 }
 
-lxw_datetime FechaHoja(const QDateTime& fecha) {
-    const QDate d = fecha.date();
-    const QTime t = fecha.time();
-    return {d.year(), d.month(), d.day(), t.hour(), t.minute(),
-            t.second() + t.msec() / 1000.0};
-}
-
 struct Formatos {
     lxw_format* titulo;
     lxw_format* cabecera;
-    lxw_format* importe;
-    lxw_format* fecha;
-    lxw_format* fechaHora;
+    Informes::FormatosCelda celdas;
 };
 
 Formatos CrearFormatos(lxw_workbook* libro) {
@@ -114,58 +59,8 @@ Formatos CrearFormatos(lxw_workbook* libro) {
     format_set_bold(f.cabecera);
     format_set_pattern(f.cabecera, LXW_PATTERN_SOLID);
     format_set_bg_color(f.cabecera, static_cast<lxw_color_t>(ColorDesdeBgr(kNaranja).rgb() & 0xFFFFFF));
-    f.importe = workbook_add_format(libro);
-    format_set_num_format(f.importe, "#,##0.00");
-    f.fecha = workbook_add_format(libro);
-    format_set_num_format(f.fecha, "dd/mm/yyyy");
-    f.fechaHora = workbook_add_format(libro);
-    format_set_num_format(f.fechaHora, "dd/mm/yyyy hh:mm:ss");
+    f.celdas = Informes::CrearFormatosCelda(libro);
     return f;
-}
-
-// Writes one value in the cell with its own type, so that amounts and dates stay numbers and
-// codes keep their leading zeros. Answers the value as the progress label and the column width
-// take it.
-QString EscribirValor(lxw_worksheet* hoja, lxw_row_t fila, lxw_col_t columna, const QVariant& valor,
-                      const Formatos& f) {
-    if (!valor.isValid() || valor.isNull())
-        return QString();
-    if (valor.metaType() == QMetaType::fromType<Importe>()) {
-        const Importe importe = valor.value<Importe>();
-        Comprobar(worksheet_write_number(hoja, fila, columna, importe.aDouble(), f.importe));
-        return ImporteConMiles(importe);
-    }
-    switch (valor.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float: {
-        const double d = valor.toDouble();
-        Comprobar(worksheet_write_number(hoja, fila, columna, d, nullptr));
-        return FormatearNumero(d, u"General Number");
-    }
-    case QMetaType::Bool:
-        Comprobar(worksheet_write_boolean(hoja, fila, columna, valor.toBool(), nullptr));
-        return valor.toBool() ? QStringLiteral("VERDADERO") : QStringLiteral("FALSO");
-    case QMetaType::QDate: {
-        lxw_datetime fecha = FechaHoja(valor.toDate().startOfDay());
-        Comprobar(worksheet_write_datetime(hoja, fila, columna, &fecha, f.fecha));
-        return TextoFecha(valor.toDate());
-    }
-    case QMetaType::QDateTime: {
-        lxw_datetime fecha = FechaHoja(valor.toDateTime());
-        Comprobar(worksheet_write_datetime(hoja, fila, columna, &fecha, f.fechaHora));
-        return FormatearFecha(valor.toDateTime(), u"dd-mm-yyyy hh:nn:ss");
-    }
-    default:
-        break;
-    }
-    const QString texto = valor.toString().left(kMaxTextoCelda);
-    if (!texto.isEmpty())
-        Comprobar(worksheet_write_string(hoja, fila, columna, texto.toUtf8().constData(), nullptr));
-    return texto;
 }
 
 QString Exportar(const QAbstractItemModel& grid, const QString& titulo, const QString& nombreHoja,
@@ -176,7 +71,7 @@ QString Exportar(const QAbstractItemModel& grid, const QString& titulo, const QS
         // Written whole or not at all, owner-only like the data it carries.
         FicheroEntero fichero(ruta);
         if (!fichero.abierto()) throw ErrorGrabacion(ruta, fichero.resultado().codigo);
-        Libro libro(fichero.rutaTemporal(), temporal);
+        Informes::Libro libro(fichero.rutaTemporal(), temporal);
         const Formatos formatos = CrearFormatos(libro.get());
         lxw_worksheet* hoja = workbook_add_worksheet(
             libro.get(), nombreHoja.isEmpty() ? nullptr : nombreHoja.toUtf8().constData());
@@ -202,9 +97,9 @@ QString Exportar(const QAbstractItemModel& grid, const QString& titulo, const QS
         }
         for (int r = 0; r < grid.rowCount(); ++r) {
             for (qsizetype i = 0; i < columnas.size(); ++i) {
-                const QString texto =
-                    EscribirValor(hoja, static_cast<lxw_row_t>(r + 3), static_cast<lxw_col_t>(i),
-                                  grid.data(grid.index(r, columnas[i])), formatos);
+                const QString texto = Informes::EscribirCelda(
+                    hoja, static_cast<lxw_row_t>(r + 3), static_cast<lxw_col_t>(i),
+                    grid.data(grid.index(r, columnas[i])), formatos.celdas);
                 anchos[i] = std::max(anchos[i], texto.size());
                 if (progreso) {
                     progreso->setText(u" Traspasando ... " + texto);
@@ -218,7 +113,7 @@ QString Exportar(const QAbstractItemModel& grid, const QString& titulo, const QS
             Comprobar(worksheet_set_column(hoja, static_cast<lxw_col_t>(i),
                                            static_cast<lxw_col_t>(i), ancho, nullptr));
         }
-        libro.cerrar(ruta);
+        if (const int codigo = libro.cerrar()) throw ErrorGrabacion(ruta, codigo);
         const ResultadoFichero escrito = fichero.terminar();
         if (!escrito.grabado()) throw ErrorGrabacion(ruta, escrito.codigo);
     } catch (...) {

@@ -41,6 +41,15 @@ Informes::Elemento& Texto(Banda& hoja, const QString& texto, double x, double y,
     return hoja.texto(texto, x, ancho).en(y, alto);
 }
 
+// A quarter's value: a plain amount keeps its type (a spreadsheet gets a number); a state, a sum
+// with a month missing or a partnership's plain number are texts.
+Informes::Elemento& Trimestre(Banda& hoja, const ValorTrimestre& v, double x, double y,
+                              double ancho) {
+    if (v.estado == ValorTrimestre::Estado::Importe && !v.faltaMes && !v.suma)
+        return hoja.valor(QVariant::fromValue(v.importe), x, ancho).en(y, kLinea).derecha();
+    return Texto(hoja, v.texto(), x, y, ancho).derecha();
+}
+
 // The models' rows under their tax's heading.
 double Modelos(Banda& hoja, const ResumenLiquidaciones& r, double y) {
     QString grupo;
@@ -66,9 +75,8 @@ double Modelos(Banda& hoja, const ResumenLiquidaciones& r, double y) {
         Texto(hoja, f.detalle ? QStringLiteral("** ") + titulo : titulo, 4, y,
               kColumnaTrimestres - 4);
         for (int q = 0; q < 4; ++q)
-            Texto(hoja, f.valores[q].texto(), kColumnaTrimestres + q * kAnchoTrimestre, y,
-                  kAnchoTrimestre)
-                .derecha();
+            Trimestre(hoja, f.valores[q], kColumnaTrimestres + q * kAnchoTrimestre, y,
+                      kAnchoTrimestre);
         y += kLinea;
     }
     if (r.faltanMeses()) {
@@ -130,9 +138,8 @@ void Socios(Banda& hoja, const FilaResumen& f, double y) {
         Texto(hoja, s.nombre, kColumnaNombreSocio, y,
               kColumnaTrimestresSocio - kColumnaNombreSocio);
         for (int q = 0; q < 4; ++q)
-            Texto(hoja, s.valores[q].texto(), kColumnaTrimestresSocio + q * kAnchoTrimestreSocio, y,
-                  kAnchoTrimestreSocio)
-                .derecha();
+            Trimestre(hoja, s.valores[q], kColumnaTrimestresSocio + q * kAnchoTrimestreSocio, y,
+                      kAnchoTrimestreSocio);
         y += kLinea;
     }
 }

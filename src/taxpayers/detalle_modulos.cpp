@@ -38,9 +38,9 @@ Informes::Maquetacion MaquetarDetalleModulos(const DetalleModulos& d) {
         detalle.campo(columna, 95, 85).en(y, 5);
         y += 5.5;
     };
-    const auto importe = [&](const QString& rotulo, const QString& texto) {
+    const auto importe = [&](const QString& rotulo, const Importe& cantidad) {
         detalle.texto(rotulo, 0, 90).en(y, 5);
-        detalle.texto(texto, 95, 40).en(y, 5).derecha();
+        detalle.valor(QVariant::fromValue(cantidad), 95, 40).en(y, 5).derecha();
         y += 5.5;
     };
     detalle.texto(QStringLiteral("DATOS  IDENTIFICATIVOS"), 0, kAnchoDetalle).en(y, 5).negrita();
@@ -105,9 +105,9 @@ Informes::Maquetacion MaquetarDetalleModulos(const DetalleModulos& d) {
     columna(QStringLiteral("4.- Por exceso"), QStringLiteral("Exceso"));
     columna(QStringLiteral("5.- De inicio de nueva actividad"), QStringLiteral("IndiceInicioActividad"));
     y += 2;
-    importe(QStringLiteral("RENDIMIENTO NETO DE MODULOS"), ImporteConMiles(neto));
-    importe(QString::fromUtf8("Reducción General  5%"), ImporteConMiles(reduccion));
-    importe(QStringLiteral("RENDIMIENTO NETO REDUCIDO"), ImporteConMiles(neto - reduccion));
+    importe(QStringLiteral("RENDIMIENTO NETO DE MODULOS"), neto);
+    importe(QString::fromUtf8("Reducción General  5%"), reduccion);
+    importe(QStringLiteral("RENDIMIENTO NETO REDUCIDO"), neto - reduccion);
     y += 3;
     for (int q = 1; q <= 4; ++q)
         detalle.texto(QStringLiteral("Trimestre %1").arg(q), 55 + (q - 1) * 32, 30).en(y, 5).derecha().negrita();

@@ -8,10 +8,13 @@
 #include "listings/limites_mov.h"
 #include "maintenance/brw_mnt.h"
 #include "maintenance/ventana_registro.h"
+#include "apoyo/libro_xlsx.h"
 #include "platform/report/salida_informe.h"
 #include "platform/report/vista_previa.h"
 
+#include <QFileInfo>
 #include <QLabel>
+#include <QRegularExpression>
 #include <sqlite3.h>
 #include <QPushButton>
 #include <QRadioButton>
@@ -63,7 +66,7 @@ protected:
 
 // The main window's "I.V.A." of "Listados libros oficiales": limits that select nothing are told
 // and the dialog comes again; the first half of the year then shows in the maximised preview,
-// "Guardar PDF" writes it through the dialog service, its text reads back, and the work table is
+// "Guardar como" writes it as a PDF through the dialog service, its text reads back, and the work table is
 // gone afterwards.
 TEST_F(LibroIvaVentanas, DesdeLaVentanaPrincipalAlPdf) {
     Emitidas();
@@ -71,7 +74,7 @@ TEST_F(LibroIvaVentanas, DesdeLaVentanaPrincipalAlPdf) {
     Principal principal;
     ASSERT_EQ(principal.LbOp(35)->text(), QStringLiteral("I.V.A."));
     const QString ruta = instalacion.dir.ruta(QStringLiteral("libro iva.pdf"));
-    guion.responderTexto(ruta, QStringLiteral("Guardar como PDF"));
+    guion.responderTexto(ruta, QStringLiteral("Guardar como"));
 
     std::optional<AlMostrarse<LimitesMov>> segundo;
     std::optional<AlMostrarse<Informes::VistaPrevia>> vista;
@@ -81,7 +84,7 @@ TEST_F(LibroIvaVentanas, DesdeLaVentanaPrincipalAlPdf) {
                 EXPECT_TRUE(p.windowState() & Qt::WindowMaximized);
                 EXPECT_EQ(p.windowTitle(), QStringLiteral("Vista previa - Facturas Emitidas"));
                 textoVista = p.maquetacion().textos(0);
-                QTest::mouseClick(p.findChild<QPushButton*>(QStringLiteral("guardarPdf")),
+                QTest::mouseClick(p.findChild<QPushButton*>(QStringLiteral("guardarComo")),
                                   Qt::LeftButton);
                 EXPECT_TRUE(p.isVisible());
                 QTest::mouseClick(p.findChild<QPushButton*>(QStringLiteral("cerrar")),
@@ -119,6 +122,66 @@ TEST_F(LibroIvaVentanas, DesdeLaVentanaPrincipalAlPdf) {
     EXPECT_TRUE(lineas.contains(QStringLiteral(
         "Totales . . . . . . . . . . . . . . . . 2.863,50 15,00 2.380,00 478,30 5,20")));
     EXPECT_TRUE(lineas.last().endsWith(QStringLiteral("Página 1 de 1")));
+}
+
+// The book from its menu option to the preview, saved with "Guardar como" as a spreadsheet: read
+// back, the invoice of 10-01-2016 to Ferretería Sur is one row with its date a date and its
+// amounts numbers formatted "#,##0.00"; the book's heading is there once.
+TEST_F(LibroIvaVentanas, DesdeLaOpcionALaHojaDeCalculo) {
+    Emitidas();
+    const QString ruta = instalacion.dir.ruta(QStringLiteral("libro iva.xlsx"));
+    guion.responderTexto(ruta, QStringLiteral("Guardar como"));
+    std::optional<AlMostrarse<Informes::VistaPrevia>> vista;
+    AlMostrarse<LimitesMov> limites([&](LimitesMov& v) {
+        TeclearLimites(v, QString(), QString(), [&] {
+            vista.emplace([](Informes::VistaPrevia& p) {
+                QTest::mouseClick(p.findChild<QPushButton*>(QStringLiteral("guardarComo")),
+                                  Qt::LeftButton);
+                p.close();
+            });
+        });
+    });
+    Opciones::Abrir(Apertura(QStringLiteral("ListadoLibroRegistro")));
+    ASSERT_TRUE(limites.vista);
+    ASSERT_TRUE(vista && vista->vista);
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+    EXPECT_EQ(guion.mostrados().size(), 1) << guion.textos().join(u'\n').toStdString();
+    EXPECT_TRUE(informador.llamadas.isEmpty());
+
+    const QMap<QString, CeldaLibro> celdas = CeldasLibro(ruta);
+    QMap<int, QMap<QString, CeldaLibro>> filas; // by row, cells by column letter
+    for (auto it = celdas.begin(); it != celdas.end(); ++it) {
+        const qsizetype digito = it.key().indexOf(QRegularExpression(QStringLiteral("[0-9]")));
+        filas[it.key().mid(digito).toInt()][it.key().left(digito)] = *it;
+    }
+    int titulos = 0;
+    const QMap<QString, CeldaLibro>* factura = nullptr;
+    for (const auto& fila : filas) {
+        for (const CeldaLibro& c : fila) {
+            if (c.valor == u"Facturas Emitidas") ++titulos;
+            if (c.valor == u"B22222222" && !factura) factura = &fila;
+        }
+    }
+    EXPECT_EQ(titulos, 1);
+    ASSERT_NE(factura, nullptr);
+    QStringList fechas;
+    QStringList importes;
+    QStringList textos;
+    for (const CeldaLibro& c : *factura) {
+        if (c.formato == u"dd/mm/yyyy") fechas += c.valor;
+        else if (c.formato == u"#,##0.00") importes += c.valor;
+        else textos += c.valor;
+        if (c.formato != u"General") {
+            EXPECT_TRUE(c.tipo.isEmpty()) << c.valor.toStdString();
+        }
+    }
+    // 10 January 2016 is day 42379 of the sheet.
+    EXPECT_EQ(fechas, QStringList{QStringLiteral("42379")});
+    EXPECT_TRUE(importes.contains(QStringLiteral("242")));
+    EXPECT_TRUE(importes.contains(QStringLiteral("200")));
+    EXPECT_TRUE(importes.contains(QStringLiteral("42")));
+    EXPECT_TRUE(textos.contains(QStringLiteral("Ferretería Sur SL")));
+    EXPECT_EQ(QFileInfo(ruta).permissions() & (QFile::ReadGroup | QFile::ReadOther), 0);
 }
 
 // (mended) A data file another program holds locked goes to the error reporter under the

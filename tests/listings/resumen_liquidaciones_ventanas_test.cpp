@@ -113,7 +113,7 @@ TEST_F(ResumenVentanas, UnTrescientosTresGrabadoEnElResumen) {
         AlAbrirse<Informes::VistaPrevia> vista([&](Informes::VistaPrevia& v) {
             titulo = v.windowTitle();
             mostrados = v.maquetacion().textos(0);
-            v.findChild<QPushButton*>(QStringLiteral("guardarPdf"))->click();
+            v.findChild<QPushButton*>(QStringLiteral("guardarComo"))->click();
             v.findChild<QPushButton*>(QStringLiteral("cerrar"))->click();
         });
         principal.LbOpClick(23);

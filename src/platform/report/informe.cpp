@@ -22,6 +22,12 @@ Elemento& Banda::calculado(std::function<QVariant(const Fila&)> funcion, double 
     return e;
 }
 
+Elemento& Banda::valor(const QVariant& valor, double x, double ancho) {
+    Elemento& e = anadir(Elemento::Tipo::Valor, x, ancho, QString());
+    e.valor_ = valor;
+    return e;
+}
+
 Elemento& Banda::total(const QString& campo, double x, double ancho) {
     return anadir(Elemento::Tipo::Total, x, ancho, campo);
 }

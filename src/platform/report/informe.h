@@ -49,11 +49,14 @@ struct Estilo {
     bool cursiva = false;
 };
 
-// One thing a band prints: a text, a field of the row, a value computed from the row, a total, a
-// running total, a count of rows, the page number, a horizontal line, or a rectangle's outline.
+// One thing a band prints: a text, a field of the row, a value computed from the row, a value
+// given with the description, a total, a running total, a count of rows, the page number, a
+// horizontal line, or a rectangle's outline.
 class Elemento {
 public:
-    enum class Tipo { Texto, Campo, Calculado, Total, Acumulado, Cuenta, Pagina, Linea, Marco };
+    enum class Tipo {
+        Texto, Campo, Calculado, Valor, Total, Acumulado, Cuenta, Pagina, Linea, Marco
+    };
 
     Elemento(Tipo tipo, double x, double ancho) : tipo_(tipo), x_(x), ancho_(ancho) {}
 
@@ -106,6 +109,7 @@ public:
     // The literal text, the field, or the page template.
     const QString& texto() const { return texto_; }
     const std::function<QVariant(const Fila&)>& funcion() const { return funcion_; }
+    const QVariant& valorDado() const { return valor_; }
     bool ajustado() const { return ajustar_; }
 
 private:
@@ -123,6 +127,7 @@ private:
     QString texto_;
     QString formato_;
     std::function<QVariant(const Fila&)> funcion_;
+    QVariant valor_;
     std::optional<Alineacion> alineacion_;
     Estilo estilo_;
     bool ajustar_ = false;
@@ -156,6 +161,9 @@ public:
     Elemento& campo(const QString& campo, double x, double ancho);
     // A value computed from the row, formatted as a field.
     Elemento& calculado(std::function<QVariant(const Fila&)> funcion, double x, double ancho);
+    // A value known when the report is described (an amount worked out beforehand), formatted
+    // as a field, so that it keeps its type wherever the report goes.
+    Elemento& valor(const QVariant& valor, double x, double ancho);
     // The exact sum of a money field over the band's rows: its group's in a group header or
     // footer, its page's in a page header or footer, all of them in the report header or footer.
     Elemento& total(const QString& campo, double x, double ancho);

@@ -273,42 +273,44 @@ Importe Maquetacion::suma(const QString& campo, int desde, int hasta) const {
     return (*it)[hasta] - (*it)[desde];
 }
 
-QString Maquetacion::resolver(const Elemento& e, const BandaColocada& b, int pagina) const {
+QVariant Maquetacion::valor(const Elemento& e, const BandaColocada& b, int pagina) const {
     switch (e.tipo()) {
     case Elemento::Tipo::Texto:
         return e.texto();
     case Elemento::Tipo::Campo:
-        return TextoDeValor(fila(b.fila).valor(e.texto()), e.formatoDado());
+        return fila(b.fila).valor(e.texto());
     case Elemento::Tipo::Calculado:
-        return TextoDeValor(b.fila >= 0 ? e.funcion()(fila(b.fila)) : QVariant(), e.formatoDado());
+        return b.fila >= 0 ? e.funcion()(fila(b.fila)) : QVariant();
+    case Elemento::Tipo::Valor:
+        return e.valorDado();
     case Elemento::Tipo::Total:
-        return TextoDeValor(QVariant::fromValue(suma(e.texto(), b.desde, b.hasta)),
-                            e.formatoDado());
+        return QVariant::fromValue(suma(e.texto(), b.desde, b.hasta));
     case Elemento::Tipo::Acumulado:
-        return TextoDeValor(
-            QVariant::fromValue(suma(e.texto(), 0, EsCabecera(b.tipo) ? b.desde : b.hasta)),
-            e.formatoDado());
+        return QVariant::fromValue(suma(e.texto(), 0, EsCabecera(b.tipo) ? b.desde : b.hasta));
     case Elemento::Tipo::Cuenta:
-        return TextoDeValor(b.hasta - b.desde, e.formatoDado());
+        return b.hasta - b.desde;
     case Elemento::Tipo::Pagina:
         return e.texto().arg(pagina + 1).arg(paginas());
     case Elemento::Tipo::Linea:
     case Elemento::Tipo::Marco:
         break;
     }
-    return QString();
+    return QVariant();
 }
 
 std::vector<Pieza> Maquetacion::piezas(int numero) const {
     const Informe& inf = d_->informe;
     const double izquierda = inf.margenes().left();
     std::vector<Pieza> piezas;
-    for (const BandaColocada& b : pagina(numero).bandas) {
+    const std::vector<BandaColocada>& bandas = pagina(numero).bandas;
+    for (size_t i = 0; i < bandas.size(); ++i) {
+        const BandaColocada& b = bandas[i];
         const Banda& banda = inf.banda(b.tipo, b.nivel);
         for (const Elemento& e : banda.elementos()) {
             Pieza p;
             p.banda = b.tipo;
             p.nivel = b.nivel;
+            p.colocada = static_cast<int>(i);
             p.linea = e.tipo() == Elemento::Tipo::Linea;
             p.marco = e.tipo() == Elemento::Tipo::Marco;
             p.ajustar = e.ajustado();
@@ -318,7 +320,8 @@ std::vector<Pieza> Maquetacion::piezas(int numero) const {
             if (p.estilo.familia.isEmpty()) p.estilo.familia = inf.familia();
             if (p.estilo.puntos <= 0) p.estilo.puntos = inf.puntos();
             if (!p.linea && !p.marco) {
-                p.texto = resolver(e, b, numero);
+                p.valor = valor(e, b, numero);
+                p.texto = TextoDeValor(p.valor, e.formatoDado());
                 switch (e.tipo()) {
                 case Elemento::Tipo::Total:
                 case Elemento::Tipo::Acumulado:
@@ -326,10 +329,9 @@ std::vector<Pieza> Maquetacion::piezas(int numero) const {
                     p.numero = true;
                     break;
                 case Elemento::Tipo::Campo:
-                    p.numero = EsValorNumerico(fila(b.fila).valor(e.texto()));
-                    break;
                 case Elemento::Tipo::Calculado:
-                    p.numero = b.fila >= 0 && EsValorNumerico(e.funcion()(fila(b.fila)));
+                case Elemento::Tipo::Valor:
+                    p.numero = EsValorNumerico(p.valor);
                     break;
                 default:
                     break;

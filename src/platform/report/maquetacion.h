@@ -50,9 +50,14 @@ struct PaginaMaquetada {
 struct Pieza {
     TipoBanda banda = TipoBanda::Detalle;
     int nivel = 0;
+    int colocada = 0; // its band's place in the page's bands
+
     bool linea = false;
     bool marco = false;
     QRectF caja; // millimetres from the paper's top left corner
+    // What a text shows: the typed value (an amount, a date, a number, a text) and the value as
+    // the report formats it.
+    QVariant valor;
     QString texto;
     Alineacion alineacion = Alineacion::Izquierda;
     bool numero = false;  // never cut short to fit
@@ -91,7 +96,7 @@ private:
         std::vector<PaginaMaquetada> paginas;
     };
     explicit Maquetacion(std::shared_ptr<const Datos> d) : d_(std::move(d)) {}
-    QString resolver(const Elemento& e, const BandaColocada& b, int pagina) const;
+    QVariant valor(const Elemento& e, const BandaColocada& b, int pagina) const;
 
     std::shared_ptr<const Datos> d_;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/error_sistema.h"
 #include "platform/report/destino_impresion.h"
+#include "platform/report/exportar_informe.h"
 #include "platform/report/salida_informe.h"
 #include "platform/ui/ajuste_pantalla.h"
 #include "platform/ui/dialogos.h"
@@ -56,7 +57,7 @@ VistaPrevia::VistaPrevia(Maquetacion maquetacion, QWidget* padre, OpcionesVista 
     for (const double z : kZooms)
         zooms_->addItem(QStringLiteral("%1 %").arg(qRound(z * 100)), z);
     auto* imprimirBoton = Boton(QStringLiteral("&Imprimir"), QStringLiteral("imprimir"), this);
-    auto* pdfBoton = Boton(QStringLiteral("&Guardar PDF"), QStringLiteral("guardarPdf"), this);
+    auto* guardarBoton = Boton(QStringLiteral("&Guardar como"), QStringLiteral("guardarComo"), this);
     auto* cerrarBoton = Boton(QStringLiteral("&Cerrar"), QStringLiteral("cerrar"), this);
 
     auto* barra = new QHBoxLayout;
@@ -66,7 +67,7 @@ VistaPrevia::VistaPrevia(Maquetacion maquetacion, QWidget* padre, OpcionesVista 
         barra->addWidget(w);
     barra->addStretch();
     barra->addWidget(imprimirBoton);
-    barra->addWidget(pdfBoton);
+    barra->addWidget(guardarBoton);
     barra->addWidget(cerrarBoton);
 
     hoja_ = new QLabel;
@@ -88,7 +89,7 @@ VistaPrevia::VistaPrevia(Maquetacion maquetacion, QWidget* padre, OpcionesVista 
     connect(zooms_, &QComboBox::activated, this,
             [this](int i) { ponerZoom(zooms_->itemData(i).toDouble()); });
     connect(imprimirBoton, &QPushButton::clicked, this, &VistaPrevia::imprimir);
-    connect(pdfBoton, &QPushButton::clicked, this, &VistaPrevia::guardarPdf);
+    connect(guardarBoton, &QPushButton::clicked, this, &VistaPrevia::guardarComo);
     connect(cerrarBoton, &QPushButton::clicked, this, &QDialog::reject);
 
     resize(900, 700);
@@ -144,16 +145,17 @@ void VistaPrevia::imprimir() {
     }
 }
 
-void VistaPrevia::guardarPdf() {
+void VistaPrevia::guardarComo() {
     const std::optional<QString> elegida = Dialogos::Actual().guardarFichero(
-        QStringLiteral("Guardar como PDF"),
+        QStringLiteral("Guardar como"),
         QDir::home().filePath(NombreFicheroPdf(maquetacion_.informe().titulo())),
-        QStringLiteral("Documentos PDF (*.pdf)"));
+        kFiltrosExportacion);
     if (!elegida || elegida->isEmpty()) return;
     QString ruta = *elegida;
-    if (!ruta.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) ruta += QStringLiteral(".pdf");
+    if (!FormatoDeFichero(ruta)) ruta += QStringLiteral(".pdf");
     try {
-        pintarConProgreso([&](const AlProgresar& progreso) { GuardarPdf(maquetacion_, ruta, progreso); });
+        pintarConProgreso(
+            [&](const AlProgresar& progreso) { GuardarInforme(maquetacion_, ruta, progreso); });
     } catch (const ErrorSistema& e) {
         if (e.numero() == kErrorCancelado) return;
         Dialogos::Mensaje(e.descripcion(), Dialogos::Botones::Aceptar + Dialogos::Icono::Critico,

@@ -15,12 +15,12 @@ namespace Informes {
 struct OpcionesVista {
     // The window opens maximised: a wide book reads at a glance.
     bool maximizada = false;
-    // Printing and saving as PDF paint their pages under it; unset, without progress.
+    // Printing and saving paint or write their pages under it; unset, without progress.
     ConProgreso conProgreso;
 };
 
 // The preview of a laid-out report: one page at a time, with page navigation, zoom, print and
-// save as PDF. Keys: PgUp and PgDown page, Home and End first and last page, Ctrl++ and Ctrl+-
+// save as a PDF, a spreadsheet or a text (exportar_informe.h). Keys: PgUp and PgDown page, Home and End first and last page, Ctrl++ and Ctrl+-
 // zoom, Esc closes.
 class VistaPrevia : public QDialog {
     Q_OBJECT
@@ -42,7 +42,8 @@ public:
     // Through the dialog service; a cancelled dialog does nothing. Failures are shown; a step the
     // user stopped in the progress leaves no file and says nothing.
     void imprimir();
-    void guardarPdf();
+    // "Guardar como": the format by the extension of the name chosen; PDF when it names none.
+    void guardarComo();
 
 protected:
     void keyPressEvent(QKeyEvent* evento) override;

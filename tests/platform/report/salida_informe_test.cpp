@@ -1,6 +1,7 @@
 #include "informe_prueba.h"
 
 #include "apoyo/apoyo.h"
+#include "platform/report/exportar_informe.h"
 #include "platform/report/salida_informe.h"
 #include "platform/sistema/fichero_entero.h"
 #include "platform/text/formato.h"
@@ -297,6 +298,10 @@ TEST(SalidaInforme, ProgresoDeCadaPaso) {
     const QString ruta = dir.ruta(QStringLiteral("progreso.pdf"));
     const Caso casos[] = {
         {"GuardarPdf", [&](const AlProgresar& p) { GuardarPdf(m, ruta, p); }},
+        {"GuardarXlsx",
+         [&](const AlProgresar& p) { GuardarXlsx(m, dir.ruta(QStringLiteral("progreso.xlsx")), p); }},
+        {"GuardarTexto",
+         [&](const AlProgresar& p) { GuardarTexto(m, dir.ruta(QStringLiteral("progreso.txt")), p); }},
         {"ImprimirEn",
          [&](const AlProgresar& p) {
              QPrinter impresora(QPrinter::HighResolution);
@@ -336,6 +341,10 @@ TEST(SalidaInforme, CanceladoNoDejaFichero) {
         const AlProgresar hasta = [parar](const Progreso& p) { return p.hecho < parar; };
         EXPECT_EQ(NumeroError([&] { GuardarPdf(m, nuevo, hasta); }), kErrorCancelado);
         EXPECT_EQ(NumeroError([&] { GuardarPdf(m, viejo, hasta); }), kErrorCancelado);
+        EXPECT_EQ(NumeroError([&] { GuardarXlsx(m, nuevo, hasta); }), kErrorCancelado);
+        EXPECT_EQ(NumeroError([&] { GuardarXlsx(m, viejo, hasta); }), kErrorCancelado);
+        EXPECT_EQ(NumeroError([&] { GuardarTexto(m, nuevo, hasta); }), kErrorCancelado);
+        EXPECT_EQ(NumeroError([&] { GuardarTexto(m, viejo, hasta); }), kErrorCancelado);
         QPrinter impresora(QPrinter::HighResolution);
         impresora.setOutputFormat(QPrinter::PdfFormat);
         impresora.setOutputFileName(nuevo);

@@ -3,6 +3,7 @@
 #include "apoyo/apoyo.h"
 #include "apoyo/disco_pequeno.h"
 #include "platform/report/vista_previa.h"
+#include "platform/sistema/fichero_entero.h"
 #include "platform/ui/dialogos_guion.h"
 
 #include <QComboBox>
@@ -119,10 +120,10 @@ TEST_F(VistaPreviaPrueba, ImprimirCancelado) {
 TEST_F(VistaPreviaPrueba, GuardarPdf) {
     DirectorioPrueba dir;
     Dialogos::Guion guion;
-    guion.responderTexto(dir.ruta(QStringLiteral("clientes")), QStringLiteral("Guardar como PDF"));
-    guion.cancelar(QStringLiteral("Guardar como PDF"));
-    pulsar("guardarPdf");
-    pulsar("guardarPdf");
+    guion.responderTexto(dir.ruta(QStringLiteral("clientes")), QStringLiteral("Guardar como"));
+    guion.cancelar(QStringLiteral("Guardar como"));
+    pulsar("guardarComo");
+    pulsar("guardarComo");
     EXPECT_TRUE(guion.agotado());
     EXPECT_TRUE(
         guion.mostrados().first().texto.endsWith(QStringLiteral("Listado de clientes.pdf")));
@@ -130,6 +131,65 @@ TEST_F(VistaPreviaPrueba, GuardarPdf) {
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pdf.read(5) == "%PDF-");
     EXPECT_EQ(QDir(dir.ruta()).entryList(QDir::Files).size(), 1);
+}
+
+// "Guardar como" offers the three formats and writes the one the name's extension asks for, owner-only;
+// a name without one of them is a PDF.
+TEST_F(VistaPreviaPrueba, GuardarComoEnCadaFormato) {
+    DirectorioPrueba dir;
+    struct Caso {
+        const char* elegido;
+        const char* escrito;
+        QByteArray principio;
+    };
+    const Caso casos[] = {
+        {"clientes.xlsx", "clientes.xlsx", "PK"},
+        {"clientes.TXT", "clientes.TXT", "Listado de clientes\n"},
+        {"clientes.pdf", "clientes.pdf", "%PDF-"},
+        {"clientes.2016", "clientes.2016.pdf", "%PDF-"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.elegido);
+        Dialogos::Guion guion;
+        guion.responderTexto(dir.ruta(QString::fromUtf8(c.elegido)), QStringLiteral("Guardar como"));
+        pulsar("guardarComo");
+        EXPECT_TRUE(guion.agotado());
+        EXPECT_EQ(guion.mostrados().size(), 1);
+        QFile f(dir.ruta(QString::fromUtf8(c.escrito)));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(f.read(c.principio.size()) == c.principio);
+        EXPECT_EQ(f.permissions() & ~QFile::Permissions(QFile::ReadUser | QFile::WriteUser |
+                                                         QFile::ExeUser),
+                  QFile::ReadOwner | QFile::WriteOwner);
+    }
+    EXPECT_EQ(QDir(dir.ruta()).entryList(QDir::Files | QDir::Hidden).size(), 4);
+}
+
+// A path that cannot be written: the user is told why under the preview's title, and no file,
+// whole or in part, is left.
+TEST_F(VistaPreviaPrueba, GuardarComoEnRutaNoGrabable) {
+    DirectorioPrueba dir;
+    ASSERT_EQ(GrabarFicheroEntero(dir.ruta(QStringLiteral("informes")), "no es una carpeta").codigo, 0);
+    for (const char* nombre : {"informes/clientes.xlsx", "informes/clientes.txt",
+                               "informes/clientes.pdf"}) {
+        SCOPED_TRACE(nombre);
+        const QString ruta = dir.ruta(QString::fromUtf8(nombre));
+        Dialogos::Guion guion;
+        guion.responderTexto(ruta, QStringLiteral("Guardar como"));
+        guion.responder(Dialogos::Respuesta::Aceptar,
+                        u"No se puede grabar el fichero " + ruta +
+                            u".\n\nUna parte de la ruta no es una carpeta.",
+                        {.titulo = QStringLiteral("Vista previa - Listado de clientes"),
+                         .estilo = Dialogos::Botones::Aceptar + Dialogos::Icono::Critico});
+        pulsar("guardarComo");
+        EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+        EXPECT_TRUE(vista.isVisible());
+    }
+    EXPECT_EQ(QDir(dir.ruta()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("informes")});
+    QFile informes(dir.ruta(QStringLiteral("informes")));
+    ASSERT_TRUE(informes.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(informes.readAll() == "no es una carpeta");
 }
 
 // Save as PDF over an older file on a full disk: the user is told why under the preview's title and
@@ -146,8 +206,8 @@ TEST_F(VistaPreviaPrueba, GuardarPdfEnDiscoLleno) {
     }
     disco.llenar();
     Dialogos::Guion guion;
-    guion.responderTexto(ruta, QStringLiteral("Guardar como PDF"));
-    pulsar("guardarPdf");
+    guion.responderTexto(ruta, QStringLiteral("Guardar como"));
+    pulsar("guardarComo");
     EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
     ASSERT_EQ(guion.mostrados().size(), 2);
     EXPECT_EQ(guion.mostrados()[1].texto.toStdString(),
@@ -178,8 +238,8 @@ TEST(VistaPreviaOpciones, MaximizadaYPdfCancelado) {
     vista.show();
     EXPECT_TRUE(vista.windowState() & Qt::WindowMaximized);
     Dialogos::Guion guion;
-    guion.responderTexto(dir.ruta(QStringLiteral("clientes.pdf")), QStringLiteral("Guardar como PDF"));
-    QTest::mouseClick(vista.findChild<QPushButton*>(QStringLiteral("guardarPdf")), Qt::LeftButton);
+    guion.responderTexto(dir.ruta(QStringLiteral("clientes.pdf")), QStringLiteral("Guardar como"));
+    QTest::mouseClick(vista.findChild<QPushButton*>(QStringLiteral("guardarComo")), Qt::LeftButton);
     EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
     EXPECT_EQ(guion.mostrados().size(), 1);
     EXPECT_EQ(pasos, 3);
