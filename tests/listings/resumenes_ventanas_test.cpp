@@ -1,5 +1,7 @@
 #include "resumenes_prueba.h"
 
+#include "apoyo/libro_xlsx.h"
+
 #include "core/principal.h"
 #include "listings/limites_act_dir.h"
 #include "listings/resumenes_actividad.h"
@@ -53,8 +55,8 @@ protected:
 
     // Clicks the main window's option; the first limits name the taxpayer without entries (told,
     // and asked again), the second the hand-worked one; the preview's title and the texts of its
-    // pages are answered, the preview closed.
-    QStringList PorLaVentanaPrincipal(int opcion, QString* titulo) {
+    // pages are answered, the preview saved with "Guardar como" when a file is given, and closed.
+    QStringList PorLaVentanaPrincipal(int opcion, QString* titulo, const QString& guardarEn = {}) {
         Principal principal;
         std::optional<AlMostrarse<LimitesActDir>> segundo;
         std::optional<AlMostrarse<Informes::VistaPrevia>> vista;
@@ -64,6 +66,9 @@ protected:
                 *titulo = p.windowTitle();
                 for (int i = 0; i < p.maquetacion().paginas(); ++i)
                     textos += p.maquetacion().textos(i);
+                if (!guardarEn.isEmpty())
+                    QTest::mouseClick(p.findChild<QPushButton*>(QStringLiteral("guardarComo")),
+                                      Qt::LeftButton);
                 QTest::mouseClick(p.findChild<QPushButton*>(QStringLiteral("cerrar")),
                                   Qt::LeftButton);
             });
@@ -73,12 +78,15 @@ protected:
                 segundo.emplace([&](LimitesActDir& w) { Teclear(w, QString(), alPreview); });
             });
         });
+        if (!guardarEn.isEmpty()) guion.responderTexto(guardarEn, QStringLiteral("Guardar como"));
         QTest::mouseClick(principal.LbOp(opcion), Qt::LeftButton);
         EXPECT_TRUE(primero.vista);
         EXPECT_TRUE(segundo && segundo->vista);
         EXPECT_TRUE(vista && vista->vista);
         EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
-        EXPECT_EQ(guion.mostrados().size(), 1) << guion.textos().join(u'\n').toStdString();
+        // The "no entries" notice, and the file dialog when saving.
+        EXPECT_EQ(guion.mostrados().size(), guardarEn.isEmpty() ? 1 : 2)
+            << guion.textos().join(u'\n').toStdString();
         if (!guion.mostrados().isEmpty()) {
             EXPECT_EQ(guion.mostrados()[0].texto,
                       QStringLiteral("No existen registros entre los límites seleccionados."));
@@ -103,6 +111,29 @@ TEST_F(ResumenesVentanas, ResumenIvaDesdeLaVentanaPrincipal) {
                           "I V A    DEDUCIBLE", "1.100,00", "231,00", "2.110,00", "443,10", "5,20",
                           "1,40", "Página 2 de 2"})
         EXPECT_TRUE(textos.contains(QString::fromUtf8(t))) << t;
+}
+
+// The same summary saved from its preview as a spreadsheet: the hand-worked amounts are numbers
+// formatted "#,##0.00", the title a text, and the file is the owner's alone.
+TEST_F(ResumenesVentanas, ResumenIvaComoHojaDeCalculo) {
+    EntradasIva();
+    QString titulo;
+    const QString ruta = instalacion.dir.ruta(QStringLiteral("resumen iva.xlsx"));
+    PorLaVentanaPrincipal(25, &titulo, ruta);
+    QStringList importes;
+    QStringList textos;
+    for (const CeldaLibro& c : CeldasLibro(ruta)) {
+        if (c.formato == u"#,##0.00") {
+            EXPECT_TRUE(c.tipo.isEmpty()) << c.valor.toStdString();
+            importes += c.valor;
+        } else {
+            textos += c.valor;
+        }
+    }
+    for (const char* t : {"1100", "231", "2110", "443.1", "5.2", "1.4"})
+        EXPECT_TRUE(importes.contains(QString::fromLatin1(t))) << t;
+    EXPECT_TRUE(textos.contains(QStringLiteral("Resumen de I.V.A.")));
+    EXPECT_EQ(QFileInfo(ruta).permissions() & (QFile::ReadGroup | QFile::ReadOther), 0);
 }
 
 // "Resumen actividad directa" the same way: the statement's rows in the preview.
