@@ -19,8 +19,8 @@
 
 namespace {
 
-// The fields of a record as text, each read once: the income record, the taxpayer or a
-// representative.
+// The fields of a record by name, as text or money: the income record, the taxpayer or a
+// representative, whichever way each is held.
 class Campos {
 public:
     explicit Campos(std::function<QVariant(const QString&)> leer) : leer_(std::move(leer)) {}
