@@ -189,6 +189,9 @@ QList<EntradaOpcion> CrearTabla() {
                 "ImpresosPan", true, "T308", "Modelo 308"),
         Ventana(Clave("MnOtrosImpMas", 10), "Modelo 309   Liquidación No Periódica",
                 "ImpresosPan", true, "T309", "Modelo 309"),
+        // The non-residents' return, which no option label opens.
+        Ventana(Clave("MnOtrosImpMas", 20), "Modelo 210", "ImpresosPan", true, "A210",
+                "Modelo 210"),
     };
     return t;
 }

@@ -17,12 +17,19 @@
 #include "taxpayers/entrada_datos.h"
 #include "taxpayers/ventanas_directa.h"
 #include "forms/output/escritor_telematico.h"
+#include "forms/output/imprimir.h"
 #include "forms/output/lector_diseno.h"
+#include "forms/output/registrar_salida.h"
+#include "taxpayers/modulos_empre.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QProcess>
+#include <QRadioButton>
+#include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -325,6 +332,142 @@ TEST_F(ImportarPagosVentanas, Del130DeDosTrimestresAlFichero) {
         ++leidas;
     }
     EXPECT_EQ(leidas, std::ssize(kCasillas130));
+    EXPECT_TRUE(informador.llamadas.isEmpty());
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+}
+
+// The 131 of the first quarter (page 1, box number) of a café of epigraph 673.2 with one
+// salaried person besides the holder, as its card works it out: a yield of 12.247,99 and 3 % of
+// it for one salaried person, 367,44 (art. 110.1 b) RIRPF); no yield the year before, so the
+// minoration of 100 after the notice (art. 110.3 c)): [08] 367,44, [10] = [13] = [15] 267,44.
+struct Casilla131 {
+    int numero;
+    double valor;
+    const char* oficial;
+};
+const Casilla131 kCasillas131[] = {
+    {28, 12247.99, "rendimiento 1.ª"}, {29, 3, "porcentaje 1.ª"}, {30, 367.44, "importe 1.ª"},
+    {1, 367.44, "[01]"},  {6, 367.44, "[06]"}, {7, 0, "[07]"},    {50, 367.44, "[08]"},
+    {49, 100, "[09]"},    {8, 267.44, "[10]"}, {9, 0, "[11]"},    {10, 267.44, "[13]"},
+    {12, 267.44, "[15]"}, {13, 267.44, "a ingresar"},
+};
+
+// A café made through the taxpayer window's modules card, its 131 of the first quarter imported
+// and saved in the form window, and printed from the output dialog as a draft to a PDF file
+// that reads the amounts.
+TEST_F(ImportarPagosVentanas, Del131DeUnaTarjetaDeModulosAlBorrador) {
+    const QString codigo = QStringLiteral("T-131");
+    RegistrarVentanasModulos();
+    RegistrarSalidaImpresos();
+    {
+        guion.responder(Respuesta::Si,
+                        QStringLiteral("No existen registros. ¿Crear un registro ahora?"));
+        EntradaDatos contribuyente;
+        AltaDeContribuyente(contribuyente, codigo);
+        ASSERT_EQ(contribuyente.LbCodigo()->text(), codigo);
+        guion.responder(Respuesta::Si,
+                        QStringLiteral("No existen registros. ¿Crear un registro ahora?"));
+        bool abierta = false;
+        QTimer sondeo;
+        QObject::connect(&sondeo, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* v = dynamic_cast<ModulosEmpre*>(w);
+                if (!v || !v->isVisible()) continue;
+                sondeo.stop();
+                abierta = true;
+                // Offscreen, the card over the taxpayer window does not take the focus: the keys
+                // go to its fields.
+                Teclear(v->Cmp(0), QStringLiteral("6732"));
+                QTest::keyClick(v->Cmp(0), Qt::Key_Return);
+                Teclear(v->Cmp(6), QStringLiteral("1"));
+                Teclear(v->Cmp(7), QStringLiteral("1"));
+                QTest::keyClick(v->Cmp(7), Qt::Key_G, Qt::ControlModifier);
+                v->LbOp_Click(0);
+                return;
+            }
+        });
+        sondeo.start(10);
+        contribuyente.LbMnt_MouseDown(1, Qt::LeftButton);
+        ASSERT_TRUE(abierta);
+        contribuyente.LbOp_Click(0);
+    }
+    Recordset tarjeta = DbDatos.openRecordset(
+        QStringLiteral("SELECT NetoTrimestre1, CuotaTrimestre1 FROM [Modulos Empresariales] "
+                       "WHERE Codigo = ?"),
+        {codigo}, TipoRecordset::Snapshot);
+    ASSERT_FALSE(tarjeta.eof());
+    EXPECT_DOUBLE_EQ(Dinero(tarjeta.value(0)), 12247.99);
+    EXPECT_DOUBLE_EQ(Dinero(tarjeta.value(1)), 367.44);
+    tarjeta.close();
+
+    const QString pdf = instalacion.dir.ruta(QStringLiteral("borrador 131.pdf"));
+    QList<double> mostrados;
+    QString epigrafe;
+    bool abierto = false;
+    AlAbrirse<VentanaImpreso> ventana([&](VentanaImpreso& f) {
+        abierto = QTest::qWaitFor([&] { return f.Abierto(); });
+        if (!abierto) {
+            f.close();
+            return;
+        }
+        guion.responder(
+            Respuesta::Si,
+            QStringLiteral("Con la importación se inicializarán todos los campos. ¿Continuar?"),
+            {.titulo = QStringLiteral("Importar Datos"),
+             .estilo = Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta});
+        guion.responder(Respuesta::Aceptar,
+                        QStringLiteral("No ha informado el rdto. neto de la actividad del "
+                                       "ejercicio anterior en la pantalla de datos de las "
+                                       "actividades en modulos.\n\nEl programa aplicara la "
+                                       "minoración del art. 110.3 c) del reglamento.  "),
+                        {.titulo = QStringLiteral("Importación")});
+        f.Accion(QStringLiteral("Menu(50)"))->trigger();
+        for (const Casilla131& c : kCasillas131)
+            mostrados << f.Impreso().campo(1, c.numero).ValorNume;
+        epigrafe = f.Impreso().campo(1, 27).ValorAlfa;
+        f.Accion(QStringLiteral("Menu(25)"))->trigger();
+        EXPECT_EQ(f.EstadoCambios(), 0);
+        bool vista = false;
+        AlMostrarse<Imprimir> salida([&](Imprimir& d) {
+            vista = true;
+            EXPECT_EQ(d.LbModelo()->text(), QStringLiteral("Modelo 131"));
+            d.Op(3)->click();
+            guion.responderTexto(pdf, QStringLiteral("Imprimir"));
+            d.CmOp(1)->click();
+            d.reject();
+        });
+        f.Accion(QStringLiteral("Menu(35)"))->trigger();
+        EXPECT_TRUE(vista);
+        guion.responder(Respuesta::No, QStringLiteral("¿Grabar los cambios realizados?"));
+        f.close();
+    });
+    AbrirImpresoContribuyente(QStringLiteral("131"), codigo, QStringLiteral("1"));
+    ASSERT_TRUE(abierto);
+    ASSERT_EQ(mostrados.size(), std::ssize(kCasillas131));
+    EXPECT_EQ(epigrafe.trimmed(), QStringLiteral("6732"));
+    for (qsizetype i = 0; i < mostrados.size(); ++i)
+        EXPECT_DOUBLE_EQ(mostrados[i], kCasillas131[i].valor) << kCasillas131[i].oficial;
+
+    // Stored as shown.
+    QHash<int, double> guardados;
+    DbDatos.recorrerFilas(
+        QStringLiteral("SELECT IndexCampo, ValorNume FROM Liquidaciones WHERE Codigo = ? AND "
+                       "Modelo = '131E' AND Tipo = '1' AND Hoja = 1"),
+        {QString(u'E' + codigo)}, [&](const QVector<QVariant>& f) {
+            guardados.insert(f[0].toInt(), f[1].toDouble());
+            return true;
+        });
+    for (const Casilla131& c : kCasillas131)
+        EXPECT_DOUBLE_EQ(guardados.value(c.numero, -1), c.valor) << c.oficial;
+
+    // The draft, read back: the card's yield, its amount and the result.
+    QProcess texto;
+    texto.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(texto.waitForFinished(60000));
+    const QString leido = QString::fromUtf8(texto.readAllStandardOutput());
+    for (const char* esperado : {"12.247,99", "367,44", "267,44", "6732"})
+        EXPECT_TRUE(leido.contains(QString::fromUtf8(esperado))) << esperado << "\n"
+                                                                 << leido.toStdString();
     EXPECT_TRUE(informador.llamadas.isEmpty());
     EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
 }

@@ -148,6 +148,7 @@ const Esperado kEsperados[] = {
     {"MnLibros(40)", "ListadoBienesInversion"},
     {"MnOtrosImpMas(0)", "ImpresosPan", "T308", "Modelo 308"},
     {"MnOtrosImpMas(10)", "ImpresosPan", "T309", "Modelo 309"},
+    {"MnOtrosImpMas(20)", "ImpresosPan", "A210", "Modelo 210"},
 };
 
 const Esperado* BuscarEsperado(const QString& clave) {
@@ -195,7 +196,7 @@ TEST_F(OpcionesPrincipal, SinContribuyentes) {
     };
     const Caso casos[] = {
         {"LbOp(9)", false}, {"LbOp(19)", false}, {"LbOp(35)", false}, {"MnOtrosImpMas(0)", false},
-        {"MnUti(20)", false}, {"LbOp(38)", true}, {"LbOp(0)", true}, {"MnEpi(5)", true},
+        {"MnOtrosImpMas(20)", false}, {"MnUti(20)", false}, {"LbOp(38)", true}, {"LbOp(0)", true}, {"MnEpi(5)", true},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.clave);
@@ -205,7 +206,7 @@ TEST_F(OpcionesPrincipal, SinContribuyentes) {
     }
     ventana_.EjecutarOpcion(QStringLiteral("LbOp(50)"));
     EXPECT_FALSE(ventana_.Mn(60)->isVisible());
-    EXPECT_EQ(comprobaciones, 6);
+    EXPECT_EQ(comprobaciones, 7);
     EXPECT_FALSE(guion_.textos().join(u'\n').contains(QStringLiteral("no está disponible")));
 }
 
@@ -355,6 +356,7 @@ TEST_F(OpcionesPrincipal, TitulosYEstados) {
         {"MnLibros(40)", "Bienes de inversión", true, true},
         {"MnOtrosImpMas(0)", "Modelo 308   Régimen Rec. Equivalencia", true, true},
         {"MnOtrosImpMas(10)", "Modelo 309   Liquidación No Periódica", true, true},
+        {"MnOtrosImpMas(20)", "Modelo 210", true, true},
     };
     ASSERT_EQ(std::size(casos), static_cast<size_t>(Opciones::Tabla().size()));
     for (const Caso& c : casos) {

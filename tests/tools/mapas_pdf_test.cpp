@@ -65,6 +65,17 @@ const Tramo kTramos[] = {
     {"308", 1, 37, 31, 31},
     {"308", 1, 38, 34, 34},
     {"308", 1, 39, 37, 44},
+    {"210", 1, 0, 0, 69},
+    // 210 reads page 2 in pieces: 79 to 81 and 85 to 87 come from splitting the accounts of
+    // boxes 23 and 28, 89 stays empty.
+    {"210", 2, 70, 11, 14},
+    {"210", 2, 74, 18, 18},
+    {"210", 2, 75, 20, 23},
+    {"210", 2, 82, 24, 25},
+    {"210", 2, 84, 28, 28},
+    {"210", 2, 88, 29, 29},
+    {"210", 2, 90, 31, 31},
+    {"210", 2, 91, 34, 39},
 };
 
 // Every placeholder of the template from 0 to the last is some run's, but those left empty.
@@ -79,6 +90,8 @@ const Plantilla kPlantillas[] = {
     {"840", 359, {}},
     // 47 to 49 come from splitting the account of box 44, not from boxes of their own.
     {"308", 46, {}},
+    // 97 to 99 are never filled.
+    {"210", 96, {79, 80, 81, 85, 86, 87, 89}},
 };
 
 // The boxes of a page whose value is a mark, as ranges "a-b" or single numbers.
@@ -106,6 +119,9 @@ const Marcas kMarcas[] = {
     {"840", 1, "4-12,42-44,47-50,71-73"},
     {"840", 2, "101,102"},
     {"840", 3, "2,3,154,155"},
+    // The options of 210, given as "1" to "6" and "1" to "3", are marks too.
+    {"210", 1, "14-19,62-64"},
+    {"210", 2, "20,21,34-39"},
 };
 
 // A date the PDF joins: the day's box (a number), the month's (text) and the year's (a number).
@@ -118,6 +134,9 @@ const FechaUnida kFechas[] = {
     {"036", 1, 34, 37, 38},
     {"037", 3, 103, 106, 107},
     {"840", 1, 78, 100, 101},
+    {"210", 1, 69, 70, 71},
+    {"210", 2, 25, 26, 27},
+    {"210", 2, 31, 32, 33},
 };
 
 QList<int> Numeros(const char* texto) {

@@ -161,5 +161,6 @@ void RegistrarImportaciones() {
         fuente.hoy = QDate::currentDate();
         ImportarDatosResumenes(datos, fuente);
     };
-    ServiciosDeImpreso().resumenesConImportacion = {QStringLiteral("390")};
+    ServiciosDeImpreso().resumenesConImportacion = {QStringLiteral("210"),
+                                                   QStringLiteral("390")};
 }

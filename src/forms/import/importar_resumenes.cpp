@@ -3,6 +3,7 @@
 #include "core/tratar_error.h"
 #include "forms/engine/impreso_cargado.h"
 #include "forms/engine/servicios_impreso.h"
+#include "forms/import/importar_210.h"
 #include "forms/import/importar_390.h"
 #include "forms/import/importar_modelo.h"
 #include "forms/import/paso_importacion.h"
@@ -22,6 +23,10 @@ void ImportarDatosResumenes(ImportacionImpreso& datos, const FuenteImportacion& 
             });
             if (actividades == 0) return AvisarSinDatosImportacion();
             Importar390(*datos.impreso, datos, fuente, paso);
+            return;
+        }
+        if (datos.codigoModelo == u"210") {
+            Importar210(*datos.impreso, datos, fuente, paso);
             return;
         }
         AvisarSinDatosImportacion();

@@ -564,14 +564,15 @@ TEST_F(Libro390, LecturaFallida) {
     EXPECT_DOUBLE_EQ(Casilla(7, 14), 30);
 }
 
-// The program's wiring: the summaries' import serves the 390; the other eight summaries and
-// certificates have none, so the form window says so before it clears anything.
-TEST(ImportacionResumenes, SoloEl390TieneImportacion) {
+// The program's wiring: the summaries' import serves the 390 and the 210; the other seven
+// summaries and certificates have none, so the form window says so before it clears anything.
+TEST(ImportacionResumenes, El390YEl210TienenImportacion) {
     const ServiciosImpreso antes = ServiciosDeImpreso();
     ServiciosDeImpreso() = ServiciosImpreso();
     RegistrarImportaciones();
     EXPECT_TRUE(ImportacionDeModelo(QStringLiteral("390")));
-    for (const char* modelo : {"001", "002", "003", "210", "340", "347", "421", "425"})
+    EXPECT_TRUE(ImportacionDeModelo(QStringLiteral("210")));
+    for (const char* modelo : {"001", "002", "003", "340", "347", "421", "425"})
         EXPECT_FALSE(ImportacionDeModelo(QString::fromLatin1(modelo))) << modelo;
     EXPECT_TRUE(ImportacionDeModelo(QStringLiteral("303")));
     ServiciosDeImpreso() = antes;
