@@ -107,8 +107,8 @@ public:
         return lista;
     }
 
-    QList<ActividadIva> actividadesIva() const {
-        QList<ActividadIva> lista;
+    QList<ActividadIvaElegible> actividadesIva() const {
+        QList<ActividadIvaElegible> lista;
         db_.recorrerFilas(QStringLiteral("SELECT Contador, Epigrafe, Descripcion FROM Iva WHERE "
                                          "Codigo = ? ORDER BY Contador"),
                           {p_.codigo}, [&](const QVector<QVariant>& f) {
@@ -467,7 +467,7 @@ TotalesActividad AcumularMovimientos(BaseDatos& db, const PeticionAcumulacion& p
             adquisiciones.clear();
     }
     std::optional<qint64> iva;
-    const QList<ActividadIva> actividades = a.actividadesIva();
+    const QList<ActividadIvaElegible> actividades = a.actividadesIva();
     if (actividades.size() >= 2 && peticion.elegirIva)
         iva = peticion.elegirIva(actividades);
 

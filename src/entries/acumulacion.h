@@ -26,8 +26,9 @@ struct TotalesActividad {
     std::array<Importe, 2> ingresosPeriodo{}; // months 1 to 8, months 9 to 12
 };
 
-// A VAT activity of the taxpayer, as the chooser lists it.
-struct ActividadIva {
+// A VAT activity of the taxpayer, as the chooser lists it. Named apart from the VAT card
+// (taxpayers/actividad_iva.h): two classes of one name in one program share one destructor.
+struct ActividadIvaElegible {
     qint64 contador = 0;
     QString epigrafe;
     QString descripcion;
@@ -42,7 +43,7 @@ struct PeticionAcumulacion {
     bool adquisicionGrabada = false;
     // Asked only with two or more VAT activities, before anything is written: answers the
     // counter of the one chosen.
-    std::function<qint64(const QList<ActividadIva>&)> elegirIva;
+    std::function<qint64(const QList<ActividadIvaElegible>&)> elegirIva;
     // Asked when unpaired acquisitions exist: whether to generate their counterparts.
     std::function<bool()> generarContrapartidas;
     // Called before every write; a test makes the layer fail there.

@@ -1355,9 +1355,9 @@ void Movimientos::acumulaMov() {
                    Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta,
                    QStringLiteral("Operaciones Intracomunitarias")) == Respuesta::Si;
     };
-    p.elegirIva = [this](const QList<ActividadIva>& actividades) {
+    p.elegirIva = [this](const QList<ActividadIvaElegible>& actividades) {
         QStringList partes;
-        for (const ActividadIva& a : actividades)
+        for (const ActividadIvaElegible& a : actividades)
             partes << a.epigrafe << a.descripcion << QString::number(a.contador);
         setProperty("Parametros", partes.join(u'|'));
         SelecIVA selector(this);

@@ -6,12 +6,16 @@
 #include "forms/engine/servicios_impreso.h"
 #include "forms/engine/ventana_impreso.h"
 #include "forms/import/importar_modelo.h"
+#include "forms/output/imprimir.h"
+#include "forms/output/lector_diseno.h"
+#include "forms/output/registrar_salida.h"
 #include "maintenance/brw_mnt.h"
 #include "maintenance/ventana_registro.h"
 #include "platform/db/constantes_dao.h"
 #include "platform/text/importe.h"
 #include "platform/ui/dialogos_guion.h"
 #include "taxpayers/actividad_directa.h"
+#include "taxpayers/actividad_iva.h"
 #include "taxpayers/carpetas_contribuyente.h"
 #include "taxpayers/datos_contribuyente.h"
 #include "taxpayers/entrada_datos.h"
@@ -19,11 +23,15 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
+#include <span>
 
 // Named apart: the test files of this folder share one unit.
 namespace importar_303_ventanas {
@@ -103,7 +111,9 @@ protected:
         // What the program wires at start-up for this road.
         RegistrarVentanaContribuyente();
         RegistrarVentanasDirecta();
+        RegistrarActividadesIva();
         RegistrarImportaciones();
+        RegistrarSalidaImpresos();
     }
     ~Importar303Ventanas() override {
         Servicios() = ServiciosMantenimiento();
@@ -160,6 +170,85 @@ protected:
         EXPECT_EQ(CampoConFoco(v), 4);
     }
 
+    // A taxpayer and its general-regime direct-estimation activity made through the taxpayer
+    // window; with iva, its VAT activity too, through the VAT card.
+    void AltaTienda(bool iva) {
+        {
+            guion.responder(Respuesta::Si,
+                            QStringLiteral("No existen registros. ¿Crear un registro ahora?"));
+            EntradaDatos contribuyente;
+            AltaDeContribuyente(contribuyente, kCodigo);
+            ASSERT_EQ(contribuyente.LbCodigo()->text(), kCodigo);
+            guion.responder(Respuesta::Si, QStringLiteral("No existen registros. ¿Crear un registro ahora?"),
+                        {.titulo = QStringLiteral("Nuevo"),
+                         .estilo = Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta});
+            EnCarpeta<Directa>(contribuyente, 3, [](Directa& w) {
+                Teclear(w.Cmp(2), QStringLiteral("Tienda"));
+                Teclear(w.Cmp(4), QStringLiteral("15001"));
+                w.Cmp(53)->setText(QStringLiteral("General"));
+                w.Cmp(2)->setFocus();
+                TeclaEnFoco(Qt::Key_G, Qt::ControlModifier);
+                w.LbOp_Click(0);
+            });
+            if (iva) AltaActividadIva(contribuyente);
+            contribuyente.LbOp_Click(0);
+        }
+        {
+            Recordset rs = DbDatos.openRecordset(
+                QStringLiteral("SELECT RegimenIVA FROM [Actividades Directas] WHERE Codigo = ?"),
+                {kCodigo}, TipoRecordset::Snapshot);
+            ASSERT_FALSE(rs.eof());
+            EXPECT_EQ(rs.value(0).toString(), QStringLiteral("G"));
+        }
+    }
+
+    // The VAT activity of the shop, in the general regime, through the VAT card of folder 4.
+    void AltaActividadIva(EntradaDatos& contribuyente) {
+        guion.responder(Respuesta::Si, QStringLiteral("No existen registros. ¿Crear un registro ahora?"),
+                        {.titulo = QStringLiteral("Nuevo"),
+                         .estilo = Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta});
+        EnCarpeta<ActividadIva>(contribuyente, 4, [](ActividadIva& w) {
+            w.Cmp(7)->setText(QStringLiteral("General"));
+            Teclear(w.Cmp(1), QStringLiteral("6521"));
+            Teclear(w.Cmp(2), QStringLiteral("Tienda"));
+            w.Cmp(2)->setFocus();
+            TeclaEnFoco(Qt::Key_G, Qt::ControlModifier);
+            w.LbOp_Click(0);
+        });
+    }
+
+    // The entries typed in the entry window, which is left afterwards: leaving the taxpayer adds
+    // up its entries.
+    void TeclearAsientos(std::span<const Tecleo> asientos) {
+        {
+            Movimientos v;
+            v.show();
+            v.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+            ASSERT_EQ(CampoConFoco(v), 0);
+            EscribirEnFoco(kCodigo);
+            ASSERT_EQ(CampoConFoco(v), 2);
+            EXPECT_EQ(v.Cmp(2)->text(), QStringLiteral("Directa"));
+            {
+                AlMostrarse<BrwMnt> actividades(
+                    [](BrwMnt& b) { QTest::keyClick(b.DbGrid(), Qt::Key_Return); });
+                Intro();
+                EXPECT_TRUE(actividades.vista);
+            }
+            EXPECT_TRUE(QTest::qWaitFor([&] { return v.isActiveWindow(); }));
+            EXPECT_EQ(v.Cmp(52)->text(), QStringLiteral("Tienda"));
+            ASSERT_EQ(CampoConFoco(v), 3);
+            Intro();
+            for (const Tecleo& t : asientos) {
+                Asentar(v, t);
+                if (HasFatalFailure()) return;
+            }
+            // Leaving the taxpayer adds up its entries.
+            v.LbOp_Click(0);
+            EXPECT_FALSE(v.isVisible());
+        }
+    }
+
     // A money column of the taxpayer's only direct-estimation activity.
     static double Actividad(const char* columna) {
         Recordset rs = DbDatos.openRecordset(
@@ -181,60 +270,10 @@ private:
 // entries typed in the entry window, the taxpayer left, and the 303 of the quarter opened,
 // imported and saved in the form window: each box as worked by hand, and stored as shown.
 TEST_F(Importar303Ventanas, DelLibroAlModeloPorLasVentanas) {
-    {
-        guion.responder(Respuesta::Si,
-                        QStringLiteral("No existen registros. ¿Crear un registro ahora?"));
-        EntradaDatos contribuyente;
-        AltaDeContribuyente(contribuyente, kCodigo);
-        ASSERT_EQ(contribuyente.LbCodigo()->text(), kCodigo);
-        guion.responder(Respuesta::Si, QStringLiteral("No existen registros. ¿Crear un registro ahora?"),
-                    {.titulo = QStringLiteral("Nuevo"),
-                     .estilo = Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta});
-        EnCarpeta<Directa>(contribuyente, 3, [](Directa& w) {
-            Teclear(w.Cmp(2), QStringLiteral("Tienda"));
-            Teclear(w.Cmp(4), QStringLiteral("15001"));
-            w.Cmp(53)->setText(QStringLiteral("General"));
-            w.Cmp(2)->setFocus();
-            TeclaEnFoco(Qt::Key_G, Qt::ControlModifier);
-            w.LbOp_Click(0);
-        });
-        contribuyente.LbOp_Click(0);
-    }
-    {
-        Recordset rs = DbDatos.openRecordset(
-            QStringLiteral("SELECT RegimenIVA FROM [Actividades Directas] WHERE Codigo = ?"),
-            {kCodigo}, TipoRecordset::Snapshot);
-        ASSERT_FALSE(rs.eof());
-        EXPECT_EQ(rs.value(0).toString(), QStringLiteral("G"));
-    }
-
-    {
-        Movimientos v;
-        v.show();
-        v.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
-        ASSERT_EQ(CampoConFoco(v), 0);
-        EscribirEnFoco(kCodigo);
-        ASSERT_EQ(CampoConFoco(v), 2);
-        EXPECT_EQ(v.Cmp(2)->text(), QStringLiteral("Directa"));
-        {
-            AlMostrarse<BrwMnt> actividades(
-                [](BrwMnt& b) { QTest::keyClick(b.DbGrid(), Qt::Key_Return); });
-            Intro();
-            EXPECT_TRUE(actividades.vista);
-        }
-        EXPECT_TRUE(QTest::qWaitFor([&] { return v.isActiveWindow(); }));
-        EXPECT_EQ(v.Cmp(52)->text(), QStringLiteral("Tienda"));
-        ASSERT_EQ(CampoConFoco(v), 3);
-        Intro();
-        for (const Tecleo& t : kTrimestre) {
-            Asentar(v, t);
-            if (HasFatalFailure()) return;
-        }
-        // Leaving the taxpayer adds up its entries.
-        v.LbOp_Click(0);
-        EXPECT_FALSE(v.isVisible());
-    }
+    AltaTienda(false);
+    if (HasFatalFailure()) return;
+    TeclearAsientos(kTrimestre);
+    if (HasFatalFailure()) return;
     EXPECT_EQ(DbDatos.contarFilas(QStringLiteral("SELECT Codigo FROM Movimientos WHERE Codigo = ?"),
                                   {kCodigo}),
               7);
@@ -284,6 +323,226 @@ TEST_F(Importar303Ventanas, DelLibroAlModeloPorLasVentanas) {
         ASSERT_TRUE(guardados.contains({c.hoja, c.numero})) << c.oficial;
         EXPECT_DOUBLE_EQ(guardados.value({c.hoja, c.numero}), c.valor) << c.oficial;
     }
+    EXPECT_TRUE(informador.llamadas.isEmpty());
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+}
+
+// The year of the same shop, typed in the entry window, worked by hand (base and quota worked back
+// from the total as above):
+//   Q1: sales 1.000,00 and 300,00 at 21 %, 500,00 at 10 %, a credit note −100,00 at 21 %;
+//       purchases 400,00 at 21 % and 200,00 at 10 %: 210 + 63 + 50 − 21 − 84 − 20 = 198,00.
+//   Q2: sales 2.000,00 at 21 % and 500,00 at 4 % (total 520,00): 420 + 20 = 440,00.
+//   Q3: a sale of 1.000,00 at 10 % and a purchase of 200,00 at 21 %: 100 − 42 = 58,00.
+//   Q4: a sale of 400,00 at 21 %, purchases of 1.000,00 at 21 % and 240,00 at 10 %:
+//       84 − 210 − 24 = −150,00, carried forward (a new taxpayer's "IVA 4º trimestre" is "C").
+const Tecleo kAnyo[] = {
+    {"Ingreso", "1501", "1", "Ventas", "1210", "21", "1.000,00", "210,00"},
+    {"Gasto", "2002", "1", "Mercaderias", "484", "21", "400,00", "84,00"},
+    {"Ingreso", "1002", "1", nullptr, "550", "10", "500,00", "50,00"},
+    {"Ingreso", "0303", "1", nullptr, "363", "21", "300,00", "63,00"},
+    {"Gasto", "2203", "1", nullptr, "220", "10", "200,00", "20,00"},
+    {"Ingreso", "2503", "1", nullptr, "121-", "21", "-100,00", "-21,00"},
+    {"Ingreso", "0504", "1", nullptr, "2420", "21", "2.000,00", "420,00"},
+    {"Ingreso", "1005", "1", nullptr, "520", "4", "500,00", "20,00"},
+    {"Ingreso", "0808", "1", nullptr, "1100", "10", "1.000,00", "100,00"},
+    {"Gasto", "2009", "1", nullptr, "242", "21", "200,00", "42,00"},
+    {"Ingreso", "0311", "1", nullptr, "484", "21", "400,00", "84,00"},
+    {"Gasto", "0112", "1", nullptr, "1210", "21", "1.000,00", "210,00"},
+    {"Gasto", "0212", "1", nullptr, "264", "10", "240,00", "24,00"},
+};
+
+// The 390 of that year (page, number; the official box and where its figure comes from).
+struct Casilla390 {
+    int hoja, numero;
+    double valor;
+    int oficial;
+    const char* fuente;
+};
+const Casilla390 kCasillas390[] = {
+    {2, 1, 500, 1, "the sale at 4 %"},
+    {2, 2, 20, 2, ""},
+    {2, 3, 1500, 3, "500 + 1.000 at 10 %"},
+    {2, 4, 150, 4, "50 + 100"},
+    {2, 5, 3700, 5, "1.000 + 300 + 2.000 + 400 at 21 %"},
+    {2, 6, 777, 6, "210 + 63 + 420 + 84"},
+    {2, 23, -100, 29, "the credit note"},
+    {2, 24, -21, 30, ""},
+    {2, 27, 5600, 33, "500 + 1.500 + 3.700 − 100"},
+    {2, 28, 926, 34, "20 + 150 + 777 − 21"},
+    {2, 41, 926, 47, "[34], no surcharge"},
+    {3, 32, 440, 603, "current goods at 10 %: 200 + 240"},
+    {3, 33, 44, 604, "20 + 24"},
+    {3, 34, 1600, 605, "current goods at 21 %: 400 + 200 + 1.000"},
+    {3, 35, 336, 606, "84 + 42 + 210"},
+    {3, 8, 2040, 48, "440 + 1.600"},
+    {3, 9, 380, 49, "44 + 336"},
+    {4, 80, 380, 64, "[49]"},
+    {4, 81, 546, 65, "926 − 380, the four results 198 + 440 + 58 − 150"},
+    {7, 1, 546, 84, "[65]"},
+    {7, 4, 546, 86, "[84] − [85]"},
+    {7, 14, 696, 95, "the positive results 198 + 440 + 58"},
+    {7, 16, 150, 97, "the fourth quarter's −150,00, carried forward"},
+    {7, 18, 5600, 99, "the sales bases"},
+    {7, 27, 5600, 108, "[99]"},
+};
+
+// The records of a 390 file after the frame's head, by the design's page ("01" ... "08").
+QMap<QString, QString> Registros390(const QString& fichero) {
+    QMap<QString, QString> r;
+    qsizetype i = 328;
+    while (fichero.mid(i, 5) == u"<T390") {
+        const QString pagina = fichero.mid(i + 5, 2);
+        const QString cierre = QStringLiteral("</T390") + pagina + QStringLiteral("000>");
+        const qsizetype fin = fichero.indexOf(cierre, i);
+        if (fin < 0) break;
+        if (!r.contains(pagina)) r.insert(pagina, fichero.mid(i, fin + cierre.size() - i));
+        i = fin + cierre.size();
+    }
+    return r;
+}
+
+// The shop's year from the windows: its VAT activity made through the VAT card, the year's
+// entries typed, the four 303 imported and saved in the form window, then the 390 opened,
+// imported, saved, and written through the output dialog as the agency's file. The boxes shown,
+// the rows stored and the file read back against the agency's 2017 design, the year excepted.
+TEST_F(Importar303Ventanas, ElAnyoHastaElFichero390) {
+    AltaTienda(true);
+    if (HasFatalFailure()) return;
+    TeclearAsientos(kAnyo);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(DbDatos.contarFilas(QStringLiteral("SELECT Codigo FROM Iva WHERE Codigo = ?"),
+                                  {kCodigo}),
+              1);
+
+    // The four quarters, each imported and saved; the fourth's result, −150,00.
+    double cuartoTrimestre = 0;
+    for (const char* trimestre : {"1", "2", "3", "4"}) {
+        SCOPED_TRACE(trimestre);
+        bool abierto = false;
+        AlAbrirse<VentanaImpreso> ventana([&](VentanaImpreso& f) {
+            abierto = QTest::qWaitFor([&] { return f.Abierto(); });
+            if (!abierto) {
+                f.close();
+                return;
+            }
+            guion.responder(Respuesta::Si, QStringLiteral("Con la importación se inicializarán todos los campos. ¿Continuar?"),
+                            {.titulo = QStringLiteral("Importar Datos"),
+                             .estilo = Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta});
+            f.Accion(QStringLiteral("Menu(50)"))->trigger();
+            cuartoTrimestre = f.Impreso().campo(4, 34).ValorNume;
+            f.Accion(QStringLiteral("Menu(25)"))->trigger();
+            EXPECT_EQ(f.EstadoCambios(), 0);
+            guion.responder(Respuesta::No, QStringLiteral("¿Grabar los cambios realizados?"));
+            f.close();
+        });
+        AbrirImpresoContribuyente(QStringLiteral("303"), kCodigo, QString::fromLatin1(trimestre));
+        ASSERT_TRUE(abierto);
+    }
+    EXPECT_DOUBLE_EQ(cuartoTrimestre, -150);
+    EXPECT_EQ(DbDatos.contarFilas(QStringLiteral("SELECT DISTINCT Tipo FROM Liquidaciones WHERE "
+                                                 "Codigo = ? AND Modelo = '303E'"),
+                                  {QString(u'E' + kCodigo)}),
+              4);
+
+    // The annual summary: imported, saved, and written through the output dialog.
+    DirectorioPrueba destino;
+    QList<double> mostrados;
+    QString fichero, actividad, epigrafe;
+    bool abierto = false, salidaVista = false;
+    {
+        AlAbrirse<VentanaImpreso> ventana([&](VentanaImpreso& f) {
+            abierto = QTest::qWaitFor([&] { return f.Abierto(); });
+            if (!abierto) {
+                f.close();
+                return;
+            }
+            guion.responder(Respuesta::Si, QStringLiteral("Con la importación se inicializarán todos los campos. ¿Continuar?"),
+                            {.titulo = QStringLiteral("Importar Datos"),
+                             .estilo = Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta});
+            f.Accion(QStringLiteral("Menu(50)"))->trigger();
+            for (const Casilla390& c : kCasillas390)
+                mostrados << f.Impreso().campo(c.hoja, c.numero).ValorNume;
+            actividad = f.Impreso().campo(1, 19).ValorAlfa;
+            epigrafe = f.Impreso().campo(1, 21).ValorAlfa;
+            f.Accion(QStringLiteral("Menu(25)"))->trigger();
+            EXPECT_EQ(f.EstadoCambios(), 0);
+            AlMostrarse<Imprimir> salida([&](Imprimir& d) {
+                salidaVista = true;
+                d.Op(4)->click();
+                fichero = d.Cmp(0)->text();
+                d.Cmp(1)->setText(destino.ruta());
+                guion.responder(Respuesta::Aceptar,
+                                QStringLiteral("El proceso de grabación ha terminado."),
+                                {.titulo = QStringLiteral("Información")});
+                d.CmOp(1)->click();
+                EXPECT_TRUE(d.resultado().terminado);
+                if (d.isVisible()) d.reject();
+            });
+            f.Accion(QStringLiteral("Menu(35)"))->trigger();
+            guion.responder(Respuesta::No, QStringLiteral("¿Grabar los cambios realizados?"));
+            f.close();
+        });
+        AbrirImpresoContribuyente(QStringLiteral("390"), kCodigo, QStringLiteral("A"));
+    }
+    ASSERT_TRUE(abierto);
+    EXPECT_TRUE(salidaVista);
+    EXPECT_EQ(actividad, QStringLiteral("Tienda"));
+    EXPECT_EQ(epigrafe, QStringLiteral("6521"));
+    ASSERT_EQ(mostrados.size(), std::ssize(kCasillas390));
+    for (qsizetype i = 0; i < mostrados.size(); ++i)
+        EXPECT_NEAR(mostrados[i], kCasillas390[i].valor, 0.001)
+            << "[" << kCasillas390[i].oficial << "] " << kCasillas390[i].fuente;
+
+    // The rows stored under the taxpayer's key, model and period.
+    QHash<QPair<int, int>, double> guardados;
+    DbDatos.recorrerFilas(
+        QStringLiteral("SELECT Hoja, IndexCampo, ValorNume FROM Liquidaciones WHERE Codigo = ? "
+                       "AND Modelo = ? AND Tipo = ?"),
+        {QString(u'E' + kCodigo), QStringLiteral("390E"), QStringLiteral("A")},
+        [&](const QVector<QVariant>& f) {
+            guardados.insert({f[0].toInt(), f[1].toInt()}, f[2].toDouble());
+            return true;
+        });
+    for (const Casilla390& c : kCasillas390) {
+        ASSERT_TRUE(guardados.contains({c.hoja, c.numero})) << c.oficial;
+        EXPECT_NEAR(guardados.value({c.hoja, c.numero}), c.valor, 0.001) << c.oficial;
+    }
+
+    // The file read back against the agency's 2017 design: the frame of the year 2016, each
+    // record of the design's length, and each official box at its position (the first time the
+    // design names it), with its sign and decimals.
+    QFile f(destino.ruta(fichero));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << fichero.toStdString();
+    const QString texto = QString::fromLatin1(f.readAll());
+    EXPECT_TRUE(texto.startsWith(QStringLiteral("<T390020160A0000><AUX>")));
+    EXPECT_TRUE(texto.endsWith(QStringLiteral("</T390020160A0000>\r\n")));
+    const QMap<QString, QString> registros = Registros390(texto);
+    EXPECT_EQ(registros.keys(), QStringList({QStringLiteral("01"), QStringLiteral("02"),
+                                             QStringLiteral("03"), QStringLiteral("04"),
+                                             QStringLiteral("06")}));
+    const QString uno = registros.value(QStringLiteral("01"));
+    ASSERT_EQ(uno.size(), LongitudRegistro(LeerRegistroOficial(QStringLiteral("390_2017_page01.csv"))));
+    EXPECT_EQ(uno.mid(102, 4), QStringLiteral("2016")); // the design's constant is "2017"
+    EXPECT_EQ(uno.mid(148, 40).trimmed(), QStringLiteral("TIENDA")); // the agency's upper case
+    EXPECT_EQ(uno.mid(188, 5), QStringLiteral("16521")); // key 1, a business; its epigraph
+    int leidas = 0;
+    for (const Casilla390& c : kCasillas390) {
+        const QString pagina = QStringLiteral("0%1").arg(c.hoja == 7 ? 6 : c.hoja);
+        SCOPED_TRACE(QStringLiteral("[%1] en la página %2").arg(c.oficial).arg(pagina).toStdString());
+        const QList<CampoOficial> campos =
+            LeerRegistroOficial(QStringLiteral("390_2017_page%1.csv").arg(pagina));
+        const QString registro = registros.value(pagina);
+        ASSERT_EQ(registro.size(), LongitudRegistro(campos));
+        for (const CampoOficial& campo : campos) {
+            if (campo.casilla.isEmpty() || campo.casilla.toInt() != c.oficial) continue;
+            EXPECT_EQ(registro.mid(campo.pos - 1, campo.len),
+                      ImporteOficial(c.valor, campo.len,
+                                     std::max(DecimalesOficiales(campo.contenido), 0)));
+            ++leidas;
+            break;
+        }
+    }
+    EXPECT_EQ(leidas, std::ssize(kCasillas390));
     EXPECT_TRUE(informador.llamadas.isEmpty());
     EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
 }

@@ -60,7 +60,7 @@ protected:
         p.codigo = kCodigoMov;
         p.tipoActividad = tipo;
         p.numeroActividad = numero < 0 ? actividad : numero;
-        p.elegirIva = [this](const QList<ActividadIva>& a) {
+        p.elegirIva = [this](const QList<ActividadIvaElegible>& a) {
             ++elecciones;
             return a.last().contador;
         };

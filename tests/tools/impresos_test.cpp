@@ -8,6 +8,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <gtest/gtest.h>
 
@@ -359,5 +361,63 @@ TEST(Impresos, Modelos111y115ContraElDisenoOficial) {
         EXPECT_EQ(Contar(ComprobarDisenoOficial(m, aeat), QString(),
                          QStringLiteral("posición %1").arg(c.cierre)),
                   1);
+    }
+}
+
+// The pictures of the 390, measured as they are drawn (15 twips to the pixel, DejaVu Sans, the
+// official number in bold 6 points just left of its frame): no printed text runs under a box or
+// an official number, no official number lies over another box, and a section title stays inside
+// its band and every text inside the page.
+TEST(Impresos, HojasDel390SinTextosTapados) {
+    const auto px = [](int twips) { return twips / 15; };
+    QFont numero(QStringLiteral("DejaVu Sans"));
+    numero.setPointSize(6);
+    numero.setBold(true);
+    const QFontMetrics medidaNumero(numero);
+    const ModeloFuente modelo = LeerModelo(CarpetaImpresos() + QStringLiteral("/390"));
+    ASSERT_FALSE(modelo.hojas.isEmpty());
+    for (const HojaFuente& h : modelo.hojas) {
+        SCOPED_TRACE(h.fichero.toStdString());
+        struct Zona {
+            QRect r;
+            QString nombre;
+            int casilla;
+        };
+        QList<Zona> casillas, numeros;
+        for (const CasillaFuente& c : h.casillas) {
+            if (c.ancho == 0) continue;
+            const QRect r(px(c.x), px(c.y), px(c.ancho) - 1, px(c.alto) - 1);
+            casillas.append({r, QStringLiteral("casilla %1").arg(c.numero), c.numero});
+            if (c.oficial == u"-") continue;
+            const int ancho = medidaNumero.horizontalAdvance(c.oficial) + 4;
+            numeros.append({QRect(r.left() - ancho - 2, r.top() + (r.height() - medidaNumero.height()) / 2,
+                                  ancho, medidaNumero.height()),
+                            QStringLiteral("número %1 de la casilla %2").arg(c.oficial).arg(c.numero),
+                            c.numero});
+        }
+        for (const TextoHoja& t : h.textos) {
+            QFont letra(QStringLiteral("DejaVu Sans"));
+            letra.setPointSize(t.puntos);
+            letra.setBold(t.negrita);
+            const QFontMetrics medida(letra);
+            const QRect r(px(t.x), px(t.y), medida.horizontalAdvance(t.texto), medida.ascent());
+            SCOPED_TRACE(QStringLiteral("línea %1: %2").arg(t.linea).arg(t.texto).toStdString());
+            for (const Zona& z : casillas + numeros)
+                EXPECT_FALSE(r.intersects(z.r)) << z.nombre.toStdString();
+            EXPECT_LE(r.right(), px(h.ancho));
+            for (const MarcoHoja& m : h.marcos) {
+                if (m.relleno && r.top() >= px(m.y) && r.top() < px(m.y + m.alto)) {
+                    EXPECT_LE(r.right(), px(m.x + m.ancho)) << "banda de la línea " << m.linea;
+                }
+            }
+        }
+        for (const Zona& n : numeros) {
+            for (const Zona& c : casillas) {
+                if (n.casilla != c.casilla) {
+                    EXPECT_FALSE(n.r.intersects(c.r)) << n.nombre.toStdString() << " sobre la "
+                                                      << c.nombre.toStdString();
+                }
+            }
+        }
     }
 }

@@ -1,4 +1,5 @@
 #include "forms/import/libro_390.h"
+#include "impresos/fuente_impreso.h"
 
 #include <QFile>
 #include <sqlite3.h>
@@ -63,26 +64,35 @@ void Comprobar(const Resultado390& r, const std::vector<Esperada>& casillas) {
 //       owed and deducted; purchase 200,00 at 21 % (42,00): result 100 + 105 − 105 − 42 = 58,00.
 //   Q4: sale 400,00 at 21 % (84,00); capital good 1.000,00 at 21 % (210,00), purchase 240,00 at
 //       10 % (24,00): result 84 − 234 = −150,00.
-TEST_F(Libro390, AnyoDeUnTrimestralDesdeElLibroYDesdeLas303) {
+class AnyoTrimestral390 : public Libro390 {
+protected:
+    // The book, and the four returns imported from it and saved.
+    void Libro() {
+        Actividad("E", "G", "6521", "Tienda",
+                  {{QStringLiteral("ActividadPrincipal"), QStringLiteral("Sí")}});
+        Asiento(D(1, 10), "I", "+", {{"Sí", 1000, 21, 210}});
+        Asiento(D(2, 15), "I", "+", {{"Sí", 300, 21, 63, 5.2, 15.6}});
+        Asiento(D(2, 3), "I", "+", {{"Sí", 500, 10, 50}});
+        Asiento(D(3, 31), "I", "+", {{"Sí", 200, 4, 8}});
+        Asiento(D(3, 1), "I", "+", {{"Sí", -100, 21, -21}});
+        Asiento(D(1, 20), "G", "+", {{"Sí", 400, 21, 84}});
+        Asiento(D(5, 5), "I", "+", {{"Sí", 2000, 21, 420}});
+        Asiento(D(6, 6), "G", "I", {{"Sí", 1000, 21, 210}});
+        Asiento(D(8, 1), "I", "+", {{"Sí", 1000, 10, 100}});
+        Asiento(D(9, 2), "G", "B", {{"Sí", 500, 21, 105}});
+        Asiento(D(9, 2), "I", "B", {{"Sí", 500, 21, 105}});
+        Asiento(D(9, 20), "G", "+", {{"Sí", 200, 21, 42}});
+        Asiento(D(11, 3), "I", "+", {{"Sí", 400, 21, 84}});
+        Asiento(D(12, 1), "G", "I", {{"Sí", 1000, 21, 210}});
+        Asiento(D(12, 2), "G", "+", {{"Sí", 240, 10, 24}});
+        for (const char* t : {"1", "2", "3", "4"})
+            Guardar303(QString::fromLatin1(t), false);
+    }
+};
+
+TEST_F(AnyoTrimestral390, DesdeElLibroYDesdeLas303) {
     SinErrores sinErrores;
-    Actividad("E", "G", "6521", "Tienda", {{QStringLiteral("ActividadPrincipal"), QStringLiteral("Sí")}});
-    Asiento(D(1, 10), "I", "+", {{"Sí", 1000, 21, 210}});
-    Asiento(D(2, 15), "I", "+", {{"Sí", 300, 21, 63, 5.2, 15.6}});
-    Asiento(D(2, 3), "I", "+", {{"Sí", 500, 10, 50}});
-    Asiento(D(3, 31), "I", "+", {{"Sí", 200, 4, 8}});
-    Asiento(D(3, 1), "I", "+", {{"Sí", -100, 21, -21}});
-    Asiento(D(1, 20), "G", "+", {{"Sí", 400, 21, 84}});
-    Asiento(D(5, 5), "I", "+", {{"Sí", 2000, 21, 420}});
-    Asiento(D(6, 6), "G", "I", {{"Sí", 1000, 21, 210}});
-    Asiento(D(8, 1), "I", "+", {{"Sí", 1000, 10, 100}});
-    Asiento(D(9, 2), "G", "B", {{"Sí", 500, 21, 105}});
-    Asiento(D(9, 2), "I", "B", {{"Sí", 500, 21, 105}});
-    Asiento(D(9, 20), "G", "+", {{"Sí", 200, 21, 42}});
-    Asiento(D(11, 3), "I", "+", {{"Sí", 400, 21, 84}});
-    Asiento(D(12, 1), "G", "I", {{"Sí", 1000, 21, 210}});
-    Asiento(D(12, 2), "G", "+", {{"Sí", 240, 10, 24}});
-    for (const char* t : {"1", "2", "3", "4"})
-        Guardar303(QString::fromLatin1(t), false);
+    Libro();
     EXPECT_DOUBLE_EQ(Casilla(4, 34), -150); // the fourth quarter's result [71]
 
     const Resultado390 libro = Calcular();
@@ -139,6 +149,82 @@ TEST_F(Libro390, AnyoDeUnTrimestralDesdeElLibroYDesdeLas303) {
         SCOPED_TRACE(b);
         EXPECT_DOUBLE_EQ(N(declaraciones, 7, b), N(libro, 7, b));
     }
+}
+
+// The same year imported into the 390 the build compiled and recalculated as the window does:
+// the imported boxes as above, and the totals the form's own definitions compute.
+//   [33] (2,27) = [01] + [03] + [05] + [551] + [29] = 200 + 1.500 + 3.700 + 500 − 100 = 5.800,00
+//   [34] (2,28) = [02] + [04] + [06] + [552] + [30] = 8 + 150 + 777 + 105 − 21 = 1.019,00
+//   [47] (2,41) = [34] + [602] = 1.019 + 15,60 = 1.034,60
+//   [49] (3,9) = current goods 24 + 126 = 150,00; [51] (3,21) = capital goods 420,00;
+//   [57] (4,13) = the intra-community acquisition 105,00
+//   [64] (4,80) = [49] + [51] + [57] = 675,00, the four quarters' deductions 84 + 210 + 147 + 234
+//   [65] (4,81) = [47] − [64] = 359,60, the four results 241,60 + 210 + 58 − 150
+//   [84] (7,1) = [65]; [86] (7,4) = [84] − [85] = 359,60; [108] (7,27) = [99] = 5.300,00
+TEST_F(AnyoTrimestral390, EnElImpresoCompiladoConSusTotales) {
+    SinErrores sinErrores;
+    Libro();
+    Importar390(false, "C", true);
+    const struct {
+        int hoja, casilla;
+        double valor;
+        const char* oficial;
+    } casillas[] = {
+        {2, 1, 200, "[01]"},      {2, 2, 8, "[02]"},        {2, 3, 1500, "[03]"},
+        {2, 4, 150, "[04]"},      {2, 5, 3700, "[05]"},     {2, 6, 777, "[06]"},
+        {2, 23, -100, "[29]"},    {2, 24, -21, "[30]"},     {2, 44, 300, "[601]"},
+        {2, 45, 15.6, "[602]"},   {2, 94, 500, "[551]"},    {2, 95, 105, "[552]"},
+        {2, 27, 5800, "[33]"},    {2, 28, 1019, "[34]"},    {2, 41, 1034.6, "[47]"},
+        {3, 9, 150, "[49]"},      {3, 21, 420, "[51]"},     {4, 13, 105, "[57]"},
+        {4, 80, 675, "[64]"},     {4, 81, 359.6, "[65]"},   {7, 14, 509.6, "[95]"},
+        {7, 16, 150, "[97]"},     {7, 17, 0, "[98]"},       {7, 3, 0, "[85]"},
+        {7, 18, 5300, "[99]"},    {7, 1, 359.6, "[84]"},    {7, 4, 359.6, "[86]"},
+        {7, 27, 5300, "[108]"},
+    };
+    for (const auto& c : casillas)
+        EXPECT_NEAR(Casilla(c.hoja, c.casilla), c.valor, 0.001)
+            << c.oficial << " (hoja " << c.hoja << ", casilla " << c.casilla << ")";
+    // The totals are the form's, not fixed by the import.
+    for (const auto& [hoja, casilla] : {std::pair{2, 27}, {2, 28}, {2, 41}, {4, 80}, {4, 81}})
+        EXPECT_EQ(Texto(hoja, casilla), QString()) << hoja << ", " << casilla;
+    EXPECT_EQ(Texto(1, 19), QStringLiteral("Tienda"));
+    EXPECT_EQ(Texto(1, 21), QStringLiteral("6521"));
+}
+
+// Every box the import may write exists in the 390 the build compiled, with a kind that holds
+// what is written (text in a text box, numbers in an amount, number or date part), and the
+// form's modelo.txt declares exactly those boxes as written by the import, the constants of the
+// boxes the older layout lacks among them.
+TEST(ImpresoCompilado390, CasillasDeLaImportacion) {
+    InstalacionPrueba instalacion;
+    instalacion.sembrar();
+    ASSERT_EQ(AbrirBDs(), kBDsAbiertas);
+    ImpresoCargado impreso;
+    ASSERT_TRUE(CargarImpresoConstruido(impreso, QStringLiteral("390"), QStringLiteral("A"),
+                                        ContribuyentePrueba(false)));
+    CasillasImportacion c(impreso);
+    std::set<Casilla390> escritas;
+    for (const CasillaImportada390& k : CasillasImportadas390()) {
+        SCOPED_TRACE(QStringLiteral("hoja %1, casilla %2").arg(k.hoja).arg(k.numero).toStdString());
+        EXPECT_TRUE(escritas.insert({k.hoja, k.numero}).second);
+        ASSERT_TRUE(c.existe(k.hoja, k.numero));
+        const QChar tipo = impreso.campo(k.hoja, k.numero).TipoCampo;
+        if (k.tipo == 'A')
+            EXPECT_EQ(tipo, QChar(u'A'));
+        else
+            EXPECT_TRUE(QStringLiteral("NPDXn").contains(tipo)) << tipo.toLatin1();
+    }
+    for (const Casilla390& k : {kCaja390Base4, kCaja390Base10, kCaja390Base21, kVolumenCaja390,
+                                kCriterioCajaSi390, kDestinatarioCajaSi390})
+        EXPECT_TRUE(escritas.contains(k)) << k.hoja << ", " << k.numero;
+
+    std::set<Casilla390> declaradas;
+    for (const CasillaFija& f : LeerModelo(QStringLiteral(RUK_DATOS "/forms/390")).fijas)
+        if (f.uso.startsWith(QStringLiteral("importación:"))) declaradas.insert({f.hoja, f.numero});
+    for (const Casilla390& k : escritas)
+        EXPECT_TRUE(declaradas.contains(k)) << "sin declarar: " << k.hoja << ", " << k.numero;
+    for (const Casilla390& k : declaradas)
+        EXPECT_TRUE(escritas.contains(k)) << "no la escribe: " << k.hoja << ", " << k.numero;
 }
 
 // A monthly filer: December's −80,00 refunded ("D") makes [98]; January's amount carried from
@@ -484,8 +570,6 @@ TEST_F(Libro390, EscribeElImpreso) {
     EXPECT_EQ(Texto(1, 55), QStringLiteral("X"));
 
     // A box the form lacks is refused: nothing is written in its place.
-    impreso = ImpresoCargado();
-    MontarImpreso390(impreso);
     CasillasImportacion c(impreso);
     Resultado390 r;
     r.numeros[{2, 99}] = 5;

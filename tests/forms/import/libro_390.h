@@ -2,7 +2,8 @@
 
 // What the tests of the annual VAT summary share: the book and activities of the 303's tests, the
 // year's 303 returns imported and saved as the form window does it, the summary gathered from the
-// data file, and a form built in memory with every box the import writes.
+// data file and imported into the 390 the build compiled, and the list of the boxes the import
+// may write.
 
 #include "forms/engine/impreso_almacenado.h"
 #include "forms/import/importar_390.h"
@@ -12,8 +13,10 @@
 
 #include <cmath>
 #include <limits>
+#include <set>
 
-// The boxes of the 390 that the import writes, by page, with their kind: "A" text, "N" number.
+// Every box of the 390 the import may write, by page, with its kind: "A" text, "N" number. The
+// form's modelo.txt declares the same boxes `fija`, and every result of the tests stays inside.
 struct CasillaImportada390 {
     int hoja;
     int numero;
@@ -22,47 +25,40 @@ struct CasillaImportada390 {
 
 inline QList<CasillaImportada390> CasillasImportadas390() {
     QList<CasillaImportada390> r;
+    const auto rango = [&r](int hoja, int desde, int hasta, char tipo) {
+        for (int b = desde; b <= hasta; ++b)
+            r << CasillaImportada390{hoja, b, tipo};
+    };
     // Page 1: seven activities (description, code, epigraph), the natural-person representative,
-    // the three questions of section 1 and three company representatives.
+    // the "No" of insolvency and both answers of the two cash-criterion questions, and three
+    // company representatives (name, NIF, the power's day, month and year, notary).
     for (int s = 18; s < 37; s += 3)
         r << CasillaImportada390{1, s + 1, 'A'} << CasillaImportada390{1, s + 2, 'N'}
           << CasillaImportada390{1, s + 3, 'A'};
-    for (int b = 40; b <= 51; ++b)
-        r << CasillaImportada390{1, b, 'A'};
-    for (int b = 53; b <= 57; ++b)
-        r << CasillaImportada390{1, b, 'A'};
+    rango(1, 40, 51, 'A');
+    rango(1, 53, 57, 'A');
     for (int s : {59, 66, 73})
         r << CasillaImportada390{1, s, 'A'} << CasillaImportada390{1, s + 2, 'A'}
           << CasillaImportada390{1, s + 3, 'N'} << CasillaImportada390{1, s + 4, 'N'}
           << CasillaImportada390{1, s + 5, 'N'} << CasillaImportada390{1, s + 6, 'A'};
-    for (int b = 1; b <= 95; ++b)
-        r << CasillaImportada390{2, b, 'N'};
-    for (int b = 100; b <= 105; ++b)
-        r << CasillaImportada390{2, b, 'N'};
-    for (int b = 1; b <= 90; ++b)
-        r << CasillaImportada390{3, b, 'N'};
-    for (int b = 1; b <= 84; ++b)
-        r << CasillaImportada390{4, b, 'N'};
+    // Page 2, only where not zero: the ordinary regime, intra-community acquisitions of goods,
+    // reverse charge and modifications, the surcharge by rate, intra-community acquisitions of
+    // services, the cash criterion.
+    rango(2, 1, 6, 'N');
+    rango(2, 15, 24, 'N');
+    rango(2, 29, 36, 'N');
+    rango(2, 42, 45, 'N');
+    rango(2, 88, 91, 'N');
+    rango(2, 94, 95, 'N');
+    rango(2, kCaja390Base4.numero, kCaja390Base21.numero + 1, 'N');
+    // Pages 3 to 7, every box.
+    rango(3, 1, 90, 'N');
+    rango(4, 1, 84, 'N');
     for (int hoja : {5, 6})
         for (int b = 1; b <= 87; ++b)
             r << CasillaImportada390{hoja, b, b == 2 || b == 25 ? 'A' : 'N'};
-    for (int b = 1; b <= 38; ++b)
-        r << CasillaImportada390{7, b, 'N'};
+    rango(7, 1, kVolumenCaja390.numero, 'N');
     return r;
-}
-
-// A form of seven pages holding exactly those boxes, in that order.
-inline void MontarImpreso390(ImpresoCargado& impreso) {
-    impreso.Reiniciar();
-    QMap<int, int> slots;
-    for (const CasillaImportada390& c : CasillasImportadas390()) {
-        CampoImpreso datos;
-        datos.TipoCampo = QChar::fromLatin1(c.tipo);
-        datos.NumCar = 17;
-        datos.Accesible = true;
-        impreso.PonerCampo(c.hoja, slots[c.hoja]++, c.numero, datos);
-    }
-    impreso.TerminarCarga();
 }
 
 class Libro390 : public Libro303 {
@@ -96,7 +92,21 @@ protected:
         PasoImportacion paso;
         Resultado390 r;
         Calcular390(DbDatos, d, r, paso);
+        DentroDelImpreso(r);
         return r;
+    }
+
+    // Every box a result writes or marks is one the form gives the import.
+    static void DentroDelImpreso(const Resultado390& r) {
+        std::set<Casilla390> numeros, textos;
+        for (const CasillaImportada390& c : CasillasImportadas390())
+            (c.tipo == 'A' ? textos : numeros).insert({c.hoja, c.numero});
+        for (const auto& [k, v] : r.numeros)
+            EXPECT_TRUE(numeros.contains(k)) << "número en hoja " << k.hoja << ", casilla " << k.numero;
+        for (const auto& [k, v] : r.textos)
+            EXPECT_TRUE(textos.contains(k)) << "texto en hoja " << k.hoja << ", casilla " << k.numero;
+        for (const Casilla390& k : r.fijas)
+            EXPECT_TRUE(numeros.contains(k)) << "marca en hoja " << k.hoja << ", casilla " << k.numero;
     }
 
     // A box of a result: its number, 0 when the result does not write it.
@@ -109,16 +119,18 @@ protected:
         return i == r.textos.end() ? QString() : i->second;
     }
 
-    // The import as the form window runs it, into the form built in memory, for a taxpayer who
-    // files by quarter (or month) and carries (or has refunded) the last period's amount.
-    void Importar390(bool mensual = false, const char* ivaTrimestre4 = "C") {
+    // The import as the form window runs it, into the 390 the build compiled, for a taxpayer who
+    // files by quarter (or month) and carries (or has refunded) the last period's amount; with
+    // recalcular, the form is then recalculated as the window does after an import.
+    void Importar390(bool mensual = false, const char* ivaTrimestre4 = "C",
+                     bool recalcular = false) {
         contribuyente = ContribuyentePrueba(mensual);
         contribuyente.poner(QStringLiteral("IvaTrimestre4"), QString::fromLatin1(ivaTrimestre4));
         impreso = ImpresoCargado();
-        MontarImpreso390(impreso);
-        impreso.contexto.modelo = QStringLiteral("390");
-        impreso.contexto.periodo = QStringLiteral("A");
+        ASSERT_TRUE(CargarImpresoConstruido(impreso, QStringLiteral("390"), QStringLiteral("A"),
+                                            contribuyente));
         impreso.contexto.codigo = kCodigo303;
+        LimpiarParaImportar(impreso);
         ImportacionImpreso datos;
         datos.codigoContribuyente = kCodigo303;
         datos.periodo = QStringLiteral("A");
@@ -133,5 +145,8 @@ protected:
         fuente.pathDatos = PathDatos;
         fuente.hoy = QDate(2017, 1, 20);
         ImportarDatosResumenes(datos, fuente);
+        if (recalcular) {
+            ASSERT_TRUE(RecalcularModelo(impreso, 1, 0));
+        }
     }
 };
