@@ -249,7 +249,7 @@ const Casilla184* BuscarCasilla184(int casilla) {
     return porNumero[static_cast<size_t>(casilla)];
 }
 
-const Casilla184* CasillaDeColumna184(int hoja, QStringView columna) {
+const Casilla184* CasillaDeColumna184(int hoja, const QString& columna) {
     for (const Casilla184& c : CasillasHoja184(hoja))
         if (columna.compare(QLatin1String(c.columna), Qt::CaseInsensitive) == 0) return &c;
     return nullptr;

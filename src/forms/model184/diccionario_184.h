@@ -34,7 +34,7 @@ std::span<const Casilla184> Casillas184();
 std::span<const Casilla184> CasillasHoja184(int hoja);
 // nullptr when there is no such box or column (columns compared without regard to case).
 const Casilla184* BuscarCasilla184(int casilla);
-const Casilla184* CasillaDeColumna184(int hoja, QStringView columna);
+const Casilla184* CasillaDeColumna184(int hoja, const QString& columna);
 
 // "Caratula184", "RentasI184", "RentasII184", "Socios184".
 QString Tabla184(int hoja);
