@@ -91,11 +91,35 @@ std::optional<Fila184> LeerCaratula184(const BaseDatos& db, const QString& codig
 }
 
 QList<Fila184> LeerFilas184(const BaseDatos& db, int hoja, const QString& codigo) {
+    // Read in place: a return may have a thousand members.
+    const auto casillas = CasillasHoja184(hoja);
     QList<Fila184> filas;
-    BaseDatos base = db;
-    Recordset rs = base.openRecordset(
-        SelectCodigo(hoja) + QStringLiteral(" ORDER BY Contador"), {codigo}, TipoRecordset::Snapshot);
-    for (; !rs.eof(); rs.moveNext()) filas.append(LeerFila(rs, hoja));
+    db.recorrerConsulta(QStringLiteral("SELECT Contador, [") + Columnas184(hoja).join(QStringLiteral("], [")) +
+                            QStringLiteral("] FROM [") + Tabla184(hoja) +
+                            QStringLiteral("] WHERE Codigo = ? ORDER BY Contador"),
+                        {codigo}, [&](const FilaConsulta& fila) {
+                            Fila184 f;
+                            f.contador = static_cast<long>(fila.entero(0));
+                            f.valores.reserve(static_cast<qsizetype>(casillas.size()));
+                            for (size_t i = 0; i < casillas.size(); ++i) {
+                                const Casilla184& c = casillas[i];
+                                const int col = static_cast<int>(i) + 1;
+                                QVariant v;
+                                if (fila.nula(col))
+                                    v = c.tipo == Tipo184::Texto ? QVariant(QString()) : QVariant();
+                                else if (c.tipo == Tipo184::Moneda)
+                                    v = QVariant::fromValue(fila.importe(col).value_or(Importe()));
+                                else if (c.tipo == Tipo184::Largo)
+                                    v = fila.entero(col);
+                                else if (c.tipo == Tipo184::Fecha)
+                                    v = fila.fecha(col) ? QVariant(*fila.fecha(col)) : QVariant();
+                                else
+                                    v = fila.texto(col);
+                                f.valores.insert(c.nombreColumna(), v);
+                            }
+                            filas.append(std::move(f));
+                            return true;
+                        });
     return filas;
 }
 

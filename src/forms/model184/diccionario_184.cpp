@@ -1,5 +1,7 @@
 #include "forms/model184/diccionario_184.h"
 
+#include <QHash>
+
 #include <array>
 
 namespace {
@@ -250,9 +252,20 @@ const Casilla184* BuscarCasilla184(int casilla) {
 }
 
 const Casilla184* CasillaDeColumna184(int hoja, const QString& columna) {
-    for (const Casilla184& c : CasillasHoja184(hoja))
-        if (columna.compare(QLatin1String(c.columna), Qt::CaseInsensitive) == 0) return &c;
-    return nullptr;
+    // Looked up for every field of every record of a file: by name, not by a walk of the page.
+    static const auto porNombre = [] {
+        std::array<QHash<QString, const Casilla184*>, kHojas184> t;
+        for (const Casilla184& c : kCasillas) {
+            t[static_cast<size_t>(c.hoja)].insert(c.nombreColumna(), &c);
+            t[static_cast<size_t>(c.hoja)].insert(c.nombreColumna().toLower(), &c);
+        }
+        return t;
+    }();
+    if (hoja < 0 || hoja >= kHojas184) return nullptr;
+    const auto& tabla = porNombre[static_cast<size_t>(hoja)];
+    const auto it = tabla.constFind(columna);
+    if (it != tabla.cend()) return *it;
+    return tabla.value(columna.toLower(), nullptr);
 }
 
 QString Tabla184(int hoja) {
