@@ -1,10 +1,15 @@
 #include "forms/model184/importar_184.h"
 #include "forms/model184/telematico_184.h"
+#include "forms/output/imprimir.h"
 #include "forms/output/lector_diseno.h"
+#include "core/globales.h"
 #include "libro_184.h"
 #include "platform/text/cp1252.h"
 
 #include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 
 // The model 184 file read back field by field through the transcription of its three records
@@ -333,6 +338,28 @@ TEST_F(Fichero184Test, UnFalloNoDejaFichero) {
     EXPECT_TRUE(avisos.textos().join(u'\n').contains(QStringLiteral("No se ha grabado ningún fichero")));
     EXPECT_FALSE(QFile::exists(destino.filePath(QStringLiteral("184.las"))));
     EXPECT_FALSE(QFile::exists(viejo.fileName()));
+}
+
+// The output dialog hands model 184 to its writer: the file goes to the chosen directory.
+TEST_F(Fichero184Test, DesdeElDialogoDeSalida) {
+    Importada();
+    FicheroIni = QStringLiteral("VUB.INI");
+    ContextoImprimir contexto;
+    contexto.entorno.codigo = kCodigo184;
+    contexto.entorno.carpetaTrabajo = trabajo.path();
+    contexto.situarContribuyente = [](const QString&) { return true; };
+    contexto.telematico = GrabarModelo184;
+    Imprimir ventana(contexto, u'E' + kCodigo184, QStringLiteral("A,184,E,0"), QString());
+    ventana.show();
+    ventana.Op(4)->click();
+    ventana.Cmp(0)->setText(QStringLiteral("184.las"));
+    ventana.Cmp(1)->setText(destino.path() + u'/');
+    ventana.CmOp(1)->click();
+    EXPECT_TRUE(ventana.resultado().terminado) << avisos.textos().join(u'\n').toStdString();
+    QFile f(destino.filePath(QStringLiteral("184.las")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().startsWith("11842016E12345674TALLER ARTE CB"));
+    FicheroIni.clear();
 }
 
 } // namespace telematico_184
