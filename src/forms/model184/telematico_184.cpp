@@ -109,10 +109,7 @@ constexpr CampoRegistro184 kSocio[] = {
 class RegistroFijo184 {
 public:
     RegistroFijo184(std::span<const CampoRegistro184> campos, QStringList& errores, QString donde)
-        : campos_(campos), errores_(errores), donde_(std::move(donde)) {
-        for (const CampoRegistro184& c : campos_)
-            escribir(c, QString::fromLatin1(c.defecto).leftJustified(c.longitud, u' '));
-    }
+        : campos_(campos), errores_(errores), donde_(std::move(donde)), texto_(Defectos(campos)) {}
 
     // A value into the field that starts at the position; casilla names the box it came from.
     void poner(int posicion, const QVariant& valor, int casilla = -1) {
@@ -159,6 +156,17 @@ public:
     QString texto() const { return NormalizarRegistro184(texto_); }
 
 private:
+    // The record with every field at its default, made once per record type.
+    static QString Defectos(std::span<const CampoRegistro184> campos) {
+        static QHash<const CampoRegistro184*, QString> hechos;
+        auto it = hechos.constFind(campos.data());
+        if (it != hechos.cend()) return *it;
+        QString t(500, u' ');
+        for (const CampoRegistro184& c : campos)
+            t.replace(c.posicion - 1, c.longitud, QString::fromLatin1(c.defecto).leftJustified(c.longitud, u' '));
+        hechos.insert(campos.data(), t);
+        return t;
+    }
     const CampoRegistro184& campo(int posicion) const {
         for (const CampoRegistro184& c : campos_)
             if (c.posicion == posicion) return c;
@@ -171,7 +179,7 @@ private:
     std::span<const CampoRegistro184> campos_;
     QStringList& errores_;
     QString donde_;
-    QString texto_ = QString(500, u' ');
+    QString texto_;
 };
 
 bool Distinto(const Fila184& f, std::initializer_list<const char*> columnas) {
@@ -553,14 +561,29 @@ ImporteFichero184 FormatoImporte184(Importe valor, bool conSigno, int longitud, 
 }
 
 QString NormalizarRegistro184(QString registro) {
-    registro = registro.leftJustified(500, u' ', true).toUpper();
-    static const std::pair<QChar, QChar> kCambios[] = {
-        {u'Ó', u'O'}, {u'Í', u'I'}, {u'€', u' '}, {u'Á', u'A'}, {u'É', u'E'},
-        {u'Ú', u'U'}, {u'(', u' '}, {u'$', u' '}, {u')', u' '},
-    };
-    for (const auto& [de, a] : kCambios) registro.replace(de, a);
-    const qsizetype s = registro.indexOf(u'Š');
-    if (s >= 0) registro[s] = u'š';
+    registro = registro.leftJustified(500, u' ', true);
+    bool primeraS = true;
+    for (QChar& c : registro) {
+        if (c.unicode() < 0x80) {
+            if (c >= u'a' && c <= u'z') c = QChar(c.unicode() - 32);
+            else if (c == u'(' || c == u')' || c == u'$') c = u' ';
+            continue;
+        }
+        c = c.toUpper();
+        switch (c.unicode()) {
+        case u'Ó': c = u'O'; break;
+        case u'Í': c = u'I'; break;
+        case u'Á': c = u'A'; break;
+        case u'É': c = u'E'; break;
+        case u'Ú': c = u'U'; break;
+        case u'€': c = u' '; break;
+        case u'Š':
+            if (primeraS) c = u'š';
+            primeraS = false;
+            break;
+        default: break;
+        }
+    }
     return registro;
 }
 
