@@ -162,6 +162,54 @@ TEST(Registros184, CadaClaveConSusImportes) {
     }
 }
 
+// Page 2's keys in their order (F and G, H, K04, K05, K01 to K03, I, J, L), each amount at its
+// field; an institution's date as year, month and day; the declarant's marks.
+TEST(Registros184, OtrasClavesYMarcas) {
+    Declaracion184 d = Minima();
+    d.caratula->fijar(QStringLiteral("Complementaria"), QStringLiteral("X"));
+    d.caratula->fijar(QStringLiteral("Sustitutiva"), QStringLiteral("X"));
+    d.caratula->fijar(QStringLiteral("NumDeclaAnterior"), QStringLiteral("1234567890"));
+    Fila184 r2 = FilaInicial184(2);
+    const std::pair<const char*, const char*> importes[] = {
+        {"G_119", "1.5"}, {"F_105", "2"}, {"H_132", "3"}, {"K_146", "4"}, {"K_149", "5"},
+        {"I_140", "6"}, {"J_141", "7"}, {"L_156", "8"}};
+    for (const auto& [columna, valor] : importes) r2.fijar(QString::fromLatin1(columna), Dinero184(valor));
+    r2.fijar(QStringLiteral("G_118"), QStringLiteral("PT"));
+    r2.fijar(QStringLiteral("L_154"), QStringLiteral("D"));
+    r2.fijar(QStringLiteral("L_155"), QStringLiteral("AD"));
+    d.rentasII.append(r2);
+    Fila184 r1 = FilaInicial184(1);
+    r1.fijar(QStringLiteral("E1_087"), QStringLiteral("A28000000"));
+    r1.fijar(QStringLiteral("E1_088"), QStringLiteral("FONDO UNO"));
+    r1.fijar(QStringLiteral("E1_089"), QDate(2016, 3, 15));
+    r1.fijar(QStringLiteral("E1_092"), Dinero184("-12.5"));
+    d.rentasI.append(r1);
+    const Fichero184 f = Construir184(d);
+    ASSERT_TRUE(f.errores.isEmpty()) << f.errores.join(u'\n').toStdString();
+    EXPECT_EQ(ClavesEntidad(f), (QStringList{"E  ", "F01", "G03", "H  ", "K04", "K01", "I06", "J01", "LD "}));
+
+    const QString& declarante = f.registros[0];
+    EXPECT_EQ(Leer(declarante, "declarante", "Complementaria"), u"C");
+    EXPECT_EQ(Leer(declarante, "declarante", "Sustitutiva"), u" ");
+    EXPECT_EQ(Leer(declarante, "declarante", "Declaración anterior"), u"1841234567890");
+    EXPECT_EQ(Leer(declarante, "declarante", "Número de registros de socios"), u"000000000");
+
+    const QString& e = f.registros[1];
+    EXPECT_EQ(Leer(e, "entidad", "NIF"), u"A28000000");
+    EXPECT_EQ(Leer(e, "entidad", "Nombre"), u"FONDO UNO           ");
+    EXPECT_EQ(Leer(e, "entidad", "Fecha"), u"20160315");
+    EXPECT_EQ(Leer(e, "entidad", "Rendimiento"), u"N0000000001250");
+    EXPECT_EQ(Leer(f.registros[3], "entidad", "Código de país"), u"PT");
+    EXPECT_EQ(Leer(f.registros[3], "entidad", "Ganancia o pérdida"), u"0000000000150");
+    EXPECT_EQ(Leer(f.registros[4], "entidad", "Importe 125"), u"0000000000300");
+    EXPECT_EQ(Leer(f.registros[5], "entidad", "Retención"), u"000000000500");
+    EXPECT_EQ(Leer(f.registros[7], "entidad", "Deducción"), u"000000000600");
+    EXPECT_EQ(Leer(f.registros[9], "entidad", "Código de país"), u"AD");
+    EXPECT_EQ(Leer(f.registros[9], "entidad", "Gastos"), u"000000000800");
+    for (const QString& l : f.registros.mid(1))
+        EXPECT_EQ(Leer(l, "entidad", "NIF de la entidad"), u"E12345674");
+}
+
 // A value the file cannot hold, or a missing NIF or name, names its box and gives no records to
 // write; an institution without a date too.
 TEST(Registros184, LoQueNoCabeSeNombra) {
