@@ -277,8 +277,11 @@ void PermitirLongitudCero(BaseDatos& db, const QString& tabla) {
     definicion.refresh();
 }
 
-void CrearTablaTrabajo(BaseDatos& db, const QString& tabla) {
-    QFile fichero(QStringLiteral(":/esquemas/VUBTEMP.sql"));
+namespace {
+
+// A table of a schema the program carries, with its indexes, or nothing.
+void CrearTablaDeEsquema(BaseDatos& db, const QString& tabla, const QString& esquema) {
+    QFile fichero(esquema);
     if (!fichero.open(QIODevice::ReadOnly))
         throw ErrorSistema(ErroresJet::TablaNoEncontrada,
                            QStringLiteral("No se encuentra la definición de ") + tabla);
@@ -300,6 +303,16 @@ void CrearTablaTrabajo(BaseDatos& db, const QString& tabla) {
     db.ejecutarDdl(sentencias);
     db.tableDefs().refresh();
     PermitirLongitudCero(db, tabla);
+}
+
+} // namespace
+
+void CrearTablaTrabajo(BaseDatos& db, const QString& tabla) {
+    CrearTablaDeEsquema(db, tabla, QStringLiteral(":/esquemas/VUBTEMP.sql"));
+}
+
+void CrearTablaDatos(BaseDatos& db, const QString& tabla) {
+    CrearTablaDeEsquema(db, tabla, QStringLiteral(":/esquemas/RUK16.sql"));
 }
 
 double EspacioLibreEnDisco(const QString& ruta) {

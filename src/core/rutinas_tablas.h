@@ -62,6 +62,8 @@ void PermitirLongitudCero(BaseDatos& db, const QString& tabla);
 // Creates a work table of the scratch database (LibroRegistro ...) with its indexes, from the
 // schema the program carries; its text fields accept empty values.
 void CrearTablaTrabajo(BaseDatos& db, const QString& tabla);
+// The same for a table of the data database (the model-184 tables a file lacks), from its schema.
+void CrearTablaDatos(BaseDatos& db, const QString& tabla);
 
 // Free bytes of the file system that holds the path (a drive letter in the original), at most
 // 2147483647; -1 after reporting when it cannot be told.

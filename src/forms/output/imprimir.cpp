@@ -337,7 +337,9 @@ void Imprimir::aceptar(int boton) {
         return;
     }
     contexto_.entorno.codigo = codigo;
-    if (modelo_ == u"303")
+    if (contexto_.telematico)
+        resultado_ = contexto_.telematico(p, contexto_.entorno);
+    else if (modelo_ == u"303")
         resultado_ = PDFImprime303(p, contexto_.entorno);
     else if (modelo_ == u"390")
         resultado_ = PDFImprime390(p, contexto_.entorno);

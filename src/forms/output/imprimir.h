@@ -35,6 +35,9 @@ struct ContextoImprimir {
     EntornoTelematico entorno;
     std::function<bool(const QString& codigo)> situarContribuyente;
     std::function<void(int pagina)> borrador; // the draft of the loaded form; empty: not available
+    // The telematic file of a model with a writer of its own (model 184, whose window is above
+    // this folder); empty: the writers of this folder.
+    std::function<ResultadoTelematico(const PeticionTelematica&, EntornoTelematico&)> telematico;
     // The taxpayer's code when the form is a partner's (the Tag then holds the partner's NIF);
     // empty: the code of the Tag.
     QString codigoContribuyente;

@@ -1,0 +1,21 @@
+#pragma once
+
+// A page's stored row as the texts of its boxes, and back: what the window shows and saves and
+// what the draft prints, on the same rules.
+
+#include "forms/model184/almacen_184.h"
+#include "forms/model184/comprobaciones_184.h"
+
+#include <QDate>
+
+// The boxes of a row as shown: amounts "#,##0.00" (the participation percentage "0.0000"),
+// numbers and texts as stored, dates "dd-mm-yyyy", Null as empty.
+Textos184 TextosDeFila184(int hoja, const Fila184& fila);
+// The texts of a page's boxes into a row: numbers read with the decimal comma and thousands
+// points, 0 when empty or no number; a blank date is Null; texts as typed. Boxes not given are
+// left out of the row (they keep their stored value when it is saved).
+Fila184 FilaDeTextos184(int hoja, const Textos184& textos, long contador = 0);
+// A cleared page: empty texts, "0" in whole-number boxes and "0,00" in amounts; the cover with
+// type of entity and main activity "1" and today's date of signature; a member resident, still a
+// member on 31 December and a member all the days of the year (366 in 2016).
+Textos184 TextosIniciales184(int hoja, const QDate& hoy, int anyo = 2016);

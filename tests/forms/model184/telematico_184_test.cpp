@@ -1,0 +1,413 @@
+#include "forms/model184/importar_184.h"
+#include "forms/model184/telematico_184.h"
+#include "forms/output/imprimir.h"
+#include "forms/output/lector_diseno.h"
+#include "core/globales.h"
+#include "libro_184.h"
+#include "platform/text/cp1252.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+// The model 184 file read back field by field through the transcription of its three records
+// (tests/fixtures/forms/aeat/184_*.csv), never through the writer's own field tables.
+
+namespace telematico_184 {
+
+[[maybe_unused]] const auto* const kEspacio = ::testing::AddGlobalTestEnvironment(new EspacioDePrueba);
+
+const QList<CampoOficial>& Diseno(const char* registro) {
+    static QMap<QString, QList<CampoOficial>> disenos;
+    const QString nombre = QStringLiteral("184_%1.csv").arg(QLatin1String(registro));
+    if (!disenos.contains(nombre)) disenos.insert(nombre, LeerRegistroOficial(nombre));
+    return disenos[nombre];
+}
+
+// The field of a record by its description in the transcription.
+QString Leer(const QString& linea, const char* registro, const char* descripcion) {
+    for (const CampoOficial& c : Diseno(registro))
+        if (c.descripcion == QString::fromUtf8(descripcion)) return linea.mid(c.pos - 1, c.len);
+    ADD_FAILURE() << "sin campo " << descripcion;
+    return {};
+}
+
+// The entity records' keys (key letter and subkey) in order.
+QStringList ClavesEntidad(const Fichero184& f) {
+    QStringList r;
+    for (const QString& l : f.registros)
+        if (Leer(l, "entidad", "Tipo de registro de entidad") == u"E" && l.startsWith(u"2184"))
+            r.append(Leer(l, "entidad", "Clave") + Leer(l, "entidad", "Subclave"));
+    return r;
+}
+
+Declaracion184 Minima() {
+    Declaracion184 d;
+    d.caratula = FilaInicial184(0);
+    d.caratula->fijar(QStringLiteral("Nif"), QStringLiteral("E12345674"));
+    d.caratula->fijar(QStringLiteral("Nombre"), QStringLiteral("TALLER ARTE CB"));
+    return d;
+}
+
+Fila184 Socio184(const char* nif, const char* columna = nullptr, const char* importe = nullptr) {
+    Fila184 s = FilaInicial184(3);
+    s.fijar(QStringLiteral("Id_170"), QString::fromLatin1(nif));
+    s.fijar(QStringLiteral("Id_172"), QString(QStringLiteral("SOCIO ") + QString::fromLatin1(nif)));
+    if (columna) s.fijar(QString::fromLatin1(columna), Dinero184(importe));
+    return s;
+}
+
+// The writer's field tables against the transcription: the same positions and widths, every
+// position from 1 to 500 once.
+TEST(Registros184, LasTablasSonLaTranscripcion) {
+    const std::pair<std::span<const CampoRegistro184>, const char*> registros[] = {
+        {CamposDeclarante184(), "declarante"}, {CamposEntidad184(), "entidad"}, {CamposSocio184(), "socio"}};
+    for (const auto& [campos, nombre] : registros) {
+        SCOPED_TRACE(nombre);
+        const QList<CampoOficial>& oficial = Diseno(nombre);
+        EXPECT_EQ(LongitudRegistro(oficial), 500);
+        ASSERT_EQ(static_cast<int>(campos.size()), oficial.size());
+        for (int i = 0; i < oficial.size(); ++i) {
+            EXPECT_EQ(campos[static_cast<size_t>(i)].posicion, oficial[i].pos) << oficial[i].descripcion.toStdString();
+            EXPECT_EQ(campos[static_cast<size_t>(i)].longitud, oficial[i].len) << oficial[i].descripcion.toStdString();
+            const int decimales = DecimalesOficiales(oficial[i].contenido);
+            if (decimales >= 0) {
+                EXPECT_EQ(campos[static_cast<size_t>(i)].decimales, decimales);
+            }
+        }
+    }
+}
+
+// Amounts rounded once to the field (0,125 is 00013, never the digits cut); what does not fit,
+// or a negative amount where the field has no sign, is refused.
+TEST(Registros184, FormatoImporte) {
+    using Fallo = ImporteFichero184::Fallo;
+    struct Caso {
+        const char* valor;
+        bool signo;
+        int longitud;
+        int decimales;
+        const char* texto;
+        Fallo fallo;
+    };
+    const Caso casos[] = {
+        {"12.5", false, 5, 2, "01250", Fallo::Ninguno},
+        {"-1234.56", true, 14, 2, "N0000000123456", Fallo::Ninguno},
+        {"1234.56", true, 14, 2, " 0000000123456", Fallo::Ninguno},
+        {"0.125", false, 5, 2, "00013", Fallo::Ninguno},
+        {"-0.125", true, 6, 2, "N00013", Fallo::Ninguno},
+        {"-0.004", false, 5, 2, "00000", Fallo::Ninguno}, // rounds to nothing: no sign to lose
+        {"60", false, 7, 4, "0600000", Fallo::Ninguno},
+        {"999.99", false, 5, 2, "99999", Fallo::Ninguno},
+        {"999.995", false, 5, 2, "", Fallo::Ancho},       // rounds up past the width
+        {"1234.5", false, 5, 2, "", Fallo::Ancho},
+        {"-5.25", false, 5, 2, "", Fallo::Negativo},
+        {"99999999999.99", true, 13, 2, "", Fallo::Ancho}, // 11 integer digits after the sign
+        {"9999999999.99", true, 13, 2, " 999999999999", Fallo::Ninguno},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.valor);
+        const ImporteFichero184 r = FormatoImporte184(Euros(c.valor), c.signo, c.longitud, c.decimales);
+        EXPECT_EQ(r.fallo, c.fallo);
+        EXPECT_EQ(r.texto, QString::fromLatin1(c.texto));
+    }
+}
+
+TEST(Registros184, Normalizacion) {
+    const QString r = NormalizarRegistro184(QStringLiteral("peña (ó) 5€ $x síéáú ç šš"));
+    EXPECT_EQ(r.size(), 500);
+    EXPECT_TRUE(r.startsWith(QStringLiteral("PEÑA  O  5   X SIEAU Ç šŠ ")));
+    EXPECT_EQ(NormalizarRegistro184(QString(600, u'a')).size(), 500);
+}
+
+// Each key of the entity's incomes by its own amounts: the literal file dropped A02 on A_032 or
+// A_033 alone, C02 on C_050 or C_051, C03 on C_055 or C_057, and B on B_042. A section D block
+// with Spanish amounts and a country writes D01 and D02 (the literal, only D02).
+TEST(Registros184, CadaClaveConSusImportes) {
+    struct Caso {
+        QList<std::pair<const char*, const char*>> columnas;
+        QStringList claves;
+    };
+    const Caso casos[] = {
+        {{{"A_032", "5"}, {"A_031", "FR"}}, {"A02"}},
+        {{{"A_033", "5"}}, {"A02"}},
+        {{{"A_026", "5"}, {"A_029", "6"}, {"A_035", "1"}}, {"A01", "A02", "A03"}},
+        {{{"B_042", "7"}, {"B_040", "B12345678"}}, {"B  "}},
+        {{{"B_038", "7"}, {"B_042", "8"}}, {"B  ", "B  "}},
+        {{{"C_050", "1"}}, {"C02"}},
+        {{{"C_051", "1"}}, {"C02"}},
+        {{{"C_055", "1"}}, {"C03"}},
+        {{{"C_057", "1"}}, {"C03"}},
+        {{{"D1_060", "1"}, {"D1_069", "FR"}, {"D1_063", "100"}, {"D1_070", "50"}}, {"D01", "D02"}},
+        {{{"D1_060", "1"}, {"D1_069", "FR"}, {"D1_070", "50"}}, {"D02"}},
+        {{{"D2_074", "2"}, {"D2_077", "50"}, {"D2_086", "10"}}, {"D01", "D03"}},
+        {{{"E2_093", "A28000000"}, {"E2_095", "2016-03-15"}}, {"E  "}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.claves.join(u',').toStdString());
+        Declaracion184 d = Minima();
+        Fila184 f = FilaInicial184(1);
+        for (const auto& [columna, valor] : c.columnas) {
+            const Casilla184* k = CasillaDeColumna184(1, QString::fromLatin1(columna));
+            if (k->tipo == Tipo184::Moneda) f.fijar(k->nombreColumna(), Dinero184(valor));
+            else if (k->tipo == Tipo184::Fecha) f.fijar(k->nombreColumna(), QDate::fromString(QString::fromLatin1(valor), Qt::ISODate));
+            else f.fijar(k->nombreColumna(), QString::fromLatin1(valor));
+        }
+        d.rentasI.append(f);
+        const Fichero184 r = Construir184(d);
+        EXPECT_TRUE(r.errores.isEmpty()) << r.errores.join(u'\n').toStdString();
+        EXPECT_EQ(ClavesEntidad(r), c.claves);
+    }
+}
+
+// Page 2's keys in their order (F and G, H, K04, K05, K01 to K03, I, J, L), each amount at its
+// field; an institution's date as year, month and day; the declarant's marks.
+TEST(Registros184, OtrasClavesYMarcas) {
+    Declaracion184 d = Minima();
+    d.caratula->fijar(QStringLiteral("Complementaria"), QStringLiteral("X"));
+    d.caratula->fijar(QStringLiteral("Sustitutiva"), QStringLiteral("X"));
+    d.caratula->fijar(QStringLiteral("NumDeclaAnterior"), QStringLiteral("1234567890"));
+    Fila184 r2 = FilaInicial184(2);
+    const std::pair<const char*, const char*> importes[] = {
+        {"G_119", "1.5"}, {"F_105", "2"}, {"H_132", "3"}, {"K_146", "4"}, {"K_149", "5"},
+        {"I_140", "6"}, {"J_141", "7"}, {"L_156", "8"}};
+    for (const auto& [columna, valor] : importes) r2.fijar(QString::fromLatin1(columna), Dinero184(valor));
+    r2.fijar(QStringLiteral("G_118"), QStringLiteral("PT"));
+    r2.fijar(QStringLiteral("L_154"), QStringLiteral("D"));
+    r2.fijar(QStringLiteral("L_155"), QStringLiteral("AD"));
+    d.rentasII.append(r2);
+    Fila184 r1 = FilaInicial184(1);
+    r1.fijar(QStringLiteral("E1_087"), QStringLiteral("A28000000"));
+    r1.fijar(QStringLiteral("E1_088"), QStringLiteral("FONDO UNO"));
+    r1.fijar(QStringLiteral("E1_089"), QDate(2016, 3, 15));
+    r1.fijar(QStringLiteral("E1_092"), Dinero184("-12.5"));
+    d.rentasI.append(r1);
+    const Fichero184 f = Construir184(d);
+    ASSERT_TRUE(f.errores.isEmpty()) << f.errores.join(u'\n').toStdString();
+    EXPECT_EQ(ClavesEntidad(f), (QStringList{"E  ", "F01", "G03", "H  ", "K04", "K01", "I06", "J01", "LD "}));
+
+    const QString& declarante = f.registros[0];
+    EXPECT_EQ(Leer(declarante, "declarante", "Complementaria"), u"C");
+    EXPECT_EQ(Leer(declarante, "declarante", "Sustitutiva"), u" ");
+    EXPECT_EQ(Leer(declarante, "declarante", "Declaración anterior"), u"1841234567890");
+    EXPECT_EQ(Leer(declarante, "declarante", "Número de registros de socios"), u"000000000");
+
+    const QString& e = f.registros[1];
+    EXPECT_EQ(Leer(e, "entidad", "NIF"), u"A28000000");
+    EXPECT_EQ(Leer(e, "entidad", "Nombre"), u"FONDO UNO           ");
+    EXPECT_EQ(Leer(e, "entidad", "Fecha"), u"20160315");
+    EXPECT_EQ(Leer(e, "entidad", "Rendimiento"), u"N0000000001250");
+    EXPECT_EQ(Leer(f.registros[3], "entidad", "Código de país"), u"PT");
+    EXPECT_EQ(Leer(f.registros[3], "entidad", "Ganancia o pérdida"), u"0000000000150");
+    EXPECT_EQ(Leer(f.registros[4], "entidad", "Importe 125"), u"0000000000300");
+    EXPECT_EQ(Leer(f.registros[5], "entidad", "Retención"), u"000000000500");
+    EXPECT_EQ(Leer(f.registros[7], "entidad", "Deducción"), u"000000000600");
+    EXPECT_EQ(Leer(f.registros[9], "entidad", "Código de país"), u"AD");
+    EXPECT_EQ(Leer(f.registros[9], "entidad", "Gastos"), u"000000000800");
+    for (const QString& l : f.registros.mid(1))
+        EXPECT_EQ(Leer(l, "entidad", "NIF de la entidad"), u"E12345674");
+}
+
+// A value the file cannot hold, or a missing NIF or name, names its box and gives no records to
+// write; an institution without a date too.
+TEST(Registros184, LoQueNoCabeSeNombra) {
+    struct Caso {
+        int hoja;
+        const char* columna;
+        const char* valor;
+        const char* error;
+    };
+    const Caso casos[] = {
+        {3, "D_185", "100000000000", "Casilla 185 del socio 1: el importe no cabe en el fichero."},
+        {3, "D_210", "-1", "Casilla 210 del socio 1: el fichero no admite un importe negativo."},
+        {3, "Id_170", "", "Casilla 170 del socio 1: falta el NIF del socio."},
+        {3, "IJ_192", "", "Casilla 192 del socio 1: la clave de las deducciones ha de ser I o J."},
+        {1, "D1_064", "-10", "Casilla 64 de Rentas (I), registro 1: el fichero no admite un importe negativo."},
+        {1, "E1_087", "A28000000", "Casilla 89 de Rentas (I), registro 1: falta la fecha de adquisición."},
+        {0, "ImporteNeto", "10000000000000", "Casilla 15: el importe no cabe en el fichero."},
+        {0, "Nif", "", "Casilla 0: falta el NIF de la entidad."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.error);
+        Declaracion184 d = Minima();
+        Fila184 socio = Socio184("11111111H", "IJ_193", "10");
+        socio.fijar(QStringLiteral("IJ_192"), QStringLiteral("I"));
+        Fila184 rentas = FilaInicial184(1);
+        rentas.fijar(QStringLiteral("D1_060"), QStringLiteral("1"));
+        Fila184* fila = c.hoja == 0 ? &*d.caratula : c.hoja == 1 ? &rentas : &socio;
+        const Casilla184* k = CasillaDeColumna184(c.hoja, QString::fromLatin1(c.columna));
+        fila->fijar(k->nombreColumna(), k->tipo == Tipo184::Moneda ? Dinero184(c.valor)
+                                                                   : QVariant(QString::fromLatin1(c.valor)));
+        d.rentasI.append(rentas);
+        d.socios.append(socio);
+        EXPECT_EQ(Construir184(d).errores, QStringList{QString::fromUtf8(c.error)});
+    }
+}
+
+// Members by NIF and then by their hard-to-justify expenses; no limit of 801 records; the count
+// at 136-144 is of member records only.
+TEST(Registros184, OrdenYSinLimiteDeRegistros) {
+    Declaracion184 d = Minima();
+    d.socios.append(Socio184("22222222J", "K_199", "1"));
+    Fila184 caro = Socio184("11111111H", "K_199", "2");
+    caro.fijar(QStringLiteral("D_210"), Dinero184("500"));
+    d.socios.append(caro);
+    d.socios.append(Socio184("11111111H", "K_199", "3"));
+    Fichero184 f = Construir184(d);
+    ASSERT_EQ(f.registros.size(), 4);
+    EXPECT_EQ(Leer(f.registros[1], "socio", "Importe"), QStringLiteral(" 000000000300"));
+    EXPECT_EQ(Leer(f.registros[2], "socio", "Importe"), QStringLiteral(" 000000000200"));
+    EXPECT_EQ(Leer(f.registros[3], "socio", "NIF del socio"), QStringLiteral("22222222J"));
+
+    for (int i = 0; i < 900; ++i)
+        d.socios.append(Socio184(QByteArray::number(10000000 + i).constData(), "K_203", "1"));
+    f = Construir184(d);
+    EXPECT_EQ(f.registros.size(), 904);
+    EXPECT_EQ(Leer(f.registros[0], "declarante", "Número de registros de socios"), QStringLiteral("000000903"));
+}
+
+class Fichero184Test : public Libro184 {
+protected:
+    // The civil partnership of the import's tests, imported, with B made non-resident.
+    void Importada() {
+        Caratula();
+        Socio("11111111H", "ALONSO", "60");
+        Socio("22222222J", "BENITO", "40");
+        Directa("P", "S", "731", "10000", "4000");
+        Liquidacion("11111111H", "130E", "4", 6, 3600);
+        Liquidacion("22222222J", "130E", "4", 6, 2400);
+        ASSERT_EQ(Importar184(DbDatos, kCodigo184).fin, FinImportacion184::Hecha);
+        for (Fila184 s : LeerFilas184(DbDatos, 3, kCodigo184)) {
+            if (s.texto(QStringLiteral("Id_170")) != u"22222222J") continue;
+            s.fijar(QStringLiteral("Id_176"), QStringLiteral("2"));
+            s.fijar(QStringLiteral("Id_174"), QStringLiteral("99"));
+            s.fijar(QStringLiteral("Id_175"), QStringLiteral("FR"));
+            GuardarFila184(DbDatos, 3, kCodigo184, s);
+        }
+    }
+
+    ResultadoTelematico Grabar() {
+        PeticionTelematica p;
+        p.modelo = QStringLiteral("184");
+        p.periodo = QStringLiteral("A");
+        p.fichero = QStringLiteral("184.las");
+        p.directorio = destino.path() + u'/';
+        EntornoTelematico e;
+        e.codigo = kCodigo184;
+        e.general = DbGeneral;
+        e.carpetaTrabajo = trabajo.path();
+        return GrabarModelo184(p, e);
+    }
+
+    QTemporaryDir trabajo;
+    QTemporaryDir destino;
+    Dialogos::Guion avisos;
+};
+
+// The hand-worked file: the positions of the partnership's records.
+TEST_F(Fichero184Test, SociedadCivilLeidaCampoACampo) {
+    Importada();
+    const long historico = DbGeneral.contarFilas(QStringLiteral("SELECT * FROM Historico"), {});
+    const ResultadoTelematico r = Grabar();
+    ASSERT_TRUE(r.terminado) << r.errores.join(u'\n').toStdString();
+    EXPECT_TRUE(avisos.textos().contains(QStringLiteral("El proceso de grabación ha terminado.")));
+    // No filing-history record for this return.
+    EXPECT_EQ(DbGeneral.contarFilas(QStringLiteral("SELECT * FROM Historico"), {}), historico);
+
+    QFile fichero(destino.filePath(QStringLiteral("184.las")));
+    ASSERT_TRUE(fichero.open(QIODevice::ReadOnly));
+    const QByteArray bytes = fichero.readAll();
+    EXPECT_TRUE(bytes.endsWith("\r\n"));
+    const QStringList lineas = DecodificarCp1252(bytes.chopped(2)).split(QStringLiteral("\r\n"));
+    // Declarant, D01, A's D00 and K03, B's D00 and K03.
+    ASSERT_EQ(lineas.size(), 6);
+    for (const QString& l : lineas) EXPECT_EQ(l.size(), 500);
+
+    const QString& d = lineas[0];
+    EXPECT_EQ(Leer(d, "declarante", "Tipo de registro y modelo"), u"1184");
+    EXPECT_EQ(Leer(d, "declarante", "NIF del declarante"), u"E12345674");
+    EXPECT_EQ(Leer(d, "declarante", "Número de registros de socios"), u"000000004");
+    EXPECT_EQ(Leer(d, "declarante", "Tipo de entidad"), u"1");
+    EXPECT_EQ(Leer(d, "declarante", "Actividad principal"), u"2");
+    // Turnover: the activity's 40.000 income.
+    EXPECT_EQ(Leer(d, "declarante", "Importe neto de la cifra de negocios"), u"000000004000000");
+
+    // D01: simplified ("2"), other professional activity ("5"), epigraph 731; income 40.000,
+    // expenses 16.000 (the import puts the books' expenses in purchases), net 24.000.
+    const QString& a = lineas[1];
+    EXPECT_EQ(a.mid(81, 6), u"250731");
+    EXPECT_EQ(Leer(a, "entidad", "Clave") + Leer(a, "entidad", "Subclave"), u"D01");
+    EXPECT_EQ(Leer(a, "entidad", "Ingresos"), u" 0000004000000");
+    EXPECT_EQ(Leer(a, "entidad", "Gastos"), u"000001600000");
+    EXPECT_EQ(Leer(a, "entidad", "Rendimiento"), u" 0000002400000");
+    EXPECT_EQ(Leer(a, "entidad", "Compras"), u"000001600000");
+
+    // A: 60 % (86-92), D00 with 60 % of 24.000 (96-108) and 5 % of it (160-171); K03 with A's 130.
+    const QString& d00 = lineas[2];
+    EXPECT_EQ(Leer(d00, "socio", "NIF del socio"), u"11111111H");
+    EXPECT_EQ(Leer(d00, "socio", "Porcentaje de participación"), u"0600000");
+    EXPECT_EQ(Leer(d00, "socio", "Clave") + Leer(d00, "socio", "Subclave"), u"D00");
+    EXPECT_EQ(d00.mid(95, 13), u" 000001440000");
+    EXPECT_EQ(Leer(d00, "socio", "Gastos de difícil justificación"), u"000000072000");
+    EXPECT_EQ(Leer(d00, "socio", "Código de provincia"), u"46");
+    EXPECT_EQ(Leer(d00, "socio", "Días"), u"366");
+    const QString& k03 = lineas[3];
+    EXPECT_EQ(Leer(k03, "socio", "Clave") + Leer(k03, "socio", "Subclave"), u"K03");
+    EXPECT_EQ(Leer(k03, "socio", "Importe"), u" 000000360000");
+
+    // B, non-resident without permanent establishment, in France.
+    for (int i : {4, 5}) {
+        EXPECT_EQ(lineas[i].mid(76, 5), u"99FR2");
+        EXPECT_EQ(Leer(lineas[i], "socio", "NIF del socio"), u"22222222J");
+    }
+    EXPECT_EQ(Leer(lineas[4], "socio", "Importe"), u" 000000960000");
+    EXPECT_EQ(Leer(lineas[4], "socio", "Gastos de difícil justificación"), u"000000048000");
+    EXPECT_EQ(Leer(lineas[5], "socio", "Importe"), u" 000000240000");
+}
+
+// A file that cannot be built whole is not written, the user is told which box, and the file an
+// earlier run left in the scratch folder is gone.
+TEST_F(Fichero184Test, UnFalloNoDejaFichero) {
+    Importada();
+    QFile viejo(QDir(trabajo.path()).filePath(QStringLiteral("184.LAS")));
+    ASSERT_TRUE(viejo.open(QIODevice::WriteOnly));
+    viejo.write("ANTERIOR\r\n");
+    viejo.close();
+    for (Fila184 s : LeerFilas184(DbDatos, 3, kCodigo184)) {
+        s.fijar(QStringLiteral("D_210"), Dinero184("-1"));
+        GuardarFila184(DbDatos, 3, kCodigo184, s);
+        break;
+    }
+    const ResultadoTelematico r = Grabar();
+    EXPECT_FALSE(r.terminado);
+    EXPECT_EQ(r.errores, QStringList{QStringLiteral("Casilla 210 del socio 1: el fichero no admite un importe negativo.")});
+    EXPECT_TRUE(avisos.textos().join(u'\n').contains(QStringLiteral("No se ha grabado ningún fichero")));
+    EXPECT_FALSE(QFile::exists(destino.filePath(QStringLiteral("184.las"))));
+    EXPECT_FALSE(QFile::exists(viejo.fileName()));
+}
+
+// The output dialog hands model 184 to its writer: the file goes to the chosen directory.
+TEST_F(Fichero184Test, DesdeElDialogoDeSalida) {
+    Importada();
+    FicheroIni = QStringLiteral("VUB.INI");
+    ContextoImprimir contexto;
+    contexto.entorno.codigo = kCodigo184;
+    contexto.entorno.carpetaTrabajo = trabajo.path();
+    contexto.situarContribuyente = [](const QString&) { return true; };
+    contexto.telematico = GrabarModelo184;
+    Imprimir ventana(contexto, u'E' + kCodigo184, QStringLiteral("A,184,E,0"), QString());
+    ventana.show();
+    ventana.Op(4)->click();
+    ventana.Cmp(0)->setText(QStringLiteral("184.las"));
+    ventana.Cmp(1)->setText(destino.path() + u'/');
+    ventana.CmOp(1)->click();
+    EXPECT_TRUE(ventana.resultado().terminado) << avisos.textos().join(u'\n').toStdString();
+    QFile f(destino.filePath(QStringLiteral("184.las")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().startsWith("11842016E12345674TALLER ARTE CB"));
+    FicheroIni.clear();
+}
+
+} // namespace telematico_184
