@@ -1,5 +1,6 @@
 #include "listings/resumen_iva.h"
 
+#include "core/globales.h"
 #include "listings/resumen_act_directa.h"
 
 // Named apart: the files of this folder are compiled together.
@@ -42,7 +43,8 @@ ResumenIva CalcularResumenIva(const std::vector<MovimientoLibro>& movimientos) {
     for (const MovimientoLibro& m : movimientos) {
         QDate fecha = m.fecha;
         if (m.criterioCaja()) {
-            if (!m.fechaCobro) continue;
+            // Collected the next year, it belongs to that year's returns.
+            if (!m.fechaCobro || m.fechaCobro->year() != kAnyoFiscal) continue;
             fecha = *m.fechaCobro;
         }
         BloqueResumenIva& bloque = r.trimestres[TrimestreDelMes(fecha) - 1];

@@ -92,13 +92,17 @@ TEST_F(ResumenIvaPrueba, TipoDesconocidoEnOtrosTipos) {
 
 // (mended) Under the cash criterion the VAT counts in the quarter of its collection, as the VAT
 // return counts it: the invoice of March collected in May is in the second quarter, not the first;
-// one never collected counts nowhere.
+// one never collected, or collected the next year, counts nowhere.
 TEST_F(ResumenIvaPrueba, CriterioDeCajaPorElCobro) {
     Asiento({.fecha = "20-03-2016", .total = "1.210", .lineas = {{"1.000", "21", "210"}},
              .criterioCaja = "Z", .fechaCobro = "15-05-2016", .importeCobro = "1.210",
              .medioCobro = "C"});
     Asiento({.fecha = "25-03-2016", .total = "605", .lineas = {{"500", "21", "105"}},
              .criterioCaja = "Z"});
+    // Collected in February 2017: next year's, not this year's first quarter.
+    Asiento({.fecha = "26-03-2016", .total = "121", .lineas = {{"100", "21", "21"}},
+             .criterioCaja = "Z", .fechaCobro = "15-02-2017", .importeCobro = "121",
+             .medioCobro = "C"});
     const ResumenIva r = Resumen();
     EXPECT_EQ(r.trimestres[0].devengado[Fila(21)], BaseCuota{});
     EXPECT_EQ(r.trimestres[1].devengado[Fila(21)], (BaseCuota{Euros("1.000"), Euros("210")}));

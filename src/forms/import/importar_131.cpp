@@ -192,9 +192,8 @@ void Importar131(ImpresoCargado& impreso, ImportacionImpreso& datos,
         db.recorrerFilas(
             QStringLiteral(
                 "SELECT Sum(Retencion) FROM Movimientos WHERE Codigo = ? AND TipoActividad = 'E' "
-                "AND TipoIG = 'I' AND ClaseMov = '+' AND ((Month(Fecha) IN (?, ?, ?) AND ('' & "
-                "ClaveCriterioCaja) <> 'Z') OR (('' & ClaveCriterioCaja) = 'Z' AND "
-                "Month(FechaCobroCriterioCaja) IN (?, ?, ?)))"),
+                "AND TipoIG = 'I' AND ClaseMov = '+' AND ") +
+                CondicionMesesImportacion(QStringLiteral("(?, ?, ?)")),
             p, [&e](const QVector<QVariant>& f) {
                 e.retencionesMovimientos = Informes::ImporteDeValor(f[0]);
                 return false;

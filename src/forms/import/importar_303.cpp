@@ -25,19 +25,15 @@ constexpr Importe Tanto(int64_t diezmilesimas) {
 }
 
 // The entries of the period: the general, agricultural and simplified regimes, by month of the
-// entry date, or of the collection date for an entry under the cash criterion. A missing key
-// counts as not being under it. Every entry has a counter above 0: saying so leads the database
-// through the taxpayer's entries in counter order, the order they lie in the file, instead of
-// jumping about the file through another index of the code.
+// entry date, or of the collection date for an entry under the cash criterion. Every entry has a
+// counter above 0: saying so leads the database through the taxpayer's entries in counter order,
+// the order they lie in the file, instead of jumping about the file through another index of the
+// code.
 QString Seleccion303(qsizetype meses) {
     QStringList marcas(meses, QStringLiteral("?"));
-    const QString lista = u'(' + marcas.join(u", ") + u')';
-    return QStringLiteral(
-               " FROM Movimientos WHERE Codigo = ? AND Contador > 0 AND RegimenIva IN ('G', 'A', "
-               "'S') "
-               "AND ((Month(Fecha) IN %1 AND ('' & ClaveCriterioCaja) <> 'Z') OR "
-               "(('' & ClaveCriterioCaja) = 'Z' AND Month(FechaCobroCriterioCaja) IN %1))")
-        .arg(lista);
+    return QStringLiteral(" FROM Movimientos WHERE Codigo = ? AND Contador > 0 AND RegimenIva IN "
+                          "('G', 'A', 'S') AND ") +
+           CondicionMesesImportacion(u'(' + marcas.join(u", ") + u')');
 }
 
 // The rates of 2016 in ten-thousandths, with the first of their three boxes (base, rate, quota):

@@ -1,5 +1,6 @@
 #include "forms/import/importar_390.h"
 
+#include "core/globales.h"
 #include "core/tratar_error.h"
 #include "forms/engine/impreso_cargado.h"
 #include "forms/engine/registro_datos.h"
@@ -401,8 +402,11 @@ struct GrupoLinea390 {
 // The lines of the year's general-regime entries of one side, in one pass over the book.
 std::vector<GrupoLinea390> LineasDelAnyo(BaseDatos& db, const QString& codigo, const char* lado,
                                          long& entradas) {
-    const QString caja = QStringLiteral(
-        "IIf(Trim('' & ClaveCriterioCaja) = 'Z', IIf(FechaCobroCriterioCaja IS NULL, 2, 1), 0)");
+    // Under the cash criterion a line is collected (1) when its collection falls in the year; one
+    // collected the next year waits (2), as one not yet collected.
+    const QString caja = QStringLiteral("IIf(Trim('' & ClaveCriterioCaja) = 'Z', "
+                                        "IIf(Year(FechaCobroCriterioCaja) = %1, 1, 2), 0)")
+                             .arg(kAnyoFiscal);
     QStringList claves{QStringLiteral("ClaseMov"), caja};
     QStringList sumas{QStringLiteral("Count(*)")};
     for (int n = 1; n <= 3; ++n) {

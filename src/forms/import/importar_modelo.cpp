@@ -29,6 +29,14 @@ QList<int> Trimestre(int t) {
 
 } // namespace
 
+QString CondicionMesesImportacion(const QString& marcas) {
+    return QStringLiteral("((Month(Fecha) IN %1 AND ('' & ClaveCriterioCaja) <> 'Z') OR "
+                          "(('' & ClaveCriterioCaja) = 'Z' AND Year(FechaCobroCriterioCaja) = %2 "
+                          "AND Month(FechaCobroCriterioCaja) IN %1))")
+        .arg(marcas)
+        .arg(kAnyoFiscal);
+}
+
 PeriodoImportacion PeriodosImportacion(const QString& modelo, const QString& periodo,
                                        bool mensual) {
     PeriodoImportacion r;

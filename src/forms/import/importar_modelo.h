@@ -41,6 +41,12 @@ PeriodoImportacion PeriodosImportacion(const QString& modelo, const QString& per
 QString TextoCuentaImportacion(const RegistroDatos& contribuyente, const RegistroDatos* socio,
                                Importe participacion);
 
+// The condition that selects the entries of some months, given as a list of marks "(?, ?)": by
+// the entry date, or for an entry under the cash criterion ("Z") by its collection date, which
+// must fall in the fiscal year (one collected the next year belongs to that year's returns). A
+// missing key counts as not being under it. The months are bound twice, in the list's order.
+QString CondicionMesesImportacion(const QString& marcas);
+
 // The signing block of models 110, 115, 130 and 131: day, month in capitals, year, place and bank
 // account into the model's boxes of page 1 (115 has no place).
 void EscribirFirmaImportacion(ImpresoCargado& impreso, const QString& modelo, const QDate& hoy,

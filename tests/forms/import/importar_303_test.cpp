@@ -81,6 +81,8 @@ TEST_F(Libro303, MesDeMayoConCuotaACompensarDeAbril) {
     Asiento(D(5, 10), "I", "+", {{"Sí", 1000, 21, 210, 1.4, 14}, {"Sí", 0, 4, 0}});
     Asiento(D(4, 28), "I", "+", {{"Sí", 200, 10, 20}}, "G", "Z", D(5, 3));
     Asiento(D(5, 15), "I", "+", {{"Sí", 500, 21, 105}}, "G", "Z");
+    // Collected in May of the next year: that year's return, not this May's.
+    Asiento(D(5, 16), "I", "+", {{"Sí", 70, 10, 7}}, "G", "Z", QDate(2017, 5, 4));
     Asiento(D(5, 20), "I", "B", {{"Sí", 800, 21, 168}});
     Asiento(D(5, 21), "I", "I", {{"Sí", 300, 21, 63}});
     Asiento(D(5, 22), "I", "K", {{"No", 1500, 0, 0}});

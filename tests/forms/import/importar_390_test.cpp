@@ -406,7 +406,7 @@ TEST_F(Libro390, CadaOperacionEnSuCasilla) {
 }
 
 // The cash criterion: a sale collected in the year goes to [643] to [648] by its rate, not to
-// [01] to [06]; one not yet collected waits; the year's sales under it make [653], not [99]. The
+// [01] to [06]; one not yet collected, or collected the next year, waits; the year's sales under it make [653], not [99]. The
 // two questions of section 1 answer Sí from the entries.
 TEST_F(Libro390, CriterioDeCaja) {
     SinErrores sinErrores;
@@ -414,6 +414,8 @@ TEST_F(Libro390, CriterioDeCaja) {
     Asiento(D(3, 1), "I", "+", {{"Sí", 1000, 21, 210}}, "G", "Z", D(4, 2));
     Asiento(D(3, 2), "I", "+", {{"Sí", 200, 10, 20}, {"Sí", 100, 4, 4}}, "G", "Z", D(6, 1));
     Asiento(D(11, 1), "I", "+", {{"Sí", 500, 21, 105}}, "G", "Z");
+    // Collected in January 2017: it waits, as one not yet collected.
+    Asiento(D(12, 20), "I", "+", {{"Sí", 40, 21, 8.4}}, "G", "Z", QDate(2017, 1, 10));
     Asiento(D(5, 1), "I", "+", {{"Sí", 3000, 21, 630}});
     Resultado390 r = Calcular();
     Comprobar(r, {{2, 5, 3000, "[05] only the sale outside the criterion"},
@@ -425,8 +427,8 @@ TEST_F(Libro390, CriterioDeCaja) {
                   {2, kCaja390Base21.numero, 1000, "[647]: the November sale is not collected"},
                   {2, kCaja390Base21.numero + 1, 210, "[648]"},
                   {7, 18, 3000, "[99]"},
-                  {kVolumenCaja390.hoja, kVolumenCaja390.numero, 1800,
-                   "[653]: 1.000 + 200 + 100 + 500"}});
+                  {kVolumenCaja390.hoja, kVolumenCaja390.numero, 1840,
+                   "[653]: 1.000 + 200 + 100 + 500 + 40"}});
     EXPECT_TRUE(r.fijas.contains(kCaja390Base21));
     EXPECT_EQ(T(r, 1, 53), QStringLiteral("X")); // not in insolvency proceedings
     EXPECT_EQ(T(r, kCriterioCajaSi390.hoja, kCriterioCajaSi390.numero), QStringLiteral("X"));
