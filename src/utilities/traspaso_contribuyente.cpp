@@ -223,12 +223,12 @@ bool MovimientosConActividad(const BaseDatos& datos, const QString& codigo) {
 
 // Copies the code's rows of one table of last year's data database into this year's.
 void CopiarTabla(BaseDatos& datos, const BaseDatos& datosAnt, const QString& tabla,
-                 const QString& codigo, ModoTraspaso modo) {
+                 const QString& codigo, FicherosTraspaso modo) {
     const DefinicionTabla destino = datos.tableDefs().item(tabla);
     const DefinicionTabla origen = datosAnt.tableDefs().item(tabla);
     const QString nombre = destino.name(); // this year's spelling, the one the statements use
     const QString clave = CodigoEnTabla(nombre, codigo);
-    const bool anadir = modo == ModoTraspaso::Solo347; // only clients, added to this year's
+    const bool anadir = modo == FicherosTraspaso::Solo347; // only clients, added to this year's
     if (!anadir)
         datos.execute(QStringLiteral("DELETE FROM [") + nombre +
                           QStringLiteral("] WHERE Codigo = ?") + CondicionTabla(nombre),
@@ -407,12 +407,12 @@ bool EsFicheroJet(const QString& ruta) {
     return cabecera.mid(4, 15) == "Standard Jet DB" || cabecera.mid(4, 15) == "Standard ACE DB";
 }
 
-bool TablaAceptadaTE(const QString& tabla, ModoTraspaso modo) {
+bool TablaAceptadaTE(const QString& tabla, FicherosTraspaso modo) {
     for (const char* excluida : {"CodigosTraspasados", "Cabeceras", "Lineas", "Liquidaciones",
                                  "Movimientos", "ClaseMovimientos"})
         if (Es(tabla, QString::fromLatin1(excluida)))
             return false;
-    return modo == ModoTraspaso::Todos || Es(tabla, u"ClientesProveedores");
+    return modo == FicherosTraspaso::Todos || Es(tabla, u"ClientesProveedores");
 }
 
 bool CampoAceptadoTE(const QString& tabla, const QString& campo) {
@@ -527,7 +527,7 @@ std::optional<QString> DiaHoraTraspasado(const BaseDatos& datos, const QString& 
 
 bool TieneDatosDelAnio(const BaseDatos& datos, const QString& codigo) {
     for (const TablaContribuyente& t : TablasDeContribuyente()) {
-        if (t.general || !TablaAceptadaTE(t.tabla, ModoTraspaso::Todos) || !ExisteTabla(datos, t.tabla))
+        if (t.general || !TablaAceptadaTE(t.tabla, FicherosTraspaso::Todos) || !ExisteTabla(datos, t.tabla))
             continue;
         if (datos.contarFilas(QStringLiteral("SELECT Codigo FROM [") + t.tabla +
                                   QStringLiteral("] WHERE Codigo = ?"),
@@ -539,7 +539,7 @@ bool TieneDatosDelAnio(const BaseDatos& datos, const QString& codigo) {
 
 ResultadoTraspaso TraspasarFicheros(EspacioTrabajo& espacio, BaseDatos& general, BaseDatos& datos,
                                     const EjercicioAnterior& anterior, const QString& codigo,
-                                    ModoTraspaso modo, const QDateTime& momento,
+                                    FicherosTraspaso modo, const QDateTime& momento,
                                     QStringList& ausentes, const SeguimientoTraspaso& seguimiento) {
     const auto paso = [&](const QString& tabla) {
         if (seguimiento.antesDeTabla)

@@ -17,7 +17,7 @@
 // direct-estimation ones and the depreciation of its capital goods worked out for 2016.
 
 // What is carried: every table, or only the clients and suppliers the 347 return needs.
-enum class ModoTraspaso { Todos = 0, Solo347 = 1 };
+enum class FicherosTraspaso { Todos = 0, Solo347 = 1 };
 
 // Last year's general and data databases of a data directory, opened read-only in a workspace
 // of their own, so that nothing done to them enters this year's transactions.
@@ -47,7 +47,7 @@ private:
 bool EsFicheroJet(const QString& ruta);
 
 // Whether a table takes part in the transfer in that mode.
-bool TablaAceptadaTE(const QString& tabla, ModoTraspaso modo);
+bool TablaAceptadaTE(const QString& tabla, FicherosTraspaso modo);
 // Whether a numeric field of a table keeps last year's value; every other numeric field starts
 // the year at 0.
 bool CampoAceptadoTE(const QString& tabla, const QString& campo);
@@ -108,6 +108,6 @@ bool TieneDatosDelAnio(const BaseDatos& datos, const QString& codigo);
 // code back and raises.
 ResultadoTraspaso TraspasarFicheros(EspacioTrabajo& espacio, BaseDatos& general, BaseDatos& datos,
                                     const EjercicioAnterior& anterior, const QString& codigo,
-                                    ModoTraspaso modo, const QDateTime& momento,
+                                    FicherosTraspaso modo, const QDateTime& momento,
                                     QStringList& ausentes,
                                     const SeguimientoTraspaso& seguimiento = {});

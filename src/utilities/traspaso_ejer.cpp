@@ -212,8 +212,8 @@ void TraspasoEjer::OpTraspaso() {
                           QStringLiteral("Traspaso de datos")) != Dialogos::Respuesta::Aceptar)
         return;
 
-    const ModoTraspaso modo =
-        modo_->currentIndex() == 1 ? ModoTraspaso::Solo347 : ModoTraspaso::Todos;
+    const FicherosTraspaso modo =
+        modo_->currentIndex() == 1 ? FicherosTraspaso::Solo347 : FicherosTraspaso::Todos;
     QStringList ausentes;
     codigo_->clear();
     codigo_->show();
@@ -232,7 +232,7 @@ void TraspasoEjer::OpTraspaso() {
                 pregunta = QStringLiteral("El código ") + codigo + QStringLiteral(" ya existe.\r") +
                            QStringLiteral("Este código se traspasó el ") + *dia +
                            QStringLiteral("\r\r¿Desea traspasarlo otra vez?");
-            } else if (modo == ModoTraspaso::Todos && TieneDatosDelAnio(DbDatos, codigo)) {
+            } else if (modo == FicherosTraspaso::Todos && TieneDatosDelAnio(DbDatos, codigo)) {
                 // Never transferred, but the year already has its data: they would be replaced.
                 pregunta = QStringLiteral("El código ") + codigo + QStringLiteral(" ya existe.\r") +
                            QStringLiteral("Este código ya tiene datos en el ejercicio 2016, que "

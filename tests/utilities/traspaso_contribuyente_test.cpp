@@ -6,7 +6,8 @@
 
 #include <QTemporaryDir>
 
-namespace {
+// Named apart: the test files of this folder are compiled in batches.
+namespace traspaso_contribuyente_prueba {
 
 const QString kA1 = QStringLiteral("A1");
 
@@ -20,7 +21,6 @@ QVariant Dinero(const char* texto) {
     return QVariant::fromValue(Euros(texto));
 }
 
-} // namespace
 
 // The rules by name, tables and fields compared without regard to case.
 TEST(TraspasoReglas, TablasCamposYEpigrafes) {
@@ -37,8 +37,8 @@ TEST(TraspasoReglas, TablasCamposYEpigrafes) {
     };
     for (const CasoTabla& c : tablas) {
         SCOPED_TRACE(c.tabla);
-        EXPECT_EQ(TablaAceptadaTE(QString::fromLatin1(c.tabla), ModoTraspaso::Todos), c.todos);
-        EXPECT_EQ(TablaAceptadaTE(QString::fromLatin1(c.tabla), ModoTraspaso::Solo347), c.solo347);
+        EXPECT_EQ(TablaAceptadaTE(QString::fromLatin1(c.tabla), FicherosTraspaso::Todos), c.todos);
+        EXPECT_EQ(TablaAceptadaTE(QString::fromLatin1(c.tabla), FicherosTraspaso::Solo347), c.solo347);
     }
     struct CasoCampo {
         const char* tabla;
@@ -379,7 +379,7 @@ TEST_F(Traspaso, UnFalloDeshaceElCodigo) {
             if (t == QString::fromLatin1(tabla))
                 throw ErrorSistema(3260, QStringLiteral("bloqueado"));
         };
-        EXPECT_EQ(NumeroError([&] { Traspasar(kA1, ModoTraspaso::Todos, s); }), 3260);
+        EXPECT_EQ(NumeroError([&] { Traspasar(kA1, FicherosTraspaso::Todos, s); }), 3260);
         EXPECT_EQ(Espacio().transactionLevel(), 0);
         EXPECT_EQ(Todo(), antes);
     }
@@ -406,7 +406,7 @@ TEST_F(Traspaso, SoloClientesPara347) {
 
     for (int vez = 1; vez <= 2; ++vez) {
         SCOPED_TRACE(vez);
-        ASSERT_TRUE(Traspasar(kA1, ModoTraspaso::Solo347).traspasado);
+        ASSERT_TRUE(Traspasar(kA1, FicherosTraspaso::Solo347).traspasado);
         EXPECT_EQ(Filas(DbDatos,
                         QStringLiteral("SELECT Nif, Nombre, VolumenCompras, PorcentajeIva FROM "
                                        "ClientesProveedores WHERE Codigo = ? ORDER BY Nif"),
@@ -436,3 +436,5 @@ TEST(TraspasoFicheros, EjercicioAnteriorYFicheroJet) {
     EXPECT_EQ(EjercicioAnterior::RutaGeneral(carpeta), carpeta + QStringLiteral("GEN15.MDB"));
     EXPECT_FALSE(EsFicheroJet(carpeta + QStringLiteral("GEN15.MDB")));
 }
+
+} // namespace traspaso_contribuyente_prueba

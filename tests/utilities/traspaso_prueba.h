@@ -79,7 +79,7 @@ protected:
              {{"Codigo", codigo}, {"Apellido1", apellido}, {"Apl1", 1}});
     }
 
-    ResultadoTraspaso Traspasar(const QString& codigo, ModoTraspaso modo = ModoTraspaso::Todos,
+    ResultadoTraspaso Traspasar(const QString& codigo, FicherosTraspaso modo = FicherosTraspaso::Todos,
                                 const SeguimientoTraspaso& seguimiento = {}) {
         CerrarAnterior();
         EjercicioAnterior anterior(instalacion.datos());
