@@ -47,6 +47,8 @@ protected:
     ~TraspasoPrueba() override { CerrarAnterior(); }
 
     void CerrarAnterior() { espacioAnterior_.close(); }
+    // Where gen15 and ruk15 are open, for a transaction over many rows.
+    EspacioTrabajo& EspacioAnterior() { return espacioAnterior_; }
 
     // A row of a table; answers its counter when the table has one.
     static qint64 Alta(BaseDatos& db, const QString& tabla, const ValoresFila& valores) {
