@@ -70,9 +70,12 @@ private:
 
 // The fields of this year's table that last year's also has, for the select of its rows.
 QStringList CamposComunes(const DefinicionTabla& destino, const DefinicionTabla& origen) {
+    QSet<QString> deOrigen;
+    for (const Campo& c : origen.fields())
+        deOrigen.insert(c.name().toLower());
     QStringList r;
     for (const Campo& c : destino.fields())
-        if (ExisteCampo(origen, c.name()))
+        if (deOrigen.contains(c.name().toLower()))
             r << c.name();
     return r;
 }
@@ -123,9 +126,10 @@ std::optional<QDate> Fecha(const QVariant& v) {
 }
 
 // The rules of the new year on a copied row of that table; false drops the row.
-bool ReglaDeTabla(const QString& tabla, FilaDestino& fila, const QHash<QString, QVariant>& origen) {
+bool ReglaDeTabla(const QString& tabla, FilaDestino& fila, const QVector<QVariant>& origen) {
     const auto anterior = [&](const char* campo) {
-        return origen.value(QString::fromUtf8(campo).toLower());
+        const int i = fila.indice(QString::fromUtf8(campo));
+        return i < 0 ? QVariant() : origen[i];
     };
     if (Es(tabla, u"Perceptores190")) {
         for (const char* campo : {"SituacionFamiliar", "Discapacidad", "TipoContrato"}) {
@@ -261,33 +265,46 @@ void CopiarTabla(BaseDatos& datos, const BaseDatos& datosAnt, const QString& tab
     if (anadir)
         sql += QStringLiteral(" AND (VolumenCompras <> 0 Or VolumenVentas <> 0)");
     InsercionFilas insercion = datos.prepararInsercion(nombre, fila.nombres());
+    // How each column is carried, worked out once for all the rows.
+    enum class Copia { Valor, Contador, Cero };
     QVector<int> posiciones;
-    for (const QString& c : comunes)
-        posiciones << fila.indice(c);
-    QHash<QString, QVariant> valores;
+    QVector<Copia> copias;
+    for (const QString& c : comunes) {
+        const int p = fila.indice(c);
+        const DefinicionCampo& campo = fila.campos()[p];
+        posiciones << p;
+        copias << (Es(campo.nombre, kContador)                                        ? Copia::Contador
+                   : EsNumerico(campo.tipo) && !CampoAceptadoTE(nombre, campo.nombre) ? Copia::Cero
+                                                                                       : Copia::Valor);
+    }
+    // Last year's values at the places of this year's fields.
+    QVector<QVariant> valores(fila.campos().size());
     datosAnt.recorrerFilas(sql, {clave}, [&](const QVector<QVariant>& f) {
         fila.vaciar();
-        valores.clear();
+        valores.fill(QVariant());
         for (int i = 0; i < f.size(); ++i) {
             const int p = posiciones[i];
-            const DefinicionCampo& campo = fila.campos()[p];
-            valores.insert(campo.nombre.toLower(), f[i]);
+            valores[p] = f[i];
             if (f[i].isNull())
                 continue;
-            if (Es(campo.nombre, kContador)) {
+            switch (copias[i]) {
+            case Copia::Contador:
                 // The entries of the year find their activity and client by it.
                 if (!anadir && !ocupados.contains(f[i].toLongLong()))
                     fila[p] = f[i];
-                continue;
-            }
-            if (EsNumerico(campo.tipo))
-                fila[p] = CampoAceptadoTE(nombre, campo.nombre) ? f[i] : QVariant(0);
-            else
+                break;
+            case Copia::Cero:
+                fila[p] = 0;
+                break;
+            case Copia::Valor:
                 fila[p] = f[i];
+                break;
+            }
         }
         fila[kCodigo] = clave;
         if (anadir) {
-            const QString nif = Texto(valores.value(QStringLiteral("nif"))).trimmed().toUpper();
+            const int n = fila.indice(QStringLiteral("Nif"));
+            const QString nif = n < 0 ? QString() : Texto(valores[n]).trimmed().toUpper();
             if (!nif.isEmpty() && nifs.contains(nif))
                 return true;
             nifs.insert(nif);
