@@ -313,13 +313,21 @@ TEST_F(Traspaso, ContribuyenteNuevoYTablasAusentes) {
     ruk15.execute(QStringLiteral("CREATE TABLE [Asesoria] ([Nombre] TEXT(40))"));
     ruk15.execute(QStringLiteral("INSERT INTO Asesoria (Nombre) VALUES ('Gestoría')"));
 
+    // A code kept in lower case last year is carried upper-cased, its rows with it.
+    Contribuyente15(QStringLiteral("c3"), QStringLiteral("MINÚSCULAS"));
+    Alta(ruk15, QStringLiteral("Socios"), {{"Codigo", QStringLiteral("c3")}});
+
     ASSERT_TRUE(Traspasar(kA1).traspasado);
     ASSERT_TRUE(Traspasar(QStringLiteral("B2")).traspasado);
+    ASSERT_TRUE(Traspasar(CodigoTraspaso(QStringLiteral(" c3"))).traspasado);
 
     EXPECT_EQ(Filas(DbGeneral, QStringLiteral("SELECT Codigo, Apellido1, Nif, Apl1 FROM "
                                               "Contribuyentes ORDER BY Codigo")),
               (QStringList{QStringLiteral("A1|NUEVO|12345678Z|1"),
-                           QStringLiteral("B2|DE 2016|<nulo>|1")}));
+                           QStringLiteral("B2|DE 2016|<nulo>|1"),
+                           QStringLiteral("C3|MINÚSCULAS|12345678Z|1")}));
+    EXPECT_EQ(Filas(DbDatos, QStringLiteral("SELECT Codigo FROM Socios")),
+              QStringList{QStringLiteral("C3")});
     EXPECT_EQ(ausentes, QStringList{QStringLiteral("Asesoria")});
 }
 
