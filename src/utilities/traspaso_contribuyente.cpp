@@ -34,8 +34,10 @@ public:
     explicit FilaDestino(const QList<Campo>& campos) {
         for (const Campo& c : campos)
             campos_ << c.definicion();
-        for (int i = 0; i < campos_.size(); ++i)
+        for (int i = 0; i < campos_.size(); ++i) {
             posicion_.insert(campos_[i].nombre.toLower(), i);
+            vacios_ << ValorVacioCampo(campos_[i]);
+        }
         valores_.resize(campos_.size());
     }
     int indice(const QString& campo) const { return posicion_.value(campo.toLower(), -1); }
@@ -53,9 +55,20 @@ public:
     // What is still Null takes the field's empty value, and the row is written.
     void insertar(InsercionFilas& insercion) {
         for (int i = 0; i < campos_.size(); ++i) {
-            QVariant v = valores_[i].isNull() ? ValorVacioCampo(campos_[i]) : valores_[i];
+            const QVariant& v = valores_[i].isNull() ? vacios_[i] : valores_[i];
+            const int tipo = campos_[i].tipo;
+            // The usual kinds straight to the statement, without a variant normalised for each.
             if (v.isNull())
                 insercion.ponerNulo(i);
+            else if (tipo == TipoCampo::Moneda && v.metaType() == QMetaType::fromType<Importe>())
+                insercion.ponerImporte(i, v.value<Importe>());
+            else if (tipo == TipoCampo::Moneda && v.typeId() == QMetaType::Int && v.toInt() == 0)
+                insercion.ponerImporte(i, Importe());
+            else if ((tipo == TipoCampo::Texto || tipo == TipoCampo::Memo) &&
+                     v.typeId() == QMetaType::QString)
+                insercion.ponerTexto(i, v.toString());
+            else if (tipo == TipoCampo::Fecha && v.typeId() == QMetaType::QDate)
+                insercion.ponerFecha(i, v.toDate());
             else
                 insercion.ponerValor(i, v);
         }
@@ -65,6 +78,7 @@ public:
 private:
     QList<DefinicionCampo> campos_;
     QHash<QString, int> posicion_;
+    QVector<QVariant> vacios_; // what IniCamposRegistro gives each field
     QVector<QVariant> valores_;
 };
 
