@@ -136,6 +136,10 @@ TEST_F(Traspaso, ActividadesDeModulosYSuIva) {
           {"Precio1", Dinero("100")}, {"LoteriaTrimestre2", Dinero("5")},
           {"DiasTrimestre3", 10}, {"RendimientoPrevio", Dinero("700")},
           {"CuotaDevengada2", Dinero("50")}, {"PorcentajeTrimestre", Dinero("4")}});
+    Alta(ruk15, QStringLiteral("Iva"),
+         {{"Codigo", kA1}, {"Epigrafe", QStringLiteral("7212")}, {"Regimen", QStringLiteral("S")},
+          {"Definicion1", QStringLiteral("Taxi")}, {"Unidad1", Dinero("1")},
+          {"Precio1", Dinero("100")}});
     Alta(ruk15, QStringLiteral("Actividades Directas"),
          {{"Codigo", kA1}, {"Epigrafe", QStringLiteral("659")}, {"CoeficienteGastos", Dinero("5")},
           {"IngresoTrimestre1", Dinero("1000")}, {"Regimen", QStringLiteral("N")}});
@@ -158,9 +162,11 @@ TEST_F(Traspaso, ActividadesDeModulosYSuIva) {
     EXPECT_EQ(Filas(DbDatos,
                     QStringLiteral("SELECT Regimen, Definicion1, Unidad1, Precio1, "
                                    "LoteriaTrimestre2, DiasTrimestre3, RendimientoPrevio, "
-                                   "CuotaDevengada2, PorcentajeTrimestre FROM Iva WHERE Codigo = ?"),
+                                   "CuotaDevengada2, PorcentajeTrimestre FROM Iva WHERE Codigo = ? "
+                                   "ORDER BY Contador"),
                     {kA1}),
-              QStringList{QStringLiteral("G||0|0|0|0|0|0|4")});
+              (QStringList{QStringLiteral("G||0|0|0|0|0|0|4"),
+                           QStringLiteral("S|Taxi|1|0|0|0|0|0|0")}));
 }
 
 // Goods disposed of stay behind, this year's disposed goods of the code remain, and the others
@@ -230,6 +236,10 @@ TEST_F(Traspaso, ImportesSociosYPerceptores) {
     Alta(ruk15, QStringLiteral("Socios"),
          {{"Codigo", kA1}, {"Nif", QStringLiteral("33333333P")},
           {"BancoIBAN", QStringLiteral("ES12")}, {"BancoCuenta", QStringLiteral("0200051332")}});
+    // The rows of the taxpayer itself (Asesor 0) are carried; those of its adviser's stay.
+    for (const int asesor : {0, 8})
+        Alta(ruk15, QStringLiteral("Incidencias"), {{"Codigo", kA1}, {"Asesor", asesor}});
+    Alta(DbDatos, QStringLiteral("Incidencias"), {{"Codigo", kA1}, {"Asesor", 9}});
     Alta(ruk15, QStringLiteral("Perceptores190"),
          {{"Codigo", kA1}, {"Nif", QStringLiteral("44444444A")}, {"SituacionFamiliar", 2},
           {"Discapacidad", 1}, {"TipoContrato", 3}, {"AñoNacimiento", 1970},
@@ -255,6 +265,10 @@ TEST_F(Traspaso, ImportesSociosYPerceptores) {
                                    "WHERE Codigo = ?"),
                     {kA1}),
               QStringList{QStringLiteral("2|1|3|1970|1|0")});
+    EXPECT_EQ(Filas(DbDatos,
+                    QStringLiteral("SELECT Asesor FROM Incidencias WHERE Codigo = ? ORDER BY Asesor"),
+                    {kA1}),
+              (QStringList{QStringLiteral("0"), QStringLiteral("9")}));
 }
 
 // Taxpayers "A1" and "EA1", each with stored forms and rows of its own: carrying one leaves the

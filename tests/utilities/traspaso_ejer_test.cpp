@@ -201,6 +201,21 @@ TEST_F(TraspasoVentana, PreguntaAntesDeRepetir) {
     EXPECT_TRUE(guion.agotado()) << guion.desajustes().join(u'\n').toStdString();
 }
 
+// Ctrl+L in a code field lists last year's taxpayers of this program only, and the one chosen
+// goes into that field.
+TEST_F(TraspasoVentana, ListaDeCodigosDelAnioAnterior) {
+    Anterior();
+    TraspasoEjer v;
+    v.show();
+    QCoreApplication::processEvents();
+    v.Cmp(1)->setFocus();
+    AlAbrirseBrw brw(kA1);
+    QTest::keyClick(v.Cmp(1), Qt::Key_L, Qt::ControlModifier);
+    EXPECT_EQ(brw.filas, QStringList{kA1 + QStringLiteral("|12345678Z")});
+    EXPECT_EQ(v.Cmp(1)->text(), kA1);
+    EXPECT_EQ(v.Cmp(0)->text(), QString());
+}
+
 // The limits: both blank is refused; a range with no code of this program says so; a code that
 // cannot be rolled forward is listed at the end with its reason, and the others are carried.
 TEST_F(TraspasoVentana, LimitesYCodigosNoTraspasados) {
