@@ -35,6 +35,7 @@
 #include "utilities/buscar_update.h"
 #include "utilities/fichero_separar.h"
 #include "utilities/reparar_bd.h"
+#include "utilities/traspaso_ejer.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -99,6 +100,7 @@ int main(int argc, char** argv) {
     RegistrarActualizador();
     RegistrarCopiaRestauracion();
     RegistrarReparacion();
+    RegistrarTraspasoEjer();
 
     Principal principal(QApplication::arguments().mid(1));
     QObject::connect(&principal, &Principal::terminado, &app, &QCoreApplication::quit,

@@ -173,21 +173,26 @@ bool IniCamposFichero(BaseDatos& db, const QString& tabla) {
     return correcto;
 }
 
+QVariant ValorVacioCampo(const DefinicionCampo& campo, TextoInicial texto) {
+    // The counter is the engine's to give.
+    if (campo.atributos & AtributoCampo::AutoIncremento)
+        return QVariant();
+    if (EsNumerico(campo.tipo))
+        return 0;
+    if (EsTexto(campo.tipo))
+        return texto == TextoInicial::Vacio && campo.permitirLongitudCero ? QStringLiteral("")
+                                                                           : QStringLiteral(" ");
+    return QVariant();
+}
+
 void IniCamposRegistro(Recordset& rs, TextoInicial texto) {
     const QList<DefinicionCampo> campos = rs.fields();
     for (int i = 0; i < campos.size(); ++i) {
-        const DefinicionCampo& campo = campos[i];
-        // The counter is the engine's to give.
-        if (campo.atributos & AtributoCampo::AutoIncremento)
-            continue;
         if (!rs.value(i).isNull())
             continue;
-        if (EsNumerico(campo.tipo))
-            rs.setValue(i, 0);
-        else if (EsTexto(campo.tipo))
-            rs.setValue(i, texto == TextoInicial::Vacio && campo.permitirLongitudCero
-                               ? QStringLiteral("")
-                               : QStringLiteral(" "));
+        const QVariant vacio = ValorVacioCampo(campos[i], texto);
+        if (!vacio.isNull())
+            rs.setValue(i, vacio);
     }
 }
 

@@ -36,6 +36,9 @@ enum class TextoInicial { Blanco, Vacio };
 // texto, an empty text) in text and memo fields; dates and binaries stay empty. The recordset is
 // being added to or edited; the caller updates it.
 void IniCamposRegistro(Recordset& rs, TextoInicial texto = TextoInicial::Blanco);
+// What IniCamposRegistro puts in an empty field of that definition; Null where it puts nothing
+// (dates, binaries, the counter).
+QVariant ValorVacioCampo(const DefinicionCampo& campo, TextoInicial texto = TextoInicial::Blanco);
 
 // The engine's SQL name of a field type: "TEXT", "CURRENCY", "COUNTER" (a long with attributes
 // 17) ...; empty for any other type, and for a long with attributes other than 1 and 17.

@@ -86,6 +86,7 @@
 #include "utilities/fichero_juntar.h"
 #include "utilities/fichero_separar.h"
 #include "utilities/reparar_bd.h"
+#include "utilities/traspaso_ejer.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -424,6 +425,7 @@ TEST_F(TamanosVentanas, CadaVentanaCabeEnLaPantalla) {
         {"SelecDir", [] { return Mostrar(std::make_unique<SelecDir>()); }},
         {"AnalizarBD", [] { return Mostrar(std::make_unique<AnalizarBD>()); }},
         {"RepararBD", [] { return Mostrar(std::make_unique<RepararBD>()); }},
+        {"TraspasoEjer", [] { return Mostrar(std::make_unique<TraspasoEjer>()); }},
         {"FicheroSeparar", [] { return Mostrar(std::make_unique<FicheroSeparar>()); }},
         {"FicheroJuntar", [] { return Mostrar(std::make_unique<FicheroJuntar>()); }},
         {"BuscarUpdate", [] { return Mostrar(std::make_unique<BuscarUpdate>()); }},
