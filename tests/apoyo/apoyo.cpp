@@ -1,6 +1,7 @@
 #include "apoyo/apoyo.h"
 
 #include <QDir>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QTest>
 
@@ -48,4 +49,12 @@ void Teclear(QLineEdit* campo, const QString& texto) {
     campo->setFocus();
     campo->selectAll();
     QTest::keyClicks(campo, texto);
+}
+
+QProcessEnvironment EntornoDeHijo() {
+    static QTemporaryDir temporalHijos;
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    entorno.insert(QStringLiteral("TMPDIR"), temporalHijos.path());
+    return entorno;
 }

@@ -3,6 +3,7 @@
 #include "platform/error_sistema.h"
 
 #include <QFile>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QTemporaryDir>
 #include <cstdint>
@@ -45,6 +46,11 @@ inline QString ProgramaDePrueba(const QString& ruta) {
     f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return ruta;
 }
+
+// The environment of a child process of a test (one test of this program run apart, often to be
+// killed): the parent's, offscreen, with the temporary folder inside one of the parent's own that
+// goes when the parent ends, so that a killed child leaves nothing behind in the system's.
+QProcessEnvironment EntornoDeHijo();
 
 // The path of a file under tests/fixtures.
 QString Fixture(const QString& nombre);

@@ -107,11 +107,10 @@ TEST_F(AcumulacionInterrumpida, MatarAMitadDeAcumularDejaLosTotalesAnteriores) {
     for (const int parada : {1, 2, kClientesGrandes / 2, kClientesGrandes, kClientesGrandes + 1}) {
         CerrarBDs();
         QProcess hijo;
-        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment entorno = EntornoDeHijo();
         entorno.insert(QString::fromLatin1(kHijoAcumulacion), instalacion.programa());
         entorno.insert(QString::fromLatin1(kDatosHijoAcumulacion), instalacion.datos());
         entorno.insert(QString::fromLatin1(kParadaAcumulacion), QString::number(parada));
-        entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         hijo.setProcessEnvironment(entorno);
         hijo.start(QCoreApplication::applicationFilePath(),
                    {QStringLiteral("--gtest_filter=AcumulacionInterrumpida.Hijo")});

@@ -59,10 +59,9 @@ TEST_F(GrabadoInterrumpido, MatarAMitadDeGrabarNoDejaNadaAMedias) {
     for (int ronda = 0; ronda < 3; ++ronda) {
         CerrarBDs();
         QProcess hijo;
-        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment entorno = EntornoDeHijo();
         entorno.insert(QString::fromLatin1(kVariableHijo), instalacion.programa());
         entorno.insert(QString::fromLatin1(kDatosHijo), instalacion.datos());
-        entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         hijo.setProcessEnvironment(entorno);
         hijo.start(QCoreApplication::applicationFilePath(),
                    {QStringLiteral("--gtest_filter=GrabadoInterrumpido.Hijo")});

@@ -63,11 +63,10 @@ protected:
     void Hijo(int parada) {
         CerrarBDs();
         QProcess hijo;
-        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment entorno = EntornoDeHijo();
         entorno.insert(QString::fromLatin1(kHijoRenum), instalacion.programa());
         entorno.insert(QString::fromLatin1(kDatosHijoRenum), instalacion.datos());
         entorno.insert(QString::fromLatin1(kParadaRenum), QString::number(parada));
-        entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         hijo.setProcessEnvironment(entorno);
         hijo.start(QCoreApplication::applicationFilePath(),
                    {QStringLiteral("--gtest_filter=RenumeracionInterrumpida.Hijo")});

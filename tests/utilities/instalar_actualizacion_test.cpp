@@ -208,11 +208,10 @@ TEST_F(InstalarActualizacion, MatarAMitadDeInstalarDejaCadaFicheroEntero) {
         EscribirPrograma(programa(), ProgramaInstalado());
 
         QProcess hijo;
-        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment entorno = EntornoDeHijo();
         entorno.insert(QString::fromLatin1(kHijoPrograma), programa());
         entorno.insert(QString::fromLatin1(kHijoPaquete), paquete());
         entorno.insert(QString::fromLatin1(kHijoParada), QString::number(parada));
-        entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         hijo.setProcessEnvironment(entorno);
         hijo.start(QCoreApplication::applicationFilePath(),
                    {QStringLiteral("--gtest_filter=InstalacionInterrumpida.Hijo")});

@@ -105,7 +105,7 @@ TEST(ReparacionInterrumpida, MatarEnCualquierPasoDejaElViejoOElNuevo) {
             GrabarFicheroEntero(fichero, original);
             QDir(seguridad).removeRecursively();
             QProcess hijo;
-            QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+            QProcessEnvironment entorno = EntornoDeHijo();
             entorno.insert(QString::fromLatin1(kVariableHijo),
                            fichero + u'|' + instalacion.datos() + u'|' + QString::number(punto));
             hijo.setProcessEnvironment(entorno);

@@ -25,10 +25,9 @@ protected:
     QByteArray MatarHijo(const char* prueba, const QList<QPair<const char*, QString>>& variables,
                          const QByteArray& espera) {
         QProcess hijo;
-        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment entorno = EntornoDeHijo();
         for (const auto& [nombre, valor] : variables)
             entorno.insert(QString::fromLatin1(nombre), valor);
-        entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         hijo.setProcessEnvironment(entorno);
         hijo.start(QCoreApplication::applicationFilePath(),
                    {QStringLiteral("--gtest_filter=RestauracionInterrumpida.") +

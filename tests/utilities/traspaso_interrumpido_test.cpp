@@ -135,11 +135,10 @@ TEST_F(TraspasoInterrumpido, MatarAMitadDejaCadaContribuyenteEntero) {
         SCOPED_TRACE(parada);
         Reponer();
         QProcess hijo;
-        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment entorno = EntornoDeHijo();
         entorno.insert(QString::fromLatin1(kHijoTraspaso), instalacion.programa());
         entorno.insert(QString::fromLatin1(kDatosHijoTraspaso), instalacion.datos());
         entorno.insert(QString::fromLatin1(kParadaTraspaso), QString::number(parada));
-        entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         hijo.setProcessEnvironment(entorno);
         hijo.start(QCoreApplication::applicationFilePath(),
                    {QStringLiteral("--gtest_filter=TraspasoInterrumpidoHijo.Hijo")});
