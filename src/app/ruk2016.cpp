@@ -34,6 +34,7 @@
 #include "utilities/buscar_update.h"
 #include "utilities/fichero_separar.h"
 #include "utilities/reparar_bd.h"
+#include "utilities/traspasar_codigos.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -96,6 +97,7 @@ int main(int argc, char** argv) {
     RegistrarActualizador();
     RegistrarCopiaRestauracion();
     RegistrarReparacion();
+    RegistrarGestionCodigos();
 
     Principal principal(QApplication::arguments().mid(1));
     QObject::connect(&principal, &Principal::terminado, &app, &QCoreApplication::quit,
