@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QTime>
 #include <QHash>
 #include <QList>
 #include <array>
@@ -45,6 +46,21 @@ QString Intercambiar(QString linea) {
     for (QChar& c : linea)
         if (c.unicode() < 128) c = QChar(tabla[c.unicode()]);
     return linea;
+}
+
+// The same swaps over the bytes of a line of the file: every character they touch is ASCII, one
+// byte in the code page.
+void IntercambiarBytes(QByteArray& linea) {
+    static const std::array<char, 256> tabla = [] {
+        std::array<char, 256> t{};
+        for (int c = 0; c < 256; ++c) t[static_cast<size_t>(c)] = static_cast<char>(c);
+        for (const auto& [a, b] : kCambios) {
+            t[a] = static_cast<char>(b);
+            t[b] = static_cast<char>(a);
+        }
+        return t;
+    }();
+    for (char& c : linea) c = tabla[static_cast<unsigned char>(c)];
 }
 
 enum class Clase { Numero, Fecha, Texto, Bytes };
@@ -181,7 +197,59 @@ public:
     FalloFichero fallo;
 };
 
-std::optional<Valor> LeerValor(const QString& texto, const DefinicionCampo& campo) {
+bool Digito(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// "-1234,5678": the exact amount, at most four decimals, as the writer leaves it.
+std::optional<Importe> LeerImporteFichero(QByteArrayView t) {
+    qsizetype i = 0;
+    const bool negativo = !t.isEmpty() && t[0] == '-';
+    if (negativo) ++i;
+    int64_t entero = 0;
+    int digitos = 0;
+    for (; i < t.size() && Digito(t[i]); ++i, ++digitos) {
+        if (entero > (INT64_MAX / Importe::kEscala - 9) / 10) return std::nullopt;
+        entero = entero * 10 + (t[i] - '0');
+    }
+    if (digitos == 0) return std::nullopt;
+    int64_t fraccion = 0;
+    int decimales = 0;
+    if (i < t.size() && t[i] == ',') {
+        for (++i; i < t.size() && Digito(t[i]); ++i, ++decimales) {
+            if (decimales == 4) return std::nullopt;
+            fraccion = fraccion * 10 + (t[i] - '0');
+        }
+        if (decimales == 0) return std::nullopt;
+    }
+    if (i != t.size()) return std::nullopt;
+    for (; decimales < 4; ++decimales) fraccion *= 10;
+    const int64_t valor = entero * Importe::kEscala + fraccion;
+    return Importe::desdeDiezmilesimas(negativo ? -valor : valor);
+}
+
+int Numero(QByteArrayView t, qsizetype desde, qsizetype cifras) {
+    int n = 0;
+    for (qsizetype i = desde; i < desde + cifras; ++i) {
+        if (!Digito(t[i])) return -1;
+        n = n * 10 + (t[i] - '0');
+    }
+    return n;
+}
+
+// "dd/mm/yyyy" or "dd/mm/yyyy hh:mm:ss".
+std::optional<Valor> LeerFechaFichero(QByteArrayView t) {
+    if ((t.size() != 10 && t.size() != 19) || t[2] != '/' || t[5] != '/') return std::nullopt;
+    const QDate fecha(Numero(t, 6, 4), Numero(t, 3, 2), Numero(t, 0, 2));
+    if (!fecha.isValid()) return std::nullopt;
+    if (t.size() == 10) return Valor(fecha);
+    if (t[10] != ' ' || t[13] != ':' || t[16] != ':') return std::nullopt;
+    const QTime hora(Numero(t, 11, 2), Numero(t, 14, 2), Numero(t, 17, 2));
+    if (!hora.isValid()) return std::nullopt;
+    return Valor(QDateTime(fecha, hora));
+}
+
+std::optional<Valor> LeerValor(QByteArrayView texto, const DefinicionCampo& campo) {
     bool ok = false;
     switch (campo.tipo) {
     case TipoCampo::SiNo:
@@ -203,41 +271,33 @@ std::optional<Valor> LeerValor(const QString& texto, const DefinicionCampo& camp
     }
     case TipoCampo::Moneda: {
         if (texto.isEmpty()) return Valor(Importe());
-        if (texto.contains(u'.')) return std::nullopt;
-        const std::optional<Importe> importe = Importe::desdeTexto(QString(texto).replace(u',', u'.'));
+        const std::optional<Importe> importe = LeerImporteFichero(texto);
         if (!importe) return std::nullopt;
         return Valor(*importe);
     }
     case TipoCampo::Simple:
     case TipoCampo::Doble: {
         if (texto.isEmpty()) return Valor(0.0);
-        if (texto.contains(u'.')) return std::nullopt;
-        const double d = QString(texto).replace(u',', u'.').toDouble(&ok);
+        if (texto.contains('.')) return std::nullopt;
+        const double d = texto.toByteArray().replace(',', '.').toDouble(&ok);
         if (!ok) return std::nullopt;
         return Valor(d);
     }
-    case TipoCampo::Fecha: {
+    case TipoCampo::Fecha:
         if (texto.isEmpty()) return Valor();
-        if (texto.size() == kFormatoFecha.size()) {
-            const QDate fecha = QDate::fromString(texto, kFormatoFecha);
-            if (fecha.isValid()) return Valor(fecha);
-        } else if (texto.size() == kFormatoFechaHora.size()) {
-            const QDateTime fecha = QDateTime::fromString(texto, kFormatoFechaHora);
-            if (fecha.isValid()) return Valor(fecha);
-        }
-        return std::nullopt;
-    }
+        return LeerFechaFichero(texto);
     case TipoCampo::Texto:
     case TipoCampo::Memo: {
         // An empty text comes in as one blank, as the program leaves an empty field.
-        QString valor = texto.isEmpty() ? QStringLiteral(" ") : TextoDeFichero(texto);
+        QString valor = texto.isEmpty() ? QStringLiteral(" ") : DecodificarCp1252(texto);
+        if (texto.contains(']')) valor = TextoDeFichero(std::move(valor));
         if (campo.tipo == TipoCampo::Texto && campo.tamano > 0 && valor.size() > campo.tamano)
             return std::nullopt;
         return Valor(std::move(valor));
     }
     default: {
-        const QByteArray bytes = QByteArray::fromHex(texto.toLatin1());
-        if (bytes.toHex() != texto.toLatin1().toLower()) return std::nullopt;
+        const QByteArray bytes = QByteArray::fromHex(texto.toByteArray());
+        if (bytes.toHex() != texto.toByteArray().toLower()) return std::nullopt;
         return Valor(bytes);
     }
     }
@@ -359,10 +419,13 @@ QList<TablaFichero> Recorrer(const Bases& bases, const QString& codigo, const QB
     }
 
     std::vector<Valor> valores;
+    std::vector<QByteArrayView> partes;
+    QByteArray linea;
     while (const std::optional<QByteArrayView> bruta = lector.siguiente()) {
         if (bruta->isEmpty()) continue;
-        const QString linea = DesencriptarASC(DecodificarCp1252(*bruta));
-        const int numero = NumeroTabla(linea);
+        linea = bruta->toByteArray();
+        IntercambiarBytes(linea);
+        const int numero = NumeroTabla(QString::fromLatin1(linea.left(3)));
         if (numero < 0 || numero >= lista.size())
             throw Fallo(lector.linea(), QStringLiteral("el número de tabla no es válido"));
         if (numero >= tablas.size())
@@ -372,18 +435,24 @@ QList<TablaFichero> Recorrer(const Bases& bases, const QString& codigo, const QB
         if (t.codigo < 0)
             throw Fallo(lector.linea(), QStringLiteral("la tabla %1 no tiene el campo Codigo")
                                             .arg(numero, 2, 10, QChar(u'0')));
-        const QStringList partes = linea.mid(3).split(u'|');
-        if (partes.size() != t.campos.size())
+        partes.clear();
+        for (qsizetype desde = 3;;) {
+            const qsizetype barra = linea.indexOf('|', desde);
+            partes.emplace_back(linea.constData() + desde, (barra < 0 ? linea.size() : barra) - desde);
+            if (barra < 0) break;
+            desde = barra + 1;
+        }
+        if (static_cast<qsizetype>(partes.size()) != t.campos.size())
             throw Fallo(lector.linea(), QStringLiteral("tiene %1 valores y su tabla %2 campos")
                                             .arg(partes.size())
                                             .arg(t.campos.size()));
-        if (partes[t.codigo].compare(t.clave, Qt::CaseInsensitive) != 0)
+        if (DecodificarCp1252(partes[static_cast<size_t>(t.codigo)]).compare(t.clave, Qt::CaseInsensitive) != 0)
             throw Fallo(lector.linea(), QStringLiteral("la fila es de otro código"));
         valores.assign(static_cast<size_t>(t.columnas.size()), Valor());
-        for (qsizetype i = 0; i < partes.size(); ++i) {
-            const CampoFichero& c = t.campos[i];
+        for (size_t i = 0; i < partes.size(); ++i) {
+            const CampoFichero& c = t.campos[static_cast<qsizetype>(i)];
             if (c.destino < 0) continue;
-            if (i == t.codigo) {
+            if (static_cast<int>(i) == t.codigo) {
                 valores[static_cast<size_t>(c.destino)] = t.clave;
                 continue;
             }

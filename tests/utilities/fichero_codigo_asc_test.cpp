@@ -81,7 +81,7 @@ TEST_F(FicheroCodigo, FicheroComoElPatron) {
 }
 
 // Exported and imported into an empty data directory, every row comes back column by column,
-// counters, Null dates, memos and the "|" in texts included; nothing else is there.
+// counters, Null dates, dates with a time, memos and the "|" in texts included.
 TEST_F(FicheroCodigo, ExportarEImportarDaLasMismasFilas) {
     BasesPrueba origen(instalacion, carpeta("origen"));
     LlenarContribuyente(origen, QStringLiteral("A1"), 3);
@@ -93,7 +93,9 @@ TEST_F(FicheroCodigo, ExportarEImportarDaLasMismasFilas) {
 
     QFile f(ruta);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const ResultadoImportacion r = ImportarCodigo(destino.bases(), QStringLiteral("A1"), f.readAll());
+    const QByteArray contenido = f.readAll();
+    EXPECT_FALSE(Lineas(contenido).filter(QStringLiteral("|01/03/2016 10:20:30|")).isEmpty());
+    const ResultadoImportacion r = ImportarCodigo(destino.bases(), QStringLiteral("A1"), contenido);
     ASSERT_FALSE(r.fallo) << r.fallo->motivo.toStdString();
     EXPECT_EQ(r.tablas, 15);
     const auto esperadas = FilasDe(origen, QStringLiteral("A1"));
@@ -217,6 +219,13 @@ TEST_F(FicheroCodigo, FicheroNoValidoNoCambiaNada) {
          [&] {
              QStringList v = buenas[movimiento].split(u'|');
              v[11] = QStringLiteral("12.5");
+             return cambiar(movimiento, v.join(u'|'));
+         },
+         movimiento + 1, "el valor de ImporteFactura no es válido"},
+        {"importe de cinco decimales",
+         [&] {
+             QStringList v = buenas[movimiento].split(u'|');
+             v[11] = QStringLiteral("-12,34567");
              return cambiar(movimiento, v.join(u'|'));
          },
          movimiento + 1, "el valor de ImporteFactura no es válido"},

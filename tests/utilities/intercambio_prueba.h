@@ -50,7 +50,8 @@ private:
     QString carpeta_;
 };
 
-// A value of each field kind, different for each row n; the first row's dates are Null.
+// A value of each field kind, different for each row n; the first row's dates are Null, the
+// third's keep a time.
 inline QVariant ValorDePrueba(const DefinicionCampo& c, int n) {
     switch (c.tipo) {
     case TipoCampo::SiNo: return n % 2 == 0;
@@ -62,6 +63,7 @@ inline QVariant ValorDePrueba(const DefinicionCampo& c, int n) {
     case TipoCampo::Doble: return 1.0 / 3.0 + n;
     case TipoCampo::Fecha:
         if (n == 0) return QVariant();
+        if (n == 2) return QDateTime(QDate(2016, 3, 1), QTime(10, 20, 30));
         return QDate(2016, 2, 28).addDays(n);
     case TipoCampo::Memo: return QStringLiteral("Línea %1\r\nsegunda | línea").arg(n);
     default: {
