@@ -51,14 +51,16 @@ private:
 };
 
 // A value of each field kind, different for each row n; the first row's dates are Null, the
-// third's keep a time.
+// third's keep a time and its amounts have a single decimal.
 inline QVariant ValorDePrueba(const DefinicionCampo& c, int n) {
     switch (c.tipo) {
     case TipoCampo::SiNo: return n % 2 == 0;
     case TipoCampo::Byte: return 7 + n;
     case TipoCampo::Entero: return -300 - n;
     case TipoCampo::Largo: return 123456 + n;
-    case TipoCampo::Moneda: return QVariant::fromValue(Importe::desdeDiezmilesimas(-1234567 + 10001 * n));
+    case TipoCampo::Moneda:
+        return QVariant::fromValue(n == 2 ? Importe::desdeCentimos(1250)
+                                          : Importe::desdeDiezmilesimas(-1234567 + 10001 * n));
     case TipoCampo::Simple: return 0.25 + n;
     case TipoCampo::Doble: return 1.0 / 3.0 + n;
     case TipoCampo::Fecha:
