@@ -163,7 +163,11 @@ TEST_F(IntercambioVentanas, ImportarPreguntaYRechazaFicheroMalo) {
     DbDatos.execute(QStringLiteral("DELETE * FROM Movimientos WHERE Codigo = 'B2'"));
     const auto b2SinMovimientos = Filas(QStringLiteral("B2"));
 
-    guion.responder(Dialogos::Respuesta::No, PreguntaCodigoExistente(QStringLiteral("A1")),
+    guion.responder(Dialogos::Respuesta::No,
+                    QStringLiteral("Ya existe el código A1 en la unidad destino.\r\rPulsar:\r\r"
+                                   "          Sí, para actualizar\r"
+                                   "          No, para conservar el valor\r\r"
+                                   "          Cancelar, para salir del traspaso\r\r"),
                     {.titulo = QStringLiteral("Traspasar Códigos"),
                      .estilo = Dialogos::Botones::SiNoCancelar + Dialogos::Icono::Pregunta +
                                Dialogos::Defecto::Segundo});
