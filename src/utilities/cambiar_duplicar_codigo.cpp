@@ -168,7 +168,8 @@ bool CambiarDuplicarCodigo::CambiarDuplicar() {
             [&](const QString& t) {
                 tabla = t;
                 mensaje(QStringLiteral("Traspasando ... ") + t);
-            });
+            },
+            [&] { mensaje(QStringLiteral("Eliminando en origen ...")); });
     });
     RsContribuyentes.requery();
     lbMsg_->clear();

@@ -66,7 +66,8 @@ std::optional<QString> ValidarCodigos(Modo modo, QString& actual, QString& nuevo
 }
 
 void CambiarDuplicar(const FicheroCodigoASC::Bases& bases, Modo modo, const QString& actual,
-                     const QString& nuevo, const std::function<void(const QString&)>& alTraspasar) {
+                     const QString& nuevo, const std::function<void(const QString&)>& alTraspasar,
+                     const std::function<void()>& alEliminarOrigen) {
     EnTransaccion(*bases.espacio, [&] {
         // Rows left under the new code belong to no taxpayer: they would mix with the copy.
         Borrar(bases, nuevo);
@@ -76,7 +77,10 @@ void CambiarDuplicar(const FicheroCodigoASC::Bases& bases, Modo modo, const QStr
             BaseDatos(db).execute(SentenciaCopia(db.tableDefs().item(t.tabla)),
                                   {CodigoEnTabla(t.tabla, nuevo), CodigoEnTabla(t.tabla, actual)});
         }
-        if (modo == Modo::Cambiar) Borrar(bases, actual);
+        if (modo == Modo::Cambiar) {
+            if (alEliminarOrigen) alEliminarOrigen();
+            Borrar(bases, actual);
+        }
     });
 }
 

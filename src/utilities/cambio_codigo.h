@@ -25,9 +25,11 @@ std::optional<QString> ValidarCodigos(Modo modo, QString& actual, QString& nuevo
 // In one transaction: the rows left under the new code deleted, every row of the current code
 // copied under the new one in each of the taxpayer's tables (its stored forms under "E" + the new
 // code), counters kept, and for a change the current code's rows deleted. Any failure rolls all
-// of it back and goes on to the caller. alTraspasar is told each table before it is copied.
+// of it back and goes on to the caller. alTraspasar is told each table before it is copied, and
+// alEliminarOrigen when a change starts deleting the current code's rows.
 void CambiarDuplicar(const FicheroCodigoASC::Bases& bases, Modo modo, const QString& actual,
                      const QString& nuevo,
-                     const std::function<void(const QString& tabla)>& alTraspasar = {});
+                     const std::function<void(const QString& tabla)>& alTraspasar = {},
+                     const std::function<void()>& alEliminarOrigen = {});
 
 } // namespace CambioCodigo

@@ -1,6 +1,7 @@
 #include "utilities/cambiar_duplicar_codigo.h"
 #include "utilities/traspasar_codigos.h"
 
+#include "apoyo/disco_pequeno.h"
 #include "intercambio_prueba.h"
 #include "listings/limites_cod.h"
 #include "maintenance/selec_codigos_ascii.h"
@@ -8,6 +9,8 @@
 #include "taxpayers/datos_contribuyente.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -189,6 +192,41 @@ TEST_F(IntercambioVentanas, ImportarPreguntaYRechazaFicheroMalo) {
                                     .arg(malo.count("\r\n") + 1));
     EXPECT_EQ(mostrados[3], QStringLiteral("Información: El proceso ha finalizado correctamente."));
     EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+}
+
+// With less than 1,000,000 bytes free beside the general database a duplication is refused,
+// while a change goes on.
+TEST(IntercambioPocoEspacio, DuplicarNoCambiarSi) {
+    DiscoPequeno disco(1024);
+    SALTAR_SIN_DISCO_PEQUENO(disco);
+    InstalacionPrueba instalacion;
+    PathDatos = disco.ruta();
+    for (const char* nombre : {"GEN16.MDB", "RUK16.MDB"})
+        ASSERT_TRUE(QFile::copy(instalacion.plantilla(QString::fromLatin1(nombre)),
+                                PathDatos + QString::fromLatin1(nombre)));
+    ASSERT_EQ(AbrirBDs(), kBDsAbiertas);
+    LlenarContribuyente(Espacio(), DbGeneral, DbDatos, QStringLiteral("A1"), 1);
+    RsContribuyentes.requery();
+    const auto a1 = FilasDe(DbGeneral, DbDatos, QStringLiteral("A1"));
+    Dialogos::Guion guion;
+    for (const char* modo : {"D", "C"}) {
+        CambiarDuplicarCodigo v(QString::fromLatin1(modo));
+        v.show();
+        Teclear(v.Cmp(0), QStringLiteral("A1"));
+        Teclear(v.Cmp(1), QStringLiteral("B1"));
+        QTest::mouseClick(v.CmOp(1), Qt::LeftButton);
+        EXPECT_TRUE(v.LbMsg()->text().isEmpty());
+    }
+    ASSERT_EQ(guion.mostrados().size(), 2);
+    const QString falta = guion.mostrados()[0].texto;
+    EXPECT_TRUE(falta.startsWith(QStringLiteral("Falta espacio en la unidad  ") + QFileInfo(RutaGeneral()).absolutePath() +
+                                 QStringLiteral(" para poder duplicar el código.\rEl espacio disponible es sólo de ")))
+        << falta.toStdString();
+    EXPECT_TRUE(falta.endsWith(QStringLiteral(" bytes.")));
+    EXPECT_EQ(guion.mostrados()[1].texto, QStringLiteral("El proceso ha finalizado correctamente."));
+    EXPECT_EQ(CuantasFilas(FilasDe(DbGeneral, DbDatos, QStringLiteral("A1"))), 0);
+    EXPECT_EQ(CuantasFilas(FilasDe(DbGeneral, DbDatos, QStringLiteral("B1"))), CuantasFilas(a1));
+    CerrarBDs();
 }
 
 } // namespace intercambio_ventanas
