@@ -36,6 +36,7 @@
 #include "utilities/fichero_separar.h"
 #include "utilities/reparar_bd.h"
 #include "utilities/traspaso_ejer.h"
+#include "utilities/traspasar_codigos.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -101,6 +102,7 @@ int main(int argc, char** argv) {
     RegistrarCopiaRestauracion();
     RegistrarReparacion();
     RegistrarTraspasoEjer();
+    RegistrarGestionCodigos();
 
     Principal principal(QApplication::arguments().mid(1));
     QObject::connect(&principal, &Principal::terminado, &app, &QCoreApplication::quit,

@@ -31,12 +31,12 @@
 
 namespace {
 
-const QString kVentana = QStringLiteral("TraspasoEjer");
+const QString kVentanaTraspaso = QStringLiteral("TraspasoEjer");
 
 } // namespace
 
 TraspasoEjer::TraspasoEjer(QWidget* padre) : QDialog(padre) {
-    setObjectName(kVentana);
+    setObjectName(kVentanaTraspaso);
     setWindowTitle(IdAplicacion.left(3) +
                    QStringLiteral(" - Traspaso de Datos del ejercicio 2015 al 2016"));
 
@@ -158,7 +158,7 @@ void TraspasoEjer::showEvent(QShowEvent* evento) {
 }
 
 bool TraspasoEjer::AbrirBDTras() {
-    const bool abiertas = ConReintento(kVentana, QStringLiteral("AbrirBDTras%()"), QString(), [&] {
+    const bool abiertas = ConReintento(kVentanaTraspaso, QStringLiteral("AbrirBDTras%()"), QString(), [&] {
         anterior_ = std::make_unique<EjercicioAnterior>(PathDatos);
     });
     if (!abiertas)
@@ -184,7 +184,7 @@ void TraspasoEjer::OpTraspaso() {
     const ConsultaSql consulta =
         ConsultaContribuyentesEnRango(QStringLiteral("Codigo"), {QStringLiteral("Codigo")},
                                       RangoCodigos{desde, hasta});
-    const auto leidos = ConReintento(kVentana, QStringLiteral("OpTraspaso()"), QString(), [&] {
+    const auto leidos = ConReintento(kVentanaTraspaso, QStringLiteral("OpTraspaso()"), QString(), [&] {
         QStringList r;
         anterior_->general().recorrerFilas(consulta.sql, consulta.parametros,
                                            [&](const QVector<QVariant>& f) {
@@ -251,7 +251,7 @@ void TraspasoEjer::OpTraspaso() {
                     continue;
             }
         }
-        const auto hecho = ConReintento(kVentana, QStringLiteral("TraspasarFicheros()"), codigo, [&] {
+        const auto hecho = ConReintento(kVentanaTraspaso, QStringLiteral("TraspasarFicheros()"), codigo, [&] {
             return TraspasarFicheros(Espacio(), DbGeneral, DbDatos, *anterior_, codigo, modo,
                                      Ahora(), ausentes);
         });
@@ -261,7 +261,7 @@ void TraspasoEjer::OpTraspaso() {
             fallidos_ << codigo + QStringLiteral(": ") + hecho->motivo;
     }
     if (RsContribuyentes.isOpen())
-        ConReintento(kVentana, QStringLiteral("OpTraspaso()"), QStringLiteral("Contribuyentes"),
+        ConReintento(kVentanaTraspaso, QStringLiteral("OpTraspaso()"), QStringLiteral("Contribuyentes"),
                      [] { RsContribuyentes.requery(); });
     PunteroPorDefecto();
     if (!ausentes.isEmpty()) {
@@ -292,7 +292,7 @@ QString TraspasoEjer::BrwLlamadaTE(const QString& nombre) {
     const QString sql = QStringLiteral("SELECT Codigo, Nif, Apellido1, Apellido2, Nombre FROM "
                                        "[Contribuyentes] WHERE Apl1 = 1 ORDER BY Codigo");
     PunteroEspera espera;
-    const auto filas = ConReintento(kVentana, QStringLiteral("BrwLlamadaTE%()"), QString(), [&] {
+    const auto filas = ConReintento(kVentanaTraspaso, QStringLiteral("BrwLlamadaTE%()"), QString(), [&] {
         return anterior_->general().contarFilas(sql, {});
     });
     if (!filas)
@@ -376,7 +376,7 @@ void TraspasoEjer::reject() {
 }
 
 void RegistrarTraspasoEjer() {
-    Opciones::Registrar(kVentana, [](const Apertura&) {
+    Opciones::Registrar(kVentanaTraspaso, [](const Apertura&) {
         TraspasoEjer ventana(QApplication::activeWindow());
         ventana.exec();
     });

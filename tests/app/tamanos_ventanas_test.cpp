@@ -83,10 +83,12 @@
 #include "utilities/analizar_bd.h"
 #include "utilities/buscar_update.h"
 #include "utilities/buscar_update_auto.h"
+#include "utilities/cambiar_duplicar_codigo.h"
 #include "utilities/fichero_juntar.h"
 #include "utilities/fichero_separar.h"
 #include "utilities/reparar_bd.h"
 #include "utilities/traspaso_ejer.h"
+#include "utilities/traspasar_codigos.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -427,6 +429,10 @@ TEST_F(TamanosVentanas, CadaVentanaCabeEnLaPantalla) {
         {"RepararBD", [] { return Mostrar(std::make_unique<RepararBD>()); }},
         {"TraspasoEjer", [] { return Mostrar(std::make_unique<TraspasoEjer>()); }},
         {"FicheroSeparar", [] { return Mostrar(std::make_unique<FicheroSeparar>()); }},
+        {"TraspasarCodigos",
+         [] { return Mostrar(std::make_unique<TraspasarCodigos>(QStringLiteral("E"))); }},
+        {"CambiarDuplicarCodigo",
+         [] { return Mostrar(std::make_unique<CambiarDuplicarCodigo>(QStringLiteral("D"))); }},
         {"FicheroJuntar", [] { return Mostrar(std::make_unique<FicheroJuntar>()); }},
         {"BuscarUpdate", [] { return Mostrar(std::make_unique<BuscarUpdate>()); }},
         {"BuscarUpdateAuto", [] { return Mostrar(std::make_unique<BuscarUpdateAuto>()); }},
