@@ -44,7 +44,8 @@ struct Tecleo {
 };
 const Tecleo kTecleos[] = {
     {1, 3, "X"},        {1, 29, "SORIA"}, {1, 34, "15"}, {1, 37, "ENERO"}, {1, 38, "2016"},
-    {6, 2, "ABOGADOS"}, {6, 3, "731"},    {6, 8, "X"},   {6, 66, "VIVIENDA"}, {6, 69, "X"},
+    {6, 2, "ABOGADOS"}, {6, 3, "A05"},    {6, 4, "731"}, {6, 8, "X"},      {6, 74, "X"},
+    {6, 19, "MAYOR"},   {6, 22, "SORIA"},
 };
 
 class Censal036 : public ::testing::Test {
@@ -210,7 +211,7 @@ TEST_F(Censal036, DelMenuPrincipalAlBorrador) {
     ASSERT_TRUE(texto.waitForFinished(60000));
     const QString leido = QString::fromUtf8(texto.readAllStandardOutput());
     for (const char* esperado : {"12345678Z", "SORIA", "ENERO", "2016", "ABOGADOS", "731",
-                                 "VIVIENDA"})
+                                 "MAYOR"})
         EXPECT_TRUE(leido.contains(QString::fromUtf8(esperado))) << esperado;
 }
 

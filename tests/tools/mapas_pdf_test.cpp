@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QMap>
+#include <QRegularExpression>
 #include <QSet>
 #include <gtest/gtest.h>
 
@@ -235,4 +236,54 @@ TEST_F(MapasPdf, LasFechasUnidas) {
         EXPECT_TRUE(anyo->tipo == u"n" || anyo->tipo == u"N") << anyo->tipo.toStdString();
         EXPECT_GE(anyo->numCar, 4);
     }
+}
+
+// The census returns are typed by hand from their pictures: every box a page shows says what it
+// is and can be reached; a number the PDF reads that the form has no box for is hidden and
+// skipped, never a box labelled by its order alone ("Otro dato (3)", "Dato del socio (7)") or a
+// bare "Marca".
+TEST(Censales, CadaCasillaQueSeVeDiceQueEs) {
+    EspacioTrabajo espacio;
+    BaseDatos legal =
+        espacio.openDatabase(QStringLiteral(RUK_CARPETA_ANYO_CONSTRUIDA "/_LEGAL16.MDB"), false, true,
+                             QStringLiteral(";pwd=") + kClaveBDPorDefecto);
+    QHash<QString, QString> ayudas;
+    for (Recordset rs = legal.openRecordset(
+             QStringLiteral("Select Clave, Ayuda from [Ayudas] where Clave Like ?"),
+             QVariantList{QStringLiteral("03*")});
+         !rs.eof(); rs.moveNext())
+        ayudas.insert(rs.value(0).toString(), rs.value(1).toString());
+    const QRegularExpression relleno(QStringLiteral("dato[^:]* \\(\\d+\\)"),
+                                     QRegularExpression::CaseInsensitiveOption);
+    QHash<QString, int> vistas;
+    int ocultas = 0;
+    for (Recordset rs = legal.openRecordset(
+             QStringLiteral("Select Modelo, Hoja, IndexCampo, Accesible, PAncho from [Posiciones] "
+                            "where Modelo in ('036E', '037E')"),
+             QVariantList{});
+         !rs.eof(); rs.moveNext()) {
+        const QString modelo = rs.value(0).toString().chopped(1);
+        const int hoja = rs.value(1).toInt();
+        const int numero = rs.value(2).toInt();
+        SCOPED_TRACE(QStringLiteral("%1 hoja %2 casilla %3").arg(modelo).arg(hoja).arg(numero).toStdString());
+        const bool accesible = rs.value(3).toBool();
+        if (rs.value(4).toInt() == 0) {
+            EXPECT_FALSE(accesible);
+            ++ocultas;
+            continue;
+        }
+        ++vistas[modelo];
+        EXPECT_TRUE(accesible);
+        const QString ayuda = ayudas.value(QStringLiteral("%1%2%3")
+                                               .arg(modelo)
+                                               .arg(hoja, 2, 10, QChar(u'0'))
+                                               .arg(numero, 3, 10, QChar(u'0')));
+        EXPECT_FALSE(ayuda.trimmed().isEmpty());
+        EXPECT_FALSE(ayuda.contains(relleno)) << ayuda.toStdString();
+        EXPECT_FALSE(ayuda.contains(QStringLiteral(": Marca."))) << ayuda.toStdString();
+    }
+    // Both forms are there, and most of their boxes are shown.
+    EXPECT_GT(vistas.value(QStringLiteral("036")), 500);
+    EXPECT_GT(vistas.value(QStringLiteral("037")), 150);
+    EXPECT_GT(ocultas, 0);
 }

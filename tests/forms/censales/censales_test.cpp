@@ -20,7 +20,8 @@ struct Tecleo {
 // A lawyer who starts practising in January 2016 from an office at home, in Soria: registration
 // in the census (036 page 1, box 111), the natural person's data and tax address (page 2A), the
 // activity, epigraph 731 of the second section of the IAE, and its premises (page 4), VAT from
-// the first day (page 5), income tax (page 6) and the withholdings of model 111 (page 7).
+// the first day under the general regime (page 5), income tax by the simplified direct method
+// with its instalments (page 6) and the withholdings of model 111 (page 7).
 const Tecleo k036[] = {
     {1, 3, "X"},          {1, 29, "SORIA"},     {1, 34, "15"},        {1, 37, "ENERO"},
     {1, 38, "2016"},      {1, 30, "12345678Z"}, {1, 31, "PEREZ GIL, ANA"},
@@ -29,22 +30,26 @@ const Tecleo k036[] = {
     {2, 18, "12"},        {2, 23, "2"},         {2, 24, "B"},         {2, 26, "SORIA"},
     {2, 27, "SORIA"},     {2, 28, "42173"},     {2, 29, "SORIA"},     {2, 30, "42002"},
     {2, 32, "600111222"}, {2, 34, "ana@ejemplo.es"},
-    {6, 2, "ABOGADOS"},   {6, 3, "731"},        {6, 4, "6910"},       {6, 6, "15-01-2016"},
-    {6, 8, "X"},          {6, 66, "VIVIENDA"},  {6, 69, "X"},         {6, 70, "15-01-2016"},
-    {6, 71, "90"},        {6, 72, "18"},        {6, 75, "731"},       {6, 77, "CL"},
-    {6, 78, "MAYOR"},     {6, 81, "12"},        {7, 2, "15-01-2016"}, {7, 4, "X"},
-    {7, 6, "30000"},      {8, 2, "X"},          {8, 4, "15-01-2016"}, {8, 5, "731"},
-    {9, 2, "X"},          {9, 4, "15-01-2016"}, {9, 5, "111"},        {9, 6, "T"},
+    {6, 2, "ABOGADOS"},   {6, 3, "A05"},        {6, 4, "731"},        {6, 6, "15-01-2016"},
+    {6, 8, "X"},          {6, 5, "LOCAL DETERMINADO"}, {6, 74, "X"},     {6, 42, "15-01-2016"},
+    {6, 16, "731"},       {6, 18, "CL"},        {6, 19, "MAYOR"},     {6, 20, "12"},
+    {6, 22, "SORIA"},     {6, 23, "42002"},     {6, 24, "SORIA"},     {6, 25, "90"},
+    {7, 8, "S"},          {7, 11, "N"},         {7, 14, "X"},         {7, 3, "15-01-2016"},
+    {7, 20, "731"},       {7, 21, "15-01-2016"}, {7, 18, "X"},        {8, 2, "X"},
+    {8, 4, "15-01-2016"}, {8, 25, "X"},         {8, 10, "15-01-2016"},
+    {9, 2, "X"},          {9, 4, "15-01-2016"},
 };
 
 // The same start on the simplified return: registration and tax address (page 1), the activity,
-// VAT and income tax (page 2), the premises and the signature (page 3).
+// VAT under the general regime and income tax by the simplified direct method with its
+// instalments (page 2), the premises and the signature (page 3).
 const Tecleo k037[] = {
     {1, 2, "X"},          {1, 21, "CL"},        {1, 22, "MAYOR"},     {1, 24, "12"},
     {1, 32, "SORIA"},     {1, 35, "SORIA"},     {1, 36, "42002"},     {2, 2, "ABOGADOS"},
-    {2, 3, "731"},        {2, 4, "X"},          {2, 6, "6910"},       {2, 8, "15-01-2016"},
-    {2, 37, "X"},         {2, 40, "15-01-2016"}, {2, 72, "X"},        {2, 73, "15-01-2016"},
-    {2, 74, "731"},       {3, 2, "VIVIENDA"},   {3, 4, "X"},          {3, 7, "15-01-2016"},
+    {2, 3, "731"},        {2, 4, "X"},          {2, 6, "A05"},        {2, 8, "15-01-2016"},
+    {2, 10, "X"},         {2, 13, "15-01-2016"}, {2, 15, "X"},        {2, 20, "731"},
+    {2, 47, "X"},         {2, 40, "15-01-2016"}, {2, 55, "X"},        {2, 41, "731"},
+    {3, 2, "VIVIENDA"},   {3, 4, "X"},          {3, 7, "15-01-2016"},
     {3, 102, "SORIA"},    {3, 103, "15"},       {3, 104, "PEREZ GIL, ANA"},
     {3, 105, "TITULAR"},  {3, 106, "ENERO"},    {3, 107, "2016"},
 };
@@ -91,6 +96,10 @@ TEST(Censales, AltaDeUnProfesionalTecleadaYGrabada) {
         ASSERT_EQ(impreso.numeroHojas(), c.hojas);
         for (size_t i = 0; i < c.cuantos; ++i) {
             const Tecleo& t = c.tecleos[i];
+            // A box the user can see and reach: the spare numbers of a page are neither.
+            const CampoImpreso& campo = impreso.campo(t.hoja, t.numero);
+            EXPECT_GT(campo.PAncho, 0) << t.hoja << '/' << t.numero;
+            EXPECT_TRUE(campo.Accesible) << t.hoja << '/' << t.numero;
             AsignarValorCampo(impreso.campo(t.hoja, t.numero), QString::fromUtf8(t.texto));
         }
         ASSERT_TRUE(RecalcularModelo(impreso, 1, 0));
