@@ -16,19 +16,9 @@
 #include <QFileInfo>
 #include <array>
 
-namespace {
-
-using Sumas303 = std::array<Importe, 66>; // 1 to 65
-
-constexpr Importe Tanto(int64_t diezmilesimas) {
-    return Importe::desdeDiezmilesimas(diezmilesimas);
-}
-
-// The entries of the period: the general, agricultural and simplified regimes, by month of the
-// entry date, or of the collection date for an entry under the cash criterion. A missing key
-// counts as not being under it. Every entry has a counter above 0: saying so leads the database
-// through the taxpayer's entries in counter order, the order they lie in the file, instead of
-// jumping about the file through another index of the code.
+// Every entry has a counter above 0: saying so leads the database through the taxpayer's entries
+// in counter order, the order they lie in the file, instead of jumping about the file through
+// another index of the code.
 QString Seleccion303(qsizetype meses) {
     QStringList marcas(meses, QStringLiteral("?"));
     const QString lista = u'(' + marcas.join(u", ") + u')';
@@ -38,6 +28,14 @@ QString Seleccion303(qsizetype meses) {
                "AND ((Month(Fecha) IN %1 AND ('' & ClaveCriterioCaja) <> 'Z') OR "
                "(('' & ClaveCriterioCaja) = 'Z' AND Month(FechaCobroCriterioCaja) IN %1))")
         .arg(lista);
+}
+
+namespace {
+
+using Sumas303 = std::array<Importe, 66>; // 1 to 65
+
+constexpr Importe Tanto(int64_t diezmilesimas) {
+    return Importe::desdeDiezmilesimas(diezmilesimas);
 }
 
 // The rates of 2016 in ten-thousandths, with the first of their three boxes (base, rate, quota):

@@ -59,7 +59,8 @@ TEST(ConfigurarImprimir, OpcionesDeCadaModelo) {
         {"130", true, true, false, 4, "A1.130"},  {"308", false, false, false, 3, "A1.308"},
         {"347", true, true, false, -1, "A1.347"}, {"340", false, true, false, 4, "A1.340"},
         {"002", false, false, true, 3, "A1.002"}, {"036", true, false, false, 0, "A1.036"},
-        {"037", true, false, false, 0, "A1.037"}, {"420", true, true, false, 0, "A1.420"},
+        {"037", true, false, false, 0, "A1.037"}, {"420", true, true, false, 3, "A1.420"},
+        {"421", true, true, false, 3, "A1.421"}, {"425", true, true, false, 3, "A1.425"},
         // No 2016 record design of the agency for 308 and 309: no telematic option.
         {"309", true, false, false, -1, "A1.309"},
     };
