@@ -50,8 +50,8 @@ void Avisar(const QStringList& lineas) {
 }
 
 // The negative result of a stored return's box, as the positive amount to compensate.
-Importe ACompensar(BaseDatos& db, const QString& clave, const QString& modelo,
-                   const QString& tipo, int casilla) {
+Importe ACompensar(BaseDatos& db, const QString& clave, const QString& modelo, const QString& tipo,
+                   int casilla) {
     Importe r;
     db.recorrerFilas(QStringLiteral("SELECT ValorNume FROM Liquidaciones WHERE Codigo = ? AND "
                                     "Modelo = ? AND Tipo = ? AND Hoja = 1 AND IndexCampo = ? "
@@ -71,8 +71,8 @@ struct Tipo420 {
     int64_t tanto;
     int base, cuota, casillaTipo;
 };
-constexpr Tipo420 kTipos420[] = {{0, 1, 6, 21},      {30000, 2, 7, 22},  {70000, 3, 8, 23},
-                                 {95000, 4, 9, 24},  {135000, 5, 10, 28}, {200000, 49, 51, 50}};
+constexpr Tipo420 kTipos420[] = {{0, 1, 6, 21},     {30000, 2, 7, 22},   {70000, 3, 8, 23},
+                                 {95000, 4, 9, 24}, {135000, 5, 10, 28}, {200000, 49, 51, 50}};
 
 // The lines of an unknown rate: how many, and their bases and quotas.
 struct LineasSinFila {
@@ -92,9 +92,8 @@ void Importar420(ImpresoCargado& impreso, const ImportacionImpreso& datos,
 
     paso.contexto = QStringLiteral("Liquidaciones");
     if (!periodo.anterior.isEmpty())
-        s[19] = paso([&] {
-            return ACompensar(db, clave, QStringLiteral("420E"), periodo.anterior, 20);
-        });
+        s[19] = paso(
+            [&] { return ACompensar(db, clave, QStringLiteral("420E"), periodo.anterior, 20); });
 
     std::map<Importe, LineasSinFila> sinFila;
     if (!periodo.meses.isEmpty()) {
@@ -230,8 +229,7 @@ void Importar421(ImpresoCargado& impreso, const ImportacionImpreso& datos,
     const bool trimestre = periodo == u"1" || periodo == u"2" || periodo == u"3";
     sql += QStringLiteral(", Epigrafe, Descripcion, %1, CuotaSoportada, CuotaDerivada FROM IGIC "
                           "WHERE Codigo = ? AND Regimen = 'S' ORDER BY Contador")
-               .arg(trimestre ? QStringLiteral("CuotaTrimestre") + periodo
-                              : QStringLiteral("0"));
+               .arg(trimestre ? QStringLiteral("CuotaTrimestre") + periodo : QStringLiteral("0"));
     struct Actividad {
         Importe previo;
         std::array<Importe, 7> unidades;
@@ -295,7 +293,8 @@ void Importar421(ImpresoCargado& impreso, const ImportacionImpreso& datos,
     c.numero(1, 22, kAnyoFiscal);
     const RegistroDatos& contribuyente =
         fuente.contribuyente ? *fuente.contribuyente : impreso.contexto.registroContribuyente();
-    c.texto(1, 79, u' ' + TextoCuentaImportacion(contribuyente, nullptr, Importe::desdeEntero(100)));
+    c.texto(1, 79,
+            u' ' + TextoCuentaImportacion(contribuyente, nullptr, Importe::desdeEntero(100)));
 
     if (!sinSitio.isEmpty())
         sinSitio.prepend(QStringLiteral("El modelo 421 tiene casillas para cinco actividades. Las "
@@ -315,23 +314,22 @@ struct Suma425 {
     int64_t tanto;
 };
 constexpr Suma425 kSumas425[] = {
-    {1, 1, 0, 0},       {6, 2, 0, 0},       {2, 3, 0, 0},  {7, 4, 57, 30000},
-    {3, 5, 0, 0},       {8, 6, 58, 70000},  {4, 7, 0, 0},  {9, 8, 59, 95000},
-    {5, 9, 0, 0},       {10, 10, 60, 135000}, {49, 11, 0, 0}, {51, 12, 61, 200000},
-    {52, 42, 0, 0},     {12, 44, 0, 0},     {13, 46, 0, 0}, {14, 48, 0, 0},
-    {15, 49, 0, 0},     {16, 50, 0, 0},     {54, 51, 0, 0}};
+    {1, 1, 0, 0},   {6, 2, 0, 0},         {2, 3, 0, 0},   {7, 4, 57, 30000},
+    {3, 5, 0, 0},   {8, 6, 58, 70000},    {4, 7, 0, 0},   {9, 8, 59, 95000},
+    {5, 9, 0, 0},   {10, 10, 60, 135000}, {49, 11, 0, 0}, {51, 12, 61, 200000},
+    {52, 42, 0, 0}, {12, 44, 0, 0},       {13, 46, 0, 0}, {14, 48, 0, 0},
+    {15, 49, 0, 0}, {16, 50, 0, 0},       {54, 51, 0, 0}};
 
 // Rates of the summary rows that are typed by hand: sum and rate.
 constexpr std::pair<int, int64_t> kTiposFijos425[] = {
-    {64, 30000},  {65, 70000},  {66, 95000},  {67, 135000}, {69, 30000}, {70, 70000},
-    {71, 95000},  {72, 135000}, {73, 70000},  {84, 30000},  {85, 70000}, {86, 95000},
-    {87, 135000}, {88, 200000}};
+    {64, 30000},  {65, 70000}, {66, 95000}, {67, 135000}, {69, 30000}, {70, 70000},  {71, 95000},
+    {72, 135000}, {73, 70000}, {84, 30000}, {85, 70000},  {86, 95000}, {87, 135000}, {88, 200000}};
 
 // Each activity's group: page 1 box, page 3 first row and quota row.
 struct Grupo425 {
     int casilla, fila, cuota;
 };
-constexpr Grupo425 kGrupos425[] = {{18, 2, 66},  {25, 11, 73}, {32, 20, 80}, {39, 29, 87},
+constexpr Grupo425 kGrupos425[] = {{18, 2, 66},  {25, 11, 73},  {32, 20, 80}, {39, 29, 87},
                                    {46, 38, 94}, {46, 47, 101}, {46, 56, 108}};
 
 } // namespace
@@ -345,8 +343,8 @@ void Importar425(ImpresoCargado& impreso, const ImportacionImpreso& datos,
         fuente.contribuyente ? *fuente.contribuyente : impreso.contexto.registroContribuyente();
     const bool compensar =
         TextoDeValor(contribuyente.campo(QStringLiteral("IvaTrimestre4"))).trimmed() == u"C";
-    std::array<Importe, 89> resumen{};      // page 2, 1 to 88
-    std::array<Importe, 130> actividad{};   // page 3, 2 to 129
+    std::array<Importe, 89> resumen{};    // page 2, 1 to 88
+    std::array<Importe, 130> actividad{}; // page 3, 2 to 129
 
     paso.contexto = QStringLiteral("Liquidaciones");
     struct Almacenada {

@@ -123,8 +123,11 @@ TEST_F(LibroIgic, Tipo420SoloConCuota) {
         double tanto, cuota;
         int casillaTipo;
         double esperado;
-    } casos[] = {{9.5, 0, 24, 0},     {9.5, 9.5, 24, 9.5}, {13.5, 13.5, 28, 13.5},
-                 {13.5, 0, 28, 0},    {20, 20, 50, 20}};
+    } casos[] = {{9.5, 0, 24, 0},
+                 {9.5, 9.5, 24, 9.5},
+                 {13.5, 13.5, 28, 13.5},
+                 {13.5, 0, 28, 0},
+                 {20, 20, 50, 20}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(testing::Message() << c.tanto << " " << c.cuota);
         DbDatos.execute(QStringLiteral("DELETE FROM Movimientos"));
@@ -238,13 +241,17 @@ TEST_F(LibroIgic, Cuarto421ResultadosAnterioresYAnyo) {
                {1, 22, 2016, "the return's year, not today's 2017"}});
     EXPECT_EQ(Texto(1, 24), QStringLiteral("722 "));
     // The bank text: a blank, then the IBAN, bank, branch, check digits and account.
-    EXPECT_TRUE(Texto(1, 79).startsWith(QStringLiteral(" ES91  2100  "))) << Texto(1, 79).toStdString();
+    EXPECT_TRUE(Texto(1, 79).startsWith(QStringLiteral(" ES91  2100  ")))
+        << Texto(1, 79).toStdString();
 }
 
 // The epigraphs the sheet holds in four characters, the blank kept.
 TEST_F(LibroIgic, Epigrafe421) {
-    const std::pair<const char*, const char*> casos[] = {
-        {"722 1", "722 "}, {"69191", "6919"}, {"453 1", "453 "}, {"6531", "6531"}, {"722 2", "722 2"}};
+    const std::pair<const char*, const char*> casos[] = {{"722 1", "722 "},
+                                                         {"69191", "6919"},
+                                                         {"453 1", "453 "},
+                                                         {"6531", "6531"},
+                                                         {"722 2", "722 2"}};
     for (const auto& [epigrafe, esperado] : casos) {
         SCOPED_TRACE(epigrafe);
         DbDatos.execute(QStringLiteral("DELETE FROM IGIC"));
@@ -306,7 +313,8 @@ TEST_F(LibroIgic, Resumen425ResultadosDelAnyo) {
     } casos[] = {{"C", 80, 0}, {"D", 0, 80}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.trimestre4);
-        ImportarResumen(QStringLiteral("425"), QStringLiteral("A"), QString::fromLatin1(c.trimestre4));
+        ImportarResumen(QStringLiteral("425"), QStringLiteral("A"),
+                        QString::fromLatin1(c.trimestre4));
         Comprobar({{3, 125, 350, "100 + 200 + 50"},
                    {3, 127, c.compensar, "fourth quarter to compensate"},
                    {3, 128, c.devolver, "fourth quarter to refund"},
@@ -336,11 +344,18 @@ TEST_F(LibroIgic, Resumen425TiposYActividad) {
                     {QStringLiteral("PorcentajeMinimo"), Dinero(20)},
                     {QStringLiteral("UnidadRegularizada3"), Dinero(4)}});
     ImportarResumen(QStringLiteral("425"), QStringLiteral("A"));
-    Comprobar({{2, 57, 3, ""},       {2, 58, 7, ""},        {2, 59, 9.5, ""},
-               {2, 60, 13.5, ""},    {2, 61, 20, ""},       {3, 66, 112.35, "12,35 + 100"},
-               {3, 67, 1.2, "season index"}, {3, 69, 20, "minimum percentage"},
-               {3, 10, 1234.56, "accrued quota"}, {3, 5, 4, "regularised unit 3"},
-               {1, 19, 1, ""},       {1, 21, 5, "simplified regime"}});
+    Comprobar({{2, 57, 3, ""},
+               {2, 58, 7, ""},
+               {2, 59, 9.5, ""},
+               {2, 60, 13.5, ""},
+               {2, 61, 20, ""},
+               {3, 66, 112.35, "12,35 + 100"},
+               {3, 67, 1.2, "season index"},
+               {3, 69, 20, "minimum percentage"},
+               {3, 10, 1234.56, "accrued quota"},
+               {3, 5, 4, "regularised unit 3"},
+               {1, 19, 1, ""},
+               {1, 21, 5, "simplified regime"}});
     EXPECT_EQ(Texto(1, 18), QStringLiteral("Tienda"));
     EXPECT_EQ(Texto(1, 20), QStringLiteral("6531"));
     EXPECT_EQ(Texto(3, 2), QStringLiteral("6531"));
