@@ -1,6 +1,9 @@
 #include "forms/import/importar_resumenes.h"
 #include "forms/import/libro_303.h"
 
+#include <QFile>
+#include <sqlite3.h>
+
 // The Canary IGIC returns of 2016, worked by hand. Boxes are those of the program's working
 // sheets (page, number). Rates of 2016 (Ley 4/2012 de Canarias): 0 (art. 52), 3 (art. 54), 7
 // (art. 51), 9,5 (art. 55), 13,5 (art. 56) and 20 % (art. 57).
@@ -192,21 +195,27 @@ TEST_F(LibroIgic, Nulo420CuentaComoCero) {
     Comprobar({{1, 1, 300, "Null rate: 0 %"}, {1, 3, 100, "base at 7 %"}, {1, 8, 0, "Null quota"}});
 }
 
-// A failed read is reported with what was being read and retried on "retry".
-TEST_F(LibroIgic, Error420SeInformaYSeReintenta) {
+// A data file locked by another program: the reporter names what was being read and offers the
+// retry, and retrying goes on where it stopped.
+TEST_F(LibroIgic, Bloqueo420SeInformaYSeReintenta) {
     Asiento(D(4, 10), "I", "+", {{"Sí", 100, 7, 7}});
-    DbDatos.execute(QStringLiteral("DROP TABLE Liquidaciones"));
+    sqlite3* otro = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(
+                  QFile::encodeName(instalacion.datos() + QStringLiteral("RUK16.MDB")).constData(),
+                  &otro, SQLITE_OPEN_READWRITE, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(otro, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
     InformadorGrabador informador;
-    informador.responder = [](const InformadorGrabador::Llamada&) {
-        DbDatos.execute(
-            QStringLiteral("CREATE TABLE Liquidaciones (Codigo TEXT(10), Modelo "
-                           "TEXT(4), Tipo TEXT(2), Hoja SHORT, IndexCampo SHORT, "
-                           "TipoCampo TEXT(1), ValorNume DOUBLE, ValorAlfa TEXT(255))"));
+    informador.responder = [&otro](const InformadorGrabador::Llamada&) {
+        sqlite3_exec(otro, "ROLLBACK", nullptr, nullptr, nullptr);
         return RespuestaError::Reintentar;
     };
     Importar(QStringLiteral("420"), QStringLiteral("2"), false);
+    sqlite3_close_v2(otro);
     ASSERT_EQ(informador.llamadas.size(), 1);
+    EXPECT_EQ(informador.llamadas[0].procedimiento, QStringLiteral("ICargarValImportar()"));
     EXPECT_EQ(informador.llamadas[0].contexto, QStringLiteral("Liquidaciones"));
+    EXPECT_EQ(informador.llamadas[0].numero, 3187); // could not read: locked
     EXPECT_DOUBLE_EQ(Casilla(1, 8), 7);
 }
 
