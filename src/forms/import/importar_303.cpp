@@ -16,14 +16,6 @@
 #include <QFileInfo>
 #include <array>
 
-namespace {
-
-using Sumas303 = std::array<Importe, 66>; // 1 to 65
-
-constexpr Importe Tanto(int64_t diezmilesimas) {
-    return Importe::desdeDiezmilesimas(diezmilesimas);
-}
-
 // The entries of the period: the general, agricultural and simplified regimes, by month of the
 // entry date, or of the collection date for an entry under the cash criterion. Every entry has a
 // counter above 0: saying so leads the database through the taxpayer's entries in counter order,
@@ -34,6 +26,14 @@ QString Seleccion303(qsizetype meses) {
     return QStringLiteral(" FROM Movimientos WHERE Codigo = ? AND Contador > 0 AND RegimenIva IN "
                           "('G', 'A', 'S') AND ") +
            CondicionMesesImportacion(u'(' + marcas.join(u", ") + u')');
+}
+
+namespace {
+
+using Sumas303 = std::array<Importe, 66>; // 1 to 65
+
+constexpr Importe Tanto(int64_t diezmilesimas) {
+    return Importe::desdeDiezmilesimas(diezmilesimas);
 }
 
 // The rates of 2016 in ten-thousandths, with the first of their three boxes (base, rate, quota):

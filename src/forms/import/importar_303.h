@@ -6,6 +6,12 @@ class ImpresoCargado;
 class PasoImportacion;
 struct ImportacionImpreso;
 
+// The FROM and WHERE of the entries of a period, for the taxpayer code and the months (bound twice,
+// in that order): the general, agricultural and simplified regimes, by month of the entry date,
+// or of the collection date for an entry under the cash criterion. A missing key counts as not
+// being under it.
+QString Seleccion303(qsizetype meses);
+
 // The VAT return 303 from the entries of the period: output VAT by rate and surcharge, the
 // reverse-charge and corrected amounts, the deductible VAT by kind of purchase, the amount to
 // compensate carried from the period before, the kind of period; for quarterly filers the

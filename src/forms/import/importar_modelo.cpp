@@ -11,6 +11,7 @@
 #include "forms/import/importar_131.h"
 #include "forms/import/importar_303.h"
 #include "forms/import/importar_390.h"
+#include "forms/import/importar_igic.h"
 #include "forms/import/importar_resumenes.h"
 #include "forms/import/paso_importacion.h"
 #include "platform/ui/dialogos.h"
@@ -114,6 +115,12 @@ void ImportarDatosModelo(ImportacionImpreso& datos, const FuenteImportacion& fue
                         mensual, paso);
             return;
         }
+        if (modelo == u"420") {
+            // The IGIC settlement works by quarter, whatever the taxpayer's VAT filing.
+            Importar420(impreso, datos, fuente, PeriodosImportacion(modelo, datos.periodo, false),
+                        paso);
+            return;
+        }
         if (modelo == u"130" || modelo == u"131") {
             // A partner's instalment is his share of the entity's: without one there is none to
             // work out, and a form of zeros would pass for a true return.
@@ -169,6 +176,6 @@ void RegistrarImportaciones() {
         fuente.hoy = QDate::currentDate();
         ImportarDatosResumenes(datos, fuente);
     };
-    ServiciosDeImpreso().resumenesConImportacion = {QStringLiteral("210"),
-                                                   QStringLiteral("390")};
+    ServiciosDeImpreso().resumenesConImportacion = {QStringLiteral("210"), QStringLiteral("390"),
+                                                   QStringLiteral("421"), QStringLiteral("425")};
 }

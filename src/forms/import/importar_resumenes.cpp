@@ -5,6 +5,7 @@
 #include "forms/engine/servicios_impreso.h"
 #include "forms/import/importar_210.h"
 #include "forms/import/importar_390.h"
+#include "forms/import/importar_igic.h"
 #include "forms/import/importar_modelo.h"
 #include "forms/import/paso_importacion.h"
 #include "platform/db/base_datos.h"
@@ -29,6 +30,8 @@ void ImportarDatosResumenes(ImportacionImpreso& datos, const FuenteImportacion& 
             Importar210(*datos.impreso, datos, fuente, paso);
             return;
         }
+        if (datos.codigoModelo == u"421") return Importar421(*datos.impreso, datos, fuente, paso);
+        if (datos.codigoModelo == u"425") return Importar425(*datos.impreso, datos, fuente, paso);
         AvisarSinDatosImportacion();
     } catch (const ImportacionAbandonada&) {
     } catch (const ErrorSistema& e) {

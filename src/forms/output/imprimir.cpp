@@ -76,6 +76,10 @@ ConfiguracionImprimir ConfigurarImprimir(const QString& modelo, const QString& c
         // never written in a guessed layout.
         c.verTelematico = false;
         c.preseleccion = 0;
+    } else if (EsUno(modelo, {"420", "421", "425"})) {
+        // The Canary returns have no public form or file design: their working sheet is printed
+        // as a draft, and the PDF and file answer that they are not available.
+        c.preseleccion = 3;
     } else if (modelo == u"340") {
         c.verPdf = false;
         c.ocultarCopia = true;

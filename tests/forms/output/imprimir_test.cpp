@@ -59,7 +59,8 @@ TEST(ConfigurarImprimir, OpcionesDeCadaModelo) {
         {"130", true, true, false, 4, "A1.130"},  {"308", false, false, false, 3, "A1.308"},
         {"347", true, true, false, -1, "A1.347"}, {"340", false, true, false, 4, "A1.340"},
         {"002", false, false, true, 3, "A1.002"}, {"036", true, false, false, 0, "A1.036"},
-        {"037", true, false, false, 0, "A1.037"}, {"420", true, true, false, 0, "A1.420"},
+        {"037", true, false, false, 0, "A1.037"}, {"420", true, true, false, 3, "A1.420"},
+        {"421", true, true, false, 3, "A1.421"}, {"425", true, true, false, 3, "A1.425"},
         // No 2016 record design of the agency for 308 and 309: no telematic option.
         {"309", true, false, false, -1, "A1.309"},
     };
@@ -484,4 +485,60 @@ TEST_F(VentanaImprimir, PdfNoIncluidoNoGrabaNada) {
     }
     EXPECT_FALSE(QFileInfo::exists(destino));
     EXPECT_TRUE(QDir(contexto.entorno.carpetaTrabajo).isEmpty());
+}
+
+// The Canary IGIC returns have no public form or file design: the dialog opens on the draft,
+// which prints the page shown; the PDF and the telematic file say they are not available and
+// write nothing in the directory.
+TEST_F(VentanaImprimir, IgicBorradorYNadaMas) {
+    int pagina = 0;
+    contexto.borrador = [&](int p) { pagina = p; };
+    const QString destino = dir.ruta(QStringLiteral("destino/"));
+    ASSERT_TRUE(QDir().mkpath(destino));
+    for (const char* modelo : {"420", "421", "425"}) {
+        SCOPED_TRACE(modelo);
+        const QString m = QString::fromLatin1(modelo);
+        const QString parametros = (m == u"425" ? QStringLiteral("A,") : QStringLiteral("1,")) +
+                                   m + QStringLiteral(",E,3");
+        {
+            Imprimir ventana(contexto, QStringLiteral("E00012"), parametros, QStringLiteral("True"));
+            ventana.show();
+            EXPECT_EQ(ventana.opcion(), 3);
+            EXPECT_TRUE(ventana.Op(3)->isChecked());
+            pagina = 0;
+            Dialogos::Guion guion;
+            ventana.CmOp(1)->click();
+            EXPECT_TRUE(guion.mostrados().isEmpty()) << guion.textos().join(u'\n').toStdString();
+            EXPECT_EQ(pagina, 3);
+        }
+        {
+            Imprimir ventana(contexto, QStringLiteral("E00012"), parametros, QStringLiteral("True"));
+            ventana.show();
+            Teclear(ventana.Cmp(1), destino);
+            ventana.Op(0)->click();
+            Dialogos::Guion guion;
+            guion.responder(Dialogos::Respuesta::Aceptar,
+                            QStringLiteral("Esta opción no está incluida en esta versión del "
+                                           "programa."));
+            ventana.CmOp(1)->click();
+            EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+        }
+        {
+            Imprimir ventana(contexto, QStringLiteral("E00012"), parametros, QStringLiteral("True"));
+            ventana.show();
+            Teclear(ventana.Cmp(1), destino);
+            ventana.Op(4)->click();
+            Dialogos::Guion guion;
+            guion.responder(Dialogos::Respuesta::Aceptar,
+                            QStringLiteral("La salida del modelo %1 no está disponible en esta "
+                                           "versión.")
+                                .arg(m));
+            ventana.CmOp(1)->click();
+            EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+        }
+        EXPECT_TRUE(QDir(destino).entryList(QDir::Files | QDir::NoDotAndDotDot).isEmpty());
+        EXPECT_TRUE(QDir(contexto.entorno.carpetaTrabajo)
+                        .entryList(QDir::Files | QDir::NoDotAndDotDot)
+                        .isEmpty());
+    }
 }
