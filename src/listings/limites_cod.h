@@ -15,11 +15,9 @@ public:
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
     void showEvent(class QShowEvent* evento) override;
+    void entrar(int indice) override;
 
 private:
-    void entrar(int indice);
-
-    int campoImagen_ = 0; // the field the lookup image stands by and fills
     bool activada_ = false;
 };
 
