@@ -274,4 +274,28 @@ TEST_F(LimitesRenumVentanas, SalirNoCambiaNada) {
     EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
 }
 
+// The keys of a list field: Delete keeps the value chosen from the list, where it deletes in
+// another field; Down goes into the value list shown under the field.
+TEST_F(LimitesRenumVentanas, TeclasDeLosCamposDeLista) {
+    Abrir([&](LimitesRenum& v) {
+        v.Cmp(2)->setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return v.LsCmp()->isVisible(); }));
+        v.Cmp(2)->setCursorPosition(0);
+        TeclaEnFoco(Qt::Key_Delete);
+        EXPECT_EQ(v.Cmp(2)->text(), QStringLiteral("Emitidas"));
+        TeclaEnFoco(Qt::Key_Down);
+        EXPECT_EQ(QApplication::focusWidget(), v.LsCmp());
+
+        v.Cmp(5)->setFocus(Qt::OtherFocusReason);
+        EXPECT_FALSE(v.LsCmp()->isVisible());
+        v.Cmp(5)->setText(QStringLiteral("B"));
+        v.Cmp(5)->setCursorPosition(0);
+        TeclaEnFoco(Qt::Key_Delete);
+        EXPECT_TRUE(v.Cmp(5)->text().isEmpty());
+        TeclaEnFoco(Qt::Key_Escape);
+        EXPECT_FALSE(v.isVisible());
+    });
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+}
+
 } // namespace limites_renum_ventanas
