@@ -156,14 +156,6 @@ void MovimientosMod340::mostrarValores() {
     poner(17, datos_.Documentacion);
 }
 
-void MovimientosMod340::showEvent(QShowEvent* evento) {
-    QDialog::showEvent(evento);
-    if (activada_)
-        return;
-    activada_ = true;
-    CentrarFormulario(this);
-}
-
 bool MovimientosMod340::eventFilter(QObject* objeto, QEvent* evento) {
     if (objeto == Cmp(kCampoNif340) && evento->type() == QEvent::KeyPress &&
         EsIntroOBajar340(static_cast<QKeyEvent*>(evento))) {

@@ -25,12 +25,10 @@ public:
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
-    void showEvent(class QShowEvent* evento) override;
 
 private:
     void mostrarValores();
 
     Datos340& datos_;
     std::function<void()> marcarCambio_;
-    bool activada_ = false;
 };

@@ -58,11 +58,7 @@ LimitesActDir::LimitesActDir(QWidget* padre)
     AjustarAPantalla(this);
 }
 
-void LimitesActDir::showEvent(QShowEvent* evento) {
-    QDialog::showEvent(evento);
-    if (activada_) return;
-    activada_ = true;
-    CentrarFormulario(this);
+void LimitesActDir::activar() {
     Cmp(CampoActDir::Codigo)->setEnabled(true);
     Cmp(CampoActDir::Codigo)->setText(UltimoCodigo());
     Cmp(CampoActDir::Codigo)->setFocus(Qt::OtherFocusReason);

@@ -20,7 +20,7 @@ public:
     bool aceptar() override;
 
 protected:
-    void showEvent(class QShowEvent* evento) override;
+    void activar() override;
     bool intro(int indice) override;
     void buscar(int indice) override;
     bool admiteTecla(int indice, const QString& texto) const override;
@@ -32,7 +32,6 @@ private:
 
     QToolButton* imBrw_ = nullptr;
     QString tagActividad_;
-    bool activada_ = false;
 };
 
 // Shows LimitesActDir: the answer, empty when it was left. ValorBrw is emptied first, and again

@@ -63,11 +63,7 @@ LimitesCliPro::LimitesCliPro(QWidget* padre)
     AjustarAPantalla(this);
 }
 
-void LimitesCliPro::showEvent(QShowEvent* evento) {
-    QDialog::showEvent(evento);
-    if (activada_) return;
-    activada_ = true;
-    CentrarFormulario(this);
+void LimitesCliPro::activar() {
     rango_[0]->setChecked(true);
     lado_[0]->setChecked(true);
     elegirLado(0);

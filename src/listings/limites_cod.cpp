@@ -30,11 +30,7 @@ LimitesCod::LimitesCod(QWidget* padre)
     AjustarAPantalla(this);
 }
 
-void LimitesCod::showEvent(QShowEvent* evento) {
-    QDialog::showEvent(evento);
-    if (activada_) return;
-    activada_ = true;
-    CentrarFormulario(this);
+void LimitesCod::activar() {
     Cmp(0)->clear();
     Cmp(1)->setText(QStringLiteral("ZZZZZZZZZ"));
     Cmp(0)->setFocus(Qt::OtherFocusReason);

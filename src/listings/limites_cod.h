@@ -14,11 +14,8 @@ public:
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
-    void showEvent(class QShowEvent* evento) override;
+    void activar() override;
     void entrar(int indice) override;
-
-private:
-    bool activada_ = false;
 };
 
 // Shows LimitesCod: the answer, empty when left. ValorBrw is emptied after.

@@ -105,11 +105,7 @@ CamposRenum LimitesRenum::campos() const {
     return c;
 }
 
-void LimitesRenum::showEvent(QShowEvent* evento) {
-    QDialog::showEvent(evento);
-    if (activada_) return;
-    activada_ = true;
-    CentrarFormulario(this);
+void LimitesRenum::activar() {
     Cmp(CampoRenum::Codigo)->setText(UltimoCodigo());
     Cmp(CampoRenum::TipoActividad)->setText(QStringLiteral("Directa"));
     Cmp(CampoRenum::Facturas)->setText(QStringLiteral("Emitidas"));
@@ -171,14 +167,10 @@ void LimitesRenum::confirmarDia(int indice) {
     // An empty day is no day: there is no whole-year default here.
     const std::optional<QString> dia =
         texto.isEmpty() ? std::nullopt : DiaMesAlConfirmar(texto, indice == CampoRenum::Hasta);
-    if (!dia) {
-        Dialogos::Informacion(QStringLiteral("La fecha es incorrecta. "));
-        Cmp(indice)->clear();
+    if (ConfirmarDiaLimites(Cmp(indice), dia))
+        siguiente(indice);
+    else
         enfocar(indice);
-        return;
-    }
-    Cmp(indice)->setText(*dia);
-    siguiente(indice);
 }
 
 bool LimitesRenum::aceptar() {

@@ -27,7 +27,7 @@ public:
     void ponerAntesDeFila(std::function<void(int)> antesDeFila) { antesDeFila_ = std::move(antesDeFila); }
 
 protected:
-    void showEvent(class QShowEvent* evento) override;
+    void activar() override;
     void entrar(int indice) override;
     void buscar(int indice) override;
     bool intro(int indice) override;
@@ -41,7 +41,6 @@ private:
 
     QToolButton* imBrw_ = nullptr;
     qint64 actividad_ = 0;
-    bool activada_ = false;
     std::function<void(int)> antesDeFila_;
 };
 

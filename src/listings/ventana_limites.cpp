@@ -70,6 +70,16 @@ QString NombreContribuyenteLimites() {
                            RsContribuyentes.value(QStringLiteral("Nombre")).toString());
 }
 
+bool ConfirmarDiaLimites(QLineEdit* campo, const std::optional<QString>& dia) {
+    if (!dia) {
+        Dialogos::Informacion(QStringLiteral("La fecha es incorrecta. "));
+        campo->clear();
+        return false;
+    }
+    campo->setText(*dia);
+    return true;
+}
+
 QString RespuestaDeLimites(const std::function<void()>& mostrar) {
     ValorBrw.clear();
     mostrar();
@@ -138,11 +148,7 @@ CamposLimites VentanaLimites::campos() const {
     return c;
 }
 
-void VentanaLimites::showEvent(QShowEvent* evento) {
-    QDialog::showEvent(evento);
-    if (activada_) return;
-    activada_ = true;
-    CentrarFormulario(this);
+void VentanaLimites::activar() {
     if (!abrirFicheros()) {
         // Closed from the event loop: closing from inside its own showing would leave a modal
         // loop running.
@@ -267,15 +273,10 @@ void VentanaLimites::confirmarNif() {
 }
 
 void VentanaLimites::confirmarDia(int indice) {
-    const std::optional<QString> dia = DiaMesAlConfirmar(Cmp(indice)->text(), indice == CampoLimites::Hasta);
-    if (!dia) {
-        Dialogos::Informacion(QStringLiteral("La fecha es incorrecta. "));
-        Cmp(indice)->clear();
+    if (ConfirmarDiaLimites(Cmp(indice), DiaMesAlConfirmar(Cmp(indice)->text(), indice == CampoLimites::Hasta)))
+        siguiente(indice);
+    else
         enfocar(indice);
-        return;
-    }
-    Cmp(indice)->setText(*dia);
-    siguiente(indice);
 }
 
 void VentanaLimites::buscar(int indice) {

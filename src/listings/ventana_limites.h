@@ -47,7 +47,7 @@ protected:
     void entrar(int indice) override;
     bool admiteTecla(int indice, const QString& texto) const override;
 
-    void showEvent(class QShowEvent* evento) override;
+    void activar() override;
 
     Recordset conceptos_;
     Recordset clientes_;
@@ -67,7 +67,6 @@ private:
     qint64 actividad_ = 0;
     QString epigrafe_;
     qint64 cliPro_ = 0;
-    bool activada_ = false;
 };
 
 // The activity chosen in the activity browse of the limits ("Movimientos2"): the taxpayer's
@@ -86,6 +85,10 @@ std::optional<ActividadLimites> BuscarActividadLimites(QWidget* ventana, const Q
 bool ConfirmarCodigoLimites(const QString& codigo, bool pitidoVacio, bool pitidoNoExiste);
 // The current taxpayer's name as the limits dialogs show it.
 QString NombreContribuyenteLimites();
+// Enter on a day field of a limits dialog, given the day it confirms (DiaMesAlConfirmar): true
+// with the day written in the field; false, when it is none, after "La fecha es incorrecta. ",
+// with the field emptied.
+bool ConfirmarDiaLimites(QLineEdit* campo, const std::optional<QString>& dia);
 // Runs a limits dialog, which mostrar builds and executes, with ValorBrw empty: the answer it
 // left there, empty when it was left. ValorBrw is emptied again afterwards.
 QString RespuestaDeLimites(const std::function<void()>& mostrar);

@@ -5,6 +5,7 @@
 #include "core/propiedades_control.h"
 #include "maintenance/formato_campo.h"
 #include "maintenance/lista_campo.h"
+#include "platform/ui/pantalla.h"
 
 #include <QFocusEvent>
 #include <QFrame>
@@ -110,6 +111,14 @@ void DialogoCampos::siguiente(int indice) {
         campo->setFocus(Qt::OtherFocusReason);
         focusNextChild();
     }
+}
+
+void DialogoCampos::showEvent(QShowEvent* evento) {
+    QDialog::showEvent(evento);
+    if (activada_) return;
+    activada_ = true;
+    CentrarFormulario(this);
+    activar();
 }
 
 bool DialogoCampos::eventFilter(QObject* objeto, QEvent* evento) {

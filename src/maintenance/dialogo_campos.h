@@ -90,7 +90,11 @@ protected:
     virtual bool intro(int /*indice*/) { return false; }
     virtual bool admiteTecla(int /*indice*/, const QString& /*texto*/) const { return true; }
 
+    // The first showing, centred on the screen: the window fills its fields and takes the focus.
+    virtual void activar() {}
+
     bool eventFilter(QObject* objeto, QEvent* evento) override;
+    void showEvent(class QShowEvent* evento) override;
 
 private:
     std::vector<QLineEdit*> campos_;
@@ -99,6 +103,7 @@ private:
     std::array<QLabel*, 4> marcas_{}; // LbOp(0), LbOp(1), LbMov(0), LbVub: tags only
     QPushButton* aceptar_ = nullptr;
     QPushButton* salir_ = nullptr;
+    bool activada_ = false;
 };
 
 // The key without Shift; Qt::Key_Return stands for either Enter key.
