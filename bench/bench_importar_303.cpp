@@ -26,17 +26,10 @@ const QString kCodigoImp303 = QStringLiteral("A1");
 const QString kTrimestreImp303 = QStringLiteral("2");
 
 void LibroImp303() {
-    LibroIvaBench libro;
-    libro.codigo = kCodigoImp303;
-    libro.entradas = EntradasBench(100000);
-    libro.otroRegimen = QStringLiteral("E");
-    libro.clasesIngreso = "HK";
-    libro.pasoIngreso = 2;
-    libro.clasesGasto = "IAFEBMS";
-    libro.pasoGasto = 3;
-    libro.irpf = true;
     Espacio().beginTrans();
-    LlenarLibroIvaBench(libro);
+    LlenarLibroIvaBench({.codigo = kCodigoImp303, .entradas = EntradasBench(100000),
+                         .otroRegimen = QStringLiteral("E"), .clasesIngreso = "HK", .pasoIngreso = 2,
+                         .clasesGasto = "IAFEBMS", .pasoGasto = 3, .irpf = true});
     // The first quarter's return, filed: its total output VAT, and an amount to compensate on
     // page 4.
     for (const auto& [hoja, casilla, valor] : {std::tuple{1, 21, 5000.0}, {4, 33, 1234.56}})

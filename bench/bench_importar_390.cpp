@@ -20,16 +20,10 @@ namespace {
 const QString kCodigoImp390 = QStringLiteral("A1");
 
 void LibroImp390() {
-    LibroIvaBench libro;
-    libro.codigo = kCodigoImp390;
-    libro.entradas = EntradasBench(100000);
-    libro.otroRegimen = QStringLiteral("S");
-    libro.clasesIngreso = "HKBCIX";
-    libro.pasoIngreso = 2;
-    libro.clasesGasto = "IAFEBCDG";
-    libro.pasoGasto = 3;
     Espacio().beginTrans();
-    LlenarLibroIvaBench(libro);
+    LlenarLibroIvaBench({.codigo = kCodigoImp390, .entradas = EntradasBench(100000),
+                         .otroRegimen = QStringLiteral("S"), .clasesIngreso = "HKBCIX",
+                         .pasoIngreso = 2, .clasesGasto = "IAFEBCDG", .pasoGasto = 3});
     // The activities: the shop, main, and a simplified-regime bar.
     DbDatos.execute(QStringLiteral("INSERT INTO Iva (Codigo, TipoActividad, Regimen, Epigrafe, "
                                    "Descripcion, ActividadPrincipal) VALUES (?, 'E', 'G', "
