@@ -3,25 +3,15 @@
 // saved (about 40 boxes each), the imported taxpayer among them, with direct-estimation and
 // module activities. Goal: under 20 ms for each import.
 
+#include "impreso_bench.h"
 #include "instalacion_bench.h"
+#include "libro_bench.h"
 
 #include "core/bases_datos.h"
-#include "core/contribuyente_actual.h"
-#include "forms/engine/impreso_almacenado.h"
-#include "forms/engine/impreso_cargado.h"
-#include "forms/engine/registro_datos.h"
-#include "forms/engine/servicios_impreso.h"
 #include "forms/import/importar_modelo.h"
-#include "platform/db/base_datos.h"
-#include "platform/db/constantes_dao.h"
 #include "platform/text/importe.h"
-#include "platform/ui/dialogos_guion.h"
 
-#include <QApplication>
 #include <benchmark/benchmark.h>
-
-#include <cstdio>
-#include <stdexcept>
 
 namespace {
 
@@ -35,16 +25,12 @@ QVariant Dinero(int64_t euros) {
 
 void LibroPagos() {
     Espacio().beginTrans();
-    const QString sql = QStringLiteral(
-        "INSERT INTO Liquidaciones (Codigo, Modelo, Tipo, Hoja, IndexCampo, TipoCampo, "
-        "ValorNume) VALUES (?, ?, ?, 1, ?, 'N', ?)");
     for (int n = 0; n < kContribuyentes; ++n) {
         const QString codigo = QStringLiteral("EB%1").arg(n, 4, 10, QLatin1Char('0'));
         for (const char* modelo : {"130E", "131E"})
             for (int k = 0; k < kFilasPorModelo; ++k)
-                DbDatos.execute(sql, {codigo, QString::fromLatin1(modelo),
-                                      QString::number(k / 42 + 1), k % 42 + 1,
-                                      (k % 7 - 2) * 100.5});
+                GrabarCasillaBench(codigo, QString::fromLatin1(modelo), QString::number(k / 42 + 1),
+                                   1, k % 42 + 1, (k % 7 - 2) * 100.5);
     }
     for (int a = 0; a < 3; ++a)
         DbDatos.execute(
@@ -69,42 +55,8 @@ void LibroPagos() {
     Espacio().commitTrans();
 }
 
-// The form of the fourth quarter loaded as the form window loads it.
-class ImpresoPago {
-public:
-    explicit ImpresoPago(const QString& modelo)
-        : contribuyente_(RsContribuyentes), almacen_(Espacio(), DbDatos, DbLegal) {
-        impreso.contexto.modelo = modelo;
-        impreso.contexto.periodo = QStringLiteral("4");
-        impreso.contexto.codigo = kCodigoPagos;
-        impreso.contexto.tag = u'T' + modelo;
-        impreso.contexto.contribuyente = &contribuyente_;
-        if (!almacen_.AbrirFicheros() || !almacen_.CargarImpreso(impreso))
-            throw std::runtime_error("no se carga el impreso");
-        datos.codigoContribuyente = kCodigoPagos;
-        datos.periodo = QStringLiteral("4");
-        datos.codigoModelo = modelo;
-        datos.participacion = Importe::desdeEntero(100);
-        datos.impreso = &impreso;
-        datos.prefijo = QStringLiteral("E");
-        datos.identificador = kCodigoPagos;
-        fuente.datos = &DbDatos;
-        fuente.contribuyente = &contribuyente_;
-        fuente.pathDatos = PathDatos;
-        fuente.hoy = QDate(2017, 1, 20);
-    }
-
-    ImpresoCargado impreso;
-    ImportacionImpreso datos;
-    FuenteImportacion fuente;
-
-private:
-    RegistroRecordset contribuyente_;
-    ImpresoAlmacenado almacen_;
-};
-
 void Importar(benchmark::State& estado, const QString& modelo, int casillaResultado) {
-    ImpresoPago f(modelo);
+    ImpresoBench f(modelo, QStringLiteral("4"), kCodigoPagos, QDate(2017, 1, 20));
     for (auto _ : estado) {
         LimpiarParaImportar(f.impreso);
         ImportarDatosModelo(f.datos, f.fuente);
@@ -115,26 +67,16 @@ void Importar(benchmark::State& estado, const QString& modelo, int casillaResult
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    InstalacionBench instalacion(kCodigoPagos);
-    Dialogos::Guion guion;
-    LibroPagos();
-    benchmark::RegisterBenchmark("ImportarPagos/modelo130CuartoTrimestre",
-                                 [](benchmark::State& e) { Importar(e, QStringLiteral("130"), 33); })
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(20);
-    benchmark::RegisterBenchmark("ImportarPagos/modelo131CuartoTrimestre",
-                                 [](benchmark::State& e) { Importar(e, QStringLiteral("131"), 6); })
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(20);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    if (!guion.textos().isEmpty()) {
-        std::fprintf(stderr, "mensajes: %s\n", qPrintable(guion.textos().join(u'\n')));
-        return 1;
-    }
-    return 0;
+    return MainInstalacionBench(argc, argv, kCodigoPagos, [] {
+        LibroPagos();
+        benchmark::RegisterBenchmark("ImportarPagos/modelo130CuartoTrimestre",
+                                     [](benchmark::State& e) { Importar(e, QStringLiteral("130"), 33); })
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(20);
+        benchmark::RegisterBenchmark("ImportarPagos/modelo131CuartoTrimestre",
+                                     [](benchmark::State& e) { Importar(e, QStringLiteral("131"), 6); })
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(20);
+        benchmark::RunSpecifiedBenchmarks();
+    });
 }

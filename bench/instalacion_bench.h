@@ -8,11 +8,16 @@
 #include "core/bases_datos.h"
 #include "core/contribuyente_actual.h"
 #include "core/globales.h"
+#include "platform/ui/dialogos_guion.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <functional>
 #include <stdexcept>
 
 struct InstalacionBench {
@@ -48,3 +53,23 @@ struct InstalacionBench {
     }
     ~InstalacionBench() { CerrarBDs(); }
 };
+
+// The main of a benchmark program over an installation of the taxpayer codigo: correr lays out
+// what is measured, registers the benchmarks and runs them. Nothing is asked there; a message
+// that did come is answered so as not to wait, and fails the run.
+inline int MainInstalacionBench(int argc, char** argv, const QString& codigo,
+                                const std::function<void()>& correr) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    InstalacionBench instalacion(codigo);
+    Dialogos::Guion guion;
+    correr();
+    benchmark::Shutdown();
+    if (!guion.textos().isEmpty()) {
+        std::fprintf(stderr, "mensajes: %s\n", qPrintable(guion.textos().join(u'\n')));
+        return 1;
+    }
+    return 0;
+}

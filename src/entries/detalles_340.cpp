@@ -11,13 +11,9 @@
 #include "platform/ui/pantalla.h"
 
 #include <QFormLayout>
-#include <QFrame>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
-#include <QPushButton>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -104,17 +100,17 @@ QString AsignaLista340(int campo) {
 }
 
 MovimientosMod340::MovimientosMod340(Datos340& datos, std::function<void()> marcarCambio, QWidget* padre)
-    : QDialog(padre), datos_(datos), marcarCambio_(std::move(marcarCambio)) {
+    : DialogoCampos(QStringLiteral("MovimientosMod340"), 18, padre), datos_(datos),
+      marcarCambio_(std::move(marcarCambio)) {
+    // Modal only while the entry window runs it.
+    setModal(false);
     AjustarAPantalla(this);
-    setObjectName(QStringLiteral("MovimientosMod340"));
     setWindowTitle(QStringLiteral("Datos adicionales del modelo 340"));
     auto* formulario = new QFormLayout;
     // The fields first, so that the tab order, by which Enter and Up move, is theirs.
     for (int i = 0; i < 18; ++i) {
-        campos_[i] = new QLineEdit(this);
-        campos_[i]->setObjectName(QStringLiteral("Cmp(%1)").arg(i));
-        DefineCampo(*this, 0, i, QString::fromLatin1(kCampos340[i].columna),
-                    QString::fromLatin1(kCampos340[i].formato), ParteLista340(i));
+        QLineEdit* campo = crearCampo(i, QString::fromLatin1(kCampos340[i].columna),
+                                      QString::fromLatin1(kCampos340[i].formato), ParteLista340(i));
         const QString rotulo = QString::fromUtf8(kCampos340[i].rotulo);
         if (i == 0)
             formulario->addRow(new QLabel(QStringLiteral("Facturas expedidas y recibidas"), this));
@@ -124,51 +120,22 @@ MovimientosMod340::MovimientosMod340(Datos340& datos, std::function<void()> marc
             formulario->addRow(new QLabel(QStringLiteral("Operaciones intracomunitarias"), this));
         else if (i == 14)
             formulario->addRow(new QLabel(QStringLiteral("Dirección del operador intracomunitario"), this));
-        formulario->addRow(rotulo, campos_[i]);
+        formulario->addRow(rotulo, campo);
     }
-    aceptar_ = new QPushButton(QStringLiteral("&Aceptar"), this);
-    salir_ = new QPushButton(QStringLiteral("&Salir"), this);
-    for (QPushButton* b : {aceptar_, salir_})
-        b->setAutoDefault(false);
-    connect(aceptar_, &QPushButton::clicked, this, [this] { aceptar(); });
-    connect(salir_, &QPushButton::clicked, this, [this] { reject(); });
-
-    lista_ = new QListWidget(this);
-    lista_->hide();
-    marco_ = new QFrame(this);
-    marco_->setFrameShape(QFrame::Box);
-    marco_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    marco_->hide();
-    for (QLabel*& marca : marcas_) {
-        marca = new QLabel(this);
-        marca->hide();
-    }
-
-    auto* botones = new QHBoxLayout;
-    botones->addStretch();
-    botones->addWidget(aceptar_);
-    botones->addWidget(salir_);
-    auto* todo = new QVBoxLayout(this);
-    todo->addWidget(new QLabel(QStringLiteral("Modelo  340"), this));
-    todo->addLayout(formulario);
-    todo->addLayout(botones);
+    crearBotones();
+    disponer(formulario)->insertWidget(0, new QLabel(QStringLiteral("Modelo  340"), this));
 
     mostrarValores();
     for (int i = 0; i < 18; ++i) {
-        FiltroCampo::Instalar(campos_[i], *this, i);
+        FiltroCampo::Instalar(Cmp(i), *this, i);
         // Installed after the shared filter, so that the NIF is completed before Enter moves on.
         if (i == kCampoNif340)
-            campos_[i]->installEventFilter(this);
+            Cmp(i)->installEventFilter(this);
     }
-    ConectarLista(*this);
-}
-
-QWidget* MovimientosMod340::ShCmp() const {
-    return marco_;
 }
 
 void MovimientosMod340::mostrarValores() {
-    const auto poner = [this](int i, const QString& texto) { campos_[i]->setText(texto); };
+    const auto poner = [this](int i, const QString& texto) { Cmp(i)->setText(texto); };
     poner(0, datos_.NifRepresentante);
     poner(1, TextoLista340(1, datos_.ClaveNif, QStringLiteral("1")));
     poner(2, datos_.NifPais);
@@ -189,26 +156,18 @@ void MovimientosMod340::mostrarValores() {
     poner(17, datos_.Documentacion);
 }
 
-void MovimientosMod340::showEvent(QShowEvent* evento) {
-    QDialog::showEvent(evento);
-    if (activada_)
-        return;
-    activada_ = true;
-    CentrarFormulario(this);
-}
-
 bool MovimientosMod340::eventFilter(QObject* objeto, QEvent* evento) {
-    if (objeto == campos_[kCampoNif340] && evento->type() == QEvent::KeyPress &&
+    if (objeto == Cmp(kCampoNif340) && evento->type() == QEvent::KeyPress &&
         EsIntroOBajar340(static_cast<QKeyEvent*>(evento))) {
-        QString nif = campos_[kCampoNif340]->text();
+        QString nif = Cmp(kCampoNif340)->text();
         ValidarNif(nif);
-        campos_[kCampoNif340]->setText(nif);
+        Cmp(kCampoNif340)->setText(nif);
     }
     return QDialog::eventFilter(objeto, evento);
 }
 
-void MovimientosMod340::aceptar() {
-    const QString fecha = campos_[kCampoFecha340]->text().trimmed();
+bool MovimientosMod340::aceptar() {
+    const QString fecha = Cmp(kCampoFecha340)->text().trimmed();
     std::optional<QDate> uso;
     if (!fecha.isEmpty()) {
         uso = LeerFecha(CompletarFecha(fecha), 2016);
@@ -216,31 +175,32 @@ void MovimientosMod340::aceptar() {
             Dialogos::Mensaje(QStringLiteral("La fecha de utilización no es correcta."),
                               Dialogos::Botones::Aceptar + Dialogos::Icono::Informacion,
                               QStringLiteral("Validar"));
-            campos_[kCampoFecha340]->setFocus();
-            return;
+            Cmp(kCampoFecha340)->setFocus();
+            return false;
         }
     }
-    const auto codigo = [this](int i) { return CodigoDeLista(ParteLista340(i), campos_[i]->text()); };
-    datos_.NifRepresentante = campos_[0]->text();
+    const auto codigo = [this](int i) { return CodigoDeLista(ParteLista340(i), Cmp(i)->text()); };
+    datos_.NifRepresentante = Cmp(0)->text();
     datos_.ClaveNif = codigo(1);
-    datos_.NifPais = campos_[2]->text();
-    datos_.BaseACoste = ImporteDe340(campos_[3]);
-    datos_.IdFacturaRectificativa = campos_[4]->text();
-    datos_.ProrrataAnual = ImporteDe340(campos_[5]);
-    datos_.RegulaAnualCuota = ImporteDe340(campos_[6]);
-    datos_.RegulaDedEfectuada = ImporteDe340(campos_[7]);
+    datos_.NifPais = Cmp(2)->text();
+    datos_.BaseACoste = ImporteDe340(Cmp(3));
+    datos_.IdFacturaRectificativa = Cmp(4)->text();
+    datos_.ProrrataAnual = ImporteDe340(Cmp(5));
+    datos_.RegulaAnualCuota = ImporteDe340(Cmp(6));
+    datos_.RegulaDedEfectuada = ImporteDe340(Cmp(7));
     datos_.FechaUtilizacion = uso;
-    datos_.IdentificacionBien = campos_[9]->text();
+    datos_.IdentificacionBien = Cmp(9)->text();
     datos_.TipoOperacion = codigo(10);
     datos_.ClaveDeclarado = codigo(11);
-    datos_.PlazoOperacion = std::llround(LeerNumero(campos_[12]->text().trimmed()).value_or(0.0));
-    datos_.DescripcionBien = campos_[13]->text();
-    datos_.DomicilioOperador = campos_[14]->text();
-    datos_.CodigoPostalOperador = campos_[15]->text();
-    datos_.PoblacionOperador = campos_[16]->text();
-    datos_.Documentacion = campos_[17]->text();
+    datos_.PlazoOperacion = std::llround(LeerNumero(Cmp(12)->text().trimmed()).value_or(0.0));
+    datos_.DescripcionBien = Cmp(13)->text();
+    datos_.DomicilioOperador = Cmp(14)->text();
+    datos_.CodigoPostalOperador = Cmp(15)->text();
+    datos_.PoblacionOperador = Cmp(16)->text();
+    datos_.Documentacion = Cmp(17)->text();
     // The entry counts as changed even when nothing was edited, so its values are saved.
     if (marcarCambio_)
         marcarCambio_();
     accept();
+    return true;
 }

@@ -6,6 +6,7 @@
 #include "core/globales.h"
 #include "listings/limites_listado.h"
 #include "listings/limites_maestros.h"
+#include "listings/ventana_limites.h"
 #include "maintenance/seleccion_comun.h"
 #include "platform/ui/ajuste_pantalla.h"
 #include "platform/ui/dialogos.h"
@@ -57,21 +58,12 @@ LimitesCliPro::LimitesCliPro(QWidget* padre)
     rejilla()->addLayout(cajaLado, 2, 0, 1, 1);
     rejilla()->addLayout(cajaRango, 2, 1, 1, 2);
 
-    connect(ImBrw(), &QToolButton::clicked, this, [this] {
-        ElegirContribuyente(Cmp(0));
-        Cmp(0)->setFocus(Qt::OtherFocusReason);
-    });
-    connect(CmOp(0), &QPushButton::clicked, this, [this] { reject(); });
-    cerrarDisposicion();
+    disponer(rejilla());
     resize(520, sizeHint().height());
     AjustarAPantalla(this);
 }
 
-void LimitesCliPro::showEvent(QShowEvent* evento) {
-    QDialog::showEvent(evento);
-    if (activada_) return;
-    activada_ = true;
-    CentrarFormulario(this);
+void LimitesCliPro::activar() {
     rango_[0]->setChecked(true);
     lado_[0]->setChecked(true);
     elegirLado(0);
@@ -110,19 +102,8 @@ bool LimitesCliPro::eventFilter(QObject* objeto, QEvent* evento) {
 }
 
 void LimitesCliPro::confirmarCodigo() {
-    const QString codigo = Cmp(0)->text().trimmed();
-    if (codigo.isEmpty()) {
-        QApplication::beep();
-        return;
-    }
-    if (!SituarContribuyente(codigo)) {
-        Dialogos::Informacion(QStringLiteral("El código no existe."));
-        return;
-    }
-    const auto texto = [](const char* columna) {
-        return RsContribuyentes.value(QString::fromLatin1(columna)).toString();
-    };
-    Cmp(1)->setText(NombreEnLimites(texto("Apellido1"), texto("Apellido2"), texto("Nombre")));
+    if (!ConfirmarCodigoLimites(Cmp(0)->text().trimmed(), true, false)) return;
+    Cmp(1)->setText(NombreContribuyenteLimites());
     CmOp(1)->setFocus(Qt::OtherFocusReason);
 }
 
@@ -140,13 +121,9 @@ bool LimitesCliPro::aceptar() {
 }
 
 QString PedirLimitesCliPro() {
-    ValorBrw.clear();
     TipoListado.clear();
-    {
+    return RespuestaDeLimites([] {
         LimitesCliPro dialogo(QApplication::activeWindow());
         dialogo.exec();
-    }
-    const QString respuesta = ValorBrw.toString();
-    ValorBrw.clear();
-    return respuesta;
+    });
 }

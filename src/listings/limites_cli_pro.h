@@ -23,14 +23,13 @@ public:
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
-    void showEvent(class QShowEvent* evento) override;
+    void activar() override;
 
 private:
     void confirmarCodigo();
 
     std::array<QRadioButton*, 2> lado_{};
     std::array<QRadioButton*, 2> rango_{};
-    bool activada_ = false;
 };
 
 // Shows LimitesCliPro: the answer, empty when left, the side in TipoListado. ValorBrw and

@@ -3,6 +3,7 @@
 #include "core/globales.h"
 #include "core/campos_entrada.h"
 #include "listings/limites_maestros.h"
+#include "listings/ventana_limites.h"
 #include "maintenance/seleccion_comun.h"
 #include "platform/ui/ajuste_pantalla.h"
 #include "platform/ui/pantalla.h"
@@ -25,20 +26,11 @@ LimitesCod::LimitesCod(QWidget* padre)
     crearCampo(1, QStringLiteral("Codigo"), QStringLiteral("A09  "), QStringLiteral("Hasta"), 1);
     rejilla()->addWidget(ImBrw(), 0, 2);
     rejilla()->setColumnStretch(3, 1);
-    connect(ImBrw(), &QToolButton::clicked, this, [this] {
-        ElegirContribuyente(Cmp(campoImagen_));
-        Cmp(campoImagen_)->setFocus(Qt::OtherFocusReason);
-    });
-    connect(CmOp(0), &QPushButton::clicked, this, [this] { reject(); });
-    cerrarDisposicion();
+    disponer(rejilla());
     AjustarAPantalla(this);
 }
 
-void LimitesCod::showEvent(QShowEvent* evento) {
-    QDialog::showEvent(evento);
-    if (activada_) return;
-    activada_ = true;
-    CentrarFormulario(this);
+void LimitesCod::activar() {
     Cmp(0)->clear();
     Cmp(1)->setText(QStringLiteral("ZZZZZZZZZ"));
     Cmp(0)->setFocus(Qt::OtherFocusReason);
@@ -96,12 +88,8 @@ void LimitesCod::reject() {
 }
 
 QString PedirLimitesCod() {
-    ValorBrw.clear();
-    {
+    return RespuestaDeLimites([] {
         LimitesCod dialogo(QApplication::activeWindow());
         dialogo.exec();
-    }
-    const QString respuesta = ValorBrw.toString();
-    ValorBrw.clear();
-    return respuesta;
+    });
 }

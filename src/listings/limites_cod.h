@@ -14,13 +14,8 @@ public:
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
-    void showEvent(class QShowEvent* evento) override;
-
-private:
-    void entrar(int indice);
-
-    int campoImagen_ = 0; // the field the lookup image stands by and fills
-    bool activada_ = false;
+    void activar() override;
+    void entrar(int indice) override;
 };
 
 // Shows LimitesCod: the answer, empty when left. ValorBrw is emptied after.

@@ -57,6 +57,9 @@ std::optional<FalloLimites> ValidarLimites(const CamposLimites& campos, DialogoL
 QString RespuestaLimitesMov(const CamposLimites& campos);
 QString RespuestaLimitesSupProv(const CamposLimites& campos);
 
+// The value list of the activity type field of the limits dialogs.
+inline constexpr char kListaTipoActividadLimites[] = "****03Directa|D|Mod.Empre.|E|Mod.Agraria|A";
+
 // The activity type letter of the type field's text: "D", "A" or "E".
 QString LetraTipoActividad(const QString& texto);
 

@@ -200,13 +200,9 @@ bool LimitesMov::eventFilter(QObject* objeto, QEvent* evento) {
 }
 
 QString PedirLimitesMov(const QString& tag) {
-    ValorBrw.clear();
     TipoListado.clear();
-    {
+    return RespuestaDeLimites([&] {
         LimitesMov dialogo(tag, QApplication::activeWindow());
         dialogo.exec();
-    }
-    const QString respuesta = ValorBrw.toString();
-    ValorBrw.clear();
-    return respuesta;
+    });
 }

@@ -15,8 +15,7 @@ LimitesSupProv::LimitesSupProv(const QString& clase, QWidget* padre)
 }
 
 QString PedirLimitesSupProv(const QString& clase, const LimitesDesdeMovimientos* previos) {
-    ValorBrw.clear();
-    {
+    return RespuestaDeLimites([&] {
         LimitesSupProv dialogo(clase, QApplication::activeWindow());
         if (previos) {
             dialogo.Cmp(CampoLimites::Codigo)->setText(previos->codigo);
@@ -24,8 +23,5 @@ QString PedirLimitesSupProv(const QString& clase, const LimitesDesdeMovimientos*
             dialogo.Cmp(CampoLimites::TipoActividad)->setText(previos->tipoActividad);
         }
         dialogo.exec();
-    }
-    const QString respuesta = ValorBrw.toString();
-    ValorBrw.clear();
-    return respuesta;
+    });
 }

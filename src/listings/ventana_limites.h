@@ -1,19 +1,14 @@
 #pragma once
 
 #include "listings/limites_listado.h"
-#include "maintenance/ventana_mantenimiento_base.h"
+#include "maintenance/dialogo_campos.h"
 #include "platform/db/recordset.h"
 
-#include <QDialog>
 #include <array>
+#include <functional>
 #include <optional>
 
-class QFrame;
 class QGridLayout;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
 class QToolButton;
 
 // What the two limits dialogs of the books of entries share (LimitesMov, LimitesSupProv): the
@@ -25,34 +20,16 @@ class QToolButton;
 // Fields: 0 code, 1 activity type, 2 concept (LimitesMov), 3 NIF, 4 and 5 first and last day and
 // month, 6 taxpayer name, 7 activity description, 8 concept description (LimitesMov), 9 client or
 // supplier name. 6 to 9 are only shown.
-class VentanaLimites : public QDialog, public VentanaMantenimientoBase {
+class VentanaLimites : public DialogoCampos {
 public:
-    QLineEdit* Cmp(int indice) const override;
     QToolButton* ImBrw(int indice) const { return imBrw_.at(indice); }
-    // 1 "&Aceptar", 0 "&Salir".
-    QPushButton* CmOp(int indice) const { return indice == 1 ? aceptar_ : salir_; }
-
-    QWidget* formulario() const override { return const_cast<VentanaLimites*>(this); }
-    QListWidget* LsCmp() const override { return lsCmp_; }
-    QWidget* ShCmp() const override;
-    QLabel* LbAyuda() const override { return nullptr; }
-    QWidget* ImInfo() const override { return nullptr; }
-    QLabel* LbOp(int indice) const override {
-        return indice == 0 || indice == 1 ? marcas_[indice] : nullptr;
-    }
-    QLabel* LbMov(int indice) const override { return indice == 0 ? marcas_[2] : nullptr; }
-    QLabel* LbVub() const override { return marcas_[3]; }
-    // No record of its own: Esc on a field simply leaves.
-    bool hayRegistros() override { return false; }
-    bool regGrabar() override { return false; }
-    void descargar() override { reject(); }
 
     // What the fields hold and what was chosen.
     CamposLimites campos() const;
     // "&Aceptar": true when the limits passed and the answer is in ValorBrw.
-    bool aceptar();
+    bool aceptar() override;
     // The check of Enter on a field; true when the key is used up.
-    virtual bool intro(int indice);
+    bool intro(int indice) override;
 
     void done(int resultado) override;
 
@@ -62,18 +39,15 @@ protected:
     QGridLayout* rejilla() const { return rejilla_; }
     int filaLibre() const { return filaLibre_; }
 
-    void enfocar(int indice);
-    // The field after this one that takes the focus, or the buttons.
-    void siguiente(int indice);
     // Ctrl+L or the image of the field; the look-up of field 2 is LimitesMov's.
-    virtual void buscar(int indice);
+    void buscar(int indice) override;
     // The code was confirmed and exists: the taxpayer is current.
     virtual void contribuyenteConfirmado() {}
     // The focus went to the field: only its own look-up image shows.
-    virtual void entrar(int indice);
+    void entrar(int indice) override;
+    bool admiteTecla(int indice, const QString& texto) const override;
 
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
-    void showEvent(class QShowEvent* evento) override;
+    void activar() override;
 
     Recordset conceptos_;
     Recordset clientes_;
@@ -85,22 +59,14 @@ private:
     bool buscarActividades();
     void confirmarNif();
     void confirmarDia(int indice);
-    int indiceDe(const QObject* objeto) const;
 
     DialogoLimites dialogo_;
-    std::array<QLineEdit*, 10> campos_{};
     std::array<QToolButton*, 3> imBrw_{};
-    QListWidget* lsCmp_ = nullptr;
-    QFrame* marco_ = nullptr;
-    std::array<QLabel*, 4> marcas_{}; // LbOp(0), LbOp(1), LbMov(0), LbVub: tags only
-    QPushButton* aceptar_ = nullptr;
-    QPushButton* salir_ = nullptr;
     QGridLayout* rejilla_ = nullptr;
     int filaLibre_ = 0;
     qint64 actividad_ = 0;
     QString epigrafe_;
     qint64 cliPro_ = 0;
-    bool activada_ = false;
 };
 
 // The activity chosen in the activity browse of the limits ("Movimientos2"): the taxpayer's
@@ -113,3 +79,16 @@ struct ActividadLimites {
 };
 std::optional<ActividadLimites> BuscarActividadLimites(QWidget* ventana, const QString& tipo,
                                                        const QString& codigo);
+
+// Enter on the taxpayer code of a limits dialog: true when the taxpayer exists and is the current
+// one. An empty code, and an unknown one ("El código no existe."), beep where the dialog does.
+bool ConfirmarCodigoLimites(const QString& codigo, bool pitidoVacio, bool pitidoNoExiste);
+// The current taxpayer's name as the limits dialogs show it.
+QString NombreContribuyenteLimites();
+// Enter on a day field of a limits dialog, given the day it confirms (DiaMesAlConfirmar): true
+// with the day written in the field; false, when it is none, after "La fecha es incorrecta. ",
+// with the field emptied.
+bool ConfirmarDiaLimites(QLineEdit* campo, const std::optional<QString>& dia);
+// Runs a limits dialog, which mostrar builds and executes, with ValorBrw empty: the answer it
+// left there, empty when it was left. ValorBrw is emptied again afterwards.
+QString RespuestaDeLimites(const std::function<void()>& mostrar);

@@ -3,6 +3,7 @@
 // What the entry tests share: an installation with its databases open, a taxpayer whose code
 // would change any statement it were pasted into, and one direct-estimation activity.
 
+#include "apoyo/bloqueo_externo.h"
 #include "core/bases_datos.h"
 #include "core/instalacion_prueba.h"
 #include "entries/campos_movimiento.h"
@@ -39,29 +40,6 @@ public:
 private:
     QTimer sondeo_;
     bool abierta_ = false;
-};
-
-// Another program holding a lock of a data file while it lives: the write lock (others still
-// read), or with "BEGIN EXCLUSIVE" one that stops readers too.
-class BloqueoExterno {
-public:
-    explicit BloqueoExterno(const QString& fichero, const char* orden = "BEGIN IMMEDIATE") {
-        sqlite3_open_v2(QFile::encodeName(fichero).constData(), &db_, SQLITE_OPEN_READWRITE, nullptr);
-        EXPECT_EQ(sqlite3_exec(db_, orden, nullptr, nullptr, nullptr), SQLITE_OK);
-    }
-    ~BloqueoExterno() { soltar(); }
-    BloqueoExterno(const BloqueoExterno&) = delete;
-    BloqueoExterno& operator=(const BloqueoExterno&) = delete;
-    void soltar() {
-        if (!db_)
-            return;
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close_v2(db_);
-        db_ = nullptr;
-    }
-
-private:
-    sqlite3* db_ = nullptr;
 };
 
 inline const QString kCodigoMov = QStringLiteral("X'or'1'=1");

@@ -159,6 +159,16 @@ protected:
         return Ultimo(QStringLiteral("Movimientos"));
     }
 
+    // An issued invoice of the activity; the mark of its first VAT line.
+    qint64 Emitida(const char* fecha, const char* numero, const char* serie = "", const char* marca = "Sí") {
+        AsientoPrueba a;
+        a.fecha = fecha;
+        a.numero = numero;
+        a.serie = serie;
+        a.lineas[0].deducible = marca;
+        return Asiento(a);
+    }
+
     // The limits of the whole year of the activity, as LimitesMov answers them.
     LimitesLibro Anyo() const {
         LimitesLibro l;

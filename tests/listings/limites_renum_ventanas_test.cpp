@@ -1,5 +1,6 @@
 #include "libro_prueba_listados.h"
 
+#include "apoyo/bloqueo_externo.h"
 #include "core/informador_errores.h"
 #include "core/opciones.h"
 #include "listings/limites_renum.h"
@@ -21,27 +22,6 @@ using Dialogos::Respuesta;
 // The reporter names the table it could not write.
 const QString kBloqueado = QStringLiteral("Movimientos bloqueado(a) en estos momentos.");
 constexpr int kInformacion = Dialogos::Botones::Aceptar + Dialogos::Icono::Informacion;
-
-// Another program holding the write lock of the data file while it lives: it still lets us read.
-class BloqueoEscritura {
-public:
-    explicit BloqueoEscritura(const QString& fichero) {
-        sqlite3_open_v2(QFile::encodeName(fichero).constData(), &db_, SQLITE_OPEN_READWRITE, nullptr);
-        EXPECT_EQ(sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-    }
-    ~BloqueoEscritura() { soltar(); }
-    BloqueoEscritura(const BloqueoEscritura&) = delete;
-    BloqueoEscritura& operator=(const BloqueoEscritura&) = delete;
-    void soltar() {
-        if (!db_) return;
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close_v2(db_);
-        db_ = nullptr;
-    }
-
-private:
-    sqlite3* db_ = nullptr;
-};
 
 // A script whose answer to the locked-file question can also let the lock go, as a user who waits
 // for the other program before choosing Retry.
@@ -67,22 +47,14 @@ protected:
         enero = Emitida("10-01-2016", "7");
         marzo = Emitida("05-03-2016", "8");
         febrero = Emitida("05-02-2016", "9");
-        exenta = Emitida("20-02-2016", "1", "Ex");
-        noSujeta = Emitida("21-02-2016", "5", "No");
+        exenta = Emitida("20-02-2016", "1", "", "Ex");
+        noSujeta = Emitida("21-02-2016", "5", "", "No");
     }
     ~LimitesRenumVentanas() override {
         Opciones::QuitarRegistros();
         Servicios() = ServiciosMantenimiento();
     }
 
-    qint64 Emitida(const char* fecha, const char* numero, const char* marca = "Sí", const char* serie = "") {
-        AsientoPrueba a;
-        a.fecha = fecha;
-        a.numero = numero;
-        a.serie = serie;
-        a.lineas[0].deducible = marca;
-        return Asiento(a);
-    }
     // "serie/número" of each entry, in the order given.
     QStringList Numeros(const QList<qint64>& contadores) {
         QStringList r;
@@ -173,8 +145,8 @@ TEST_F(LimitesRenumVentanas, ComprobacionesYRechazos) {
     // after the quarter.
     for (const qint64 c : {enero, febrero, exenta, marzo})
         DbDatos.execute(QStringLiteral("UPDATE Movimientos SET SerieFactura = 'A' WHERE Contador = ?"), {c});
-    const qint64 serieB = Emitida("06-03-2016", "2", "Sí", "B");
-    const qint64 ocupada = Emitida("12-04-2016", "103", "Sí", "A");
+    const qint64 serieB = Emitida("06-03-2016", "2", "B");
+    const qint64 ocupada = Emitida("12-04-2016", "103", "A");
     const QStringList antes = Numeros({enero, febrero, exenta, marzo, serieB, ocupada});
     Esperar(QStringLiteral("El código no existe."), QStringLiteral("Información"));
     Esperar(QStringLiteral("La fecha es incorrecta. "), QStringLiteral("Información"));
@@ -248,7 +220,7 @@ TEST_F(LimitesRenumVentanas, ComprobacionesYRechazos) {
 TEST_F(LimitesRenumVentanas, EntradaBloqueadaReintentarOCancelar) {
     InformadorInteractivo interactivo;
     InstalarInformadorErrores(&interactivo);
-    std::optional<BloqueoEscritura> bloqueo;
+    std::optional<BloqueoExterno> bloqueo;
     guion.alResponder = [&](Respuesta r) {
         if (r == Respuesta::Reintentar) bloqueo.reset();
     };
@@ -299,6 +271,30 @@ TEST_F(LimitesRenumVentanas, SalirNoCambiaNada) {
         });
     }
     EXPECT_EQ(Todas(), antes);
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+}
+
+// The keys of a list field: Delete keeps the value chosen from the list, where it deletes in
+// another field; Down goes into the value list shown under the field.
+TEST_F(LimitesRenumVentanas, TeclasDeLosCamposDeLista) {
+    Abrir([&](LimitesRenum& v) {
+        v.Cmp(2)->setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return v.LsCmp()->isVisible(); }));
+        v.Cmp(2)->setCursorPosition(0);
+        TeclaEnFoco(Qt::Key_Delete);
+        EXPECT_EQ(v.Cmp(2)->text(), QStringLiteral("Emitidas"));
+        TeclaEnFoco(Qt::Key_Down);
+        EXPECT_EQ(QApplication::focusWidget(), v.LsCmp());
+
+        v.Cmp(5)->setFocus(Qt::OtherFocusReason);
+        EXPECT_FALSE(v.LsCmp()->isVisible());
+        v.Cmp(5)->setText(QStringLiteral("B"));
+        v.Cmp(5)->setCursorPosition(0);
+        TeclaEnFoco(Qt::Key_Delete);
+        EXPECT_TRUE(v.Cmp(5)->text().isEmpty());
+        TeclaEnFoco(Qt::Key_Escape);
+        EXPECT_FALSE(v.isVisible());
+    });
     EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
 }
 

@@ -259,15 +259,6 @@ protected:
         p.primero = primero;
         return p;
     }
-    // An issued invoice of the activity; the mark of its first VAT line.
-    qint64 Emitida(const char* fecha, const char* numero, const char* serie = "", const char* marca = "Sí") {
-        AsientoPrueba a;
-        a.fecha = fecha;
-        a.numero = numero;
-        a.serie = serie;
-        a.lineas[0].deducible = marca;
-        return Asiento(a);
-    }
     qint64 Recibida(const char* fecha, int registro, const char* marca = "No") {
         AsientoPrueba a;
         a.tipoIG = "G";

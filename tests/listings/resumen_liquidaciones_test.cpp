@@ -1,5 +1,6 @@
 #include "listings/resumen_liquidaciones.h"
 
+#include "apoyo/bloqueo_externo.h"
 #include "core/bases_datos.h"
 #include "core/instalacion_prueba.h"
 #include "impresos/fuente_impreso.h"
@@ -182,28 +183,6 @@ TEST(ResumenLiquidaciones, CasillasDeResultadoFijadasEnLosImpresos) {
         EXPECT_EQ(r.casilla, esperados[i].casilla);
     }
 }
-
-// Another program holding the data file's exclusive lock while it lives: not even a read gets in.
-class BloqueoExterno {
-public:
-    explicit BloqueoExterno(const QString& fichero) {
-        sqlite3_open_v2(QFile::encodeName(fichero).constData(), &db_, SQLITE_OPEN_READWRITE,
-                        nullptr);
-        EXPECT_EQ(sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
-    }
-    ~BloqueoExterno() { soltar(); }
-    BloqueoExterno(const BloqueoExterno&) = delete;
-    BloqueoExterno& operator=(const BloqueoExterno&) = delete;
-    void soltar() {
-        if (!db_) return;
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close_v2(db_);
-        db_ = nullptr;
-    }
-
-private:
-    sqlite3* db_ = nullptr;
-};
 
 // A code that would change a query pasted from it: every key reaches SQL bound.
 const QString kCodigo = QStringLiteral("X'or'1'=1");
@@ -482,7 +461,7 @@ TEST_F(ResumenGuardado, BaseBloqueadaReintentarOCancelar) {
         return kCodigo;
     };
     {
-        BloqueoExterno bloqueo(RutaDatos());
+        BloqueoExterno bloqueo(RutaDatos(), "BEGIN EXCLUSIVE");
         informador.responder = [&](const InformadorGrabador::Llamada&) {
             bloqueo.soltar();
             return RespuestaError::Reintentar;
@@ -501,7 +480,7 @@ TEST_F(ResumenGuardado, BaseBloqueadaReintentarOCancelar) {
     EXPECT_EQ(informador.llamadas[0].contexto, QString());
 
     informador.llamadas.clear();
-    BloqueoExterno bloqueo(RutaDatos());
+    BloqueoExterno bloqueo(RutaDatos(), "BEGIN EXCLUSIVE");
     informador.responder = [](const InformadorGrabador::Llamada&) {
         return RespuestaError::Bloqueado;
     };
