@@ -334,6 +334,15 @@ Trabajo340 Leer340(BaseDatos& db, const QString& codigo, const QList<int>& meses
     return trabajo;
 }
 
+void GrabarTrabajo340(const QString& ruta, const Trabajo340& trabajo) {
+    QByteArray bytes;
+    bytes.reserve(static_cast<qsizetype>(trabajo.registros) * (kLongitudLinea + 2));
+    for (const QStringList& libro : trabajo.libros)
+        for (const QString& l : libro) bytes += CodificarCp1252(l) + "\r\n";
+    const ResultadoFichero r = GrabarFicheroEntero(ruta, bytes);
+    if (!r.grabado()) throw ErrorSistema(ErroresFichero::AccesoRuta, r.motivo);
+}
+
 void Importar340(ImpresoCargado& impreso, const ImportacionImpreso& datos,
                  const FuenteImportacion& fuente, PasoImportacion& paso) {
     const RegistroDatos& contribuyente =
@@ -344,17 +353,10 @@ void Importar340(ImpresoCargado& impreso, const ImportacionImpreso& datos,
         Leer340(*fuente.datos, datos.codigoContribuyente, MesesImportacion340(datos.periodo, mensual),
                 paso);
 
-    QByteArray bytes;
-    bytes.reserve(static_cast<qsizetype>(trabajo.registros) * (kLongitudLinea + 2));
-    for (const QStringList& libro : trabajo.libros)
-        for (const QString& l : libro) bytes += CodificarCp1252(l) + "\r\n";
     const QString ruta =
         FicheroTrabajo340(fuente.carpetaTrabajo, datos.codigoContribuyente, datos.periodo);
     paso.contexto = QStringLiteral("340Pre.las");
-    paso([&] {
-        const ResultadoFichero r = GrabarFicheroEntero(ruta, bytes);
-        if (!r.grabado()) throw ErrorSistema(ErroresFichero::AccesoRuta, r.motivo);
-    });
+    paso([&] { GrabarTrabajo340(ruta, trabajo); });
     if (trabajo.registros == 0) return;
     CasillasImportacion c(impreso);
     c.numero(1, 9, static_cast<double>(trabajo.registros));

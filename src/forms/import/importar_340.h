@@ -65,6 +65,10 @@ QList<int> MesesImportacion340(const QString& periodo, bool mensual);
 Trabajo340 Leer340(BaseDatos& db, const QString& codigo, const QList<int>& meses,
                    PasoImportacion& paso);
 
+// Writes the lines, each ended by CR LF, as the whole work file at ruta (owner-only); raises the
+// file error when it cannot, leaving what stood there.
+void GrabarTrabajo340(const QString& ruta, const Trabajo340& trabajo);
+
 // The section of the 340 in the import of the summaries: the work file, written whole (empty
 // when the period has no entries, so that no earlier import is filed in its place), and the
 // count and totals of its lines on page 1.
