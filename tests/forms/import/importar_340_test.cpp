@@ -6,6 +6,7 @@
 #include "forms/import/libro_303.h"
 
 #include <QDir>
+#include <sqlite3.h>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -370,6 +371,47 @@ TEST_F(Libro340, SinEntradasDejaElFicheroVacio) {
     // Another taxpayer's import of the same period is his own file.
     Importar340(QStringLiteral("1"), false, QStringLiteral("OTRO"));
     EXPECT_TRUE(QFile::exists(FicheroTrabajo340(trabajo.path(), QStringLiteral("OTRO"), QStringLiteral("1"))));
+}
+
+// Records each error with the title it is reported under, answering with a retry after which
+// the lock is gone.
+class Bloqueo340 : public InformadorErrores {
+public:
+    explicit Bloqueo340(sqlite3* otro) : otro_(otro), anterior_(InformadorErroresActual()) {
+        InstalarInformadorErrores(this);
+    }
+    ~Bloqueo340() override { InstalarInformadorErrores(anterior_); }
+    int tratar(const QString&, const QString& procedimiento, const QString& contexto,
+               const ErrorSistema& error) override {
+        informes << procedimiento + u' ' + contexto + u' ' + QString::number(error.numero());
+        sqlite3_exec(otro_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return RespuestaError::Reintentar;
+    }
+    QStringList informes;
+
+private:
+    sqlite3* otro_;
+    InformadorErrores* anterior_;
+};
+
+// A data file locked by another program: the reporter names what was being read and offers the
+// retry, and the retried import writes the whole quarter.
+TEST_F(Libro340, TablaBloqueadaSeReintenta) {
+    const qint64 cliente = Cliente(QStringLiteral("B1234567X"), QStringLiteral("Uno"), QStringLiteral("ES"));
+    Entrada(QDate(2016, 2, 2), "I", cliente, 100, 21);
+    sqlite3* otro = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(instalacion.datos() + QStringLiteral("RUK16.MDB"))
+                                  .constData(),
+                              &otro, SQLITE_OPEN_READWRITE, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(otro, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    Bloqueo340 bloqueo(otro);
+    Importar340(QStringLiteral("1"));
+    sqlite3_close_v2(otro);
+    EXPECT_EQ(bloqueo.informes,
+              QStringList{QStringLiteral("ICargarValImportar() ClientesProveedores 3187")});
+    EXPECT_EQ(Lineas(QStringLiteral("1")).size(), 1);
+    EXPECT_DOUBLE_EQ(impreso.campo(1, 10).ValorNume, 100);
 }
 
 // The program's wiring: model 340 has its import among the summaries.
