@@ -2,6 +2,7 @@
 
 #include "core/bases_datos.h"
 #include "core/globales.h"
+#include "core/rutinas_gen.h"
 #include "forms/engine/impreso_cargado.h"
 #include "forms/engine/registro_datos.h"
 #include "forms/engine/servicios_impreso.h"
@@ -174,8 +175,10 @@ void RegistrarImportaciones() {
         fuente.socio = datos.impreso->contexto.socio;
         fuente.pathDatos = PathDatos;
         fuente.hoy = QDate::currentDate();
+        fuente.carpetaTrabajo = DirectorioTemporal();
         ImportarDatosResumenes(datos, fuente);
     };
-    ServiciosDeImpreso().resumenesConImportacion = {QStringLiteral("210"), QStringLiteral("390"),
-                                                   QStringLiteral("421"), QStringLiteral("425")};
+    ServiciosDeImpreso().resumenesConImportacion = {QStringLiteral("210"), QStringLiteral("340"),
+                                                   QStringLiteral("390"), QStringLiteral("421"),
+                                                   QStringLiteral("425")};
 }

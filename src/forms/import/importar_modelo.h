@@ -23,6 +23,7 @@ struct FuenteImportacion {
     const RegistroDatos* socio = nullptr;
     QString pathDatos; // ending in "/"
     QDate hoy;
+    QString carpetaTrabajo; // the private scratch folder, for the work files
 };
 
 // The months a period selects, by entry date and, for entries under the cash criterion, by

@@ -4,6 +4,7 @@
 #include "forms/engine/impreso_cargado.h"
 #include "forms/engine/servicios_impreso.h"
 #include "forms/import/importar_210.h"
+#include "forms/import/importar_340.h"
 #include "forms/import/importar_390.h"
 #include "forms/import/importar_igic.h"
 #include "forms/import/importar_modelo.h"
@@ -24,6 +25,10 @@ void ImportarDatosResumenes(ImportacionImpreso& datos, const FuenteImportacion& 
             });
             if (actividades == 0) return AvisarSinDatosImportacion();
             Importar390(*datos.impreso, datos, fuente, paso);
+            return;
+        }
+        if (datos.codigoModelo == u"340") {
+            Importar340(*datos.impreso, datos, fuente, paso);
             return;
         }
         if (datos.codigoModelo == u"210") {

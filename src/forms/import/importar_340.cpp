@@ -1,0 +1,366 @@
+#include "forms/import/importar_340.h"
+
+#include "forms/engine/impreso_cargado.h"
+#include "forms/engine/registro_datos.h"
+#include "forms/engine/servicios_impreso.h"
+#include "forms/engine/valores_impreso.h"
+#include "forms/import/casillas_importacion.h"
+#include "forms/import/importar_modelo.h"
+#include "forms/import/paso_importacion.h"
+#include "platform/db/base_datos.h"
+#include "platform/error_sistema.h"
+#include "platform/sistema/fichero_entero.h"
+#include "platform/text/cp1252.h"
+#include "platform/text/texto_telematico.h"
+
+#include <QUrl>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+constexpr int kLongitudLinea = 500;
+
+// A field over its positions (1-based); a shorter text leaves the rest as it was.
+void Poner(QString& linea, int posicion, int longitud, const QString& texto) {
+    const QString t = texto.left(longitud);
+    linea.replace(posicion - 1, t.size(), t);
+}
+
+// Texts as the design asks them: capitals, no accents, Ñ and Ç kept.
+QString Texto(const QString& valor, int longitud) {
+    if (valor.isEmpty()) return QString();
+    return TextoTelematico(valor, longitud);
+}
+
+QString Fecha(const std::optional<QDate>& f) {
+    return f && f->isValid() ? f->toString(QStringLiteral("yyyyMMdd")) : QStringLiteral("00000000");
+}
+
+qint64 Centimos(Importe v) {
+    return RedondearImporte(v).diezmilesimas() / 100;
+}
+
+QString Cifras(qint64 n, int longitud) {
+    return QString::number(std::llabs(n)).rightJustified(longitud, u'0').right(longitud);
+}
+
+// A rate in percent: 3 whole digits and 2 decimals; a negative "N" and 2 whole digits.
+QString Tasa5(const std::optional<Importe>& v) {
+    if (!v) return QString(5, u' ');
+    const qint64 c = Centimos(*v);
+    return c < 0 ? u'N' + Cifras(c, 4) : Cifras(c, 5);
+}
+
+// An amount: its sign ("N" or blank), 11 whole digits and 2 decimals.
+QString Importe14(const std::optional<Importe>& v) {
+    if (!v) return QString(14, u' ');
+    const qint64 c = Centimos(*v);
+    return (c < 0 ? u'N' : u' ') + Cifras(c, 13);
+}
+
+// An amount in 13 digits; a negative carries "N" in place of the first.
+QString Importe13(const std::optional<Importe>& v) {
+    if (!v) return QString(13, u' ');
+    const qint64 c = Centimos(*v);
+    QString t = Cifras(c, 13);
+    if (c < 0) t[0] = u'N';
+    return t;
+}
+
+QString Numero3(std::optional<qint64> n) {
+    if (!n) return QString(3, u' ');
+    return *n < 0 ? u'N' + Cifras(*n, 2) : Cifras(*n, 3);
+}
+
+// The annual proration is a whole percentage rounded up (art. 104.Dos LIVA).
+std::optional<qint64> ProrrataEntera(const std::optional<Importe>& v) {
+    if (!v) return std::nullopt;
+    const qint64 d = v->diezmilesimas();
+    const qint64 entero = d / Importe::kEscala;
+    const qint64 resto = d % Importe::kEscala;
+    return resto > 0 ? entero + 1 : (resto < 0 ? entero - 1 : entero);
+}
+
+Importe Valor(const std::optional<Importe>& v) {
+    return v ? RedondearImporte(*v) : Importe();
+}
+
+bool EsCero(const std::optional<Importe>& v) {
+    return !v || v->esCero();
+}
+
+QString Primera(const QString& t) {
+    return t.left(1);
+}
+
+} // namespace
+
+QStringList Trabajo340::lineas() const {
+    QStringList r;
+    for (const QStringList& l : libros) r += l;
+    return r;
+}
+
+void AnadirEntrada340(Trabajo340& trabajo, const Entrada340& e, const Cliente340* cliente) {
+    Trabajo340::Libro libro = Trabajo340::Recibidas;
+    QChar clave = u'R';
+    int lineas = 3;
+    if (e.tipoIG == u"I") {
+        libro = Trabajo340::Expedidas;
+        clave = u'E';
+    } else if (e.claseMov == u"C" || e.claseMov == u"I") {
+        libro = Trabajo340::Inversion;
+        clave = u'I';
+        lineas = 1;
+    } else if (e.claseMov == u"B") {
+        libro = Trabajo340::Intracomunitarias;
+        clave = u'U';
+        lineas = 1;
+    }
+    const bool facturas = clave == u'E' || clave == u'R';
+    QString claveOperacion = facturas && !EsCero(e.cuota[1]) ? QStringLiteral("C") : QStringLiteral(" ");
+    if (facturas && e.fechaCobro && !e.claveCriterioCaja.isEmpty())
+        claveOperacion = Primera(e.claveCriterioCaja);
+    const bool caja = e.claveCriterioCaja.trimmed().compare(u"Z", Qt::CaseInsensitive) == 0;
+    // How many VAT lines the invoice has: the last one with a quota.
+    const QString desglose = !EsCero(e.cuota[2])   ? QStringLiteral("03")
+                             : !EsCero(e.cuota[1]) ? QStringLiteral("02")
+                                                   : QStringLiteral("01");
+
+    for (int n = 0; n < lineas; ++n) {
+        if (n > 0 && EsCero(e.cuota[n])) continue;
+        QString l(kLongitudLinea, u' ');
+        Poner(l, 18, 9, Texto(e.nif, 9));
+        Poner(l, 27, 9, Texto(e.nifRepresentante, 9));
+        if (cliente) {
+            Poner(l, 36, 40, Texto(cliente->nombre, 40));
+            Poner(l, 76, 2, Texto(cliente->codigoPais, 2));
+        }
+        Poner(l, 78, 1, Primera(e.claveNif));
+        Poner(l, 79, 20, Texto(e.nifPais, 20));
+        Poner(l, 99, 1, clave);
+        Poner(l, 100, 1, claveOperacion);
+        Poner(l, 101, 8, Fecha(e.fechaFactura));
+        Poner(l, 109, 8, Fecha(caja ? e.fechaCobro : e.fecha));
+        Poner(l, 117, 5, Tasa5(e.porcentajeIva[n]));
+        Poner(l, 122, 14, Importe14(e.base[n]));
+        Poner(l, 136, 14, Importe14(e.cuota[n]));
+        const Importe total = Valor(e.base[n]) + Valor(e.cuota[n]) + Valor(e.equivalencia[n]);
+        Poner(l, 150, 14, Importe14(total));
+        Poner(l, 164, 14, Importe14(e.baseACoste));
+        Poner(l, 178, 40, Texto(e.comentario, 40));
+        if (e.numeroRegistro) Poner(l, 218, 18, QString::number(*e.numeroRegistro));
+        if (clave == u'E') {
+            Poner(l, 236, 8, QStringLiteral("00000001"));
+            Poner(l, 244, 2, desglose);
+            Poner(l, 326, 40, Texto(e.idFacturaRectificativa, 40));
+            Poner(l, 366, 5, Tasa5(e.porcentajeEquiva[n]));
+            Poner(l, 371, 14, Importe14(e.equivalencia[n]));
+            Poner(l, 385, 1, QStringLiteral("0"));
+            Poner(l, 411, 15, QString(15, u'0'));
+            Poner(l, 426, 4, QStringLiteral("0000"));
+            Poner(l, 430, 15, QString(15, u'0'));
+            Poner(l, 445, 8, Fecha(e.fechaCobro));
+            Poner(l, 453, 13, Importe13(e.importeCriterioCaja));
+            Poner(l, 466, 1, Texto(e.medioCriterioCaja, 1));
+            Poner(l, 467, 34, Texto(e.cuentaCriterioCaja, 34));
+        } else if (clave == u'R') {
+            Poner(l, 236, 18, QStringLiteral("000000000000000001"));
+            Poner(l, 254, 2, desglose);
+            Poner(l, 336, 14, Importe14(e.cuota[n]));
+            Poner(l, 350, 8, Fecha(e.fechaCobro));
+            Poner(l, 358, 13, Importe13(e.importeCriterioCaja));
+            Poner(l, 371, 1, Texto(e.medioCriterioCaja, 1));
+            Poner(l, 372, 34, Texto(e.cuentaCriterioCaja, 34));
+        } else if (clave == u'I') {
+            Poner(l, 236, 3, Numero3(ProrrataEntera(e.prorrataAnual)));
+            Poner(l, 239, 14, Importe14(e.regulaAnualCuota));
+            Poner(l, 253, 40, Texto(e.numeroFactura, 40));
+            Poner(l, 293, 14, Importe14(e.regulaDedEfectuada));
+            Poner(l, 307, 8, Fecha(e.fechaUtilizacion));
+            Poner(l, 315, 17, Texto(e.identificacionBien, 17));
+        } else {
+            Poner(l, 236, 1, Primera(e.tipoOperacion));
+            Poner(l, 237, 1, Primera(e.claveDeclarado));
+            Poner(l, 238, 2, cliente ? Texto(cliente->codigoPais, 2) : QStringLiteral("ES"));
+            Poner(l, 240, 3, Numero3(e.plazoOperacion));
+            Poner(l, 243, 35, Texto(e.descripcionBien, 35));
+            Poner(l, 278, 40, Texto(e.domicilioOperador, 40));
+            Poner(l, 318, 22, Texto(e.poblacionOperador, 22));
+            Poner(l, 340, 10, Texto(e.codigoPostalOperador, 10));
+            Poner(l, 350, 100, Texto(e.documentacion, 100));
+        }
+        trabajo.libros[libro].append(l);
+        trabajo.registros += 1;
+        trabajo.bases += Valor(e.base[n]);
+        trabajo.cuotas += Valor(e.cuota[n]);
+        trabajo.totales += total;
+    }
+}
+
+QString FicheroTrabajo340(const QString& carpeta, const QString& codigo, const QString& periodo) {
+    QString c = carpeta;
+    if (!c.isEmpty() && !c.endsWith(u'/')) c += u'/';
+    // The taxpayer's code as it stands may hold any character: encoded, it is a plain name.
+    const QString clave = QString::fromLatin1(QUrl::toPercentEncoding(codigo.trimmed()));
+    return c + QStringLiteral("340Pre_") + clave + u'_' + periodo.trimmed() + QStringLiteral(".las");
+}
+
+QList<int> MesesImportacion340(const QString& periodo, bool mensual) {
+    bool numero = false;
+    const int p = periodo.trimmed().toInt(&numero);
+    if (!numero) return {};
+    if (mensual || periodo.trimmed().size() == 2) {
+        if (p < 1 || p > 12) return {};
+        return {p};
+    }
+    if (p < 1 || p > 4) return {};
+    return {3 * p - 2, 3 * p - 1, 3 * p};
+}
+
+namespace {
+
+const char* const kColumnas340[] = {
+    "TipoIG", "ClaseMov", "NifClienteProveedor", "NifRepresentante", "ClaveNif", "NifPais",
+    "ContadorClienteProveedor", "FechaFactura", "Fecha", "FechaCobroCriterioCaja",
+    "FechaUtilizacion", "ClaveCriterioCaja", "MedioCriterioCaja", "CuentaCriterioCaja",
+    "ImporteCriterioCaja", "PorcentajeIva1", "PorcentajeIva2", "PorcentajeIva3",
+    "BaseImponible1", "BaseImponible2", "BaseImponible3", "CuotaIva1", "CuotaIva2", "CuotaIva3",
+    "PorcentajeEquiva1", "PorcentajeEquiva2", "PorcentajeEquiva3", "CuotaEquivalencia1",
+    "CuotaEquivalencia2", "CuotaEquivalencia3", "BaseACoste", "ProrrataAnual", "RegulaAnualCuota",
+    "RegulaDedEfectuada", "NumeroRegistro", "PlazoOperacion", "Comentario",
+    "IdFacturaRectificativa", "NumeroFactura", "IdentificacionBien", "TipoOperacion",
+    "ClaveDeclarado", "DescripcionBien", "DomicilioOperador", "PoblacionOperador",
+    "CodigoPostalOperador", "Documentacion"};
+
+Entrada340 LeerEntrada(const FilaConsulta& f) {
+    Entrada340 e;
+    int i = 0;
+    const auto texto = [&] { return f.texto(i++); };
+    const auto fecha = [&] { return f.fecha(i++); };
+    const auto importe = [&] { return f.importe(i++); };
+    const auto entero = [&]() -> std::optional<qint64> {
+        const int c = i++;
+        if (f.nula(c)) return std::nullopt;
+        // A whole number of days kept as a number: the nearest whole.
+        return std::llround(f.valor(c).toDouble());
+    };
+    e.tipoIG = texto();
+    e.claseMov = texto();
+    e.nif = texto();
+    e.nifRepresentante = texto();
+    e.claveNif = texto();
+    e.nifPais = texto();
+    e.contadorCliente = f.entero(i++);
+    e.fechaFactura = fecha();
+    e.fecha = fecha();
+    e.fechaCobro = fecha();
+    e.fechaUtilizacion = fecha();
+    e.claveCriterioCaja = texto();
+    e.medioCriterioCaja = texto();
+    e.cuentaCriterioCaja = texto();
+    e.importeCriterioCaja = importe();
+    for (auto* grupo : {&e.porcentajeIva, &e.base, &e.cuota, &e.porcentajeEquiva, &e.equivalencia})
+        for (auto& v : *grupo) v = importe();
+    e.baseACoste = importe();
+    e.prorrataAnual = importe();
+    e.regulaAnualCuota = importe();
+    e.regulaDedEfectuada = importe();
+    e.numeroRegistro = entero();
+    e.plazoOperacion = entero();
+    e.comentario = texto();
+    e.idFacturaRectificativa = texto();
+    e.numeroFactura = texto();
+    e.identificacionBien = texto();
+    e.tipoOperacion = texto();
+    e.claveDeclarado = texto();
+    e.descripcionBien = texto();
+    e.domicilioOperador = texto();
+    e.poblacionOperador = texto();
+    e.codigoPostalOperador = texto();
+    e.documentacion = texto();
+    return e;
+}
+
+} // namespace
+
+Trabajo340 Leer340(BaseDatos& db, const QString& codigo, const QList<int>& meses,
+                   PasoImportacion& paso) {
+    Trabajo340 trabajo;
+    if (meses.isEmpty()) return trabajo;
+    // Every client and supplier of the taxpayer once, instead of a read per entry.
+    QHash<qint64, Cliente340> clientes;
+    paso.contexto = QStringLiteral("ClientesProveedores");
+    paso([&] {
+        clientes.clear();
+        db.recorrerConsulta(QStringLiteral("SELECT Contador, Nombre, CodigoPais FROM "
+                                           "ClientesProveedores WHERE Codigo = ?"),
+                            {codigo}, [&](const FilaConsulta& f) {
+                                clientes.insert(f.entero(0), {f.texto(1), f.texto(2)});
+                                return true;
+                            });
+    });
+
+    QStringList columnas;
+    for (const char* c : kColumnas340) columnas << QString::fromLatin1(c);
+    QStringList marcas;
+    QVariantList parametros{codigo};
+    for (int m : meses) {
+        marcas << QStringLiteral("?");
+        parametros << m;
+    }
+    for (int m : meses) parametros << m;
+    const QString lista = u'(' + marcas.join(u", ") + u')';
+    // An entry under the cash criterion counts in the month it is collected or paid.
+    const QString caja = QStringLiteral("UCase(Trim('' & ClaveCriterioCaja)) = 'Z'");
+    const QString sql =
+        QStringLiteral("SELECT ") + columnas.join(u", ") +
+        QStringLiteral(" FROM Movimientos WHERE Codigo = ? AND Trim('' & NifClienteProveedor) <> '' "
+                       "AND RegimenIva = 'G' AND ((Month(Fecha) IN ") +
+        lista + QStringLiteral(" AND NOT ") + caja + QStringLiteral(") OR (") + caja +
+        QStringLiteral(" AND Month(FechaCobroCriterioCaja) IN ") + lista +
+        QStringLiteral(")) ORDER BY Contador");
+    paso.contexto = QStringLiteral("Movimientos");
+    paso([&] {
+        trabajo = Trabajo340();
+        db.recorrerConsulta(sql, parametros, [&](const FilaConsulta& f) {
+            const Entrada340 e = LeerEntrada(f);
+            const auto c = clientes.constFind(e.contadorCliente);
+            AnadirEntrada340(trabajo, e, c == clientes.cend() ? nullptr : &*c);
+            return true;
+        });
+    });
+    return trabajo;
+}
+
+void GrabarTrabajo340(const QString& ruta, const Trabajo340& trabajo) {
+    QByteArray bytes;
+    bytes.reserve(static_cast<qsizetype>(trabajo.registros) * (kLongitudLinea + 2));
+    for (const QStringList& libro : trabajo.libros)
+        for (const QString& l : libro) bytes += CodificarCp1252(l) + "\r\n";
+    const ResultadoFichero r = GrabarFicheroEntero(ruta, bytes);
+    if (!r.grabado()) throw ErrorSistema(ErroresFichero::AccesoRuta, r.motivo);
+}
+
+void Importar340(ImpresoCargado& impreso, const ImportacionImpreso& datos,
+                 const FuenteImportacion& fuente, PasoImportacion& paso) {
+    const RegistroDatos& contribuyente =
+        fuente.contribuyente ? *fuente.contribuyente : impreso.contexto.registroContribuyente();
+    const bool mensual =
+        TextoDeValor(contribuyente.campo(QStringLiteral("IvaMensual"))).trimmed() == u"Sí";
+    const Trabajo340 trabajo =
+        Leer340(*fuente.datos, datos.codigoContribuyente, MesesImportacion340(datos.periodo, mensual),
+                paso);
+
+    const QString ruta =
+        FicheroTrabajo340(fuente.carpetaTrabajo, datos.codigoContribuyente, datos.periodo);
+    paso.contexto = QStringLiteral("340Pre.las");
+    paso([&] { GrabarTrabajo340(ruta, trabajo); });
+    if (trabajo.registros == 0) return;
+    CasillasImportacion c(impreso);
+    c.numero(1, 9, static_cast<double>(trabajo.registros));
+    c.numero(1, 10, trabajo.bases);
+    c.numero(1, 11, trabajo.cuotas);
+    c.numero(1, 12, trabajo.totales);
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "platform/text/importe.h"
+
+#include <QDate>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <optional>
+
+class BaseDatos;
+class ImpresoCargado;
+class PasoImportacion;
+struct FuenteImportacion;
+struct ImportacionImpreso;
+
+// Model 340, the return of the register books: one 500-character line per VAT line of every
+// general-regime invoice of the period that names a client or supplier, kept in the work file
+// that the model's file writer completes. Positions 1 to 17 are left for the writer.
+
+// What a line is built from: an entry's fields (nothing where the column is Null).
+struct Entrada340 {
+    QString tipoIG, claseMov, nif, nifRepresentante, claveNif, nifPais;
+    qint64 contadorCliente = 0;
+    std::optional<QDate> fechaFactura, fecha, fechaCobro, fechaUtilizacion;
+    QString claveCriterioCaja, medioCriterioCaja, cuentaCriterioCaja;
+    std::optional<Importe> importeCriterioCaja;
+    std::array<std::optional<Importe>, 3> porcentajeIva, base, cuota, porcentajeEquiva, equivalencia;
+    std::optional<Importe> baseACoste, prorrataAnual, regulaAnualCuota, regulaDedEfectuada;
+    std::optional<qint64> numeroRegistro, plazoOperacion;
+    QString comentario, idFacturaRectificativa, numeroFactura, identificacionBien, tipoOperacion,
+        claveDeclarado, descripcionBien, domicilioOperador, poblacionOperador,
+        codigoPostalOperador, documentacion;
+};
+
+// The entry's client or supplier row.
+struct Cliente340 {
+    QString nombre, codigoPais;
+};
+
+// The lines of the four books and the running totals over every line, each amount as the line
+// writes it (rounded once to the cent), so that the declarant's totals add up to the lines.
+struct Trabajo340 {
+    enum Libro { Expedidas, Recibidas, Inversion, Intracomunitarias };
+    std::array<QStringList, 4> libros;
+    qint64 registros = 0;
+    Importe bases, cuotas, totales;
+
+    // The lines in the order the work file holds them.
+    QStringList lineas() const;
+};
+
+// Adds the lines of one entry; cliente is nothing when its row does not exist.
+void AnadirEntrada340(Trabajo340& trabajo, const Entrada340& entrada, const Cliente340* cliente);
+
+// The work file of one taxpayer and period in the private scratch folder: another taxpayer's or
+// another period's import never stands in for this one's.
+QString FicheroTrabajo340(const QString& carpeta, const QString& codigo, const QString& periodo);
+
+// The months an import selects: the period's own month for a monthly filer, else the quarter's.
+QList<int> MesesImportacion340(const QString& periodo, bool mensual);
+
+// Reads the period's entries (each client or supplier once) into a work file's lines.
+Trabajo340 Leer340(BaseDatos& db, const QString& codigo, const QList<int>& meses,
+                   PasoImportacion& paso);
+
+// Writes the lines, each ended by CR LF, as the whole work file at ruta (owner-only); raises the
+// file error when it cannot, leaving what stood there.
+void GrabarTrabajo340(const QString& ruta, const Trabajo340& trabajo);
+
+// The section of the 340 in the import of the summaries: the work file, written whole (empty
+// when the period has no entries, so that no earlier import is filed in its place), and the
+// count and totals of its lines on page 1.
+void Importar340(ImpresoCargado& impreso, const ImportacionImpreso& datos,
+                 const FuenteImportacion& fuente, PasoImportacion& paso);

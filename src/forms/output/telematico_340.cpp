@@ -1,0 +1,138 @@
+#include "forms/output/telematico_340.h"
+
+#include "core/globales.h"
+#include "core/tratar_error.h"
+#include "forms/engine/impreso_cargado.h"
+#include "forms/import/importar_340.h"
+#include "forms/output/formato_telematico.h"
+#include "platform/error_sistema.h"
+#include "platform/text/cp1252.h"
+#include "platform/text/texto_telematico.h"
+#include "platform/ui/dialogos.h"
+
+#include <QFile>
+#include <cstdlib>
+
+namespace {
+
+constexpr int kLongitud = 500;
+
+void Poner(QString& registro, int posicion, int longitud, const QString& texto) {
+    const QString t = texto.left(longitud);
+    registro.replace(posicion - 1, t.size(), t);
+}
+
+QString Texto(const ImpresoCargado& impreso, int casilla) {
+    return impreso.campo(1, casilla).ValorAlfa;
+}
+
+// An amount of the detail lines in cents: the sign ("N" or blank) and the digits.
+qint64 CentimosDe(const QString& linea, int posicion, int longitud) {
+    const QString campo = linea.mid(posicion - 1, longitud);
+    if (campo.size() < longitud) return 0;
+    const qint64 v = campo.mid(1).toLongLong();
+    return campo[0] == u'N' ? -v : v;
+}
+
+// Sign and 17 digits, the last two the cents.
+QString Suma18(qint64 centimos) {
+    return (centimos < 0 ? u'N' : u' ') +
+           QString::number(std::llabs(centimos)).rightJustified(17, u'0').right(17);
+}
+
+QString Anyo() {
+    return QString::number(kAnyoFiscal);
+}
+
+} // namespace
+
+Detalle340 CompletarDetalle340(const QStringList& lineas, const QString& nif) {
+    Detalle340 d;
+    d.registros.reserve(lineas.size());
+    const QString cabecera = QStringLiteral("2340") + Anyo() + TextoTelematico(nif, 9);
+    for (QString l : lineas) {
+        if (l.size() < kLongitud) l.append(QString(kLongitud - l.size(), u' '));
+        l.truncate(kLongitud);
+        l.replace(0, cabecera.size(), cabecera);
+        d.bases += CentimosDe(l, 122, 14);
+        d.cuotas += CentimosDe(l, 136, 14);
+        d.totales += CentimosDe(l, 150, 14);
+        d.registros.append(l);
+    }
+    d.numero = d.registros.size();
+    return d;
+}
+
+QString RegistroDeclarante340(const ImpresoCargado& impreso, const Detalle340& detalle) {
+    QString r(kLongitud, u' ');
+    Poner(r, 1, 8, QStringLiteral("1340") + Anyo());
+    Poner(r, 9, 9, TextoTelematico(Texto(impreso, 0), 9));
+    Poner(r, 18, 40, TextoTelematico(Texto(impreso, 1), 40));
+    Poner(r, 58, 1, QStringLiteral("T"));
+    Poner(r, 59, 9,
+          FormatoCampoTelematico(Texto(impreso, 2), QStringLiteral("T"), 9, 0, QString(),
+                                 QStringLiteral("340")));
+    Poner(r, 68, 40, TextoTelematico(Texto(impreso, 3), 40));
+    Poner(r, 108, 7, QStringLiteral("340") + Anyo());
+    const QString p1 = Texto(impreso, 45).trimmed().left(1);
+    const QString p2 = Texto(impreso, 46).trimmed().left(1);
+    QString periodo;
+    if (p2 == u"T") {
+        static const char* const kMeses[] = {"03", "06", "09", "12"};
+        const int t = p1.toInt();
+        periodo = t >= 1 && t <= 4 ? QString::fromLatin1(kMeses[t - 1]) : QStringLiteral("  ");
+    } else {
+        periodo = p1.leftJustified(1, u' ') + p2.leftJustified(1, u' ');
+    }
+    Poner(r, 115, 2, periodo);
+    Poner(r, 117, 4, QStringLiteral("0001"));
+    if (!Texto(impreso, 6).trimmed().isEmpty()) Poner(r, 121, 1, QStringLiteral("C"));
+    if (!Texto(impreso, 7).trimmed().isEmpty()) Poner(r, 122, 1, QStringLiteral("S"));
+    Poner(r, 123, 13,
+          QString::number(std::llabs(std::llround(impreso.campo(1, 8).ValorNume)))
+              .rightJustified(13, u'0')
+              .right(13));
+    Poner(r, 136, 1, p1.leftJustified(1, u' '));
+    Poner(r, 137, 1, p2.leftJustified(1, u' '));
+    Poner(r, 138, 9, QString::number(detalle.numero).rightJustified(9, u'0').right(9));
+    Poner(r, 147, 18, Suma18(detalle.bases));
+    Poner(r, 165, 18, Suma18(detalle.cuotas));
+    Poner(r, 183, 18, Suma18(detalle.totales));
+    Poner(r, 391, 9, TextoTelematico(Texto(impreso, 4), 9));
+    return r;
+}
+
+ResultadoTelematico Omple340(const PeticionTelematica& peticion, EntornoTelematico& entorno) {
+    const ImpresoCargado& impreso = *entorno.impreso;
+    const QString ruta = FicheroTrabajo340(entorno.carpetaTrabajo, entorno.codigo, peticion.periodo);
+    if (!QFile::exists(ruta)) {
+        Dialogos::Mensaje(QStringLiteral("Se ha de efectuar una importación de datos antes de "
+                                         "imprimir el modelo 340."),
+                          Dialogos::Icono::Informacion, QStringLiteral("Información"));
+        return {};
+    }
+    const auto lineas = ConReintento(
+        QStringLiteral("Imprimir"), QStringLiteral("Omple340"), QStringLiteral("340Pre.las"), [&] {
+            QFile f(ruta);
+            if (!f.open(QIODevice::ReadOnly))
+                throw ErrorSistema(ErroresFichero::FicheroNoEncontrado, f.errorString());
+            QStringList r;
+            for (QByteArray l : f.readAll().split('\n')) {
+                if (l.endsWith('\r')) l.chop(1);
+                if (!l.isEmpty()) r.append(DecodificarCp1252(l));
+            }
+            return r;
+        });
+    if (!lineas) return {};
+    const QString nif = Texto(impreso, 0).trimmed();
+    QStringList errores;
+    // A file without its declarant would be refused whole.
+    if (nif.isEmpty()) errores.append(QStringLiteral("Nif: el NIF del declarante (hoja 1, casilla 0)"));
+    const Detalle340 detalle = CompletarDetalle340(*lineas, nif);
+    QStringList registros{RegistroDeclarante340(impreso, detalle)};
+    registros += detalle.registros;
+    // Terminar ends the last line; the others end here.
+    return EscritorTelematico::Terminar(peticion, entorno, QStringLiteral("340"),
+                                        registros.join(QStringLiteral("\r\n")), errores, QString(),
+                                        QString(), 0);
+}

@@ -1,0 +1,267 @@
+// Model 340's file: the declarant's record from page 1, the work file's lines completed, read
+// back field by field against the agency's record designs (NREG-340-2014, used as 2016's).
+
+#include "apoyo/apoyo.h"
+#include "forms/import/importar_340.h"
+#include "forms/import/importar_resumenes.h"
+#include "forms/import/libro_303.h"
+#include "forms/output/imprimir.h"
+#include "forms/output/lector_diseno.h"
+#include "forms/output/telematico_340.h"
+#include "platform/ini/ini.h"
+#include "platform/text/cp1252.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+namespace telematico_340 {
+
+// A record read by the design: each level-0 field's text by its description; every numeric
+// field holds digits only, or blanks where the entry left it empty, every reserved field blanks,
+// and the record is as long as the design.
+QMap<QString, QString> LeerRegistro(const QString& registro, const QString& diseno) {
+    const QList<CampoOficial> campos = LeerRegistroOficial(diseno);
+    EXPECT_EQ(registro.size(), LongitudRegistro(campos)) << diseno.toStdString();
+    QMap<QString, QString> r;
+    static const QRegularExpression cifras(QStringLiteral("^([0-9]*| *)$"));
+    for (const CampoOficial& c : campos) {
+        const QString v = registro.mid(c.pos - 1, c.len);
+        r.insert(c.descripcion, v);
+        if (c.tipo == u"Num") {
+            EXPECT_TRUE(cifras.match(v).hasMatch()) << diseno.toStdString() << " " << c.pos;
+        }
+        if (c.tipo == u"—") {
+            EXPECT_EQ(v.trimmed(), QString()) << diseno.toStdString() << " " << c.pos;
+        }
+    }
+    return r;
+}
+
+QString Detalle(QChar libro) {
+    switch (libro.unicode()) {
+    case u'E': return QStringLiteral("340_type2_emitidas.csv");
+    case u'R': return QStringLiteral("340_type2_recibidas.csv");
+    case u'I': return QStringLiteral("340_type2_inversion.csv");
+    default: return QStringLiteral("340_type2_intracomunitarias.csv");
+    }
+}
+
+class Fichero340 : public Libro303 {
+protected:
+    Fichero340() {
+        FicheroIni = QStringLiteral("VUB.INI");
+        EXPECT_TRUE(trabajo.isValid());
+    }
+    ~Fichero340() override { FicheroIni.clear(); }
+
+    void Cargar(const QString& periodo) {
+        contribuyente = ContribuyentePrueba(false);
+        impreso = ImpresoCargado();
+        ASSERT_TRUE(CargarImpresoConstruido(impreso, QStringLiteral("340"), periodo, contribuyente));
+        impreso.contexto.codigo = kCodigo303;
+        impreso.campo(1, 0).ValorAlfa = QStringLiteral("B8765432Z");
+        impreso.campo(1, 1).ValorAlfa = QStringLiteral("Comercial Peñón, S.L.");
+        impreso.campo(1, 2).ValorAlfa = QStringLiteral("91-555 12 34");
+        impreso.campo(1, 3).ValorAlfa = QStringLiteral("Gómez Ruiz, Ana");
+        impreso.campo(1, 45).ValorAlfa = periodo;
+        impreso.campo(1, 46).ValorAlfa = QStringLiteral("T");
+    }
+
+    void Entrada(const QDate& fecha, const char* tipo, double base, double cuota,
+                 const char* clase = "+") {
+        DbDatos.execute(
+            QStringLiteral("INSERT INTO Movimientos (Codigo, TipoIG, RegimenIva, Fecha, "
+                           "FechaFactura, ClaseMov, NifClienteProveedor, "
+                           "ContadorClienteProveedor, PorcentajeIva1, BaseImponible1, CuotaIva1, "
+                           "CuotaIva2, CuotaIva3) VALUES (?, ?, 'G', ?, ?, ?, 'B1234567X', 1, ?, "
+                           "?, ?, ?, ?)"),
+            {kCodigo303, QString::fromLatin1(tipo), fecha, fecha, QString::fromLatin1(clase),
+             Dinero(21), Dinero(base), Dinero(cuota), Dinero(0), Dinero(0)});
+    }
+
+    void Importar(const QString& periodo) {
+        ImportacionImpreso datos;
+        datos.codigoContribuyente = kCodigo303;
+        datos.periodo = periodo;
+        datos.codigoModelo = QStringLiteral("340");
+        datos.impreso = &impreso;
+        datos.prefijo = QStringLiteral("E");
+        FuenteImportacion fuente;
+        fuente.datos = &DbDatos;
+        fuente.contribuyente = &contribuyente;
+        fuente.carpetaTrabajo = trabajo.path();
+        ImportarDatosResumenes(datos, fuente);
+    }
+
+    ResultadoTelematico Grabar(const QString& periodo) {
+        PeticionTelematica p;
+        p.modelo = QStringLiteral("340");
+        p.periodo = periodo;
+        p.fichero = QStringLiteral("declaracion.340");
+        p.directorio = destino.path();
+        EntornoTelematico e;
+        e.impreso = &impreso;
+        e.contribuyente = &contribuyente;
+        e.codigo = kCodigo303;
+        e.carpetaTrabajo = trabajo.path() + u'/';
+        return Omple340(p, e);
+    }
+
+    QStringList Registros() const {
+        QFile f(destino.filePath(QStringLiteral("declaracion.340")));
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        const QByteArray todo = f.readAll();
+        EXPECT_TRUE(todo.endsWith("\r\n"));
+        QStringList r;
+        for (const QByteArray& l : todo.split('\n'))
+            if (!l.isEmpty()) r << DecodificarCp1252(l.chopped(1));
+        return r;
+    }
+
+    QTemporaryDir trabajo, destino;
+};
+
+// Period texts: a quarter gives its last month in the declaration's number and "nT" as its
+// period; a month gives its two digits in both.
+TEST_F(Fichero340, PeriodosDelDeclarante) {
+    struct Caso {
+        const char* p1;
+        const char* p2;
+        const char* numero;
+        const char* periodo;
+    };
+    const Caso casos[] = {{"2", "T", "06", "2T"}, {"4", "T", "12", "4T"}, {"1", "1", "11", "11"},
+                          {"0", "5", "05", "05"}, {"7", "T", "  ", "7T"}};
+    Cargar(QStringLiteral("2"));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.p1 + std::string(c.p2));
+        impreso.campo(1, 45).ValorAlfa = QString::fromLatin1(c.p1);
+        impreso.campo(1, 46).ValorAlfa = QString::fromLatin1(c.p2);
+        const QString r = RegistroDeclarante340(impreso, Detalle340());
+        EXPECT_EQ(r.mid(114, 2), QString::fromLatin1(c.numero));
+        EXPECT_EQ(r.mid(135, 2), QString::fromLatin1(c.periodo));
+    }
+}
+
+// A quarter imported from the books and written: the declarant's record and the detail records,
+// each read back against its design; the totals are the sums of the amounts as the lines write
+// them.
+TEST_F(Fichero340, TrimestreLeidoContraElDiseno) {
+    avisos.responder(Dialogos::Respuesta::Aceptar, QStringLiteral("El proceso de grabación ha terminado."));
+    DbDatos.execute(QStringLiteral("INSERT INTO ClientesProveedores (Codigo, Nif, Nombre, "
+                                   "CodigoPais) VALUES (?, 'B1234567X', 'Ñandú Ibérica', 'ES')"),
+                    {kCodigo303});
+    Entrada(QDate(2016, 4, 4), "I", 1000, 210);
+    Entrada(QDate(2016, 5, 5), "I", -100, -21);
+    Entrada(QDate(2016, 6, 6), "G", 200.005, 42.001);
+    Entrada(QDate(2016, 6, 7), "G", 300, 63, "C");
+    Entrada(QDate(2016, 6, 8), "G", 400, 0, "B");
+    Cargar(QStringLiteral("2"));
+    Importar(QStringLiteral("2"));
+    ASSERT_TRUE(Grabar(QStringLiteral("2")).terminado);
+
+    const QStringList r = Registros();
+    ASSERT_EQ(r.size(), 6);
+    const auto t1 = LeerRegistro(r[0], QStringLiteral("340_type1.csv"));
+    EXPECT_EQ(t1[QStringLiteral("TIPO DE REGISTRO")], QStringLiteral("1"));
+    EXPECT_EQ(t1[QStringLiteral("MODELO")], QStringLiteral("340"));
+    EXPECT_EQ(t1[QStringLiteral("EJERCICIO")], QStringLiteral("2016"));
+    EXPECT_EQ(t1[QStringLiteral("N.I.F. DEL DECLARANTE")], QStringLiteral("B8765432Z"));
+    EXPECT_EQ(t1[QStringLiteral("APELLIDOS Y NOMBRE O RAZÓN SOCIAL DEL DECLARANTE")].trimmed(),
+              QStringLiteral("COMERCIAL PEÑON, S.L."));
+    EXPECT_EQ(t1[QStringLiteral("TIPO DE SOPORTE")], QStringLiteral("T"));
+    EXPECT_EQ(t1[QStringLiteral("PERSONA CON QUIEN RELACIONARSE")],
+              QStringLiteral("915551234GOMEZ RUIZ, ANA").leftJustified(49, u' '));
+    EXPECT_EQ(t1[QStringLiteral("NÚMERO IDENTIFICATIVO DE LA DECLARACIÓN")],
+              QStringLiteral("3402016060001"));
+    EXPECT_EQ(t1[QStringLiteral("NÚMERO IDENTIFICATIVO DE LA DECLARACIÓN ANTERIOR")],
+              QString(13, u'0'));
+    EXPECT_EQ(t1[QStringLiteral("NÚMERO TOTAL DE REGISTROS")], QStringLiteral("000000005"));
+    // Bases 1000 - 100 + 200,01 (200,005 rounded once) + 300 + 400 = 1800,01; quotas 210 - 21 +
+    // 42 + 63 + 0 = 294; totals 1210 - 121 + 242,01 + 363 + 400 = 2094,01.
+    EXPECT_EQ(t1[QStringLiteral("IMPORTE TOTAL DE LA BASE IMPONIBLE")],
+              QStringLiteral(" 00000000000180001"));
+    EXPECT_EQ(t1[QStringLiteral("IMPORTE TOTAL DE LA CUOTA DEL IMPUESTO")],
+              QStringLiteral(" 00000000000029400"));
+    EXPECT_EQ(t1[QStringLiteral("IMPORTE TOTAL DE LAS FACTURAS / OPERACIONES")],
+              QStringLiteral(" 00000000000209401"));
+
+    const QString libros = QStringLiteral("EERIU");
+    for (int i = 1; i < r.size(); ++i) {
+        SCOPED_TRACE(i);
+        const auto d = LeerRegistro(r[i], Detalle(libros[i - 1]));
+        EXPECT_EQ(r[i].left(17), QStringLiteral("23402016B8765432Z"));
+        EXPECT_EQ(d[QStringLiteral("CLAVE TIPO DE LIBRO")], QString(libros[i - 1]));
+        EXPECT_EQ(d[QStringLiteral("N.I.F. DEL DECLARADO")], QStringLiteral("B1234567X"));
+        EXPECT_EQ(d[QStringLiteral("APELLIDOS Y NOMBRE, RAZÓN SOCIAL O DENOMINACIÓN DEL DECLARADO")]
+                      .trimmed(),
+                  QStringLiteral("ÑANDU IBERICA"));
+    }
+    EXPECT_EQ(r[2].mid(121, 28), QStringLiteral("N0000000010000N0000000002100"));
+    EXPECT_EQ(r[3].mid(121, 14), QStringLiteral(" 0000000020001"));
+}
+
+// Without an import for this taxpayer and period the user is told to import first, and nothing
+// is written; another period's work file does not stand in.
+TEST_F(Fichero340, SinImportacionNoSeGraba) {
+    Cargar(QStringLiteral("1"));
+    Importar(QStringLiteral("1"));
+    Dialogos::Guion guion;
+    guion.responder(Dialogos::Respuesta::Aceptar,
+                    QStringLiteral("Se ha de efectuar una importación de datos antes de imprimir "
+                                   "el modelo 340."),
+                    {.titulo = QStringLiteral("Información")});
+    EXPECT_FALSE(Grabar(QStringLiteral("2")).terminado);
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+    EXPECT_FALSE(QFile::exists(destino.filePath(QStringLiteral("declaracion.340"))));
+}
+
+// An empty work file gives the declarant's record alone; without the declarant's NIF there is no
+// file at all.
+TEST_F(Fichero340, VacioYSinDeclarante) {
+    Cargar(QStringLiteral("3"));
+    Importar(QStringLiteral("3"));
+    ASSERT_TRUE(Grabar(QStringLiteral("3")).terminado);
+    const QStringList r = Registros();
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r[0].mid(137, 9), QStringLiteral("000000000"));
+
+    QFile::remove(destino.filePath(QStringLiteral("declaracion.340")));
+    impreso.campo(1, 0).ValorAlfa.clear();
+    Dialogos::Guion guion;
+    guion.responderParte(Dialogos::Respuesta::Aceptar, QStringLiteral("El fichero del modelo 340 está incompleto"));
+    EXPECT_FALSE(Grabar(QStringLiteral("3")).terminado);
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+    EXPECT_FALSE(QFile::exists(destino.filePath(QStringLiteral("declaracion.340"))));
+}
+
+// The whole path: a quarter imported, then written through the output dialog.
+TEST_F(Fichero340, PorElDialogoDeSalida) {
+    Entrada(QDate(2016, 8, 1), "I", 50, 10.5);
+    Cargar(QStringLiteral("3"));
+    Importar(QStringLiteral("3"));
+    ContextoImprimir contexto;
+    contexto.entorno.impreso = &impreso;
+    contexto.entorno.contribuyente = &contribuyente;
+    contexto.entorno.carpetaTrabajo = trabajo.path() + u'/';
+    contexto.situarContribuyente = [](const QString&) { return true; };
+    Imprimir ventana(contexto, u'E' + kCodigo303, QStringLiteral("3,340,E,1"), QStringLiteral("False"));
+    ventana.show();
+    Teclear(ventana.Cmp(1), destino.path());
+    Teclear(ventana.Cmp(0), QStringLiteral("tercero.340"));
+    Dialogos::Guion guion;
+    guion.responder(Dialogos::Respuesta::Aceptar, QStringLiteral("El proceso de grabación ha terminado."));
+    ventana.CmOp(1)->click();
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+    QFile f(destino.filePath(QStringLiteral("tercero.340")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lineas = f.readAll().split('\n');
+    ASSERT_EQ(lineas.size(), 3); // two records and the end
+    EXPECT_EQ(lineas[0].mid(114, 2), QByteArray("09"));
+    EXPECT_EQ(lineas[1].mid(121, 14), QByteArray(" 0000000005000"));
+}
+
+} // namespace telematico_340
