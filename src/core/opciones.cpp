@@ -67,7 +67,7 @@ QList<EntradaOpcion> CrearTabla() {
         // Informativas and certificates
         Impreso(2, "Modelo 180", "A180", false),
         {lb(3), QStringLiteral("Modelo 184"), Accion::Ventana,
-         Apertura{QStringLiteral("ImpresosPan184")}, QString(), true, false, true},
+         Apertura{QStringLiteral("ImpresosPan184")}, QString(), true, true, true},
         Impreso(4, "Modelo 190", "A190", false),
         Impreso(5, "Modelo 193", "A193", false, false),
         Impreso(6, "Modelo 347", "A347", false),

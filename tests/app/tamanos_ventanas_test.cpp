@@ -27,6 +27,7 @@
 #include "forms/engine/servicios_impreso.h"
 #include "forms/engine/toma_de_datos.h"
 #include "forms/engine/ventana_impreso.h"
+#include "forms/model184/impresos_pan_184.h"
 #include "forms/output/graba_telema.h"
 #include "forms/output/imprimir.h"
 #include "launcher/cambiar_dir.h"
@@ -396,6 +397,15 @@ TEST_F(TamanosVentanas, CadaVentanaCabeEnLaPantalla) {
                                                        QStringLiteral("1,303,E,1"),
                                                        QStringLiteral("False")));
          }},
+        {"ImpresosPan184",
+         [] {
+             auto v = std::make_unique<ImpresosPan184>();
+             v->Elegido(u"E,A," + kCodigo);
+             v->show();
+             EXPECT_TRUE(QTest::qWaitFor([&] { return !v->Codigo().isEmpty(); }));
+             return std::unique_ptr<QWidget>(std::move(v));
+         },
+         true},
         {"GrabaTelema",
          [] { return Mostrar(std::make_unique<GrabaTelema>(QStringLiteral("190.LAS"), QString())); }},
         {"GrabaTelemaPdf",
