@@ -8,12 +8,14 @@
 #include "core/rutinas_gen.h"
 #include "core/tratar_error.h"
 #include "forms/engine/registro_datos.h"
+#include "forms/model184/borrador_184.h"
 #include "forms/model184/diccionario_184.h"
 #include "forms/model184/importar_184.h"
 #include "forms/model184/telematico_184.h"
 #include "forms/model184/textos_184.h"
 #include "forms/output/imprimir.h"
 #include "maintenance/selec_codigo.h"
+#include "platform/report/destino_impresion.h"
 #include "platform/ui/ajuste_pantalla.h"
 #include "platform/ui/dialogos.h"
 #include "platform/ui/puntero.h"
@@ -26,6 +28,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -582,9 +585,49 @@ void ImpresosPan184::OpImprimir() {
     contexto.entorno.hoy = Hoy();
     contexto.situarContribuyente = [](const QString& codigo) { return SituarContribuyente(codigo); };
     contexto.telematico = GrabarModelo184;
+    contexto.borrador = [this](int) { OpImprimirBorrador184(); };
     Imprimir ventana(std::move(contexto), u'E' + codigo_,
                      QStringLiteral("A,184,E,") + QString::number(hoja_), QString(), this);
     ventana.exec();
+}
+
+void ImpresosPan184::OpImprimirBorrador184() {
+    const auto r = Dialogos::Mensaje(
+        QStringLiteral("\rPulse <Sí> para imprimir todas las hojas.\r\r"
+                       "Pulse <No> para imprimir sólo la hoja actual.\r\r"),
+        Dialogos::Botones::SiNoCancelar + Dialogos::Icono::Pregunta + Dialogos::Defecto::Segundo,
+        QStringLiteral("Imprimir borrador"));
+    if (r == Dialogos::Respuesta::Cancelar)
+        return;
+    // The stored rows and the boxes on screen: the window's boxes are not refilled.
+    PantallaBorrador184 pantalla;
+    pantalla.hoja = hoja_;
+    pantalla.textos = TextosHoja(hoja_);
+    pantalla.contador = hoja_ > 0 && !nuevo_ && !filas_[hoja_].isEmpty() ? contador_ : 0;
+    pantalla.posicion = hoja_ > 0 ? lbHoja_[hoja_]->text() : QString();
+    QPrinter impresora(QPrinter::HighResolution);
+    impresora.setDocName(QStringLiteral("Modelo 184"));
+    try {
+        const QList<HojaBorrador184> hojas = HojasBorrador184(
+            r == Dialogos::Respuesta::Si ? LeerDeclaracion184(DbDatos, codigo_) : Declaracion184(),
+            pantalla, r == Dialogos::Respuesta::Si, Hoy());
+        if (!Informes::ElegirDestinoImpresion(impresora, QStringLiteral("Imprimir borrador"),
+                                              int(hojas.size())))
+            return;
+        PunteroEspera espera;
+        Informes::PintarEnDestino(impresora, [&](QPagedPaintDevice& destino) {
+            PintarBorrador184(destino, hojas);
+        });
+    } catch (const ErrorSistema& e) {
+        TratarError(kVentana, QStringLiteral("OpImprimirBorrador184_Todas()"), e);
+        return;
+    }
+    const QString destino = Informes::ImprimeEnPdf(impresora) ? impresora.outputFileName()
+                                                              : impresora.printerName();
+    Dialogos::Mensaje(QStringLiteral("El borrador ha sido enviado a la impresora '") + destino +
+                          QStringLiteral("'."),
+                      Dialogos::Botones::Aceptar + Dialogos::Icono::Informacion,
+                      QStringLiteral("  Final de la impresión"));
 }
 
 void ImpresosPan184::mostrarActualizando() {

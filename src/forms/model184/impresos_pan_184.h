@@ -54,6 +54,8 @@ public:
     void OpEliminar();
     void OpImportar();
     void OpImprimir();
+    // The draft, from the output dialog: all pages or the current one.
+    void OpImprimirBorrador184();
     void OpCambiarDeHoja(bool siguiente);
     // False when no code was chosen.
     bool OpCambioCodigo(bool forzarSalida);
