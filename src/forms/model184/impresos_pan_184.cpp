@@ -15,6 +15,10 @@
 #include "forms/model184/textos_184.h"
 #include "forms/output/imprimir.h"
 #include "maintenance/selec_codigo.h"
+#include "maintenance/tipo_epigrafe.h"
+#include "maintenance/tipo_muni.h"
+#include "maintenance/tipo_pais.h"
+#include "maintenance/tipo_prov.h"
 #include "platform/report/destino_impresion.h"
 #include "platform/ui/ajuste_pantalla.h"
 #include "platform/ui/dialogos.h"
@@ -26,6 +30,7 @@
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
@@ -49,6 +54,9 @@ const char* const kTitulosHoja[kHojas184] = {
 
 const char* const kBotones[9] = {"SALIR",    "Cambiar de código", "<<",    ">>",      "Importar",
                                  "Imprimir", "Nuevo",             "Grabar", "Eliminar"};
+
+const int kCasillasPais[] = {12,  28,  31,  39,  43,  46,  49,  69,  82,  107, 110,
+                             115, 118, 122, 124, 127, 129, 152, 155, 158, 175};
 
 bool Pregunta(const QString& texto, const QString& titulo, int defecto = 0) {
     return Dialogos::Mensaje(texto, Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta + defecto,
@@ -366,7 +374,58 @@ void ImpresosPan184::enfocarUltima() {
         enfocarPrimera();
 }
 
+void ImpresosPan184::OpBuscar(int casilla) {
+    QLineEdit* caja = cmp_[casilla];
+    const bool pais = std::find(std::begin(kCasillasPais), std::end(kCasillasPais), casilla) !=
+                      std::end(kCasillasPais);
+    ResultadoTabla.clear();
+    if (pais) {
+        TipoPAIS lista(this);
+        PonerTag(&lista, QStringLiteral("184"));
+        lista.exec();
+        if (!ResultadoTabla.isEmpty())
+            caja->setText(ResultadoTabla);
+    } else if (casilla == 5 || casilla == 23) {
+        TipoMUNI lista(this);
+        lista.setProperty("Parametros", caja->text());
+        lista.exec();
+        if (!ResultadoTabla.isEmpty()) {
+            caja->setText(ResultadoTabla.section(u';', 1, 1));
+            cmp_[casilla + 1]->setText(ResultadoTabla.section(u';', 2, 2));
+        }
+    } else if (casilla == 174) {
+        TipoPROV lista(this);
+        lista.setProperty("Parametros", caja->text());
+        lista.exec();
+        if (!ResultadoTabla.isEmpty())
+            caja->setText(ResultadoTabla.section(u';', 0, 0));
+    } else if (casilla == 62 || casilla == 76) {
+        // The epigraphs of the group of the activity-type box just before.
+        TipoEPIGRAFE lista(this);
+        PonerTag(&lista, QStringLiteral("184"));
+        lista.setProperty("Parametros",
+                          QString::number(GrupoActividad184(cmp_[casilla - 1]->text())));
+        lista.exec();
+        if (!ResultadoTabla.isEmpty())
+            caja->setText(ResultadoTabla);
+    } else {
+        return;
+    }
+    if (!ResultadoTabla.isEmpty())
+        cambiado_ = true;
+    ResultadoTabla.clear();
+}
+
 bool ImpresosPan184::eventFilter(QObject* objeto, QEvent* evento) {
+    if (evento->type() == QEvent::KeyPress) {
+        auto* tecla = static_cast<QKeyEvent*>(evento);
+        if (tecla->key() == Qt::Key_L && tecla->modifiers() == Qt::ControlModifier) {
+            if (auto* caja = qobject_cast<QLineEdit*>(objeto)) {
+                OpBuscar(caja->property("casilla").toInt());
+                return true;
+            }
+        }
+    }
     if (evento->type() == QEvent::FocusIn) {
         if (auto* caja = qobject_cast<QLineEdit*>(objeto)) {
             ultimaCasilla_ = caja->property("casilla").toInt();

@@ -50,6 +50,9 @@ public:
     Textos184 TextosHoja(int hoja) const;
 
     bool OpGrabar();
+    // The lookup of a box (Ctrl+L): countries, municipalities (5, 23), the province (174) and
+    // the epigraphs (62, 76); nothing for other boxes.
+    void OpBuscar(int casilla);
     void OpNuevo();
     void OpEliminar();
     void OpImportar();
