@@ -84,8 +84,7 @@ QList<EntradaOpcion> CrearTabla() {
         Impreso(16, "Certificado arrendamientos", "A001", false),
         Impreso(17, "Certificado rentas del trabajo", "A002", false),
         Impreso(18, "Certificado actividades", "A003", false),
-        {lb(19), QStringLiteral("Certificado 184"), Accion::NoDisponible, Apertura{}, QString(),
-         true, false, false},
+        Impreso(19, "Certificado 184", "A008"),
         // Otros listados
         Listado(20, "Diario Ingresos - Gastos", "ListadoDiario"),
         Listado(21, "Contribuyentes", "ListadoContribuyentes"),

@@ -8,7 +8,9 @@
 #include "core/rutinas_gen.h"
 #include "core/tratar_error.h"
 #include "forms/engine/registro_datos.h"
+#include "forms/engine/servicios_impreso.h"
 #include "forms/model184/borrador_184.h"
+#include "forms/model184/certificados_184.h"
 #include "forms/model184/diccionario_184.h"
 #include "forms/model184/importar_184.h"
 #include "forms/model184/telematico_184.h"
@@ -713,6 +715,8 @@ void ImpresosPan184::closeEvent(QCloseEvent* evento) {
 }
 
 void RegistrarModelo184() {
+    // The members' notices (form 008) and the form window's model 184 import.
+    ServiciosDeImpreso().cargarValImportar = CargarValImportar184;
     Opciones::Registrar(kVentana, [](const Apertura&) {
         PunteroEspera espera;
         ImpresosPan184 ventana;

@@ -113,5 +113,6 @@ private:
     QLabel* pcInfo_ = nullptr;
 };
 
-// Registers the window with the main window's options ("ImpresosPan184").
+// Registers the window with the main window's options ("ImpresosPan184") and the import of the
+// members' notices with the form window.
 void RegistrarModelo184();

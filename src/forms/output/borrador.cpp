@@ -143,19 +143,23 @@ void PintarBorrador(QPagedPaintDevice& destino, const Borrador& b, const QList<i
     for (const PaginaBorrador& pagina : paginas)
         tamanos.append(pagina.imagen.size());
     PintarHojas(destino, tamanos, [&](QPainter& pintor, int i) {
-        const PaginaBorrador& pagina = paginas[i];
-        pintor.drawImage(QPointF(0, 0), pagina.imagen);
-        pintor.setFont(b.fuente);
-        // The picture comes fresh from its file: nothing under the boxes to erase, and erasing
-        // their areas would cut the rules of the page beside them. Each value takes its colour,
-        // as on the screen.
-        for (int slot = 0; slot < kCamposHoja; ++slot) {
-            const CampoImpreso& campo = b.impreso->Hojas(pagina.hoja, slot);
-            if (campo.vacio()) break;
-            pintor.setPen(ColorCampo(campo));
-            DibujarCampo(pintor, campo, 0, 0, 0, DestinoDibujo::Imagen);
-        }
+        DibujarHojaBorrador(pintor, *b.impreso, paginas[i].hoja, paginas[i].imagen, b.fuente);
     });
+}
+
+void DibujarHojaBorrador(QPainter& pintor, const ImpresoCargado& impreso, int hoja,
+                         const QImage& imagen, const QFont& fuente) {
+    pintor.drawImage(QPointF(0, 0), imagen);
+    pintor.setFont(fuente);
+    // The picture comes fresh from its file: nothing under the boxes to erase, and erasing
+    // their areas would cut the rules of the page beside them. Each value takes its colour, as
+    // on the screen.
+    for (int slot = 0; slot < kCamposHoja; ++slot) {
+        const CampoImpreso& campo = impreso.Hojas(hoja, slot);
+        if (campo.vacio()) break;
+        pintor.setPen(ColorCampo(campo));
+        DibujarCampo(pintor, campo, 0, 0, 0, DestinoDibujo::Imagen);
+    }
 }
 
 void GuardarBorradorPdf(const Borrador& b, const QList<int>& hojas, const QString& ruta) {

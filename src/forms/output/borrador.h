@@ -8,6 +8,7 @@
 
 class ImpresoCargado;
 class QPagedPaintDevice;
+class QImage;
 class QPainter;
 class QPrinter;
 
@@ -46,6 +47,10 @@ QList<int> HojasBorrador(const ImpresoCargado& impreso, const QString& modelo, b
 // `indice` in those pixels. A device that cannot be painted on raises 482.
 void PintarHojas(QPagedPaintDevice& destino, const QList<QSize>& tamanos,
                  const std::function<void(QPainter& pintor, int indice)>& pintarHoja);
+
+// One sheet of a loaded form on its picture, each box's value over it in its colour.
+void DibujarHojaBorrador(QPainter& pintor, const ImpresoCargado& impreso, int hoja,
+                         const QImage& imagen, const QFont& fuente);
 
 // Paints the sheets on a device that is not painting yet, one a page, each page the size of its
 // picture with the picture at the paper's corner and each box's value over it in its colour, as
