@@ -3,6 +3,9 @@
 #include "core/globales.h"
 #include "core/instalacion_prueba.h"
 #include "core/principal.h"
+#include "forms/engine/servicios_impreso.h"
+#include "forms/engine/ventana_impreso.h"
+#include "forms/output/registrar_salida.h"
 #include "forms/model184/impresos_pan_184.h"
 #include "forms/output/imprimir.h"
 #include "maintenance/selec_codigo.h"
@@ -18,6 +21,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -41,7 +45,14 @@ QVariant Euros(qint64 euros) {
 
 class Modelo184 : public ::testing::Test {
 protected:
-    Modelo184() { RegistrarModelo184(); }
+    Modelo184() : impresoAntes_(ServiciosDeImpreso()) {
+        ServiciosDeImpreso() = ServiciosImpreso();
+        // What the program wires at start-up for this road.
+        RegistrarVentanaImpreso();
+        RegistrarSalidaImpresos();
+        RegistrarModelo184();
+    }
+    ~Modelo184() override { ServiciosDeImpreso() = impresoAntes_; }
 
     // The books of a civil partnership of two lawyers, A 60 % and B 40 %: a simplified
     // professional activity with 10.000 income and 4.000 expenses a quarter, and each member's
@@ -123,6 +134,9 @@ protected:
     InformadorGrabador informador;
     Dialogos::Guion guion;
     QTemporaryDir dir;
+
+private:
+    ServiciosImpreso impresoAntes_;
 };
 
 // The partnership's return from the main window: imported, the members' figures checked on page
@@ -222,6 +236,45 @@ TEST_F(Modelo184, DelMenuPrincipalAlFichero) {
     }
     ASSERT_FALSE(registroB.isEmpty());
     EXPECT_EQ(registroB.mid(76, 5), QByteArray("99FR2"));
+
+    // "Certificado 184": the members' notices imported and printed, one page each.
+    const QString notas = dir.filePath(QStringLiteral("notas.pdf"));
+    bool abierto = false;
+    AlAbrirse<SelecCodigo> selector([](SelecCodigo& s) {
+        s.Cmp(0)->setText(kCodigo);
+        QTest::keyClick(s.Cmp(0), Qt::Key_Return);
+    });
+    QTimer sondeo;
+    QObject::connect(&sondeo, &QTimer::timeout, [&] {
+        auto* f = qobject_cast<VentanaImpreso*>(QApplication::activeModalWidget());
+        if (!f || !f->Abierto()) return;
+        sondeo.stop();
+        abierto = true;
+        EXPECT_EQ(f->CodigoModelo(), QStringLiteral("008"));
+        guion.responder(Respuesta::Si,
+                        QStringLiteral("Con la importación se inicializarán todos los campos. ¿Continuar?"));
+        f->OpImportar();
+        EXPECT_DOUBLE_EQ(f->Impreso().campo(1, 24).ValorNume, 14400);
+        EXPECT_EQ(f->Impreso().campo(2, 13).ValorAlfa, u"22222222J");
+        guion.responder(Respuesta::Si,
+                        QStringLiteral("\rPulse <Sí> para imprimir todas las hojas \r\r"
+                                       "Pulse <No> para imprimir solo la hoja actual"));
+        guion.responderTexto(notas, QStringLiteral("Imprimir"));
+        f->OpImprimir();
+        guion.responder(Respuesta::No, QStringLiteral("¿Grabar los cambios realizados?"),
+                        {.titulo = QStringLiteral("Salir")});
+        f->close();
+    });
+    sondeo.start(10);
+    principal.LbOpClick(19);
+    ASSERT_TRUE(abierto);
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {notas});
+    ASSERT_TRUE(info.waitForFinished(60000));
+    EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput())
+                    .contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\b"))));
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+    EXPECT_TRUE(informador.llamadas.isEmpty());
     EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
     EXPECT_TRUE(informador.llamadas.isEmpty());
 }
