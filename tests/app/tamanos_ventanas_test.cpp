@@ -482,7 +482,7 @@ TEST_F(TamanosVentanas, CadaVentanaCabeEnLaPantalla) {
         v.reset();
         apoyos.clear();
     }
-    EXPECT_TRUE(informador.llamadas.isEmpty());
+    EXPECT_TRUE(informador.llamadas.isEmpty()) << (informador.llamadas.isEmpty() ? std::string() : QString(informador.llamadas[0].procedimiento + u" " + informador.llamadas[0].contexto).toStdString());
     EXPECT_TRUE(guion.desajustes().isEmpty()) << guion.desajustes().join(u'\n').toStdString();
 }
 

@@ -159,6 +159,8 @@ void ImpresosPan184::construir() {
     tira->addWidget(lbAyuda_, 1);
     lbCod_ = new QLabel(this);
     lbCod_->setObjectName(QStringLiteral("LbCod"));
+    // Room for the longest code from the start: the code comes once the window is up.
+    lbCod_->setMinimumWidth(lbCod_->fontMetrics().horizontalAdvance(QStringLiteral("Código  WWWWWWWWW")));
     tira->addWidget(lbCod_);
     principal->addLayout(tira);
 
@@ -280,6 +282,10 @@ void ImpresosPan184::hoja0Presentar() {
             textos[6] = dato("Provincia").left(20);
             textos[7] = dato("CodigoPostal");
             textos[168] = dato("PersonaContacto");
+            // The taxpayer's columns may be wider than the cover's.
+            for (int n : {0, 1, 2, 3, 5, 6, 7, 168})
+                if (const int maximo = LongitudMaxima184(*BuscarCasilla184(n)); maximo > 0)
+                    textos[n] = textos[n].left(maximo);
         }
         mostrarTextos(0, textos);
         ConReintento(kVentana, QStringLiteral("Hoja0_Guardar()"), QString(), [&] {

@@ -69,13 +69,13 @@ TEST_F(Ventana184, SinCodigoSeCierra) {
     EXPECT_EQ(Cuenta(QStringLiteral("Caratula184")), 0);
 }
 
-// A code opened for the first time gets its cover at once, from the taxpayer; the cover's
-// defaults are shown; "<<", ">>" and "Nuevo" are off on page 0.
+// A code opened for the first time gets its cover at once, from the taxpayer (cut to the
+// cover's widths); the cover's defaults are shown; "<<", ">>" and "Nuevo" are off on page 0.
 TEST_F(Ventana184, LaPrimeraAperturaGuardaLaCaratula) {
-    DbGeneral.execute(QStringLiteral("UPDATE Contribuyentes SET Nif = 'E12345674', Apellido1 = "
-                                     "'TALLER ARTE CB', Numero = ' 123', Telefono = '963000000' "
-                                     "WHERE Codigo = ?"),
-                      {kCodigo184});
+    const QString largo = QStringLiteral("TALLER ARTE CB").leftJustified(50, u'X');
+    DbGeneral.execute(QStringLiteral("UPDATE Contribuyentes SET Nif = 'E12345674', Apellido1 = ?, "
+                                     "Numero = ' 123', Telefono = '963000000123' WHERE Codigo = ?"),
+                      {largo, kCodigo184});
     RsContribuyentes.requery();
     auto v = Abrir();
     EXPECT_EQ(v->LbCod()->text(), u"Código  " + kCodigo184);
@@ -89,7 +89,9 @@ TEST_F(Ventana184, LaPrimeraAperturaGuardaLaCaratula) {
         EXPECT_FALSE(v->CmOp(b)->isEnabled()) << b;
     const auto caratula = LeerCaratula184(DbDatos, kCodigo184);
     ASSERT_TRUE(caratula);
-    EXPECT_EQ(caratula->texto("Nombre"), u"TALLER ARTE CB");
+    EXPECT_EQ(caratula->texto("Nombre"), largo.left(40));
+    EXPECT_EQ(caratula->texto("Telefono"), u"963000000");
+    EXPECT_TRUE(informador.llamadas.isEmpty());
     EXPECT_EQ(caratula->texto("TipoEntidad"), u"1");
     EXPECT_FALSE(v->Cambiado());
     EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
