@@ -1,6 +1,8 @@
 #include "forms/model184/impresos_pan_184.h"
 
 #include "core/bases_datos.h"
+#include "core/campos_entrada.h"
+#include "core/herramientas_campo.h"
 #include "core/contribuyente_actual.h"
 #include "core/globales.h"
 #include "core/opciones.h"
@@ -56,6 +58,14 @@ const char* const kTitulosHoja[kHojas184] = {
 
 const char* const kBotones[9] = {"SALIR",    "Cambiar de código", "<<",    ">>",      "Importar",
                                  "Imprimir", "Nuevo",             "Grabar", "Eliminar"};
+
+const int kCasillasNif[] = {0, 19, 36, 40, 87, 93, 99, 170, 171};
+const int kCasillasMarca[] = {14, 16, 17, 177, 211, 212};
+
+template <std::size_t N>
+bool EnLista(const int (&lista)[N], int casilla) {
+    return std::find(std::begin(lista), std::end(lista), casilla) != std::end(lista);
+}
 
 const int kCasillasPais[] = {12,  28,  31,  39,  43,  46,  49,  69,  82,  107, 110,
                              115, 118, 122, 124, 127, 129, 152, 155, 158, 175};
@@ -425,15 +435,9 @@ void ImpresosPan184::OpBuscar(int casilla) {
 }
 
 bool ImpresosPan184::eventFilter(QObject* objeto, QEvent* evento) {
-    if (evento->type() == QEvent::KeyPress) {
-        auto* tecla = static_cast<QKeyEvent*>(evento);
-        if (tecla->key() == Qt::Key_L && tecla->modifiers() == Qt::ControlModifier) {
-            if (auto* caja = qobject_cast<QLineEdit*>(objeto)) {
-                OpBuscar(caja->property("casilla").toInt());
-                return true;
-            }
-        }
-    }
+    auto* caja = qobject_cast<QLineEdit*>(objeto);
+    if (caja && evento->type() == QEvent::KeyPress && !caja->isReadOnly())
+        return teclaEnCasilla(caja, static_cast<QKeyEvent*>(evento));
     if (evento->type() == QEvent::FocusIn) {
         if (auto* caja = qobject_cast<QLineEdit*>(objeto)) {
             ultimaCasilla_ = caja->property("casilla").toInt();
@@ -441,6 +445,71 @@ bool ImpresosPan184::eventFilter(QObject* objeto, QEvent* evento) {
         }
     }
     return QDialog::eventFilter(objeto, evento);
+}
+
+bool ImpresosPan184::teclaEnCasilla(QLineEdit* caja, QKeyEvent* evento) {
+    const int casilla = caja->property("casilla").toInt();
+    const Casilla184& c = *BuscarCasilla184(casilla);
+    const Qt::KeyboardModifiers estado = evento->modifiers() & ~Qt::KeypadModifier;
+    int tecla = evento->key();
+    if (tecla == Qt::Key_L && estado == Qt::ControlModifier) {
+        OpBuscar(casilla);
+        return true;
+    }
+    if ((tecla == Qt::Key_Return || tecla == Qt::Key_Enter) && EnLista(kCasillasNif, casilla) &&
+        !caja->text().trimmed().isEmpty()) {
+        QString nif = caja->text();
+        ValidarNif(nif);
+        if (nif != caja->text()) {
+            caja->setText(nif);
+            cambiado_ = true;
+        }
+    }
+    if (tecla == Qt::Key_F4) {
+        const QChar letra = c.letra();
+        if (letra == u'n' || letra == u'N' || letra == u'D' || letra == u'S') {
+            const QString antes = caja->text();
+            CalculadoraCampo(caja, letra == u'D' || letra == u'S');
+            if (caja->text() != antes)
+                cambiado_ = true;
+        }
+        return true;
+    }
+    if (tecla == Qt::Key_Escape && estado == Qt::NoModifier) {
+        close();
+        return true;
+    }
+    TeclasNavegacion(tecla, estado);
+    if (tecla == 0)
+        return true;
+    const QString texto = evento->text();
+    if (texto.isEmpty() || (estado & (Qt::ControlModifier | Qt::AltModifier)))
+        return false;
+    QChar caracter = texto.front();
+    if (EnLista(kCasillasMarca, casilla) && caracter != QChar(8)) {
+        // A check mark: a blank or "X", typed again on itself, toggles.
+        const QChar marca = caracter.toUpper();
+        if (marca == u'X' || marca == u' ') {
+            const QChar primero = caja->text().isEmpty() ? QChar(u' ') : caja->text().front();
+            caja->setText(primero != marca ? QString(marca)
+                                            : (marca == u'X' ? QStringLiteral(" ")
+                                                             : QStringLiteral("X")));
+            cambiado_ = true;
+        }
+        return true;
+    }
+    const QString antes = caja->text();
+    FiltrarTeclaCampo(caja, caracter, QString::fromLatin1(c.formato));
+    if (caja->text() != antes)
+        cambiado_ = true;
+    if (caracter.isNull())
+        return true;
+    if (caracter != texto.front()) {
+        caja->insert(caracter);
+        cambiado_ = true;
+        return true;
+    }
+    return false;
 }
 
 // A record started with "Nuevo" and left unsaved leaves nothing behind.

@@ -14,6 +14,7 @@
 #include <array>
 
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -86,6 +87,8 @@ private:
     void enfocarUltima();
     void mostrarActualizando();
     void descartarNuevo();
+    // The keys of a box; true when the key was dealt with.
+    bool teclaEnCasilla(QLineEdit* caja, QKeyEvent* evento);
 
     QString respuestaFija_;
     QString codigo_;

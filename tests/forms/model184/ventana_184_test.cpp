@@ -2,11 +2,13 @@
 #include "forms/output/imprimir.h"
 #include "libro_184.h"
 #include "maintenance/selec_codigo.h"
+#include "maintenance/tipo_epigrafe.h"
 #include "platform/ui/reloj.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 
@@ -275,6 +277,40 @@ TEST_F(Ventana184, ImprimirAbreElDialogoDeSalida) {
         d.CmOp(0)->click();
     });
     v->CmOp(5)->click();
+}
+
+// The keys of the boxes: whole-number boxes take digits only, amounts a decimal comma, check
+// marks toggle, Enter corrects a NIF's letter, Ctrl+L on an epigraph box lists the epigraphs of
+// the activity type before it and writes the chosen one into the box.
+TEST_F(Ventana184, TeclasDeLasCasillas) {
+    Caratula();
+    auto v = Abrir();
+    Hoja(*v, 3);
+    Escribir(*v, 178, QStringLiteral("3a6"));
+    EXPECT_EQ(v->Cmp(178)->text(), u"36");
+    Escribir(*v, 185, QStringLiteral("12.5"));
+    EXPECT_EQ(v->Cmp(185)->text(), u"12,5");
+    v->Cmp(177)->setFocus();
+    QTest::keyClicks(v->Cmp(177), QStringLiteral("x"));
+    EXPECT_EQ(v->Cmp(177)->text(), u" "); // "X" typed on "X"
+    Escribir(*v, 170, QStringLiteral("12345678"));
+    QTest::keyClick(v->Cmp(170), Qt::Key_Return);
+    EXPECT_EQ(v->Cmp(170)->text(), u"12345678Z");
+    EXPECT_TRUE(v->Cambiado());
+
+    guion.responder(Respuesta::No, kGrabar, {.titulo = QStringLiteral("Cambio de hoja")});
+    Hoja(*v, 1);
+    Escribir(*v, 61, QStringLiteral("5"));
+    AlAbrirse<TipoEPIGRAFE> lista([](TipoEPIGRAFE& l) {
+        const auto hallados = l.List1()->findItems(QStringLiteral("731"), Qt::MatchStartsWith);
+        ASSERT_FALSE(hallados.isEmpty());
+        l.List1()->setCurrentItem(hallados.first());
+        QTest::keyClick(l.List1(), Qt::Key_Return);
+    });
+    v->Cmp(62)->setFocus();
+    QTest::keyClick(v->Cmp(62), Qt::Key_L, Qt::ControlModifier);
+    EXPECT_EQ(v->Cmp(62)->text(), u"731");
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
 }
 
 } // namespace ventana_184
