@@ -17,6 +17,7 @@
 #include "forms/engine/ventana_impreso.h"
 #include "forms/import/importar_modelo.h"
 #include "forms/output/registrar_salida.h"
+#include "forms/model184/impresos_pan_184.h"
 #include "listings/listado_liquidaciones.h"
 #include "listings/listados_maestros.h"
 #include "listings/libros_oficiales.h"
@@ -88,6 +89,8 @@ int main(int argc, char** argv) {
     // The official forms are filled from the books and leave through the output dialog.
     RegistrarImportaciones();
     RegistrarSalidaImpresos();
+    // Model 184 keeps a window and tables of its own.
+    RegistrarModelo184();
     // The listings and official books.
     RegistrarResumenLiquidaciones();
     RegistrarLibrosOficiales();

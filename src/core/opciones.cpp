@@ -67,7 +67,7 @@ QList<EntradaOpcion> CrearTabla() {
         // Informativas and certificates
         Impreso(2, "Modelo 180", "A180", false),
         {lb(3), QStringLiteral("Modelo 184"), Accion::Ventana,
-         Apertura{QStringLiteral("ImpresosPan184")}, QString(), true, false, true},
+         Apertura{QStringLiteral("ImpresosPan184")}, QString(), true, true, true},
         Impreso(4, "Modelo 190", "A190", false),
         Impreso(5, "Modelo 193", "A193", false, false),
         Impreso(6, "Modelo 347", "A347", false),
@@ -84,8 +84,7 @@ QList<EntradaOpcion> CrearTabla() {
         Impreso(16, "Certificado arrendamientos", "A001", false),
         Impreso(17, "Certificado rentas del trabajo", "A002", false),
         Impreso(18, "Certificado actividades", "A003", false),
-        {lb(19), QStringLiteral("Certificado 184"), Accion::NoDisponible, Apertura{}, QString(),
-         true, false, false},
+        Impreso(19, "Certificado 184", "A008"),
         // Otros listados
         Listado(20, "Diario Ingresos - Gastos", "ListadoDiario"),
         Listado(21, "Contribuyentes", "ListadoContribuyentes"),

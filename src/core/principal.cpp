@@ -45,7 +45,7 @@ struct Grupo {
 const QList<Grupo>& Grupos() {
     static const QList<Grupo> grupos = {
         {270, 1470, "Datos generales", {0, 1}},
-        {270, 2925, "Informativas", {2, 3, 4, 6}},
+        {270, 2925, "Informativas", {2, 3, 4, 6, 19}},
         {270, 5100, "Acceder a ...", {100, 101, 102}},
         {3405, 1470, "Liquidaciones de I.R.P.F.", {9, 10, 11, 12, 16, 17, 18, 8}},
         {3405, 4710, "Otros listados", {20, 15, 21, 22, 23, 24, 25}},

@@ -152,5 +152,8 @@ RespuestaLista RespuestaEpigrafe(const QString& tag, const QString& linea) {
     if (clase == u"IGIC")
         return EnCampos(QStringLiteral("IGIC"),
                         {{1, linea.left(7).trimmed()}, {2, linea.mid(7).trimmed()}});
+    // The model 184 window takes the epigraph alone.
+    if (clase == u"184")
+        return EnResultado(linea.left(4).trimmed());
     return {};
 }

@@ -34,7 +34,7 @@ void TipoEPIGRAFE::CargarEpigrafesIGIC() {
 
 void TipoEPIGRAFE::alActivar() {
     const QString clase = Tag(this).toUpper();
-    if (clase == u"IVA" || clase == u"DIRECTA")
+    if (clase == u"IVA" || clase == u"DIRECTA" || clase == u"184")
         CargarEpigrafes(Parametros());
     else if (clase == u"IGIC")
         CargarEpigrafesIGIC();

@@ -27,6 +27,7 @@
 #include "forms/engine/servicios_impreso.h"
 #include "forms/engine/toma_de_datos.h"
 #include "forms/engine/ventana_impreso.h"
+#include "forms/model184/impresos_pan_184.h"
 #include "forms/output/graba_telema.h"
 #include "forms/output/imprimir.h"
 #include "launcher/cambiar_dir.h"
@@ -399,6 +400,15 @@ TEST_F(TamanosVentanas, CadaVentanaCabeEnLaPantalla) {
                                                        QStringLiteral("1,303,E,1"),
                                                        QStringLiteral("False")));
          }},
+        {"ImpresosPan184",
+         [] {
+             auto v = std::make_unique<ImpresosPan184>();
+             v->Elegido(u"E,A," + kCodigo);
+             v->show();
+             EXPECT_TRUE(QTest::qWaitFor([&] { return !v->Codigo().isEmpty(); }));
+             return std::unique_ptr<QWidget>(std::move(v));
+         },
+         true},
         {"GrabaTelema",
          [] { return Mostrar(std::make_unique<GrabaTelema>(QStringLiteral("190.LAS"), QString())); }},
         {"GrabaTelemaPdf",
@@ -480,7 +490,7 @@ TEST_F(TamanosVentanas, CadaVentanaCabeEnLaPantalla) {
         v.reset();
         apoyos.clear();
     }
-    EXPECT_TRUE(informador.llamadas.isEmpty());
+    EXPECT_TRUE(informador.llamadas.isEmpty()) << (informador.llamadas.isEmpty() ? std::string() : QString(informador.llamadas[0].procedimiento + u" " + informador.llamadas[0].contexto).toStdString());
     EXPECT_TRUE(guion.desajustes().isEmpty()) << guion.desajustes().join(u'\n').toStdString();
 }
 

@@ -69,7 +69,7 @@ const Esperado kEsperados[] = {
     {"LbOp(16)", "ImpresosPan", "A001", "16"},
     {"LbOp(17)", "ImpresosPan", "A002", "17"},
     {"LbOp(18)", "ImpresosPan", "A003", "18"},
-    {"LbOp(19)", ""},
+    {"LbOp(19)", "ImpresosPan", "A008", "19"},
     {"LbOp(20)", "ListadoDiario"},
     {"LbOp(21)", "ListadoContribuyentes"},
     {"LbOp(22)", "ListadoCliPro"},
@@ -261,7 +261,7 @@ TEST_F(OpcionesPrincipal, TitulosYEstados) {
         {"LbOp(0)", "Entrada de datos", true, true},
         {"LbOp(1)", "Entrada de movimientos", true, true},
         {"LbOp(2)", "Modelo 180", false, true},
-        {"LbOp(3)", "Modelo 184", false, true},
+        {"LbOp(3)", "Modelo 184", true, true},
         {"LbOp(4)", "Modelo 190", false, true},
         {"LbOp(5)", "Modelo 193", false, false},
         {"LbOp(6)", "Modelo 347", false, true},
@@ -277,7 +277,7 @@ TEST_F(OpcionesPrincipal, TitulosYEstados) {
         {"LbOp(16)", "Certificado arrendamientos", false, true},
         {"LbOp(17)", "Certificado rentas del trabajo", false, true},
         {"LbOp(18)", "Certificado actividades", false, true},
-        {"LbOp(19)", "Certificado 184", false, false},
+        {"LbOp(19)", "Certificado 184", true, true},
         {"LbOp(20)", "Diario Ingresos - Gastos", true, true},
         {"LbOp(21)", "Contribuyentes", true, true},
         {"LbOp(22)", "Clientes - Proveedores", true, true},
@@ -389,9 +389,6 @@ TEST_F(OpcionesPrincipal, TitulosYEstados) {
 TEST_F(OpcionesPrincipal, VentanaNoIncluida) {
     Opciones::FijarNoDisponible(nullptr);
     ventana_.EjecutarOpcion(QStringLiteral("LbOp(38)"));
-    ventana_.EjecutarOpcion(QStringLiteral("LbOp(19)"));
     EXPECT_EQ(guion_.textos(),
-              (QStringList{QStringLiteral("Esta opción no está incluida en esta versión del programa."),
-                           QStringLiteral("La opción no está disponible en esta versión hasta la "
-                                          "aprobación del modelo.")}));
+              QStringList{QStringLiteral("Esta opción no está incluida en esta versión del programa.")});
 }

@@ -161,6 +161,9 @@ TEST(ListasConsulta, Epigrafes) {
         EXPECT_EQ(r.ventana, QString::fromUtf8(c.ventana));
         EXPECT_EQ(r.campos, c.campos);
     }
+    // The model 184 window takes the epigraph alone.
+    EXPECT_EQ(RespuestaEpigrafe(QStringLiteral("184"), QStringLiteral("731  ABOGADOS")).resultadoTabla,
+              QStringLiteral("731"));
 }
 
 TEST(ListasConsulta, PaisesYTiposDeVia) {

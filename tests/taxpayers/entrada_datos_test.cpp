@@ -34,6 +34,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
+#include <QFile>
 #include <sqlite3.h>
 
 namespace {
@@ -445,6 +446,55 @@ TEST_F(EntradaDatosPrueba, EliminarQueFallaNoBorraNada) {
     ASSERT_EQ(informador.llamadas.size(), 1);
     EXPECT_EQ(informador.llamadas[0].procedimiento, QStringLiteral("RegEliminarM%()"));
     EXPECT_FALSE(informador.llamadas[0].contexto.contains(kEA1));
+}
+
+// The model 184 return is kept outside the taxpayer tables: it goes with the taxpayer, in the
+// same transaction, and a failure while deleting it keeps the taxpayer and every row.
+TEST_F(EntradaDatosPrueba, EliminarBorraElModelo184EnLaMismaTransaccion) {
+    const QStringList tablas = {QStringLiteral("Caratula184"), QStringLiteral("RentasI184"),
+                                QStringLiteral("RentasII184"), QStringLiteral("Socios184")};
+    const auto sembrar = [&] {
+        for (const QString& codigo : {kA1, kEA1})
+            for (const QString& t : tablas)
+                DbDatos.execute(QStringLiteral("INSERT INTO [%1] (Codigo) VALUES (?)").arg(t),
+                                {codigo});
+    };
+    for (const bool falla : {true, false}) {
+        SCOPED_TRACE(falla ? "falla" : "borra");
+        DbGeneral.execute(QStringLiteral("DELETE FROM Contribuyentes"));
+        for (const QString& t : tablas)
+            DbDatos.execute(QStringLiteral("DELETE FROM [%1]").arg(t));
+        Contribuyente(kA1);
+        Contribuyente(kEA1);
+        sembrar();
+        // The last of the four refuses to go once the others have gone.
+        const auto sql = [](const char* orden) {
+            sqlite3* otro = nullptr;
+            ASSERT_EQ(sqlite3_open(QFile::encodeName(RutaDatos()).constData(), &otro), SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(otro, orden, nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(otro);
+        };
+        if (falla)
+            sql("CREATE TRIGGER NoBorrar BEFORE DELETE ON Socios184 "
+                "BEGIN SELECT RAISE(ABORT, 'rechazado'); END");
+        instalacion.grabarIni(QStringLiteral("UltimoCodigoRUK"), kEA1);
+        Dialogos::Guion preguntas;
+        preguntas.responder(Respuesta::Si, QStringLiteral("¿Eliminar el registro?"));
+        auto& v = Abrir();
+        ASSERT_TRUE(abierta);
+        v.LbOp_Click(1);
+        EXPECT_TRUE(preguntas.agotado());
+        for (const QString& t : tablas) {
+            EXPECT_EQ(Cuenta(t, kEA1), falla ? 1 : 0) << t.toStdString();
+            EXPECT_EQ(Cuenta(t, kA1), 1) << t.toStdString();
+        }
+        EXPECT_EQ(Cuenta(QStringLiteral("Contribuyentes"), kEA1), falla ? 1 : 0);
+        EXPECT_EQ(informador.llamadas.size(), falla ? 1 : 0);
+        if (falla)
+            sql("DROP TRIGGER NoBorrar");
+        informador.llamadas.clear();
+        ventana.reset();
+    }
 }
 
 TEST_F(EntradaDatosPrueba, EliminarElUltimoCierraYDejaElCodigoVacio) {

@@ -108,43 +108,58 @@ QList<int> HojasBorrador(const ImpresoCargado& impreso, const QString& modelo, b
     return hojas;
 }
 
-void PintarBorrador(QPagedPaintDevice& destino, const Borrador& b, const QList<int>& hojas) {
-    const std::vector<PaginaBorrador> paginas = LeerImagenes(b, hojas);
-    if (paginas.empty()) return;
-    QPageLayout papel = PapelDeImagen(paginas.front().imagen.size());
+void PintarHojas(QPagedPaintDevice& destino, const QList<QSize>& tamanos,
+                 const std::function<void(QPainter& pintor, int indice)>& pintarHoja) {
+    if (tamanos.isEmpty()) return;
+    QPageLayout papel = PapelDeImagen(tamanos.front());
     destino.setPageLayout(papel);
     QPainter pintor;
     if (!pintor.begin(&destino)) FalloImpresora();
     pintor.setRenderHint(QPainter::SmoothPixmapTransform);
     pintor.setRenderHint(QPainter::TextAntialiasing);
-    bool primera = true;
-    for (const PaginaBorrador& pagina : paginas) {
-        if (!primera) {
-            const QPageLayout siguiente = PapelDeImagen(pagina.imagen.size());
+    for (int i = 0; i < tamanos.size(); ++i) {
+        if (i > 0) {
+            const QPageLayout siguiente = PapelDeImagen(tamanos[i]);
             if (!siguiente.isEquivalentTo(papel)) {
                 papel = siguiente;
                 destino.setPageLayout(papel);
             }
             if (!destino.newPage()) FalloImpresora();
         }
-        primera = false;
+        pintor.save();
         pintor.resetTransform();
         // One unit a picture pixel, so that the boxes fall on the picture as on the screen.
         pintor.scale(destino.logicalDpiX() * TwipsPorPixel / 1440.0,
                      destino.logicalDpiY() * TwipsPorPixel / 1440.0);
-        pintor.drawImage(QPointF(0, 0), pagina.imagen);
-        pintor.setFont(b.fuente);
-        // The picture comes fresh from its file: nothing under the boxes to erase, and erasing
-        // their areas would cut the rules of the page beside them. Each value takes its colour,
-        // as on the screen.
-        for (int slot = 0; slot < kCamposHoja; ++slot) {
-            const CampoImpreso& campo = b.impreso->Hojas(pagina.hoja, slot);
-            if (campo.vacio()) break;
-            pintor.setPen(ColorCampo(campo));
-            DibujarCampo(pintor, campo, 0, 0, 0, DestinoDibujo::Imagen);
-        }
+        pintarHoja(pintor, i);
+        pintor.restore();
     }
     if (!pintor.end()) FalloImpresora();
+}
+
+void PintarBorrador(QPagedPaintDevice& destino, const Borrador& b, const QList<int>& hojas) {
+    const std::vector<PaginaBorrador> paginas = LeerImagenes(b, hojas);
+    QList<QSize> tamanos;
+    for (const PaginaBorrador& pagina : paginas)
+        tamanos.append(pagina.imagen.size());
+    PintarHojas(destino, tamanos, [&](QPainter& pintor, int i) {
+        DibujarHojaBorrador(pintor, *b.impreso, paginas[i].hoja, paginas[i].imagen, b.fuente);
+    });
+}
+
+void DibujarHojaBorrador(QPainter& pintor, const ImpresoCargado& impreso, int hoja,
+                         const QImage& imagen, const QFont& fuente) {
+    pintor.drawImage(QPointF(0, 0), imagen);
+    pintor.setFont(fuente);
+    // The picture comes fresh from its file: nothing under the boxes to erase, and erasing
+    // their areas would cut the rules of the page beside them. Each value takes its colour, as
+    // on the screen.
+    for (int slot = 0; slot < kCamposHoja; ++slot) {
+        const CampoImpreso& campo = impreso.Hojas(hoja, slot);
+        if (campo.vacio()) break;
+        pintor.setPen(ColorCampo(campo));
+        DibujarCampo(pintor, campo, 0, 0, 0, DestinoDibujo::Imagen);
+    }
 }
 
 void GuardarBorradorPdf(const Borrador& b, const QList<int>& hojas, const QString& ruta) {

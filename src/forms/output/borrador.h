@@ -2,10 +2,14 @@
 
 #include <QFont>
 #include <QList>
+#include <QSize>
 #include <QString>
+#include <functional>
 
 class ImpresoCargado;
 class QPagedPaintDevice;
+class QImage;
+class QPainter;
 class QPrinter;
 
 // The draft of an official form: each sheet's page picture with the box values over it, as the
@@ -37,6 +41,16 @@ bool HojaVaciaBorrador(const ImpresoCargado& impreso, const QString& modelo, int
 // The sheets a draft prints: every loaded sheet but the empty ones, or the current one alone.
 QList<int> HojasBorrador(const ImpresoCargado& impreso, const QString& modelo, bool todas,
                          int actual);
+
+// Paints sheets on a device that is not painting yet, one a page, each page the size of its
+// sheet (in pixels of 15 twips) with the sheet at the paper's corner: pintarHoja paints sheet
+// `indice` in those pixels. A device that cannot be painted on raises 482.
+void PintarHojas(QPagedPaintDevice& destino, const QList<QSize>& tamanos,
+                 const std::function<void(QPainter& pintor, int indice)>& pintarHoja);
+
+// One sheet of a loaded form on its picture, each box's value over it in its colour.
+void DibujarHojaBorrador(QPainter& pintor, const ImpresoCargado& impreso, int hoja,
+                         const QImage& imagen, const QFont& fuente);
 
 // Paints the sheets on a device that is not painting yet, one a page, each page the size of its
 // picture with the picture at the paper's corner and each box's value over it in its colour, as

@@ -1,0 +1,316 @@
+#include "forms/model184/impresos_pan_184.h"
+#include "forms/output/imprimir.h"
+#include "libro_184.h"
+#include "maintenance/selec_codigo.h"
+#include "maintenance/tipo_epigrafe.h"
+#include "platform/ui/reloj.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+namespace ventana_184 {
+
+[[maybe_unused]] const auto* const kEspacio = ::testing::AddGlobalTestEnvironment(new EspacioDePrueba);
+
+using Dialogos::Respuesta;
+
+const QString kGrabar = QStringLiteral("¿Desea grabar los cambios realizados?");
+
+class Ventana184 : public Libro184 {
+protected:
+    // The window opened on the test's code through the code chooser.
+    std::unique_ptr<ImpresosPan184> Abrir() {
+        auto v = std::make_unique<ImpresosPan184>();
+        AlAbrirse<SelecCodigo> selector([](SelecCodigo& s) {
+            EXPECT_FALSE(s.Cmp(1)->isVisible()); // a yearly return: no period
+            s.Cmp(0)->setText(kCodigo184);
+            QTest::keyClick(s.Cmp(0), Qt::Key_Return);
+            if (s.isVisible()) {
+                ADD_FAILURE() << "the chooser stays open";
+                s.reject();
+            }
+        });
+        v->show();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !v->Codigo().isEmpty(); }));
+        return v;
+    }
+
+    static void Hoja(ImpresosPan184& v, int hoja) { Q_EMIT v.Cb()->activated(hoja); }
+
+    static void Escribir(ImpresosPan184& v, int casilla, const QString& texto) {
+        QLineEdit* caja = v.Cmp(casilla);
+        caja->setFocus();
+        caja->selectAll();
+        QTest::keyClicks(caja, texto);
+    }
+
+    // A member stored straight into page 3.
+    static long Miembro(const char* nif) {
+        Fila184 f = FilaInicial184(3);
+        f.fijar(QStringLiteral("Id_170"), QString::fromLatin1(nif));
+        f.fijar(QStringLiteral("Id_172"), QString(QStringLiteral("SOCIO ") + QString::fromLatin1(nif)));
+        return GuardarFila184(DbDatos, 3, kCodigo184, f);
+    }
+
+    static long NumTotalReg() { return LeerCaratula184(DbDatos, kCodigo184)->entero("NumTotalReg"); }
+
+    InformadorGrabador informador;
+    Dialogos::Guion guion;
+};
+
+// Cancelling the chooser on opening closes the window and stores nothing.
+TEST_F(Ventana184, SinCodigoSeCierra) {
+    ImpresosPan184 v;
+    AlAbrirse<SelecCodigo> selector([](SelecCodigo& s) { s.CmOp(0)->click(); });
+    v.show();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !v.isVisible(); }));
+    EXPECT_EQ(Cuenta(QStringLiteral("Caratula184")), 0);
+}
+
+// A code opened for the first time gets its cover at once, from the taxpayer (cut to the
+// cover's widths); the cover's defaults are shown; "<<", ">>" and "Nuevo" are off on page 0.
+TEST_F(Ventana184, LaPrimeraAperturaGuardaLaCaratula) {
+    const QString largo = QStringLiteral("TALLER ARTE CB").leftJustified(50, u'X');
+    DbGeneral.execute(QStringLiteral("UPDATE Contribuyentes SET Nif = 'E12345674', Apellido1 = ?, "
+                                     "Numero = ' 123', Telefono = '963000000123' WHERE Codigo = ?"),
+                      {largo, kCodigo184});
+    RsContribuyentes.requery();
+    auto v = Abrir();
+    EXPECT_EQ(v->LbCod()->text(), u"Código  " + kCodigo184);
+    EXPECT_EQ(v->HojaActual(), 0);
+    EXPECT_EQ(v->Cmp(0)->text(), u"E12345674");
+    EXPECT_EQ(v->Cmp(4)->text(), u"123");
+    EXPECT_EQ(v->Cmp(8)->text(), u"1");
+    EXPECT_EQ(v->Cmp(9)->text(), u"1");
+    EXPECT_EQ(v->Cmp(167)->text(), Hoy().toString(QStringLiteral("dd-MM-yyyy")));
+    for (int b : {2, 3, 6})
+        EXPECT_FALSE(v->CmOp(b)->isEnabled()) << b;
+    const auto caratula = LeerCaratula184(DbDatos, kCodigo184);
+    ASSERT_TRUE(caratula);
+    EXPECT_EQ(caratula->texto("Nombre"), largo.left(40));
+    EXPECT_EQ(caratula->texto("Telefono"), u"963000000");
+    EXPECT_TRUE(informador.llamadas.isEmpty());
+    EXPECT_EQ(caratula->texto("TipoEntidad"), u"1");
+    EXPECT_FALSE(v->Cambiado());
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+}
+
+// An empty record page shows "1 de 1" with the new member's defaults (366 days in 2016); saving
+// it creates the first record, counts it on the cover and turns "Nuevo" on.
+TEST_F(Ventana184, LaPaginaVaciaSeGuardaComoPrimerRegistro) {
+    Caratula();
+    auto v = Abrir();
+    Hoja(*v, 3);
+    ASSERT_EQ(v->HojaActual(), 3);
+    EXPECT_EQ(v->LbHoja(3)->text(), u"1 de 1");
+    EXPECT_EQ(v->Cmp(178)->text(), u"366");
+    EXPECT_EQ(v->Cmp(177)->text(), u"X");
+    EXPECT_EQ(v->Cmp(176)->text(), u"1");
+    EXPECT_EQ(v->Cmp(185)->text(), u"0,00");
+    for (int b : {2, 3, 6})
+        EXPECT_FALSE(v->CmOp(b)->isEnabled()) << b;
+
+    Escribir(*v, 170, QStringLiteral("11111111H"));
+    Escribir(*v, 172, QStringLiteral("SOCIA A"));
+    EXPECT_TRUE(v->Cambiado());
+    v->CmOp(7)->click();
+    EXPECT_FALSE(v->Cambiado());
+    ASSERT_EQ(Cuenta(QStringLiteral("Socios184")), 1);
+    EXPECT_EQ(LeerFilas184(DbDatos, 3, kCodigo184)[0].entero("Id_178"), 366);
+    EXPECT_EQ(NumTotalReg(), 1);
+    EXPECT_TRUE(v->CmOp(6)->isEnabled());
+    EXPECT_FALSE(v->CmOp(2)->isEnabled());
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+}
+
+// "Nuevo" stores nothing: a new member that fails the checks is not saved, and one left
+// unsaved leaves no row behind (no empty member counted).
+TEST_F(Ventana184, NuevoNoGuardaHastaQuePasanLasComprobaciones) {
+    Caratula();
+    for (const char* nif : {"11111111H", "22222222J", "33333333P"})
+        Miembro(nif);
+    GuardarNumeroSocios184(DbDatos, kCodigo184);
+    auto v = Abrir();
+    Hoja(*v, 3);
+    EXPECT_EQ(v->LbHoja(3)->text(), u"1 de 3");
+    v->CmOp(6)->click();
+    EXPECT_EQ(v->LbHoja(3)->text(), u"4 de 4");
+    EXPECT_EQ(Cuenta(QStringLiteral("Socios184")), 3);
+    EXPECT_TRUE(v->Cambiado());
+
+    // Saved empty: the checks stop it.
+    v->CmOp(7)->click();
+    EXPECT_TRUE(v->LbInfo()->text().contains(QStringLiteral("=> El Nif del socio debe estar informado.")));
+    EXPECT_EQ(Cuenta(QStringLiteral("Socios184")), 3);
+
+    // Left unsaved for page 0: nothing stored, the count stays.
+    guion.responder(Respuesta::No, kGrabar,
+                    {.titulo = QStringLiteral("Cambio de hoja"),
+                     .estilo = Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta});
+    Hoja(*v, 0);
+    EXPECT_EQ(Cuenta(QStringLiteral("Socios184")), 3);
+    EXPECT_EQ(NumTotalReg(), 3);
+    Hoja(*v, 3);
+    EXPECT_EQ(v->LbHoja(3)->text(), u"1 de 3");
+
+    // Typed in and saved: the fourth member.
+    v->CmOp(6)->click();
+    Escribir(*v, 170, QStringLiteral("44444444A"));
+    Escribir(*v, 172, QStringLiteral("SOCIO D"));
+    v->CmOp(7)->click();
+    EXPECT_EQ(Cuenta(QStringLiteral("Socios184")), 4);
+    EXPECT_EQ(NumTotalReg(), 4);
+    EXPECT_EQ(v->LbHoja(3)->text(), u"4 de 4");
+
+    // Declining to save on "Nuevo" does nothing and keeps what was typed.
+    Escribir(*v, 172, QStringLiteral("SOCIO DD"));
+    guion.responder(Respuesta::No, kGrabar, {.titulo = QStringLiteral("Grabar cambios")});
+    v->CmOp(6)->click();
+    EXPECT_EQ(v->LbHoja(3)->text(), u"4 de 4");
+    EXPECT_EQ(v->Cmp(172)->text(), u"SOCIO DD");
+    EXPECT_TRUE(v->Cambiado());
+    guion.responder(Respuesta::No, kGrabar, {.titulo = QStringLiteral("Grabar cambios")});
+    v->CmOp(2)->click();
+    EXPECT_EQ(v->LbHoja(3)->text(), u"3 de 4");
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+}
+
+// Moving stays at the ends; deleting the middle of three shows the following one, deleting the
+// last one left shows the empty page; the cover counts the members each time.
+TEST_F(Ventana184, MoverYEliminarRegistros) {
+    Caratula();
+    for (const char* nif : {"11111111H", "22222222J", "33333333P"})
+        Miembro(nif);
+    auto v = Abrir();
+    Hoja(*v, 3);
+    v->CmOp(2)->click();
+    EXPECT_EQ(v->LbHoja(3)->text(), u"1 de 3");
+    v->CmOp(3)->click();
+    v->CmOp(3)->click();
+    v->CmOp(3)->click();
+    EXPECT_EQ(v->LbHoja(3)->text(), u"3 de 3");
+    EXPECT_EQ(v->Cmp(170)->text(), u"33333333P");
+    v->CmOp(2)->click();
+    EXPECT_EQ(v->Cmp(170)->text(), u"22222222J");
+
+    const Dialogos::CajaEsperada eliminar{.titulo = QStringLiteral("Eliminar"),
+                        .estilo = Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta +
+                                  Dialogos::Defecto::Segundo};
+    guion.responder(Respuesta::Si, QStringLiteral("¿Desea eliminar los datos de esta hoja?"), eliminar);
+    v->CmOp(8)->click();
+    EXPECT_EQ(v->LbHoja(3)->text(), u"2 de 2");
+    EXPECT_EQ(v->Cmp(170)->text(), u"33333333P");
+    EXPECT_EQ(NumTotalReg(), 2);
+    for (int i = 0; i < 2; ++i)
+        guion.responder(Respuesta::Si, QStringLiteral("¿Desea eliminar los datos de esta hoja?"), eliminar);
+    v->CmOp(8)->click();
+    v->CmOp(8)->click();
+    EXPECT_EQ(v->LbHoja(3)->text(), u"1 de 1");
+    EXPECT_EQ(v->Cmp(170)->text(), u"");
+    EXPECT_FALSE(v->CmOp(6)->isEnabled());
+    EXPECT_EQ(NumTotalReg(), 0);
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+}
+
+// A save that finds its record gone writes nothing, says so and keeps the changes to save.
+TEST_F(Ventana184, GrabarSinRegistroLoDiceYConservaLaMarca) {
+    Caratula();
+    Miembro("11111111H");
+    auto v = Abrir();
+    Hoja(*v, 3);
+    Escribir(*v, 172, QStringLiteral("OTRO NOMBRE"));
+    DbDatos.execute(QStringLiteral("DELETE FROM Socios184"));
+    guion.responder(Respuesta::Aceptar, QStringLiteral("No se ha grabado nada: el registro ya no existe."),
+                    {.titulo = QStringLiteral("Grabar")});
+    v->CmOp(7)->click();
+    EXPECT_TRUE(v->Cambiado());
+    EXPECT_EQ(Cuenta(QStringLiteral("Socios184")), 0);
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+}
+
+// Deleting the whole return takes the cover and every row of the code, and asks for a code
+// again; cancelling that closes the window.
+TEST_F(Ventana184, EliminarTodoElModelo) {
+    Caratula();
+    Miembro("11111111H");
+    GuardarFila184(DbDatos, 1, kCodigo184, FilaInicial184(1));
+    GuardarFila184(DbDatos, 2, kCodigo184, FilaInicial184(2));
+    auto v = Abrir();
+    guion.responder(Respuesta::Si, QStringLiteral("¿Desea eliminar TODOS los datos de este modelo?"),
+                    {.titulo = QStringLiteral("Eliminar todo el modelo"),
+                     .estilo = Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta +
+                               Dialogos::Defecto::Segundo});
+    AlAbrirse<SelecCodigo> selector([](SelecCodigo& s) { s.CmOp(0)->click(); });
+    v->CmOp(8)->click();
+    for (const char* t : {"Caratula184", "RentasI184", "RentasII184", "Socios184"})
+        EXPECT_EQ(Cuenta(QString::fromLatin1(t)), 0) << t;
+    EXPECT_FALSE(v->isVisible());
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+}
+
+// The computed boxes follow their operands, a negative result in red.
+TEST_F(Ventana184, CasillasCalculadas) {
+    Caratula();
+    auto v = Abrir();
+    const CasillaCalculada184 c = CasillasCalculadas184().front();
+    Hoja(*v, BuscarCasilla184(c.casilla)->hoja);
+    Escribir(*v, c.minuendo, QStringLiteral("100"));
+    Escribir(*v, c.sustraendo, QStringLiteral("300"));
+    if (c.suma >= 0)
+        Escribir(*v, c.suma, QStringLiteral("0"));
+    EXPECT_EQ(v->Cmp(c.casilla)->text(), u"-200,00");
+    EXPECT_EQ(v->Cmp(c.casilla)->palette().color(QPalette::Text), QColor(255, 0, 0));
+}
+
+// "Imprimir" hands the output dialog the code and the shown page.
+TEST_F(Ventana184, ImprimirAbreElDialogoDeSalida) {
+    Caratula();
+    auto v = Abrir();
+    Hoja(*v, 2);
+    AlAbrirse<Imprimir> salida([](Imprimir& d) {
+        EXPECT_TRUE(d.LbCod()->text().contains(kCodigo184));
+        EXPECT_TRUE(d.LbModelo()->text().contains(QStringLiteral("184")));
+        d.CmOp(0)->click();
+    });
+    v->CmOp(5)->click();
+}
+
+// The keys of the boxes: whole-number boxes take digits only, amounts a decimal comma, check
+// marks toggle, Enter corrects a NIF's letter, Ctrl+L on an epigraph box lists the epigraphs of
+// the activity type before it and writes the chosen one into the box.
+TEST_F(Ventana184, TeclasDeLasCasillas) {
+    Caratula();
+    auto v = Abrir();
+    Hoja(*v, 3);
+    Escribir(*v, 178, QStringLiteral("3a6"));
+    EXPECT_EQ(v->Cmp(178)->text(), u"36");
+    Escribir(*v, 185, QStringLiteral("12.5"));
+    EXPECT_EQ(v->Cmp(185)->text(), u"12,5");
+    v->Cmp(177)->setFocus();
+    QTest::keyClicks(v->Cmp(177), QStringLiteral("x"));
+    EXPECT_EQ(v->Cmp(177)->text(), u" "); // "X" typed on "X"
+    Escribir(*v, 170, QStringLiteral("12345678"));
+    QTest::keyClick(v->Cmp(170), Qt::Key_Return);
+    EXPECT_EQ(v->Cmp(170)->text(), u"12345678Z");
+    EXPECT_TRUE(v->Cambiado());
+
+    guion.responder(Respuesta::No, kGrabar, {.titulo = QStringLiteral("Cambio de hoja")});
+    Hoja(*v, 1);
+    Escribir(*v, 61, QStringLiteral("5"));
+    AlAbrirse<TipoEPIGRAFE> lista([](TipoEPIGRAFE& l) {
+        const auto hallados = l.List1()->findItems(QStringLiteral("731"), Qt::MatchStartsWith);
+        ASSERT_FALSE(hallados.isEmpty());
+        l.List1()->setCurrentItem(hallados.first());
+        QTest::keyClick(l.List1(), Qt::Key_Return);
+    });
+    v->Cmp(62)->setFocus();
+    QTest::keyClick(v->Cmp(62), Qt::Key_L, Qt::ControlModifier);
+    EXPECT_EQ(v->Cmp(62)->text(), u"731");
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+}
+
+} // namespace ventana_184
