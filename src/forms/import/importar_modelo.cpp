@@ -161,6 +161,6 @@ void RegistrarImportaciones() {
         fuente.hoy = QDate::currentDate();
         ImportarDatosResumenes(datos, fuente);
     };
-    ServiciosDeImpreso().resumenesConImportacion = {QStringLiteral("210"),
+    ServiciosDeImpreso().resumenesConImportacion = {QStringLiteral("210"), QStringLiteral("347"),
                                                    QStringLiteral("390")};
 }

@@ -4,6 +4,7 @@
 #include "forms/engine/impreso_cargado.h"
 #include "forms/engine/servicios_impreso.h"
 #include "forms/import/importar_210.h"
+#include "forms/import/importar_347.h"
 #include "forms/import/importar_390.h"
 #include "forms/import/importar_modelo.h"
 #include "forms/import/paso_importacion.h"
@@ -23,6 +24,10 @@ void ImportarDatosResumenes(ImportacionImpreso& datos, const FuenteImportacion& 
             });
             if (actividades == 0) return AvisarSinDatosImportacion();
             Importar390(*datos.impreso, datos, fuente, paso);
+            return;
+        }
+        if (datos.codigoModelo == u"347") {
+            Importar347(*datos.impreso, datos, fuente, paso);
             return;
         }
         if (datos.codigoModelo == u"210") {

@@ -1,5 +1,6 @@
 #include "forms/output/formato_telematico.h"
 
+#include "forms/engine/texto_telematico.h"
 #include "platform/text/formato.h"
 
 #include <cmath>
@@ -14,33 +15,8 @@ QString Blancos(int n) {
     return QString(std::max(n, 0), u' ');
 }
 
-QChar LetraSinAcento(QChar c) {
-    switch (c.unicode()) {
-    case u'ç': return u'Ç';
-    case u'ñ': return u'Ñ';
-    case u'á': case u'à': case u'ä': case u'â': return u'a';
-    case u'é': case u'è': case u'ë': case u'ê': return u'e';
-    case u'í': case u'ì': case u'ï': case u'î': return u'i';
-    case u'ó': case u'ò': case u'ö': case u'ô': return u'o';
-    case u'ú': case u'ù': case u'ü': case u'û': return u'u';
-    case u'ý': case u'ÿ': return u'y';
-    default: break;
-    }
-    if (c.unicode() >= 32 && c.unicode() <= 127) return c;
-    return QChar(); // dropped or blank, decided by the caller
-}
-
 QString Alfabetico(const QString& v, int longitud) {
-    QString r;
-    r.reserve(longitud);
-    for (const QChar c : v) {
-        if (c == u'º' || c == u'ª') continue;
-        const QChar l = LetraSinAcento(c);
-        r.append(l.isNull() ? QChar(u' ') : l);
-    }
-    r = r.toUpper();
-    if (r.size() < longitud) r.append(Blancos(longitud - static_cast<int>(r.size())));
-    return r.left(longitud);
+    return TextoTelematico(v, longitud);
 }
 
 // A number as Basic reads one: also with nothing before the decimal comma (",12").

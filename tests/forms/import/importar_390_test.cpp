@@ -656,7 +656,8 @@ TEST(ImportacionResumenes, El390YEl210TienenImportacion) {
     RegistrarImportaciones();
     EXPECT_TRUE(ImportacionDeModelo(QStringLiteral("390")));
     EXPECT_TRUE(ImportacionDeModelo(QStringLiteral("210")));
-    for (const char* modelo : {"001", "002", "003", "340", "347", "421", "425"})
+    EXPECT_TRUE(ImportacionDeModelo(QStringLiteral("347")));
+    for (const char* modelo : {"001", "002", "003", "340", "421", "425"})
         EXPECT_FALSE(ImportacionDeModelo(QString::fromLatin1(modelo))) << modelo;
     EXPECT_TRUE(ImportacionDeModelo(QStringLiteral("303")));
     ServiciosDeImpreso() = antes;
