@@ -8,6 +8,7 @@
 #include "forms/engine/registro_datos.h"
 #include "forms/output/autoliquidacion.h"
 #include "forms/output/fichero_telematico.h"
+#include "forms/output/telematico_informativo.h"
 #include "platform/ini/ini.h"
 #include "platform/sistema/directorios.h"
 #include "platform/ui/ajuste_pantalla.h"
@@ -343,6 +344,8 @@ void Imprimir::aceptar(int boton) {
         resultado_ = PDFImprime303(p, contexto_.entorno);
     else if (modelo_ == u"390")
         resultado_ = PDFImprime390(p, contexto_.entorno);
+    else if (modelo_ == u"347" || modelo_ == u"349")
+        resultado_ = PDFImprime32(p, contexto_.entorno);
     else if (BuscarModeloAutoliquidacion(modelo_))
         resultado_ = PDFImprimeAutoliquidacion(p, contexto_.entorno);
     else
