@@ -250,7 +250,7 @@ TEST_F(Libro347, EjemploDeLaOrden) {
          {"CodigoSituacion", QStringLiteral("1")}, {"ArrendadoSiglas", QStringLiteral("CL")},
          {"ArrendadoDomicilio", QStringLiteral("LÉRIDA")}, {"TipoNumero", QStringLiteral("NUM")},
          {"ArrendadoNumero", QStringLiteral("18")}, {"Municipio", QStringLiteral("MADRID")},
-         {"ArrendadoPoblacion", QStringLiteral("MADRID")}, {"CodigoMunicipio", QStringLiteral("28079")},
+         {"ArrendadoPoblacion", QStringLiteral("ARAVACA")}, {"CodigoMunicipio", QStringLiteral("28079")},
          {"ArrendadoCodigoPostal", QStringLiteral("28001")}});
     Caja(alvaro, "G", "+", QDate(2016, 3, 2), 6000, 6000, QDate(2016, 3, 2));
     Caja(alvaro, "G", "+", QDate(2016, 6, 15), 1800, 1800, QDate(2016, 6, 15));
@@ -304,7 +304,8 @@ TEST_F(Libro347, EjemploDeLaOrden) {
     EXPECT_EQ(direccion.mid(0, 5), QStringLiteral("CL   "));
     EXPECT_EQ(direccion.mid(5, 50).trimmed(), QStringLiteral("LERIDA"));
     EXPECT_EQ(direccion.mid(58, 5), QStringLiteral("18   ")); // left-aligned, not "00018"
-    EXPECT_EQ(direccion.mid(121, 30).trimmed(), QStringLiteral("MADRID")); // town at 262
+    EXPECT_EQ(direccion.mid(121, 30).trimmed(), QStringLiteral("ARAVACA")); // the town at 262
+    EXPECT_EQ(direccion.mid(151, 30).trimmed(), QStringLiteral("MADRID"));  // the municipality at 292
     EXPECT_EQ(direccion.mid(181, 5), QStringLiteral("28079"));
     EXPECT_EQ(direccion.mid(186, 2), QStringLiteral("28"));
     EXPECT_EQ(direccion.mid(188, 5), QStringLiteral("28001"));
@@ -392,6 +393,17 @@ TEST_F(Libro347, VeintiseisYCientoVeintiuno) {
     const QByteArray linea = adi.readAll();
     EXPECT_EQ(linea.size(), 102);
     EXPECT_EQ(linea.mid(17, 8), QByteArray("20170305"));
+}
+
+// No fixed limit: 1.001 parties renting premises give 1.001 records and 1.001 premises.
+TEST_F(Libro347, SinLimiteDeDeclaradosNiLocales) {
+    Espacio().beginTrans();
+    for (int n = 1; n <= 1001; ++n)
+        Parte(QByteArray::number(10000000 + n).append('X').constData(), "INQUILINO", {{"ArrendadoIngresos", Dinero(5000)}});
+    Espacio().commitTrans();
+    const Declaracion347 d = Recoger();
+    EXPECT_EQ(d.declarados.size(), 1001);
+    EXPECT_EQ(d.inmuebles.size(), 1001);
 }
 
 // A party with a name and no NIF keeps the direct files from being written, and is named.

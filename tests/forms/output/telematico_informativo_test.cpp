@@ -273,6 +273,10 @@ TEST_F(Salida349, OperadoresYRectificaciones) {
     impreso.campo(3, 14).ValorAlfa.clear();
     EXPECT_EQ(Escribir(4).errores,
               QStringList{QStringLiteral("La rectificación del operador DE123456789 no tiene ejercicio o periodo.")});
+    // Nor is a file ever written without its declarant.
+    impreso.campo(3, 14).ValorAlfa = QStringLiteral("4T");
+    impreso.campo(4, 1).ValorAlfa.clear();
+    EXPECT_EQ(Escribir(4).errores, QStringList{QStringLiteral("Falta el NIF del declarante.")});
 }
 
 } // namespace
