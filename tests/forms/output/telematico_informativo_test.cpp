@@ -10,6 +10,13 @@
 #include "forms/output/diseno_telematico.h"
 #include "forms/output/lector_diseno.h"
 #include "forms/output/telematico_informativo.h"
+#include "entries/acumulacion.h"
+#include "forms/output/imprimir.h"
+#include "platform/ini/ini.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 
 #include <QDir>
 #include <QFile>
@@ -120,6 +127,59 @@ TEST_F(Salida347, ElImpresoEscribeLoMismoQueElFicheroDirecto) {
     QFile f(dir.ruta(QStringLiteral("destino/00001.347")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll().count("\r\n"), 6);
+}
+
+// From the entries to the file: sales entered for a client over the threshold (4.500 in three
+// quarters) and for one at it (3.005,06), the totals accumulated as when the user leaves the
+// taxpayer, the 347 imported and written through the output dialog: one party declared.
+TEST_F(Salida347, DeLosAsientosAlFicheroPorElDialogoDeSalida) {
+    Parte("12345678Z", "ENCIMA", {});
+    Parte("87654321X", "JUSTO", {});
+    const auto venta = [&](const char* nif, const QDate& fecha, double importe) {
+        DbDatos.execute(QStringLiteral("INSERT INTO Movimientos (Codigo, TipoActividad, NumeroActividad, TipoIG, "
+                                       "ClaseMov, Fecha, FechaFactura, NifClienteProveedor, ImporteFactura, "
+                                       "Retencion, C3471, RegimenIva) VALUES (?, 'D', 1, 'I', '+', ?, ?, ?, ?, 0, ?, 'G')"),
+                        {kCodigo303, fecha, fecha, QString::fromLatin1(nif), Dinero(importe), QStringLiteral("Sí")});
+    };
+    venta("12345678Z", QDate(2016, 2, 10), 1500);
+    venta("12345678Z", QDate(2016, 5, 10), 1500);
+    venta("12345678Z", QDate(2016, 11, 10), 1500);
+    venta("87654321X", QDate(2016, 6, 1), 3005.06);
+    PeticionAcumulacion acumular;
+    acumular.codigo = kCodigo303;
+    acumular.tipoActividad = QStringLiteral("D");
+    acumular.numeroActividad = 1;
+    AcumularMovimientos(DbDatos, acumular);
+    Importar(QStringLiteral("00000000A"));
+
+    FicheroIni = QStringLiteral("VUB.INI");
+    ContextoImprimir contexto;
+    contexto.entorno = Entorno();
+    contexto.situarContribuyente = [](const QString&) { return true; };
+    Imprimir ventana(contexto, QStringLiteral("E00012"), QStringLiteral("A,347,E,1"), QStringLiteral("False"));
+    ventana.show();
+    ventana.Op(4)->click();
+    QDir().mkpath(dir.ruta(QStringLiteral("destino")));
+    ventana.Cmp(1)->setText(dir.ruta(QStringLiteral("destino/")));
+    Dialogos::Guion guion;
+    guion.responder(Dialogos::Respuesta::Aceptar, QStringLiteral("El proceso de grabación ha terminado."));
+    ventana.CmOp(1)->click();
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+    ASSERT_TRUE(ventana.resultado().terminado);
+    QFile f(ventana.resultado().rutaDestino);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lineas = f.readAll().split('\n');
+    ASSERT_EQ(lineas.size(), 3);
+    const QMap<int, QString> d = Campos(QString::fromLatin1(lineas[1]).chopped(1), "347_type2_declarado.csv");
+    EXPECT_EQ(d[18], QStringLiteral("12345678Z"));
+    EXPECT_EQ(d[82], QStringLiteral("B"));
+    EXPECT_EQ(d[83], QStringLiteral(" 000000000450000"));
+    EXPECT_EQ(d[136], QStringLiteral(" 000000000150000"));
+    EXPECT_EQ(d[168], QStringLiteral(" 000000000150000"));
+    EXPECT_EQ(d[200], QStringLiteral(" 000000000000000"));
+    EXPECT_EQ(d[232], QStringLiteral(" 000000000150000"));
+    EXPECT_EQ(Campos(QString::fromLatin1(lineas[0]).chopped(1), "347_type1.csv")[136], QStringLiteral("000000001"));
+    FicheroIni.clear();
 }
 
 // A party with a name and no NIF on the form: no file, and the party named.
