@@ -406,6 +406,27 @@ TEST_F(Libro347, SinLimiteDeDeclaradosNiLocales) {
     EXPECT_EQ(d.inmuebles.size(), 1001);
 }
 
+// A table that cannot be read (a locked or missing one) is reported with what was being read; on
+// "retry" the reading runs again and the form is filled.
+TEST_F(Libro347, ErrorAlLeerSeInformaYSeReintenta) {
+    Parte("12345678Z", "CLIENTE", {{"VolumenVentas", Dinero(4000)}});
+    DbDatos.execute(QStringLiteral("DROP TABLE Movimientos"));
+    InformadorGrabador informador;
+    informador.responder = [](const InformadorGrabador::Llamada&) {
+        DbDatos.execute(QStringLiteral(
+            "CREATE TABLE Movimientos (Codigo TEXT(9), TipoIG TEXT(1), ClaseMov TEXT(1), "
+            "NifClienteProveedor TEXT(9), ContadorClienteProveedor LONG, FechaFactura DATETIME, "
+            "ImporteFactura CURRENCY, Retencion CURRENCY, C3471 TEXT(2), ClaveCriterioCaja TEXT(1), "
+            "ImporteCriterioCaja CURRENCY, FechaCobroCriterioCaja DATETIME)"));
+        return RespuestaError::Reintentar;
+    };
+    Importar347();
+    ASSERT_EQ(informador.llamadas.size(), 1);
+    EXPECT_EQ(informador.llamadas[0].procedimiento, QStringLiteral("ICargarValImportar()"));
+    EXPECT_EQ(informador.llamadas[0].contexto, QStringLiteral("Movimientos"));
+    EXPECT_EQ(Texto(1, 2), QStringLiteral("12345678Z"));
+}
+
 // A party with a name and no NIF keeps the direct files from being written, and is named.
 TEST_F(Libro347, SinNifNoHayFichero) {
     for (int n = 1; n <= 120; ++n)
