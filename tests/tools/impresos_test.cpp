@@ -421,3 +421,51 @@ TEST(Impresos, HojasDel390SinTextosTapados) {
         }
     }
 }
+
+// A layout page that is an area of slots: each slot is checked as a record of its own against the
+// agency's record, a field written whole or by its parts; a field may not cross into the next slot
+// nor lie past the last one, and a slot the lines leave out lacks every field.
+TEST(Impresos, AreaDeHuecosContraElDisenoOficial) {
+    struct Caso {
+        const char* linea;  // a line of the fixture ...
+        const char* cambio; // ... replaced by this one ("" removes it)
+        int huecos;         // slots of the area
+        const char* fallo;  // "" none
+    };
+    const Caso casos[] = {
+        {"", "", 2, ""},
+        {"Numero2=", "", 2, "hueco 2: posición 78 (↳ Número): ninguna línea lo escribe"},
+        {"Nombre2=", "Nombre2=9,0,0,,A,8,,0,0,,,,594,40,", 2, "el diseño oficial no tiene campo en la posición 94"},
+        {"Operador1=", "Operador1=2,0,0,,A,2,,0,0,,,,76,16,", 2, "hueco 1: posición 76 (NIF OPERADOR COMUNITARIO): longitud 16, la oficial 17"},
+        {"Base2=", "Base2=11,0,0,,N,10,,0,0,,,,495,13,", 2, "campo fuera del registro"},
+        {"Base2=", "Base2=11,0,0,,N,10,,0,0,,,,1134,13,", 2, "campo fuera del registro"},
+        {"Clave1=", "Clave1=4,0,0,,N,4,,0,0,,,,133,1,", 2, "hueco 1: posición 133 (CLAVE DE OPERACIÓN): clase numérica, la oficial A"},
+        {"", "", 3, "hueco 3: posición 133 (CLAVE DE OPERACIÓN): ninguna línea lo escribe"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.linea) + " " + c.fallo);
+        ModeloFuente m = LeerModelo(Fixture(QStringLiteral("forms/area")));
+        m.diseno.huecos[0] = c.huecos;
+        auto& lineas = m.diseno.lineas;
+        if (*c.linea) {
+            const auto it = std::find_if(lineas.begin(), lineas.end(), [&](const LineaDiseno& l) {
+                return QString(l.nombre + u'=').startsWith(QString::fromUtf8(c.linea));
+            });
+            ASSERT_NE(it, lineas.end());
+            if (*c.cambio) {
+                it->atributos = QString::fromUtf8(c.cambio).section(u'=', 1).split(u',');
+            } else {
+                lineas.erase(it);
+                for (int i = 0; i < lineas.size(); ++i)
+                    lineas[i].atributos[0] = QString::number(i + 1);
+            }
+        }
+        const QStringList fallos =
+            ComprobarImpreso(m) + ComprobarDiseno(m) + ComprobarDisenoOficial(m, Fixture(QStringLiteral("forms/aeat")));
+        if (!*c.fallo) {
+            EXPECT_TRUE(fallos.isEmpty()) << fallos.join(u'\n').toStdString();
+            continue;
+        }
+        EXPECT_EQ(Contar(fallos, QString(), QString::fromUtf8(c.fallo)), 1) << fallos.join(u'\n').toStdString();
+    }
+}

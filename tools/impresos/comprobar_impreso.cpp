@@ -307,8 +307,11 @@ QStringList ComprobarDiseno(const ModeloFuente& modelo) {
             ++esperado;
             if (l.omitida())
                 continue;
-            if (l.inicio() <= cabecera || l.inicio() + l.longitud() - 1 > longitud - cierre ||
-                l.longitud() < 1)
+            // In an area each slot is a record of its own, with its own head and closing tag.
+            const int hueco = (l.inicio() - 1) / longitud;
+            const int inicio = l.inicio() - hueco * longitud;
+            if (hueco >= d.huecos[p - 1] || inicio <= cabecera ||
+                inicio + l.longitud() - 1 > longitud - cierre || l.longitud() < 1)
                 fallos << donde + QStringLiteral("campo fuera del registro o sobre sus marcas");
             const int origen = l.hojaOrigen() ? l.hojaOrigen() : p;
             const bool sinCasilla = l.codigo() == u"F001" || l.codigo() == u"bbbb" ||
@@ -324,41 +327,45 @@ QStringList ComprobarDiseno(const ModeloFuente& modelo) {
         for (const ValoresDiseno& v : d.valores) {
             if (v.hoja != p)
                 continue;
-            const auto l = std::find_if(campos.begin(), campos.end(), [&](const LineaDiseno* x) {
-                return x->inicio() == v.inicio;
-            });
-            if (l == campos.end()) {
+            // In an area the position is the slot's, and holds in every slot.
+            QList<const LineaDiseno*> escriben;
+            for (const LineaDiseno* x : campos)
+                if ((x->inicio() - 1) % longitud + 1 == v.inicio)
+                    escriben.append(x);
+            if (escriben.isEmpty()) {
                 fallos << Donde(fichero, v.linea) +
                               QStringLiteral("ninguna línea escribe la posición %1").arg(v.inicio);
                 continue;
             }
-            const int origen = (*l)->hojaOrigen() ? (*l)->hojaOrigen() : p;
-            const HojaFuente* hoja = nullptr;
-            const CasillaFuente* casilla = nullptr;
-            for (const HojaFuente& h : modelo.hojas)
-                if (h.periodo == periodo && h.numero == origen) {
-                    hoja = &h;
-                    for (const CasillaFuente& c : h.casillas)
-                        if (c.numero == (*l)->casilla()) casilla = &c;
+            for (const LineaDiseno* l : std::as_const(escriben)) {
+                const int origen = l->hojaOrigen() ? l->hojaOrigen() : p;
+                const HojaFuente* hoja = nullptr;
+                const CasillaFuente* casilla = nullptr;
+                for (const HojaFuente& h : modelo.hojas)
+                    if (h.periodo == periodo && h.numero == origen) {
+                        hoja = &h;
+                        for (const CasillaFuente& c : h.casillas)
+                            if (c.numero == l->casilla()) casilla = &c;
+                    }
+                QStringList admitidos;
+                for (const QString& a : v.valores)
+                    admitidos << (a.isEmpty() ? QStringLiteral("blanco") : a);
+                for (const ValorEscrito& e : ValoresEscritos(modelo, *l, hoja, casilla)) {
+                    if (v.valores.contains(e.valor))
+                        continue;
+                    const QString sitio = QStringLiteral("la posición %1 de la hoja %2, que sólo admite %3")
+                                              .arg(v.inicio)
+                                              .arg(p)
+                                              .arg(admitidos.join(QStringLiteral(", ")));
+                    if (e.porDefecto)
+                        fallos << Donde(e.fichero, e.linea) +
+                                      QStringLiteral("la casilla %1 empieza con %2, que se escribe en %3")
+                                          .arg(casilla->numero)
+                                          .arg(Mostrar(e.valor), sitio);
+                    else
+                        fallos << Donde(e.fichero, e.linea) +
+                                      QStringLiteral("la línea escribe %1 en %2").arg(Mostrar(e.valor), sitio);
                 }
-            QStringList admitidos;
-            for (const QString& a : v.valores)
-                admitidos << (a.isEmpty() ? QStringLiteral("blanco") : a);
-            for (const ValorEscrito& e : ValoresEscritos(modelo, **l, hoja, casilla)) {
-                if (v.valores.contains(e.valor))
-                    continue;
-                const QString sitio = QStringLiteral("la posición %1 de la hoja %2, que sólo admite %3")
-                                          .arg(v.inicio)
-                                          .arg(p)
-                                          .arg(admitidos.join(QStringLiteral(", ")));
-                if (e.porDefecto)
-                    fallos << Donde(e.fichero, e.linea) +
-                                  QStringLiteral("la casilla %1 empieza con %2, que se escribe en %3")
-                                      .arg(casilla->numero)
-                                      .arg(Mostrar(e.valor), sitio);
-                else
-                    fallos << Donde(e.fichero, e.linea) +
-                                  QStringLiteral("la línea escribe %1 en %2").arg(Mostrar(e.valor), sitio);
             }
         }
         std::sort(campos.begin(), campos.end(), [](const LineaDiseno* a, const LineaDiseno* b) {

@@ -162,6 +162,18 @@ DisenoFuente LeerDiseno(const QString& ruta) {
             d.longitudes << lee.entero(p[3]);
             d.cabeceras << lee.entero(p[4]);
             d.cierres << 9;
+            d.huecos << 1;
+            d.registros << QString();
+        } else if (directiva == u"area") {
+            // area <layout page> <slots> <the agency's record each slot follows>
+            const QStringList p = Palabras(linea, 3);
+            const int pagina = lee.entero(p[1]);
+            if (pagina < 1 || pagina > d.hojas)
+                Fallo(fichero, numLinea, QStringLiteral("hoja no declarada con pagina"));
+            d.huecos[pagina - 1] = lee.entero(p[2]);
+            if (d.huecos[pagina - 1] < 1 || p[3].isEmpty())
+                Fallo(fichero, numLinea, QStringLiteral("un área lleva huecos y su registro oficial"));
+            d.registros[pagina - 1] = p[3];
         } else if (directiva == u"cierre") {
             // cierre <layout page> <length of the closing tag>
             const QStringList p = Palabras(linea, 3);

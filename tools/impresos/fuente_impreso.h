@@ -87,6 +87,11 @@ struct DisenoFuente {
     QList<int> cabeceras;                 // per layout page: length of the head the writer puts in
     QList<int> longitudes;                // per layout page: record length
     QList<int> cierres;                   // per layout page: closing tag length (9 unless told)
+    // Per layout page: an area of this many consecutive records (slots) of its record length,
+    // each cut out and written as one record (1 unless told), and the agency's record design
+    // every slot follows ("347_type2_declarado"); empty: `oficial` and the official page.
+    QList<int> huecos;
+    QStringList registros;
     QList<LineaDiseno> lineas;
     QList<DiferenciaDiseno> diferencias;
     QList<ValoresDiseno> valores;

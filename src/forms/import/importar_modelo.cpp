@@ -178,7 +178,7 @@ void RegistrarImportaciones() {
         fuente.carpetaTrabajo = DirectorioTemporal();
         ImportarDatosResumenes(datos, fuente);
     };
-    ServiciosDeImpreso().resumenesConImportacion = {QStringLiteral("210"), QStringLiteral("340"),
-                                                   QStringLiteral("390"), QStringLiteral("421"),
-                                                   QStringLiteral("425")};
+    ServiciosDeImpreso().resumenesConImportacion = {
+        QStringLiteral("210"), QStringLiteral("340"), QStringLiteral("347"),
+        QStringLiteral("390"), QStringLiteral("421"), QStringLiteral("425")};
 }

@@ -5,6 +5,7 @@
 #include "forms/engine/servicios_impreso.h"
 #include "forms/import/importar_210.h"
 #include "forms/import/importar_340.h"
+#include "forms/import/importar_347.h"
 #include "forms/import/importar_390.h"
 #include "forms/import/importar_igic.h"
 #include "forms/import/importar_modelo.h"
@@ -29,6 +30,10 @@ void ImportarDatosResumenes(ImportacionImpreso& datos, const FuenteImportacion& 
         }
         if (datos.codigoModelo == u"340") {
             Importar340(*datos.impreso, datos, fuente, paso);
+            return;
+        }
+        if (datos.codigoModelo == u"347") {
+            Importar347(*datos.impreso, datos, fuente, paso);
             return;
         }
         if (datos.codigoModelo == u"210") {

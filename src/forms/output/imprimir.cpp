@@ -9,6 +9,7 @@
 #include "forms/output/autoliquidacion.h"
 #include "forms/output/fichero_telematico.h"
 #include "forms/output/telematico_340.h"
+#include "forms/output/telematico_informativo.h"
 #include "platform/ini/ini.h"
 #include "platform/sistema/directorios.h"
 #include "platform/ui/ajuste_pantalla.h"
@@ -350,6 +351,8 @@ void Imprimir::aceptar(int boton) {
         resultado_ = PDFImprime390(p, contexto_.entorno);
     else if (modelo_ == u"340")
         resultado_ = Omple340(p, contexto_.entorno);
+    else if (modelo_ == u"347" || modelo_ == u"349")
+        resultado_ = PDFImprime32(p, contexto_.entorno);
     else if (BuscarModeloAutoliquidacion(modelo_))
         resultado_ = PDFImprimeAutoliquidacion(p, contexto_.entorno);
     else

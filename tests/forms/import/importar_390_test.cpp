@@ -658,9 +658,9 @@ TEST(ImportacionResumenes, LosResumenesConImportacion) {
     ServiciosDeImpreso() = ServiciosImpreso();
     RegistrarImportaciones();
     EXPECT_TRUE(ImportacionDeModelo(QStringLiteral("390")));
-    for (const char* modelo : {"210", "340", "421", "425"})
+    for (const char* modelo : {"210", "340", "347", "421", "425"})
         EXPECT_TRUE(ImportacionDeModelo(QString::fromLatin1(modelo))) << modelo;
-    for (const char* modelo : {"001", "002", "003", "347"})
+    for (const char* modelo : {"001", "002", "003"})
         EXPECT_FALSE(ImportacionDeModelo(QString::fromLatin1(modelo))) << modelo;
     EXPECT_TRUE(ImportacionDeModelo(QStringLiteral("303")));
     ServiciosDeImpreso() = antes;

@@ -20,6 +20,8 @@ TEST(FormatoCampoTelematico, TextoDeCadaTipo) {
         {"Muñoz Gil", "A", 5, 0, "0.000", "303", "MUÑOZ"},
         {"ÁLVAREZ PEÑA, Ángel", "A", 19, 0, "0.000", "340", "ALVAREZ PEÑA, ANGEL"},
         {"Nº 3ª ç€", "A", 8, 0, "0.000", "303", "N 3 Ç   "},
+        // Capitals as typed keep their letter: Á, Ú and Ñ are not blanks.
+        {"ÁLVAREZ NÚÑEZ Ç", "A", 16, 0, "0.000", "303", "ALVAREZ NUÑEZ Ç "},
         {"1", "A", 2, 0, "0.000", "303", "1 "},
         {"1234,560", "N", 17, 0, "0.000", "303", "00000000000123456"},
         {"-1234,560", "N", 17, 0, "0.000", "303", "N0000000000123456"},

@@ -1,0 +1,459 @@
+#include "forms/import/importar_347.h"
+
+#include "core/rutinas_gen.h"
+#include "core/rutinas_texto.h"
+#include "forms/engine/impreso_cargado.h"
+#include "forms/engine/registro_datos.h"
+#include "forms/engine/servicios_impreso.h"
+#include "forms/import/casillas_importacion.h"
+#include "forms/import/importar_modelo.h"
+#include "forms/import/paso_importacion.h"
+#include "platform/db/base_datos.h"
+#include "platform/report/fila.h"
+#include "platform/sistema/fichero_entero.h"
+#include "platform/text/cp1252.h"
+#include "platform/ui/dialogos.h"
+
+#include <QDir>
+#include <QHash>
+
+namespace {
+
+Importe Absoluto(Importe i) { return i < Importe() ? -i : i; }
+
+// The totals of a party that the section reads, by column.
+const char* const kColumnas[] = {
+    "Nombre", "Nif", "NifRepresentante", "CodigoPostal", "CodigoPais",
+    "VolumenVentas", "VolumenVentas1T", "VolumenVentas2T", "VolumenVentas3T", "VolumenVentas4T",
+    "VolumenCompras", "VolumenCompras1T", "VolumenCompras2T", "VolumenCompras3T", "VolumenCompras4T",
+    "ArrendadoIngresos", "ArrendadoIngresos1T", "ArrendadoIngresos2T", "ArrendadoIngresos3T", "ArrendadoIngresos4T",
+    "ArrendadoGastos", "ArrendadoGastos1T", "ArrendadoGastos2T", "ArrendadoGastos3T", "ArrendadoGastos4T",
+    "ArrendadoRetencion", "ImporteMetalico",
+    "ImporteInmueble", "ImporteInmueble1T", "ImporteInmueble2T", "ImporteInmueble3T", "ImporteInmueble4T",
+    "PagosMediante", "ReferenciaCatastral", "CodigoSituacion", "ArrendadoSiglas", "ArrendadoDomicilio",
+    "TipoNumero", "ArrendadoNumero", "Calificacion", "Bloque", "Portal", "ArrendadoEscalera",
+    "ArrendadoPiso", "ArrendadoPuerta", "ComplementoDom", "Municipio", "ArrendadoPoblacion",
+    "CodigoMunicipio", "ArrendadoCodigoPostal", "Contador"};
+enum Columna : int {
+    cNombre, cNif, cNifRep, cCodigoPostal, cPais,
+    cVentas, cCompras = cVentas + 5, cArrIngresos = cCompras + 5, cArrGastos = cArrIngresos + 5,
+    cArrRetencion = cArrGastos + 5, cMetalico, cInmueble, cPagosMediante = cInmueble + 5,
+    cRefCatastral, cSituacion, cSiglas, cDomicilio, cTipoNumero, cNumero, cCalificacion, cBloque,
+    cPortal, cEscalera, cPiso, cPuerta, cComplemento, cMunicipio, cPoblacion, cCodigoMunicipio,
+    cCodigoPostalLocal, cContador, kNumColumnas
+};
+static_assert(std::size(kColumnas) == kNumColumnas);
+
+// A year's total and its quarters.
+struct Anual {
+    Importe total;
+    std::array<Importe, 4> trimestres{};
+};
+
+// The operations of a party under the cash criterion (the entries with key "Z"), by kind: the
+// amount by the general rule, its quarters (taken out of the party's ordinary record) and what
+// was collected or paid in 2016.
+struct Caja {
+    Anual devengo;
+    Importe cobrado;
+};
+enum TipoCaja : int { kCajaVentas, kCajaCompras, kCajaArrIngresos, kCajaArrGastos, kTiposCaja };
+using CajaParte = std::array<Caja, kTiposCaja>;
+
+int TrimestreDe(const QVariant& fecha) {
+    const QDate d = fecha.toDate();
+    return d.isValid() ? (d.month() - 1) / 3 : 0;
+}
+
+struct LectorCajas {
+    QHash<qint64, CajaParte> porContador;
+    QHash<QString, CajaParte> porNif;
+};
+
+LectorCajas LeerCajas(const BaseDatos& db, const QString& codigo) {
+    LectorCajas cajas;
+    db.recorrerFilas(
+        QStringLiteral("SELECT ContadorClienteProveedor, NifClienteProveedor, TipoIG, ClaseMov, "
+                       "FechaFactura, ImporteFactura, Retencion, ImporteCriterioCaja, "
+                       "FechaCobroCriterioCaja FROM Movimientos WHERE Codigo = ? AND "
+                       "ClaveCriterioCaja = 'Z' AND C3471 = ?"),
+        {codigo, QStringLiteral("Sí")}, [&](const QVector<QVariant>& f) {
+            const qint64 contador = f[0].toLongLong();
+            const QString nif = f[1].toString().trimmed().toUpper();
+            CajaParte& parte = contador > 0 ? cajas.porContador[contador] : cajas.porNif[nif];
+            const bool ingreso = f[2].toString().trimmed() == u"I";
+            const bool alquiler = f[3].toString().trimmed() == u"A";
+            const TipoCaja tipo = ingreso ? (alquiler ? kCajaArrIngresos : kCajaVentas)
+                                          : (alquiler ? kCajaArrGastos : kCajaCompras);
+            // The amount as the accumulation counts it, in the quarter of the invoice.
+            const Importe importe = Informes::ImporteDeValor(f[5]) + Informes::ImporteDeValor(f[6]);
+            Caja& c = parte[tipo];
+            c.devengo.total += importe;
+            c.devengo.trimestres[TrimestreDe(f[4])] += importe;
+            const QDate cobro = f[8].toDate();
+            if (cobro.isValid() && cobro.year() == 2016) c.cobrado += Informes::ImporteDeValor(f[7]);
+            return true;
+        });
+    return cajas;
+}
+
+class Parte {
+public:
+    explicit Parte(const QVector<QVariant>& f) : f_(f) {}
+    QString texto(Columna c) const { return f_[c].isNull() ? QString() : f_[c].toString(); }
+    Importe importe(Columna c) const { return Informes::ImporteDeValor(f_[c]); }
+    Anual anual(Columna c) const {
+        Anual a{importe(c), {}};
+        for (int t = 0; t < 4; ++t) a.trimestres[t] = importe(static_cast<Columna>(c + 1 + t));
+        return a;
+    }
+
+private:
+    const QVector<QVariant>& f_;
+};
+
+Declarado347 Base(const Parte& p, QChar clave) {
+    Declarado347 d;
+    d.nif = p.texto(cNif).trimmed();
+    d.nifRepresentante = p.texto(cNifRep).trimmed();
+    d.nombre = p.texto(cNombre);
+    d.codigoPostal = p.texto(cCodigoPostal).trimmed();
+    d.codigoPais = p.texto(cPais).trimmed();
+    d.clave = clave;
+    return d;
+}
+
+Anual Menos(Anual a, const Anual& b) {
+    a.total -= b.total;
+    for (int t = 0; t < 4; ++t) a.trimestres[t] -= b.trimestres[t];
+    return a;
+}
+
+// The cash-criterion record of one kind first (as the Order's example lists them), then the
+// ordinary record of what is left, each when it has an amount.
+void Declarar(QList<Declarado347>& lista, const Parte& p, QChar clave, bool local, const Anual& total,
+              const Caja& caja, const Importe& metalico, const Anual& inmuebles) {
+    if (!caja.devengo.total.esCero() || !caja.cobrado.esCero()) {
+        Declarado347 d = Base(p, clave);
+        d.local = local;
+        d.caja = true;
+        d.importe = caja.devengo.total;
+        d.cobradoCaja = caja.cobrado;
+        lista.append(d);
+    }
+    const Anual resto = Menos(total, caja.devengo);
+    if (resto.total.esCero() && inmuebles.total.esCero() && metalico.esCero())
+        return;
+    Declarado347 d = Base(p, clave);
+    d.local = local;
+    d.importe = resto.total;
+    d.trimestres = resto.trimestres;
+    d.metalico = metalico;
+    d.inmuebles = inmuebles.total;
+    d.inmueblesTrimestre = inmuebles.trimestres;
+    lista.append(d);
+}
+
+Inmueble347 Local(const Parte& p) {
+    Inmueble347 i;
+    i.nif = p.texto(cNif).trimmed();
+    i.nifRepresentante = p.texto(cNifRep).trimmed();
+    i.nombre = p.texto(cNombre);
+    i.importe = p.importe(cArrIngresos);
+    i.situacion = p.texto(cSituacion).trimmed().left(1);
+    i.referenciaCatastral = p.texto(cRefCatastral);
+    i.tipoVia = p.texto(cSiglas);
+    i.via = p.texto(cDomicilio);
+    i.tipoNumero = p.texto(cTipoNumero);
+    i.numero = p.texto(cNumero).trimmed();
+    i.calificador = p.texto(cCalificacion);
+    i.bloque = p.texto(cBloque);
+    i.portal = p.texto(cPortal);
+    i.escalera = p.texto(cEscalera);
+    i.piso = p.texto(cPiso);
+    i.puerta = p.texto(cPuerta);
+    i.complemento = p.texto(cComplemento);
+    i.municipio = p.texto(cMunicipio);
+    i.poblacion = p.texto(cPoblacion);
+    i.codigoMunicipio = p.texto(cCodigoMunicipio);
+    i.codigoPostal = p.texto(cCodigoPostalLocal).trimmed();
+    return i;
+}
+
+// The boxes of a declared operation on pages 1 to 30: the block after box 1, 26, 51 or 76.
+enum CasillaDeclarado : int {
+    bNif = 1, bNifIva = 2, bNifRepresentante = 4, bNombre = 5, bProvincia = 6, bPais = 7, bClave = 8,
+    bLocal = 9, bCaja = 11, bMetalico = 13, bImporte = 15, bInmuebles = 16, bCobradoCaja = 17,
+    bTrimestre1 = 18, bInmueblesTrimestre1 = 22
+};
+// The first box of a premises block on pages 31 and 32.
+constexpr int kBloquesInmueble[] = {4, 27, 50, 73};
+
+void Rellenar(ImpresoCargado& impreso, const Declaracion347& d, const RegistroDatos& contribuyente,
+              const QDate& hoy) {
+    CasillasImportacion c(impreso);
+    for (int k = 0; k < d.declarados.size(); ++k) {
+        const Declarado347& x = d.declarados[k];
+        const int hoja = k / 4 + 1;
+        const int b = 1 + 25 * (k % 4);
+        c.texto(hoja, b + bNif, x.nif);
+        c.texto(hoja, b + bNifRepresentante, x.nifRepresentante);
+        c.texto(hoja, b + bNombre, x.nombre);
+        c.texto(hoja, b + bProvincia, Provincia347(x.codigoPostal));
+        c.texto(hoja, b + bPais, x.codigoPais);
+        c.texto(hoja, b + bClave, QString(x.clave));
+        c.texto(hoja, b + bLocal, x.local ? QStringLiteral("X") : QString());
+        c.texto(hoja, b + bCaja, x.caja ? QStringLiteral("X") : QString());
+        c.numero(hoja, b + bMetalico, x.metalico);
+        c.numero(hoja, b + bImporte, x.importe);
+        c.numero(hoja, b + bInmuebles, x.inmuebles);
+        c.numero(hoja, b + bCobradoCaja, x.cobradoCaja);
+        for (int t = 0; t < 4; ++t) {
+            c.numero(hoja, b + bTrimestre1 + t, x.trimestres[t]);
+            c.numero(hoja, b + bInmueblesTrimestre1 + t, x.inmueblesTrimestre[t]);
+        }
+    }
+    for (int j = 0; j < d.inmuebles.size(); ++j) {
+        const Inmueble347& i = d.inmuebles[j];
+        const int hoja = 31 + j / 4;
+        int b = kBloquesInmueble[j % 4];
+        const auto texto = [&](const QString& v) { c.texto(hoja, b++, v); };
+        texto(i.nif);
+        texto(i.nifRepresentante);
+        texto(i.nombre);
+        c.numero(hoja, b++, i.importe);
+        texto(i.referenciaCatastral);
+        c.numero(hoja, b++, static_cast<double>(i.situacion.toInt()));
+        texto(i.tipoVia);
+        texto(i.via);
+        texto(i.tipoNumero);
+        texto(i.numero);
+        texto(i.calificador);
+        texto(i.bloque);
+        texto(i.portal);
+        texto(i.escalera);
+        texto(i.piso);
+        texto(i.puerta);
+        texto(i.complemento);
+        texto(i.municipio);
+        texto(i.poblacion);
+        texto(i.codigoMunicipio);
+        ++b; // the province's name is not kept on the premises
+        texto(i.codigoPostal.isEmpty() ? QString() : Provincia347(i.codigoPostal));
+        texto(i.codigoPostal);
+    }
+    c.numero(33, 1, static_cast<double>(d.declarados.size()));
+    c.numero(33, 3, static_cast<double>(d.inmuebles.size()));
+    c.numero(33, 20, static_cast<double>(hoy.year()));
+    c.texto(33, 19, NombreDelMes(hoy.month()));
+    c.numero(33, 18, static_cast<double>(hoy.day()));
+    QString telefono = contribuyente.campo(QStringLiteral("TelefonoContacto")).toString().trimmed();
+    if (telefono.isEmpty()) telefono = contribuyente.campo(QStringLiteral("Telefono")).toString().trimmed();
+    c.texto(33, 8, telefono);
+}
+
+Importe ImporteDe(const CasillasImportacion& c, int hoja, int casilla) {
+    return Importe::desdeDouble(c.valor(hoja, casilla)).value_or(Importe());
+}
+
+} // namespace
+
+Formulario347 Leer347(ImpresoCargado& impreso, const RegistroDatos& contribuyente) {
+    Formulario347 f;
+    f.declarante = Declarante347De(contribuyente);
+    const CasillasImportacion c(impreso);
+    const auto texto = [&](int hoja, int casilla) { return c.textoDe(hoja, casilla).trimmed(); };
+    for (int hoja = 1; hoja <= 30; ++hoja)
+        for (int k = 0; k < 4; ++k) {
+            const int b = 1 + 25 * k;
+            if (texto(hoja, b + bNif).isEmpty() && texto(hoja, b + bNombre).isEmpty()) continue;
+            Declarado347 x;
+            x.nif = texto(hoja, b + bNif);
+            x.nifRepresentante = texto(hoja, b + bNifRepresentante);
+            x.nombre = texto(hoja, b + bNombre);
+            // The province typed stands for the postal code's first digits.
+            x.codigoPostal = texto(hoja, b + bProvincia);
+            x.codigoPais = texto(hoja, b + bPais);
+            const QString clave = texto(hoja, b + bClave).toUpper();
+            x.clave = clave.isEmpty() ? QChar(u' ') : clave.at(0);
+            x.local = !texto(hoja, b + bLocal).isEmpty();
+            x.caja = !texto(hoja, b + bCaja).isEmpty();
+            x.metalico = ImporteDe(c, hoja, b + bMetalico);
+            x.importe = ImporteDe(c, hoja, b + bImporte);
+            x.inmuebles = ImporteDe(c, hoja, b + bInmuebles);
+            x.cobradoCaja = ImporteDe(c, hoja, b + bCobradoCaja);
+            for (int t = 0; t < 4; ++t) {
+                x.trimestres[t] = ImporteDe(c, hoja, b + bTrimestre1 + t);
+                x.inmueblesTrimestre[t] = ImporteDe(c, hoja, b + bInmueblesTrimestre1 + t);
+            }
+            f.declaracion.declarados.append(x);
+        }
+    for (int hoja = 31; hoja <= 32; ++hoja)
+        for (const int primera : kBloquesInmueble) {
+            if (texto(hoja, primera).isEmpty() && texto(hoja, primera + 2).isEmpty()) continue;
+            int b = primera;
+            const auto siguiente = [&] { return texto(hoja, b++); };
+            Inmueble347 i;
+            i.nif = siguiente();
+            i.nifRepresentante = siguiente();
+            i.nombre = siguiente();
+            i.importe = ImporteDe(c, hoja, b++);
+            i.referenciaCatastral = siguiente();
+            i.situacion = QString::number(static_cast<int>(c.valor(hoja, b++)));
+            i.tipoVia = siguiente();
+            i.via = siguiente();
+            i.tipoNumero = siguiente();
+            i.numero = siguiente();
+            i.calificador = siguiente();
+            i.bloque = siguiente();
+            i.portal = siguiente();
+            i.escalera = siguiente();
+            i.piso = siguiente();
+            i.puerta = siguiente();
+            i.complemento = siguiente();
+            i.municipio = siguiente();
+            i.poblacion = siguiente();
+            i.codigoMunicipio = siguiente();
+            ++b;
+            ++b; // the province code follows the postal code
+            i.codigoPostal = siguiente();
+            f.declaracion.inmuebles.append(i);
+        }
+    if (!texto(33, 8).isEmpty()) f.declarante.telefono = texto(33, 8);
+    f.declarante.complementaria = texto(33, 10).isEmpty() ? QChar() : QChar(u'C');
+    f.declarante.sustitutiva = texto(33, 11).isEmpty() ? QChar() : QChar(u'S');
+    const long long anterior = static_cast<long long>(c.valor(33, 13));
+    if (anterior != 0)
+        f.declarante.declaracionAnterior = texto(33, 12) + QString::number(anterior).rightJustified(10, u'0').right(10);
+    return f;
+}
+
+QString AvisoDirecto347() {
+    return QStringLiteral("ATENCION. La relación de declarados es superior a 120 o los locales exceden "
+                          "de 8 por lo que no se visualizaran en pantalla. Se genera el fichero para su "
+                          "envio telemático. ");
+}
+
+QString AvisoSoporte347() {
+    return QStringLiteral("ATENCION. Es obligatorio la presentación en soporte magnético ya que\r"
+                          "la relación incluye más de 25 declarados. ");
+}
+
+Declaracion347 Recoger347(const BaseDatos& datos, const QString& codigo, PasoImportacion& paso) {
+    Declaracion347 r;
+    paso.contexto = QStringLiteral("Movimientos");
+    const LectorCajas cajas = paso([&] { return LeerCajas(datos, codigo); });
+    QStringList columnas;
+    for (const char* c : kColumnas) columnas << QString::fromLatin1(c);
+    paso.contexto = QStringLiteral("ClientesProveedores");
+    paso([&] {
+        r = {};
+        datos.recorrerFilas(
+            QStringLiteral("SELECT %1 FROM ClientesProveedores WHERE Codigo = ? AND "
+                           "(Baja IS NULL OR Baja <> 'No') ORDER BY Contador")
+                .arg(columnas.join(QStringLiteral(", "))),
+            {codigo}, [&](const QVector<QVariant>& f) {
+                const Parte p(f);
+                CajaParte caja = cajas.porContador.value(f[cContador].toLongLong());
+                const CajaParte porNif = cajas.porNif.value(p.texto(cNif).trimmed().toUpper());
+                for (int t = 0; t < kTiposCaja; ++t) {
+                    caja[t].devengo.total += porNif[t].devengo.total;
+                    for (int q = 0; q < 4; ++q) caja[t].devengo.trimestres[q] += porNif[t].devengo.trimestres[q];
+                    caja[t].cobrado += porNif[t].cobrado;
+                }
+                const Anual ventas = p.anual(cVentas), compras = p.anual(cCompras);
+                const Anual arrIngresos = p.anual(cArrIngresos), arrGastos = p.anual(cArrGastos);
+                const Anual inmuebles = p.anual(cInmueble);
+                const bool sinRetencion = p.importe(cArrRetencion).esCero();
+                const Importe metalico = p.importe(cMetalico);
+                if (sinRetencion && Absoluto(arrIngresos.total) > Importe() &&
+                    Absoluto(ventas.total + arrIngresos.total) > kUmbral347)
+                    r.inmuebles.append(Local(p));
+                if (Absoluto(compras.total + arrGastos.total) > kUmbral347) {
+                    if (Absoluto(compras.total) > Importe())
+                        Declarar(r.declarados, p, u'A', false, compras, caja[kCajaCompras], {}, {});
+                    if (sinRetencion && Absoluto(arrGastos.total) > Importe())
+                        Declarar(r.declarados, p, u'A', true, arrGastos, caja[kCajaArrGastos], {}, {});
+                }
+                if (Absoluto(ventas.total + arrIngresos.total + inmuebles.total) > kUmbral347) {
+                    // Cash and property transfers are declared once, on the sales record.
+                    if (Absoluto(inmuebles.total) > Importe() || Absoluto(ventas.total) > Importe())
+                        Declarar(r.declarados, p, u'B', false, ventas, caja[kCajaVentas],
+                                 metalico > kUmbralMetalico347 ? metalico : Importe(), inmuebles);
+                    if (sinRetencion && Absoluto(arrIngresos.total) > Importe())
+                        Declarar(r.declarados, p, u'B', true, arrIngresos, caja[kCajaArrIngresos], {}, {});
+                }
+                const Importe cobros = p.importe(cPagosMediante);
+                if (Absoluto(cobros) > kUmbralCobros347) {
+                    Declarado347 d = Base(p, u'C');
+                    d.importe = cobros;
+                    d.trimestres[0] = cobros;
+                    r.declarados.append(d);
+                }
+                return true;
+            });
+    });
+    return r;
+}
+
+Declarante347 Declarante347De(const RegistroDatos& contribuyente) {
+    const auto campo = [&](const char* n) {
+        return contribuyente.campo(QString::fromLatin1(n)).toString().trimmed();
+    };
+    Declarante347 d;
+    d.nif = campo("Nif");
+    d.nombre = QStringList{campo("Apellido1"), campo("Apellido2"), campo("Nombre")}.join(u' ').simplified();
+    d.telefono = campo("TelefonoContacto");
+    d.contacto = campo("PersonaContacto");
+    return d;
+}
+
+bool Grabar347Directo(const Declarante347& declarante, const Declaracion347& declaracion,
+                      const QString& carpeta, const QDate& hoy, QString& fallo) {
+    const auto grabar = [&](const QString& nombre, const QByteArray& bytes) {
+        FicheroEntero f(QDir(carpeta).filePath(nombre));
+        if (f.abierto()) f.escribir(bytes);
+        const ResultadoFichero r = f.terminar();
+        if (!r.grabado()) fallo = r.motivo;
+        return r.grabado();
+    };
+    QByteArray registros;
+    for (const QString& r : Fichero347(declarante, declaracion.declarados, declaracion.inmuebles))
+        registros += CodificarCp1252(r) + "\r\n";
+    // The companion line: model, year, NIF, the day of the file and the contact person.
+    const QString nif = declarante.nif.trimmed().rightJustified(9, u'0').right(9);
+    const QString adi = (QStringLiteral("1347") + QStringLiteral("2016") + nif + hoy.toString(QStringLiteral("yyyyMMdd")) +
+                         declarante.contacto.leftJustified(30, u' ', true) + QString(45, u' '))
+                            .toUpper();
+    return grabar(QStringLiteral("347.las"), registros) &&
+           grabar(QStringLiteral("347.ADI"), CodificarCp1252(adi) + "\r\n");
+}
+
+void Importar347(ImpresoCargado& impreso, const ImportacionImpreso& datos,
+                 const FuenteImportacion& fuente, PasoImportacion& paso) {
+    const Declaracion347 d = Recoger347(*fuente.datos, datos.codigoContribuyente, paso);
+    const int n = static_cast<int>(d.declarados.size());
+    const int m = static_cast<int>(d.inmuebles.size());
+    if (n > kDeclaradosEnImpreso347 || m > kInmueblesEnImpreso347) {
+        const QStringList errores = Errores347(d.declarados, d.inmuebles);
+        if (!errores.isEmpty()) {
+            Dialogos::Mensaje(errores.join(u'\n'), Dialogos::Botones::Aceptar + Dialogos::Icono::Exclamacion,
+                              QStringLiteral("Importación"));
+            return;
+        }
+        Dialogos::Mensaje(AvisoDirecto347(), Dialogos::Botones::Aceptar + Dialogos::Icono::Informacion,
+                          QStringLiteral("Importación"));
+        QString fallo;
+        if (!Grabar347Directo(Declarante347De(*fuente.contribuyente), d, DirectorioTemporal(), fuente.hoy, fallo)) {
+            Dialogos::Mensaje(fallo, Dialogos::Botones::Aceptar + Dialogos::Icono::Exclamacion,
+                              QStringLiteral("Importación"));
+            return;
+        }
+        if (ServiciosDeImpreso().grabaTelema) ServiciosDeImpreso().grabaTelema(QStringLiteral("347"), nullptr);
+        return;
+    }
+    if (n > 25)
+        Dialogos::Mensaje(AvisoSoporte347(), Dialogos::Botones::Aceptar + Dialogos::Icono::Informacion,
+                          QStringLiteral("Importación"));
+    Rellenar(impreso, d, *fuente.contribuyente, fuente.hoy);
+}

@@ -1,0 +1,165 @@
+#include "forms/import/registros_347.h"
+
+#include "platform/text/texto_telematico.h"
+#include "platform/text/cantidad_exacta.h"
+
+namespace {
+
+const QString kEjercicio = QStringLiteral("2016");
+
+// A field of the record: the text put at its 1-based position, cut to its length.
+class Registro {
+public:
+    Registro() : texto_(kLongitudRegistro347, u' ') {}
+    void poner(int posicion, int longitud, const QString& valor) {
+        texto_.replace(posicion - 1, longitud, valor.leftJustified(longitud, u' ', true));
+    }
+    void texto(int posicion, int longitud, const QString& valor) {
+        poner(posicion, longitud, TextoTelematico(valor, longitud));
+    }
+    // Right-aligned and zero-filled, as the design writes NIFs and numbers.
+    void ceros(int posicion, int longitud, const QString& valor) {
+        const QString t = TextoTelematico(valor.trimmed(), longitud).trimmed();
+        poner(posicion, longitud, t.rightJustified(longitud, u'0', true).right(longitud));
+    }
+    const QString& texto() const { return texto_; }
+
+private:
+    QString texto_;
+};
+
+// The NIF right-aligned with zeros in front, its last nine characters.
+QString Nif9(const QString& nif) {
+    const QString t = TextoTelematico(nif.trimmed(), nif.trimmed().size()).remove(u' ');
+    return t.rightJustified(9, u'0').right(9);
+}
+
+QString Digitos(qint64 n, int longitud) {
+    return QString::number(n).rightJustified(longitud, u'0').right(longitud);
+}
+
+} // namespace
+
+Importe AlCentimo347(Importe valor) {
+    return CantidadExacta(valor).alCentimo();
+}
+
+QString Importe347(Importe valor, bool conSigno) {
+    const qint64 centimos = AlCentimo347(valor).diezmilesimas() / 100;
+    const QString digitos = QString::number(centimos < 0 ? -centimos : centimos).rightJustified(15, u'0');
+    if (!conSigno) return digitos;
+    return (centimos < 0 ? QStringLiteral("N") : QStringLiteral(" ")) + digitos;
+}
+
+QString Provincia347(const QString& codigoPostal) {
+    const QString cp = codigoPostal.trimmed();
+    if (cp.isEmpty()) return QStringLiteral("00");
+    if (cp.startsWith(QStringLiteral("99"))) return QStringLiteral("99");
+    return cp.left(2).rightJustified(2, u'0');
+}
+
+QStringList Errores347(const QList<Declarado347>& declarados, const QList<Inmueble347>& inmuebles) {
+    QStringList errores;
+    const auto sinNif = [&](const QString& nif, const QString& nombre) {
+        if (nif.trimmed().isEmpty())
+            errores << QStringLiteral("El declarado %1 no tiene NIF.").arg(nombre.trimmed());
+    };
+    for (const Declarado347& d : declarados) sinNif(d.nif, d.nombre);
+    for (const Inmueble347& i : inmuebles) sinNif(i.nif, i.nombre);
+    errores.removeDuplicates();
+    return errores;
+}
+
+QString RegistroDeclarante347(const Declarante347& declarante, const QList<Declarado347>& declarados,
+                              const QList<Inmueble347>& inmuebles) {
+    // The totals are those of the amounts as each record writes them.
+    Importe total, totalInmuebles;
+    for (const Declarado347& d : declarados) total += AlCentimo347(d.importe);
+    for (const Inmueble347& i : inmuebles) totalInmuebles += AlCentimo347(i.importe);
+    Registro r;
+    r.poner(1, 8, QStringLiteral("1347") + kEjercicio);
+    r.poner(9, 9, Nif9(declarante.nif));
+    r.texto(18, 40, declarante.nombre.simplified());
+    r.poner(58, 1, QStringLiteral("T"));
+    r.ceros(59, 9, QString(declarante.telefono).remove(u' '));
+    r.texto(68, 40, declarante.contacto.simplified());
+    r.poner(108, 13, QStringLiteral("3470000000000"));
+    r.texto(121, 1, declarante.complementaria);
+    r.texto(122, 1, declarante.sustitutiva);
+    const bool anterior = declarante.complementaria == u'C' || declarante.sustitutiva == u'S';
+    r.ceros(123, 13, anterior ? declarante.declaracionAnterior : QString());
+    r.poner(136, 9, Digitos(declarados.size(), 9));
+    r.poner(145, 16, Importe347(total));
+    r.poner(161, 9, Digitos(inmuebles.size(), 9));
+    r.poner(170, 16, Importe347(totalInmuebles));
+    return r.texto();
+}
+
+QString RegistroDeclarado347(const QString& nifDeclarante, const Declarado347& d) {
+    Registro r;
+    r.poner(1, 8, QStringLiteral("2347") + kEjercicio);
+    r.poner(9, 9, Nif9(nifDeclarante));
+    r.poner(18, 9, Nif9(d.nif));
+    r.texto(27, 9, d.nifRepresentante.trimmed());
+    r.texto(36, 40, d.nombre.simplified());
+    r.poner(76, 1, QStringLiteral("D"));
+    const QString provincia = Provincia347(d.codigoPostal);
+    r.poner(77, 2, provincia);
+    // The country only for a party abroad.
+    if (provincia == u"99") r.texto(79, 2, d.codigoPais.trimmed());
+    r.texto(82, 1, d.clave);
+    r.poner(83, 16, Importe347(d.importe));
+    if (d.local) r.poner(100, 1, QStringLiteral("X"));
+    r.poner(101, 15, Importe347(d.metalico, false));
+    r.poner(116, 16, Importe347(d.inmuebles));
+    r.poner(132, 4, QStringLiteral("0000"));
+    // An owners' community (NIF "H...") and a cash-criterion record give no quarters.
+    const bool sinTrimestres = d.caja || Nif9(nifDeclarante).startsWith(u'H');
+    for (int t = 0; t < 4; ++t) {
+        r.poner(136 + 32 * t, 16, Importe347(sinTrimestres ? Importe() : d.trimestres[t]));
+        r.poner(152 + 32 * t, 16, Importe347(sinTrimestres ? Importe() : d.inmueblesTrimestre[t]));
+    }
+    if (d.caja) r.poner(281, 1, QStringLiteral("X"));
+    r.poner(284, 16, Importe347(d.caja ? d.cobradoCaja : Importe()));
+    return r.texto();
+}
+
+QString RegistroInmueble347(const QString& nifDeclarante, const Inmueble347& i) {
+    Registro r;
+    r.poner(1, 8, QStringLiteral("2347") + kEjercicio);
+    r.poner(9, 9, Nif9(nifDeclarante));
+    r.poner(18, 9, Nif9(i.nif));
+    r.texto(27, 9, i.nifRepresentante.trimmed());
+    r.texto(36, 40, i.nombre.simplified());
+    r.poner(76, 1, QStringLiteral("I"));
+    r.poner(99, 16, Importe347(i.importe));
+    r.ceros(115, 1, i.situacion.trimmed().left(1));
+    r.texto(116, 25, i.referenciaCatastral.trimmed());
+    r.texto(141, 5, i.tipoVia.trimmed());
+    r.texto(146, 50, i.via.trimmed());
+    r.texto(196, 3, i.tipoNumero.trimmed());
+    r.texto(199, 5, i.numero.trimmed());
+    r.texto(204, 3, i.calificador.trimmed());
+    r.texto(207, 3, i.bloque.trimmed());
+    r.texto(210, 3, i.portal.trimmed());
+    r.texto(213, 3, i.escalera.trimmed());
+    r.texto(216, 3, i.piso.trimmed());
+    r.texto(219, 3, i.puerta.trimmed());
+    r.texto(222, 40, i.complemento.trimmed());
+    r.texto(262, 30, i.poblacion.trimmed());
+    r.texto(292, 30, i.municipio.trimmed());
+    r.texto(322, 5, i.codigoMunicipio.trimmed());
+    r.poner(327, 2, i.codigoPostal.trimmed().isEmpty() ? QStringLiteral("  ") : Provincia347(i.codigoPostal));
+    r.texto(329, 5, i.codigoPostal.trimmed());
+    return r.texto();
+}
+
+QStringList Fichero347(const Declarante347& declarante, const QList<Declarado347>& declarados,
+                       const QList<Inmueble347>& inmuebles) {
+    QStringList registros;
+    registros.reserve(1 + declarados.size() + inmuebles.size());
+    registros << RegistroDeclarante347(declarante, declarados, inmuebles);
+    for (const Declarado347& d : declarados) registros << RegistroDeclarado347(declarante.nif, d);
+    for (const Inmueble347& i : inmuebles) registros << RegistroInmueble347(declarante.nif, i);
+    return registros;
+}

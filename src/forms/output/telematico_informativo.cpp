@@ -1,0 +1,112 @@
+#include "forms/output/telematico_informativo.h"
+
+#include "core/tratar_error.h"
+#include "forms/engine/impreso_cargado.h"
+#include "forms/import/importar_347.h"
+#include "forms/output/diseno_telematico.h"
+#include "forms/output/registro_hoja.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+constexpr int kLongitudInformativo = 500;
+
+struct Area349 {
+    int pagina;
+    int huecos;
+};
+constexpr Area349 kAreas349[] = {{1, 15}, {2, 15}, {3, 10}};
+constexpr int kPaginaDeclarante349 = 4;
+
+// The digits of an amount field as written, in cents.
+qint64 Centimos(const QString& campo) {
+    return campo.trimmed().isEmpty() ? 0 : campo.toLongLong();
+}
+
+} // namespace
+
+RegistrosInformativos Construir347Impreso(const EntornoTelematico& entorno) {
+    RegistrosInformativos r;
+    const Formulario347 f = Leer347(*entorno.impreso, *entorno.contribuyente);
+    r.errores = Errores347(f.declaracion.declarados, f.declaracion.inmuebles);
+    if (r.errores.isEmpty())
+        r.registros = Fichero347(f.declarante, f.declaracion.declarados, f.declaracion.inmuebles);
+    return r;
+}
+
+RegistrosInformativos Construir349Impreso(const PeticionTelematica& peticion, const EntornoTelematico& entorno,
+                                          const DisenoTelematico& diseno) {
+    RegistrosInformativos r;
+    EstadoRegistro estado;
+    estado.impreso = entorno.impreso;
+    estado.contribuyente = entorno.contribuyente;
+    estado.socio = entorno.socio;
+    estado.modelo = QStringLiteral("349");
+    estado.opcion = peticion.opcion;
+    estado.hoy = entorno.hoy;
+    QString declarante(kLongitudInformativo, u' ');
+    bool conDatos = false;
+    RellenarRegistroHoja(diseno, kPaginaDeclarante349, declarante, conDatos, estado);
+    declarante.replace(0, 8, QStringLiteral("13492016"));
+    declarante.replace(57, 1, peticion.opcion == 0 ? QStringLiteral("P") : QStringLiteral("T"));
+    QStringList detalle;
+    int operadores = 0, rectificaciones = 0;
+    qint64 base = 0, rectificado = 0;
+    for (const Area349& a : kAreas349) {
+        QString area(kLongitudInformativo * a.huecos, u' ');
+        bool datos = false;
+        RellenarRegistroHoja(diseno, a.pagina, area, datos, estado);
+        for (int h = 0; h < a.huecos; ++h) {
+            QString registro = area.mid(h * kLongitudInformativo, kLongitudInformativo);
+            if (registro.mid(77, 15).trimmed().isEmpty()) continue;
+            registro.replace(0, 8, QStringLiteral("23492016"));
+            const bool rectificacion = a.pagina == 3;
+            // Each kind counted apart, each total the sum of the amounts as written.
+            if (rectificacion) {
+                ++rectificaciones;
+                rectificado += Centimos(registro.mid(152, 13));
+                if (registro.mid(146, 4).trimmed().isEmpty() || registro.mid(150, 2).trimmed().isEmpty())
+                    r.errores << QStringLiteral("La rectificación del operador %1 no tiene ejercicio o periodo.")
+                                     .arg(registro.mid(75, 17).trimmed());
+            } else {
+                ++operadores;
+                base += Centimos(registro.mid(133, 13));
+            }
+            detalle << registro;
+        }
+    }
+    declarante.replace(137, 9, QString::number(operadores).rightJustified(9, u'0'));
+    declarante.replace(146, 15, QString::number(base).rightJustified(15, u'0'));
+    declarante.replace(161, 9, QString::number(rectificaciones).rightJustified(9, u'0'));
+    declarante.replace(170, 15, QString::number(rectificado).rightJustified(15, u'0'));
+    r.errores += estado.errores;
+    // An informative file is never written without its declarant.
+    if (!conDatos || declarante.mid(8, 9).trimmed().isEmpty())
+        r.errores << QStringLiteral("Falta el NIF del declarante.");
+    r.registros << declarante << detalle;
+    return r;
+}
+
+ResultadoTelematico PDFImprime32(const PeticionTelematica& peticion, EntornoTelematico& entorno) {
+    const QString modulo = QStringLiteral("Rutinas Impreso");
+    std::optional<RegistrosInformativos> r;
+    if (peticion.modelo == u"347") {
+        r = ConReintento(modulo, QStringLiteral("PDFImprime32"), QString(),
+                         [&] { return Construir347Impreso(entorno); });
+    } else {
+        const QString ruta = RutaDisenoTelematico(entorno.carpetaDisenos, peticion.modelo);
+        if (ruta.isEmpty()) {
+            EscritorTelematico::AvisarSinDiseno();
+            return {};
+        }
+        const auto diseno = ConReintento(modulo, QStringLiteral("PDFImprime32"), QString(),
+                                         [&] { return CargarDisenoTelematico(ruta, 4); });
+        if (!diseno) return {};
+        r = ConReintento(modulo, QStringLiteral("PDFImprime32"), QString(),
+                         [&] { return Construir349Impreso(peticion, entorno, *diseno); });
+    }
+    if (!r) return {};
+    return EscritorTelematico::Terminar(peticion, entorno, peticion.modelo, r->registros.join(QStringLiteral("\r\n")),
+                                        r->errores, QString(), QString(), 0);
+}

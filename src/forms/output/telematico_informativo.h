@@ -1,0 +1,26 @@
+#pragma once
+
+#include "forms/output/escritor_telematico.h"
+
+#include <QString>
+#include <QStringList>
+
+class DisenoTelematico;
+
+// The informative returns filed from the form: model 347 (operations with third parties) by the
+// same record writer as the import's direct files, and model 349 (intra-community operations)
+// from its layout, whose pages 1 and 2 are areas of fifteen operator records, page 3 of ten
+// rectifications and page 4 the declarant.
+
+struct RegistrosInformativos {
+    QStringList registros;
+    QStringList errores; // what keeps the file from being written, named
+};
+
+RegistrosInformativos Construir347Impreso(const EntornoTelematico& entorno);
+RegistrosInformativos Construir349Impreso(const PeticionTelematica& peticion, const EntornoTelematico& entorno,
+                                          const DisenoTelematico& diseno);
+
+// The output dialog's file of models 347 and 349 ("347.LAS", "349.LAS"), without a
+// filing-history record.
+ResultadoTelematico PDFImprime32(const PeticionTelematica& peticion, EntornoTelematico& entorno);

@@ -1,0 +1,343 @@
+// The informative returns written from the form: model 347 by the same record writer as the
+// import's direct files, model 349 from its layout's areas of records, each file read back
+// against the 2016 designs (tests/fixtures/forms/aeat/347_*.csv, 349_*.csv).
+
+#include "apoyo/apoyo.h"
+#include "forms/import/importar_347.h"
+#include "forms/import/importar_resumenes.h"
+#include "forms/import/libro_303.h"
+#include "forms/import/paso_importacion.h"
+#include "forms/output/diseno_telematico.h"
+#include "forms/output/lector_diseno.h"
+#include "forms/output/telematico_informativo.h"
+#include "entries/acumulacion.h"
+#include "forms/output/imprimir.h"
+#include "platform/ini/ini.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <QDir>
+#include <QFile>
+
+namespace telematico_informativo {
+namespace {
+
+// The fields of a record by the design's level-0 positions.
+QMap<int, QString> Campos(const QString& registro, const char* diseno) {
+    EXPECT_EQ(registro.size(), 500);
+    QMap<int, QString> r;
+    const QList<CampoOficial> campos = LeerRegistroOficial(QString::fromLatin1(diseno));
+    EXPECT_EQ(LongitudRegistro(campos), 500);
+    for (const CampoOficial& c : campos) r[c.pos] = registro.mid(c.pos - 1, c.len);
+    return r;
+}
+
+class Salida347 : public Libro303 {
+protected:
+    void Parte(const char* nif, const char* nombre, const QList<std::pair<const char*, QVariant>>& campos) {
+        QStringList columnas{QStringLiteral("Codigo"), QStringLiteral("Nif"), QStringLiteral("Nombre"),
+                             QStringLiteral("CodigoPostal"), QStringLiteral("Baja")};
+        QVariantList v{kCodigo303, QString::fromLatin1(nif), QString::fromUtf8(nombre), QStringLiteral("08001"),
+                       QStringLiteral("Sí")};
+        for (const auto& [c, valor] : campos) {
+            columnas << QString::fromLatin1(c);
+            v << valor;
+        }
+        QStringList marcas(v.size(), QStringLiteral("?"));
+        DbDatos.execute(QStringLiteral("INSERT INTO ClientesProveedores (") + columnas.join(u", ") +
+                            QStringLiteral(") VALUES (") + marcas.join(u", ") + u')',
+                        v);
+    }
+
+    void Importar(const QString& nif) {
+        contribuyente = ContribuyentePrueba(false);
+        contribuyente.poner(QStringLiteral("Nif"), nif);
+        contribuyente.poner(QStringLiteral("TelefonoContacto"), QStringLiteral("931234567"));
+        contribuyente.poner(QStringLiteral("PersonaContacto"), QStringLiteral("Núria Puig"));
+        impreso = ImpresoCargado();
+        ASSERT_TRUE(CargarImpresoConstruido(impreso, QStringLiteral("347"), QStringLiteral("A"), contribuyente));
+        LimpiarParaImportar(impreso);
+        ImportacionImpreso datos;
+        datos.codigoContribuyente = kCodigo303;
+        datos.periodo = QStringLiteral("A");
+        datos.codigoModelo = QStringLiteral("347");
+        datos.impreso = &impreso;
+        FuenteImportacion fuente;
+        fuente.datos = &DbDatos;
+        fuente.contribuyente = &contribuyente;
+        fuente.hoy = QDate(2017, 2, 1);
+        ImportarDatosResumenes(datos, fuente);
+    }
+
+    EntornoTelematico Entorno() {
+        EntornoTelematico e;
+        e.impreso = &impreso;
+        e.contribuyente = &contribuyente;
+        e.carpetaDisenos = QStringLiteral(RUK_CARPETA_ANYO_CONSTRUIDA "/");
+        e.carpetaTrabajo = dir.ruta(QStringLiteral("trabajo/"));
+        QDir().mkpath(e.carpetaTrabajo);
+        return e;
+    }
+
+    DirectorioPrueba dir;
+};
+
+// One writer: the records the output writes from the imported form are those the direct files
+// would hold for the same parties, byte for byte; an owners' community writes no quarters.
+TEST_F(Salida347, ElImpresoEscribeLoMismoQueElFicheroDirecto) {
+    Parte("12345678Z", "VENTAS SL", {{"VolumenVentas", Dinero(4000)}, {"VolumenVentas2T", Dinero(4000)},
+                                     {"ImporteMetalico", Dinero(7000)}});
+    Parte("B8765432", "COMPRAS, S.A.", {{"VolumenCompras", Dinero(-1234.5)}, {"VolumenCompras1T", Dinero(-5000)},
+                                        {"VolumenCompras3T", Dinero(3765.5)}, {"ArrendadoGastos", Dinero(6000)}});
+    Parte("11111111H", "INQUILINO", {{"ArrendadoIngresos", Dinero(3600)}, {"ArrendadoIngresos4T", Dinero(3600)},
+                                     {"ArrendadoNumero", QStringLiteral("7")},
+                                     {"ArrendadoCodigoPostal", QStringLiteral("08002")}});
+    for (const char* nif : {"00000000A", "H12345678"}) {
+        SCOPED_TRACE(nif);
+        Importar(QString::fromLatin1(nif));
+        const RegistrosInformativos r = Construir347Impreso(Entorno());
+        ASSERT_TRUE(r.errores.isEmpty()) << r.errores.join(u'\n').toStdString();
+        PasoImportacion paso;
+        const Declaracion347 d = Recoger347(DbDatos, kCodigo303, paso);
+        EXPECT_EQ(r.registros, Fichero347(Declarante347De(contribuyente), d.declarados, d.inmuebles));
+        ASSERT_EQ(r.registros.size(), 6); // declarant, B, A, A X, B X, premises
+        const QMap<int, QString> b = Campos(r.registros[1], "347_type2_declarado.csv");
+        EXPECT_EQ(b[101], QStringLiteral("000000000700000"));
+        EXPECT_EQ(b[168], nif[0] == 'H' ? QStringLiteral(" 000000000000000") : QStringLiteral(" 000000000400000"));
+        const QMap<int, QString> a = Campos(r.registros[2], "347_type2_declarado.csv");
+        EXPECT_EQ(a[83], QStringLiteral("N000000000123450"));
+        EXPECT_EQ(a[101], QStringLiteral("000000000000000"));
+        EXPECT_EQ(Campos(r.registros[5], "347_type2_inmueble.csv")[76], QStringLiteral("I"));
+        EXPECT_EQ(Campos(r.registros[0], "347_type1.csv")[9], QString::fromLatin1(nif));
+    }
+    // Through the writer to the destination: one line per record.
+    Dialogos::Guion guion;
+    guion.responder(Dialogos::Respuesta::Aceptar, QStringLiteral("El proceso de grabación ha terminado."),
+                    {.titulo = QStringLiteral("Información")});
+    PeticionTelematica p;
+    p.modelo = QStringLiteral("347");
+    p.periodo = QStringLiteral("A");
+    p.fichero = QStringLiteral("00001.347");
+    p.directorio = dir.ruta(QStringLiteral("destino/"));
+    QDir().mkpath(p.directorio);
+    EntornoTelematico e = Entorno();
+    EXPECT_TRUE(PDFImprime32(p, e).terminado);
+    QFile f(dir.ruta(QStringLiteral("destino/00001.347")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll().count("\r\n"), 6);
+}
+
+// From the entries to the file: sales entered for a client over the threshold (4.500 in three
+// quarters) and for one at it (3.005,06), the totals accumulated as when the user leaves the
+// taxpayer, the 347 imported and written through the output dialog: one party declared.
+TEST_F(Salida347, DeLosAsientosAlFicheroPorElDialogoDeSalida) {
+    Parte("12345678Z", "ENCIMA", {});
+    Parte("87654321X", "JUSTO", {});
+    const auto venta = [&](const char* nif, const QDate& fecha, double importe) {
+        DbDatos.execute(QStringLiteral("INSERT INTO Movimientos (Codigo, TipoActividad, NumeroActividad, TipoIG, "
+                                       "ClaseMov, Fecha, FechaFactura, NifClienteProveedor, ImporteFactura, "
+                                       "Retencion, C3471, RegimenIva) VALUES (?, 'D', 1, 'I', '+', ?, ?, ?, ?, 0, ?, 'G')"),
+                        {kCodigo303, fecha, fecha, QString::fromLatin1(nif), Dinero(importe), QStringLiteral("Sí")});
+    };
+    venta("12345678Z", QDate(2016, 2, 10), 1500);
+    venta("12345678Z", QDate(2016, 5, 10), 1500);
+    venta("12345678Z", QDate(2016, 11, 10), 1500);
+    venta("87654321X", QDate(2016, 6, 1), 3005.06);
+    PeticionAcumulacion acumular;
+    acumular.codigo = kCodigo303;
+    acumular.tipoActividad = QStringLiteral("D");
+    acumular.numeroActividad = 1;
+    AcumularMovimientos(DbDatos, acumular);
+    Importar(QStringLiteral("00000000A"));
+
+    FicheroIni = QStringLiteral("VUB.INI");
+    ContextoImprimir contexto;
+    contexto.entorno = Entorno();
+    contexto.situarContribuyente = [](const QString&) { return true; };
+    Imprimir ventana(contexto, QStringLiteral("E00012"), QStringLiteral("A,347,E,1"), QStringLiteral("False"));
+    ventana.show();
+    ventana.Op(4)->click();
+    QDir().mkpath(dir.ruta(QStringLiteral("destino")));
+    ventana.Cmp(1)->setText(dir.ruta(QStringLiteral("destino/")));
+    Dialogos::Guion guion;
+    guion.responder(Dialogos::Respuesta::Aceptar, QStringLiteral("El proceso de grabación ha terminado."));
+    ventana.CmOp(1)->click();
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+    ASSERT_TRUE(ventana.resultado().terminado);
+    QFile f(ventana.resultado().rutaDestino);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lineas = f.readAll().split('\n');
+    ASSERT_EQ(lineas.size(), 3);
+    const QMap<int, QString> d = Campos(QString::fromLatin1(lineas[1]).chopped(1), "347_type2_declarado.csv");
+    EXPECT_EQ(d[18], QStringLiteral("12345678Z"));
+    EXPECT_EQ(d[82], QStringLiteral("B"));
+    EXPECT_EQ(d[83], QStringLiteral(" 000000000450000"));
+    EXPECT_EQ(d[136], QStringLiteral(" 000000000150000"));
+    EXPECT_EQ(d[168], QStringLiteral(" 000000000150000"));
+    EXPECT_EQ(d[200], QStringLiteral(" 000000000000000"));
+    EXPECT_EQ(d[232], QStringLiteral(" 000000000150000"));
+    EXPECT_EQ(Campos(QString::fromLatin1(lineas[0]).chopped(1), "347_type1.csv")[136], QStringLiteral("000000001"));
+    FicheroIni.clear();
+}
+
+// A party with a name and no NIF on the form: no file, and the party named.
+TEST_F(Salida347, SinNifNoHayFichero) {
+    Parte("", "SIN NIF", {{"VolumenVentas", Dinero(4000)}});
+    Importar(QStringLiteral("00000000A"));
+    const RegistrosInformativos r = Construir347Impreso(Entorno());
+    EXPECT_EQ(r.errores, QStringList{QStringLiteral("El declarado SIN NIF no tiene NIF.")});
+    EXPECT_TRUE(r.registros.isEmpty());
+}
+
+// A minimal 349 form of the program's own numbering and its layout, as the writer reads them:
+// operators i (0 to 14) of pages 1 and 2 in boxes 10 + 4i (NIF with its country, 76), 11 + 4i
+// (name, 93), 12 + 4i (key, 133) and 13 + 4i (base, 134); rectifications i (0 to 9) of page 3 in
+// boxes 10 + 8i to 16 + 8i (NIF, name, key, year at 147, period at 151, rectified base at 153,
+// earlier base at 166); page 4 the declarant's NIF (1, at 9), name (2, at 18) and period (3, at
+// 136).
+class Salida349 : public ::testing::Test {
+protected:
+    Salida349() {
+        impreso.Reiniciar();
+        for (int hoja = 1; hoja <= 3; ++hoja) {
+            int slot = 0;
+            const int bloques = hoja == 3 ? 10 : 15, ancho = hoja == 3 ? 8 : 4;
+            for (int i = 0; i < bloques; ++i)
+                for (int k = 0; k < ancho; ++k) {
+                    CampoImpreso c;
+                    const bool numero = (hoja == 3) ? (k == 3 || k >= 5) : k == 3;
+                    c.TipoCampo = numero ? u'N' : u'A';
+                    impreso.PonerCampo(hoja, slot++, 10 + ancho * i + k, c);
+                }
+        }
+        CampoImpreso nif;
+        nif.TipoCampo = u'A';
+        nif.ValorAlfa = QStringLiteral("B12345678");
+        impreso.PonerCampo(4, 0, 1, nif);
+        CampoImpreso nombre;
+        nombre.TipoCampo = u'A';
+        nombre.ValorAlfa = QStringLiteral("Exportaciones Peñíscola SL");
+        impreso.PonerCampo(4, 1, 2, nombre);
+        CampoImpreso periodo;
+        periodo.TipoCampo = u'A';
+        periodo.ValorAlfa = QStringLiteral("1T");
+        impreso.PonerCampo(4, 2, 3, periodo);
+        impreso.TerminarCarga();
+        QString texto;
+        for (int hoja = 1; hoja <= 3; ++hoja) {
+            texto += QStringLiteral("[Hoja %1]\r\n").arg(hoja);
+            const int bloques = hoja == 3 ? 10 : 15, ancho = hoja == 3 ? 8 : 4;
+            int n = 1;
+            for (int i = 0; i < bloques; ++i) {
+                const int b = 10 + ancho * i, x = 500 * i;
+                const auto linea = [&](const char* tipo, int casilla, int inicio, int longitud) {
+                    texto += QStringLiteral("L%1=%1,0,0,,%2,%3,,0,0,,,,%4,%5,\r\n")
+                                 .arg(n++).arg(QString::fromLatin1(tipo)).arg(casilla).arg(x + inicio).arg(longitud);
+                };
+                linea("A", b, 76, 17);
+                linea("A", b + 1, 93, 40);
+                linea("A", b + 2, 133, 1);
+                if (hoja == 3) {
+                    linea("A", b + 3, 147, 4);
+                    linea("A", b + 4, 151, 2);
+                    linea("N", b + 5, 153, 13);
+                    linea("N", b + 6, 166, 13);
+                } else {
+                    linea("N", b + 3, 134, 13);
+                }
+            }
+        }
+        texto += QStringLiteral("[Hoja 4]\r\nNif=1,0,0,,A,1,,0,0,,,,9,9,\r\nNombre=2,0,0,,A,2,,0,0,,,,18,40,\r\n"
+                                "Periodo=3,0,0,,A,3,,0,0,,,,136,2,\r\n");
+        diseno = DisenoTelematico::Leer(texto, 4);
+    }
+
+    void Operador(int hoja, int i, const char* nif, const char* nombre, const char* clave, double base) {
+        impreso.campo(hoja, 10 + 4 * i).ValorAlfa = QString::fromLatin1(nif);
+        impreso.campo(hoja, 11 + 4 * i).ValorAlfa = QString::fromUtf8(nombre);
+        impreso.campo(hoja, 12 + 4 * i).ValorAlfa = QString::fromLatin1(clave);
+        impreso.campo(hoja, 13 + 4 * i).ValorNume = base;
+    }
+
+    RegistrosInformativos Escribir(int opcion) {
+        EntornoTelematico e;
+        e.impreso = &impreso;
+        e.contribuyente = &contribuyente;
+        PeticionTelematica p;
+        p.modelo = QStringLiteral("349");
+        p.opcion = opcion;
+        return Construir349Impreso(p, e, diseno);
+    }
+
+    ImpresoCargado impreso;
+    RegistroMapa contribuyente;
+    DisenoTelematico diseno;
+};
+
+// The agency's cases, worked by hand from the design (NREG-349-2016).
+TEST_F(Salida349, OperadoresYRectificaciones) {
+    // A French operator, key E, 12.000 in the first quarter: one record; count 1, total 12.000.
+    Operador(1, 0, "FR12345678901", "Société Générale", "E", 12000);
+    RegistrosInformativos r = Escribir(4);
+    ASSERT_TRUE(r.errores.isEmpty()) << r.errores.join(u'\n').toStdString();
+    ASSERT_EQ(r.registros.size(), 2);
+    QMap<int, QString> uno = Campos(r.registros[0], "349_type1.csv");
+    EXPECT_EQ(uno[1] + uno[2] + uno[5], QStringLiteral("13492016"));
+    EXPECT_EQ(uno[9], QStringLiteral("B12345678"));
+    EXPECT_EQ(uno[18], QStringLiteral("EXPORTACIONES PEÑISCOLA SL").leftJustified(40));
+    EXPECT_EQ(uno[58], QStringLiteral("T"));
+    EXPECT_EQ(uno[136], QStringLiteral("1T"));
+    EXPECT_EQ(uno[138], QStringLiteral("000000001"));
+    EXPECT_EQ(uno[147], QStringLiteral("000000001200000"));
+    EXPECT_EQ(uno[162], QStringLiteral("000000000"));
+    QMap<int, QString> op = Campos(r.registros[1], "349_type2_operador.csv");
+    EXPECT_EQ(op[1] + op[2] + op[5], QStringLiteral("23492016"));
+    EXPECT_EQ(op[76], QStringLiteral("FR12345678901    "));
+    EXPECT_EQ(op[93], QStringLiteral("SOCIETE GENERALE").leftJustified(40));
+    EXPECT_EQ(op[133], QStringLiteral("E"));
+    EXPECT_EQ(op[134], QStringLiteral("0000001200000"));
+    EXPECT_EQ(Campos(Escribir(0).registros[0], "349_type1.csv")[58], QStringLiteral("P"));
+
+    // The same operator with keys A and E: two records, and the sixteenth of page 2 its own.
+    Operador(2, 14, "FR12345678901", "Société Générale", "A", 500.25);
+    r = Escribir(4);
+    ASSERT_EQ(r.registros.size(), 3);
+    EXPECT_EQ(Campos(r.registros[2], "349_type2_operador.csv")[133], QStringLiteral("A"));
+    uno = Campos(r.registros[0], "349_type1.csv");
+    EXPECT_EQ(uno[138], QStringLiteral("000000002"));
+    EXPECT_EQ(uno[147], QStringLiteral("000000001250025"));
+
+    // A rectification of the fourth quarter of 2015 from 10.000 to 8.000: blank at 134 to 146;
+    // counted apart, 8.000 the rectified total.
+    impreso.campo(3, 10).ValorAlfa = QStringLiteral("DE123456789");
+    impreso.campo(3, 11).ValorAlfa = QStringLiteral("Müller GmbH");
+    impreso.campo(3, 12).ValorAlfa = QStringLiteral("E");
+    impreso.campo(3, 13).ValorAlfa = QStringLiteral("2015");
+    impreso.campo(3, 14).ValorAlfa = QStringLiteral("4T");
+    impreso.campo(3, 15).ValorNume = 8000;
+    impreso.campo(3, 16).ValorNume = 10000;
+    r = Escribir(4);
+    ASSERT_TRUE(r.errores.isEmpty());
+    ASSERT_EQ(r.registros.size(), 4);
+    const QMap<int, QString> rect = Campos(r.registros[3], "349_type2_rectificaciones.csv");
+    EXPECT_EQ(rect[134], QString(13, u' '));
+    EXPECT_EQ(rect[147], QStringLiteral("20154T") + QStringLiteral("0000000800000") + QStringLiteral("0000001000000"));
+    uno = Campos(r.registros[0], "349_type1.csv");
+    EXPECT_EQ(uno[162], QStringLiteral("000000001"));
+    EXPECT_EQ(uno[171], QStringLiteral("000000000800000"));
+    EXPECT_EQ(uno[138], QStringLiteral("000000002"));
+
+    // Without its period the rectification is named, and no file.
+    impreso.campo(3, 14).ValorAlfa.clear();
+    EXPECT_EQ(Escribir(4).errores,
+              QStringList{QStringLiteral("La rectificación del operador DE123456789 no tiene ejercicio o periodo.")});
+    // Nor is a file ever written without its declarant.
+    impreso.campo(3, 14).ValorAlfa = QStringLiteral("4T");
+    impreso.campo(4, 1).ValorAlfa.clear();
+    EXPECT_EQ(Escribir(4).errores, QStringList{QStringLiteral("Falta el NIF del declarante.")});
+}
+
+} // namespace
+} // namespace telematico_informativo
