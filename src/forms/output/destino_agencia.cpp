@@ -264,3 +264,31 @@ DireccionAEAT DireccionEnServidor(const ServidoresAEAT& servidores, ServidorAEAT
                     ClaveServidorAEAT(servidor) + QStringLiteral(" de VUB.INI).")};
     return {url, {}};
 }
+
+QByteArray PaginaPeticion(const QString& modelo, const QString& fichero, const QUrl& destino,
+                          const ParesPeticion& pares) {
+    // Quotes escaped too: every text goes inside an attribute or an element.
+    const auto escapar = [](const QString& t) {
+        return t.toHtmlEscaped().replace(u'\'', QStringLiteral("&#39;"));
+    };
+    const QString accion = escapar(QString::fromLatin1(destino.toEncoded()));
+    QString html;
+    html.reserve(pares.size() * 40 + 1024);
+    html += QStringLiteral(
+                "<!DOCTYPE html>\r\n<html lang=\"es\"><head>"
+                "<meta charset=\"windows-1252\">"
+                "<meta http-equiv=\"Content-Security-Policy\" content=\"script-src 'none'\">"
+                "<title>Modelo ") +
+            escapar(modelo) + QStringLiteral("</title></head><body>\r\n<h1>Modelo ") +
+            escapar(modelo) + QStringLiteral("</h1>\r\n<p>Fichero: ") + escapar(fichero) +
+            QStringLiteral("</p>\r\n<p>Destino: ") + accion +
+            QStringLiteral("</p>\r\n<form method=\"post\" action=\"") + accion +
+            QStringLiteral("\" accept-charset=\"windows-1252\" "
+                           "enctype=\"application/x-www-form-urlencoded\">\r\n");
+    for (const auto& [clave, valor] : pares)
+        html += QStringLiteral("<input type=\"hidden\" name=\"") + escapar(clave) +
+                QStringLiteral("\" value=\"") + escapar(valor) + QStringLiteral("\">\r\n");
+    html += QStringLiteral("<button type=\"submit\">Enviar a la AEAT</button>\r\n</form></body>"
+                           "</html>\r\n");
+    return CodificarCp1252(html);
+}

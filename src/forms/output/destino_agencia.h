@@ -72,3 +72,9 @@ struct DireccionAEAT {
 };
 DireccionAEAT DireccionEnServidor(const ServidoresAEAT& servidores, ServidorAEAT servidor,
                                   const QString& ruta, const QString& consulta = QString());
+
+// The local page that hands a post to the user: the model, the file and the target, and a button
+// that posts the keys and values, in order, as Windows-1252. No script; every text escaped.
+// Windows-1252 bytes, to be written owner-only in the scratch folder and shown in the browser.
+QByteArray PaginaPeticion(const QString& modelo, const QString& fichero, const QUrl& destino,
+                          const ParesPeticion& pares);

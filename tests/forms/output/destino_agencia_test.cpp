@@ -261,3 +261,24 @@ TEST(DestinoAgencia, ServidorSinConfigurar) {
         }
     }
 }
+
+// The request page: every key and value in order in the form, escaped, in Windows-1252; no script.
+TEST(DestinoAgencia, PaginaDePeticion) {
+    const ParesPeticion pares = {{QStringLiteral("HID"), QStringLiteral("IE53030B")},
+                                 {QStringLiteral("F01"), QStringLiteral("<T303\"x'&ñ>")},
+                                 {QStringLiteral("FIN"), QString()}};
+    const QByteArray pagina = PaginaPeticion(
+        QStringLiteral("303"), QStringLiteral("/home/ana/Mis <datos>/303.txt"),
+        QUrl(QStringLiteral("https://formularios.example/es13/l/zi21zilk0021")), pares);
+    EXPECT_TRUE(pagina.contains("<meta charset=\"windows-1252\">"));
+    EXPECT_TRUE(pagina.contains("action=\"https://formularios.example/es13/l/zi21zilk0021\""));
+    EXPECT_TRUE(pagina.contains("Fichero: /home/ana/Mis &lt;datos&gt;/303.txt"));
+    const qsizetype hid = pagina.indexOf("<input type=\"hidden\" name=\"HID\" value=\"IE53030B\">");
+    const qsizetype f01 = pagina.indexOf(
+        "<input type=\"hidden\" name=\"F01\" value=\"&lt;T303&quot;x&#39;&amp;\xF1&gt;\">");
+    const qsizetype fin = pagina.indexOf("<input type=\"hidden\" name=\"FIN\" value=\"\">");
+    EXPECT_GT(hid, 0);
+    EXPECT_GT(f01, hid);
+    EXPECT_GT(fin, f01);
+    EXPECT_FALSE(pagina.contains("<script"));
+}
