@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QHash>
 #include <QXmlStreamReader>
+#include <QXmlStreamWriter>
 #include <poppler-form.h>
 #include <poppler-qt6.h>
 
@@ -106,4 +107,67 @@ ResultadoPdf RellenarPdf(const QString& formulario, const QList<std::pair<QStrin
                     grabado.motivo;
     }
     return r;
+}
+
+std::optional<QList<CampoFormularioPdf>> CamposFormularioPdf(const QString& formulario) {
+    const std::unique_ptr<Poppler::Document> documento = Poppler::Document::load(formulario);
+    if (!documento || documento->isLocked()) return std::nullopt;
+    QList<CampoFormularioPdf> campos;
+    QHash<QString, qsizetype> posicion;
+    for (int p = 0; p < documento->numPages(); ++p) {
+        const std::unique_ptr<Poppler::Page> pagina = documento->page(p);
+        if (!pagina) continue;
+        for (const std::unique_ptr<Poppler::FormField>& w : pagina->formFields()) {
+            CampoFormularioPdf c{w->fullyQualifiedName(), QStringLiteral("boton"), {}};
+            switch (w->type()) {
+            case Poppler::FormField::FormText:
+                c.tipo = QStringLiteral("texto");
+                break;
+            case Poppler::FormField::FormChoice:
+                c.tipo = QStringLiteral("lista");
+                break;
+            case Poppler::FormField::FormSignature:
+                c.tipo = QStringLiteral("firma");
+                break;
+            case Poppler::FormField::FormButton: {
+                const auto* b = static_cast<const Poppler::FormFieldButton*>(w.get());
+                if (b->buttonType() == Poppler::FormFieldButton::CheckBox)
+                    c.tipo = QStringLiteral("marca");
+                else if (b->buttonType() == Poppler::FormFieldButton::Radio)
+                    c.tipo = QStringLiteral("opcion");
+                if (b->buttonType() != Poppler::FormFieldButton::Push) c.activo = b->caption();
+                break;
+            }
+            }
+            const auto ya = posicion.constFind(c.nombre);
+            if (ya != posicion.cend()) {
+                CampoFormularioPdf& grupo = campos[*ya];
+                if (!c.activo.isEmpty() && !grupo.activo.split(u'|').contains(c.activo))
+                    grupo.activo += u'|' + c.activo;
+                continue;
+            }
+            posicion.insert(c.nombre, campos.size());
+            campos.append(c);
+        }
+    }
+    return campos;
+}
+
+QByteArray GuiaDeCampos(const QList<CampoFormularioPdf>& campos) {
+    QByteArray guia;
+    QXmlStreamWriter w(&guia);
+    w.setAutoFormatting(true);
+    w.writeStartDocument(QStringLiteral("1.0"));
+    w.writeStartElement(QStringLiteral("xfdf"));
+    w.writeDefaultNamespace(QStringLiteral("http://ns.adobe.com/xfdf/"));
+    w.writeAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
+    w.writeStartElement(QStringLiteral("fields"));
+    for (qsizetype i = 0; i < campos.size(); ++i) {
+        w.writeStartElement(QStringLiteral("field"));
+        w.writeAttribute(QStringLiteral("name"), campos[i].nombre);
+        w.writeTextElement(QStringLiteral("value"), u'#' + QString::number(i) + u'#');
+        w.writeEndElement();
+    }
+    w.writeEndDocument();
+    return guia;
 }

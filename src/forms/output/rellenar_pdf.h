@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <utility>
 
 // The fields of a filled XFDF document, name and value, in the document's order; empty when it is
@@ -24,3 +25,19 @@ struct ResultadoPdf {
 };
 ResultadoPdf RellenarPdf(const QString& formulario, const QList<std::pair<QString, QString>>& campos,
                          const QString& destino);
+
+// The fields of a PDF form, for writing its guide: full name, kind ("texto", "marca", "opcion",
+// "lista", "firma" or "boton") and, for marks and options, the on-state of each button. An
+// option group appears once, with its buttons' on-states joined by "|". Nothing when it cannot be
+// read.
+struct CampoFormularioPdf {
+    QString nombre;
+    QString tipo;
+    QString activo;
+
+    bool operator==(const CampoFormularioPdf&) const = default;
+};
+std::optional<QList<CampoFormularioPdf>> CamposFormularioPdf(const QString& formulario);
+
+// A guide for the fields: each field's value the placeholder of its position, #0# first.
+QByteArray GuiaDeCampos(const QList<CampoFormularioPdf>& campos);

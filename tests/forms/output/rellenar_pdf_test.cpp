@@ -157,3 +157,33 @@ TEST(RellenarPdf, CamposDeXfdf) {
     EXPECT_EQ(CamposXfdf(xfdf), esperados);
     EXPECT_TRUE(CamposXfdf("<fdf><field name=\"A\"><value>1</value></field></fdf>").isEmpty());
 }
+
+// The field listing that guides are written from, and the guide it drafts: filled, it fills the
+// form.
+TEST(RellenarPdf, ListaDeCamposYGuia) {
+    DirectorioPrueba dir;
+    const QString origen = dir.ruta(QStringLiteral("Mod999.pdf"));
+    {
+        QFile f(origen);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(FormularioPrueba());
+    }
+    const std::optional<QList<CampoFormularioPdf>> campos = CamposFormularioPdf(origen);
+    ASSERT_TRUE(campos);
+    const QList<CampoFormularioPdf> esperados = {
+        {QStringLiteral("Nombre"), QStringLiteral("texto"), {}},
+        {QStringLiteral("Marca"), QStringLiteral("marca"), QStringLiteral("Activo")},
+        {QStringLiteral("Opcion"), QStringLiteral("opcion"), QStringLiteral("Uno|Dos")}};
+    EXPECT_EQ(*campos, esperados);
+    const std::optional<QByteArray> xfdf =
+        RellenarXfdf(GuiaDeCampos(*campos), {QStringLiteral("Ana"), QStringLiteral("Sí"),
+                                             QStringLiteral("Uno")});
+    ASSERT_TRUE(xfdf);
+    const QString destino = dir.ruta(QStringLiteral("salida.pdf"));
+    ASSERT_TRUE(RellenarPdf(origen, CamposXfdf(*xfdf), destino).rellenado());
+    const Leido l = Leer(destino);
+    EXPECT_EQ(l.nombre, QStringLiteral("Ana"));
+    EXPECT_TRUE(l.marca);
+    EXPECT_EQ(l.opcion, QStringLiteral("Uno"));
+    EXPECT_FALSE(CamposFormularioPdf(dir.ruta(QStringLiteral("no.pdf"))));
+}
