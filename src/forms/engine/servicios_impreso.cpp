@@ -75,15 +75,13 @@ QString MarcaPago(const ImpresoCargado& impreso, const QString& codigoModelo,
     return QString();
 }
 
-namespace {
-
-QString ValorPdf(const CampoImpreso& c) {
-    return c.ValorNume != 0 ? TextoDeNumero(c.ValorNume) : c.ValorAlfa;
-}
-
-QString Marca(const CampoImpreso& c) {
+QString ValorCasillaPdf(const CampoImpreso& c, bool marca) {
+    if (c.ValorNume != 0) return TextoDeNumero(c.ValorNume);
+    if (!marca) return c.ValorAlfa;
     return EstaEnBlanco(c.ValorAlfa) ? QStringLiteral("Off") : QStringLiteral("Sí");
 }
+
+namespace {
 
 // A date kept in three boxes, joined by "-".
 QString Fecha(const ImpresoCargado& impreso, int dia, int mes, int anyo) {
@@ -95,7 +93,7 @@ void Llenar(const ImpresoCargado& impreso, QStringList& valores, int hoja, int d
             const QList<int>& marcas) {
     for (int n = desde; n <= hasta; ++n) {
         const CampoImpreso& c = impreso.campo(hoja, n);
-        valores[n] = marcas.contains(n) && c.ValorNume == 0 ? Marca(c) : ValorPdf(c);
+        valores[n] = ValorCasillaPdf(c, marcas.contains(n));
     }
 }
 

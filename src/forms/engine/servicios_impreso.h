@@ -7,6 +7,7 @@
 #include <functional>
 
 class ImpresoCargado;
+struct CampoImpreso;
 class QWidget;
 
 // What the form window hands to the import and output subsystems, which register themselves at
@@ -79,6 +80,10 @@ void LimpiarParaImportar(ImpresoCargado& impreso);
 // "1".
 QString MarcaPago(const ImpresoCargado& impreso, const QString& codigoModelo,
                   bool domiciliaPago);
+
+// A box as a PDF template receives it: its number as text when it is not zero, otherwise its
+// text; a check box at zero gives "Sí" when its text is not blank, else "Off".
+QString ValorCasillaPdf(const CampoImpreso& casilla, bool marca);
 
 // The value lists that fill the PDF templates of form 01 (model "004"), form 01C and model 030:
 // a box's number as text when it is not zero, otherwise its text; check boxes "Sí" or "Off".
