@@ -1,4 +1,4 @@
-// The import of model 111 for one quarter from a book of 100,000 entries of one taxpayer spread
+// The import of model 111 for the first quarter from a book of 100,000 entries of one taxpayer spread
 // over 2016: sales, purchases, payrolls of 300 employees, invoices of 2,000 professionals (most
 // with a withholding, at 15 or 7 %), rents of 20 premises, some entries under the cash criterion
 // and a few without the payee's NIF. Goal: under 300 ms for the form window's whole command
@@ -35,7 +35,7 @@ const int kEntradas111 = qEnvironmentVariableIsSet("RUK_BENCH_ENTRADAS")
                              ? qEnvironmentVariableIntValue("RUK_BENCH_ENTRADAS")
                              : 100000;
 const QString kCodigoImp111 = QStringLiteral("R1");
-const QString kTrimestreImp111 = QStringLiteral("2");
+const QString kTrimestreImp111 = QStringLiteral("1");
 
 QString Nif(int n, char letra) {
     return QStringLiteral("%1%2").arg(n, 8, 10, QLatin1Char('0')).arg(QLatin1Char(letra));
@@ -114,7 +114,7 @@ public:
         fuente.datos = &DbDatos;
         fuente.contribuyente = &contribuyente_;
         fuente.pathDatos = PathDatos;
-        fuente.hoy = QDate(2016, 7, 10);
+        fuente.hoy = QDate(2016, 4, 10);
     }
 
     ImpresoCargado impreso;
