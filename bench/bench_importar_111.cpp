@@ -1,8 +1,8 @@
-// The import of model 111 for the first quarter from a book of 100,000 entries of one taxpayer spread
-// over 2016: sales, purchases, payrolls of 300 employees, invoices of 2,000 professionals (most
-// with a withholding, at 15 or 7 %), rents of 20 premises, some entries under the cash criterion
-// and a few without the payee's NIF. Goal: under 300 ms for the form window's whole command
-// (clearing, import and recalculation). The 115 of the same quarter is measured beside it.
+// The import of model 111 for the first quarter from a book of 100,000 entries of one taxpayer
+// spread over 2016: sales, purchases, payrolls of 300 employees, invoices of 2,000 professionals
+// (most with a withholding, at 15 or 7 %), rents of 20 premises, some entries under the cash
+// criterion and a few without the payee's NIF. Goal: under 300 ms for the form window's whole
+// command (clearing, import and recalculation). The 115 of the same quarter is measured beside it.
 
 #include "instalacion_bench.h"
 #include "libro_bench.h"
@@ -149,16 +149,14 @@ int main(int argc, char** argv) {
     // The entries without NIF are named in a notice, answered here without waiting.
     Dialogos::Guion guion;
     LibroImp111();
-    benchmark::RegisterBenchmark("Importar111/comandoDeLaVentana",
-                                 [](benchmark::State& e) {
-                                     ImportarDesdeLaVentana(e, QStringLiteral("110"));
-                                 })
+    benchmark::RegisterBenchmark(
+        "Importar111/comandoDeLaVentana",
+        [](benchmark::State& e) { ImportarDesdeLaVentana(e, QStringLiteral("110")); })
         ->Unit(benchmark::kMillisecond)
         ->Iterations(10);
-    benchmark::RegisterBenchmark("Importar115/comandoDeLaVentana",
-                                 [](benchmark::State& e) {
-                                     ImportarDesdeLaVentana(e, QStringLiteral("115"));
-                                 })
+    benchmark::RegisterBenchmark(
+        "Importar115/comandoDeLaVentana",
+        [](benchmark::State& e) { ImportarDesdeLaVentana(e, QStringLiteral("115")); })
         ->Unit(benchmark::kMillisecond)
         ->Iterations(10);
     benchmark::RunSpecifiedBenchmarks();

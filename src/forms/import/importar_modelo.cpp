@@ -150,7 +150,8 @@ void ImportarDatosModelo(ImportacionImpreso& datos, const FuenteImportacion& fue
                                                      ? *fuente.contribuyente
                                                      : impreso.contexto.registroContribuyente();
             // Monthly VAT filers file the 115 monthly too; the 111's period says it itself.
-            const bool mensual = modelo == u"115" &&
+            const bool mensual =
+                modelo == u"115" &&
                 Texto(contribuyente, QStringLiteral("IvaMensual")).trimmed() == u"Sí";
             if (ImportarRetenciones(impreso, datos, fuente,
                                     PeriodosImportacion(modelo, datos.periodo, mensual), paso)) {

@@ -17,7 +17,7 @@ namespace {
 struct EntradaRetencion {
     QString clase;
     Importe base, retencion;
-    QString nif; // trimmed, in capitals
+    QString nif;         // trimmed, in capitals
     QString descripcion; // how the notice names an entry without NIF
 };
 
@@ -47,7 +47,8 @@ QString Descripcion(const FilaConsulta& f) {
     QStringList partes{fecha ? fecha->toString(QStringLiteral("dd/MM/yyyy")) : QString()};
     const QString serie = f.texto(9).trimmed(), numero = f.texto(8).trimmed();
     if (!numero.isEmpty())
-        partes << QStringLiteral("factura %1").arg(serie.isEmpty() ? numero : serie + u'/' + numero);
+        partes
+            << QStringLiteral("factura %1").arg(serie.isEmpty() ? numero : serie + u'/' + numero);
     if (const QString concepto = f.texto(7).trimmed(); !concepto.isEmpty()) partes << concepto;
     if (const QString comentario = f.texto(10).trimmed(); !comentario.isEmpty())
         partes << comentario;

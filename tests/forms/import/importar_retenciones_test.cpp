@@ -145,28 +145,50 @@ TEST_F(Libro111, CasosDeRecuento) {
     };
     const QDate ene(2016, 1, 10);
     const QList<Caso> casos = {
-        {"same employee twice, another once", "110",
-         {{ene, "E", "11111111H", 100, 10}, {ene, "E", "11111111H", 100, 10},
+        {"same employee twice, another once",
+         "110",
+         {{ene, "E", "11111111H", 100, 10},
+          {ene, "E", "11111111H", 100, 10},
           {ene, "E", "22222222J", 100, 10}},
-         2, 300, 30},
-        {"an employee without withholding still counts", "110",
-         {{ene, "E", "11111111H", 100, 0}}, 1, 100, 0},
-        {"NIFs compared trimmed and in capitals", "110",
-         {{ene, "E", "11111111H", 100, 10}, {ene, "E", "11111111h", 100, 10},
-          {ene, "E", " 1111111H", 100, 10}, {ene, "E", "1111111H ", 100, 10}},
-         2, 400, 40},
-        {"entries without NIF count once each", "110",
+         2,
+         300,
+         30},
+        {"an employee without withholding still counts",
+         "110",
+         {{ene, "E", "11111111H", 100, 0}},
+         1,
+         100,
+         0},
+        {"NIFs compared trimmed and in capitals",
+         "110",
+         {{ene, "E", "11111111H", 100, 10},
+          {ene, "E", "11111111h", 100, 10},
+          {ene, "E", " 1111111H", 100, 10},
+          {ene, "E", "1111111H ", 100, 10}},
+         2,
+         400,
+         40},
+        {"entries without NIF count once each",
+         "110",
          {{ene, "E", nullptr, 100, 10}, {ene, "E", "", 100, 10}, {ene, "E", "  ", 100, 10}},
-         3, 300, 30},
+         3,
+         300,
+         30},
         {"no ceiling on employees", "110", {}, 1200, 1200, 120},
-        {"two rents of the same lessor", "115",
-         {{ene, "A", "55555555K", 1000, 190}, {ene, "A", "55555555K", 1000, 190}}, 1, 2000,
+        {"two rents of the same lessor",
+         "115",
+         {{ene, "A", "55555555K", 1000, 190}, {ene, "A", "55555555K", 1000, 190}},
+         1,
+         2000,
          380},
         {"no ceiling on lessors", "115", {}, 150, 150, 15},
-        {"cash criterion: by collection month", "115",
+        {"cash criterion: by collection month",
+         "115",
          {{QDate(2016, 4, 1), "A", "55555555K", 1000, 190, 0, "G", QDate(2016, 3, 31)},
           {QDate(2016, 3, 1), "A", "B76543210", 600, 114, 0, "G", QDate(2016, 4, 1)}},
-         1, 1000, 190},
+         1,
+         1000,
+         190},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.que);
@@ -232,8 +254,8 @@ TEST_F(Libro111, SinApuntes) {
     for (const Caso& c : {Caso{"110", 40}, Caso{"115", 31}}) {
         SCOPED_TRACE(c.modelo);
         SinErrores sinErrores;
-        Anotar({QDate(2016, 5, 1), c.modelo == QByteArray("115") ? "A" : "E", "11111111H", 100,
-                10});
+        Anotar(
+            {QDate(2016, 5, 1), c.modelo == QByteArray("115") ? "A" : "E", "11111111H", 100, 10});
         Dialogos::Guion guion;
         guion.responder(Dialogos::Respuesta::Aceptar,
                         QStringLiteral("No existen datos para realizar la importación"),
@@ -241,6 +263,23 @@ TEST_F(Libro111, SinApuntes) {
         Importar(QString::fromLatin1(c.modelo), QStringLiteral("1"), false, false);
         EXPECT_TRUE(guion.agotado());
         EXPECT_DOUBLE_EQ(Casilla(1, c.anyo), 2017);
+        EXPECT_DOUBLE_EQ(Casilla(1, 1), 0);
+    }
+}
+
+// A failed read of the entries is reported as the reading of "Movimientos", and the import ends
+// with nothing written: no year, no signing block, no message of its own.
+TEST_F(Libro111, ErrorAlLeerLosApuntes) {
+    DbDatos.execute(QStringLiteral("DROP TABLE Movimientos"));
+    for (const char* modelo : {"110", "115"}) {
+        SCOPED_TRACE(modelo);
+        InformadorGrabador informador;
+        Dialogos::Guion guion;
+        Importar(QString::fromLatin1(modelo), QStringLiteral("1"), false, false);
+        ASSERT_EQ(informador.llamadas.size(), 1);
+        EXPECT_EQ(informador.llamadas[0].procedimiento, QStringLiteral("ICargarValImportar()"));
+        EXPECT_EQ(informador.llamadas[0].contexto, QStringLiteral("Movimientos"));
+        EXPECT_TRUE(guion.mostrados().isEmpty());
         EXPECT_DOUBLE_EQ(Casilla(1, 1), 0);
     }
 }
