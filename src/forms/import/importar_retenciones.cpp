@@ -26,19 +26,16 @@ struct EntradaRetencion {
 class Perceptores {
 public:
     void contar(const EntradaRetencion& e) {
-        if (e.nif.isEmpty()) {
-            ++sinNif_;
+        if (e.nif.isEmpty())
             anonimos_ << e.descripcion;
-        } else {
+        else
             nifs_.insert(e.nif);
-        }
     }
-    qsizetype numero() const { return nifs_.size() + sinNif_; }
+    qsizetype numero() const { return nifs_.size() + anonimos_.size(); }
     const QStringList& anonimos() const { return anonimos_; }
 
 private:
     QSet<QString> nifs_;
-    qsizetype sinNif_ = 0;
     QStringList anonimos_;
 };
 
