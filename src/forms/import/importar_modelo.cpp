@@ -14,6 +14,7 @@
 #include "forms/import/importar_390.h"
 #include "forms/import/importar_igic.h"
 #include "forms/import/importar_resumenes.h"
+#include "forms/import/importar_retenciones.h"
 #include "forms/import/paso_importacion.h"
 #include "platform/ui/dialogos.h"
 
@@ -144,6 +145,22 @@ void ImportarDatosModelo(ImportacionImpreso& datos, const FuenteImportacion& fue
                 impreso, modelo, fuente.hoy, Texto(contribuyente, QStringLiteral("Poblacion")),
                 TextoCuentaImportacion(contribuyente, fuente.socio, datos.participacion));
             return;
+        }
+        if (modelo == u"110" || modelo == u"115") {
+            const RegistroDatos& contribuyente = fuente.contribuyente
+                                                     ? *fuente.contribuyente
+                                                     : impreso.contexto.registroContribuyente();
+            // Monthly VAT filers file the 115 monthly too; the 111's period says it itself.
+            const bool mensual =
+                modelo == u"115" &&
+                Texto(contribuyente, QStringLiteral("IvaMensual")).trimmed() == u"Sí";
+            if (ImportarRetenciones(impreso, datos, fuente,
+                                    PeriodosImportacion(modelo, datos.periodo, mensual), paso)) {
+                EscribirFirmaImportacion(
+                    impreso, modelo, fuente.hoy, Texto(contribuyente, QStringLiteral("Poblacion")),
+                    TextoCuentaImportacion(contribuyente, fuente.socio, datos.participacion));
+                return;
+            }
         }
         // The sections of the other settlement models are not part of this version: each
         // answers as it does when the books hold nothing for it.

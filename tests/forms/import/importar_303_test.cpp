@@ -317,8 +317,8 @@ TEST_F(Libro303, ErrorAlLeerSeInformaYSeReintenta) {
     EXPECT_DOUBLE_EQ(Casilla(1, 3), 21);
 }
 
-// The sections of the other settlement models are not in this version, and 130 and 131 find no
-// activity here: each answers as when the books hold nothing for it, and models 110 and 115 still
+// The 303 book holds no payroll, professional or rent entry for 110 and 115, and no activity for
+// 130 and 131: each answers as when the books hold nothing for it, and models 110 and 115 still
 // get the year of their signature.
 TEST_F(Libro303, OtrosModelosSinDatos) {
     for (const char* modelo : {"110", "115", "130", "131"}) {
