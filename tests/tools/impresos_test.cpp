@@ -1,5 +1,6 @@
 #include "apoyo/apoyo.h"
 #include "core/globales.h"
+#include "forms/model184/diccionario_184.h"
 #include "forms/engine/empaquetado_diseno.h"
 #include "impresos/compilar_impreso.h"
 #include "impresos/comprobar_impreso.h"
@@ -322,7 +323,8 @@ TEST(Impresos, PosicionesAyudasEImagenes) {
             EXPECT_LT(qGray(imagen.pixel(x, y + alto / 2)), 100) << hoja << " " << x << "," << y;
             EXPECT_GT(qGray(imagen.pixel(x + 3, y + alto / 2)), 200) << hoja << " " << x << "," << y;
         }
-        EXPECT_EQ(filas, casillas);
+        // A model with tables of its own writes no rows.
+        EXPECT_EQ(filas, m.sinPosiciones ? 0 : casillas);
     }
     // A help text with line breaks (a list of values) keeps them as CR LF.
     Recordset ayuda = legal.openRecordset(QStringLiteral("Select Ayuda from [Ayudas] where Clave=?"),
@@ -468,4 +470,59 @@ TEST(Impresos, AreaDeHuecosContraElDisenoOficial) {
         }
         EXPECT_EQ(Contar(fallos, QString(), QString::fromUtf8(c.fallo)), 1) << fallos.join(u'\n').toStdString();
     }
+}
+
+// The model 184 working sheets: one file per page of the window (hoja N+1 is page N), every box
+// of the dictionary on its page's sheet once, of the dictionary's kind and length, locked where
+// the window locks it, in the window's tab order; the picture frames each box where the sheet
+// puts it, and no Posiciones row is written for the model.
+TEST(Impresos, HojasDel184ConLasCasillasDelDiccionario) {
+    const ModeloFuente m = LeerModelo(CarpetaImpresos() + QStringLiteral("/184"));
+    EXPECT_TRUE(m.sinPosiciones);
+    EXPECT_TRUE(ComprobarImpreso(m).isEmpty()) << ComprobarImpreso(m).join(u'\n').toStdString();
+    ASSERT_EQ(m.hojas.size(), kHojas184);
+    for (int hoja = 0; hoja < kHojas184; ++hoja) {
+        SCOPED_TRACE(hoja);
+        const HojaFuente& h = m.hojas[hoja];
+        EXPECT_EQ(h.numero, hoja + 1);
+        const auto casillas = CasillasHoja184(hoja);
+        ASSERT_EQ(h.casillas.size(), qsizetype(casillas.size()));
+        const QImage imagen(CarpetaConstruida() + u'/' + NombreImagen(m.codigo, h.periodo, h.numero));
+        ASSERT_FALSE(imagen.isNull());
+        for (size_t i = 0; i < casillas.size(); ++i) {
+            const Casilla184& d = casillas[i];
+            const CasillaFuente& c = h.casillas[qsizetype(i)];
+            SCOPED_TRACE(d.casilla);
+            EXPECT_EQ(c.numero, d.casilla);
+            EXPECT_EQ(c.slot, int(i));
+            EXPECT_EQ(c.tipo, d.letra());
+            EXPECT_EQ(c.numCar, LongitudMaxima184(d));
+            EXPECT_EQ(c.accesible, !CasillaBloqueada184(d.casilla));
+            EXPECT_EQ(c.oficial, QString::number(d.casilla));
+            ASSERT_GT(c.ancho, 0);
+            const int x = c.x / 15, y = c.y / 15, alto = c.alto / 15;
+            EXPECT_LT(qGray(imagen.pixel(x, y + alto / 2)), 100);
+            EXPECT_GT(qGray(imagen.pixel(x + 3, y + alto / 2)), 200);
+        }
+    }
+    // The positions beside the pictures, one line per box in the sheets' order.
+    QFile posiciones(CarpetaConstruida() + u'/' + NombrePosiciones(m.codigo));
+    ASSERT_TRUE(posiciones.open(QIODevice::ReadOnly));
+    QStringList lineas = QString::fromLatin1(posiciones.readAll()).split(QStringLiteral("\r\n"),
+                                                                         Qt::SkipEmptyParts);
+    ASSERT_FALSE(lineas.isEmpty());
+    EXPECT_TRUE(lineas.takeFirst().startsWith(u'#'));
+    QStringList esperadas;
+    for (const HojaFuente& h : m.hojas)
+        for (const CasillaFuente& c : h.casillas)
+            esperadas << QStringLiteral("%1 %2 %3 %4 %5 %6")
+                             .arg(h.numero).arg(c.numero).arg(c.x).arg(c.y).arg(c.ancho).arg(c.alto);
+    EXPECT_EQ(esperadas.size(), kCasillas184);
+    EXPECT_EQ(lineas, esperadas);
+    EspacioTrabajo espacio;
+    BaseDatos legal = espacio.openDatabase(CarpetaConstruida() + QStringLiteral("/_LEGAL16.MDB"), false,
+                                           true, QStringLiteral(";pwd=") + kClaveBDPorDefecto);
+    Recordset rs = legal.openRecordset(QStringLiteral("Select * from [Posiciones] where Modelo=?"),
+                                       QVariantList{QStringLiteral("184E")});
+    EXPECT_TRUE(rs.eof());
 }

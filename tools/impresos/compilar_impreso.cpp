@@ -19,6 +19,8 @@ int Px(int twips) { return twips / kTwipsPixel; }
 } // namespace
 
 void GrabarPosiciones(BaseDatos& legal, const ModeloFuente& modelo) {
+    if (modelo.sinPosiciones)
+        return;
     const QString columna = modelo.codigo + u'E';
     legal.execute(QStringLiteral("Delete * from [Posiciones] where Modelo=?"), QVariantList{columna});
     legal.execute(QStringLiteral("Delete * from [Ayudas] where Clave Like ?"),
@@ -65,6 +67,8 @@ QStringList PeriodosImagen(const ModeloFuente& modelo) {
 QString NombreImagen(const QString& codigo, const QString& periodo, int hoja) {
     return QStringLiteral("%1E%2%3.JPG").arg(codigo, periodo).arg(hoja, 2, 10, QChar(u'0'));
 }
+
+QString NombrePosiciones(const QString& codigo) { return codigo + QStringLiteral("_Pos.txt"); }
 
 QImage DibujarHoja(const HojaFuente& hoja) {
     QImage imagen(Px(hoja.ancho), Px(hoja.alto), QImage::Format_RGB32);
@@ -138,6 +142,21 @@ bool GrabarFicheros(const ModeloFuente& modelo, const QString& carpetaAnyo, QStr
                 fallo = QStringLiteral("No se puede escribir ") + ruta;
                 return false;
             }
+        }
+    }
+    if (modelo.sinPosiciones) {
+        // The window of such a model places its boxes from this file, over the same pictures.
+        QByteArray texto = "# hoja casilla x y ancho alto (twips)\r\n";
+        for (const HojaFuente& h : modelo.hojas)
+            for (const CasillaFuente& c : h.casillas)
+                texto += QStringLiteral("%1 %2 %3 %4 %5 %6\r\n")
+                             .arg(h.numero).arg(c.numero).arg(c.x).arg(c.y).arg(c.ancho).arg(c.alto)
+                             .toLatin1();
+        const QString ruta = destino.filePath(NombrePosiciones(modelo.codigo));
+        QSaveFile f(ruta);
+        if (!f.open(QIODevice::WriteOnly) || f.write(texto) < 0 || !f.commit() || !Publico(ruta)) {
+            fallo = QStringLiteral("No se puede escribir ") + ruta;
+            return false;
         }
     }
     if (modelo.diseno.existe) {

@@ -19,6 +19,10 @@ QStringList PeriodosImagen(const ModeloFuente& modelo);
 // The picture file of a page: model code, "E", period, page in two digits, ".JPG".
 QString NombreImagen(const QString& codigo, const QString& periodo, int hoja);
 
+// The box positions of a model without Posiciones rows ("184_Pos.txt"): one line per box,
+// page, box number, x, y, width and height in twips.
+QString NombrePosiciones(const QString& codigo);
+
 // The page picture at 15 twips to the pixel: texts, frames, and each printed box with its frame
 // and official number.
 QImage DibujarHoja(const HojaFuente& hoja);

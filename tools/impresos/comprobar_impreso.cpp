@@ -209,7 +209,7 @@ QStringList ComprobarImpreso(const ModeloFuente& modelo) {
             for (const CasillaFuente& c : h.casillas) {
                 const QString donde = Donde(h.fichero, c.linea);
                 slots << c.slot;
-                if (c.numero < 0 || c.numero > kMaxNumeroCampo)
+                if (c.numero < 0 || (c.numero > kMaxNumeroCampo && !modelo.sinPosiciones))
                     fallos << donde + QStringLiteral("número de casilla fuera de 0 a 200");
                 if (deHoja.contains(c.numero))
                     fallos << donde + QStringLiteral("casilla %1 repetida en la hoja").arg(c.numero);

@@ -227,6 +227,8 @@ ModeloFuente LeerModelo(const QString& carpeta) {
         const QString t = lineas[n].trimmed();
         if (t.startsWith(QStringLiteral("modelo ")))
             modelo.codigo = t.mid(7).trimmed();
+        if (t == u"sin_posiciones")
+            modelo.sinPosiciones = true;
         if (t.startsWith(QStringLiteral("fija "))) {
             // fija <page> <box or first-last> <kinds allowed> <who reads or writes it>
             const Lector lee(QStringLiteral("modelo.txt"), n + 1);

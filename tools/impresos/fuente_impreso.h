@@ -113,6 +113,9 @@ struct ModeloFuente {
     QList<HojaFuente> hojas;
     DisenoFuente diseno;
     QList<CasillaFija> fijas;
+    // "sin_posiciones": a model with tables of its own; its pages are drawn and checked, and
+    // its box numbers may pass 200, but it writes no Posiciones or Ayudas rows.
+    bool sinPosiciones = false;
 };
 
 // Reads the model in a folder. Raises ErrorSistema with the file and line of the first fault of

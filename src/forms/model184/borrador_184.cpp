@@ -1,6 +1,8 @@
 #include "forms/model184/borrador_184.h"
 
+#include "core/globales.h"
 #include "forms/model184/diccionario_184.h"
+#include "forms/model184/hojas_184.h"
 #include "forms/model184/textos_184.h"
 #include "forms/output/borrador.h"
 #include "platform/report/salida_informe.h"
@@ -25,6 +27,17 @@ constexpr int kColumnas = 3;
 
 QString Posicion(qsizetype i, qsizetype n) {
     return QStringLiteral("%1 de %2").arg(i).arg(n);
+}
+
+// Each value's box blanked first, so that nothing under it shows through.
+void PintarValor(QPainter& pintor, const Casilla184& c, const QRect& caja, const QString& valor) {
+    pintor.fillRect(caja, Qt::white);
+    pintor.setPen(Qt::black);
+    pintor.drawRect(caja);
+    pintor.setPen(c.esImporte() && ImporteNegativo184(valor) ? QColor(255, 0, 0) : QColor(Qt::black));
+    const bool derecha = c.esImporte() || c.letra() == u'n' || c.letra() == u'N';
+    pintor.drawText(caja.adjusted(3, 0, -3, 0),
+                    Qt::AlignVCenter | (derecha ? Qt::AlignRight : Qt::AlignLeft), valor);
 }
 
 } // namespace
@@ -61,20 +74,13 @@ void PintarBorrador184(QPagedPaintDevice& destino, const QList<HojaBorrador184>&
     for (const HojaBorrador184& h : hojas)
         if (h.hoja == 0)
             caratula = h.textos;
+    // The working sheets installed in the year folder, with the boxes where the window has them.
+    Hojas184 impresas;
+    const bool sobreHojas = LeerHojas184(CarpetaAnyo(), impresas);
     const QList<QSize> tamanos(hojas.size(), kHoja);
     PintarHojas(destino, tamanos, [&](QPainter& pintor, int indice) {
         const HojaBorrador184& h = hojas[indice];
         pintor.fillRect(QRect(QPoint(0, 0), kHoja), Qt::white);
-        pintor.setPen(Qt::black);
-        QFont titulo(QStringLiteral("DejaVu Sans"));
-        titulo.setPixelSize(14);
-        titulo.setBold(true);
-        pintor.setFont(titulo);
-        pintor.drawText(QPoint(kMargen, kMargen + 14),
-                        QStringLiteral("Modelo 184. ") + QString::fromUtf8(kTitulos[h.hoja]));
-        QFont texto(QStringLiteral("DejaVu Sans"));
-        texto.setPixelSize(9);
-        pintor.setFont(texto);
         const Textos184& entidad = h.hoja == 0 ? h.textos : caratula;
         QString cabecera = QStringLiteral("Ejercicio 2016   N.I.F. ") + entidad.value(0) +
                            QStringLiteral("   ") + entidad.value(2);
@@ -82,6 +88,26 @@ void PintarBorrador184(QPagedPaintDevice& destino, const QList<HojaBorrador184>&
             cabecera += QStringLiteral("   Modalidad X");
         else
             cabecera += QStringLiteral("   Hoja ") + h.posicion;
+        QFont texto(QStringLiteral("DejaVu Sans"));
+        texto.setPixelSize(9);
+        if (sobreHojas) {
+            pintor.drawImage(QRect(QPoint(0, 0), kHoja), impresas.imagen[h.hoja]);
+            pintor.setFont(texto);
+            pintor.setPen(Qt::black);
+            pintor.drawText(QRect(kMargen, 4, kHoja.width() - 2 * kMargen, 14),
+                            Qt::AlignRight | Qt::AlignVCenter, cabecera);
+            for (const Casilla184& c : CasillasHoja184(h.hoja))
+                PintarValor(pintor, c, impresas.cajas.value(c.casilla), h.textos.value(c.casilla));
+            return;
+        }
+        pintor.setPen(Qt::black);
+        QFont titulo(QStringLiteral("DejaVu Sans"));
+        titulo.setPixelSize(14);
+        titulo.setBold(true);
+        pintor.setFont(titulo);
+        pintor.drawText(QPoint(kMargen, kMargen + 14),
+                        QStringLiteral("Modelo 184. ") + QString::fromUtf8(kTitulos[h.hoja]));
+        pintor.setFont(texto);
         pintor.drawText(QPoint(kMargen, kMargen + 34), cabecera);
 
         const int ancho = (kHoja.width() - 2 * kMargen) / kColumnas;
@@ -96,16 +122,8 @@ void PintarBorrador184(QPagedPaintDevice& destino, const QList<HojaBorrador184>&
             pintor.setPen(Qt::darkGray);
             pintor.drawText(QPoint(x, y + 9),
                             QStringLiteral("[%1] %2").arg(c.casilla).arg(c.nombreColumna()));
-            const QRect caja(x, y + 12, ancho - 8, std::min(16, alto - 14));
-            // Each value's box blanked first, so that nothing under it shows through.
-            pintor.fillRect(caja, Qt::white);
-            pintor.drawRect(caja);
-            const QString valor = h.textos.value(c.casilla);
-            pintor.setPen(c.esImporte() && ImporteNegativo184(valor) ? QColor(255, 0, 0)
-                                                                     : QColor(Qt::black));
-            const bool derecha = c.esImporte() || c.letra() == u'n' || c.letra() == u'N';
-            pintor.drawText(caja.adjusted(3, 0, -3, 0),
-                            Qt::AlignVCenter | (derecha ? Qt::AlignRight : Qt::AlignLeft), valor);
+            PintarValor(pintor, c, QRect(x, y + 12, ancho - 8, std::min(16, alto - 14)),
+                        h.textos.value(c.casilla));
         }
     });
 }

@@ -14,6 +14,7 @@
 #include "forms/model184/borrador_184.h"
 #include "forms/model184/certificados_184.h"
 #include "forms/model184/diccionario_184.h"
+#include "forms/model184/hojas_184.h"
 #include "forms/model184/importar_184.h"
 #include "forms/model184/telematico_184.h"
 #include "forms/model184/textos_184.h"
@@ -37,6 +38,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScrollArea>
@@ -111,22 +113,36 @@ void ImpresosPan184::construir() {
     pcWin_->setWidgetResizable(true);
     auto* paginas = new QWidget;
     auto* columnaPaginas = new QVBoxLayout(paginas);
+    // The working sheets installed in the year folder: each page's picture with its boxes laid
+    // over it where the sheet frames them. Without them, the boxes in a labelled grid.
+    Hojas184 impresas;
+    const bool sobreHojas = LeerHojas184(CarpetaAnyo(), impresas);
     for (int hoja = 0; hoja < kHojas184; ++hoja) {
         auto* fondo = new QWidget(paginas);
         fondo->setObjectName(QStringLiteral("PcFondo%1").arg(hoja));
-        auto* rejilla = new QGridLayout(fondo);
-        auto* titulo = new QLabel(QString::fromUtf8(kTitulosHoja[hoja]), fondo);
-        QFont negrita = titulo->font();
-        negrita.setBold(true);
-        titulo->setFont(negrita);
-        rejilla->addWidget(titulo, 0, 0, 1, 4);
+        QGridLayout* rejilla = nullptr;
         lbHoja_[hoja] = new QLabel(fondo);
         lbHoja_[hoja]->setObjectName(QStringLiteral("lbHoja%1").arg(hoja));
-        rejilla->addWidget(lbHoja_[hoja], 0, 4, 1, 2);
+        if (sobreHojas) {
+            const QPixmap imagen = QPixmap::fromImage(impresas.imagen[hoja]);
+            fondo->setFixedSize(imagen.size());
+            auto* dibujo = new QLabel(fondo);
+            dibujo->setPixmap(imagen);
+            dibujo->setGeometry(QRect(QPoint(0, 0), imagen.size()));
+            dibujo->lower();
+            lbHoja_[hoja]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            lbHoja_[hoja]->setGeometry(imagen.width() - 230, 2, 200, 16);
+        } else {
+            rejilla = new QGridLayout(fondo);
+            auto* titulo = new QLabel(QString::fromUtf8(kTitulosHoja[hoja]), fondo);
+            QFont negrita = titulo->font();
+            negrita.setBold(true);
+            titulo->setFont(negrita);
+            rejilla->addWidget(titulo, 0, 0, 1, 4);
+            rejilla->addWidget(lbHoja_[hoja], 0, 4, 1, 2);
+        }
         int n = 0;
         for (const Casilla184& c : CasillasHoja184(hoja)) {
-            auto* etiqueta =
-                new QLabel(QStringLiteral("[%1] %2").arg(c.casilla).arg(c.nombreColumna()), fondo);
             auto* caja = new QLineEdit(fondo);
             caja->setObjectName(QStringLiteral("Cmp%1").arg(c.casilla));
             caja->setProperty("casilla", c.casilla);
@@ -144,9 +160,16 @@ void ImpresosPan184::construir() {
             const int numero = c.casilla;
             connect(caja, &QLineEdit::textChanged, this, [this, numero] { recalcular(numero); });
             cmp_[c.casilla] = caja;
+            if (sobreHojas) {
+                caja->setFrame(false);
+                caja->setGeometry(impresas.cajas.value(c.casilla).adjusted(1, 1, -1, -1));
+                continue;
+            }
             const int fila = 1 + n / 3;
             const int columna = (n % 3) * 2;
-            rejilla->addWidget(etiqueta, fila, columna);
+            rejilla->addWidget(
+                new QLabel(QStringLiteral("[%1] %2").arg(c.casilla).arg(c.nombreColumna()), fondo),
+                fila, columna);
             rejilla->addWidget(caja, fila, columna + 1);
             ++n;
         }

@@ -3,6 +3,7 @@
 #include "core/bases_datos.h"
 #include "core/tratar_error.h"
 #include "forms/output/fichero_telematico.h"
+#include "platform/report/fila.h"
 
 #include <QFile>
 #include <algorithm>

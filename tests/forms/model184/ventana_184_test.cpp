@@ -1,3 +1,5 @@
+#include "core/globales.h"
+#include "forms/model184/hojas_184.h"
 #include "forms/model184/impresos_pan_184.h"
 #include "forms/output/imprimir.h"
 #include "libro_184.h"
@@ -311,6 +313,22 @@ TEST_F(Ventana184, TeclasDeLasCasillas) {
     QTest::keyClick(v->Cmp(62), Qt::Key_L, Qt::ControlModifier);
     EXPECT_EQ(v->Cmp(62)->text(), u"731");
     EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+}
+
+// The installed working sheets: each page shows its picture with every box over the frame the
+// sheet draws for it, and no labelled grid.
+TEST_F(Ventana184, LasCasillasSobreLasHojas) {
+    Hojas184 hojas;
+    ASSERT_TRUE(LeerHojas184(CarpetaAnyo(), hojas));
+    auto v = Abrir();
+    for (const Casilla184& c : Casillas184()) {
+        SCOPED_TRACE(c.casilla);
+        EXPECT_EQ(v->Cmp(c.casilla)->geometry(), hojas.cajas.value(c.casilla).adjusted(1, 1, -1, -1));
+        EXPECT_EQ(v->Cmp(c.casilla)->parentWidget()->objectName(),
+                  QStringLiteral("PcFondo%1").arg(c.hoja));
+    }
+    for (const QLabel* l : v->findChildren<QLabel*>())
+        EXPECT_FALSE(l->text().startsWith(u'[')) << l->text().toStdString();
 }
 
 } // namespace ventana_184
