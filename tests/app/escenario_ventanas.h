@@ -316,9 +316,11 @@ protected:
     }
 
     // The taxpayer's form of a period opened in the form window; en runs once it is loaded, then
-    // the window is closed without saving again. Whether it opened.
+    // the window is closed without saving again. Whether it opened. Another taxpayer's with
+    // codigo.
     bool EnImpreso(const QString& modelo, const QString& periodo,
-                   const std::function<void(VentanaImpreso&)>& en) {
+                   const std::function<void(VentanaImpreso&)>& en,
+                   const QString& codigo = QString()) {
         bool abierto = false;
         AlAbrirse<VentanaImpreso> ventana([&](VentanaImpreso& f) {
             abierto = QTest::qWaitFor([&] { return f.Abierto(); });
@@ -331,7 +333,7 @@ protected:
                             QStringLiteral("¿Grabar los cambios realizados?"));
             f.close();
         });
-        AbrirImpresoContribuyente(modelo, codigo_, periodo);
+        AbrirImpresoContribuyente(modelo, codigo.isEmpty() ? codigo_ : codigo, periodo);
         return abierto;
     }
 

@@ -126,18 +126,10 @@ TEST_F(Importar303Ventanas, DelLibroAlModeloPorLasVentanas) {
         EXPECT_DOUBLE_EQ(mostrados[i], kCasillas[i].valor) << kCasillas[i].oficial;
 
     // The rows stored under the taxpayer's key, model and period.
-    QHash<QPair<int, int>, double> guardados;
-    DbDatos.recorrerFilas(
-        QStringLiteral("SELECT Hoja, IndexCampo, ValorNume FROM Liquidaciones WHERE Codigo = ? "
-                       "AND Modelo = ? AND Tipo = ?"),
-        {QString(u'E' + kCodigo), QStringLiteral("303E"), QStringLiteral("1")},
-        [&](const QVector<QVariant>& f) {
-            guardados.insert({f[0].toInt(), f[1].toInt()}, f[2].toDouble());
-            return true;
-        });
+    const auto guardados = GuardadosImpreso(kCodigo, QStringLiteral("303E"), QStringLiteral("1"));
     for (const Casilla303& c : kCasillas) {
         ASSERT_TRUE(guardados.contains({c.hoja, c.numero})) << c.oficial;
-        EXPECT_DOUBLE_EQ(guardados.value({c.hoja, c.numero}), c.valor) << c.oficial;
+        EXPECT_DOUBLE_EQ(guardados.value({c.hoja, c.numero}).first, c.valor) << c.oficial;
     }
     EXPECT_TRUE(informador.llamadas.isEmpty());
     EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
@@ -287,18 +279,10 @@ TEST_F(Importar303Ventanas, ElAnyoHastaElFichero390) {
             << "[" << kCasillas390[i].oficial << "] " << kCasillas390[i].fuente;
 
     // The rows stored under the taxpayer's key, model and period.
-    QHash<QPair<int, int>, double> guardados;
-    DbDatos.recorrerFilas(
-        QStringLiteral("SELECT Hoja, IndexCampo, ValorNume FROM Liquidaciones WHERE Codigo = ? "
-                       "AND Modelo = ? AND Tipo = ?"),
-        {QString(u'E' + kCodigo), QStringLiteral("390E"), QStringLiteral("A")},
-        [&](const QVector<QVariant>& f) {
-            guardados.insert({f[0].toInt(), f[1].toInt()}, f[2].toDouble());
-            return true;
-        });
+    const auto guardados = GuardadosImpreso(kCodigo, QStringLiteral("390E"), QStringLiteral("A"));
     for (const Casilla390& c : kCasillas390) {
         ASSERT_TRUE(guardados.contains({c.hoja, c.numero})) << c.oficial;
-        EXPECT_NEAR(guardados.value({c.hoja, c.numero}), c.valor, 0.001) << c.oficial;
+        EXPECT_NEAR(guardados.value({c.hoja, c.numero}).first, c.valor, 0.001) << c.oficial;
     }
 
     // The file read back against the agency's 2017 design: the frame of the year 2016, each

@@ -220,45 +220,32 @@ TEST_F(ImportarPagosVentanas, Del131DeUnaTarjetaDeModulosAlBorrador) {
     const QString pdf = instalacion.dir.ruta(QStringLiteral("borrador 131.pdf"));
     QList<double> mostrados;
     QString epigrafe;
-    bool abierto = false;
-    AlAbrirse<VentanaImpreso> ventana([&](VentanaImpreso& f) {
-        abierto = QTest::qWaitFor([&] { return f.Abierto(); });
-        if (!abierto) {
-            f.close();
-            return;
-        }
-        guion.responder(
-            Respuesta::Si,
-            QStringLiteral("Con la importación se inicializarán todos los campos. ¿Continuar?"),
-            {.titulo = QStringLiteral("Importar Datos"),
-             .estilo = Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta});
-        guion.responder(Respuesta::Aceptar,
-                        QStringLiteral("No ha informado el rdto. neto de la actividad del "
-                                       "ejercicio anterior en la pantalla de datos de las "
-                                       "actividades en modulos.\n\nEl programa aplicara la "
-                                       "minoración del art. 110.3 c) del reglamento.  "),
-                        {.titulo = QStringLiteral("Importación")});
-        f.Accion(QStringLiteral("Menu(50)"))->trigger();
-        for (const Casilla131& c : kCasillas131)
-            mostrados << f.Impreso().campo(1, c.numero).ValorNume;
-        epigrafe = f.Impreso().campo(1, 27).ValorAlfa;
-        f.Accion(QStringLiteral("Menu(25)"))->trigger();
-        EXPECT_EQ(f.EstadoCambios(), 0);
-        bool vista = false;
-        AlMostrarse<Imprimir> salida([&](Imprimir& d) {
-            vista = true;
-            EXPECT_EQ(d.LbModelo()->text(), QStringLiteral("Modelo 131"));
-            d.Op(3)->click();
-            guion.responderTexto(pdf, QStringLiteral("Imprimir"));
-            d.CmOp(1)->click();
-            d.reject();
-        });
-        f.Accion(QStringLiteral("Menu(35)"))->trigger();
-        EXPECT_TRUE(vista);
-        guion.responder(Respuesta::No, QStringLiteral("¿Grabar los cambios realizados?"));
-        f.close();
-    });
-    AbrirImpresoContribuyente(QStringLiteral("131"), codigo, QStringLiteral("1"));
+    const bool abierto = EnImpreso(
+        QStringLiteral("131"), QStringLiteral("1"),
+        [&](VentanaImpreso& f) {
+            ImportarEnVentana(f,
+                              QStringLiteral("No ha informado el rdto. neto de la actividad del "
+                                             "ejercicio anterior en la pantalla de datos de las "
+                                             "actividades en modulos.\n\nEl programa aplicara la "
+                                             "minoración del art. 110.3 c) del reglamento.  "));
+            for (const Casilla131& c : kCasillas131)
+                mostrados << f.Impreso().campo(1, c.numero).ValorNume;
+            epigrafe = f.Impreso().campo(1, 27).ValorAlfa;
+            f.Accion(QStringLiteral("Menu(25)"))->trigger();
+            EXPECT_EQ(f.EstadoCambios(), 0);
+            bool vista = false;
+            AlMostrarse<Imprimir> salida([&](Imprimir& d) {
+                vista = true;
+                EXPECT_EQ(d.LbModelo()->text(), QStringLiteral("Modelo 131"));
+                d.Op(3)->click();
+                guion.responderTexto(pdf, QStringLiteral("Imprimir"));
+                d.CmOp(1)->click();
+                d.reject();
+            });
+            f.Accion(QStringLiteral("Menu(35)"))->trigger();
+            EXPECT_TRUE(vista);
+        },
+        codigo);
     ASSERT_TRUE(abierto);
     ASSERT_EQ(mostrados.size(), std::ssize(kCasillas131));
     EXPECT_EQ(epigrafe.trimmed(), QStringLiteral("6732"));
