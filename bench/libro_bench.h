@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <random>
@@ -61,8 +62,18 @@ inline Importe CuotaBench(int64_t centimos, int64_t centesimas) {
     return Importe::desdeCentimos((producto + redondeo) / 10000);
 }
 
+// A VAT rate and its equivalence surcharge, in hundredths of a percent.
+struct TipoIvaBench {
+    int64_t iva, recargo;
+};
+
+// The rates of a line, drawn one in ten: 21 % seven times, 10 % twice, 4 % once.
+inline constexpr std::array<TipoIvaBench, 10> kTiposIvaBench = {
+    TipoIvaBench{2100, 520}, {2100, 520}, {2100, 520}, {2100, 520}, {2100, 520},
+    {2100, 520},             {2100, 520}, {1000, 140}, {1000, 140}, {400, 50}};
+
 // A VAT book of one taxpayer's direct activity 1, spread over 2016: 55 % sales, the rest
-// purchases, at 21, 10 and 4 %, some with the equivalence surcharge, some with two VAT lines,
+// purchases, at the rates of tipos, some with the equivalence surcharge, some with two VAT lines,
 // some credit notes, some under the cash criterion collected up to three months later. The
 // classes of entry (capital goods, intra-community, exports ...) are drawn from a string of class
 // letters per side, each class taking paso of every hundred entries of its side; the rest are
@@ -70,12 +81,17 @@ inline Importe CuotaBench(int64_t centimos, int64_t centesimas) {
 struct LibroIvaBench {
     QString codigo;
     int entradas = 0;
-    QString otroRegimen; // the VAT regime of 2 % of the entries; the rest are general ("G")
+    QString otroRegimen; // the VAT regime of some entries; the rest are general ("G")
     const char* clasesIngreso = "";
     int pasoIngreso = 1;
     const char* clasesGasto = "";
     int pasoGasto = 1;
     bool irpf = false; // every VAT line also counts for income tax
+    int otroRegimenSobreCien = 2;
+    bool otroRegimenSoloGastos = false;
+    bool conClases = true;     // without, every entry is ordinary and no class is drawn
+    int recargoSobreCien = 8; // of the sales; 0, none and nothing drawn
+    std::array<TipoIvaBench, 10> tipos = kTiposIvaBench;
 };
 
 // Adds the book to the open data file, inside the caller's transaction.
@@ -88,10 +104,6 @@ inline void LlenarLibroIvaBench(const LibroIvaBench& libro) {
         const QByteArray letras(clases);
         return QString(QLatin1Char(c < letras.size() * paso ? letras[c / paso] : '+'));
     };
-    struct Tipo {
-        int64_t iva, recargo; // hundredths of a percent
-    };
-    static constexpr Tipo kTipos[] = {{2100, 520}, {1000, 140}, {400, 50}};
     const QDate enero(2016, 1, 1);
     LlenarLibroBench(libro.entradas, [&](Recordset& rs, int) {
         const bool ingreso = tanto(55);
@@ -100,21 +112,23 @@ inline void LlenarLibroIvaBench(const LibroIvaBench& libro) {
         rs.setValue(QStringLiteral("TipoActividad"), QStringLiteral("D"));
         rs.setValue(QStringLiteral("NumeroActividad"), 1);
         rs.setValue(QStringLiteral("TipoIG"), ingreso ? QStringLiteral("I") : QStringLiteral("G"));
-        rs.setValue(QStringLiteral("RegimenIva"), tanto(2) ? libro.otroRegimen : QStringLiteral("G"));
+        const bool otro = (!libro.otroRegimenSoloGastos || !ingreso) &&
+                          tanto(libro.otroRegimenSobreCien);
+        rs.setValue(QStringLiteral("RegimenIva"), otro ? libro.otroRegimen : QStringLiteral("G"));
         rs.setValue(QStringLiteral("Fecha"), fecha);
         rs.setValue(QStringLiteral("FechaFactura"), fecha);
-        const int c = static_cast<int>(azar() % 100);
+        const int c = libro.conClases ? static_cast<int>(azar() % 100) : 100;
         rs.setValue(QStringLiteral("ClaseMov"),
-                    ingreso ? claseDe(libro.clasesIngreso, libro.pasoIngreso, c)
-                            : claseDe(libro.clasesGasto, libro.pasoGasto, c));
+                    !libro.conClases ? QStringLiteral("+")
+                    : ingreso        ? claseDe(libro.clasesIngreso, libro.pasoIngreso, c)
+                                     : claseDe(libro.clasesGasto, libro.pasoGasto, c));
         // A few credit notes, and some invoices with a second line at another rate.
         const int64_t signo = tanto(2) ? -1 : 1;
         const int lineas = tanto(10) ? 2 : 1;
-        const bool recargo = ingreso && tanto(8);
+        const bool recargo = ingreso && libro.recargoSobreCien > 0 && tanto(libro.recargoSobreCien);
         Importe total;
         for (int n = 1; n <= lineas; ++n) {
-            const int t = static_cast<int>(azar() % 10);
-            const Tipo& tipo = kTipos[t < 7 ? 0 : t < 9 ? 1 : 2];
+            const TipoIvaBench& tipo = libro.tipos[azar() % 10];
             const int64_t centimos = signo * (500 + static_cast<int64_t>(azar() % 400000));
             const Importe base = Importe::desdeCentimos(centimos);
             const Importe cuota = CuotaBench(centimos, tipo.iva);

@@ -1,3 +1,5 @@
+#include "escenario_ventanas.h"
+
 #include "apoyo/apoyo.h"
 #include "core/bases_datos.h"
 #include "core/instalacion_prueba.h"
@@ -48,21 +50,11 @@ const Tecleo kTecleos[] = {
     {6, 19, "MAYOR"},   {6, 22, "SORIA"},
 };
 
-class Censal036 : public ::testing::Test {
+class Censal036 : public VentanasDePrueba {
 protected:
-    Censal036() : impresoAntes_(ServiciosDeImpreso()) {
-        Servicios() = ServiciosMantenimiento();
-        ServiciosDeImpreso() = ServiciosImpreso();
-        // What the program wires at start-up for this road.
-        RegistrarVentanaContribuyente();
+    Censal036() {
         RegistrarVentanaImpreso();
         RegistrarSalidaImpresos();
-    }
-    ~Censal036() override {
-        Servicios() = ServiciosMantenimiento();
-        ServiciosDeImpreso() = impresoAntes_;
-        for (int i = 0; i <= 12; ++i)
-            RegistrarCarpeta(i, nullptr);
     }
 
     // A click in the middle of a box of the page shown, and the text typed into its edit box.
@@ -83,45 +75,9 @@ protected:
         ASSERT_NE(etiqueta, nullptr);
         EXPECT_EQ(etiqueta->text(), QStringLiteral("Modelo 036"));
         ASSERT_TRUE(etiqueta->isEnabled());
-        bool abierto = false;
-        AlAbrirse<SelecCodigo> selector([](SelecCodigo& s) {
-            EXPECT_FALSE(s.Cmp(1)->isVisible());
-            s.Cmp(0)->setText(kCodigo);
-            QTest::keyClick(s.Cmp(0), Qt::Key_Return);
-            if (s.isVisible()) {
-                ADD_FAILURE() << "the chooser stays open";
-                s.reject();
-            }
-        });
-        // Once the chooser has answered, the window with the form loaded.
-        QTimer sondeo;
-        QObject::connect(&sondeo, &QTimer::timeout, [&] {
-            auto* f = qobject_cast<VentanaImpreso*>(QApplication::activeModalWidget());
-            if (!f || !f->Abierto()) return;
-            sondeo.stop();
-            abierto = true;
-            EXPECT_EQ(f->CodigoModelo(), QStringLiteral("036"));
-            EXPECT_EQ(f->Periodo(), QStringLiteral("A"));
-            EXPECT_EQ(f->TotalHojas(), 10);
-            EXPECT_EQ(f->windowTitle().section(u',', 0, 0), QStringLiteral("Modelo 036"));
-            enVentana(*f);
-            // Asked on every close of an opened form, saved or not.
-            guion.responder(Respuesta::No, QStringLiteral("¿Grabar los cambios realizados?"),
-                            {.titulo = QStringLiteral("Salir"),
-                             .estilo = Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta});
-            f->close();
-        });
-        sondeo.start(10);
-        principal.LbOpClick(47);
-        ASSERT_TRUE(abierto);
+        AbrirDesdePrincipal(
+            kCodigo, QStringLiteral("036"), 10, [&] { principal.LbOpClick(47); }, enVentana);
     }
-
-    InstalacionPrueba instalacion;
-    InformadorGrabador informador;
-    Dialogos::Guion guion;
-
-private:
-    ServiciosImpreso impresoAntes_;
 };
 
 // A lawyer's registration from the main window: the 036 opened from its label, pages 1 and 6
@@ -129,18 +85,11 @@ private:
 // file, and its draft printed to a PDF file that reads what was typed.
 TEST_F(Censal036, DelMenuPrincipalAlBorrador) {
     // The databases as the start-up leaves them; the main window only dispatches its labels.
-    instalacion.sembrar();
-    ASSERT_EQ(AbrirBDs(), kBDsAbiertas);
-    ReformatearDbApl(DbDatos);
-    Espacio().setEsperaBloqueo(0);
+    Instalar();
+    if (HasFatalFailure()) return;
     Principal principal;
-    {
-        guion.responder(Respuesta::Si, QStringLiteral("No existen registros. ¿Crear un registro ahora?"));
-        EntradaDatos contribuyente;
-        AltaDeContribuyente(contribuyente, kCodigo);
-        ASSERT_EQ(contribuyente.LbCodigo()->text(), kCodigo);
-        contribuyente.LbOp_Click(0);
-    }
+    AltaContribuyente(kCodigo);
+    if (HasFatalFailure()) return;
 
     AbrirModelo036(principal, [&](VentanaImpreso& f) {
         EXPECT_EQ(f.Accion(QStringLiteral("MImpreso(6)"))->text(),
@@ -157,15 +106,7 @@ TEST_F(Censal036, DelMenuPrincipalAlBorrador) {
     ASSERT_FALSE(HasFatalFailure());
 
     // Stored under the taxpayer's key, the model and the year.
-    QHash<QPair<int, int>, QPair<double, QString>> guardados;
-    DbDatos.recorrerFilas(
-        QStringLiteral("SELECT Hoja, IndexCampo, ValorNume, ValorAlfa FROM Liquidaciones WHERE "
-                       "Codigo = ? AND Modelo = ? AND Tipo = ?"),
-        {QString(u'E' + kCodigo), QStringLiteral("036E"), QStringLiteral("A")},
-        [&](const QVector<QVariant>& f) {
-            guardados.insert({f[0].toInt(), f[1].toInt()}, {f[2].toDouble(), f[3].toString()});
-            return true;
-        });
+    const auto guardados = GuardadosImpreso(kCodigo, QStringLiteral("036E"), QStringLiteral("A"));
     for (const Tecleo& t : kTecleos) {
         SCOPED_TRACE(QStringLiteral("%1/%2").arg(t.hoja).arg(t.numero).toStdString());
         ASSERT_TRUE(guardados.contains({t.hoja, t.numero}));
@@ -206,10 +147,9 @@ TEST_F(Censal036, DelMenuPrincipalAlBorrador) {
     EXPECT_TRUE(informador.llamadas.isEmpty());
 
     // The draft, read back: the taxpayer's NIF at the head of the pages, what was typed on both.
-    QProcess texto;
-    texto.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    ASSERT_TRUE(texto.waitForFinished(60000));
-    const QString leido = QString::fromUtf8(texto.readAllStandardOutput());
+    QString leido;
+    LeerPdf(pdf, leido);
+    if (HasFatalFailure()) return;
     for (const char* esperado : {"12345678Z", "SORIA", "ENERO", "2016", "ABOGADOS", "731",
                                  "MAYOR"})
         EXPECT_TRUE(leido.contains(QString::fromUtf8(esperado))) << esperado;

@@ -1,37 +1,16 @@
-#include "apoyo/apoyo.h"
-#include "core/bases_datos.h"
-#include "core/instalacion_prueba.h"
-#include "core/rutinas_tablas.h"
-#include "entries/movimientos.h"
-#include "forms/engine/servicios_impreso.h"
-#include "forms/engine/ventana_impreso.h"
-#include "forms/import/importar_modelo.h"
+#include "escenario_ventanas.h"
+
 #include "forms/output/imprimir.h"
 #include "forms/output/lector_diseno.h"
 #include "forms/output/registrar_salida.h"
-#include "maintenance/brw_mnt.h"
-#include "maintenance/ventana_registro.h"
-#include "platform/db/constantes_dao.h"
-#include "platform/text/importe.h"
-#include "platform/ui/dialogos_guion.h"
-#include "taxpayers/actividad_directa.h"
 #include "taxpayers/actividad_iva.h"
-#include "taxpayers/carpetas_contribuyente.h"
-#include "taxpayers/datos_contribuyente.h"
-#include "taxpayers/entrada_datos.h"
-#include "taxpayers/ventanas_directa.h"
 
-#include <QAction>
-#include <QApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
-#include <QTest>
-#include <gtest/gtest.h>
 #include <memory>
-#include <span>
 
 // Named apart: the test files of this folder share one unit.
 namespace importar_303_ventanas {
@@ -42,20 +21,6 @@ using Dialogos::Respuesta;
     ::testing::AddGlobalTestEnvironment(new EspacioDePrueba);
 
 const QString kCodigo = QStringLiteral("T-303");
-
-// One entry as it is typed: its side, day (ddmm), concept number and, the first time the number
-// is used on that side, the concept's name; its total and the VAT rate of its line.
-struct Tecleo {
-    const char* lado;
-    const char* dia;
-    const char* concepto;
-    const char* nombreNuevo; // nullptr: the concept exists
-    const char* total;
-    const char* tasa;
-    // What the window worked back from the total: base and quota.
-    const char* base;
-    const char* cuota;
-};
 
 // The first quarter of a general-regime shop, worked by hand. The window works each base back
 // from the total typed (total / (1 + rate)) and the quota as base × rate:
@@ -70,7 +35,7 @@ struct Tecleo {
 //   [45] = [29] = 104,00 (total deductible VAT: current goods only)
 //   [46] = [27] - [45] = 198,00 (general-regime result)
 //   [71] = [46] × 100 % (the State's share), nothing carried or regularised = 198,00.
-const Tecleo kTrimestre[] = {
+const AsientoTecleado kTrimestre[] = {
     {"Ingreso", "1501", "1", "Ventas", "1210", "21", "1.000,00", "210,00"},
     {"Gasto", "2002", "1", "Mercaderias", "484", "21", "400,00", "84,00"},
     {"Ingreso", "1002", "1", nullptr, "550", "10", "500,00", "50,00"},
@@ -93,120 +58,32 @@ const Casilla303 kCasillas[] = {
     {1, 21, 302, "[27]"},  {1, 27, 104, "[45]"}, {1, 28, 198, "[46]"}, {4, 34, 198, "[71]"},
 };
 
-double Dinero(const QVariant& v) {
-    return v.metaType() == QMetaType::fromType<Importe>() ? v.value<Importe>().aDouble()
-                                                          : v.toDouble();
-}
-
-class Importar303Ventanas : public ::testing::Test {
+class Importar303Ventanas : public EscenarioVentanas {
 protected:
-    Importar303Ventanas() : impresoAntes_(ServiciosDeImpreso()) {
-        instalacion.sembrar();
-        EXPECT_EQ(AbrirBDs(), kBDsAbiertas);
-        // The start-up's upgrade of the table structures.
-        ReformatearDbApl(DbDatos);
-        Espacio().setEsperaBloqueo(0);
-        Servicios() = ServiciosMantenimiento();
-        ServiciosDeImpreso() = ServiciosImpreso();
-        // What the program wires at start-up for this road.
-        RegistrarVentanaContribuyente();
-        RegistrarVentanasDirecta();
+    Importar303Ventanas() : EscenarioVentanas(kCodigo) {
         RegistrarActividadesIva();
         RegistrarImportaciones();
         RegistrarSalidaImpresos();
     }
-    ~Importar303Ventanas() override {
-        Servicios() = ServiciosMantenimiento();
-        ServiciosDeImpreso() = impresoAntes_;
-        for (int i = 0; i <= 12; ++i)
-            RegistrarCarpeta(i, nullptr);
-    }
-
-    static int CampoConFoco(const Movimientos& v) { return ::CampoConFoco(v, kCamposMov - 1); }
-    static void Intro() { TeclaEnFoco(Qt::Key_Return); }
-
-    // One entry typed from the side field with the keyboard and saved with Ctrl+G.
-    void Asentar(Movimientos& v, const Tecleo& t) {
-        SCOPED_TRACE(t.dia);
-        ASSERT_EQ(CampoConFoco(v), 4);
-        const QString lado = QString::fromLatin1(t.lado);
-        if (v.Cmp(4)->text() != lado) {
-            // The side from its list: Ingreso, Gasto.
-            TeclaEnFoco(Qt::Key_Down);
-            ASSERT_EQ(QApplication::focusWidget(), v.LsCmp());
-            TeclaEnFoco(lado == u"Gasto" ? Qt::Key_Down : Qt::Key_Up);
-        }
-        Intro();
-        ASSERT_EQ(v.Cmp(4)->text(), lado);
-        ASSERT_EQ(CampoConFoco(v), 5);
-        EXPECT_EQ(v.Cmp(5)->text(), QStringLiteral("General"));
-        Intro();
-        ASSERT_EQ(CampoConFoco(v), 6);
-        EscribirEnFoco(QString::fromLatin1(t.dia));
-        ASSERT_EQ(CampoConFoco(v), 7);
-        if (t.nombreNuevo) {
-            guion.responder(Respuesta::Si, QStringLiteral(" Codigo de Concepto no existe.\n\n¿Desea dar de alta un nuevo Concepto?"),
-                    {.titulo = QStringLiteral("Nuevo"), .estilo = Dialogos::Botones::SiNo});
-            EscribirEnFoco(QString::fromLatin1(t.concepto));
-            ASSERT_EQ(CampoConFoco(v), 8);
-            EscribirEnFoco(QString::fromLatin1(t.nombreNuevo));
-        } else {
-            EscribirEnFoco(QString::fromLatin1(t.concepto));
-            ASSERT_EQ(CampoConFoco(v), 8);
-            Intro();
-        }
-        ASSERT_EQ(CampoConFoco(v), 9);
-        EscribirEnFoco(QString()); // no NIF: straight to the total
-        ASSERT_EQ(CampoConFoco(v), 20);
-        EscribirEnFoco(QString::fromLatin1(t.total));
-        v.Cmp(28)->setFocus();
-        EscribirEnFoco(QString::fromLatin1(t.tasa));
-        // The field with the focus shows its amount without thousands points.
-        EXPECT_EQ(v.Cmp(29)->text().remove(u'.'), QString::fromLatin1(t.base).remove(u'.'));
-        EXPECT_EQ(v.Cmp(30)->text().remove(u'.'), QString::fromLatin1(t.cuota).remove(u'.'));
-        EXPECT_EQ(v.Cmp(22)->text(), QStringLiteral("Resto Movimientos"));
-        EXPECT_EQ(v.Cmp(33)->text(), QStringLiteral("Sí"));
-        TeclaEnFoco(Qt::Key_G, Qt::ControlModifier);
-        EXPECT_EQ(CampoConFoco(v), 4);
-    }
 
     // A taxpayer and its general-regime direct-estimation activity made through the taxpayer
     // window; with iva, its VAT activity too, through the VAT card.
-    void AltaTienda(bool iva) {
-        {
-            guion.responder(Respuesta::Si,
-                            QStringLiteral("No existen registros. ¿Crear un registro ahora?"));
-            EntradaDatos contribuyente;
-            AltaDeContribuyente(contribuyente, kCodigo);
-            ASSERT_EQ(contribuyente.LbCodigo()->text(), kCodigo);
-            guion.responder(Respuesta::Si, QStringLiteral("No existen registros. ¿Crear un registro ahora?"),
-                        {.titulo = QStringLiteral("Nuevo"),
-                         .estilo = Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta});
-            EnCarpeta<Directa>(contribuyente, 3, [](Directa& w) {
-                Teclear(w.Cmp(2), QStringLiteral("Tienda"));
-                Teclear(w.Cmp(4), QStringLiteral("15001"));
-                w.Cmp(53)->setText(QStringLiteral("General"));
-                w.Cmp(2)->setFocus();
-                TeclaEnFoco(Qt::Key_G, Qt::ControlModifier);
-                w.LbOp_Click(0);
-            });
+    void AltaTiendaIva(bool iva) {
+        EscenarioVentanas::AltaTienda([&](EntradaDatos& contribuyente) {
             if (iva) AltaActividadIva(contribuyente);
-            contribuyente.LbOp_Click(0);
-        }
-        {
-            Recordset rs = DbDatos.openRecordset(
-                QStringLiteral("SELECT RegimenIVA FROM [Actividades Directas] WHERE Codigo = ?"),
-                {kCodigo}, TipoRecordset::Snapshot);
-            ASSERT_FALSE(rs.eof());
-            EXPECT_EQ(rs.value(0).toString(), QStringLiteral("G"));
-        }
+        });
+        if (HasFatalFailure()) return;
+        Recordset rs = DbDatos.openRecordset(
+            QStringLiteral("SELECT RegimenIVA FROM [Actividades Directas] WHERE Codigo = ?"),
+            {kCodigo}, TipoRecordset::Snapshot);
+        ASSERT_FALSE(rs.eof());
+        EXPECT_EQ(rs.value(0).toString(), QStringLiteral("G"));
     }
 
     // The VAT activity of the shop, in the general regime, through the VAT card of folder 4.
     void AltaActividadIva(EntradaDatos& contribuyente) {
-        guion.responder(Respuesta::Si, QStringLiteral("No existen registros. ¿Crear un registro ahora?"),
-                        {.titulo = QStringLiteral("Nuevo"),
-                         .estilo = Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta});
+        guion.responder(Respuesta::Si,
+                        QStringLiteral("No existen registros. ¿Crear un registro ahora?"), kNuevo);
         EnCarpeta<ActividadIva>(contribuyente, 4, [](ActividadIva& w) {
             w.Cmp(7)->setText(QStringLiteral("General"));
             Teclear(w.Cmp(1), QStringLiteral("6521"));
@@ -216,61 +93,13 @@ protected:
             w.LbOp_Click(0);
         });
     }
-
-    // The entries typed in the entry window, which is left afterwards: leaving the taxpayer adds
-    // up its entries.
-    void TeclearAsientos(std::span<const Tecleo> asientos) {
-        {
-            Movimientos v;
-            v.show();
-            v.activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
-            ASSERT_EQ(CampoConFoco(v), 0);
-            EscribirEnFoco(kCodigo);
-            ASSERT_EQ(CampoConFoco(v), 2);
-            EXPECT_EQ(v.Cmp(2)->text(), QStringLiteral("Directa"));
-            {
-                AlMostrarse<BrwMnt> actividades(
-                    [](BrwMnt& b) { QTest::keyClick(b.DbGrid(), Qt::Key_Return); });
-                Intro();
-                EXPECT_TRUE(actividades.vista);
-            }
-            EXPECT_TRUE(QTest::qWaitFor([&] { return v.isActiveWindow(); }));
-            EXPECT_EQ(v.Cmp(52)->text(), QStringLiteral("Tienda"));
-            ASSERT_EQ(CampoConFoco(v), 3);
-            Intro();
-            for (const Tecleo& t : asientos) {
-                Asentar(v, t);
-                if (HasFatalFailure()) return;
-            }
-            // Leaving the taxpayer adds up its entries.
-            v.LbOp_Click(0);
-            EXPECT_FALSE(v.isVisible());
-        }
-    }
-
-    // A money column of the taxpayer's only direct-estimation activity.
-    static double Actividad(const char* columna) {
-        Recordset rs = DbDatos.openRecordset(
-            QStringLiteral("SELECT [%1] FROM [Actividades Directas] WHERE Codigo = ?")
-                .arg(QString::fromLatin1(columna)),
-            {kCodigo}, TipoRecordset::Snapshot);
-        return rs.eof() ? -1 : Dinero(rs.value(0));
-    }
-
-    InstalacionPrueba instalacion;
-    InformadorGrabador informador;
-    Dialogos::Guion guion;
-
-private:
-    ServiciosImpreso impresoAntes_;
 };
 
 // A taxpayer and its general-regime activity made through the taxpayer window, a quarter of
 // entries typed in the entry window, the taxpayer left, and the 303 of the quarter opened,
 // imported and saved in the form window: each box as worked by hand, and stored as shown.
 TEST_F(Importar303Ventanas, DelLibroAlModeloPorLasVentanas) {
-    AltaTienda(false);
+    AltaTiendaIva(false);
     if (HasFatalFailure()) return;
     TeclearAsientos(kTrimestre);
     if (HasFatalFailure()) return;
@@ -283,45 +112,24 @@ TEST_F(Importar303Ventanas, DelLibroAlModeloPorLasVentanas) {
 
     // The form of the first quarter, imported and saved.
     QList<double> mostrados;
-    bool abierto = false;
-    {
-        AlAbrirse<VentanaImpreso> ventana([&](VentanaImpreso& f) {
-            abierto = QTest::qWaitFor([&] { return f.Abierto(); });
-            if (!abierto) {
-                f.close();
-                return;
-            }
-            guion.responder(Respuesta::Si, QStringLiteral("Con la importación se inicializarán todos los campos. ¿Continuar?"),
-                    {.titulo = QStringLiteral("Importar Datos"),
-                     .estilo = Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta});
-            f.Accion(QStringLiteral("Menu(50)"))->trigger();
+    const bool abierto =
+        EnImpreso(QStringLiteral("303"), QStringLiteral("1"), [&](VentanaImpreso& f) {
+            ImportarEnVentana(f);
             for (const Casilla303& c : kCasillas)
                 mostrados << f.Impreso().campo(c.hoja, c.numero).ValorNume;
             f.Accion(QStringLiteral("Menu(25)"))->trigger();
             EXPECT_EQ(f.EstadoCambios(), 0);
-            guion.responder(Respuesta::No, QStringLiteral("¿Grabar los cambios realizados?"));
-            f.close();
         });
-        AbrirImpresoContribuyente(QStringLiteral("303"), kCodigo, QStringLiteral("1"));
-    }
     ASSERT_TRUE(abierto);
     ASSERT_EQ(mostrados.size(), std::size(kCasillas));
     for (qsizetype i = 0; i < mostrados.size(); ++i)
         EXPECT_DOUBLE_EQ(mostrados[i], kCasillas[i].valor) << kCasillas[i].oficial;
 
     // The rows stored under the taxpayer's key, model and period.
-    QHash<QPair<int, int>, double> guardados;
-    DbDatos.recorrerFilas(
-        QStringLiteral("SELECT Hoja, IndexCampo, ValorNume FROM Liquidaciones WHERE Codigo = ? "
-                       "AND Modelo = ? AND Tipo = ?"),
-        {QString(u'E' + kCodigo), QStringLiteral("303E"), QStringLiteral("1")},
-        [&](const QVector<QVariant>& f) {
-            guardados.insert({f[0].toInt(), f[1].toInt()}, f[2].toDouble());
-            return true;
-        });
+    const auto guardados = GuardadosImpreso(kCodigo, QStringLiteral("303E"), QStringLiteral("1"));
     for (const Casilla303& c : kCasillas) {
         ASSERT_TRUE(guardados.contains({c.hoja, c.numero})) << c.oficial;
-        EXPECT_DOUBLE_EQ(guardados.value({c.hoja, c.numero}), c.valor) << c.oficial;
+        EXPECT_DOUBLE_EQ(guardados.value({c.hoja, c.numero}).first, c.valor) << c.oficial;
     }
     EXPECT_TRUE(informador.llamadas.isEmpty());
     EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
@@ -335,7 +143,7 @@ TEST_F(Importar303Ventanas, DelLibroAlModeloPorLasVentanas) {
 //   Q3: a sale of 1.000,00 at 10 % and a purchase of 200,00 at 21 %: 100 − 42 = 58,00.
 //   Q4: a sale of 400,00 at 21 %, purchases of 1.000,00 at 21 % and 240,00 at 10 %:
 //       84 − 210 − 24 = −150,00, carried forward (a new taxpayer's "IVA 4º trimestre" is "C").
-const Tecleo kAnyo[] = {
+const AsientoTecleado kAnyo[] = {
     {"Ingreso", "1501", "1", "Ventas", "1210", "21", "1.000,00", "210,00"},
     {"Gasto", "2002", "1", "Mercaderias", "484", "21", "400,00", "84,00"},
     {"Ingreso", "1002", "1", nullptr, "550", "10", "500,00", "50,00"},
@@ -406,7 +214,7 @@ QMap<QString, QString> Registros390(const QString& fichero) {
 // imported, saved, and written through the output dialog as the agency's file. The boxes shown,
 // the rows stored and the file read back against the agency's 2017 design, the year excepted.
 TEST_F(Importar303Ventanas, ElAnyoHastaElFichero390) {
-    AltaTienda(true);
+    AltaTiendaIva(true);
     if (HasFatalFailure()) return;
     TeclearAsientos(kAnyo);
     if (HasFatalFailure()) return;
@@ -418,24 +226,13 @@ TEST_F(Importar303Ventanas, ElAnyoHastaElFichero390) {
     double cuartoTrimestre = 0;
     for (const char* trimestre : {"1", "2", "3", "4"}) {
         SCOPED_TRACE(trimestre);
-        bool abierto = false;
-        AlAbrirse<VentanaImpreso> ventana([&](VentanaImpreso& f) {
-            abierto = QTest::qWaitFor([&] { return f.Abierto(); });
-            if (!abierto) {
-                f.close();
-                return;
-            }
-            guion.responder(Respuesta::Si, QStringLiteral("Con la importación se inicializarán todos los campos. ¿Continuar?"),
-                            {.titulo = QStringLiteral("Importar Datos"),
-                             .estilo = Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta});
-            f.Accion(QStringLiteral("Menu(50)"))->trigger();
+        const QString periodo = QString::fromLatin1(trimestre);
+        const bool abierto = EnImpreso(QStringLiteral("303"), periodo, [&](VentanaImpreso& f) {
+            ImportarEnVentana(f);
             cuartoTrimestre = f.Impreso().campo(4, 34).ValorNume;
             f.Accion(QStringLiteral("Menu(25)"))->trigger();
             EXPECT_EQ(f.EstadoCambios(), 0);
-            guion.responder(Respuesta::No, QStringLiteral("¿Grabar los cambios realizados?"));
-            f.close();
         });
-        AbrirImpresoContribuyente(QStringLiteral("303"), kCodigo, QString::fromLatin1(trimestre));
         ASSERT_TRUE(abierto);
     }
     EXPECT_DOUBLE_EQ(cuartoTrimestre, -150);
@@ -448,18 +245,10 @@ TEST_F(Importar303Ventanas, ElAnyoHastaElFichero390) {
     DirectorioPrueba destino;
     QList<double> mostrados;
     QString fichero, actividad, epigrafe;
-    bool abierto = false, salidaVista = false;
-    {
-        AlAbrirse<VentanaImpreso> ventana([&](VentanaImpreso& f) {
-            abierto = QTest::qWaitFor([&] { return f.Abierto(); });
-            if (!abierto) {
-                f.close();
-                return;
-            }
-            guion.responder(Respuesta::Si, QStringLiteral("Con la importación se inicializarán todos los campos. ¿Continuar?"),
-                            {.titulo = QStringLiteral("Importar Datos"),
-                             .estilo = Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta});
-            f.Accion(QStringLiteral("Menu(50)"))->trigger();
+    bool salidaVista = false;
+    const bool abierto =
+        EnImpreso(QStringLiteral("390"), QStringLiteral("A"), [&](VentanaImpreso& f) {
+            ImportarEnVentana(f);
             for (const Casilla390& c : kCasillas390)
                 mostrados << f.Impreso().campo(c.hoja, c.numero).ValorNume;
             actividad = f.Impreso().campo(1, 19).ValorAlfa;
@@ -479,11 +268,7 @@ TEST_F(Importar303Ventanas, ElAnyoHastaElFichero390) {
                 if (d.isVisible()) d.reject();
             });
             f.Accion(QStringLiteral("Menu(35)"))->trigger();
-            guion.responder(Respuesta::No, QStringLiteral("¿Grabar los cambios realizados?"));
-            f.close();
         });
-        AbrirImpresoContribuyente(QStringLiteral("390"), kCodigo, QStringLiteral("A"));
-    }
     ASSERT_TRUE(abierto);
     EXPECT_TRUE(salidaVista);
     EXPECT_EQ(actividad, QStringLiteral("Tienda"));
@@ -494,18 +279,10 @@ TEST_F(Importar303Ventanas, ElAnyoHastaElFichero390) {
             << "[" << kCasillas390[i].oficial << "] " << kCasillas390[i].fuente;
 
     // The rows stored under the taxpayer's key, model and period.
-    QHash<QPair<int, int>, double> guardados;
-    DbDatos.recorrerFilas(
-        QStringLiteral("SELECT Hoja, IndexCampo, ValorNume FROM Liquidaciones WHERE Codigo = ? "
-                       "AND Modelo = ? AND Tipo = ?"),
-        {QString(u'E' + kCodigo), QStringLiteral("390E"), QStringLiteral("A")},
-        [&](const QVector<QVariant>& f) {
-            guardados.insert({f[0].toInt(), f[1].toInt()}, f[2].toDouble());
-            return true;
-        });
+    const auto guardados = GuardadosImpreso(kCodigo, QStringLiteral("390E"), QStringLiteral("A"));
     for (const Casilla390& c : kCasillas390) {
         ASSERT_TRUE(guardados.contains({c.hoja, c.numero})) << c.oficial;
-        EXPECT_NEAR(guardados.value({c.hoja, c.numero}), c.valor, 0.001) << c.oficial;
+        EXPECT_NEAR(guardados.value({c.hoja, c.numero}).first, c.valor, 0.001) << c.oficial;
     }
 
     // The file read back against the agency's 2017 design: the frame of the year 2016, each

@@ -1,37 +1,16 @@
-#include "apoyo/apoyo.h"
-#include "core/bases_datos.h"
-#include "core/instalacion_prueba.h"
-#include "core/rutinas_tablas.h"
-#include "entries/movimientos.h"
-#include "forms/engine/servicios_impreso.h"
-#include "forms/engine/ventana_impreso.h"
-#include "forms/import/importar_modelo.h"
-#include "maintenance/brw_mnt.h"
-#include "maintenance/ventana_registro.h"
-#include "platform/db/constantes_dao.h"
-#include "platform/text/importe.h"
-#include "platform/ui/dialogos_guion.h"
-#include "taxpayers/actividad_directa.h"
-#include "taxpayers/carpetas_contribuyente.h"
-#include "taxpayers/datos_contribuyente.h"
-#include "taxpayers/entrada_datos.h"
-#include "taxpayers/ventanas_directa.h"
+#include "escenario_ventanas.h"
+
 #include "forms/output/escritor_telematico.h"
 #include "forms/output/imprimir.h"
 #include "forms/output/lector_diseno.h"
 #include "forms/output/registrar_salida.h"
 #include "taxpayers/modulos_empre.h"
 
-#include <QAction>
-#include <QApplication>
 #include <QLineEdit>
-#include <QProcess>
-#include <QRadioButton>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTimer>
-#include <QTest>
-#include <gtest/gtest.h>
 #include <memory>
 
 // Named apart: the test files of this folder share one unit.
@@ -44,120 +23,19 @@ using Dialogos::Respuesta;
 
 const QString kCodigo = QStringLiteral("T-130");
 
-// One entry as it is typed: its side, day (ddmm), concept number and, the first time the number
-// is used on that side, the concept's name; its total and the VAT rate of its line.
-struct Tecleo {
-    const char* lado;
-    const char* dia;
-    const char* concepto;
-    const char* nombreNuevo; // nullptr: the concept exists
-    const char* total;
-    const char* tasa;
-    // What the window worked back from the total: base and quota.
-    const char* base;
-    const char* cuota;
-};
-
 // Two quarters of a shop under direct estimation (simplified), typed as totals with 21 % VAT,
 // the window working each base back (total / 1,21):
 //   first quarter:  sale 1.210,00 -> 1.000,00; purchase 484,00 -> 400,00
 //   second quarter: sale 2.420,00 -> 2.000,00
-const Tecleo kDosTrimestres[] = {
+const AsientoTecleado kDosTrimestres[] = {
     {"Ingreso", "1501", "1", "Ventas", "1210", "21", "1.000,00", "210,00"},
     {"Gasto", "2002", "1", "Mercaderias", "484", "21", "400,00", "84,00"},
     {"Ingreso", "0504", "1", nullptr, "2420", "21", "2.000,00", "420,00"},
 };
 
-double Dinero(const QVariant& v) {
-    return v.metaType() == QMetaType::fromType<Importe>() ? v.value<Importe>().aDouble()
-                                                          : v.toDouble();
-}
-
-class ImportarPagosVentanas : public ::testing::Test {
+class ImportarPagosVentanas : public EscenarioVentanas {
 protected:
-    ImportarPagosVentanas() : impresoAntes_(ServiciosDeImpreso()) {
-        instalacion.sembrar();
-        EXPECT_EQ(AbrirBDs(), kBDsAbiertas);
-        // The start-up's upgrade of the table structures.
-        ReformatearDbApl(DbDatos);
-        Espacio().setEsperaBloqueo(0);
-        Servicios() = ServiciosMantenimiento();
-        ServiciosDeImpreso() = ServiciosImpreso();
-        // What the program wires at start-up for this road.
-        RegistrarVentanaContribuyente();
-        RegistrarVentanasDirecta();
-        RegistrarImportaciones();
-    }
-    ~ImportarPagosVentanas() override {
-        Servicios() = ServiciosMantenimiento();
-        ServiciosDeImpreso() = impresoAntes_;
-        for (int i = 0; i <= 12; ++i)
-            RegistrarCarpeta(i, nullptr);
-    }
-
-    static int CampoConFoco(const Movimientos& v) { return ::CampoConFoco(v, kCamposMov - 1); }
-    static void Intro() { TeclaEnFoco(Qt::Key_Return); }
-
-    // One entry typed from the side field with the keyboard and saved with Ctrl+G.
-    void Asentar(Movimientos& v, const Tecleo& t) {
-        SCOPED_TRACE(t.dia);
-        ASSERT_EQ(CampoConFoco(v), 4);
-        const QString lado = QString::fromLatin1(t.lado);
-        if (v.Cmp(4)->text() != lado) {
-            // The side from its list: Ingreso, Gasto.
-            TeclaEnFoco(Qt::Key_Down);
-            ASSERT_EQ(QApplication::focusWidget(), v.LsCmp());
-            TeclaEnFoco(lado == u"Gasto" ? Qt::Key_Down : Qt::Key_Up);
-        }
-        Intro();
-        ASSERT_EQ(v.Cmp(4)->text(), lado);
-        ASSERT_EQ(CampoConFoco(v), 5);
-        EXPECT_EQ(v.Cmp(5)->text(), QStringLiteral("General"));
-        Intro();
-        ASSERT_EQ(CampoConFoco(v), 6);
-        EscribirEnFoco(QString::fromLatin1(t.dia));
-        ASSERT_EQ(CampoConFoco(v), 7);
-        if (t.nombreNuevo) {
-            guion.responder(Respuesta::Si, QStringLiteral(" Codigo de Concepto no existe.\n\n¿Desea dar de alta un nuevo Concepto?"),
-                    {.titulo = QStringLiteral("Nuevo"), .estilo = Dialogos::Botones::SiNo});
-            EscribirEnFoco(QString::fromLatin1(t.concepto));
-            ASSERT_EQ(CampoConFoco(v), 8);
-            EscribirEnFoco(QString::fromLatin1(t.nombreNuevo));
-        } else {
-            EscribirEnFoco(QString::fromLatin1(t.concepto));
-            ASSERT_EQ(CampoConFoco(v), 8);
-            Intro();
-        }
-        ASSERT_EQ(CampoConFoco(v), 9);
-        EscribirEnFoco(QString()); // no NIF: straight to the total
-        ASSERT_EQ(CampoConFoco(v), 20);
-        EscribirEnFoco(QString::fromLatin1(t.total));
-        v.Cmp(28)->setFocus();
-        EscribirEnFoco(QString::fromLatin1(t.tasa));
-        // The field with the focus shows its amount without thousands points.
-        EXPECT_EQ(v.Cmp(29)->text().remove(u'.'), QString::fromLatin1(t.base).remove(u'.'));
-        EXPECT_EQ(v.Cmp(30)->text().remove(u'.'), QString::fromLatin1(t.cuota).remove(u'.'));
-        EXPECT_EQ(v.Cmp(22)->text(), QStringLiteral("Resto Movimientos"));
-        EXPECT_EQ(v.Cmp(33)->text(), QStringLiteral("Sí"));
-        TeclaEnFoco(Qt::Key_G, Qt::ControlModifier);
-        EXPECT_EQ(CampoConFoco(v), 4);
-    }
-
-    // A money column of the taxpayer's only direct-estimation activity.
-    static double Actividad(const char* columna) {
-        Recordset rs = DbDatos.openRecordset(
-            QStringLiteral("SELECT [%1] FROM [Actividades Directas] WHERE Codigo = ?")
-                .arg(QString::fromLatin1(columna)),
-            {kCodigo}, TipoRecordset::Snapshot);
-        return rs.eof() ? -1 : Dinero(rs.value(0));
-    }
-
-    InstalacionPrueba instalacion;
-    InformadorGrabador informador;
-    Dialogos::Guion guion;
-
-private:
-    ServiciosImpreso impresoAntes_;
+    ImportarPagosVentanas() : EscenarioVentanas(kCodigo) { RegistrarImportaciones(); }
 };
 
 // The boxes of the 130 (page 1, box number) against the figures above, the coefficient of 5 %
@@ -185,51 +63,10 @@ const Casilla130 kCasillas130[] = {
 // the second imported ([05] from the first's [07]), saved and written as the agency's file, read
 // back field by field against the agency's design.
 TEST_F(ImportarPagosVentanas, Del130DeDosTrimestresAlFichero) {
-    {
-        guion.responder(Respuesta::Si,
-                        QStringLiteral("No existen registros. ¿Crear un registro ahora?"));
-        EntradaDatos contribuyente;
-        AltaDeContribuyente(contribuyente, kCodigo);
-        ASSERT_EQ(contribuyente.LbCodigo()->text(), kCodigo);
-        guion.responder(Respuesta::Si,
-                        QStringLiteral("No existen registros. ¿Crear un registro ahora?"),
-                        {.titulo = QStringLiteral("Nuevo"),
-                         .estilo = Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta});
-        EnCarpeta<Directa>(contribuyente, 3, [](Directa& w) {
-            Teclear(w.Cmp(2), QStringLiteral("Tienda"));
-            Teclear(w.Cmp(4), QStringLiteral("15001"));
-            w.Cmp(53)->setText(QStringLiteral("General"));
-            w.Cmp(2)->setFocus();
-            TeclaEnFoco(Qt::Key_G, Qt::ControlModifier);
-            w.LbOp_Click(0);
-        });
-        contribuyente.LbOp_Click(0);
-    }
-    {
-        Movimientos v;
-        v.show();
-        v.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
-        ASSERT_EQ(CampoConFoco(v), 0);
-        EscribirEnFoco(kCodigo);
-        ASSERT_EQ(CampoConFoco(v), 2);
-        {
-            AlMostrarse<BrwMnt> actividades(
-                [](BrwMnt& b) { QTest::keyClick(b.DbGrid(), Qt::Key_Return); });
-            Intro();
-            EXPECT_TRUE(actividades.vista);
-        }
-        EXPECT_TRUE(QTest::qWaitFor([&] { return v.isActiveWindow(); }));
-        ASSERT_EQ(CampoConFoco(v), 3);
-        Intro();
-        for (const Tecleo& t : kDosTrimestres) {
-            Asentar(v, t);
-            if (HasFatalFailure()) return;
-        }
-        // Leaving the taxpayer adds up its entries.
-        v.LbOp_Click(0);
-        EXPECT_FALSE(v.isVisible());
-    }
+    AltaTienda();
+    if (HasFatalFailure()) return;
+    TeclearAsientos(kDosTrimestres);
+    if (HasFatalFailure()) return;
     EXPECT_DOUBLE_EQ(Actividad("IngresoTrimestre1"), 1000);
     EXPECT_DOUBLE_EQ(Actividad("GastosTrimestre1"), 400);
     EXPECT_DOUBLE_EQ(Actividad("IngresoTrimestre2"), 2000);
@@ -243,50 +80,36 @@ TEST_F(ImportarPagosVentanas, Del130DeDosTrimestresAlFichero) {
     QString fichero;
     const auto trimestre = [&](int q) {
         QList<double> mostrados;
-        bool abierto = false;
-        AlAbrirse<VentanaImpreso> ventana([&](VentanaImpreso& f) {
-            abierto = QTest::qWaitFor([&] { return f.Abierto(); });
-            if (!abierto) {
-                f.close();
-                return;
-            }
-            guion.responder(
-                Respuesta::Si,
-                QStringLiteral("Con la importación se inicializarán todos los campos. ¿Continuar?"),
-                {.titulo = QStringLiteral("Importar Datos"),
-                 .estilo = Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta});
-            guion.responder(Respuesta::Aceptar, aviso, {.titulo = QStringLiteral("Importación")});
-            f.Accion(QStringLiteral("Menu(50)"))->trigger();
-            for (const Casilla130& c : kCasillas130)
-                mostrados << f.Impreso().campo(1, c.numero).ValorNume;
-            f.Accion(QStringLiteral("Menu(25)"))->trigger();
-            EXPECT_EQ(f.EstadoCambios(), 0);
-            if (q == 2) {
-                // The file as the output dialog writes it, from the form the window holds.
-                RegistroRecordset titular(RsContribuyentes);
-                EntornoTelematico e;
-                e.impreso = &f.Impreso();
-                e.contribuyente = &titular;
-                e.codigo = kCodigo;
-                e.carpetaDisenos = PathAplicacion + QStringLiteral("2016/");
-                e.carpetaTrabajo = salida.ruta();
-                e.hoy = QDate(2016, 7, 10);
-                PeticionTelematica p;
-                p.modelo = QStringLiteral("130");
-                p.periodo = QStringLiteral("2");
-                p.fichero = QStringLiteral("130.txt");
-                p.directorio = salida.ruta();
-                guion.responder(Respuesta::Aceptar,
-                                QStringLiteral("El proceso de grabación ha terminado."),
-                                {.titulo = QStringLiteral("Información")});
-                const ResultadoTelematico r = PDFImprimeAutoliquidacion(p, e);
-                EXPECT_TRUE(r.terminado) << r.errores.join(u", ").toStdString();
-                fichero = r.rutaDestino;
-            }
-            guion.responder(Respuesta::No, QStringLiteral("¿Grabar los cambios realizados?"));
-            f.close();
-        });
-        AbrirImpresoContribuyente(QStringLiteral("130"), kCodigo, QString::number(q));
+        const bool abierto =
+            EnImpreso(QStringLiteral("130"), QString::number(q), [&](VentanaImpreso& f) {
+                ImportarEnVentana(f, aviso);
+                for (const Casilla130& c : kCasillas130)
+                    mostrados << f.Impreso().campo(1, c.numero).ValorNume;
+                f.Accion(QStringLiteral("Menu(25)"))->trigger();
+                EXPECT_EQ(f.EstadoCambios(), 0);
+                if (q == 2) {
+                    // The file as the output dialog writes it, from the form the window holds.
+                    RegistroRecordset titular(RsContribuyentes);
+                    EntornoTelematico e;
+                    e.impreso = &f.Impreso();
+                    e.contribuyente = &titular;
+                    e.codigo = kCodigo;
+                    e.carpetaDisenos = PathAplicacion + QStringLiteral("2016/");
+                    e.carpetaTrabajo = salida.ruta();
+                    e.hoy = QDate(2016, 7, 10);
+                    PeticionTelematica p;
+                    p.modelo = QStringLiteral("130");
+                    p.periodo = QStringLiteral("2");
+                    p.fichero = QStringLiteral("130.txt");
+                    p.directorio = salida.ruta();
+                    guion.responder(Respuesta::Aceptar,
+                                    QStringLiteral("El proceso de grabación ha terminado."),
+                                    {.titulo = QStringLiteral("Información")});
+                    const ResultadoTelematico r = PDFImprimeAutoliquidacion(p, e);
+                    EXPECT_TRUE(r.terminado) << r.errores.join(u", ").toStdString();
+                    fichero = r.rutaDestino;
+                }
+            });
         EXPECT_TRUE(abierto);
         return mostrados;
     };
@@ -300,14 +123,8 @@ TEST_F(ImportarPagosVentanas, Del130DeDosTrimestresAlFichero) {
     }
 
     // The second quarter as stored.
-    QHash<int, double> guardados;
-    DbDatos.recorrerFilas(
-        QStringLiteral("SELECT IndexCampo, ValorNume FROM Liquidaciones WHERE Codigo = ? AND "
-                       "Modelo = '130E' AND Tipo = '2' AND Hoja = 1"),
-        {QString(u'E' + kCodigo)}, [&](const QVector<QVariant>& f) {
-            guardados.insert(f[0].toInt(), f[1].toDouble());
-            return true;
-        });
+    const QHash<int, double> guardados =
+        GuardadosHoja(kCodigo, QStringLiteral("130E"), QStringLiteral("2"), 1);
     for (const Casilla130& c : kCasillas130)
         EXPECT_DOUBLE_EQ(guardados.value(c.numero, -1), c.segundo) << c.oficial;
 
@@ -396,52 +213,39 @@ TEST_F(ImportarPagosVentanas, Del131DeUnaTarjetaDeModulosAlBorrador) {
                        "WHERE Codigo = ?"),
         {codigo}, TipoRecordset::Snapshot);
     ASSERT_FALSE(tarjeta.eof());
-    EXPECT_DOUBLE_EQ(Dinero(tarjeta.value(0)), 12247.99);
-    EXPECT_DOUBLE_EQ(Dinero(tarjeta.value(1)), 367.44);
+    EXPECT_DOUBLE_EQ(DineroGuardado(tarjeta.value(0)), 12247.99);
+    EXPECT_DOUBLE_EQ(DineroGuardado(tarjeta.value(1)), 367.44);
     tarjeta.close();
 
     const QString pdf = instalacion.dir.ruta(QStringLiteral("borrador 131.pdf"));
     QList<double> mostrados;
     QString epigrafe;
-    bool abierto = false;
-    AlAbrirse<VentanaImpreso> ventana([&](VentanaImpreso& f) {
-        abierto = QTest::qWaitFor([&] { return f.Abierto(); });
-        if (!abierto) {
-            f.close();
-            return;
-        }
-        guion.responder(
-            Respuesta::Si,
-            QStringLiteral("Con la importación se inicializarán todos los campos. ¿Continuar?"),
-            {.titulo = QStringLiteral("Importar Datos"),
-             .estilo = Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta});
-        guion.responder(Respuesta::Aceptar,
-                        QStringLiteral("No ha informado el rdto. neto de la actividad del "
-                                       "ejercicio anterior en la pantalla de datos de las "
-                                       "actividades en modulos.\n\nEl programa aplicara la "
-                                       "minoración del art. 110.3 c) del reglamento.  "),
-                        {.titulo = QStringLiteral("Importación")});
-        f.Accion(QStringLiteral("Menu(50)"))->trigger();
-        for (const Casilla131& c : kCasillas131)
-            mostrados << f.Impreso().campo(1, c.numero).ValorNume;
-        epigrafe = f.Impreso().campo(1, 27).ValorAlfa;
-        f.Accion(QStringLiteral("Menu(25)"))->trigger();
-        EXPECT_EQ(f.EstadoCambios(), 0);
-        bool vista = false;
-        AlMostrarse<Imprimir> salida([&](Imprimir& d) {
-            vista = true;
-            EXPECT_EQ(d.LbModelo()->text(), QStringLiteral("Modelo 131"));
-            d.Op(3)->click();
-            guion.responderTexto(pdf, QStringLiteral("Imprimir"));
-            d.CmOp(1)->click();
-            d.reject();
-        });
-        f.Accion(QStringLiteral("Menu(35)"))->trigger();
-        EXPECT_TRUE(vista);
-        guion.responder(Respuesta::No, QStringLiteral("¿Grabar los cambios realizados?"));
-        f.close();
-    });
-    AbrirImpresoContribuyente(QStringLiteral("131"), codigo, QStringLiteral("1"));
+    const bool abierto = EnImpreso(
+        QStringLiteral("131"), QStringLiteral("1"),
+        [&](VentanaImpreso& f) {
+            ImportarEnVentana(f,
+                              QStringLiteral("No ha informado el rdto. neto de la actividad del "
+                                             "ejercicio anterior en la pantalla de datos de las "
+                                             "actividades en modulos.\n\nEl programa aplicara la "
+                                             "minoración del art. 110.3 c) del reglamento.  "));
+            for (const Casilla131& c : kCasillas131)
+                mostrados << f.Impreso().campo(1, c.numero).ValorNume;
+            epigrafe = f.Impreso().campo(1, 27).ValorAlfa;
+            f.Accion(QStringLiteral("Menu(25)"))->trigger();
+            EXPECT_EQ(f.EstadoCambios(), 0);
+            bool vista = false;
+            AlMostrarse<Imprimir> salida([&](Imprimir& d) {
+                vista = true;
+                EXPECT_EQ(d.LbModelo()->text(), QStringLiteral("Modelo 131"));
+                d.Op(3)->click();
+                guion.responderTexto(pdf, QStringLiteral("Imprimir"));
+                d.CmOp(1)->click();
+                d.reject();
+            });
+            f.Accion(QStringLiteral("Menu(35)"))->trigger();
+            EXPECT_TRUE(vista);
+        },
+        codigo);
     ASSERT_TRUE(abierto);
     ASSERT_EQ(mostrados.size(), std::ssize(kCasillas131));
     EXPECT_EQ(epigrafe.trimmed(), QStringLiteral("6732"));
@@ -449,22 +253,15 @@ TEST_F(ImportarPagosVentanas, Del131DeUnaTarjetaDeModulosAlBorrador) {
         EXPECT_DOUBLE_EQ(mostrados[i], kCasillas131[i].valor) << kCasillas131[i].oficial;
 
     // Stored as shown.
-    QHash<int, double> guardados;
-    DbDatos.recorrerFilas(
-        QStringLiteral("SELECT IndexCampo, ValorNume FROM Liquidaciones WHERE Codigo = ? AND "
-                       "Modelo = '131E' AND Tipo = '1' AND Hoja = 1"),
-        {QString(u'E' + codigo)}, [&](const QVector<QVariant>& f) {
-            guardados.insert(f[0].toInt(), f[1].toDouble());
-            return true;
-        });
+    const QHash<int, double> guardados =
+        GuardadosHoja(codigo, QStringLiteral("131E"), QStringLiteral("1"), 1);
     for (const Casilla131& c : kCasillas131)
         EXPECT_DOUBLE_EQ(guardados.value(c.numero, -1), c.valor) << c.oficial;
 
     // The draft, read back: the card's yield, its amount and the result.
-    QProcess texto;
-    texto.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    ASSERT_TRUE(texto.waitForFinished(60000));
-    const QString leido = QString::fromUtf8(texto.readAllStandardOutput());
+    QString leido;
+    LeerPdf(pdf, leido);
+    if (HasFatalFailure()) return;
     for (const char* esperado : {"12.247,99", "367,44", "267,44", "6732"})
         EXPECT_TRUE(leido.contains(QString::fromUtf8(esperado))) << esperado << "\n"
                                                                  << leido.toStdString();

@@ -1,3 +1,5 @@
+#include "escenario_ventanas.h"
+
 #include "apoyo/apoyo.h"
 #include "core/bases_datos.h"
 #include "core/instalacion_prueba.h"
@@ -46,21 +48,11 @@ const Esperada kEsperadas[] = {
     {1, 44, 0, "AV DEL MAR 12 03001 ALICANTE"},
 };
 
-class NoResidentes210 : public ::testing::Test {
+class NoResidentes210 : public VentanasDePrueba {
 protected:
-    NoResidentes210() : impresoAntes_(ServiciosDeImpreso()) {
-        Servicios() = ServiciosMantenimiento();
-        ServiciosDeImpreso() = ServiciosImpreso();
-        // What the program wires at start-up for this road.
-        RegistrarVentanaContribuyente();
+    NoResidentes210() {
         RegistrarVentanaImpreso();
         RegistrarImportaciones();
-    }
-    ~NoResidentes210() override {
-        Servicios() = ServiciosMantenimiento();
-        ServiciosDeImpreso() = impresoAntes_;
-        for (int i = 0; i <= 12; ++i)
-            RegistrarCarpeta(i, nullptr);
     }
 
     // "Modelo 210" chosen in the main window's "Más impresos ..." menu: the chooser answered
@@ -72,35 +64,8 @@ protected:
         ASSERT_NE(elemento, nullptr);
         EXPECT_EQ(elemento->text(), QStringLiteral("Modelo 210"));
         ASSERT_TRUE(elemento->isEnabled());
-        bool abierto = false;
-        AlAbrirse<SelecCodigo> selector([](SelecCodigo& s) {
-            EXPECT_FALSE(s.Cmp(1)->isVisible());
-            s.Cmp(0)->setText(kCodigo);
-            QTest::keyClick(s.Cmp(0), Qt::Key_Return);
-            if (s.isVisible()) {
-                ADD_FAILURE() << "the chooser stays open";
-                s.reject();
-            }
-        });
-        QTimer sondeo;
-        QObject::connect(&sondeo, &QTimer::timeout, [&] {
-            auto* f = qobject_cast<VentanaImpreso*>(QApplication::activeModalWidget());
-            if (!f || !f->Abierto()) return;
-            sondeo.stop();
-            abierto = true;
-            EXPECT_EQ(f->CodigoModelo(), QStringLiteral("210"));
-            EXPECT_EQ(f->Periodo(), QStringLiteral("A"));
-            EXPECT_EQ(f->TotalHojas(), 2);
-            EXPECT_EQ(f->windowTitle().section(u',', 0, 0), QStringLiteral("Modelo 210"));
-            enVentana(*f);
-            guion.responder(Respuesta::No, QStringLiteral("¿Grabar los cambios realizados?"),
-                            {.titulo = QStringLiteral("Salir"),
-                             .estilo = Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta});
-            f->close();
-        });
-        sondeo.start(10);
-        elemento->trigger();
-        ASSERT_TRUE(abierto);
+        AbrirDesdePrincipal(
+            kCodigo, QStringLiteral("210"), 2, [&] { elemento->trigger(); }, enVentana);
     }
 
     static void Comprobar(const ImpresoCargado& impreso) {
@@ -113,32 +78,17 @@ protected:
             }
         }
     }
-
-    InstalacionPrueba instalacion;
-    InformadorGrabador informador;
-    Dialogos::Guion guion;
-
-private:
-    ServiciosImpreso impresoAntes_;
 };
 
 // A non-resident owner of a flat in Alicante: the taxpayer made in its window, its income record
 // as the exchange files bring it (no window keeps that table); the 210 opened from "Más impresos
 // ...", imported, saved, and opened again with the same values.
 TEST_F(NoResidentes210, DelMenuMasImpresosImportadoYGuardado) {
-    instalacion.sembrar();
-    ASSERT_EQ(AbrirBDs(), kBDsAbiertas);
-    ReformatearDbApl(DbDatos);
-    Espacio().setEsperaBloqueo(0);
+    Instalar();
+    if (HasFatalFailure()) return;
     Principal principal;
-    {
-        guion.responder(Respuesta::Si,
-                        QStringLiteral("No existen registros. ¿Crear un registro ahora?"));
-        EntradaDatos contribuyente;
-        AltaDeContribuyente(contribuyente, kCodigo);
-        ASSERT_EQ(contribuyente.LbCodigo()->text(), kCodigo);
-        contribuyente.LbOp_Click(0);
-    }
+    AltaContribuyente(kCodigo);
+    if (HasFatalFailure()) return;
     DbGeneral.execute(QStringLiteral("UPDATE Contribuyentes SET Apellido2 = 'Lopez', "
                                      "CodigoPais = 'FR' WHERE Codigo = ?"),
                       {kCodigo});
@@ -152,12 +102,7 @@ TEST_F(NoResidentes210, DelMenuMasImpresosImportadoYGuardado) {
          QVariant::fromValue(Importe::desdeEntero(24)), QVariant::fromValue(Importe())});
 
     AbrirModelo210(principal, [&](VentanaImpreso& f) {
-        guion.responder(
-            Respuesta::Si,
-            QStringLiteral("Con la importación se inicializarán todos los campos. ¿Continuar?"),
-            {.titulo = QStringLiteral("Importar Datos"),
-             .estilo = Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta});
-        f.Accion(QStringLiteral("Menu(50)"))->trigger();
+        ImportarEnVentana(f);
         Comprobar(f.Impreso());
         f.Accion(QStringLiteral("Menu(25)"))->trigger();
         EXPECT_EQ(f.EstadoCambios(), 0);
@@ -165,15 +110,7 @@ TEST_F(NoResidentes210, DelMenuMasImpresosImportadoYGuardado) {
     ASSERT_FALSE(HasFatalFailure());
 
     // Stored under the taxpayer's key, the model and the year.
-    QHash<QPair<int, int>, QPair<double, QString>> guardados;
-    DbDatos.recorrerFilas(
-        QStringLiteral("SELECT Hoja, IndexCampo, ValorNume, ValorAlfa FROM Liquidaciones WHERE "
-                       "Codigo = ? AND Modelo = ? AND Tipo = ?"),
-        {QString(u'E' + kCodigo), QStringLiteral("210E"), QStringLiteral("A")},
-        [&](const QVector<QVariant>& f) {
-            guardados.insert({f[0].toInt(), f[1].toInt()}, {f[2].toDouble(), f[3].toString()});
-            return true;
-        });
+    const auto guardados = GuardadosImpreso(kCodigo, QStringLiteral("210E"), QStringLiteral("A"));
     for (const Esperada& e : kEsperadas) {
         SCOPED_TRACE(QStringLiteral("%1/%2").arg(e.hoja).arg(e.numero).toStdString());
         ASSERT_TRUE(guardados.contains({e.hoja, e.numero}));

@@ -1,3 +1,5 @@
+#include "escenario_ventanas.h"
+
 #include "apoyo/apoyo.h"
 #include "core/bases_datos.h"
 #include "core/instalacion_prueba.h"
@@ -60,11 +62,6 @@ void TeclearEnFoco(const QString& texto) {
 void Reactivar(QWidget& v) {
     v.activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(&v));
-}
-
-double Dinero(const QVariant& v) {
-    return v.metaType() == QMetaType::fromType<Importe>() ? v.value<Importe>().aDouble()
-                                                          : v.toDouble();
 }
 
 // The row of a table under the taxpayer's code, as a snapshot.
@@ -184,27 +181,14 @@ const Casilla303 kCasillas[] = {
     {4, 34, 312.23, "[71]"},
 };
 
-class PrimerTrimestre : public ::testing::Test {
+class PrimerTrimestre : public VentanasDePrueba {
 protected:
-    PrimerTrimestre() : impresoAntes_(ServiciosDeImpreso()) {
-        instalacion.sembrar();
-        EXPECT_EQ(AbrirBDs(), kBDsAbiertas);
-        // The start-up's upgrade of the table structures.
-        ReformatearDbApl(DbDatos);
-        Espacio().setEsperaBloqueo(0);
-        Servicios() = ServiciosMantenimiento();
-        ServiciosDeImpreso() = ServiciosImpreso();
+    PrimerTrimestre() {
+        Instalar();
         // What the program wires at start-up for this road.
-        RegistrarVentanaContribuyente();
         RegistrarVentanasDirecta();
         RegistrarImportaciones();
         RegistrarSalidaImpresos();
-    }
-    ~PrimerTrimestre() override {
-        Servicios() = ServiciosMantenimiento();
-        ServiciosDeImpreso() = impresoAntes_;
-        for (int i = 0; i <= 12; ++i)
-            RegistrarCarpeta(i, nullptr);
     }
 
     // The new taxpayer: its code, then every field in the order Enter takes, and Ctrl+G.
@@ -395,15 +379,9 @@ protected:
         TeclaEnFoco(Qt::Key_S, Qt::AltModifier);
     }
 
-    InstalacionPrueba instalacion;
-    InformadorGrabador informador;
-    Dialogos::Guion guion;
     // Where the draft is printed, and the boxes the window showed after the import.
     QString pdf;
     QList<double> mostrados;
-
-private:
-    ServiciosImpreso impresoAntes_;
 };
 
 // A bar's first quarter by a new user through the windows the program wires, with the keyboard
@@ -606,7 +584,8 @@ TEST_F(PrimerTrimestre, DelContribuyenteAlBorradorConElTeclado) {
             {"CuotaTrimestre1", 316.89},
         };
         for (const auto& [columna, valor] : importes)
-            EXPECT_DOUBLE_EQ(Dinero(a.value(QString::fromLatin1(columna))), valor) << columna;
+            EXPECT_DOUBLE_EQ(DineroGuardado(a.value(QString::fromLatin1(columna))), valor)
+                << columna;
         a.moveNext();
         EXPECT_TRUE(a.eof());
     }
@@ -639,9 +618,9 @@ TEST_F(PrimerTrimestre, DelContribuyenteAlBorradorConElTeclado) {
             EXPECT_EQ(c.value(QString::fromLatin1(d.columna)).toString(),
                       QString::fromUtf8(d.texto))
                 << d.columna;
-        EXPECT_DOUBLE_EQ(Dinero(c.value(QStringLiteral("VolumenVentas"))), 2479.06);
-        EXPECT_DOUBLE_EQ(Dinero(c.value(QStringLiteral("VolumenVentas1T"))), 2479.06);
-        EXPECT_DOUBLE_EQ(Dinero(c.value(QStringLiteral("PorcentajeIVA"))), 21);
+        EXPECT_DOUBLE_EQ(DineroGuardado(c.value(QStringLiteral("VolumenVentas"))), 2479.06);
+        EXPECT_DOUBLE_EQ(DineroGuardado(c.value(QStringLiteral("VolumenVentas1T"))), 2479.06);
+        EXPECT_DOUBLE_EQ(DineroGuardado(c.value(QStringLiteral("PorcentajeIVA"))), 21);
         c.moveNext();
         EXPECT_TRUE(c.eof());
     }
@@ -681,7 +660,8 @@ TEST_F(PrimerTrimestre, DelContribuyenteAlBorradorConElTeclado) {
                 {"Retencion", 0},
             };
             for (const auto& [columna, valor] : importes)
-                EXPECT_DOUBLE_EQ(Dinero(m.value(QString::fromLatin1(columna))), valor) << columna;
+                EXPECT_DOUBLE_EQ(DineroGuardado(m.value(QString::fromLatin1(columna))), valor)
+                    << columna;
             m.moveNext();
         }
         EXPECT_TRUE(m.eof());
@@ -706,10 +686,9 @@ TEST_F(PrimerTrimestre, DelContribuyenteAlBorradorConElTeclado) {
     }
 
     // The draft, read back from its PDF: the taxpayer's name and the result.
-    QProcess texto;
-    texto.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    ASSERT_TRUE(texto.waitForFinished(60000));
-    const QString leido = QString::fromUtf8(texto.readAllStandardOutput());
+    QString leido;
+    LeerPdf(pdf, leido);
+    if (HasFatalFailure()) return;
     for (const char* esperado :
          {"GARCIA FERNANDEZ DE CORDOBA, ANA MARIA LUISA", "12345678Z", "1.734,56", "312,23"})
         EXPECT_TRUE(leido.contains(QString::fromUtf8(esperado))) << esperado;

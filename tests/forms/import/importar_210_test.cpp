@@ -71,25 +71,10 @@ protected:
     // The window's import of the yearly form: loaded, cleared, imported and recalculated.
     void Importar210(const RegistroMapa& quien = NoResidente()) {
         contribuyente = quien;
-        impreso = ImpresoCargado();
-        ASSERT_TRUE(CargarImpresoConstruido(impreso, QStringLiteral("210"), QStringLiteral("A"),
-                                            contribuyente));
-        impreso.contexto.codigo = kCodigo303;
-        LimpiarParaImportar(impreso);
-        ImportacionImpreso datos;
-        datos.codigoContribuyente = kCodigo303;
-        datos.periodo = QStringLiteral("A");
-        datos.codigoModelo = QStringLiteral("210");
-        datos.participacion = Importe::desdeEntero(100);
-        datos.impreso = &impreso;
-        datos.prefijo = QStringLiteral("E");
-        datos.identificador = kCodigo303;
-        FuenteImportacion fuente;
-        fuente.datos = &DbDatos;
-        fuente.contribuyente = &contribuyente;
-        fuente.hoy = QDate(2016, 9, 14);
-        ImportarDatosResumenes(datos, fuente);
-        ASSERT_TRUE(RecalcularModelo(impreso, 1, 0));
+        ImportarImpreso(QStringLiteral("210"), QStringLiteral("A"),
+                        {.importar = ImportarDatosResumenes,
+                         .hoy = QDate(2016, 9, 14),
+                         .pathDatos = QString()});
     }
 };
 

@@ -20,16 +20,7 @@ protected:
     // An IGIC activity of the taxpayer: its regime and other columns by name.
     void Actividad(const char* regimen, QList<std::pair<QString, QVariant>> campos) {
         campos << std::pair{QStringLiteral("Regimen"), QString::fromLatin1(regimen)};
-        QStringList columnas{QStringLiteral("Codigo")};
-        QVariantList v{kCodigo303};
-        for (const auto& [nombre, valor] : campos) {
-            columnas << nombre;
-            v << valor;
-        }
-        QStringList marcas(v.size(), QStringLiteral("?"));
-        DbDatos.execute(QStringLiteral("INSERT INTO IGIC (") + columnas.join(u", ") +
-                            QStringLiteral(") VALUES (") + marcas.join(u", ") + u')',
-                        v);
+        Fila(QStringLiteral("IGIC"), campos);
     }
 
     // Loads a summary model (421, 425) and imports it as the form window does, then recalculates.
@@ -39,26 +30,9 @@ protected:
         contribuyente.poner(QStringLiteral("IvaTrimestre4"), trimestre4);
         contribuyente.poner(QStringLiteral("BancoIBAN"), QStringLiteral("ES91"));
         contribuyente.poner(QStringLiteral("BancoEntidad"), QStringLiteral("2100"));
-        impreso = ImpresoCargado();
-        ASSERT_TRUE(CargarImpresoConstruido(impreso, modelo, periodo, contribuyente));
-        impreso.contexto.codigo = kCodigo303;
-        LimpiarParaImportar(impreso);
-        ImportacionImpreso datos;
-        datos.codigoContribuyente = kCodigo303;
-        datos.periodo = periodo;
-        datos.codigoModelo = modelo;
-        datos.participacion = Importe::desdeEntero(100);
-        datos.impreso = &impreso;
-        datos.prefijo = QStringLiteral("E");
-        datos.identificador = kCodigo303;
-        FuenteImportacion fuente;
-        fuente.datos = &DbDatos;
-        fuente.contribuyente = &contribuyente;
-        fuente.pathDatos = PathDatos;
         // A fourth quarter is filed in January of the next year.
-        fuente.hoy = QDate(2017, 1, 20);
-        ImportarDatosResumenes(datos, fuente);
-        ASSERT_TRUE(RecalcularModelo(impreso, 1, 0));
+        ImportarImpreso(modelo, periodo,
+                        {.importar = ImportarDatosResumenes, .hoy = QDate(2017, 1, 20)});
     }
 
     struct Esperada {

@@ -7,6 +7,7 @@
 #include "core/bases_datos.h"
 #include "core/instalacion_prueba.h"
 #include "forms/apoyo/impreso_construido.h"
+#include "forms/engine/impreso_almacenado.h"
 #include "forms/engine/impreso_cargado.h"
 #include "forms/engine/recalculo.h"
 #include "forms/engine/servicios_impreso.h"
@@ -68,8 +69,8 @@ protected:
                         v);
     }
 
-    // A VAT activity of the taxpayer: its columns by name.
-    void ActividadIva(const QList<std::pair<QString, QVariant>>& campos) {
+    // A row of one of the taxpayer's tables (an activity, a summary's data): its columns by name.
+    void Fila(const QString& tabla, const QList<std::pair<QString, QVariant>>& campos) {
         QStringList columnas{QStringLiteral("Codigo")};
         QVariantList v{kCodigo303};
         for (const auto& [nombre, valor] : campos) {
@@ -77,9 +78,15 @@ protected:
             v << valor;
         }
         QStringList marcas(v.size(), QStringLiteral("?"));
-        DbDatos.execute(QStringLiteral("INSERT INTO Iva (") + columnas.join(u", ") +
-                            QStringLiteral(") VALUES (") + marcas.join(u", ") + u')',
+        DbDatos.execute(QStringLiteral("INSERT INTO [") + tabla + QStringLiteral("] (") +
+                            columnas.join(u", ") + QStringLiteral(") VALUES (") +
+                            marcas.join(u", ") + u')',
                         v);
+    }
+
+    // A VAT activity of the taxpayer: its columns by name.
+    void ActividadIva(const QList<std::pair<QString, QVariant>>& campos) {
+        Fila(QStringLiteral("Iva"), campos);
     }
 
     // A stored box of a return of this taxpayer.
@@ -91,33 +98,66 @@ protected:
             {QString(u'E' + kCodigo303), modelo, tipo, hoja, casilla, valor});
     }
 
+    // How the form window imports a form: the frame's import (models or summaries), the day it
+    // runs, the data folder, whose form it is and his share.
+    struct ComoImportar {
+        void (*importar)(ImportacionImpreso&, const FuenteImportacion&) = ImportarDatosModelo;
+        QDate hoy = QDate(2017, 1, 20);
+        bool recalcular = true;
+        QString pathDatos = PathDatos;
+        QString prefijo = QStringLiteral("E");
+        QString codigo = kCodigo303;
+        const RegistroDatos* socio = nullptr;
+        Importe participacion = Importe::desdeEntero(100);
+        QString pagoHipoteca = {};
+    };
+
+    // Loads the model for the period with the fixture's taxpayer record, as the window does,
+    // clears it and imports it; then recalculates it as the window does after an import.
+    void ImportarImpreso(const QString& modelo, const QString& periodo,
+                         const ComoImportar& como) {
+        impreso = ImpresoCargado();
+        ASSERT_TRUE(CargarImpresoConstruido(impreso, modelo, periodo, contribuyente));
+        impreso.contexto.prefijo = como.prefijo;
+        impreso.contexto.codigo = como.codigo;
+        impreso.contexto.socio = como.socio;
+        LimpiarParaImportar(impreso);
+        importacion = ImportacionImpreso();
+        importacion.codigoContribuyente = kCodigo303;
+        importacion.periodo = periodo;
+        importacion.codigoModelo = modelo;
+        importacion.participacion = como.participacion;
+        importacion.impreso = &impreso;
+        importacion.prefijo = como.prefijo;
+        importacion.identificador = como.codigo;
+        importacion.pagoHipoteca = como.pagoHipoteca;
+        FuenteImportacion fuente;
+        fuente.datos = &DbDatos;
+        fuente.contribuyente = &contribuyente;
+        fuente.socio = como.socio;
+        fuente.pathDatos = como.pathDatos;
+        fuente.hoy = como.hoy;
+        como.importar(importacion, fuente);
+        if (como.recalcular) {
+            ASSERT_TRUE(RecalcularModelo(impreso, 1, 0));
+        }
+    }
+
     // Loads the model for the period, as the window does, and imports it; with recalcular, the
     // form is then recalculated as the window does after an import.
     void Importar(const QString& modelo, const QString& periodo, bool mensual,
                   bool recalcular = true) {
         contribuyente = ContribuyentePrueba(mensual);
         contribuyente.poner(QStringLiteral("IvaTrimestre4"), QStringLiteral("C"));
-        impreso = ImpresoCargado();
-        ASSERT_TRUE(CargarImpresoConstruido(impreso, modelo, periodo, contribuyente));
-        impreso.contexto.codigo = kCodigo303;
-        LimpiarParaImportar(impreso);
-        ImportacionImpreso datos;
-        datos.codigoContribuyente = kCodigo303;
-        datos.periodo = periodo;
-        datos.codigoModelo = modelo;
-        datos.participacion = Importe::desdeEntero(100);
-        datos.impreso = &impreso;
-        datos.prefijo = QStringLiteral("E");
-        datos.identificador = kCodigo303;
-        FuenteImportacion fuente;
-        fuente.datos = &DbDatos;
-        fuente.contribuyente = &contribuyente;
-        fuente.pathDatos = PathDatos;
-        fuente.hoy = QDate(2017, 1, 20);
-        ImportarDatosModelo(datos, fuente);
-        if (recalcular) {
-            ASSERT_TRUE(RecalcularModelo(impreso, 1, 0));
-        }
+        ImportarImpreso(modelo, periodo, {.recalcular = recalcular});
+    }
+
+    // The loaded form saved as the form window saves it.
+    void Guardar() {
+        ImpresoAlmacenado almacen(Espacio(), DbDatos, DbLegal);
+        ASSERT_TRUE(almacen.AbrirFicheros());
+        ASSERT_TRUE(almacen.OpAceptar(impreso));
+        almacen.CerrarFicheros();
     }
 
     double Casilla(int hoja, int casilla) const { return impreso.campo(hoja, casilla).ValorNume; }
@@ -128,4 +168,6 @@ protected:
     Dialogos::Guion avisos;
     RegistroMapa contribuyente;
     ImpresoCargado impreso;
+    // The last import's arguments, as the import left them.
+    ImportacionImpreso importacion;
 };

@@ -76,10 +76,7 @@ protected:
     // The 303 of a period imported from the entries, recalculated and saved, as in the window.
     void Guardar303(const QString& periodo, bool mensual) {
         Importar(QStringLiteral("303"), periodo, mensual);
-        ImpresoAlmacenado almacen(Espacio(), DbDatos, DbLegal);
-        ASSERT_TRUE(almacen.AbrirFicheros());
-        ASSERT_TRUE(almacen.OpAceptar(impreso));
-        almacen.CerrarFicheros();
+        Guardar();
     }
 
     // The summary of the year gathered from the data file.
@@ -126,27 +123,7 @@ protected:
                      bool recalcular = false) {
         contribuyente = ContribuyentePrueba(mensual);
         contribuyente.poner(QStringLiteral("IvaTrimestre4"), QString::fromLatin1(ivaTrimestre4));
-        impreso = ImpresoCargado();
-        ASSERT_TRUE(CargarImpresoConstruido(impreso, QStringLiteral("390"), QStringLiteral("A"),
-                                            contribuyente));
-        impreso.contexto.codigo = kCodigo303;
-        LimpiarParaImportar(impreso);
-        ImportacionImpreso datos;
-        datos.codigoContribuyente = kCodigo303;
-        datos.periodo = QStringLiteral("A");
-        datos.codigoModelo = QStringLiteral("390");
-        datos.participacion = Importe::desdeEntero(100);
-        datos.impreso = &impreso;
-        datos.prefijo = QStringLiteral("E");
-        datos.identificador = kCodigo303;
-        FuenteImportacion fuente;
-        fuente.datos = &DbDatos;
-        fuente.contribuyente = &contribuyente;
-        fuente.pathDatos = PathDatos;
-        fuente.hoy = QDate(2017, 1, 20);
-        ImportarDatosResumenes(datos, fuente);
-        if (recalcular) {
-            ASSERT_TRUE(RecalcularModelo(impreso, 1, 0));
-        }
+        ImportarImpreso(QStringLiteral("390"), QStringLiteral("A"),
+                        {.importar = ImportarDatosResumenes, .recalcular = recalcular});
     }
 };

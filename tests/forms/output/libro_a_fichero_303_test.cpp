@@ -32,14 +32,6 @@ QDate D(int mes, int dia) {
 
 class LibroAFichero303 : public Libro303 {
 protected:
-    // The loaded form saved as the form window saves it.
-    void Guardar() {
-        ImpresoAlmacenado almacen(Espacio(), DbDatos, DbLegal);
-        ASSERT_TRUE(almacen.AbrirFicheros());
-        ASSERT_TRUE(almacen.OpAceptar(impreso));
-        almacen.CerrarFicheros();
-    }
-
     // The telematic file of the loaded form, as the output dialog's "Aceptar" writes it.
     QByteArray Grabar(const QString& periodo) {
         contribuyente.poner(QStringLiteral("CuentaCorrienteTributaria"), QStringLiteral("No"));

@@ -1,0 +1,342 @@
+#pragma once
+
+// What the whole-scenario tests share: an installation wired as the program wires it at
+// start-up, a taxpayer and its shop made through the taxpayer window, entries typed in the entry
+// window, a form opened from the main window's road with its import command, the rows stored and
+// a draft PDF read back.
+
+#include "apoyo/apoyo.h"
+#include "core/bases_datos.h"
+#include "core/instalacion_prueba.h"
+#include "core/rutinas_tablas.h"
+#include "entries/movimientos.h"
+#include "forms/engine/servicios_impreso.h"
+#include "forms/engine/ventana_impreso.h"
+#include "forms/import/importar_modelo.h"
+#include "maintenance/brw_mnt.h"
+#include "maintenance/selec_codigo.h"
+#include "maintenance/ventana_registro.h"
+#include "platform/db/constantes_dao.h"
+#include "platform/text/importe.h"
+#include "platform/ui/dialogos_guion.h"
+#include "taxpayers/actividad_directa.h"
+#include "taxpayers/carpetas_contribuyente.h"
+#include "taxpayers/datos_contribuyente.h"
+#include "taxpayers/entrada_datos.h"
+#include "taxpayers/ventanas_directa.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QHash>
+#include <QProcess>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <span>
+
+// One entry as it is typed: its side, day (ddmm), concept number and, the first time the number
+// is used on that side, the concept's name; its total and the tax rate of its line.
+struct AsientoTecleado {
+    const char* lado;
+    const char* dia;
+    const char* concepto;
+    const char* nombreNuevo; // nullptr: the concept exists
+    const char* total;
+    const char* tasa;
+    // What the window worked back from the total: base and quota.
+    const char* base;
+    const char* cuota;
+};
+
+// A stored amount: money columns hold an Importe, others a number.
+inline double DineroGuardado(const QVariant& v) {
+    return v.metaType() == QMetaType::fromType<Importe>() ? v.value<Importe>().aDouble()
+                                                          : v.toDouble();
+}
+
+// The text of a PDF file as pdftotext lays it out; the page pictures are images, so the values
+// painted over them are the text of the file.
+inline void LeerPdf(const QString& pdf, QString& leido) {
+    QProcess texto;
+    texto.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(texto.waitForFinished(60000));
+    leido = QString::fromUtf8(texto.readAllStandardOutput());
+}
+
+// Page hoja's stored boxes of a form of the taxpayer ("130E", period "2"): box -> value.
+inline QHash<int, double> GuardadosHoja(const QString& codigo, const QString& modelo,
+                                        const QString& tipo, int hoja) {
+    QHash<int, double> guardados;
+    DbDatos.recorrerFilas(
+        QStringLiteral("SELECT IndexCampo, ValorNume FROM Liquidaciones WHERE Codigo = ? AND "
+                       "Modelo = ? AND Tipo = ? AND Hoja = ?"),
+        {QString(u'E' + codigo), modelo, tipo, hoja}, [&](const QVector<QVariant>& f) {
+            guardados.insert(f[0].toInt(), f[1].toDouble());
+            return true;
+        });
+    return guardados;
+}
+
+// A form's stored boxes under the taxpayer's key, model ("036E") and period: (page, box) ->
+// (number, text).
+inline QHash<QPair<int, int>, QPair<double, QString>>
+GuardadosImpreso(const QString& codigo, const QString& modelo, const QString& tipo) {
+    QHash<QPair<int, int>, QPair<double, QString>> guardados;
+    DbDatos.recorrerFilas(
+        QStringLiteral("SELECT Hoja, IndexCampo, ValorNume, ValorAlfa FROM Liquidaciones WHERE "
+                       "Codigo = ? AND Modelo = ? AND Tipo = ?"),
+        {QString(u'E' + codigo), modelo, tipo}, [&](const QVector<QVariant>& f) {
+            guardados.insert({f[0].toInt(), f[1].toInt()}, {f[2].toDouble(), f[3].toString()});
+            return true;
+        });
+    return guardados;
+}
+
+// The program's services as the start-up wires them for the taxpayer window, put back
+// afterwards, with the scripted dialogs and a recording error reporter; a test's road registers
+// its own windows.
+class VentanasDePrueba : public ::testing::Test {
+protected:
+    VentanasDePrueba() : impresoAntes_(ServiciosDeImpreso()) {
+        Servicios() = ServiciosMantenimiento();
+        ServiciosDeImpreso() = ServiciosImpreso();
+        RegistrarVentanaContribuyente();
+    }
+    ~VentanasDePrueba() override {
+        Servicios() = ServiciosMantenimiento();
+        ServiciosDeImpreso() = impresoAntes_;
+        for (int i = 0; i <= 12; ++i)
+            RegistrarCarpeta(i, nullptr);
+    }
+
+    // The databases as the start-up leaves them, with its upgrade of the table structures.
+    void Instalar() {
+        instalacion.sembrar();
+        ASSERT_EQ(AbrirBDs(), kBDsAbiertas);
+        ReformatearDbApl(DbDatos);
+        Espacio().setEsperaBloqueo(0);
+    }
+
+    // A taxpayer made through the taxpayer window; mas fills its cards before it is left.
+    void AltaContribuyente(const QString& codigo,
+                           const std::function<void(EntradaDatos&)>& mas = {}) {
+        guion.responder(Dialogos::Respuesta::Si,
+                        QStringLiteral("No existen registros. ¿Crear un registro ahora?"));
+        EntradaDatos contribuyente;
+        AltaDeContribuyente(contribuyente, codigo);
+        ASSERT_EQ(contribuyente.LbCodigo()->text(), codigo);
+        if (mas) mas(contribuyente);
+        contribuyente.LbOp_Click(0);
+    }
+
+    // A yearly form opened from the main window by abrir: the chooser answered with the
+    // taxpayer (the year is the form's own), then en in the form window once it is loaded, and
+    // the window closed without saving again.
+    void AbrirDesdePrincipal(const QString& codigo, const QString& modelo, int hojas,
+                             const std::function<void()>& abrir,
+                             const std::function<void(VentanaImpreso&)>& en) {
+        bool abierto = false;
+        AlAbrirse<SelecCodigo> selector([&codigo](SelecCodigo& s) {
+            EXPECT_FALSE(s.Cmp(1)->isVisible());
+            s.Cmp(0)->setText(codigo);
+            QTest::keyClick(s.Cmp(0), Qt::Key_Return);
+            if (s.isVisible()) {
+                ADD_FAILURE() << "the chooser stays open";
+                s.reject();
+            }
+        });
+        // Once the chooser has answered, the window with the form loaded.
+        QTimer sondeo;
+        QObject::connect(&sondeo, &QTimer::timeout, [&] {
+            auto* f = qobject_cast<VentanaImpreso*>(QApplication::activeModalWidget());
+            if (!f || !f->Abierto()) return;
+            sondeo.stop();
+            abierto = true;
+            EXPECT_EQ(f->CodigoModelo(), modelo);
+            EXPECT_EQ(f->Periodo(), QStringLiteral("A"));
+            EXPECT_EQ(f->TotalHojas(), hojas);
+            EXPECT_EQ(f->windowTitle().section(u',', 0, 0), QStringLiteral("Modelo ") + modelo);
+            en(*f);
+            // Asked on every close of an opened form, saved or not.
+            guion.responder(Dialogos::Respuesta::No,
+                            QStringLiteral("¿Grabar los cambios realizados?"),
+                            {.titulo = QStringLiteral("Salir"),
+                             .estilo = Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta});
+            f->close();
+        });
+        sondeo.start(10);
+        abrir();
+        ASSERT_TRUE(abierto);
+    }
+
+    // The import command, its question answered; aviso is the notice it ends with, if any.
+    void ImportarEnVentana(VentanaImpreso& f, const QString& aviso = QString()) {
+        guion.responder(Dialogos::Respuesta::Si,
+                        QStringLiteral("Con la importación se inicializarán todos los campos. "
+                                       "¿Continuar?"),
+                        {.titulo = QStringLiteral("Importar Datos"),
+                         .estilo = Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta});
+        if (!aviso.isEmpty())
+            guion.responder(Dialogos::Respuesta::Aceptar, aviso,
+                            {.titulo = QStringLiteral("Importación")});
+        f.Accion(QStringLiteral("Menu(50)"))->trigger();
+    }
+
+    // The question of a new card's first record.
+    inline static const Dialogos::Guion::Caja kNuevo{.titulo = QStringLiteral("Nuevo"),
+                                                     .estilo = Dialogos::Botones::SiNo +
+                                                               Dialogos::Icono::Pregunta};
+
+    InstalacionPrueba instalacion;
+    InformadorGrabador informador;
+    Dialogos::Guion guion;
+
+private:
+    ServiciosImpreso impresoAntes_;
+};
+
+// The scenarios of a shop under direct estimation: the installation laid out first, the shop's
+// windows wired, and the entries typed.
+class EscenarioVentanas : public VentanasDePrueba {
+protected:
+    explicit EscenarioVentanas(const QString& codigo) : codigo_(codigo) {
+        Instalar();
+        RegistrarVentanasDirecta();
+    }
+
+    static int CampoConFoco(const Movimientos& v) { return ::CampoConFoco(v, kCamposMov - 1); }
+    static void Intro() { TeclaEnFoco(Qt::Key_Return); }
+
+    // One entry typed from the side field with the keyboard and saved with Ctrl+G.
+    void Asentar(Movimientos& v, const AsientoTecleado& t) {
+        SCOPED_TRACE(t.dia);
+        ASSERT_EQ(CampoConFoco(v), 4);
+        const QString lado = QString::fromLatin1(t.lado);
+        if (v.Cmp(4)->text() != lado) {
+            // The side from its list: Ingreso, Gasto.
+            TeclaEnFoco(Qt::Key_Down);
+            ASSERT_EQ(QApplication::focusWidget(), v.LsCmp());
+            TeclaEnFoco(lado == u"Gasto" ? Qt::Key_Down : Qt::Key_Up);
+        }
+        Intro();
+        ASSERT_EQ(v.Cmp(4)->text(), lado);
+        ASSERT_EQ(CampoConFoco(v), 5);
+        EXPECT_EQ(v.Cmp(5)->text(), QStringLiteral("General"));
+        Intro();
+        ASSERT_EQ(CampoConFoco(v), 6);
+        EscribirEnFoco(QString::fromLatin1(t.dia));
+        ASSERT_EQ(CampoConFoco(v), 7);
+        if (t.nombreNuevo) {
+            guion.responder(
+                Dialogos::Respuesta::Si,
+                QStringLiteral(
+                    " Codigo de Concepto no existe.\n\n¿Desea dar de alta un nuevo Concepto?"),
+                {.titulo = QStringLiteral("Nuevo"), .estilo = Dialogos::Botones::SiNo});
+            EscribirEnFoco(QString::fromLatin1(t.concepto));
+            ASSERT_EQ(CampoConFoco(v), 8);
+            EscribirEnFoco(QString::fromLatin1(t.nombreNuevo));
+        } else {
+            EscribirEnFoco(QString::fromLatin1(t.concepto));
+            ASSERT_EQ(CampoConFoco(v), 8);
+            Intro();
+        }
+        ASSERT_EQ(CampoConFoco(v), 9);
+        EscribirEnFoco(QString()); // no NIF: straight to the total
+        ASSERT_EQ(CampoConFoco(v), 20);
+        EscribirEnFoco(QString::fromLatin1(t.total));
+        v.Cmp(28)->setFocus();
+        EscribirEnFoco(QString::fromLatin1(t.tasa));
+        // The field with the focus shows its amount without thousands points.
+        EXPECT_EQ(v.Cmp(29)->text().remove(u'.'), QString::fromLatin1(t.base).remove(u'.'));
+        EXPECT_EQ(v.Cmp(30)->text().remove(u'.'), QString::fromLatin1(t.cuota).remove(u'.'));
+        EXPECT_EQ(v.Cmp(22)->text(), QStringLiteral("Resto Movimientos"));
+        EXPECT_EQ(v.Cmp(33)->text(), QStringLiteral("Sí"));
+        TeclaEnFoco(Qt::Key_G, Qt::ControlModifier);
+        EXPECT_EQ(CampoConFoco(v), 4);
+    }
+
+    // The taxpayer and its general-regime direct-estimation shop made through the taxpayer
+    // window; mas fills other cards of the taxpayer before it is left.
+    void AltaTienda(const std::function<void(EntradaDatos&)>& mas = {}) {
+        AltaContribuyente(codigo_, [&](EntradaDatos& contribuyente) {
+            guion.responder(Dialogos::Respuesta::Si,
+                            QStringLiteral("No existen registros. ¿Crear un registro ahora?"),
+                            kNuevo);
+            EnCarpeta<Directa>(contribuyente, 3, [](Directa& w) {
+                Teclear(w.Cmp(2), QStringLiteral("Tienda"));
+                Teclear(w.Cmp(4), QStringLiteral("15001"));
+                w.Cmp(53)->setText(QStringLiteral("General"));
+                w.Cmp(2)->setFocus();
+                TeclaEnFoco(Qt::Key_G, Qt::ControlModifier);
+                w.LbOp_Click(0);
+            });
+            if (mas) mas(contribuyente);
+        });
+    }
+
+    // The entries typed in the entry window for the shop, which is left afterwards: leaving the
+    // taxpayer adds up its entries.
+    void TeclearAsientos(std::span<const AsientoTecleado> asientos) {
+        Movimientos v;
+        v.show();
+        v.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+        ASSERT_EQ(CampoConFoco(v), 0);
+        EscribirEnFoco(codigo_);
+        ASSERT_EQ(CampoConFoco(v), 2);
+        EXPECT_EQ(v.Cmp(2)->text(), QStringLiteral("Directa"));
+        {
+            AlMostrarse<BrwMnt> actividades(
+                [](BrwMnt& b) { QTest::keyClick(b.DbGrid(), Qt::Key_Return); });
+            Intro();
+            EXPECT_TRUE(actividades.vista);
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return v.isActiveWindow(); }));
+        EXPECT_EQ(v.Cmp(52)->text(), QStringLiteral("Tienda"));
+        ASSERT_EQ(CampoConFoco(v), 3);
+        Intro();
+        for (const AsientoTecleado& t : asientos) {
+            Asentar(v, t);
+            if (HasFatalFailure()) return;
+        }
+        v.LbOp_Click(0);
+        EXPECT_FALSE(v.isVisible());
+    }
+
+    // A money column of the taxpayer's only direct-estimation activity; -1 without one.
+    double Actividad(const char* columna) const {
+        Recordset rs = DbDatos.openRecordset(
+            QStringLiteral("SELECT [%1] FROM [Actividades Directas] WHERE Codigo = ?")
+                .arg(QString::fromLatin1(columna)),
+            {codigo_}, TipoRecordset::Snapshot);
+        return rs.eof() ? -1 : DineroGuardado(rs.value(0));
+    }
+
+    // The taxpayer's form of a period opened in the form window; en runs once it is loaded, then
+    // the window is closed without saving again. Whether it opened. Another taxpayer's with
+    // codigo.
+    bool EnImpreso(const QString& modelo, const QString& periodo,
+                   const std::function<void(VentanaImpreso&)>& en,
+                   const QString& codigo = QString()) {
+        bool abierto = false;
+        AlAbrirse<VentanaImpreso> ventana([&](VentanaImpreso& f) {
+            abierto = QTest::qWaitFor([&] { return f.Abierto(); });
+            if (!abierto) {
+                f.close();
+                return;
+            }
+            en(f);
+            guion.responder(Dialogos::Respuesta::No,
+                            QStringLiteral("¿Grabar los cambios realizados?"));
+            f.close();
+        });
+        AbrirImpresoContribuyente(modelo, codigo.isEmpty() ? codigo_ : codigo, periodo);
+        return abierto;
+    }
+
+private:
+    QString codigo_;
+};
