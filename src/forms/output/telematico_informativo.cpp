@@ -50,6 +50,8 @@ RegistrosInformativos Construir349Impreso(const PeticionTelematica& peticion, co
     RellenarRegistroHoja(diseno, kPaginaDeclarante349, declarante, conDatos, estado);
     declarante.replace(0, 8, QStringLiteral("13492016"));
     declarante.replace(57, 1, peticion.opcion == 0 ? QStringLiteral("P") : QStringLiteral("T"));
+    // The declaration's number, as the 347 writes its own: the model and zeros.
+    declarante.replace(107, 13, QStringLiteral("3490000000000"));
     QStringList detalle;
     int operadores = 0, rectificaciones = 0;
     qint64 base = 0, rectificado = 0;

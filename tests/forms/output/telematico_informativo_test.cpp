@@ -191,6 +191,104 @@ TEST_F(Salida347, SinNifNoHayFichero) {
     EXPECT_TRUE(r.registros.isEmpty());
 }
 
+// The compiled 349 form typed by hand and written through its installed layout: each filled row
+// one record read back against the 2016 designs (NREG-349-2016), the summary counted apart.
+class Salida349Compilado : public Libro303 {
+protected:
+    DirectorioPrueba dir;
+};
+
+TEST_F(Salida349Compilado, ElFormularioEscribeSusRegistros) {
+    contribuyente = ContribuyentePrueba(false);
+    contribuyente.poner(QStringLiteral("Nif"), QStringLiteral("B12345678"));
+    ASSERT_TRUE(CargarImpresoConstruido(impreso, QStringLiteral("349"), QStringLiteral("1"), contribuyente));
+    struct Fila {
+        int hoja, caja;
+        const char* texto;
+        double numero;
+    };
+    const Fila filas[] = {
+        // A French operator, key E, 12.000 in the first quarter, and the same one with key A.
+        {1, 10, "FR", 0}, {1, 11, "12345678901", 0}, {1, 12, "Société Générale", 0}, {1, 13, "E", 0},
+        {1, 14, nullptr, 12000}, {1, 20, "FR", 0}, {1, 21, "12345678901", 0},
+        {1, 22, "Société Générale", 0}, {1, 23, "A", 0}, {1, 24, nullptr, 500.25},
+        // The fourth quarter of 2015 rectified from 10.000 to 8.000.
+        {3, 10, "DE", 0}, {3, 11, "123456789", 0}, {3, 12, "Müller GmbH", 0}, {3, 13, "E", 0},
+        {3, 14, "2015", 0}, {3, 15, "4T", 0}, {3, 16, nullptr, 8000}, {3, 17, nullptr, 10000},
+        // The summary: period, contact and the two typed counts [01] and [03].
+        {4, 6, "1T", 0}, {4, 2, "931234567", 0}, {4, 3, "Puig Roca Núria", 0}, {4, 11, nullptr, 2},
+        {4, 13, nullptr, 1}};
+    for (const Fila& f : filas) {
+        if (f.texto)
+            impreso.campo(f.hoja, f.caja).ValorAlfa = QString::fromUtf8(f.texto);
+        else
+            impreso.campo(f.hoja, f.caja).ValorNume = f.numero;
+    }
+    ASSERT_TRUE(RecalcularModelo(impreso, 1, 0));
+    EXPECT_DOUBLE_EQ(impreso.campo(4, 12).ValorNume, 12500.25);
+    EXPECT_DOUBLE_EQ(impreso.campo(4, 14).ValorNume, 8000);
+
+    Dialogos::Guion guion;
+    guion.responder(Dialogos::Respuesta::Aceptar, QStringLiteral("El proceso de grabación ha terminado."),
+                    {.titulo = QStringLiteral("Información")});
+    PeticionTelematica p;
+    p.modelo = QStringLiteral("349");
+    p.periodo = QStringLiteral("1");
+    p.fichero = QStringLiteral("00001.349");
+    p.directorio = dir.ruta(QStringLiteral("destino/"));
+    QDir().mkpath(p.directorio);
+    EntornoTelematico e;
+    e.impreso = &impreso;
+    e.contribuyente = &contribuyente;
+    e.carpetaDisenos = QStringLiteral(RUK_CARPETA_ANYO_CONSTRUIDA "/");
+    e.carpetaTrabajo = dir.ruta(QStringLiteral("trabajo/"));
+    QDir().mkpath(e.carpetaTrabajo);
+    ASSERT_TRUE(PDFImprime32(p, e).terminado);
+    QFile f(dir.ruta(QStringLiteral("destino/00001.349")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QStringList registros = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"));
+    if (!registros.isEmpty() && registros.last().isEmpty()) registros.removeLast();
+    ASSERT_EQ(registros.size(), 4); // declarant, E, A, rectification
+
+    const QMap<int, QString> uno = Campos(registros[0], "349_type1.csv");
+    EXPECT_EQ(uno[1] + uno[2] + uno[5], QStringLiteral("13492016"));
+    EXPECT_EQ(uno[9], QStringLiteral("B12345678"));
+    EXPECT_EQ(uno[58], QStringLiteral("T"));
+    EXPECT_EQ(uno[59], QStringLiteral("931234567") + QStringLiteral("PUIG ROCA NURIA").leftJustified(40));
+    EXPECT_EQ(uno[108], QStringLiteral("3490000000000"));
+    EXPECT_EQ(uno[121], QStringLiteral("  "));
+    EXPECT_EQ(uno[123], QStringLiteral("0000000000000"));
+    EXPECT_EQ(uno[136], QStringLiteral("1T"));
+    EXPECT_EQ(uno[138], QStringLiteral("000000002"));
+    EXPECT_EQ(uno[147], QStringLiteral("000000001250025"));
+    EXPECT_EQ(uno[162], QStringLiteral("000000001"));
+    EXPECT_EQ(uno[171], QStringLiteral("000000000800000"));
+    EXPECT_EQ(uno[186], QStringLiteral(" "));
+    EXPECT_EQ(uno[488], QString(13, u' '));
+
+    const char* claves[] = {"E", "A"};
+    const char* bases[] = {"0000001200000", "0000000050025"};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(claves[i]);
+        const QMap<int, QString> op = Campos(registros[1 + i], "349_type2_operador.csv");
+        EXPECT_EQ(op[1] + op[2] + op[5] + op[9], QStringLiteral("23492016B12345678"));
+        EXPECT_EQ(op[18], QString(58, u' '));
+        EXPECT_EQ(op[76], QStringLiteral("FR12345678901    "));
+        EXPECT_EQ(op[93], QStringLiteral("SOCIETE GENERALE").leftJustified(40));
+        EXPECT_EQ(op[133], QString::fromLatin1(claves[i]));
+        EXPECT_EQ(op[134], QString::fromLatin1(bases[i]));
+        EXPECT_EQ(op[147], QString(354, u' '));
+    }
+    const QMap<int, QString> rect = Campos(registros[3], "349_type2_rectificaciones.csv");
+    EXPECT_EQ(rect[1] + rect[2] + rect[5] + rect[9], QStringLiteral("23492016B12345678"));
+    EXPECT_EQ(rect[76], QStringLiteral("DE123456789      "));
+    EXPECT_EQ(rect[93], QStringLiteral("MULLER GMBH").leftJustified(40));
+    EXPECT_EQ(rect[133], QStringLiteral("E"));
+    EXPECT_EQ(rect[134], QString(13, u' '));
+    EXPECT_EQ(rect[147], QStringLiteral("20154T") + QStringLiteral("0000000800000") + QStringLiteral("0000001000000"));
+    EXPECT_EQ(rect[179], QString(322, u' '));
+}
+
 // A minimal 349 form of the program's own numbering and its layout, as the writer reads them:
 // operators i (0 to 14) of pages 1 and 2 in boxes 10 + 4i (NIF with its country, 76), 11 + 4i
 // (name, 93), 12 + 4i (key, 133) and 13 + 4i (base, 134); rectifications i (0 to 9) of page 3 in
