@@ -1,9 +1,13 @@
 #include "apoyo/apoyo.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QLineEdit>
 #include <QTest>
+
+#include <csignal>
 
 DirectorioPrueba::DirectorioPrueba()
     : anteriorWindir_(qgetenv("VUB_WINDIR")), habiaWindir_(qEnvironmentVariableIsSet("VUB_WINDIR")),
@@ -57,4 +61,24 @@ QProcessEnvironment EntornoDeHijo() {
     entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     entorno.insert(QStringLiteral("TMPDIR"), temporalHijos.path());
     return entorno;
+}
+
+QByteArray CorrerHijoHasta(const QString& prueba, const QList<QPair<QString, QString>>& variables,
+                           const QByteArray& espera, bool matar) {
+    QProcess hijo;
+    QProcessEnvironment entorno = EntornoDeHijo();
+    for (const auto& [nombre, valor] : variables)
+        entorno.insert(nombre, valor);
+    hijo.setProcessEnvironment(entorno);
+    hijo.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + prueba});
+    if (!hijo.waitForStarted()) return {};
+    QByteArray salida;
+    while (!salida.contains(espera) && hijo.state() == QProcess::Running) {
+        hijo.waitForReadyRead(1000);
+        salida += hijo.readAllStandardOutput();
+    }
+    salida += hijo.readAllStandardOutput();
+    if (matar) ::kill(static_cast<pid_t>(hijo.processId()), SIGKILL);
+    hijo.waitForFinished();
+    return salida;
 }

@@ -2,7 +2,10 @@
 
 #include "platform/error_sistema.h"
 
+#include <QByteArray>
 #include <QFile>
+#include <QList>
+#include <QPair>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QTemporaryDir>
@@ -51,6 +54,12 @@ inline QString ProgramaDePrueba(const QString& ruta) {
 // killed): the parent's, offscreen, with the temporary folder inside one of the parent's own that
 // goes when the parent ends, so that a killed child leaves nothing behind in the system's.
 QProcessEnvironment EntornoDeHijo();
+
+// Runs one test of this program (a gtest filter) as a child in `EntornoDeHijo()` with the
+// variables given, reads its output until it holds `espera` or the child ends, then kills it
+// (SIGKILL) unless told to let it end. What it wrote; the caller checks it holds `espera`.
+QByteArray CorrerHijoHasta(const QString& prueba, const QList<QPair<QString, QString>>& variables,
+                           const QByteArray& espera, bool matar = true);
 
 // The path of a file under tests/fixtures.
 QString Fixture(const QString& nombre);

@@ -106,24 +106,14 @@ TEST_F(AcumulacionInterrumpida, MatarAMitadDeAcumularDejaLosTotalesAnteriores) {
     // Before the first client's write, a middle one's, the last one's and the activity's.
     for (const int parada : {1, 2, kClientesGrandes / 2, kClientesGrandes, kClientesGrandes + 1}) {
         CerrarBDs();
-        QProcess hijo;
-        QProcessEnvironment entorno = EntornoDeHijo();
-        entorno.insert(QString::fromLatin1(kHijoAcumulacion), instalacion.programa());
-        entorno.insert(QString::fromLatin1(kDatosHijoAcumulacion), instalacion.datos());
-        entorno.insert(QString::fromLatin1(kParadaAcumulacion), QString::number(parada));
-        hijo.setProcessEnvironment(entorno);
-        hijo.start(QCoreApplication::applicationFilePath(),
-                   {QStringLiteral("--gtest_filter=AcumulacionInterrumpida.Hijo")});
-        ASSERT_TRUE(hijo.waitForStarted());
-        QByteArray salida;
         const QByteArray esperado = "parado " + QByteArray::number(parada);
-        while (!salida.contains(esperado) && hijo.state() == QProcess::Running) {
-            hijo.waitForReadyRead(1000);
-            salida += hijo.readAllStandardOutput();
-        }
+        const QByteArray salida = CorrerHijoHasta(
+            QStringLiteral("AcumulacionInterrumpida.Hijo"),
+            {{QString::fromLatin1(kHijoAcumulacion), instalacion.programa()},
+             {QString::fromLatin1(kDatosHijoAcumulacion), instalacion.datos()},
+             {QString::fromLatin1(kParadaAcumulacion), QString::number(parada)}},
+            esperado);
         ASSERT_TRUE(salida.contains(esperado)) << salida.toStdString();
-        ::kill(static_cast<pid_t>(hijo.processId()), SIGKILL);
-        hijo.waitForFinished();
 
         EXPECT_EQ(Integridad(instalacion.datos() + QStringLiteral("RUK16.MDB")), QStringLiteral("ok"));
         ASSERT_EQ(AbrirBDs(), kBDsAbiertas);

@@ -62,25 +62,14 @@ protected:
     // Runs the child until it says it stopped at the row (then kills it), or until it ends.
     void Hijo(int parada) {
         CerrarBDs();
-        QProcess hijo;
-        QProcessEnvironment entorno = EntornoDeHijo();
-        entorno.insert(QString::fromLatin1(kHijoRenum), instalacion.programa());
-        entorno.insert(QString::fromLatin1(kDatosHijoRenum), instalacion.datos());
-        entorno.insert(QString::fromLatin1(kParadaRenum), QString::number(parada));
-        hijo.setProcessEnvironment(entorno);
-        hijo.start(QCoreApplication::applicationFilePath(),
-                   {QStringLiteral("--gtest_filter=RenumeracionInterrumpida.Hijo")});
-        ASSERT_TRUE(hijo.waitForStarted());
-        QByteArray salida;
         const QByteArray esperado = parada < 0 ? QByteArray("terminado") : "parado " + QByteArray::number(parada);
-        while (!salida.contains(esperado) && hijo.state() == QProcess::Running) {
-            hijo.waitForReadyRead(1000);
-            salida += hijo.readAllStandardOutput();
-        }
-        salida += hijo.readAllStandardOutput();
+        const QByteArray salida = CorrerHijoHasta(
+            QStringLiteral("RenumeracionInterrumpida.Hijo"),
+            {{QString::fromLatin1(kHijoRenum), instalacion.programa()},
+             {QString::fromLatin1(kDatosHijoRenum), instalacion.datos()},
+             {QString::fromLatin1(kParadaRenum), QString::number(parada)}},
+            esperado, parada >= 0);
         ASSERT_TRUE(salida.contains(esperado)) << salida.toStdString();
-        if (parada >= 0) ::kill(static_cast<pid_t>(hijo.processId()), SIGKILL);
-        hijo.waitForFinished();
         EXPECT_EQ(DanosBd::Integridad(instalacion.datos() + QStringLiteral("RUK16.MDB")), QStringLiteral("ok"));
         ASSERT_EQ(AbrirBDs(), kBDsAbiertas);
     }

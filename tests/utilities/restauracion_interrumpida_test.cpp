@@ -24,23 +24,13 @@ protected:
     // espera and kills it. What it wrote.
     QByteArray MatarHijo(const char* prueba, const QList<QPair<const char*, QString>>& variables,
                          const QByteArray& espera) {
-        QProcess hijo;
-        QProcessEnvironment entorno = EntornoDeHijo();
+        QList<QPair<QString, QString>> entorno;
         for (const auto& [nombre, valor] : variables)
-            entorno.insert(QString::fromLatin1(nombre), valor);
-        hijo.setProcessEnvironment(entorno);
-        hijo.start(QCoreApplication::applicationFilePath(),
-                   {QStringLiteral("--gtest_filter=RestauracionInterrumpida.") +
-                    QString::fromLatin1(prueba)});
-        EXPECT_TRUE(hijo.waitForStarted());
-        QByteArray salida;
-        while (!salida.contains(espera) && hijo.state() == QProcess::Running) {
-            hijo.waitForReadyRead(1000);
-            salida += hijo.readAllStandardOutput();
-        }
+            entorno.append({QString::fromLatin1(nombre), valor});
+        const QByteArray salida =
+            CorrerHijoHasta(QStringLiteral("RestauracionInterrumpida.") + QString::fromLatin1(prueba),
+                            entorno, espera);
         EXPECT_TRUE(salida.contains(espera)) << salida.toStdString();
-        ::kill(static_cast<pid_t>(hijo.processId()), SIGKILL);
-        hijo.waitForFinished();
         return salida;
     }
 

@@ -134,24 +134,14 @@ TEST_F(TraspasoInterrumpido, MatarAMitadDejaCadaContribuyenteEntero) {
     for (const int parada : {1, pasos / 2, 2 * pasos, 2 * pasos + pasos / 2}) {
         SCOPED_TRACE(parada);
         Reponer();
-        QProcess hijo;
-        QProcessEnvironment entorno = EntornoDeHijo();
-        entorno.insert(QString::fromLatin1(kHijoTraspaso), instalacion.programa());
-        entorno.insert(QString::fromLatin1(kDatosHijoTraspaso), instalacion.datos());
-        entorno.insert(QString::fromLatin1(kParadaTraspaso), QString::number(parada));
-        hijo.setProcessEnvironment(entorno);
-        hijo.start(QCoreApplication::applicationFilePath(),
-                   {QStringLiteral("--gtest_filter=TraspasoInterrumpidoHijo.Hijo")});
-        ASSERT_TRUE(hijo.waitForStarted());
-        QByteArray salida;
         const QByteArray esperado = "parado " + QByteArray::number(parada);
-        while (!salida.contains(esperado) && hijo.state() == QProcess::Running) {
-            hijo.waitForReadyRead(1000);
-            salida += hijo.readAllStandardOutput();
-        }
+        const QByteArray salida = CorrerHijoHasta(
+            QStringLiteral("TraspasoInterrumpidoHijo.Hijo"),
+            {{QString::fromLatin1(kHijoTraspaso), instalacion.programa()},
+             {QString::fromLatin1(kDatosHijoTraspaso), instalacion.datos()},
+             {QString::fromLatin1(kParadaTraspaso), QString::number(parada)}},
+            esperado);
         ASSERT_TRUE(salida.contains(esperado)) << salida.toStdString();
-        ::kill(static_cast<pid_t>(hijo.processId()), SIGKILL);
-        hijo.waitForFinished();
 
         EXPECT_EQ(DanosBd::Integridad(Fichero("RUK16.MDB")), QStringLiteral("ok"));
         EXPECT_EQ(DanosBd::Integridad(Fichero("GEN16.MDB")), QStringLiteral("ok"));
