@@ -410,4 +410,43 @@ TEST_F(Fichero184Test, DesdeElDialogoDeSalida) {
     FicheroIni.clear();
 }
 
+// "Enviar AEAT" on the 184: offered once the telematic option is chosen, it writes the file as
+// "Aceptar" does and ends with the same notice, and the run says the agency's pages are wanted;
+// "Aceptar" does not ask for them.
+TEST_F(Fichero184Test, EnviarAEATGrabaYPideLaAgencia) {
+    Importada();
+    FicheroIni = QStringLiteral("VUB.INI");
+    ContextoImprimir contexto;
+    contexto.entorno.codigo = kCodigo184;
+    contexto.entorno.carpetaTrabajo = trabajo.path();
+    contexto.situarContribuyente = [](const QString&) { return true; };
+    contexto.telematico = GrabarModelo184;
+    struct Caso {
+        int boton;
+        bool conectar;
+    } casos[] = {{2, true}, {1, false}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.boton);
+        QFile::remove(destino.filePath(QStringLiteral("184.las")));
+        Imprimir ventana(contexto, u'E' + kCodigo184, QStringLiteral("A,184,E,0"), QString());
+        ventana.show();
+        EXPECT_FALSE(ventana.CmOp(2)->isEnabled()); // the PDF, not valid for filing, is chosen
+        ventana.Op(4)->click();
+        EXPECT_TRUE(ventana.CmOp(2)->isEnabled());
+        ventana.Cmp(0)->setText(QStringLiteral("184.las"));
+        ventana.Cmp(1)->setText(destino.path() + u'/');
+        Dialogos::Guion guion;
+        guion.responder(Dialogos::Respuesta::Aceptar, QStringLiteral("El proceso de grabación ha terminado."),
+                        {.titulo = QStringLiteral("Información")});
+        ventana.CmOp(c.boton)->click();
+        EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+        EXPECT_TRUE(ventana.resultado().terminado);
+        EXPECT_EQ(ventana.resultado().conectarAgencia, c.conectar);
+        QFile f(destino.filePath(QStringLiteral("184.las")));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(f.readAll().startsWith("11842016E12345674TALLER ARTE CB"));
+    }
+    FicheroIni.clear();
+}
+
 } // namespace telematico_184
