@@ -1,9 +1,11 @@
 #include "forms/model184/importar_184.h"
+#include "forms/model184/impresos_pan_184.h"
 #include "forms/model184/telematico_184.h"
 #include "forms/output/imprimir.h"
 #include "forms/output/lector_diseno.h"
 #include "core/globales.h"
 #include "libro_184.h"
+#include "maintenance/selec_codigo.h"
 #include "platform/text/cp1252.h"
 
 #include <QDir>
@@ -11,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 // The model 184 file read back field by field through the transcription of its three records
 // (tests/fixtures/forms/aeat/184_*.csv), never through the writer's own field tables.
@@ -410,17 +413,19 @@ TEST_F(Fichero184Test, DesdeElDialogoDeSalida) {
     FicheroIni.clear();
 }
 
-// "Enviar AEAT" on the 184: offered once the telematic option is chosen, it writes the file as
-// "Aceptar" does and ends with the same notice, and the run says the agency's pages are wanted;
-// "Aceptar" does not ask for them.
+// "Enviar AEAT" from the 184 window's "Imprimir": offered once the telematic option is chosen, it
+// writes the file as "Aceptar" does and ends with the same notice, and the run says the agency's
+// pages are wanted; "Aceptar" does not ask for them.
 TEST_F(Fichero184Test, EnviarAEATGrabaYPideLaAgencia) {
     Importada();
     FicheroIni = QStringLiteral("VUB.INI");
-    ContextoImprimir contexto;
-    contexto.entorno.codigo = kCodigo184;
-    contexto.entorno.carpetaTrabajo = trabajo.path();
-    contexto.situarContribuyente = [](const QString&) { return true; };
-    contexto.telematico = GrabarModelo184;
+    ImpresosPan184 v;
+    AlAbrirse<SelecCodigo> selector([](SelecCodigo& s) {
+        s.Cmp(0)->setText(kCodigo184);
+        QTest::keyClick(s.Cmp(0), Qt::Key_Return);
+    });
+    v.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !v.Codigo().isEmpty(); }));
     struct Caso {
         int boton;
         bool conectar;
@@ -428,24 +433,30 @@ TEST_F(Fichero184Test, EnviarAEATGrabaYPideLaAgencia) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.boton);
         QFile::remove(destino.filePath(QStringLiteral("184.las")));
-        Imprimir ventana(contexto, u'E' + kCodigo184, QStringLiteral("A,184,E,0"), QString());
-        ventana.show();
-        EXPECT_FALSE(ventana.CmOp(2)->isEnabled()); // the PDF, not valid for filing, is chosen
-        ventana.Op(4)->click();
-        EXPECT_TRUE(ventana.CmOp(2)->isEnabled());
-        ventana.Cmp(0)->setText(QStringLiteral("184.las"));
-        ventana.Cmp(1)->setText(destino.path() + u'/');
         Dialogos::Guion guion;
         guion.responder(Dialogos::Respuesta::Aceptar, QStringLiteral("El proceso de grabación ha terminado."),
                         {.titulo = QStringLiteral("Información")});
-        ventana.CmOp(c.boton)->click();
+        bool visto = false;
+        AlAbrirse<Imprimir> salida([&](Imprimir& d) {
+            visto = true;
+            EXPECT_FALSE(d.CmOp(2)->isEnabled()); // the PDF, not valid for filing, is chosen
+            d.Op(4)->click();
+            EXPECT_TRUE(d.CmOp(2)->isEnabled());
+            d.Cmp(0)->setText(QStringLiteral("184.las"));
+            d.Cmp(1)->setText(destino.path() + u'/');
+            d.CmOp(c.boton)->click();
+            EXPECT_TRUE(d.resultado().terminado);
+            EXPECT_EQ(d.resultado().conectarAgencia, c.conectar);
+            if (d.isVisible()) d.CmOp(0)->click();
+        });
+        v.CmOp(5)->click();
+        EXPECT_TRUE(visto);
         EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
-        EXPECT_TRUE(ventana.resultado().terminado);
-        EXPECT_EQ(ventana.resultado().conectarAgencia, c.conectar);
         QFile f(destino.filePath(QStringLiteral("184.las")));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_TRUE(f.readAll().startsWith("11842016E12345674TALLER ARTE CB"));
     }
+    v.close();
     FicheroIni.clear();
 }
 
