@@ -1,5 +1,6 @@
 #include "apoyo/apoyo.h"
 #include "core/globales.h"
+#include "forms/model184/comprobaciones_184.h"
 #include "forms/model184/diccionario_184.h"
 #include "forms/engine/empaquetado_diseno.h"
 #include "impresos/compilar_impreso.h"
@@ -366,58 +367,66 @@ TEST(Impresos, Modelos111y115ContraElDisenoOficial) {
     }
 }
 
-// The pictures of the 390, measured as they are drawn (15 twips to the pixel, DejaVu Sans, the
-// official number in bold 6 points just left of its frame): no printed text runs under a box or
-// an official number, no official number lies over another box, and a section title stays inside
-// its band and every text inside the page.
-TEST(Impresos, HojasDel390SinTextosTapados) {
+// The pictures of the 390 and the 184 working sheets, measured as they are drawn (15 twips to the
+// pixel, DejaVu Sans, the box number in bold 6 points just left of its frame): no printed text runs
+// under a box, a box number or another text, no box number lies over another box, and a section
+// title stays inside its band and every text inside the page.
+TEST(Impresos, HojasSinTextosTapados) {
     const auto px = [](int twips) { return twips / 15; };
     QFont numero(QStringLiteral("DejaVu Sans"));
     numero.setPointSize(6);
     numero.setBold(true);
     const QFontMetrics medidaNumero(numero);
-    const ModeloFuente modelo = LeerModelo(CarpetaImpresos() + QStringLiteral("/390"));
-    ASSERT_FALSE(modelo.hojas.isEmpty());
-    for (const HojaFuente& h : modelo.hojas) {
-        SCOPED_TRACE(h.fichero.toStdString());
-        struct Zona {
-            QRect r;
-            QString nombre;
-            int casilla;
-        };
-        QList<Zona> casillas, numeros;
-        for (const CasillaFuente& c : h.casillas) {
-            if (c.ancho == 0) continue;
-            const QRect r(px(c.x), px(c.y), px(c.ancho) - 1, px(c.alto) - 1);
-            casillas.append({r, QStringLiteral("casilla %1").arg(c.numero), c.numero});
-            if (c.oficial == u"-") continue;
-            const int ancho = medidaNumero.horizontalAdvance(c.oficial) + 4;
-            numeros.append({QRect(r.left() - ancho - 2, r.top() + (r.height() - medidaNumero.height()) / 2,
-                                  ancho, medidaNumero.height()),
-                            QStringLiteral("número %1 de la casilla %2").arg(c.oficial).arg(c.numero),
-                            c.numero});
-        }
-        for (const TextoHoja& t : h.textos) {
-            QFont letra(QStringLiteral("DejaVu Sans"));
-            letra.setPointSize(t.puntos);
-            letra.setBold(t.negrita);
-            const QFontMetrics medida(letra);
-            const QRect r(px(t.x), px(t.y), medida.horizontalAdvance(t.texto), medida.ascent());
-            SCOPED_TRACE(QStringLiteral("línea %1: %2").arg(t.linea).arg(t.texto).toStdString());
-            for (const Zona& z : casillas + numeros)
-                EXPECT_FALSE(r.intersects(z.r)) << z.nombre.toStdString();
-            EXPECT_LE(r.right(), px(h.ancho));
-            for (const MarcoHoja& m : h.marcos) {
-                if (m.relleno && r.top() >= px(m.y) && r.top() < px(m.y + m.alto)) {
-                    EXPECT_LE(r.right(), px(m.x + m.ancho)) << "banda de la línea " << m.linea;
+    for (const char* codigo : {"390", "184"}) {
+        const ModeloFuente modelo = LeerModelo(CarpetaImpresos() + u'/' + QLatin1String(codigo));
+        ASSERT_FALSE(modelo.hojas.isEmpty()) << codigo;
+        for (const HojaFuente& h : modelo.hojas) {
+            SCOPED_TRACE(h.fichero.toStdString());
+            struct Zona {
+                QRect r;
+                QString nombre;
+                int casilla;
+            };
+            QList<Zona> casillas, numeros;
+            for (const CasillaFuente& c : h.casillas) {
+                if (c.ancho == 0) continue;
+                const QRect r(px(c.x), px(c.y), px(c.ancho) - 1, px(c.alto) - 1);
+                casillas.append({r, QStringLiteral("casilla %1").arg(c.numero), c.numero});
+                if (c.oficial == u"-") continue;
+                const int ancho = medidaNumero.horizontalAdvance(c.oficial) + 4;
+                numeros.append({QRect(r.left() - ancho - 2, r.top() + (r.height() - medidaNumero.height()) / 2,
+                                      ancho, medidaNumero.height()),
+                                QStringLiteral("número %1 de la casilla %2").arg(c.oficial).arg(c.numero),
+                                c.numero});
+            }
+            QList<Zona> textos;
+            for (const TextoHoja& t : h.textos) {
+                QFont letra(QStringLiteral("DejaVu Sans"));
+                letra.setPointSize(t.puntos);
+                letra.setBold(t.negrita);
+                const QFontMetrics medida(letra);
+                const QRect r(px(t.x), px(t.y), medida.horizontalAdvance(t.texto), medida.ascent());
+                SCOPED_TRACE(QStringLiteral("línea %1: %2").arg(t.linea).arg(t.texto).toStdString());
+                for (const Zona& z : casillas + numeros + textos)
+                    EXPECT_FALSE(r.intersects(z.r)) << z.nombre.toStdString();
+                textos.append({r, QStringLiteral("texto de la línea %1").arg(t.linea), -1});
+                EXPECT_LE(r.right(), px(h.ancho));
+                for (const MarcoHoja& m : h.marcos) {
+                    if (m.relleno && r.top() >= px(m.y) && r.top() < px(m.y + m.alto)) {
+                        EXPECT_LE(r.right(), px(m.x + m.ancho)) << "banda de la línea " << m.linea;
+                    }
                 }
             }
-        }
-        for (const Zona& n : numeros) {
-            for (const Zona& c : casillas) {
-                if (n.casilla != c.casilla) {
-                    EXPECT_FALSE(n.r.intersects(c.r)) << n.nombre.toStdString() << " sobre la "
-                                                      << c.nombre.toStdString();
+            for (qsizetype i = 0; i < casillas.size(); ++i)
+                for (qsizetype j = i + 1; j < casillas.size(); ++j)
+                    EXPECT_FALSE(casillas[i].r.intersects(casillas[j].r))
+                        << casillas[i].nombre.toStdString() << " sobre la " << casillas[j].nombre.toStdString();
+            for (const Zona& n : numeros) {
+                for (const Zona& c : casillas) {
+                    if (n.casilla != c.casilla) {
+                        EXPECT_FALSE(n.r.intersects(c.r)) << n.nombre.toStdString() << " sobre la "
+                                                          << c.nombre.toStdString();
+                    }
                 }
             }
         }
@@ -525,4 +534,23 @@ TEST(Impresos, HojasDel184ConLasCasillasDelDiccionario) {
     Recordset rs = legal.openRecordset(QStringLiteral("Select * from [Posiciones] where Modelo=?"),
                                        QVariantList{QStringLiteral("184E")});
     EXPECT_TRUE(rs.eof());
+}
+
+// Beside each keyed box of the 184 sheets, its page prints every key the window lists for the box
+// (a long key wraps onto the next lines).
+TEST(Impresos, HojasDel184ConLasClavesDeCadaCasilla) {
+    const ModeloFuente m = LeerModelo(CarpetaImpresos() + QStringLiteral("/184"));
+    ASSERT_EQ(m.hojas.size(), kHojas184);
+    QHash<int, int> hojaDe;
+    for (const Casilla184& c : Casillas184()) hojaDe.insert(c.casilla, c.hoja);
+    for (int casilla : {9, 10, 11, 58, 60, 61, 74, 75, 151, 154, 157, 176, 206, 207, 208, 211, 212}) {
+        SCOPED_TRACE(casilla);
+        QStringList impresos;
+        for (const TextoHoja& t : m.hojas[hojaDe.value(casilla)].textos) impresos << t.texto;
+        const QString pagina = impresos.join(u' ').simplified();
+        const QStringList lineas = ListaDeAyuda184(casilla).split(u'\n', Qt::SkipEmptyParts);
+        ASSERT_GE(lineas.size(), 2);
+        for (const QString& clave : lineas.mid(1))
+            EXPECT_TRUE(pagina.contains(clave.simplified())) << clave.toStdString();
+    }
 }

@@ -1,9 +1,11 @@
 #include "forms/model184/importar_184.h"
+#include "forms/model184/impresos_pan_184.h"
 #include "forms/model184/telematico_184.h"
 #include "forms/output/imprimir.h"
 #include "forms/output/lector_diseno.h"
 #include "core/globales.h"
 #include "libro_184.h"
+#include "maintenance/selec_codigo.h"
 #include "platform/text/cp1252.h"
 
 #include <QDir>
@@ -11,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 // The model 184 file read back field by field through the transcription of its three records
 // (tests/fixtures/forms/aeat/184_*.csv), never through the writer's own field tables.
@@ -407,6 +410,53 @@ TEST_F(Fichero184Test, DesdeElDialogoDeSalida) {
     QFile f(destino.filePath(QStringLiteral("184.las")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readAll().startsWith("11842016E12345674TALLER ARTE CB"));
+    FicheroIni.clear();
+}
+
+// "Enviar AEAT" from the 184 window's "Imprimir": offered once the telematic option is chosen, it
+// writes the file as "Aceptar" does and ends with the same notice, and the run says the agency's
+// pages are wanted; "Aceptar" does not ask for them.
+TEST_F(Fichero184Test, EnviarAEATGrabaYPideLaAgencia) {
+    Importada();
+    FicheroIni = QStringLiteral("VUB.INI");
+    ImpresosPan184 v;
+    AlAbrirse<SelecCodigo> selector([](SelecCodigo& s) {
+        s.Cmp(0)->setText(kCodigo184);
+        QTest::keyClick(s.Cmp(0), Qt::Key_Return);
+    });
+    v.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !v.Codigo().isEmpty(); }));
+    struct Caso {
+        int boton;
+        bool conectar;
+    } casos[] = {{2, true}, {1, false}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.boton);
+        QFile::remove(destino.filePath(QStringLiteral("184.las")));
+        Dialogos::Guion guion;
+        guion.responder(Dialogos::Respuesta::Aceptar, QStringLiteral("El proceso de grabación ha terminado."),
+                        {.titulo = QStringLiteral("Información")});
+        bool visto = false;
+        AlAbrirse<Imprimir> salida([&](Imprimir& d) {
+            visto = true;
+            EXPECT_FALSE(d.CmOp(2)->isEnabled()); // the PDF, not valid for filing, is chosen
+            d.Op(4)->click();
+            EXPECT_TRUE(d.CmOp(2)->isEnabled());
+            d.Cmp(0)->setText(QStringLiteral("184.las"));
+            d.Cmp(1)->setText(destino.path() + u'/');
+            d.CmOp(c.boton)->click();
+            EXPECT_TRUE(d.resultado().terminado);
+            EXPECT_EQ(d.resultado().conectarAgencia, c.conectar);
+            if (d.isVisible()) d.CmOp(0)->click();
+        });
+        v.CmOp(5)->click();
+        EXPECT_TRUE(visto);
+        EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+        QFile f(destino.filePath(QStringLiteral("184.las")));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(f.readAll().startsWith("11842016E12345674TALLER ARTE CB"));
+    }
+    v.close();
     FicheroIni.clear();
 }
 
