@@ -91,7 +91,5 @@ void EntregarEnAgencia(const ResultadoTelematico& resultado, const PeticionTelem
         ValidarEnAEAT(*resultado.validacion, modelo, resultado.rutaDestino, entorno, resultado.ana);
         return;
     }
-    // "Enviar AEAT" on a PDF (model 110 offers both) hands over the filing, not the print.
-    const int opcion = peticion.boton == 2 && peticion.opcion == 0 ? 5 : peticion.opcion;
-    ConectarAEAT(resultado.rutaDestino, modelo, opcion, entorno);
+    ConectarAEAT(resultado.rutaDestino, modelo, peticion.opcion, entorno);
 }

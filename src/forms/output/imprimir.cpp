@@ -337,7 +337,8 @@ void Imprimir::aceptar(int boton) {
     PeticionTelematica p;
     p.modelo = modelo_;
     p.periodo = periodo_;
-    p.opcion = opcion_;
+    // "Enviar AEAT" files the return (the 110 offers it beside its PDF): the filing's file.
+    p.opcion = boton == 2 ? 4 : opcion_;
     p.boton = boton;
     p.domiciliaPago = domicilia_->isChecked();
     p.fichero = fichero_->text().trimmed();

@@ -267,8 +267,8 @@ TEST_F(ConectarAEATPrueba, TerminarAvisaOEntrega) {
 }
 
 // What the output dialog does after a run: nothing for an unfinished run or one that asks for
-// nothing; "Enviar AEAT" on the 110's PDF files it (URL=PIR) while the PDF alone prints it
-// (URL=BOR); a writer's own post goes instead of the model's.
+// nothing; the PDF prints the 111 (URL=BOR), the filing files it (URL=PIR); a writer's own post
+// goes instead of the model's.
 TEST_F(ConectarAEATPrueba, EntregaTrasLaSalida) {
     contribuyente.poner(QStringLiteral("IvaMensual"), QStringLiteral("Sí"));
     const QString servurls = QStringLiteral("servurls.html?WEB=INTERNET&PRG=111&EJE=0002&URL=%1&EXT=?FIC=") +
@@ -284,7 +284,7 @@ TEST_F(ConectarAEATPrueba, EntregaTrasLaSalida) {
         {"sin fichero", false, true, {}, 0, 1, {}},
         {"con el aviso", true, false, {}, 4, 1, {}},
         {"PDF", true, true, {}, 0, 1, "https://formularios.example" + kOv + servurls.arg(u"BOR")},
-        {"PDF y Enviar AEAT", true, true, {}, 0, 2, "https://presentacion.example" + kOv + servurls.arg(u"PIR")},
+        {"Enviar AEAT", true, true, {}, 4, 2, "https://presentacion.example" + kOv + servurls.arg(u"PIR")},
         {"petición del escritor", true, true, ValidacionAEAT::Informativa, 0, 1, Pagina(QStringLiteral("111"))},
     };
     for (const Caso& c : casos) {
