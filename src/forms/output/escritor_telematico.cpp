@@ -61,8 +61,14 @@ ResultadoTelematico Terminar(const PeticionTelematica& peticion, EntornoTelemati
                                          periodoHistorico, RedondearImporte(importe));
                      });
     }
-    r.conectarAgencia = peticion.boton == 2 || peticion.opcion == 0;
-    Dialogos::Informacion(QStringLiteral("El proceso de grabación ha terminado."));
+    r.modelo = modeloFichero;
+    // The hand-over replaces the notice; models the agency has no page for end with the notice.
+    const DestinoAEAT::Tipo destino =
+        DestinoAgencia(modeloFichero, peticion.opcion, true, r.rutaDestino, entorno.hoy).tipo;
+    r.conectarAgencia = (peticion.boton == 2 || peticion.opcion == 0) &&
+                        (destino == DestinoAEAT::Tipo::Pagina || destino == DestinoAEAT::Tipo::Peticion);
+    if (!r.conectarAgencia)
+        Dialogos::Informacion(QStringLiteral("El proceso de grabación ha terminado."));
     return r;
 }
 

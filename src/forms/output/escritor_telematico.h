@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/output/destino_agencia.h"
 #include "forms/output/registro_hoja.h"
 #include "platform/db/base_datos.h"
 
@@ -7,6 +8,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class ImpresoCargado;
 class RegistroDatos;
@@ -41,6 +43,11 @@ struct ResultadoTelematico {
     QString tipoResultado;    // the kind of result written ("I", " G", ...)
     int tipoDeclaracion = 0;  // the kind of payment
     bool conectarAgencia = false; // the run would hand the file to the agency's pages
+    QString modelo;           // the model of the file written ("111" for 110)
+    // The agency's post the writer chose in place of its model's hand-over, and the 390's three
+    // characters that go with it.
+    std::optional<ValidacionAEAT> validacion;
+    QString ana;
     QStringList errores;      // the fields that could not be filled
 };
 
@@ -56,7 +63,8 @@ QByteArray BytesFichero(const QString& texto);
 // Ends a run whose records are built: a run with field errors tells the user the file is
 // incomplete and writes nothing at the destination; otherwise the file is written (scratch and
 // destination), the result recorded in the history (not when modeloHistorico is empty) and the
-// user told the recording ended.
+// user told the recording ended, unless the file goes on to the agency (conectarAgencia: "Enviar
+// AEAT" or the PDF, for a model the agency takes it for).
 ResultadoTelematico Terminar(const PeticionTelematica& peticion, EntornoTelematico& entorno,
                              const QString& modeloFichero, const QString& texto,
                              const QStringList& errores, const QString& modeloHistorico,

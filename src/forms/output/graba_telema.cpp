@@ -5,6 +5,7 @@
 #include "core/globales.h"
 #include "core/rutinas_gen.h"
 #include "core/rutinas_ventanas.h"
+#include "forms/output/conectar_aeat.h"
 #include "maintenance/formato_campo.h"
 #include "maintenance/seleccion_comun.h"
 #include "platform/ini/ini.h"
@@ -147,11 +148,6 @@ void GrabaTelema::elegirDirectorio() {
 }
 
 void GrabaTelema::grabar(int boton) {
-    // The agency's PDF service is not reached from this version, as with the output dialog's PDF.
-    if (modelo_ == u"347" && chPdf_->isChecked()) {
-        OpcionNoIncluida();
-        return;
-    }
     const QString fichero = fichero_->text().trimmed();
     if (fichero.isEmpty()) {
         Dialogos::Informacion(QStringLiteral("El nombre del fichero debe estar informado."));
@@ -194,9 +190,20 @@ void GrabaTelema::grabar(int boton) {
                           QStringLiteral("Información"));
         return;
     }
-    // Sending ends as saving does until the agency's pages are reached from the program.
+    // Only the taxpayer-free models 190 and 347 come here: the agency's pages need no more than
+    // the scratch folder for the post's page.
+    EntornoTelematico entorno;
+    entorno.carpetaTrabajo = carpetaTrabajo_;
+    // The agency prints the 347's PDF from the copy; the window stays for the file itself.
+    if (modelo_ == u"347" && chPdf_->isChecked()) {
+        ConectarAEAT(copia_.rutaDestino, modelo_, 0, entorno);
+        return;
+    }
     enviar_ = boton == 1;
-    Dialogos::Informacion(QStringLiteral("El proceso de grabación ha terminado."));
+    if (enviar_)
+        ConectarAEAT(copia_.rutaDestino, modelo_, 4, entorno);
+    else
+        Dialogos::Informacion(QStringLiteral("El proceso de grabación ha terminado."));
     accept();
 }
 

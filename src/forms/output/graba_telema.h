@@ -19,9 +19,9 @@ class QToolButton;
 //
 // Controls: Cmp(0) the file name, Cmp(1) the directory with the chooser ImBrw beside it, ChPdf
 // "Imprimir PDF (No valido para su presentación)" (model 347 only), CmOp(1) "&Enviar AEAT" (model
-// 190 only), CmOp(2) "&Grabar " and CmOp(0) "&Salir". The agency's pages and its PDF service are
-// not reached from this version: "&Enviar AEAT" saves and ends as "&Grabar " does, and the PDF
-// box says the option is not included and saves nothing.
+// 190 only), CmOp(2) "&Grabar " and CmOp(0) "&Salir". "&Enviar AEAT" saves and hands the copy to
+// the agency's filing page; with the PDF box ticked the copy goes to the agency's print post and
+// the window stays open.
 class GrabaTelema : public QDialog, public VentanaCampos {
     Q_OBJECT
 public:

@@ -7,6 +7,7 @@
 #include "core/tratar_error.h"
 #include "forms/engine/registro_datos.h"
 #include "forms/output/autoliquidacion.h"
+#include "forms/output/conectar_aeat.h"
 #include "forms/output/fichero_telematico.h"
 #include "forms/output/telematico_340.h"
 #include "forms/output/telematico_informativo.h"
@@ -46,6 +47,12 @@ bool CuentaIbanCorrecta(const RegistroDatos& contribuyente) {
     for (const char* campo : {"BancoEntidad", "BancoOficina", "BancoDC", "BancoCuenta"})
         cuenta += contribuyente.campo(QLatin1String(campo)).toString().trimmed();
     return IbanCorrecto(contribuyente.campo(QStringLiteral("BancoIBAN")).toString(), cuenta);
+}
+
+// The PDF the agency prints from the file its writer hands over; the others are filled here.
+bool PdfDeLaAgencia(const QString& modelo) {
+    if (modelo == u"308") return false;
+    return EsUno(modelo, {"303", "390", "347", "349"}) || BuscarModeloAutoliquidacion(modelo);
 }
 
 } // namespace
@@ -295,7 +302,7 @@ bool Imprimir::comprobarDestino() {
 
 void Imprimir::aceptar(int boton) {
     // The PDF of the forms is not built yet: nothing is written under its name.
-    if (opcion_ == 0) {
+    if (opcion_ == 0 && !PdfDeLaAgencia(modelo_)) {
         OpcionNoIncluida();
         return;
     }
@@ -330,7 +337,8 @@ void Imprimir::aceptar(int boton) {
     PeticionTelematica p;
     p.modelo = modelo_;
     p.periodo = periodo_;
-    p.opcion = opcion_;
+    // "Enviar AEAT" files the return (the 110 offers it beside its PDF): the filing's file.
+    p.opcion = boton == 2 ? 4 : opcion_;
     p.boton = boton;
     p.domiciliaPago = domicilia_->isChecked();
     p.fichero = fichero_->text().trimmed();
@@ -358,5 +366,6 @@ void Imprimir::aceptar(int boton) {
     else
         Dialogos::Informacion(QStringLiteral("La salida del modelo %1 no está disponible en esta versión.")
                                   .arg(modelo_));
+    EntregarEnAgencia(resultado_, p, contexto_.entorno);
     accept();
 }

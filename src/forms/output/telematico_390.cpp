@@ -85,6 +85,7 @@ Texto390 Construir390(const PeticionTelematica& peticion, EntornoTelematico& ent
         registro.replace(0, cabecera.size(), cabecera);
         registro.replace(registro.size() - cierre.size(), cierre.size(), cierre);
         registros.append(registro);
+        if (p == 1) t.ana = registro.mid(22, 3).toUpper();
     }
     t.texto = EnmarcarAutoliquidacion(QStringLiteral("390"), QStringLiteral("0A"), registros);
     t.errores = SinSitioEnElDiseno(impreso) + estado.errores + t.errores;
@@ -105,6 +106,13 @@ ResultadoTelematico PDFImprime390(const PeticionTelematica& peticion, EntornoTel
                                     [&] { return Construir390(peticion, entorno, *diseno); });
     if (!texto) return {};
     // The annual summary leaves no trace in the filing history.
-    return EscritorTelematico::Terminar(peticion, entorno, QStringLiteral("390"), texto->texto,
-                                        texto->errores, QString(), QString(), 0);
+    ResultadoTelematico r = EscritorTelematico::Terminar(peticion, entorno, QStringLiteral("390"),
+                                                         texto->texto, texto->errores, QString(),
+                                                         QString(), 0);
+    // The PDF is the agency's print of the posted file.
+    if (peticion.opcion == 0) {
+        r.validacion = ValidacionAEAT::Modelo390;
+        r.ana = texto->ana;
+    }
+    return r;
 }

@@ -10,6 +10,7 @@
 struct Texto390 {
     QString texto;
     QStringList errores;
+    QString ana; // positions 23 to 25 of the first page, upper-cased, for the agency's post
 };
 Texto390 Construir390(const PeticionTelematica& peticion, EntornoTelematico& entorno,
                       const DisenoTelematico& diseno);

@@ -109,6 +109,12 @@ ResultadoTelematico PDFImprime32(const PeticionTelematica& peticion, EntornoTele
                          [&] { return Construir349Impreso(peticion, entorno, *diseno); });
     }
     if (!r) return {};
-    return EscritorTelematico::Terminar(peticion, entorno, peticion.modelo, r->registros.join(QStringLiteral("\r\n")),
-                                        r->errores, QString(), QString(), 0);
+    ResultadoTelematico resultado =
+        EscritorTelematico::Terminar(peticion, entorno, peticion.modelo, r->registros.join(QStringLiteral("\r\n")),
+                                     r->errores, QString(), QString(), 0);
+    // An entity's PDF (declarant's NIF beginning with "H") goes to the informative returns' post.
+    const bool entidad = (peticion.modelo == u"190" || peticion.modelo == u"347") &&
+                         !r->registros.isEmpty() && r->registros.first().mid(8, 1) == u"H";
+    if (peticion.opcion == 0 && entidad) resultado.validacion = ValidacionAEAT::Informativa;
+    return resultado;
 }

@@ -1,12 +1,21 @@
+#include "abridor_prueba.h"
+#include "core/globales.h"
 #include "forms/apoyo/impreso_construido.h"
 #include "forms/engine/impreso_cargado.h"
 #include "forms/engine/recalculo.h"
 #include "forms/output/apoyo_salida.h"
 #include "forms/output/autoliquidacion.h"
+#include "forms/output/imprimir.h"
 #include "forms/output/lector_diseno.h"
+#include "platform/ini/directorios_familia.h"
+#include "platform/ini/ini.h"
 #include "platform/ui/dialogos_guion.h"
 
 #include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 // The self-assessments whose 2016 design we have, written from the forms the build compiles
@@ -123,4 +132,47 @@ TEST(AutoliquidacionOficial, CadaCampoEnSuSitioSegunElDiseno) {
             }
         }
     }
+}
+
+// The 110 offers "Enviar AEAT" beside its PDF: pressed with the PDF chosen it writes the filing's
+// framed file, not the bare record the agency prints, and opens the 111's filing page (URL=PIR)
+// on it, with no notice in between.
+TEST(AutoliquidacionOficial, EnviarAEATDesdeElPdfDel110) {
+    SinErrores sinErrores;
+    DirectorioPrueba dir;
+    FicheroIni = QStringLiteral("VUB.INI");
+    GrabarIni(kFicheroIniFamilia, QStringLiteral("General"), QStringLiteral("ServidorPresentacionAEAT"),
+              QStringLiteral("presentacion.example"));
+    AbridorPrueba abridor;
+    RegistroMapa contribuyente = ContribuyentePrueba(true);
+    contribuyente.poner(QStringLiteral("CuentaCorrienteTributaria"), QStringLiteral("No"));
+    ImpresoCargado impreso;
+    ASSERT_TRUE(CargarImpresoConstruido(impreso, QStringLiteral("110"), QStringLiteral("05"), contribuyente));
+    ASSERT_TRUE(RecalcularModelo(impreso, 1, 0));
+    ContextoImprimir contexto;
+    contexto.entorno.impreso = &impreso;
+    contexto.entorno.contribuyente = &contribuyente;
+    contexto.entorno.carpetaDisenos = QStringLiteral(RUK_CARPETA_ANYO_CONSTRUIDA "/");
+    contexto.entorno.carpetaTrabajo = dir.ruta();
+    contexto.situarContribuyente = [](const QString&) { return true; };
+    Imprimir ventana(contexto, QStringLiteral("E00012"), QStringLiteral("05,110,E,1"), QStringLiteral("False"));
+    ventana.show();
+    ventana.Op(0)->click();
+    ASSERT_TRUE(ventana.CmOp(2)->isEnabled());
+    const QString destino = dir.ruta(QStringLiteral("mis envios/"));
+    QDir().mkpath(destino);
+    ventana.Cmp(1)->setText(destino);
+    Dialogos::Guion guion;
+    ventana.CmOp(2)->click();
+    EXPECT_TRUE(guion.mostrados().isEmpty()) << guion.textos().join(u'\n').toStdString();
+    ASSERT_TRUE(ventana.resultado().terminado);
+    const QString fichero = destino + ventana.Cmp(0)->text();
+    QFile f(fichero);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().startsWith("<T1110"));
+    EXPECT_EQ(abridor.abierto(),
+              QStringLiteral("https://presentacion.example/static_files/common/internet/dep/aplicaciones/ov/"
+                             "servurls.html?WEB=INTERNET&PRG=111&EJE=0002&URL=PIR&EXT=?FIC=") +
+                  QString::fromLatin1(QUrl::toPercentEncoding(fichero)));
+    FicheroIni.clear();
 }

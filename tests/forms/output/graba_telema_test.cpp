@@ -2,7 +2,11 @@
 #include "apoyo/disco_pequeno.h"
 #include "core/globales.h"
 #include "forms/output/fichero_telematico.h"
+#include "abridor_prueba.h"
+#include "forms/output/conectar_aeat.h"
 #include "forms/output/graba_telema.h"
+#include "platform/ini/directorios_familia.h"
+#include "platform/text/cp1252.h"
 #include "platform/ini/ini.h"
 #include "platform/ui/dialogos_guion.h"
 
@@ -171,10 +175,11 @@ TEST_F(GrabaTelemaPrueba, GrabarCasos) {
          {Fallo(mismo.arg(trabajo + QStringLiteral("../trabajo/190.LAS")))}, -1, {}, {}},
         {"el propio origen por un enlace", "190.LAS", {}, enlace, true, false, 2,
          {Fallo(mismo.arg(enlace + QStringLiteral("/190.LAS")))}, -1, {}, {}},
-        {"modelo 190 enviado", "190.LAS", {}, envios, true, false, 1, {Aviso(kFin)}, -1,
-         envios + QStringLiteral("190.LAS"), envios},
-        {"modelo 347 con PDF", "347.LAS", {}, envios, true, true, 2,
-         {Aviso(QStringLiteral("Esta opción no está incluida en esta versión del programa."))}, -1, {}, {}},
+        // Sent with no agency host configured: saved, and the user told why nothing opened.
+        {"modelo 190 enviado", "190.LAS", {}, envios, true, false, 1,
+         {Aviso(QStringLiteral("No está configurada la dirección de la AEAT (clave "
+                               "ServidorPresentacionAEAT de VUB.INI)."))},
+         -1, envios + QStringLiteral("190.LAS"), envios},
         {"modelo 347 grabado", "347.LAS", {}, envios, true, false, 2, {Aviso(kFin)}, -1,
          envios + QStringLiteral("347.LAS"), envios},
         {"otro nombre", "190.LAS", QStringLiteral("Decl2016.txt"), envios, true, false, 2, {Aviso(kFin)},
@@ -233,6 +238,65 @@ TEST_F(GrabaTelemaPrueba, GrabarCasos) {
         }
         EXPECT_TRUE(Leer(trabajo + QStringLiteral("340Pre.las")) == "340 de otro periodo\r\n");
     }
+}
+
+// With the agency's hosts configured: "&Enviar AEAT" saves the 190 and opens its filing page on
+// the copy; the 347's PDF box saves it and hands the copy to the print post, whose page is
+// written in the scratch folder, and the window stays for the file itself, which "&Grabar "
+// then saves as usual.
+TEST_F(GrabaTelemaPrueba, EnviarYPdfALaAgencia) {
+    const QString envios = dir.ruta(QStringLiteral("mis envios/"));
+    QDir().mkpath(envios);
+    GrabarIni(kFicheroIniFamilia, QStringLiteral("General"), QStringLiteral("ServidorPresentacionAEAT"),
+              QStringLiteral("presentacion.example"));
+    GrabarIni(kFicheroIniFamilia, QStringLiteral("General"), QStringLiteral("ServidorFormulariosAEAT"),
+              QStringLiteral("formularios.example"));
+    AbridorPrueba abridor;
+    Escribir(trabajo + QStringLiteral("340Pre.las"), "340 de otro periodo\r\n");
+    {
+        Escribir(trabajo + QStringLiteral("190.LAS"), datos190);
+        GrabaTelema v(QStringLiteral("190.LAS"), trabajo);
+        v.show();
+        Teclear(v.Cmp(1), envios);
+        Dialogos::Guion guion;
+        v.CmOp(1)->click();
+        EXPECT_TRUE(guion.mostrados().isEmpty()) << guion.textos().join(u'\n').toStdString();
+        EXPECT_EQ(v.result(), QDialog::Accepted);
+        EXPECT_TRUE(Leer(envios + QStringLiteral("190.LAS")) == datos190);
+        EXPECT_EQ(abridor.abierto(),
+                  QStringLiteral("https://presentacion.example/static_files/common/internet/dep/"
+                                 "aplicaciones/ov/servurli.html?WEB=INTERNET&PRG=190&EJE=2016&URL=PIR&EXT=?FIC=") +
+                      QString::fromLatin1(QUrl::toPercentEncoding(envios + QStringLiteral("190.LAS"))));
+    }
+    {
+        Escribir(trabajo + QStringLiteral("347.LAS"), datos347);
+        GrabaTelema v(QStringLiteral("347.LAS"), trabajo);
+        v.show();
+        Teclear(v.Cmp(1), envios);
+        v.ChPdf()->setChecked(true);
+        Dialogos::Guion guion;
+        v.CmOp(2)->click();
+        EXPECT_TRUE(guion.mostrados().isEmpty()) << guion.textos().join(u'\n').toStdString();
+        EXPECT_TRUE(v.isVisible());
+        EXPECT_TRUE(Leer(envios + QStringLiteral("347.LAS")) == datos347);
+        EntornoTelematico entorno;
+        entorno.carpetaTrabajo = trabajo;
+        const QString pagina = PaginaPeticionAEAT(entorno, QStringLiteral("347"));
+        ASSERT_EQ(abridor.abierto(), pagina);
+        const QString html = DecodificarCp1252(Leer(pagina));
+        EXPECT_TRUE(html.contains(QStringLiteral("action=\"https://formularios.example/l/zi22zilk0022\"")));
+        EXPECT_TRUE(html.contains(QStringLiteral("name=\"HID\" value=\"INV6347A\"")));
+        EXPECT_TRUE(html.contains(QStringLiteral("name=\"FIC\" value=\"") +
+                                  QString::fromLatin1(datos347).remove(QStringLiteral("\r\n")) + u'"'));
+
+        v.ChPdf()->setChecked(false);
+        guion.responder(Respuesta::Aceptar, kFin, {.titulo = QStringLiteral("Información")});
+        v.CmOp(2)->click();
+        EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+        EXPECT_EQ(v.result(), QDialog::Accepted);
+    }
+    EXPECT_TRUE(abridor.abierto(300).isEmpty());
+    EXPECT_TRUE(Leer(trabajo + QStringLiteral("340Pre.las")) == "340 de otro periodo\r\n");
 }
 
 // The name the opener gives is found in the scratch folder whatever the case of its letters on

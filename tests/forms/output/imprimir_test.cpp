@@ -451,15 +451,16 @@ TEST_F(VentanaImprimir, DirectorioEmpiezaEnDocumentos) {
     EXPECT_EQ(ventana.Cmp(1)->text(), elegido + u'/');
 }
 
-// The PDF option, chosen by a click, preselected or left chosen, says that it is not included in
-// this version, whichever button is pressed: it writes nothing, not even the telematic file under
-// its name, asks for no directory, and the window stays open for another option.
+// A PDF the program fills itself and does not build in this version (036), left chosen, says that
+// it is not included: it writes nothing, not even the telematic file under its name, asks for no
+// directory, and the window stays open for another option. (The PDF the agency prints from the
+// file, 303 and the others, is handed over: see the hand-over's tests.)
 TEST_F(VentanaImprimir, PdfNoIncluidoNoGrabaNada) {
     const struct Caso {
         const char* modelo;
         bool elegir; // PDF clicked after opening
         int boton;
-    } casos[] = {{"303", true, 1}, {"036", false, 1}, {"347", false, 1}, {"110", true, 2}};
+    } casos[] = {{"036", false, 1}};
     const QString destino = dir.ruta(QStringLiteral("envios/"));
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.modelo) + " " + std::to_string(c.boton));

@@ -1,13 +1,17 @@
+#include "abridor_prueba.h"
 #include "apoyo/apoyo.h"
 #include "core/globales.h"
 #include "forms/apoyo/impreso_construido.h"
 #include "forms/engine/impreso_cargado.h"
 #include "forms/engine/recalculo.h"
 #include "forms/output/apoyo_salida.h"
+#include "forms/output/conectar_aeat.h"
 #include "forms/output/imprimir.h"
 #include "forms/output/lector_diseno.h"
 #include "forms/output/telematico_390.h"
+#include "platform/ini/directorios_familia.h"
 #include "platform/ini/ini.h"
+#include "platform/text/cp1252.h"
 #include "platform/ui/dialogos_guion.h"
 
 #include <QDir>
@@ -374,5 +378,45 @@ TEST_F(Salida390, DesdeElDialogoDeSalidaSinHistorico) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readAll().startsWith("<T390020160A0000><AUX>"));
     EXPECT_TRUE(contexto.entorno.general.leerFilas(QStringLiteral("SELECT Codigo FROM Historico"), {}, 0, 10).isEmpty());
+    FicheroIni.clear();
+}
+
+// The 390's PDF from the output dialog: the file at the destination and, in place of the notice,
+// the validation post's page with the three characters of the first page, upper-cased, on the
+// validation server because the output is dated 2016.
+TEST_F(Salida390, PdfPorLaPeticionDeValidacion) {
+    FicheroIni = QStringLiteral("VUB.INI");
+    GrabarIni(kFicheroIniFamilia, QStringLiteral("General"), QStringLiteral("ServidorValidacionAEAT"),
+              QStringLiteral("validacion.example"));
+    AbridorPrueba abridor;
+    ContextoImprimir contexto;
+    contexto.entorno = entorno();
+    contexto.entorno.hoy = QDate(2016, 12, 30);
+    contexto.situarContribuyente = [](const QString&) { return true; };
+    Imprimir ventana(contexto, QStringLiteral("E00012"), QStringLiteral("A,390,E,1"), QStringLiteral("False"));
+    ventana.show();
+    ventana.Op(0)->click();
+    ventana.Cmp(1)->setText(dir.ruta(QStringLiteral("destino/")));
+    Dialogos::Guion guion;
+    ventana.CmOp(1)->click();
+    EXPECT_TRUE(guion.mostrados().isEmpty()) << guion.textos().join(u'\n').toStdString();
+    ASSERT_TRUE(ventana.resultado().terminado);
+    EXPECT_EQ(ventana.resultado().validacion, ValidacionAEAT::Modelo390);
+    QFile f(destino());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString texto = QString::fromLatin1(f.readAll());
+    // The first page's record follows the frame's head.
+    const qsizetype registro = texto.indexOf(QStringLiteral("<T39001000>"));
+    ASSERT_GT(registro, 0);
+    const QString ana = texto.mid(registro + 22, 3).toUpper();
+    EXPECT_EQ(ventana.resultado().ana, ana);
+    const QString pagina = abridor.abierto();
+    EXPECT_EQ(pagina, PaginaPeticionAEAT(contexto.entorno, QStringLiteral("390")));
+    QFile p(pagina);
+    ASSERT_TRUE(p.open(QIODevice::ReadOnly));
+    const QString html = DecodificarCp1252(p.readAll());
+    EXPECT_TRUE(html.contains(QStringLiteral("action=\"https://validacion.example/es13/l/zi21zilk0021\"")));
+    EXPECT_TRUE(html.contains(QStringLiteral("name=\"HID\" value=\"INF6390A\"")));
+    EXPECT_TRUE(html.contains(QStringLiteral("name=\"ANA\" value=\"") + ana.toHtmlEscaped() + u'"'));
     FicheroIni.clear();
 }

@@ -123,10 +123,20 @@ TEST_F(Salida347, ElImpresoEscribeLoMismoQueElFicheroDirecto) {
     p.directorio = dir.ruta(QStringLiteral("destino/"));
     QDir().mkpath(p.directorio);
     EntornoTelematico e = Entorno();
-    EXPECT_TRUE(PDFImprime32(p, e).terminado);
+    const ResultadoTelematico r = PDFImprime32(p, e);
+    EXPECT_TRUE(r.terminado);
+    EXPECT_FALSE(r.conectarAgencia);
     QFile f(dir.ruta(QStringLiteral("destino/00001.347")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll().count("\r\n"), 6);
+    // The entity's PDF (NIF "H...") goes to the informative returns' post, not the batch one;
+    // the writer names it and leaves the hand-over, with no notice, to its caller.
+    p.opcion = 0;
+    const ResultadoTelematico pdf = PDFImprime32(p, e);
+    EXPECT_TRUE(pdf.conectarAgencia);
+    EXPECT_EQ(pdf.validacion, ValidacionAEAT::Informativa);
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+    EXPECT_EQ(guion.mostrados().size(), 1);
 }
 
 // From the entries to the file: sales entered for a client over the threshold (4.500 in three

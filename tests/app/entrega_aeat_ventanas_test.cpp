@@ -1,0 +1,140 @@
+#include "escenario_ventanas.h"
+
+#include "core/rutinas_gen.h"
+#include "forms/output/abridor_prueba.h"
+#include "forms/output/imprimir.h"
+#include "forms/output/registrar_salida.h"
+#include "platform/ini/directorios_familia.h"
+#include "platform/ini/ini.h"
+#include "platform/text/cp1252.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QUrl>
+
+// Named apart: the test files of this folder share one unit.
+namespace entrega_aeat_ventanas {
+
+using Dialogos::Respuesta;
+
+const QString kCodigo = QStringLiteral("T-AEAT");
+
+// A quarter of a shop: 1.000,00 sold and 400,00 bought at 21 %, so 210,00 - 84,00 = 126,00 to pay.
+const AsientoTecleado kTrimestre[] = {
+    {"Ingreso", "1501", "1", "Ventas", "1210", "21", "1.000,00", "210,00"},
+    {"Gasto", "2002", "1", "Mercaderias", "484", "21", "400,00", "84,00"},
+};
+
+QByteArray Leer(const QString& ruta) {
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class EntregaAEATVentanas : public EscenarioVentanas {
+protected:
+    EntregaAEATVentanas() : EscenarioVentanas(kCodigo) {
+        RegistrarImportaciones();
+        RegistrarSalidaImpresos();
+        const QString general = QStringLiteral("General");
+        GrabarIni(kFicheroIniFamilia, general, QStringLiteral("ServidorPresentacionAEAT"),
+                  QStringLiteral("presentacion.example"));
+        GrabarIni(kFicheroIniFamilia, general, QStringLiteral("ServidorFormulariosAEAT"),
+                  QStringLiteral("formularios.example"));
+    }
+
+    // The saved 303 of the first quarter written through the output dialog: the option, the
+    // button (1 "&Aceptar", 2 "&Enviar AEAT"), the boxes expected on the way; the file's name.
+    QString Salida(int opcion, int boton, const QStringList& cajas = {}) {
+        QString fichero;
+        bool vista = false;
+        const bool abierto = EnImpreso(QStringLiteral("303"), QStringLiteral("1"), [&](VentanaImpreso& f) {
+            AlMostrarse<Imprimir> salida([&](Imprimir& d) {
+                vista = true;
+                d.Op(opcion)->click();
+                fichero = d.Cmp(0)->text();
+                Teclear(d.Cmp(1), destino);
+                // The shop pays by direct debit, but has no account here.
+                d.OpTipoDec()->setChecked(false);
+                for (const QString& caja : cajas)
+                    guion.responder(Respuesta::Aceptar, caja, {.titulo = QStringLiteral("Información")});
+                d.CmOp(boton)->click();
+                EXPECT_TRUE(d.resultado().terminado);
+                if (d.isVisible()) d.reject();
+            });
+            f.Accion(QStringLiteral("Menu(35)"))->trigger();
+        });
+        EXPECT_TRUE(abierto);
+        EXPECT_TRUE(vista);
+        return fichero;
+    }
+
+    DirectorioPrueba envios;
+    // A folder with blanks in its name: the path goes whole into the address and the post.
+    const QString destino = envios.ruta(QStringLiteral("Mis envios/"));
+    AbridorPrueba abridor;
+};
+
+// A quarterly shop's 303, imported and saved in the form window, then its PDF from the output
+// dialog: the file at the destination, and the post's page in the scratch folder handed to the
+// browser, holding the 303's validation keys and the file's text. The same taxpayer filing
+// monthly: the PDF opens the agency's print page (URL=IMP) on the file, and "Enviar AEAT" its
+// filing page (URL=PIR). Nothing is sent, and no notice stands in the way.
+TEST_F(EntregaAEATVentanas, Del303AlaAgencia) {
+    AltaTienda();
+    if (HasFatalFailure()) return;
+    TeclearAsientos(kTrimestre);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(EnImpreso(QStringLiteral("303"), QStringLiteral("1"), [&](VentanaImpreso& f) {
+        ImportarEnVentana(f);
+        EXPECT_DOUBLE_EQ(f.Impreso().campo(4, 34).ValorNume, 126);
+        f.Accion(QStringLiteral("Menu(25)"))->trigger();
+    }));
+    ASSERT_TRUE(QDir().mkpath(destino));
+
+    // Quarterly: the post's page.
+    const QString fichero = Salida(0, 1);
+    const QString copia = destino + fichero;
+    const QByteArray escrito = Leer(copia);
+    ASSERT_FALSE(escrito.isEmpty()) << copia.toStdString();
+    const QString pagina = abridor.abierto();
+    EXPECT_EQ(QFileInfo(pagina).absolutePath(), QDir(DirectorioTemporal()).absolutePath());
+    EXPECT_EQ(QFileInfo(pagina).permissions() & (QFile::ReadGroup | QFile::ReadOther),
+              QFileDevice::Permissions());
+    const QString html = DecodificarCp1252(Leer(pagina));
+    EXPECT_TRUE(html.contains(QStringLiteral("action=\"https://formularios.example/es13/l/zi21zilk0021\"")));
+    EXPECT_TRUE(html.contains(QStringLiteral("name=\"HID\" value=\"IE53030B\"")));
+    EXPECT_TRUE(html.contains(QStringLiteral("name=\"MOD\" value=\"303\"")));
+    EXPECT_TRUE(html.contains(QStringLiteral("name=\"F01\" value=\"") +
+                              DecodificarCp1252(escrito).remove(QStringLiteral("\r\n")).toHtmlEscaped() +
+                              u'"'));
+    EXPECT_TRUE(html.contains(QStringLiteral("<p>Fichero: ") + copia.toHtmlEscaped()));
+
+    // Monthly from now on.
+    DbGeneral.execute(QStringLiteral("UPDATE Contribuyentes SET IVAMensual = ? WHERE Codigo = ?"),
+                      {QStringLiteral("Sí"), kCodigo});
+    const QString ruta = QString::fromLatin1(QUrl::toPercentEncoding(copia));
+    const QString ov = QStringLiteral("/static_files/common/internet/dep/aplicaciones/ov/servurlp.html");
+    Salida(0, 1);
+    EXPECT_EQ(abridor.abierto(), QStringLiteral("https://formularios.example") + ov +
+                                     QStringLiteral("?WEB=INTERNET&PRG=303&EJE=0002&URL=IMP&EXT=?fic=") + ruta);
+    Salida(4, 2);
+    EXPECT_EQ(abridor.abierto(), QStringLiteral("https://presentacion.example") + ov +
+                                     QStringLiteral("?WEB=INTERNET&PRG=303&EJE=0002&URL=PIR&EXT=?fic=") + ruta);
+    // "&Aceptar" on the telematic file ends with the notice and opens nothing.
+    Salida(4, 1, {QStringLiteral("El proceso de grabación ha terminado.")});
+
+    // Without the filing server's host: said, and nothing opened.
+    GrabarIni(kFicheroIniFamilia, QStringLiteral("General"), QStringLiteral("ServidorPresentacionAEAT"), QString());
+    Salida(4, 2, {QStringLiteral("No está configurada la dirección de la AEAT (clave ServidorPresentacionAEAT de "
+                                 "VUB.INI).")});
+    EXPECT_TRUE(abridor.abierto(300).isEmpty());
+    EXPECT_TRUE(informador.llamadas.isEmpty());
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+}
+
+} // namespace entrega_aeat_ventanas
