@@ -1,6 +1,7 @@
 // Compiles every model under the forms source folder into the year folder: the rows of
 // Posiciones and Ayudas in _LEGAL16.MDB (which must exist), the page pictures and the packed
-// telematic layouts. A model that fails its checks stops the build.
+// telematic layouts, and the guides to the agency's PDF forms. A model that fails its checks stops
+// the build.
 //
 //   compilar_impresos <forms folder> <year folder> [database password]
 
@@ -12,7 +13,25 @@
 
 #include <QDir>
 #include <QGuiApplication>
+#include <QSaveFile>
 #include <cstdio>
+
+// The guides to the agency's PDF forms (Guia<model>.xfdf) go to the year folder as they are; a
+// model folder may hold only its guide (forms 01 and 01C).
+static bool InstalarGuias(const QDir& carpeta, const QDir& anyo, QString& fallo) {
+    for (const QString& nombre : carpeta.entryList({QStringLiteral("Guia*.xfdf")}, QDir::Files)) {
+        QFile origen(carpeta.filePath(nombre));
+        QSaveFile destino(anyo.filePath(nombre));
+        if (!origen.open(QIODevice::ReadOnly) || !destino.open(QIODevice::WriteOnly) ||
+            destino.write(origen.readAll()) < 0 || !destino.commit() ||
+            !QFile::setPermissions(anyo.filePath(nombre), QFile::ReadOwner | QFile::WriteOwner |
+                                                              QFile::ReadGroup | QFile::ReadOther)) {
+            fallo = QStringLiteral("No se puede escribir ") + anyo.filePath(nombre);
+            return false;
+        }
+    }
+    return true;
+}
 
 int main(int argc, char** argv) {
     // Pictures are drawn without a display.
@@ -29,6 +48,11 @@ int main(int argc, char** argv) {
     try {
         QList<ModeloFuente> modelos;
         for (const QString& carpeta : fuentes.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+            QString fallo;
+            if (!InstalarGuias(QDir(fuentes.filePath(carpeta)), QDir(args[2]), fallo)) {
+                std::fprintf(stderr, "compilar_impresos: %s\n", qUtf8Printable(fallo));
+                return 1;
+            }
             if (!QFileInfo::exists(fuentes.filePath(carpeta + QStringLiteral("/modelo.txt"))))
                 continue;
             ModeloFuente m = LeerModelo(fuentes.filePath(carpeta));

@@ -8,6 +8,7 @@
 #include "forms/engine/registro_datos.h"
 #include "forms/output/autoliquidacion.h"
 #include "forms/output/fichero_telematico.h"
+#include "forms/output/pdf_modelo.h"
 #include "forms/output/telematico_340.h"
 #include "forms/output/telematico_informativo.h"
 #include "platform/ini/ini.h"
@@ -66,8 +67,7 @@ ConfiguracionImprimir ConfigurarImprimir(const QString& modelo, const QString& c
         c.ocultarCopia = true;
         c.verTelematico = false;
     } else if (modelo == u"308") {
-        // Neither its PDF nor, without the agency's 2016 design, its file: the draft alone.
-        c.verPdf = false;
+        // Without the agency's 2016 design no file: its PDF form, or the draft.
         c.verTelematico = false;
         c.ocultarCopia = true;
         c.preseleccion = 3;
@@ -294,7 +294,15 @@ bool Imprimir::comprobarDestino() {
 }
 
 void Imprimir::aceptar(int boton) {
-    // The PDF of the forms is not built yet: nothing is written under its name.
+    // The agency's form filled in the scratch folder: no file name or directory here; the draft
+    // stays an option of this window.
+    if (opcion_ == 0 && TienePdfPropio(modelo_) && contexto_.entorno.impreso) {
+        PdfModelo(modelo_, *contexto_.entorno.impreso,
+                  EntornoPdf{contexto_.entorno.carpetaDisenos, contexto_.entorno.carpetaTrabajo, {}});
+        accept();
+        return;
+    }
+    // The PDF of the other forms is not built yet: nothing is written under its name.
     if (opcion_ == 0) {
         OpcionNoIncluida();
         return;

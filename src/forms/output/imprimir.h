@@ -45,8 +45,9 @@ struct ContextoImprimir {
 
 // The output dialog "Tipo de impresión": PDF, telematic file or draft of the open form, the file
 // name and the destination directory (remembered in [General] PathInternet of the shared INI
-// file), which only the telematic file needs. The window closes itself after a telematic run;
-// after a draft it stays open, and the PDF, not included in this version, says so and writes
+// file), which only the telematic file needs. The window closes itself after a telematic run or
+// the agency's PDF form of 036, 037 and 308 (filled in the scratch folder); after a draft it
+// stays open, and the PDF of the other models, not included in this version, says so and writes
 // nothing.
 class Imprimir : public QDialog {
     Q_OBJECT
