@@ -13,25 +13,7 @@
 
 #include <QDir>
 #include <QGuiApplication>
-#include <QSaveFile>
 #include <cstdio>
-
-// The guides to the agency's PDF forms (Guia<model>.xfdf) go to the year folder as they are; a
-// model folder may hold only its guide (forms 01 and 01C).
-static bool InstalarGuias(const QDir& carpeta, const QDir& anyo, QString& fallo) {
-    for (const QString& nombre : carpeta.entryList({QStringLiteral("Guia*.xfdf")}, QDir::Files)) {
-        QFile origen(carpeta.filePath(nombre));
-        QSaveFile destino(anyo.filePath(nombre));
-        if (!origen.open(QIODevice::ReadOnly) || !destino.open(QIODevice::WriteOnly) ||
-            destino.write(origen.readAll()) < 0 || !destino.commit() ||
-            !QFile::setPermissions(anyo.filePath(nombre), QFile::ReadOwner | QFile::WriteOwner |
-                                                              QFile::ReadGroup | QFile::ReadOther)) {
-            fallo = QStringLiteral("No se puede escribir ") + anyo.filePath(nombre);
-            return false;
-        }
-    }
-    return true;
-}
 
 int main(int argc, char** argv) {
     // Pictures are drawn without a display.
@@ -49,7 +31,7 @@ int main(int argc, char** argv) {
         QList<ModeloFuente> modelos;
         for (const QString& carpeta : fuentes.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
             QString fallo;
-            if (!InstalarGuias(QDir(fuentes.filePath(carpeta)), QDir(args[2]), fallo)) {
+            if (!InstalarGuias(fuentes.filePath(carpeta), args[2], fallo)) {
                 std::fprintf(stderr, "compilar_impresos: %s\n", qUtf8Printable(fallo));
                 return 1;
             }
