@@ -1,6 +1,8 @@
 #include "forms/output/destino_agencia.h"
+#include "forms/output/pdf_modelo.h"
 #include "forms/output/rellenar_pdf.h"
 #include "forms/output/xfdf.h"
+#include "platform/shell/documentos.h"
 
 #include <QDir>
 #include <QFile>
@@ -103,5 +105,42 @@ static void BM_RellenarPdf036(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RellenarPdf036)->Unit(benchmark::kMillisecond);
+
+// The whole PDF of a model the size of the 036: its guide read from the year folder, filled, the
+// installed form filled and both files written to the scratch folder (the viewer a harmless one).
+static void BM_GenerarPdfModelo036(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString anyo = dir.filePath(QStringLiteral("2016/"));
+    const QString trabajo = dir.filePath(QStringLiteral("trabajo/"));
+    QDir().mkpath(anyo);
+    QDir().mkpath(trabajo);
+    QByteArray guia = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                      "<xfdf xmlns=\"http://ns.adobe.com/xfdf/\" xml:space=\"preserve\"><fields>\n";
+    QStringList valores;
+    for (int i = 0; i < 1039; ++i) {
+        guia += "<field name=\"Casilla" + QByteArray::number(i) + "\"><value>#" +
+                QByteArray::number(i) + "#</value></field>\n";
+        valores.append(QStringLiteral("Camión & Nº ") + QString::number(i));
+    }
+    valores.append(QString());
+    guia += "</fields></xfdf>\n";
+    QFile g(anyo + QStringLiteral("Guia036.xfdf"));
+    QFile f(anyo + QStringLiteral("Mod036.pdf"));
+    if (!g.open(QIODevice::WriteOnly) || g.write(guia) < 0 || !f.open(QIODevice::WriteOnly) ||
+        f.write(Formulario036()) < 0) {
+        state.SkipWithError("no form");
+        return;
+    }
+    g.close();
+    f.close();
+    Documentos::FijarProgramaApertura(QStringLiteral("/bin/true"));
+    const EntornoPdf entorno{anyo, trabajo, {}};
+    for (auto _ : state) {
+        if (GenerarPdfModelo(QStringLiteral("036"), valores, entorno).isEmpty())
+            state.SkipWithError("not filled");
+    }
+    Documentos::FijarProgramaApertura(QString());
+}
+BENCHMARK(BM_GenerarPdfModelo036)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

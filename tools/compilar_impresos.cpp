@@ -1,6 +1,7 @@
 // Compiles every model under the forms source folder into the year folder: the rows of
 // Posiciones and Ayudas in _LEGAL16.MDB (which must exist), the page pictures and the packed
-// telematic layouts. A model that fails its checks stops the build.
+// telematic layouts, and the guides to the agency's PDF forms. A model that fails its checks stops
+// the build.
 //
 //   compilar_impresos <forms folder> <year folder> [database password]
 
@@ -29,6 +30,11 @@ int main(int argc, char** argv) {
     try {
         QList<ModeloFuente> modelos;
         for (const QString& carpeta : fuentes.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+            QString fallo;
+            if (!InstalarGuias(fuentes.filePath(carpeta), args[2], fallo)) {
+                std::fprintf(stderr, "compilar_impresos: %s\n", qUtf8Printable(fallo));
+                return 1;
+            }
             if (!QFileInfo::exists(fuentes.filePath(carpeta + QStringLiteral("/modelo.txt"))))
                 continue;
             ModeloFuente m = LeerModelo(fuentes.filePath(carpeta));

@@ -1,7 +1,7 @@
 #include "escenario_ventanas.h"
 
 #include "core/rutinas_gen.h"
-#include "forms/output/abridor_prueba.h"
+#include "apoyo/abridor_falso.h"
 #include "forms/output/imprimir.h"
 #include "forms/output/registrar_salida.h"
 #include "platform/ini/directorios_familia.h"
@@ -76,7 +76,7 @@ protected:
     DirectorioPrueba envios;
     // A folder with blanks in its name: the path goes whole into the address and the post.
     const QString destino = envios.ruta(QStringLiteral("Mis envios/"));
-    AbridorPrueba abridor;
+    AbridorFalso abridor;
 };
 
 // A quarterly shop's 303, imported and saved in the form window, then its PDF from the output

@@ -1,5 +1,6 @@
 #include "launcher/vub_inicio.h"
 
+#include "apoyo/abridor_falso.h"
 #include "lanzador_prueba.h"
 #include "launcher/run_time_info.h"
 #include "platform/shell/documentos.h"
@@ -20,21 +21,6 @@ void Entrar(QWidget* control) {
                         control->mapToGlobal(QPointF(2, 2)));
     QCoreApplication::sendEvent(control, &entrada);
 }
-
-// While it lives, documents and addresses go to a program that records them.
-class AbridorPrueba {
-public:
-    explicit AbridorPrueba(const DirectorioPrueba& dir)
-        : programa_(ProgramaDePrueba(dir.ruta(QStringLiteral("abridor")))) {
-        QFile::remove(programa_ + QStringLiteral(".ejecutado"));
-        Documentos::FijarProgramaApertura(programa_);
-    }
-    ~AbridorPrueba() { Documentos::FijarProgramaApertura(QString()); }
-    std::optional<QByteArray> abierto() const { return ArgumentosDe(programa_); }
-
-private:
-    QString programa_;
-};
 
 QColor ColorTexto(const QLabel* etiqueta) {
     return etiqueta->palette().color(QPalette::WindowText);
@@ -229,7 +215,7 @@ TEST(VubInicio, MotorQueFalla) {
     bool oculto = false;
     bool conF1 = false;
     bool cerrada = false;
-    const AbridorPrueba abridor(lanzador.dir);
+    AbridorFalso abridor;
     AlAbrirseModal alAbrirse([&](QWidget* abierta) {
         auto* info = qobject_cast<Vub::RunTimeInfo*>(abierta);
         ASSERT_NE(info, nullptr);
@@ -249,7 +235,7 @@ TEST(VubInicio, MotorQueFalla) {
     EXPECT_EQ(enlace, QStringLiteral("https://www.ejemplo.es/clientes.html"));
     // A link opens the customer page and closes the window.
     EXPECT_TRUE(cerrada);
-    EXPECT_EQ(abridor.abierto(), QByteArray("https://www.ejemplo.es/clientes.html\n"));
+    EXPECT_EQ(abridor.abierto(), QStringLiteral("https://www.ejemplo.es/clientes.html"));
     EXPECT_TRUE(guion.mostrados().isEmpty());
 
     const AlAbrirseModal sinComprobar([](QWidget*) {});
@@ -270,16 +256,15 @@ TEST(VubInicio, Enlaces) {
     Vub::VubInicio ventana;
     ventana.show();
     {
-        const AbridorPrueba abridor(lanzador.dir);
+        AbridorFalso abridor;
         QTest::mouseClick(ventana.LbMail(), Qt::LeftButton);
-        const auto abierto = abridor.abierto();
-        ASSERT_TRUE(abierto.has_value());
-        EXPECT_TRUE(abierto->startsWith("mailto:soporte@ejemplo.es")) << abierto->constData();
+        const QString abierto = abridor.abierto();
+        EXPECT_TRUE(abierto.startsWith(QStringLiteral("mailto:soporte@ejemplo.es"))) << abierto.toStdString();
     }
     {
-        const AbridorPrueba abridor(lanzador.dir);
+        AbridorFalso abridor;
         QTest::mouseClick(ventana.LbWWW(), Qt::LeftButton);
-        EXPECT_EQ(abridor.abierto(), QByteArray("https://www.ejemplo.es/\n"));
+        EXPECT_EQ(abridor.abierto(), QStringLiteral("https://www.ejemplo.es/"));
     }
     EXPECT_TRUE(guion.mostrados().isEmpty());
     Documentos::FijarProgramaApertura(lanzador.dir.ruta(QStringLiteral("no-existe")));

@@ -554,3 +554,27 @@ TEST(Impresos, HojasDel184ConLasClavesDeCadaCasilla) {
             EXPECT_TRUE(pagina.contains(clave.simplified())) << clave.toStdString();
     }
 }
+
+// A guide to the agency's PDF form goes to the year folder byte for byte, readable by every
+// account; a folder's other files do not.
+TEST(Impresos, GuiasALaCarpetaDelAnyo) {
+    DirectorioPrueba dir;
+    const QString modelo = dir.ruta(QStringLiteral("01C/"));
+    const QString anyo = dir.ruta(QStringLiteral("2016/"));
+    ASSERT_TRUE(QDir().mkpath(modelo));
+    ASSERT_TRUE(QDir().mkpath(anyo));
+    const QByteArray guia = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<xfdf>Nº</xfdf>\r\n";
+    for (const auto& [nombre, bytes] :
+         {std::pair{QStringLiteral("Guia01C.xfdf"), guia}, std::pair{QStringLiteral("notas.txt"), QByteArray("x")}}) {
+        QFile f(modelo + nombre);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QString fallo;
+    ASSERT_TRUE(InstalarGuias(modelo, anyo, fallo)) << fallo.toStdString();
+    QFile copia(anyo + QStringLiteral("Guia01C.xfdf"));
+    ASSERT_TRUE(copia.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copia.readAll(), guia);
+    EXPECT_TRUE(copia.permissions() & QFile::ReadOther);
+    EXPECT_FALSE(QFile::exists(anyo + QStringLiteral("notas.txt")));
+}

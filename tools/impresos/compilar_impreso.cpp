@@ -176,3 +176,19 @@ bool GrabarFicheros(const ModeloFuente& modelo, const QString& carpetaAnyo, QStr
     }
     return true;
 }
+
+bool InstalarGuias(const QString& carpetaModelo, const QString& carpetaAnyo, QString& fallo) {
+    const QDir carpeta(carpetaModelo);
+    const QDir destino(carpetaAnyo);
+    for (const QString& nombre : carpeta.entryList({QStringLiteral("Guia*.xfdf")}, QDir::Files)) {
+        QFile origen(carpeta.filePath(nombre));
+        const QString ruta = destino.filePath(nombre);
+        QSaveFile copia(ruta);
+        if (!origen.open(QIODevice::ReadOnly) || !copia.open(QIODevice::WriteOnly) ||
+            copia.write(origen.readAll()) < 0 || !copia.commit() || !Publico(ruta)) {
+            fallo = QStringLiteral("No se puede escribir ") + ruta;
+            return false;
+        }
+    }
+    return true;
+}

@@ -30,3 +30,8 @@ QImage DibujarHoja(const HojaFuente& hoja);
 // Writes the pictures and the packed layout of the model into the year folder; false with the
 // reason in fallo when a file cannot be written.
 bool GrabarFicheros(const ModeloFuente& modelo, const QString& carpetaAnyo, QString& fallo);
+
+// Copies the guides to the agency's PDF forms (Guia<model>.xfdf) of a model folder as they are
+// into the year folder, readable by every account; a folder may hold only its guide (forms 01
+// and 01C). False with the reason in fallo when one cannot be written.
+bool InstalarGuias(const QString& carpetaModelo, const QString& carpetaAnyo, QString& fallo);

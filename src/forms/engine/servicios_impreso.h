@@ -49,11 +49,13 @@ struct ServiciosImpreso {
     std::function<void(ImportacionImpreso&)> importarDatosModelo;
     // The summaries and certificates whose import is built; the others have none.
     QStringList resumenesConImportacion;
-    // The output dialog, and the forms produced from their PDF template.
+    // The output dialog, and the forms produced from their PDF template; salida says which
+    // form, period and window, for the draft offered when no PDF can be made.
     std::function<void(const SalidaImpreso&)> imprimir;
-    std::function<void(const QString& plantilla, const QStringList& valores)> generarPdfModelo;
-    std::function<void(ImpresoCargado&)> pdfModelo210;
-    std::function<void(ImpresoCargado&)> pdfModelo840;
+    std::function<void(const QString& plantilla, const QStringList& valores, const SalidaImpreso& salida)>
+        generarPdfModelo;
+    std::function<void(ImpresoCargado&, const SalidaImpreso& salida)> pdfModelo210;
+    std::function<void(ImpresoCargado&, const SalidaImpreso& salida)> pdfModelo840;
     // The window that saves a telematic file the import wrote itself to the scratch folder, the
     // model followed by ".LAS" (models 190 and 347), shown modally.
     std::function<void(const QString& modelo, QWidget* padre)> grabaTelema;

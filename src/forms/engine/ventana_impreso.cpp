@@ -882,27 +882,32 @@ void VentanaImpreso::OpImprimir() {
             "La impresión de este modelo no está disponible en esta versión."));
     };
     try {
+        SalidaImpreso salida;
+        salida.tag = prefijo_ + codigoImpreso_;
+        salida.parametros = periodo_ + u',' + codigoModelo_ + QStringLiteral(",E,") +
+                            QString::number(hojaActual_);
+        salida.impreso = &impreso_;
+        salida.codigoContribuyente = codigoContribuyente_;
+        salida.padre = this;
         if (codigoModelo_ == u"210" || codigoModelo_ == u"840") {
             auto& pdf = codigoModelo_ == u"210" ? s.pdfModelo210 : s.pdfModelo840;
             if (!pdf) return noDisponible();
-            pdf(impreso_);
+            pdf(impreso_, salida);
+            // The builder may have written an account back without its blanks.
+            pcFondo_->mostrarCampos(impreso_, hojaActual_);
             return;
         }
         if (codigoModelo_ == u"004" || codigoModelo_ == u"01C" || codigoModelo_ == u"030") {
             if (!s.generarPdfModelo) return noDisponible();
             if (codigoModelo_ == u"004")
-                s.generarPdfModelo(QStringLiteral("01"), ValoresPdf004(impreso_));
+                s.generarPdfModelo(QStringLiteral("01"), ValoresPdf004(impreso_), salida);
             else if (codigoModelo_ == u"01C")
-                s.generarPdfModelo(QStringLiteral("01C"), ValoresPdf01C(impreso_));
+                s.generarPdfModelo(QStringLiteral("01C"), ValoresPdf01C(impreso_), salida);
             else
-                s.generarPdfModelo(QStringLiteral("030"), ValoresPdf030(impreso_));
+                s.generarPdfModelo(QStringLiteral("030"), ValoresPdf030(impreso_), salida);
             return;
         }
         if (!s.imprimir) return noDisponible();
-        SalidaImpreso salida;
-        salida.tag = prefijo_ + codigoImpreso_;
-        salida.parametros = periodo_ + u',' + codigoModelo_ + QStringLiteral(",E,") +
-                            QString::number(hojaActual_);
         salida.fueraDePantalla =
             QStringList{QStringLiteral("001"), QStringLiteral("002"), QStringLiteral("003"),
                         QStringLiteral("007"), QStringLiteral("008")}
@@ -910,9 +915,6 @@ void VentanaImpreso::OpImprimir() {
         const bool domicilia =
             TextoDeValor(RsContribuyentes.value(QStringLiteral("DomiciliaPago"))) == u"Sí";
         salida.marcaPago = MarcaPago(impreso_, codigoModelo_, domicilia);
-        salida.impreso = &impreso_;
-        salida.codigoContribuyente = codigoContribuyente_;
-        salida.padre = this;
         s.imprimir(salida);
     } catch (const ErrorSistema& e) {
         TratarError(kVentanaImpreso, QStringLiteral("OpImprimir()"), e);

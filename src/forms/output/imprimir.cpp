@@ -9,6 +9,7 @@
 #include "forms/output/autoliquidacion.h"
 #include "forms/output/conectar_aeat.h"
 #include "forms/output/fichero_telematico.h"
+#include "forms/output/pdf_modelo.h"
 #include "forms/output/telematico_340.h"
 #include "forms/output/telematico_informativo.h"
 #include "platform/ini/ini.h"
@@ -51,8 +52,9 @@ bool CuentaIbanCorrecta(const RegistroDatos& contribuyente) {
 
 // The PDF the agency prints from the file its writer hands over; the others are filled here.
 bool PdfDeLaAgencia(const QString& modelo) {
-    if (modelo == u"308") return false;
-    return EsUno(modelo, {"303", "390", "347", "349"}) || BuscarModeloAutoliquidacion(modelo);
+    // The agency prints from the file: none without its record design.
+    if (modelo == u"308" || modelo == u"309") return false;
+    return EsUno(modelo, {"303", "390", "347", "349", "184"}) || BuscarModeloAutoliquidacion(modelo);
 }
 
 } // namespace
@@ -73,8 +75,7 @@ ConfiguracionImprimir ConfigurarImprimir(const QString& modelo, const QString& c
         c.ocultarCopia = true;
         c.verTelematico = false;
     } else if (modelo == u"308") {
-        // Neither its PDF nor, without the agency's 2016 design, its file: the draft alone.
-        c.verPdf = false;
+        // Without the agency's 2016 design no file: its PDF form, or the draft.
         c.verTelematico = false;
         c.ocultarCopia = true;
         c.preseleccion = 3;
@@ -301,7 +302,15 @@ bool Imprimir::comprobarDestino() {
 }
 
 void Imprimir::aceptar(int boton) {
-    // The PDF of the forms is not built yet: nothing is written under its name.
+    // The agency's form filled in the scratch folder: no file name or directory here; the draft
+    // stays an option of this window.
+    if (opcion_ == 0 && TienePdfPropio(modelo_) && contexto_.entorno.impreso) {
+        PdfModelo(modelo_, *contexto_.entorno.impreso,
+                  EntornoPdf{contexto_.entorno.carpetaDisenos, contexto_.entorno.carpetaTrabajo, {}});
+        accept();
+        return;
+    }
+    // The PDF of the other forms is not built yet: nothing is written under its name.
     if (opcion_ == 0 && !PdfDeLaAgencia(modelo_)) {
         OpcionNoIncluida();
         return;

@@ -45,9 +45,11 @@ struct ContextoImprimir {
 
 // The output dialog "Tipo de impresión": PDF, telematic file or draft of the open form, the file
 // name and the destination directory (remembered in [General] PathInternet of the shared INI
-// file). The window closes itself after a PDF or telematic run, which ends with the notice or
-// hands the file to the agency's pages ("Enviar AEAT", and the PDF the agency prints from the
-// file); after a draft it stays open. A PDF not included in this version says so and writes
+// file), which only the telematic file needs. The window closes itself after a telematic run,
+// which ends with the notice or hands the file to the agency's pages ("Enviar AEAT", and the PDF
+// the agency prints from the file), or after the agency's PDF form of 036, 037 and 308 (filled in
+// the scratch folder); after a draft it stays open, and the PDF of the other models, not included
+// in this version, says so and writes
 // nothing.
 class Imprimir : public QDialog {
     Q_OBJECT

@@ -11,7 +11,36 @@
 #include "forms/output/borrador.h"
 #include "forms/output/graba_telema.h"
 #include "forms/output/imprimir.h"
+#include "forms/output/pdf_modelo.h"
 #include "platform/ui/reloj.h"
+
+namespace {
+
+// The draft of the form the window shows, drawn with the window's own font.
+Borrador BorradorDeSalida(const SalidaImpreso& p) {
+    Borrador borrador;
+    borrador.impreso = p.impreso;
+    borrador.periodo = p.parametros.section(u',', 0, 0);
+    borrador.modelo = p.parametros.section(u',', 1, 1);
+    borrador.carpeta = CarpetaAnyo();
+    const auto* ventanaImpreso = qobject_cast<const VentanaImpreso*>(p.padre);
+    borrador.fuente = ventanaImpreso ? ventanaImpreso->PcFondo()->fuenteCampos()
+                                     : FuenteBorrador(borrador.modelo);
+    return borrador;
+}
+
+// The forms printed straight from the window on the agency's PDF form: without it, their draft.
+EntornoPdf EntornoPdfDeSalida(const SalidaImpreso& p) {
+    EntornoPdf entorno{CarpetaAnyo(), DirectorioTemporal(), {}};
+    if (p.impreso) {
+        const Borrador borrador = BorradorDeSalida(p);
+        const int hoja = p.parametros.section(u',', 3, 3).toInt();
+        entorno.borrador = [borrador, hoja] { OpBorrador(borrador, hoja); };
+    }
+    return entorno;
+}
+
+} // namespace
 
 void RegistrarSalidaImpresos() {
     ServiciosDeImpreso().imprimir = [](const SalidaImpreso& p) {
@@ -28,14 +57,7 @@ void RegistrarSalidaImpresos() {
         contexto.codigoContribuyente = p.codigoContribuyente;
         contexto.situarContribuyente = [](const QString& codigo) { return SituarContribuyente(codigo); };
         // The draft draws the boxes with the form window's own font.
-        Borrador borrador;
-        borrador.impreso = p.impreso;
-        borrador.periodo = p.parametros.section(u',', 0, 0);
-        borrador.modelo = p.parametros.section(u',', 1, 1);
-        borrador.carpeta = CarpetaAnyo();
-        const auto* ventanaImpreso = qobject_cast<const VentanaImpreso*>(p.padre);
-        borrador.fuente = ventanaImpreso ? ventanaImpreso->PcFondo()->fuenteCampos()
-                                         : FuenteBorrador(borrador.modelo);
+        const Borrador borrador = BorradorDeSalida(p);
         if (p.impreso)
             contexto.borrador = [borrador](int hoja) { OpBorrador(borrador, hoja); };
         Imprimir ventana(std::move(contexto), p.tag, p.parametros, p.marcaPago, p.padre);
@@ -45,4 +67,14 @@ void RegistrarSalidaImpresos() {
         ventana.exec();
     };
     ServiciosDeImpreso().grabaTelema = AbrirGrabaTelema;
+    ServiciosDeImpreso().generarPdfModelo = [](const QString& plantilla, const QStringList& valores,
+                                               const SalidaImpreso& p) {
+        GenerarPdfModelo(plantilla, valores, EntornoPdfDeSalida(p));
+    };
+    ServiciosDeImpreso().pdfModelo210 = [](ImpresoCargado& impreso, const SalidaImpreso& p) {
+        PdfModelo(QStringLiteral("210"), impreso, EntornoPdfDeSalida(p));
+    };
+    ServiciosDeImpreso().pdfModelo840 = [](ImpresoCargado& impreso, const SalidaImpreso& p) {
+        PdfModelo(QStringLiteral("840"), impreso, EntornoPdfDeSalida(p));
+    };
 }

@@ -358,7 +358,8 @@ TEST_F(ImpresosAMano, Modelo030SeImprimeDesdeSuListaDeValores) {
     QString plantilla;
     QStringList valores;
     ServiciosDeImpreso().imprimir = [&](const SalidaImpreso&) { dialogo = true; };
-    ServiciosDeImpreso().generarPdfModelo = [&](const QString& p, const QStringList& v) {
+    ServiciosDeImpreso().generarPdfModelo = [&](const QString& p, const QStringList& v,
+                                                const SalidaImpreso&) {
         plantilla = p;
         valores = v;
     };
@@ -411,7 +412,9 @@ TEST_F(ImpresosAMano, Modelo840SeImprimeSinElDialogo) {
     bool dialogo = false;
     ImpresoCargado* recibido = nullptr;
     ServiciosDeImpreso().imprimir = [&](const SalidaImpreso&) { dialogo = true; };
-    ServiciosDeImpreso().pdfModelo840 = [&](ImpresoCargado& impreso) { recibido = &impreso; };
+    ServiciosDeImpreso().pdfModelo840 = [&](ImpresoCargado& impreso, const SalidaImpreso&) {
+        recibido = &impreso;
+    };
     auto v = Abrir(QStringLiteral("A840"), QStringLiteral("A"));
     ASSERT_TRUE(v->Abierto());
     v->Accion(QStringLiteral("Menu(35)"))->trigger();

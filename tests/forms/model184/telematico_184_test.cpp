@@ -1,11 +1,14 @@
 #include "forms/model184/importar_184.h"
 #include "forms/model184/impresos_pan_184.h"
 #include "forms/model184/telematico_184.h"
+#include "apoyo/abridor_falso.h"
 #include "forms/output/imprimir.h"
 #include "forms/output/lector_diseno.h"
 #include "core/globales.h"
 #include "libro_184.h"
 #include "maintenance/selec_codigo.h"
+#include "platform/ini/directorios_familia.h"
+#include "platform/ini/ini.h"
 #include "platform/text/cp1252.h"
 
 #include <QDir>
@@ -414,8 +417,9 @@ TEST_F(Fichero184Test, DesdeElDialogoDeSalida) {
 }
 
 // "Enviar AEAT" from the 184 window's "Imprimir": offered once the telematic option is chosen, it
-// writes the file as "Aceptar" does and ends with the same notice, and the run says the agency's
-// pages are wanted; "Aceptar" does not ask for them.
+// writes the file as "Aceptar" does and hands it to the agency's filing page instead of the
+// notice; "Aceptar" ends with the notice and opens nothing. The PDF writes the same file and
+// hands it to the agency's printing service through the local request page.
 TEST_F(Fichero184Test, EnviarAEATGrabaYPideLaAgencia) {
     Importada();
     FicheroIni = QStringLiteral("VUB.INI");
@@ -426,22 +430,31 @@ TEST_F(Fichero184Test, EnviarAEATGrabaYPideLaAgencia) {
     });
     v.show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !v.Codigo().isEmpty(); }));
+    GrabarIni(kFicheroIniFamilia, QStringLiteral("General"), QStringLiteral("ServidorPresentacionAEAT"),
+              QStringLiteral("presentacion.example"));
+    GrabarIni(kFicheroIniFamilia, QStringLiteral("General"), QStringLiteral("ServidorFormulariosAEAT"),
+              QStringLiteral("formularios.example"));
+    AbridorFalso abridor;
     struct Caso {
         int boton;
         bool conectar;
-    } casos[] = {{2, true}, {1, false}};
+        bool pdf = false;
+    } casos[] = {{2, true}, {1, false}, {1, true, true}};
     for (const Caso& c : casos) {
-        SCOPED_TRACE(c.boton);
+        SCOPED_TRACE(std::to_string(c.boton) + (c.pdf ? " PDF" : ""));
         QFile::remove(destino.filePath(QStringLiteral("184.las")));
         Dialogos::Guion guion;
-        guion.responder(Dialogos::Respuesta::Aceptar, QStringLiteral("El proceso de grabación ha terminado."),
-                        {.titulo = QStringLiteral("Información")});
+        if (!c.conectar)
+            guion.responder(Dialogos::Respuesta::Aceptar, QStringLiteral("El proceso de grabación ha terminado."),
+                            {.titulo = QStringLiteral("Información")});
         bool visto = false;
         AlAbrirse<Imprimir> salida([&](Imprimir& d) {
             visto = true;
             EXPECT_FALSE(d.CmOp(2)->isEnabled()); // the PDF, not valid for filing, is chosen
-            d.Op(4)->click();
-            EXPECT_TRUE(d.CmOp(2)->isEnabled());
+            if (!c.pdf) {
+                d.Op(4)->click();
+                EXPECT_TRUE(d.CmOp(2)->isEnabled());
+            }
             d.Cmp(0)->setText(QStringLiteral("184.las"));
             d.Cmp(1)->setText(destino.path() + u'/');
             d.CmOp(c.boton)->click();
@@ -452,9 +465,24 @@ TEST_F(Fichero184Test, EnviarAEATGrabaYPideLaAgencia) {
         v.CmOp(5)->click();
         EXPECT_TRUE(visto);
         EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+        EXPECT_EQ(guion.mostrados().size(), qsizetype(c.conectar ? 0 : 1));
         QFile f(destino.filePath(QStringLiteral("184.las")));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_TRUE(f.readAll().startsWith("11842016E12345674TALLER ARTE CB"));
+        const QString abierto = abridor.abierto(c.conectar ? 10000 : 300);
+        if (c.pdf) {
+            // The request page posts the file's text to the printing service.
+            QFile pagina(abierto);
+            ASSERT_TRUE(pagina.open(QIODevice::ReadOnly)) << abierto.toStdString();
+            const QByteArray html = pagina.readAll();
+            EXPECT_TRUE(html.contains("https://formularios.example/")) << html.constData();
+            EXPECT_TRUE(html.contains("TALLER ARTE CB")) << html.constData();
+        } else if (c.conectar) {
+            EXPECT_TRUE(abierto.startsWith(QStringLiteral("https://presentacion.example/"))) << abierto.toStdString();
+            EXPECT_TRUE(abierto.contains(QStringLiteral("184.las"))) << abierto.toStdString();
+        } else {
+            EXPECT_TRUE(abierto.isEmpty()) << abierto.toStdString();
+        }
     }
     v.close();
     FicheroIni.clear();

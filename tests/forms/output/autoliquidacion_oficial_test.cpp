@@ -1,4 +1,4 @@
-#include "abridor_prueba.h"
+#include "apoyo/abridor_falso.h"
 #include "core/globales.h"
 #include "forms/apoyo/impreso_construido.h"
 #include "forms/engine/impreso_cargado.h"
@@ -143,7 +143,7 @@ TEST(AutoliquidacionOficial, EnviarAEATDesdeElPdfDel110) {
     FicheroIni = QStringLiteral("VUB.INI");
     GrabarIni(kFicheroIniFamilia, QStringLiteral("General"), QStringLiteral("ServidorPresentacionAEAT"),
               QStringLiteral("presentacion.example"));
-    AbridorPrueba abridor;
+    AbridorFalso abridor;
     RegistroMapa contribuyente = ContribuyentePrueba(true);
     contribuyente.poner(QStringLiteral("CuentaCorrienteTributaria"), QStringLiteral("No"));
     ImpresoCargado impreso;

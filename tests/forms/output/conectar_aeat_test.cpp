@@ -1,6 +1,6 @@
 #include "forms/output/conectar_aeat.h"
 
-#include "abridor_prueba.h"
+#include "apoyo/abridor_falso.h"
 #include "apoyo/apoyo.h"
 #include "core/tratar_error.h"
 #include "forms/engine/registro_datos.h"
@@ -79,7 +79,7 @@ struct ConectarAEATPrueba : ::testing::Test {
         QString::fromLatin1(QUrl::toPercentEncoding(dir.ruta(QStringLiteral("Mis declaraciones/303 1T.txt"))));
     RegistroMapa contribuyente{{QStringLiteral("IvaMensual"), QStringLiteral("No")}};
     EntornoTelematico entorno;
-    AbridorPrueba abridor;
+    AbridorFalso abridor;
 };
 
 // Pages open with the file's path as one encoded value, blanks and all; no page is written.

@@ -2,7 +2,7 @@
 #include "apoyo/disco_pequeno.h"
 #include "core/globales.h"
 #include "forms/output/fichero_telematico.h"
-#include "abridor_prueba.h"
+#include "apoyo/abridor_falso.h"
 #include "forms/output/conectar_aeat.h"
 #include "forms/output/graba_telema.h"
 #include "platform/ini/directorios_familia.h"
@@ -251,7 +251,7 @@ TEST_F(GrabaTelemaPrueba, EnviarYPdfALaAgencia) {
               QStringLiteral("presentacion.example"));
     GrabarIni(kFicheroIniFamilia, QStringLiteral("General"), QStringLiteral("ServidorFormulariosAEAT"),
               QStringLiteral("formularios.example"));
-    AbridorPrueba abridor;
+    AbridorFalso abridor;
     Escribir(trabajo + QStringLiteral("340Pre.las"), "340 de otro periodo\r\n");
     {
         Escribir(trabajo + QStringLiteral("190.LAS"), datos190);

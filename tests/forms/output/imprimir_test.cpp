@@ -56,7 +56,7 @@ TEST(ConfigurarImprimir, OpcionesDeCadaModelo) {
     };
     const Caso casos[] = {
         {"303", true, true, false, 4, "A1.303"},  {"110", true, true, false, 4, "A1.111"},
-        {"130", true, true, false, 4, "A1.130"},  {"308", false, false, false, 3, "A1.308"},
+        {"130", true, true, false, 4, "A1.130"},  {"308", true, false, false, 3, "A1.308"},
         {"347", true, true, false, -1, "A1.347"}, {"340", false, true, false, 4, "A1.340"},
         {"002", false, false, true, 3, "A1.002"}, {"036", true, false, false, 0, "A1.036"},
         {"037", true, false, false, 0, "A1.037"}, {"420", true, true, false, 3, "A1.420"},
@@ -451,16 +451,16 @@ TEST_F(VentanaImprimir, DirectorioEmpiezaEnDocumentos) {
     EXPECT_EQ(ventana.Cmp(1)->text(), elegido + u'/');
 }
 
-// A PDF the program fills itself and does not build in this version (036), left chosen, says that
-// it is not included: it writes nothing, not even the telematic file under its name, asks for no
-// directory, and the window stays open for another option. (The PDF the agency prints from the
-// file, 303 and the others, is handed over: see the hand-over's tests.)
+// The PDF option of a model the program neither fills the agency's form of nor hands to the
+// agency's pages (309), left chosen, says that it is not included in this version: it writes
+// nothing, not even the telematic file under its name, asks for no directory, and the window stays
+// open for another option. (036 is filled, 303 and the others are handed over: see their tests.)
 TEST_F(VentanaImprimir, PdfNoIncluidoNoGrabaNada) {
     const struct Caso {
         const char* modelo;
         bool elegir; // PDF clicked after opening
         int boton;
-    } casos[] = {{"036", false, 1}};
+    } casos[] = {{"309", false, 1}, {"309", true, 1}};
     const QString destino = dir.ruta(QStringLiteral("envios/"));
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.modelo) + " " + std::to_string(c.boton));

@@ -1,4 +1,4 @@
-#include "abridor_prueba.h"
+#include "apoyo/abridor_falso.h"
 #include "apoyo/apoyo.h"
 #include "core/globales.h"
 #include "forms/apoyo/impreso_construido.h"
@@ -388,7 +388,7 @@ TEST_F(Salida390, PdfPorLaPeticionDeValidacion) {
     FicheroIni = QStringLiteral("VUB.INI");
     GrabarIni(kFicheroIniFamilia, QStringLiteral("General"), QStringLiteral("ServidorValidacionAEAT"),
               QStringLiteral("validacion.example"));
-    AbridorPrueba abridor;
+    AbridorFalso abridor;
     ContextoImprimir contexto;
     contexto.entorno = entorno();
     contexto.entorno.hoy = QDate(2016, 12, 30);

@@ -1,5 +1,6 @@
 #include "platform/shell/documentos.h"
 
+#include "apoyo/abridor_falso.h"
 #include "apoyo/apoyo.h"
 
 #include <QDir>
@@ -10,51 +11,9 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
-namespace {
-
-// Stands in for xdg-open: writes the arguments it got, one a line, and ends.
-class AbridorFalso {
-public:
-    AbridorFalso() {
-        const QString script = dir_.ruta(QStringLiteral("abridor"));
-        QFile f(script);
-        f.open(QIODevice::WriteOnly);
-        f.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1.tmp' && mv '%1.tmp' '%1'\n")
-                    .arg(salida())
-                    .toUtf8());
-        f.close();
-        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        Documentos::FijarProgramaApertura(script);
-    }
-    ~AbridorFalso() { Documentos::FijarProgramaApertura(QString()); }
-
-    const DirectorioPrueba& dir() const { return dir_; }
-    QString salida() const { return dir_.ruta(QStringLiteral("argumentos")); }
-
-    // What the opener was given; it runs on its own, so it may take a moment.
-    QStringList argumentos() {
-        QElapsedTimer reloj;
-        reloj.start();
-        while (!QFile::exists(salida()) && reloj.elapsed() < 10000)
-            QThread::msleep(10);
-        QFile f(salida());
-        if (!f.open(QIODevice::ReadOnly)) return {};
-        QStringList lineas = QString::fromUtf8(f.readAll()).split(u'\n');
-        lineas.removeLast();
-        f.close();
-        QFile::remove(salida());
-        return lineas;
-    }
-
-private:
-    DirectorioPrueba dir_;
-};
-
-} // namespace
-
 TEST(Documentos, AbreFicherosYDirecciones) {
     AbridorFalso abridor;
-    const QString documento = abridor.dir().ruta(QStringLiteral("-ayuda con blancos.htm"));
+    const QString documento = abridor.ruta(QStringLiteral("-ayuda con blancos.htm"));
     QFile(documento).open(QIODevice::WriteOnly);
 
     struct Caso {
@@ -81,19 +40,19 @@ TEST(Documentos, AbreFicherosYDirecciones) {
 // A relative path reaches the opener made absolute, so that a leading "-" is no option.
 TEST(Documentos, RutaRelativa) {
     AbridorFalso abridor;
-    QFile(abridor.dir().ruta(QStringLiteral("-v"))).open(QIODevice::WriteOnly);
+    QFile(abridor.ruta(QStringLiteral("-v"))).open(QIODevice::WriteOnly);
     const QString anterior = QDir::currentPath();
-    QDir::setCurrent(abridor.dir().ruta());
+    QDir::setCurrent(abridor.ruta());
     const int resultado = Documentos::Abrir(QStringLiteral("-v"));
     QDir::setCurrent(anterior);
     EXPECT_EQ(resultado, Documentos::Abierto);
     EXPECT_EQ(abridor.argumentos(),
-              QStringList{QFileInfo(abridor.dir().ruta(QStringLiteral("-v"))).absoluteFilePath()});
+              QStringList{QFileInfo(abridor.ruta(QStringLiteral("-v"))).absoluteFilePath()});
 }
 
 TEST(Documentos, Fallos) {
     AbridorFalso abridor;
-    EXPECT_EQ(Documentos::Abrir(abridor.dir().ruta(QStringLiteral("no-existe.htm"))),
+    EXPECT_EQ(Documentos::Abrir(abridor.ruta(QStringLiteral("no-existe.htm"))),
               Documentos::NoEncontrado);
     EXPECT_EQ(Documentos::Abrir(QString()), Documentos::NoEncontrado);
     EXPECT_EQ(Documentos::Abrir(QStringLiteral("C:/VUB/RUK16.HTM")), Documentos::NoEncontrado);

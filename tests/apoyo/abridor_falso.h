@@ -7,38 +7,44 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-// While it lives, the desktop's opener is a harmless program that records what it is given
-// (one argument) and opens nothing.
-class AbridorPrueba {
+// While it lives, the desktop's opener (xdg-open) is a harmless program that records the
+// arguments it is given, one a line, and opens nothing.
+class AbridorFalso {
 public:
-    AbridorPrueba() {
+    AbridorFalso() {
         QFile f(programa_);
         f.open(QIODevice::WriteOnly);
         // Written aside and renamed, so that a reader never sees half of it.
-        f.write(QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1.tmp' && mv '%1.tmp' '%1'\n")
+        f.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1.tmp' && mv '%1.tmp' '%1'\n")
                     .arg(salida_)
                     .toUtf8());
         f.close();
         f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         Documentos::FijarProgramaApertura(programa_);
     }
-    ~AbridorPrueba() { Documentos::FijarProgramaApertura(QString()); }
-    AbridorPrueba(const AbridorPrueba&) = delete;
-    AbridorPrueba& operator=(const AbridorPrueba&) = delete;
+    ~AbridorFalso() { Documentos::FijarProgramaApertura(QString()); }
+    AbridorFalso(const AbridorFalso&) = delete;
+    AbridorFalso& operator=(const AbridorFalso&) = delete;
+
+    // A path in the opener's own temporary folder, for documents to open.
+    QString ruta(const QString& nombre = {}) const { return dir_.path() + u'/' + nombre; }
 
     // What the opener was given; it runs on its own, so it may take a moment. Empty when it was
     // not run within `espera` milliseconds.
-    QString abierto(int espera = 10000) {
+    QStringList argumentos(int espera = 10000) {
         QElapsedTimer reloj;
         reloj.start();
         while (!QFile::exists(salida_) && reloj.elapsed() < espera) QThread::msleep(10);
         QFile f(salida_);
         if (!f.open(QIODevice::ReadOnly)) return {};
-        const QString dado = QString::fromUtf8(f.readAll());
+        QStringList lineas = QString::fromUtf8(f.readAll()).split(u'\n');
+        lineas.removeLast();
         f.close();
         QFile::remove(salida_);
-        return dado;
+        return lineas;
     }
+    // The one document or address given, or empty.
+    QString abierto(int espera = 10000) { return argumentos(espera).value(0); }
 
 private:
     // Not a DirectorioPrueba: that one would move the INI file the test set up.
