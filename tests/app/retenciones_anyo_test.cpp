@@ -1,0 +1,463 @@
+#include "escenario_ventanas.h"
+
+#include "core/principal.h"
+#include "forms/output/lector_diseno.h"
+#include "forms/output/registrar_salida.h"
+#include "taxpayers/perceptores.h"
+#include "taxpayers/ventanas_ficheros.h"
+
+#include <QFile>
+#include <QListWidget>
+
+// Named apart: the test files of this folder share one unit.
+namespace retenciones_anyo {
+
+using Dialogos::Respuesta;
+
+[[maybe_unused]] const auto* const kEspacioRetencionesAnyo =
+    ::testing::AddGlobalTestEnvironment(new EspacioDePrueba);
+
+const QString kCodigo = QStringLiteral("RET-2016");
+
+// An expense entry with a withholding as it is typed: day (ddmm), class as the list shows it,
+// concept number and, the first time, its name; the payee's NIF and, the first time, the name
+// the new supplier gets; the total, the withholding and the VAT rate typed. Then what the window
+// works back and stores: base, quota and withholding.
+struct Apunte {
+    const char* dia;
+    const char* clase;
+    const char* concepto;
+    const char* nombreConcepto; // nullptr: the concept exists
+    const char* nif;
+    const char* nombreProveedor; // nullptr: the supplier exists
+    const char* total;
+    const char* retencion;
+    const char* tasa;
+    double base, cuota, retenido;
+};
+
+// The shop's year, worked by hand. The window works the base back from the total plus the
+// withholding over 1 + the VAT rate:
+//   payrolls (no VAT): 11111111H 2.000,00 gross, 15 % withheld 300,00, paid 1.700,00; twice in
+//     the first quarter, once in each other; 22222222J 1.500,00, 10 % withheld 150,00, paid
+//     1.350,00, once a quarter;
+//   professionals at 15 % (art. 95.1 RIRPF 2016, B12345674): 1.000,00 + 210,00 VAT - 150,00 =
+//     1.060,00; 2.000,00 + 420,00 - 300,00 = 2.120,00;
+//   a new professional at 7 % (the same article, 33333333P): 800,00 + 168,00 - 56,00 = 912,00;
+//     1.200,00 + 252,00 - 84,00 = 1.368,00; 500,00 + 105,00 - 35,00 = 570,00;
+//   a professional's invoice without withholding (44444444A): 500,00 + 105,00 = 605,00;
+//   rents at 19 % (art. 100 RIRPF), a quarter at a time: premises of 55555555K 3.000,00 + 630,00
+//     - 570,00 = 3.060,00; premises of B76543210 1.800,00 + 378,00 - 342,00 = 1.836,00; and a
+//     refund of B76543210 in March, -100,00 - 21,00 + 19,00 = -102,00.
+const Apunte kAnyo[] = {
+    // First quarter.
+    {"3101", "Empleados", "1", "SUELDOS", "11111111H", "LOPEZ RUIZ JUAN", "1700", "300", "0",
+     2000, 0, 300},
+    {"2902", "Empleados", "1", nullptr, "11111111H", nullptr, "1700", "300", "0", 2000, 0, 300},
+    {"3103", "Empleados", "1", nullptr, "22222222J", "MARTIN SANZ ROSA", "1350", "150", "0", 1500,
+     0, 150},
+    {"1501", "Profesionales", "2", "HONORARIOS", "B12345674", "ASESORES DEL NORTE SL", "1060",
+     "150", "21", 1000, 210, 150},
+    {"1002", "Profesionales", "2", nullptr, "33333333P", "GIL PRADO LUIS", "912", "56", "21", 800,
+     168, 56},
+    {"0303", "Profesionales", "2", nullptr, "44444444A", "DIAZ MORA EVA", "605", "", "21", 500,
+     105, 0},
+    {"0101", "Alquileres", "3", "ALQUILER LOCAL", "55555555K", "VEGA SOTO PEDRO", "3060", "570",
+     "21", 3000, 630, 570},
+    {"0101", "Alquileres", "3", nullptr, "B76543210", "INMUEBLES DEL SUR SL", "1836", "342", "21",
+     1800, 378, 342},
+    {"1503", "Alquileres", "3", nullptr, "B76543210", nullptr, "102-", "19-", "21", -100, -21,
+     -19},
+    // Second quarter.
+    {"3004", "Empleados", "1", nullptr, "11111111H", nullptr, "1700", "300", "0", 2000, 0, 300},
+    {"3004", "Empleados", "1", nullptr, "22222222J", nullptr, "1350", "150", "0", 1500, 0, 150},
+    {"2005", "Profesionales", "2", nullptr, "33333333P", nullptr, "1368", "84", "21", 1200, 252,
+     84},
+    {"0104", "Alquileres", "3", nullptr, "55555555K", nullptr, "3060", "570", "21", 3000, 630,
+     570},
+    {"0104", "Alquileres", "3", nullptr, "B76543210", nullptr, "1836", "342", "21", 1800, 378,
+     342},
+    // Third quarter.
+    {"3107", "Empleados", "1", nullptr, "11111111H", nullptr, "1700", "300", "0", 2000, 0, 300},
+    {"3107", "Empleados", "1", nullptr, "22222222J", nullptr, "1350", "150", "0", 1500, 0, 150},
+    {"1409", "Profesionales", "2", nullptr, "B12345674", nullptr, "2120", "300", "21", 2000, 420,
+     300},
+    {"0107", "Alquileres", "3", nullptr, "55555555K", nullptr, "3060", "570", "21", 3000, 630,
+     570},
+    {"0107", "Alquileres", "3", nullptr, "B76543210", nullptr, "1836", "342", "21", 1800, 378,
+     342},
+    // Fourth quarter.
+    {"3010", "Empleados", "1", nullptr, "11111111H", nullptr, "1700", "300", "0", 2000, 0, 300},
+    {"3010", "Empleados", "1", nullptr, "22222222J", nullptr, "1350", "150", "0", 1500, 0, 150},
+    {"1811", "Profesionales", "2", nullptr, "33333333P", nullptr, "570", "35", "21", 500, 105,
+     35},
+    {"0110", "Alquileres", "3", nullptr, "55555555K", nullptr, "3060", "570", "21", 3000, 630,
+     570},
+    {"0110", "Alquileres", "3", nullptr, "B76543210", nullptr, "1836", "342", "21", 1800, 378,
+     342},
+};
+
+// The class codes the list texts stand for.
+QString CodigoClase(const char* clase) {
+    const QString c = QString::fromLatin1(clase);
+    return c == u"Empleados" ? QStringLiteral("E") : c == u"Alquileres" ? QStringLiteral("A")
+                                                                        : QStringLiteral("F");
+}
+
+// A payee as typed in the payee window, its figures the year's entries above:
+//   11111111H, key A: 5 payrolls of 2.000,00 = 10.000,00, withheld 5 x 300,00 = 1.500,00;
+//   22222222J, key A: 4 x 1.500,00 = 6.000,00, withheld 4 x 150,00 = 600,00;
+//   B12345674, key G subkey 01 (the general rate): 1.000,00 + 2.000,00, withheld 150 + 300;
+//   33333333P, key G subkey 03 (a professional's first years): 800 + 1.200 + 500 = 2.500,00,
+//     withheld 56 + 84 + 35 = 175,00.
+// The invoice without withholding makes no payee.
+struct Perceptor {
+    const char* nif;
+    const char* nombre;
+    const char* clave;
+    const char* subclave;
+    const char* percepcion;
+    const char* retencion;
+    double percibido, retenido;
+};
+const Perceptor kPerceptores[] = {
+    {"11111111H", "LOPEZ RUIZ JUAN", "A", "", "10000", "1500", 10000, 1500},
+    {"22222222J", "MARTIN SANZ ROSA", "A", "", "6000", "600", 6000, 600},
+    {"B12345674", "ASESORES DEL NORTE SL", "G", "01", "3000", "450", 3000, 450},
+    {"33333333P", "GIL PRADO LUIS", "G", "03", "2500", "175", 2500, 175},
+};
+
+// An official box of a return: our form's box on page 1, the agency's code and the value.
+struct Casilla {
+    int numero;
+    const char* oficial;
+    double valor;
+};
+
+// The 111 of the first quarter:
+//   [01] 2 employees (11111111H with two payrolls counts once), [02] 2.000 + 2.000 + 1.500 =
+//   5.500,00, [03] 300 + 300 + 150 = 750,00; [07] 2 professionals (the invoice without
+//   withholding is not counted), [08] 1.000 + 800 = 1.800,00, [09] 150 + 56 = 206,00;
+//   [28] = [03] + [09] = 956,00 and [30] = [28], nothing paid before.
+const Casilla kCasillas111[] = {{1, "01", 2},    {2, "02", 5500}, {3, "03", 750},
+                                {7, "07", 2},    {8, "08", 1800}, {9, "09", 206},
+                                {22, "28", 956}, {24, "30", 956}};
+// The 115 of the first quarter: [01] 2 lessors, [02] 3.000 + 1.800 - 100 (the refund) =
+// 4.700,00, [03] 570 + 342 - 19 = 893,00, [04] nothing before, [05] = [03].
+const Casilla kCasillas115[] = {
+    {1, "01", 2}, {2, "02", 4700}, {3, "03", 893}, {4, "04", 0}, {5, "05", 893}};
+
+class RetencionesAnyo : public EscenarioVentanas {
+protected:
+    RetencionesAnyo() : EscenarioVentanas(kCodigo) {
+        RegistrarVentanasFicheros();
+        RegistrarVentanaImpreso();
+        RegistrarImportaciones();
+        RegistrarSalidaImpresos();
+    }
+
+    // The taxpayer, its shop, and the payees typed in the payee window, one new record each
+    // (Ctrl+N) saved with Ctrl+G.
+    void AltaConPerceptores() {
+        AltaTienda([&](EntradaDatos& contribuyente) {
+            guion.responder(Respuesta::Si,
+                            QStringLiteral("No existen registros. ¿Crear un registro ahora?"),
+                            kNuevo);
+            EnCarpeta<Perceptores>(contribuyente, 10, [&](Perceptores& w) {
+                bool primero = true;
+                for (const Perceptor& p : kPerceptores) {
+                    SCOPED_TRACE(p.nif);
+                    if (!primero) {
+                        w.Cmp(1)->setFocus();
+                        TeclaEnFoco(Qt::Key_N, Qt::ControlModifier);
+                    }
+                    primero = false;
+                    Teclear(w.Cmp(0), QString::fromLatin1(p.nif));
+                    Teclear(w.Cmp(1), QString::fromLatin1(p.nombre));
+                    Teclear(w.Cmp(11), QString::fromLatin1(p.clave));
+                    if (*p.subclave) Teclear(w.Cmp(12), QString::fromLatin1(p.subclave));
+                    Teclear(w.Cmp(15), QString::fromLatin1(p.percepcion));
+                    Teclear(w.Cmp(16), QString::fromLatin1(p.retencion));
+                    w.Cmp(1)->setFocus();
+                    TeclaEnFoco(Qt::Key_G, Qt::ControlModifier);
+                }
+                w.LbOp_Click(0);
+            });
+        });
+    }
+
+    // One entry typed from the side field, its class chosen from the list, and saved with
+    // Ctrl+G.
+    void AsentarRetencion(Movimientos& v, const Apunte& a) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(QString::fromLatin1(a.dia),
+                                                  QString::fromLatin1(a.nif))
+                         .toStdString());
+        ASSERT_EQ(CampoConFoco(v), 4);
+        if (v.Cmp(4)->text() != u"Gasto") {
+            TeclaEnFoco(Qt::Key_Down);
+            ASSERT_EQ(QApplication::focusWidget(), v.LsCmp());
+            TeclaEnFoco(Qt::Key_Down);
+        }
+        Intro();
+        ASSERT_EQ(v.Cmp(4)->text(), QStringLiteral("Gasto"));
+        ASSERT_EQ(CampoConFoco(v), 5);
+        Intro();
+        ASSERT_EQ(CampoConFoco(v), 6);
+        EscribirEnFoco(QString::fromLatin1(a.dia));
+        ASSERT_EQ(CampoConFoco(v), 7);
+        if (a.nombreConcepto)
+            guion.responder(
+                Respuesta::Si,
+                QStringLiteral(
+                    " Codigo de Concepto no existe.\n\n¿Desea dar de alta un nuevo Concepto?"),
+                {.titulo = QStringLiteral("Nuevo"), .estilo = Dialogos::Botones::SiNo});
+        EscribirEnFoco(QString::fromLatin1(a.concepto));
+        ASSERT_EQ(CampoConFoco(v), 8);
+        if (a.nombreConcepto)
+            EscribirEnFoco(QString::fromLatin1(a.nombreConcepto));
+        else
+            Intro();
+        ASSERT_EQ(CampoConFoco(v), 9);
+        if (a.nombreProveedor) {
+            guion.responder(Respuesta::Si,
+                            QStringLiteral(" No existe un Cliente-Proveedor con este NIF.\n\n"
+                                           "¿Desea dar de alta un nuevo Cliente/Proveedor?"),
+                            {.titulo = QStringLiteral("Nuevo"),
+                             .estilo = Dialogos::Botones::SiNo});
+            EscribirEnFoco(QString::fromLatin1(a.nif));
+            ASSERT_EQ(CampoConFoco(v), 10);
+            EscribirEnFoco(QString::fromLatin1(a.nombreProveedor));
+            // The address is left empty.
+            for (int i = 11; i <= 19 && CampoConFoco(v) != 20; ++i)
+                Intro();
+        } else {
+            EscribirEnFoco(QString::fromLatin1(a.nif));
+        }
+        ASSERT_EQ(CampoConFoco(v), 20);
+        EscribirEnFoco(QString::fromLatin1(a.total));
+        ASSERT_EQ(CampoConFoco(v), 21);
+        EscribirEnFoco(QString::fromLatin1(a.retencion));
+        ASSERT_EQ(CampoConFoco(v), 22);
+        ElegirClase(v, QString::fromLatin1(a.clase));
+        ASSERT_EQ(v.Cmp(22)->text(), QString::fromLatin1(a.clase));
+        v.Cmp(28)->setFocus();
+        EscribirEnFoco(QString::fromLatin1(a.tasa));
+        EXPECT_DOUBLE_EQ(ImporteDe(v.Cmp(29)->text().remove(u'.')).aDouble(), a.base);
+        EXPECT_DOUBLE_EQ(ImporteDe(v.Cmp(30)->text().remove(u'.')).aDouble(), a.cuota);
+        EXPECT_DOUBLE_EQ(ImporteDe(v.Cmp(21)->text().remove(u'.')).aDouble(), a.retenido);
+        TeclaEnFoco(Qt::Key_G, Qt::ControlModifier);
+        EXPECT_EQ(CampoConFoco(v), 4);
+    }
+
+    // The class from the field's list: Down opens it on the class shown, the arrows move to the
+    // one wanted, Enter takes it.
+    static void ElegirClase(Movimientos& v, const QString& clase) {
+        TeclaEnFoco(Qt::Key_Down);
+        ASSERT_EQ(QApplication::focusWidget(), v.LsCmp());
+        const QList<QListWidgetItem*> hallados = v.LsCmp()->findItems(clase, Qt::MatchExactly);
+        ASSERT_EQ(hallados.size(), 1);
+        const int destino = v.LsCmp()->row(hallados.first());
+        while (v.LsCmp()->currentRow() != destino) {
+            const int antes = v.LsCmp()->currentRow();
+            TeclaEnFoco(antes < destino ? Qt::Key_Down : Qt::Key_Up);
+            ASSERT_NE(v.LsCmp()->currentRow(), antes);
+        }
+        Intro();
+    }
+
+    // The year's entries typed in the entry window for the shop, which is left afterwards.
+    void TeclearAnyo() {
+        Movimientos v;
+        v.show();
+        v.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+        ASSERT_EQ(CampoConFoco(v), 0);
+        EscribirEnFoco(kCodigo);
+        ASSERT_EQ(CampoConFoco(v), 2);
+        {
+            AlMostrarse<BrwMnt> actividades(
+                [](BrwMnt& b) { QTest::keyClick(b.DbGrid(), Qt::Key_Return); });
+            Intro();
+            EXPECT_TRUE(actividades.vista);
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return v.isActiveWindow(); }));
+        ASSERT_EQ(CampoConFoco(v), 3);
+        Intro();
+        for (const Apunte& a : kAnyo) {
+            AsentarRetencion(v, a);
+            if (HasFatalFailure()) return;
+        }
+        v.LbOp_Click(0);
+        EXPECT_FALSE(v.isVisible());
+    }
+
+    // A withholding return of a quarter opened from its label in the main window, imported,
+    // saved and written through the output dialog; the boxes shown after the import, and the
+    // file's text.
+    void Presentar(Principal& principal, int etiqueta, const QString& modelo,
+                   const QString& periodo, const QList<Casilla>& casillas,
+                   QList<double>& mostrados, QString& texto) {
+        ASSERT_NE(principal.LbOp(etiqueta), nullptr);
+        ASSERT_TRUE(principal.LbOp(etiqueta)->isEnabled());
+        QString ruta;
+        AbrirPeriodoDesdePrincipal(
+            kCodigo, modelo, periodo, [&] { principal.LbOpClick(etiqueta); },
+            [&](VentanaImpreso& f) {
+                ImportarEnVentana(f);
+                for (const Casilla& c : casillas)
+                    mostrados << f.Impreso().campo(1, c.numero).ValorNume;
+                f.Accion(QStringLiteral("Menu(25)"))->trigger();
+                EXPECT_EQ(f.EstadoCambios(), 0);
+                ruta = GrabarTelematico(f, destino.ruta());
+            });
+        if (HasFatalFailure()) return;
+        QFile f(ruta);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << ruta.toStdString();
+        texto = QString::fromLatin1(f.readAll());
+    }
+
+    // The first page's record of a return read back against the agency's design: the
+    // declarant, the year and period, and each box at its position.
+    static void LeerPagina(const QString& texto, const QString& oficial, const QString& periodo,
+                           const QList<Casilla>& esperadas) {
+        const QList<CampoOficial> campos =
+            LeerRegistroOficial(oficial + QStringLiteral("_page01.csv"));
+        const QString marco = oficial + QStringLiteral("02016") + periodo + QStringLiteral("0000>");
+        EXPECT_TRUE(texto.startsWith(u"<T" + marco + u"<AUX>")) << texto.left(40).toStdString();
+        EXPECT_TRUE(texto.endsWith(u"</T" + marco + u"\r\n")) << texto.right(40).toStdString();
+        const qsizetype inicio = texto.indexOf(u"<T" + oficial + u"01000>");
+        ASSERT_GE(inicio, 0) << texto.toStdString();
+        const QString registro = texto.mid(inicio, LongitudRegistro(campos));
+        ASSERT_EQ(registro.size(), LongitudRegistro(campos));
+        int leidas = 0;
+        for (const CampoOficial& campo : campos) {
+            const QString valor = registro.mid(campo.pos - 1, campo.len);
+            if (campo.descripcion == u"Identificación. Sujeto pasivo. NIF") {
+                EXPECT_EQ(valor, QStringLiteral("12345678Z"));
+            } else if (campo.descripcion == u"Identificación. Ejercicio") {
+                EXPECT_EQ(valor, QStringLiteral("2016"));
+            } else if (campo.descripcion == u"Identificación. Periodo") {
+                EXPECT_EQ(valor, periodo);
+            }
+            for (const Casilla& c : esperadas) {
+                if (campo.casilla != QString::fromLatin1(c.oficial)) continue;
+                SCOPED_TRACE(c.oficial);
+                EXPECT_EQ(valor, ImporteOficial(c.valor, campo.len,
+                                                std::max(DecimalesOficiales(campo.contenido), 0)));
+                ++leidas;
+            }
+        }
+        EXPECT_EQ(leidas, esperadas.size());
+    }
+
+    // A return's stored boxes of page 1, as shown.
+    static void ComprobarGuardados(const QString& modelo, const QString& periodo,
+                                   const QList<Casilla>& casillas,
+                                   const QList<double>& mostrados) {
+        ASSERT_EQ(mostrados.size(), casillas.size());
+        const QHash<int, double> guardados = GuardadosHoja(kCodigo, modelo + u'E', periodo, 1);
+        for (qsizetype i = 0; i < casillas.size(); ++i) {
+            SCOPED_TRACE(casillas[i].oficial);
+            EXPECT_DOUBLE_EQ(mostrados[i], casillas[i].valor);
+            ASSERT_TRUE(guardados.contains(casillas[i].numero));
+            EXPECT_DOUBLE_EQ(guardados.value(casillas[i].numero), casillas[i].valor);
+        }
+    }
+
+    // The entries stored, in the order typed.
+    static void ComprobarApuntes() {
+        QList<QVector<QVariant>> filas;
+        DbDatos.recorrerFilas(
+            QStringLiteral("SELECT Fecha, TipoIG, ClaseMov, NifClienteProveedor, BaseImponible1, "
+                           "CuotaIva1, Retencion, ImporteFactura, NumConcepto FROM Movimientos "
+                           "WHERE Codigo = ? ORDER BY Contador"),
+            {kCodigo}, [&](const QVector<QVariant>& f) {
+                filas << f;
+                return true;
+            });
+        ASSERT_EQ(filas.size(), std::ssize(kAnyo));
+        for (qsizetype i = 0; i < filas.size(); ++i) {
+            const Apunte& a = kAnyo[i];
+            const QVector<QVariant>& f = filas[i];
+            SCOPED_TRACE(QStringLiteral("%1 %2").arg(QString::fromLatin1(a.dia),
+                                                      QString::fromLatin1(a.nif))
+                             .toStdString());
+            const QString dia = QString::fromLatin1(a.dia);
+            EXPECT_EQ(f[0].toDate(), QDate(2016, dia.right(2).toInt(), dia.left(2).toInt()));
+            EXPECT_EQ(f[1].toString(), QStringLiteral("G"));
+            EXPECT_EQ(f[2].toString(), CodigoClase(a.clase));
+            EXPECT_EQ(f[3].toString(), QString::fromLatin1(a.nif));
+            EXPECT_DOUBLE_EQ(DineroGuardado(f[4]), a.base);
+            EXPECT_DOUBLE_EQ(DineroGuardado(f[5]), a.cuota);
+            EXPECT_DOUBLE_EQ(DineroGuardado(f[6]), a.retenido);
+            EXPECT_DOUBLE_EQ(DineroGuardado(f[7]), a.base + a.cuota - a.retenido);
+            EXPECT_EQ(f[8].toInt(), QString::fromLatin1(a.concepto).toInt());
+        }
+    }
+
+    // The payees stored as typed.
+    static void ComprobarPerceptores() {
+        QHash<QString, QVector<QVariant>> filas;
+        DbDatos.recorrerFilas(
+            QStringLiteral("SELECT Nif, Nombre, ClavePercepcion, SubClave, Percepcion, Retencion FROM "
+                           "Perceptores190 WHERE Codigo = ?"),
+            {kCodigo}, [&](const QVector<QVariant>& f) {
+                filas.insert(f[0].toString(), f);
+                return true;
+            });
+        ASSERT_EQ(filas.size(), std::ssize(kPerceptores));
+        for (const Perceptor& p : kPerceptores) {
+            SCOPED_TRACE(p.nif);
+            const QVector<QVariant> f = filas.value(QString::fromLatin1(p.nif));
+            ASSERT_EQ(f.size(), 6);
+            EXPECT_EQ(f[1].toString(), QString::fromLatin1(p.nombre));
+            EXPECT_EQ(f[2].toString(), QString::fromLatin1(p.clave));
+            EXPECT_EQ(f[3].toString().trimmed(), QString::fromLatin1(p.subclave));
+            EXPECT_DOUBLE_EQ(DineroGuardado(f[4]), p.percibido);
+            EXPECT_DOUBLE_EQ(DineroGuardado(f[5]), p.retenido);
+        }
+    }
+
+    DirectorioPrueba destino;
+};
+
+// A shop's withholdings of the year through the windows the program wires: the taxpayer, its
+// shop and its payees typed in the taxpayer window; payrolls, professionals' invoices and rents of
+// the four quarters typed in the entry window, suppliers and concepts made on the way; the
+// taxpayer left; the 111 and the 115 of the first quarter opened from the main window, imported,
+// saved and written as the agency's files through the output dialog. The entries and payees
+// stored, the boxes shown and stored, and the files read back against the agency's designs.
+TEST_F(RetencionesAnyo, DelLibroALasDeclaraciones) {
+    AltaConPerceptores();
+    if (HasFatalFailure()) return;
+    ComprobarPerceptores();
+    TeclearAnyo();
+    if (HasFatalFailure()) return;
+    ComprobarApuntes();
+
+    Principal principal;
+    const struct {
+        int etiqueta;
+        const char* modelo;
+        const char* oficial;
+        QList<Casilla> casillas;
+    } kTrimestrales[] = {
+        {9, "110", "111", {std::begin(kCasillas111), std::end(kCasillas111)}},
+        {10, "115", "115", {std::begin(kCasillas115), std::end(kCasillas115)}},
+    };
+    for (const auto& m : kTrimestrales) {
+        SCOPED_TRACE(m.oficial);
+        QList<double> mostrados;
+        QString texto;
+        Presentar(principal, m.etiqueta, QString::fromLatin1(m.modelo), QStringLiteral("1"),
+                  m.casillas, mostrados, texto);
+        if (HasFatalFailure()) return;
+        ComprobarGuardados(QString::fromLatin1(m.modelo), QStringLiteral("1"), m.casillas,
+                           mostrados);
+        LeerPagina(texto, QString::fromLatin1(m.oficial), QStringLiteral("1T"), m.casillas);
+    }
+    EXPECT_TRUE(informador.llamadas.isEmpty());
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+}
+
+} // namespace retenciones_anyo
