@@ -134,18 +134,82 @@ struct Casilla {
     double valor;
 };
 
-// The 111 of the first quarter:
-//   [01] 2 employees (11111111H with two payrolls counts once), [02] 2.000 + 2.000 + 1.500 =
-//   5.500,00, [03] 300 + 300 + 150 = 750,00; [07] 2 professionals (the invoice without
-//   withholding is not counted), [08] 1.000 + 800 = 1.800,00, [09] 150 + 56 = 206,00;
-//   [28] = [03] + [09] = 956,00 and [30] = [28], nothing paid before.
-const Casilla kCasillas111[] = {{1, "01", 2},    {2, "02", 5500}, {3, "03", 750},
-                                {7, "07", 2},    {8, "08", 1800}, {9, "09", 206},
-                                {22, "28", 956}, {24, "30", 956}};
-// The 115 of the first quarter: [01] 2 lessors, [02] 3.000 + 1.800 - 100 (the refund) =
-// 4.700,00, [03] 570 + 342 - 19 = 893,00, [04] nothing before, [05] = [03].
-const Casilla kCasillas115[] = {
-    {1, "01", 2}, {2, "02", 4700}, {3, "03", 893}, {4, "04", 0}, {5, "05", 893}};
+// A quarter's return opened from its label in the main window, and the boxes its import gives.
+struct Trimestral {
+    int etiqueta;
+    const char* modelo;  // our form
+    const char* oficial; // the agency's model
+    const char* periodo;
+    QList<Casilla> casillas;
+};
+
+// The 111 of each quarter: [01] employees, [02] their payrolls, [03] withheld; [07] professionals
+// with a withholding, [08] their bases, [09] withheld; [28] = [03] + [09], and [30] = [28] with
+// nothing paid before.
+//   Q1: 2 employees (11111111H with two payrolls counts once), 2.000 + 2.000 + 1.500 = 5.500,00,
+//       300 + 300 + 150 = 750,00; 2 professionals (the invoice without withholding is not
+//       counted), 1.000 + 800 = 1.800,00, 150 + 56 = 206,00; 956,00.
+//   Q2: 2.000 + 1.500 = 3.500,00, 300 + 150 = 450,00; 33333333P 1.200,00, 84,00; 534,00.
+//   Q3: 3.500,00, 450,00; B12345674 2.000,00, 300,00; 750,00.
+//   Q4: 3.500,00, 450,00; 33333333P 500,00, 35,00; 485,00.
+// The year: [02] + [08] = 5.500 + 1.800 + 3.500 + 1.200 + 3.500 + 2.000 + 3.500 + 500 =
+// 21.500,00 and [03] + [09] = 2.725,00, the payees' 10.000 + 6.000 + 3.000 + 2.500 and
+// 1.500 + 600 + 450 + 175.
+// The 115 of each quarter: [01] 2 lessors, [02] the rents' bases, [03] withheld, [04] nothing
+// before, [05] = [03].
+//   Q1: 3.000 + 1.800 - 100 (the refund) = 4.700,00; 570 + 342 - 19 = 893,00.
+//   Q2 to Q4: 3.000 + 1.800 = 4.800,00; 570 + 342 = 912,00.
+// The year: 19.100,00 and 3.629,00, the lessors' 12.000 + 7.100 and 2.280 + 1.349.
+const Trimestral kTrimestrales[] = {
+    {9, "110", "111", "1",
+     {{1, "01", 2}, {2, "02", 5500}, {3, "03", 750}, {7, "07", 2}, {8, "08", 1800},
+      {9, "09", 206}, {22, "28", 956}, {24, "30", 956}}},
+    {10, "115", "115", "1",
+     {{1, "01", 2}, {2, "02", 4700}, {3, "03", 893}, {4, "04", 0}, {5, "05", 893}}},
+    {9, "110", "111", "2",
+     {{1, "01", 2}, {2, "02", 3500}, {3, "03", 450}, {7, "07", 1}, {8, "08", 1200},
+      {9, "09", 84}, {22, "28", 534}, {24, "30", 534}}},
+    {9, "110", "111", "3",
+     {{1, "01", 2}, {2, "02", 3500}, {3, "03", 450}, {7, "07", 1}, {8, "08", 2000},
+      {9, "09", 300}, {22, "28", 750}, {24, "30", 750}}},
+    {9, "110", "111", "4",
+     {{1, "01", 2}, {2, "02", 3500}, {3, "03", 450}, {7, "07", 1}, {8, "08", 500},
+      {9, "09", 35}, {22, "28", 485}, {24, "30", 485}}},
+    {10, "115", "115", "2",
+     {{1, "01", 2}, {2, "02", 4800}, {3, "03", 912}, {4, "04", 0}, {5, "05", 912}}},
+    {10, "115", "115", "3",
+     {{1, "01", 2}, {2, "02", 4800}, {3, "03", 912}, {4, "04", 0}, {5, "05", 912}}},
+    {10, "115", "115", "4",
+     {{1, "01", 2}, {2, "02", 4800}, {3, "03", 912}, {4, "04", 0}, {5, "05", 912}}},
+};
+
+// A supplier made in the entry window, and what leaving the taxpayer added up for it: purchases
+// (total plus withholding) or, for a lessor, the rents' bases and withholdings.
+//   11111111H 5 x 2.000,00; 22222222J 4 x 1.500,00; B12345674 1.210,00 + 2.420,00;
+//   33333333P 968,00 + 1.452,00 + 605,00; 44444444A 605,00;
+//   55555555K 4 x 3.000,00 = 12.000,00 withheld 4 x 570,00 = 2.280,00;
+//   B76543210 4 x 1.800,00 - 100,00 = 7.100,00 withheld 4 x 342,00 - 19,00 = 1.349,00.
+struct Proveedor {
+    const char* nif;
+    const char* nombre;
+    double compras, alquiler, retenido;
+};
+const Proveedor kProveedores[] = {
+    {"11111111H", "LOPEZ RUIZ JUAN", 10000, 0, 0},
+    {"22222222J", "MARTIN SANZ ROSA", 6000, 0, 0},
+    {"B12345674", "ASESORES DEL NORTE SL", 3630, 0, 0},
+    {"33333333P", "GIL PRADO LUIS", 3025, 0, 0},
+    {"44444444A", "DIAZ MORA EVA", 605, 0, 0},
+    {"55555555K", "VEGA SOTO PEDRO", 0, 12000, 2280},
+    {"B76543210", "INMUEBLES DEL SUR SL", 0, 7100, 1349},
+};
+
+// The shop's expenses by quarter, as leaving the taxpayer added them up: the bases.
+//   Q1: 2.000 + 2.000 + 1.500 + 1.000 + 800 + 500 + 3.000 + 1.800 - 100 = 12.500,00;
+//   Q2: 2.000 + 1.500 + 1.200 + 3.000 + 1.800 = 9.500,00;
+//   Q3: 2.000 + 1.500 + 2.000 + 3.000 + 1.800 = 10.300,00;
+//   Q4: 2.000 + 1.500 + 500 + 3.000 + 1.800 = 8.800,00.
+const double kGastosTrimestre[] = {12500, 9500, 10300, 8800};
 
 class RetencionesAnyo : public EscenarioVentanas {
 protected:
@@ -291,29 +355,29 @@ protected:
         EXPECT_FALSE(v.isVisible());
     }
 
-    // A withholding return of a quarter opened from its label in the main window, imported,
-    // saved and written through the output dialog; the boxes shown after the import, and the
-    // file's text.
-    void Presentar(Principal& principal, int etiqueta, const QString& modelo,
-                   const QString& periodo, const QList<Casilla>& casillas,
-                   QList<double>& mostrados, QString& texto) {
-        ASSERT_NE(principal.LbOp(etiqueta), nullptr);
-        ASSERT_TRUE(principal.LbOp(etiqueta)->isEnabled());
+    // A withholding return of a quarter opened from its label in the main window, imported and
+    // saved; with texto, written through the output dialog too. The boxes shown after the
+    // import, and the file's text.
+    void Presentar(Principal& principal, const Trimestral& t, QList<double>& mostrados,
+                   QString* texto = nullptr) {
+        ASSERT_NE(principal.LbOp(t.etiqueta), nullptr);
+        ASSERT_TRUE(principal.LbOp(t.etiqueta)->isEnabled());
         QString ruta;
         AbrirPeriodoDesdePrincipal(
-            kCodigo, modelo, periodo, [&] { principal.LbOpClick(etiqueta); },
+            kCodigo, QString::fromLatin1(t.modelo), QString::fromLatin1(t.periodo),
+            [&] { principal.LbOpClick(t.etiqueta); },
             [&](VentanaImpreso& f) {
                 ImportarEnVentana(f);
-                for (const Casilla& c : casillas)
+                for (const Casilla& c : t.casillas)
                     mostrados << f.Impreso().campo(1, c.numero).ValorNume;
                 f.Accion(QStringLiteral("Menu(25)"))->trigger();
                 EXPECT_EQ(f.EstadoCambios(), 0);
-                ruta = GrabarTelematico(f, destino.ruta());
+                if (texto) ruta = GrabarTelematico(f, destino.ruta());
             });
-        if (HasFatalFailure()) return;
+        if (HasFatalFailure() || !texto) return;
         QFile f(ruta);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << ruta.toStdString();
-        texto = QString::fromLatin1(f.readAll());
+        *texto = QString::fromLatin1(f.readAll());
     }
 
     // The first page's record of a return read back against the agency's design: the
@@ -395,6 +459,28 @@ protected:
         }
     }
 
+    // The suppliers made in the entry window, and what leaving the taxpayer added up.
+    static void ComprobarProveedores() {
+        QHash<QString, QVector<QVariant>> filas;
+        DbDatos.recorrerFilas(
+            QStringLiteral("SELECT Nif, Nombre, VolumenCompras, ArrendadoAlquiler, "
+                           "ArrendadoRetencion FROM ClientesProveedores WHERE Codigo = ?"),
+            {kCodigo}, [&](const QVector<QVariant>& f) {
+                filas.insert(f[0].toString(), f);
+                return true;
+            });
+        ASSERT_EQ(filas.size(), std::ssize(kProveedores));
+        for (const Proveedor& p : kProveedores) {
+            SCOPED_TRACE(p.nif);
+            const QVector<QVariant> f = filas.value(QString::fromLatin1(p.nif));
+            ASSERT_EQ(f.size(), 5);
+            EXPECT_EQ(f[1].toString(), QString::fromLatin1(p.nombre));
+            EXPECT_DOUBLE_EQ(DineroGuardado(f[2]), p.compras);
+            EXPECT_DOUBLE_EQ(DineroGuardado(f[3]), p.alquiler);
+            EXPECT_DOUBLE_EQ(DineroGuardado(f[4]), p.retenido);
+        }
+    }
+
     // The payees stored as typed.
     static void ComprobarPerceptores() {
         QHash<QString, QVector<QVariant>> filas;
@@ -435,26 +521,28 @@ TEST_F(RetencionesAnyo, DelLibroALasDeclaraciones) {
     if (HasFatalFailure()) return;
     ComprobarApuntes();
 
+    ComprobarProveedores();
+    for (int t = 0; t < 4; ++t)
+        EXPECT_DOUBLE_EQ(Actividad(QStringLiteral("GastosTrimestre%1").arg(t + 1).toLatin1().constData()),
+                         kGastosTrimestre[t])
+            << t + 1;
+
+    // The first quarter's returns written as the agency's files, the other quarters' saved.
     Principal principal;
-    const struct {
-        int etiqueta;
-        const char* modelo;
-        const char* oficial;
-        QList<Casilla> casillas;
-    } kTrimestrales[] = {
-        {9, "110", "111", {std::begin(kCasillas111), std::end(kCasillas111)}},
-        {10, "115", "115", {std::begin(kCasillas115), std::end(kCasillas115)}},
-    };
-    for (const auto& m : kTrimestrales) {
-        SCOPED_TRACE(m.oficial);
+    for (const Trimestral& t : kTrimestrales) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(QString::fromLatin1(t.oficial),
+                                                  QString::fromLatin1(t.periodo))
+                         .toStdString());
+        const bool escribir = QByteArray(t.periodo) == "1";
         QList<double> mostrados;
         QString texto;
-        Presentar(principal, m.etiqueta, QString::fromLatin1(m.modelo), QStringLiteral("1"),
-                  m.casillas, mostrados, texto);
+        Presentar(principal, t, mostrados, escribir ? &texto : nullptr);
         if (HasFatalFailure()) return;
-        ComprobarGuardados(QString::fromLatin1(m.modelo), QStringLiteral("1"), m.casillas,
-                           mostrados);
-        LeerPagina(texto, QString::fromLatin1(m.oficial), QStringLiteral("1T"), m.casillas);
+        ComprobarGuardados(QString::fromLatin1(t.modelo), QString::fromLatin1(t.periodo),
+                           t.casillas, mostrados);
+        if (escribir)
+            LeerPagina(texto, QString::fromLatin1(t.oficial),
+                       QString::fromLatin1(t.periodo) + u'T', t.casillas);
     }
     EXPECT_TRUE(informador.llamadas.isEmpty());
     EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
