@@ -376,6 +376,11 @@ protected:
             });
         if (HasFatalFailure() || !texto) return;
         QFile f(ruta);
+        // The taxpayer's figures, for the owner alone.
+        EXPECT_EQ(f.permissions() & ~(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                      QFileDevice::ReadUser | QFileDevice::WriteUser),
+                  QFileDevice::Permissions())
+            << f.permissions().toInt();
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << ruta.toStdString();
         *texto = QString::fromLatin1(f.readAll());
     }
@@ -397,17 +402,19 @@ protected:
         for (const CampoOficial& campo : campos) {
             const QString valor = registro.mid(campo.pos - 1, campo.len);
             if (campo.descripcion == u"Identificación. Sujeto pasivo. NIF") {
-                EXPECT_EQ(valor, QStringLiteral("12345678Z"));
+                EXPECT_EQ(valor.toStdString(), "12345678Z");
             } else if (campo.descripcion == u"Identificación. Ejercicio") {
-                EXPECT_EQ(valor, QStringLiteral("2016"));
+                EXPECT_EQ(valor.toStdString(), "2016");
             } else if (campo.descripcion == u"Identificación. Periodo") {
-                EXPECT_EQ(valor, periodo);
+                EXPECT_EQ(valor, periodo) << valor.toStdString();
             }
             for (const Casilla& c : esperadas) {
                 if (campo.casilla != QString::fromLatin1(c.oficial)) continue;
                 SCOPED_TRACE(c.oficial);
-                EXPECT_EQ(valor, ImporteOficial(c.valor, campo.len,
-                                                std::max(DecimalesOficiales(campo.contenido), 0)));
+                EXPECT_EQ(valor.toStdString(),
+                          ImporteOficial(c.valor, campo.len,
+                                         std::max(DecimalesOficiales(campo.contenido), 0))
+                              .toStdString());
                 ++leidas;
             }
         }
