@@ -7,6 +7,7 @@
 #include "taxpayers/ventanas_ficheros.h"
 
 #include <QFile>
+#include <QMap>
 #include <QListWidget>
 
 // Named apart: the test files of this folder share one unit.
@@ -236,13 +237,27 @@ protected:
                         TeclaEnFoco(Qt::Key_N, Qt::ControlModifier);
                     }
                     primero = false;
-                    Teclear(w.Cmp(0), QString::fromLatin1(p.nif));
-                    Teclear(w.Cmp(1), QString::fromLatin1(p.nombre));
-                    Teclear(w.Cmp(11), QString::fromLatin1(p.clave));
-                    if (*p.subclave) Teclear(w.Cmp(12), QString::fromLatin1(p.subclave));
-                    Teclear(w.Cmp(15), QString::fromLatin1(p.percepcion));
-                    Teclear(w.Cmp(16), QString::fromLatin1(p.retencion));
-                    w.Cmp(1)->setFocus();
+                    // Field after field with Enter, as the user goes: the address, the accrual
+                    // year and Ceuta or Melilla passed; saved from the withholding.
+                    w.Cmp(0)->setFocus();
+                    const QMap<int, QString> tecleados = {
+                        {0, QString::fromLatin1(p.nif)},
+                        {1, QString::fromLatin1(p.nombre)},
+                        {11, QString::fromLatin1(p.clave)},
+                        {12, QString::fromLatin1(p.subclave)},
+                        {15, QString::fromLatin1(p.percepcion)},
+                        {16, QString::fromLatin1(p.retencion)}};
+                    for (int i = 0; i <= 16; ++i) {
+                        SCOPED_TRACE(i);
+                        ASSERT_EQ(::CampoConFoco(w, 57), i);
+                        if (i == 16) {
+                            Teclear(w.Cmp(i), tecleados.value(i));
+                        } else if (tecleados.contains(i)) {
+                            EscribirEnFoco(tecleados.value(i));
+                        } else {
+                            Intro();
+                        }
+                    }
                     TeclaEnFoco(Qt::Key_G, Qt::ControlModifier);
                 }
                 w.LbOp_Click(0);
