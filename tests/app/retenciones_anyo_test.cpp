@@ -418,6 +418,13 @@ protected:
             const QString valor = registro.mid(campo.pos - 1, campo.len);
             if (campo.descripcion == u"Identificación. Sujeto pasivo. NIF") {
                 EXPECT_EQ(valor.toStdString(), "12345678Z");
+            } else if (campo.descripcion.startsWith(u"Identificación. Sujeto pasivo. Denominación") ||
+                       campo.descripcion.startsWith(u"Identificación. Sujeto pasivo. Razón")) {
+                // The surname typed, and in the 115's one field the name after it.
+                EXPECT_TRUE(valor.startsWith(u"GARCIA")) << valor.toStdString();
+                EXPECT_EQ(valor.contains(u"ANA"), oficial == u"115") << valor.toStdString();
+            } else if (campo.descripcion == u"Identificación. Sujeto pasivo. Nombre") {
+                EXPECT_EQ(valor.trimmed().toStdString(), "ANA");
             } else if (campo.descripcion == u"Identificación. Ejercicio") {
                 EXPECT_EQ(valor.toStdString(), "2016");
             } else if (campo.descripcion == u"Identificación. Periodo") {
