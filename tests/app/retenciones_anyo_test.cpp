@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QMap>
+#include <span>
 #include <QListWidget>
 
 // Named apart: the test files of this folder share one unit.
@@ -333,19 +334,24 @@ protected:
     static void ElegirClase(Movimientos& v, const QString& clase) {
         TeclaEnFoco(Qt::Key_Down);
         ASSERT_EQ(QApplication::focusWidget(), v.LsCmp());
-        const QList<QListWidgetItem*> hallados = v.LsCmp()->findItems(clase, Qt::MatchExactly);
-        ASSERT_EQ(hallados.size(), 1);
-        const int destino = v.LsCmp()->row(hallados.first());
-        while (v.LsCmp()->currentRow() != destino) {
-            const int antes = v.LsCmp()->currentRow();
+        ElegirEnLista(v.LsCmp(), clase);
+    }
+
+    // In a field's list with the focus, the arrows to the text wanted, and Enter.
+    static void ElegirEnLista(QListWidget* lista, const QString& texto) {
+        const QList<QListWidgetItem*> hallados = lista->findItems(texto, Qt::MatchExactly);
+        ASSERT_EQ(hallados.size(), 1) << texto.toStdString();
+        const int destino = lista->row(hallados.first());
+        while (lista->currentRow() != destino) {
+            const int antes = lista->currentRow();
             TeclaEnFoco(antes < destino ? Qt::Key_Down : Qt::Key_Up);
-            ASSERT_NE(v.LsCmp()->currentRow(), antes);
+            ASSERT_NE(lista->currentRow(), antes);
         }
         Intro();
     }
 
-    // The year's entries typed in the entry window for the shop, which is left afterwards.
-    void TeclearAnyo() {
+    // Entries typed in the entry window for the shop, which is left afterwards.
+    void TeclearApuntes(std::span<const Apunte> apuntes) {
         Movimientos v;
         v.show();
         v.activateWindow();
@@ -362,7 +368,7 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([&] { return v.isActiveWindow(); }));
         ASSERT_EQ(CampoConFoco(v), 3);
         Intro();
-        for (const Apunte& a : kAnyo) {
+        for (const Apunte& a : apuntes) {
             AsentarRetencion(v, a);
             if (HasFatalFailure()) return;
         }
@@ -546,7 +552,7 @@ TEST_F(RetencionesAnyo, DelLibroALasDeclaraciones) {
     AltaConPerceptores();
     if (HasFatalFailure()) return;
     ComprobarPerceptores();
-    TeclearAnyo();
+    TeclearApuntes(kAnyo);
     if (HasFatalFailure()) return;
     ComprobarApuntes();
 
@@ -573,6 +579,61 @@ TEST_F(RetencionesAnyo, DelLibroALasDeclaraciones) {
             LeerPagina(texto, QString::fromLatin1(t.oficial),
                        QString::fromLatin1(t.periodo) + u'T', t.casillas);
     }
+    EXPECT_TRUE(informador.llamadas.isEmpty());
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+}
+
+// A taxpayer who files every month: "IVA mensual" chosen from its list in the taxpayer window,
+// February's payroll of 11111111H (2.000,00, 300,00 withheld) and the invoice of 33333333P at 7 %
+// (800,00, 56,00 withheld) typed, and a January payroll outside the month. The 111 of February,
+// period "02", opened from the main window, imported and written:
+//   [01] 1, [02] 2.000,00, [03] 300,00; [07] 1, [08] 800,00, [09] 56,00; [28] = [30] = 356,00.
+TEST_F(RetencionesAnyo, UnMesDeUnContribuyenteMensual) {
+    AltaTienda([&](EntradaDatos& contribuyente) {
+        contribuyente.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&contribuyente));
+        contribuyente.Cmp(36)->setFocus();
+        ASSERT_EQ(contribuyente.Cmp(36)->text(), QStringLiteral("No"));
+        TeclaEnFoco(Qt::Key_Down);
+        ASSERT_EQ(QApplication::focusWidget(), contribuyente.LsCmp());
+        ElegirEnLista(contribuyente.LsCmp(), QStringLiteral("Sí"));
+        EXPECT_EQ(contribuyente.Cmp(36)->text(), QStringLiteral("Sí"));
+        GrabarContribuyente(contribuyente);
+    });
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(DbGeneral.openRecordset(
+                          QStringLiteral("SELECT IVAMensual FROM Contribuyentes WHERE Codigo = ?"),
+                          {kCodigo}, TipoRecordset::Snapshot)
+                  .value(0)
+                  .toString(),
+              QStringLiteral("Sí"));
+    const Apunte kMes[] = {
+        {"3101", "Empleados", "1", "SUELDOS", "11111111H", "LOPEZ RUIZ JUAN", "1700", "300", "0",
+         2000, 0, 300},
+        {"2902", "Empleados", "1", nullptr, "11111111H", nullptr, "1700", "300", "0", 2000, 0,
+         300},
+        {"1002", "Profesionales", "2", "HONORARIOS", "33333333P", "GIL PRADO LUIS", "912", "56",
+         "21", 800, 168, 56},
+    };
+    TeclearApuntes(kMes);
+    if (HasFatalFailure()) return;
+
+    const Trimestral febrero{9, "110", "111", "02",
+                             {{1, "01", 1}, {2, "02", 2000}, {3, "03", 300}, {7, "07", 1},
+                              {8, "08", 800}, {9, "09", 56}, {22, "28", 356}, {24, "30", 356}}};
+    Principal principal;
+    QList<double> mostrados;
+    QString texto;
+    // January was never filed: the form asks before it opens.
+    guion.responder(Respuesta::Si,
+                    QStringLiteral("La declaración del periodo anterior no esta realizada, desea "
+                                   "continuar."),
+                    {.titulo = QStringLiteral("Información"),
+                     .estilo = Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta});
+    Presentar(principal, febrero, mostrados, &texto);
+    if (HasFatalFailure()) return;
+    ComprobarGuardados(QStringLiteral("110"), QStringLiteral("02"), febrero.casillas, mostrados);
+    LeerPagina(texto, QStringLiteral("111"), QStringLiteral("02"), febrero.casillas);
     EXPECT_TRUE(informador.llamadas.isEmpty());
     EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
 }
