@@ -320,7 +320,12 @@ protected:
         ASSERT_EQ(CampoConFoco(v), 22);
         ElegirClase(v, QString::fromLatin1(a.clase));
         ASSERT_EQ(v.Cmp(22)->text(), QString::fromLatin1(a.clase));
-        v.Cmp(28)->setFocus();
+        // On past the invoice's date (the day's), series, number, register number and comment.
+        for (int i = 23; i <= 27; ++i) {
+            ASSERT_EQ(CampoConFoco(v), i);
+            Intro();
+        }
+        ASSERT_EQ(CampoConFoco(v), 28);
         EscribirEnFoco(QString::fromLatin1(a.tasa));
         EXPECT_DOUBLE_EQ(ImporteDe(v.Cmp(29)->text().remove(u'.')).aDouble(), a.base);
         EXPECT_DOUBLE_EQ(ImporteDe(v.Cmp(30)->text().remove(u'.')).aDouble(), a.cuota);
@@ -468,7 +473,7 @@ protected:
         QList<QVector<QVariant>> filas;
         DbDatos.recorrerFilas(
             QStringLiteral("SELECT Fecha, TipoIG, ClaseMov, NifClienteProveedor, BaseImponible1, "
-                           "CuotaIva1, Retencion, ImporteFactura, NumConcepto FROM Movimientos "
+                           "CuotaIva1, Retencion, ImporteFactura, NumConcepto, FechaFactura FROM Movimientos "
                            "WHERE Codigo = ? ORDER BY Contador"),
             {kCodigo}, [&](const QVector<QVariant>& f) {
                 filas << f;
@@ -482,7 +487,9 @@ protected:
                                                       QString::fromLatin1(a.nif))
                              .toStdString());
             const QString dia = QString::fromLatin1(a.dia);
-            EXPECT_EQ(f[0].toDate(), QDate(2016, dia.right(2).toInt(), dia.left(2).toInt()));
+            const QDate fecha(2016, dia.right(2).toInt(), dia.left(2).toInt());
+            EXPECT_EQ(f[0].toDate(), fecha);
+            EXPECT_EQ(f[9].toDate(), fecha);
             EXPECT_EQ(f[1].toString(), QStringLiteral("G"));
             EXPECT_EQ(f[2].toString(), CodigoClase(a.clase));
             EXPECT_EQ(f[3].toString(), QString::fromLatin1(a.nif));
