@@ -217,8 +217,8 @@ protected:
     }
 
     // The form's telematic file written through the output dialog, its buttons clicked: the
-    // option, the directory typed, the direct debit unticked, "Aceptar". The path of the file written; empty when the
-    // dialog never showed or the run did not finish.
+    // option, the directory typed, the direct debit unticked, "Aceptar". The path of the file
+    // written; empty when the dialog never showed or the run did not finish.
     QString GrabarTelematico(VentanaImpreso& f, const QString& directorio) {
         QString ruta;
         AlMostrarse<Imprimir> salida([&](Imprimir& d) {

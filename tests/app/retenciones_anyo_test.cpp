@@ -7,9 +7,9 @@
 #include "taxpayers/ventanas_ficheros.h"
 
 #include <QFile>
+#include <QListWidget>
 #include <QMap>
 #include <span>
-#include <QListWidget>
 
 // Named apart: the test files of this folder share one unit.
 namespace retenciones_anyo {
@@ -53,8 +53,8 @@ struct Apunte {
 //     refund of B76543210 in March, -100,00 - 21,00 + 19,00 = -102,00.
 const Apunte kAnyo[] = {
     // First quarter.
-    {"3101", "Empleados", "1", "SUELDOS", "11111111H", "LOPEZ RUIZ JUAN", "1700", "300", "0",
-     2000, 0, 300},
+    {"3101", "Empleados", "1", "SUELDOS", "11111111H", "LOPEZ RUIZ JUAN", "1700", "300", "0", 2000,
+     0, 300},
     {"2902", "Empleados", "1", nullptr, "11111111H", nullptr, "1700", "300", "0", 2000, 0, 300},
     {"3103", "Empleados", "1", nullptr, "22222222J", "MARTIN SANZ ROSA", "1350", "150", "0", 1500,
      0, 150},
@@ -62,48 +62,41 @@ const Apunte kAnyo[] = {
      "150", "21", 1000, 210, 150},
     {"1002", "Profesionales", "2", nullptr, "33333333P", "GIL PRADO LUIS", "912", "56", "21", 800,
      168, 56},
-    {"0303", "Profesionales", "2", nullptr, "44444444A", "DIAZ MORA EVA", "605", "", "21", 500,
-     105, 0},
+    {"0303", "Profesionales", "2", nullptr, "44444444A", "DIAZ MORA EVA", "605", "", "21", 500, 105,
+     0},
     {"0101", "Alquileres", "3", "ALQUILER LOCAL", "55555555K", "VEGA SOTO PEDRO", "3060", "570",
      "21", 3000, 630, 570},
     {"0101", "Alquileres", "3", nullptr, "B76543210", "INMUEBLES DEL SUR SL", "1836", "342", "21",
      1800, 378, 342},
-    {"1503", "Alquileres", "3", nullptr, "B76543210", nullptr, "102-", "19-", "21", -100, -21,
-     -19},
+    {"1503", "Alquileres", "3", nullptr, "B76543210", nullptr, "102-", "19-", "21", -100, -21, -19},
     // Second quarter.
     {"3004", "Empleados", "1", nullptr, "11111111H", nullptr, "1700", "300", "0", 2000, 0, 300},
     {"3004", "Empleados", "1", nullptr, "22222222J", nullptr, "1350", "150", "0", 1500, 0, 150},
     {"2005", "Profesionales", "2", nullptr, "33333333P", nullptr, "1368", "84", "21", 1200, 252,
      84},
-    {"0104", "Alquileres", "3", nullptr, "55555555K", nullptr, "3060", "570", "21", 3000, 630,
-     570},
-    {"0104", "Alquileres", "3", nullptr, "B76543210", nullptr, "1836", "342", "21", 1800, 378,
-     342},
+    {"0104", "Alquileres", "3", nullptr, "55555555K", nullptr, "3060", "570", "21", 3000, 630, 570},
+    {"0104", "Alquileres", "3", nullptr, "B76543210", nullptr, "1836", "342", "21", 1800, 378, 342},
     // Third quarter.
     {"3107", "Empleados", "1", nullptr, "11111111H", nullptr, "1700", "300", "0", 2000, 0, 300},
     {"3107", "Empleados", "1", nullptr, "22222222J", nullptr, "1350", "150", "0", 1500, 0, 150},
     {"1409", "Profesionales", "2", nullptr, "B12345674", nullptr, "2120", "300", "21", 2000, 420,
      300},
-    {"0107", "Alquileres", "3", nullptr, "55555555K", nullptr, "3060", "570", "21", 3000, 630,
-     570},
-    {"0107", "Alquileres", "3", nullptr, "B76543210", nullptr, "1836", "342", "21", 1800, 378,
-     342},
+    {"0107", "Alquileres", "3", nullptr, "55555555K", nullptr, "3060", "570", "21", 3000, 630, 570},
+    {"0107", "Alquileres", "3", nullptr, "B76543210", nullptr, "1836", "342", "21", 1800, 378, 342},
     // Fourth quarter.
     {"3010", "Empleados", "1", nullptr, "11111111H", nullptr, "1700", "300", "0", 2000, 0, 300},
     {"3010", "Empleados", "1", nullptr, "22222222J", nullptr, "1350", "150", "0", 1500, 0, 150},
-    {"1811", "Profesionales", "2", nullptr, "33333333P", nullptr, "570", "35", "21", 500, 105,
-     35},
-    {"0110", "Alquileres", "3", nullptr, "55555555K", nullptr, "3060", "570", "21", 3000, 630,
-     570},
-    {"0110", "Alquileres", "3", nullptr, "B76543210", nullptr, "1836", "342", "21", 1800, 378,
-     342},
+    {"1811", "Profesionales", "2", nullptr, "33333333P", nullptr, "570", "35", "21", 500, 105, 35},
+    {"0110", "Alquileres", "3", nullptr, "55555555K", nullptr, "3060", "570", "21", 3000, 630, 570},
+    {"0110", "Alquileres", "3", nullptr, "B76543210", nullptr, "1836", "342", "21", 1800, 378, 342},
 };
 
 // The class codes the list texts stand for.
 QString CodigoClase(const char* clase) {
     const QString c = QString::fromLatin1(clase);
-    return c == u"Empleados" ? QStringLiteral("E") : c == u"Alquileres" ? QStringLiteral("A")
-                                                                        : QStringLiteral("F");
+    return c == u"Empleados"    ? QStringLiteral("E")
+           : c == u"Alquileres" ? QStringLiteral("A")
+                                : QStringLiteral("F");
 }
 
 // A payee as typed in the payee window, its figures the year's entries above:
@@ -163,25 +156,73 @@ struct Trimestral {
 //   Q2 to Q4: 3.000 + 1.800 = 4.800,00; 570 + 342 = 912,00.
 // The year: 19.100,00 and 3.629,00, the lessors' 12.000 + 7.100 and 2.280 + 1.349.
 const Trimestral kTrimestrales[] = {
-    {9, "110", "111", "1",
-     {{1, "01", 2}, {2, "02", 5500}, {3, "03", 750}, {7, "07", 2}, {8, "08", 1800},
-      {9, "09", 206}, {22, "28", 956}, {24, "30", 956}}},
-    {10, "115", "115", "1",
+    {9,
+     "110",
+     "111",
+     "1",
+     {{1, "01", 2},
+      {2, "02", 5500},
+      {3, "03", 750},
+      {7, "07", 2},
+      {8, "08", 1800},
+      {9, "09", 206},
+      {22, "28", 956},
+      {24, "30", 956}}},
+    {10,
+     "115",
+     "115",
+     "1",
      {{1, "01", 2}, {2, "02", 4700}, {3, "03", 893}, {4, "04", 0}, {5, "05", 893}}},
-    {9, "110", "111", "2",
-     {{1, "01", 2}, {2, "02", 3500}, {3, "03", 450}, {7, "07", 1}, {8, "08", 1200},
-      {9, "09", 84}, {22, "28", 534}, {24, "30", 534}}},
-    {9, "110", "111", "3",
-     {{1, "01", 2}, {2, "02", 3500}, {3, "03", 450}, {7, "07", 1}, {8, "08", 2000},
-      {9, "09", 300}, {22, "28", 750}, {24, "30", 750}}},
-    {9, "110", "111", "4",
-     {{1, "01", 2}, {2, "02", 3500}, {3, "03", 450}, {7, "07", 1}, {8, "08", 500},
-      {9, "09", 35}, {22, "28", 485}, {24, "30", 485}}},
-    {10, "115", "115", "2",
+    {9,
+     "110",
+     "111",
+     "2",
+     {{1, "01", 2},
+      {2, "02", 3500},
+      {3, "03", 450},
+      {7, "07", 1},
+      {8, "08", 1200},
+      {9, "09", 84},
+      {22, "28", 534},
+      {24, "30", 534}}},
+    {9,
+     "110",
+     "111",
+     "3",
+     {{1, "01", 2},
+      {2, "02", 3500},
+      {3, "03", 450},
+      {7, "07", 1},
+      {8, "08", 2000},
+      {9, "09", 300},
+      {22, "28", 750},
+      {24, "30", 750}}},
+    {9,
+     "110",
+     "111",
+     "4",
+     {{1, "01", 2},
+      {2, "02", 3500},
+      {3, "03", 450},
+      {7, "07", 1},
+      {8, "08", 500},
+      {9, "09", 35},
+      {22, "28", 485},
+      {24, "30", 485}}},
+    {10,
+     "115",
+     "115",
+     "2",
      {{1, "01", 2}, {2, "02", 4800}, {3, "03", 912}, {4, "04", 0}, {5, "05", 912}}},
-    {10, "115", "115", "3",
+    {10,
+     "115",
+     "115",
+     "3",
      {{1, "01", 2}, {2, "02", 4800}, {3, "03", 912}, {4, "04", 0}, {5, "05", 912}}},
-    {10, "115", "115", "4",
+    {10,
+     "115",
+     "115",
+     "4",
      {{1, "01", 2}, {2, "02", 4800}, {3, "03", 912}, {4, "04", 0}, {5, "05", 912}}},
 };
 
@@ -241,13 +282,12 @@ protected:
                     // Field after field with Enter, as the user goes: the address, the accrual
                     // year and Ceuta or Melilla passed; saved from the withholding.
                     w.Cmp(0)->setFocus();
-                    const QMap<int, QString> tecleados = {
-                        {0, QString::fromLatin1(p.nif)},
-                        {1, QString::fromLatin1(p.nombre)},
-                        {11, QString::fromLatin1(p.clave)},
-                        {12, QString::fromLatin1(p.subclave)},
-                        {15, QString::fromLatin1(p.percepcion)},
-                        {16, QString::fromLatin1(p.retencion)}};
+                    const QMap<int, QString> tecleados = {{0, QString::fromLatin1(p.nif)},
+                                                          {1, QString::fromLatin1(p.nombre)},
+                                                          {11, QString::fromLatin1(p.clave)},
+                                                          {12, QString::fromLatin1(p.subclave)},
+                                                          {15, QString::fromLatin1(p.percepcion)},
+                                                          {16, QString::fromLatin1(p.retencion)}};
                     for (int i = 0; i <= 16; ++i) {
                         SCOPED_TRACE(i);
                         ASSERT_EQ(::CampoConFoco(w, 57), i);
@@ -269,8 +309,8 @@ protected:
     // One entry typed from the side field, its class chosen from the list, and saved with
     // Ctrl+G.
     void AsentarRetencion(Movimientos& v, const Apunte& a) {
-        SCOPED_TRACE(QStringLiteral("%1 %2").arg(QString::fromLatin1(a.dia),
-                                                  QString::fromLatin1(a.nif))
+        SCOPED_TRACE(QStringLiteral("%1 %2")
+                         .arg(QString::fromLatin1(a.dia), QString::fromLatin1(a.nif))
                          .toStdString());
         ASSERT_EQ(CampoConFoco(v), 4);
         if (v.Cmp(4)->text() != u"Gasto") {
@@ -302,8 +342,7 @@ protected:
             guion.responder(Respuesta::Si,
                             QStringLiteral(" No existe un Cliente-Proveedor con este NIF.\n\n"
                                            "¿Desea dar de alta un nuevo Cliente/Proveedor?"),
-                            {.titulo = QStringLiteral("Nuevo"),
-                             .estilo = Dialogos::Botones::SiNo});
+                            {.titulo = QStringLiteral("Nuevo"), .estilo = Dialogos::Botones::SiNo});
             EscribirEnFoco(QString::fromLatin1(a.nif));
             ASSERT_EQ(CampoConFoco(v), 10);
             EscribirEnFoco(QString::fromLatin1(a.nombreProveedor));
@@ -429,7 +468,8 @@ protected:
             const QString valor = registro.mid(campo.pos - 1, campo.len);
             if (campo.descripcion == u"Identificación. Sujeto pasivo. NIF") {
                 EXPECT_EQ(valor.toStdString(), "12345678Z");
-            } else if (campo.descripcion.startsWith(u"Identificación. Sujeto pasivo. Denominación") ||
+            } else if (campo.descripcion.startsWith(
+                           u"Identificación. Sujeto pasivo. Denominación") ||
                        campo.descripcion.startsWith(u"Identificación. Sujeto pasivo. Razón")) {
                 // The surname typed, and in the 115's one field the name after it.
                 EXPECT_TRUE(valor.startsWith(u"GARCIA")) << valor.toStdString();
@@ -456,8 +496,7 @@ protected:
 
     // A return's stored boxes of page 1, as shown.
     static void ComprobarGuardados(const QString& modelo, const QString& periodo,
-                                   const QList<Casilla>& casillas,
-                                   const QList<double>& mostrados) {
+                                   const QList<Casilla>& casillas, const QList<double>& mostrados) {
         ASSERT_EQ(mostrados.size(), casillas.size());
         const QHash<int, double> guardados = GuardadosHoja(kCodigo, modelo + u'E', periodo, 1);
         for (qsizetype i = 0; i < casillas.size(); ++i) {
@@ -472,9 +511,10 @@ protected:
     static void ComprobarApuntes() {
         QList<QVector<QVariant>> filas;
         DbDatos.recorrerFilas(
-            QStringLiteral("SELECT Fecha, TipoIG, ClaseMov, NifClienteProveedor, BaseImponible1, "
-                           "CuotaIva1, Retencion, ImporteFactura, NumConcepto, FechaFactura FROM Movimientos "
-                           "WHERE Codigo = ? ORDER BY Contador"),
+            QStringLiteral(
+                "SELECT Fecha, TipoIG, ClaseMov, NifClienteProveedor, BaseImponible1, "
+                "CuotaIva1, Retencion, ImporteFactura, NumConcepto, FechaFactura FROM Movimientos "
+                "WHERE Codigo = ? ORDER BY Contador"),
             {kCodigo}, [&](const QVector<QVariant>& f) {
                 filas << f;
                 return true;
@@ -483,8 +523,8 @@ protected:
         for (qsizetype i = 0; i < filas.size(); ++i) {
             const Apunte& a = kAnyo[i];
             const QVector<QVariant>& f = filas[i];
-            SCOPED_TRACE(QStringLiteral("%1 %2").arg(QString::fromLatin1(a.dia),
-                                                      QString::fromLatin1(a.nif))
+            SCOPED_TRACE(QStringLiteral("%1 %2")
+                             .arg(QString::fromLatin1(a.dia), QString::fromLatin1(a.nif))
                              .toStdString());
             const QString dia = QString::fromLatin1(a.dia);
             const QDate fecha(2016, dia.right(2).toInt(), dia.left(2).toInt());
@@ -527,8 +567,9 @@ protected:
     static void ComprobarPerceptores() {
         QHash<QString, QVector<QVariant>> filas;
         DbDatos.recorrerFilas(
-            QStringLiteral("SELECT Nif, Nombre, ClavePercepcion, SubClave, Percepcion, Retencion FROM "
-                           "Perceptores190 WHERE Codigo = ?"),
+            QStringLiteral(
+                "SELECT Nif, Nombre, ClavePercepcion, SubClave, Percepcion, Retencion FROM "
+                "Perceptores190 WHERE Codigo = ?"),
             {kCodigo}, [&](const QVector<QVariant>& f) {
                 filas.insert(f[0].toString(), f);
                 return true;
@@ -565,15 +606,16 @@ TEST_F(RetencionesAnyo, DelLibroALasDeclaraciones) {
 
     ComprobarProveedores();
     for (int t = 0; t < 4; ++t)
-        EXPECT_DOUBLE_EQ(Actividad(QStringLiteral("GastosTrimestre%1").arg(t + 1).toLatin1().constData()),
-                         kGastosTrimestre[t])
+        EXPECT_DOUBLE_EQ(
+            Actividad(QStringLiteral("GastosTrimestre%1").arg(t + 1).toLatin1().constData()),
+            kGastosTrimestre[t])
             << t + 1;
 
     // The first quarter's returns written as the agency's files, the other quarters' saved.
     Principal principal;
     for (const Trimestral& t : kTrimestrales) {
-        SCOPED_TRACE(QStringLiteral("%1 %2").arg(QString::fromLatin1(t.oficial),
-                                                  QString::fromLatin1(t.periodo))
+        SCOPED_TRACE(QStringLiteral("%1 %2")
+                         .arg(QString::fromLatin1(t.oficial), QString::fromLatin1(t.periodo))
                          .toStdString());
         const bool escribir = QByteArray(t.periodo) == "1";
         QList<double> mostrados;
@@ -583,8 +625,8 @@ TEST_F(RetencionesAnyo, DelLibroALasDeclaraciones) {
         ComprobarGuardados(QString::fromLatin1(t.modelo), QString::fromLatin1(t.periodo),
                            t.casillas, mostrados);
         if (escribir)
-            LeerPagina(texto, QString::fromLatin1(t.oficial),
-                       QString::fromLatin1(t.periodo) + u'T', t.casillas);
+            LeerPagina(texto, QString::fromLatin1(t.oficial), QString::fromLatin1(t.periodo) + u'T',
+                       t.casillas);
     }
     EXPECT_TRUE(informador.llamadas.isEmpty());
     EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
@@ -608,26 +650,35 @@ TEST_F(RetencionesAnyo, UnMesDeUnContribuyenteMensual) {
         GrabarContribuyente(contribuyente);
     });
     if (HasFatalFailure()) return;
-    EXPECT_EQ(DbGeneral.openRecordset(
-                          QStringLiteral("SELECT IVAMensual FROM Contribuyentes WHERE Codigo = ?"),
-                          {kCodigo}, TipoRecordset::Snapshot)
-                  .value(0)
-                  .toString(),
-              QStringLiteral("Sí"));
+    EXPECT_EQ(
+        DbGeneral
+            .openRecordset(QStringLiteral("SELECT IVAMensual FROM Contribuyentes WHERE Codigo = ?"),
+                           {kCodigo}, TipoRecordset::Snapshot)
+            .value(0)
+            .toString(),
+        QStringLiteral("Sí"));
     const Apunte kMes[] = {
         {"3101", "Empleados", "1", "SUELDOS", "11111111H", "LOPEZ RUIZ JUAN", "1700", "300", "0",
          2000, 0, 300},
-        {"2902", "Empleados", "1", nullptr, "11111111H", nullptr, "1700", "300", "0", 2000, 0,
-         300},
+        {"2902", "Empleados", "1", nullptr, "11111111H", nullptr, "1700", "300", "0", 2000, 0, 300},
         {"1002", "Profesionales", "2", "HONORARIOS", "33333333P", "GIL PRADO LUIS", "912", "56",
          "21", 800, 168, 56},
     };
     TeclearApuntes(kMes);
     if (HasFatalFailure()) return;
 
-    const Trimestral febrero{9, "110", "111", "02",
-                             {{1, "01", 1}, {2, "02", 2000}, {3, "03", 300}, {7, "07", 1},
-                              {8, "08", 800}, {9, "09", 56}, {22, "28", 356}, {24, "30", 356}}};
+    const Trimestral febrero{9,
+                             "110",
+                             "111",
+                             "02",
+                             {{1, "01", 1},
+                              {2, "02", 2000},
+                              {3, "03", 300},
+                              {7, "07", 1},
+                              {8, "08", 800},
+                              {9, "09", 56},
+                              {22, "28", 356},
+                              {24, "30", 356}}};
     Principal principal;
     QList<double> mostrados;
     QString texto;
