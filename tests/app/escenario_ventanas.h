@@ -13,6 +13,7 @@
 #include "forms/engine/servicios_impreso.h"
 #include "forms/engine/ventana_impreso.h"
 #include "forms/import/importar_modelo.h"
+#include "forms/output/imprimir.h"
 #include "maintenance/brw_mnt.h"
 #include "maintenance/selec_codigo.h"
 #include "maintenance/ventana_registro.h"
@@ -27,8 +28,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QDir>
 #include <QHash>
+#include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -170,6 +176,72 @@ protected:
         sondeo.start(10);
         abrir();
         ASSERT_TRUE(abierto);
+    }
+
+    // A form of a period opened from the main window by abrir: the chooser answered with the
+    // taxpayer and the period typed, then en in the form window once it is loaded, and the window
+    // closed without saving again.
+    void AbrirPeriodoDesdePrincipal(const QString& codigo, const QString& modelo,
+                                    const QString& periodo, const std::function<void()>& abrir,
+                                    const std::function<void(VentanaImpreso&)>& en) {
+        bool abierto = false;
+        AlAbrirse<SelecCodigo> selector([&](SelecCodigo& s) {
+            s.Cmp(0)->setText(codigo);
+            QTest::keyClick(s.Cmp(0), Qt::Key_Return);
+            EXPECT_TRUE(s.Cmp(1)->isVisible());
+            s.Cmp(1)->setText(periodo);
+            QTest::keyClick(s.Cmp(1), Qt::Key_Return);
+            if (s.isVisible()) {
+                ADD_FAILURE() << "the chooser stays open";
+                s.reject();
+            }
+        });
+        QTimer sondeo;
+        QObject::connect(&sondeo, &QTimer::timeout, [&] {
+            auto* f = qobject_cast<VentanaImpreso*>(QApplication::activeModalWidget());
+            if (!f || !f->Abierto()) return;
+            sondeo.stop();
+            abierto = true;
+            EXPECT_EQ(f->CodigoModelo(), modelo);
+            EXPECT_EQ(f->Periodo(), periodo);
+            en(*f);
+            guion.responder(Dialogos::Respuesta::No,
+                            QStringLiteral("¿Grabar los cambios realizados?"),
+                            {.titulo = QStringLiteral("Salir"),
+                             .estilo = Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta});
+            f->close();
+        });
+        sondeo.start(10);
+        abrir();
+        ASSERT_TRUE(abierto);
+    }
+
+    // The form's telematic file written through the output dialog, its buttons clicked: the
+    // option, the directory typed, the direct debit unticked, "Aceptar". The path of the file
+    // written; empty when the dialog never showed or the run did not finish.
+    QString GrabarTelematico(VentanaImpreso& f, const QString& directorio) {
+        QString ruta;
+        AlMostrarse<Imprimir> salida([&](Imprimir& d) {
+            d.Op(4)->click();
+            EXPECT_TRUE(d.Op(4)->isChecked());
+            const QString fichero = d.Cmp(0)->text();
+            EXPECT_FALSE(fichero.isEmpty());
+            d.Cmp(1)->setText(directorio);
+            // Paid without direct debit: the taxpayers of these scenarios have no IBAN.
+            if (d.OpTipoDec()->isVisible() && d.OpTipoDec()->isChecked()) d.OpTipoDec()->click();
+            EXPECT_FALSE(d.OpTipoDec()->isChecked());
+            guion.responder(Dialogos::Respuesta::Aceptar,
+                            QStringLiteral("El proceso de grabación ha terminado."),
+                            {.titulo = QStringLiteral("Información")});
+            d.CmOp(1)->click();
+            EXPECT_TRUE(d.resultado().terminado) << d.resultado().errores.join(u", ").toStdString();
+            if (d.resultado().terminado) ruta = d.resultado().rutaDestino;
+            EXPECT_EQ(ruta, QDir(directorio).filePath(fichero));
+            if (d.isVisible()) d.reject();
+        });
+        f.Accion(QStringLiteral("Menu(35)"))->trigger();
+        EXPECT_TRUE(salida.vista);
+        return ruta;
     }
 
     // The import command, its question answered; aviso is the notice it ends with, if any.
