@@ -9,6 +9,7 @@
 #include "forms/engine/servicios_impreso.h"
 #include "forms/engine/ventana_impreso.h"
 #include "forms/output/borrador.h"
+#include "forms/output/certificados_directos.h"
 #include "forms/output/graba_telema.h"
 #include "forms/output/imprimir.h"
 #include "platform/ui/reloj.h"
@@ -45,4 +46,10 @@ void RegistrarSalidaImpresos() {
         ventana.exec();
     };
     ServiciosDeImpreso().grabaTelema = AbrirGrabaTelema;
+    ServiciosDeImpreso().imprimirCertificados = [](const QString& modelo, ImpresoCargado& copia,
+                                                   int cuantos,
+                                                   const std::function<void(int)>& rellenar) {
+        ImprimirCertificadosDirectos(
+            {modelo, CarpetaAnyo(), FuenteBorrador(modelo), &copia, cuantos, rellenar});
+    };
 }
