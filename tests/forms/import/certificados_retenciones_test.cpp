@@ -346,9 +346,10 @@ TEST_F(Certificados, MasCertificadosQueHojasSeImprimenTodos) {
 TEST_F(Certificados, SinDatos) {
     for (const char* modelo : {"002", "003"}) {
         SCOPED_TRACE(modelo);
+        Dialogos::Guion guion;
         ImpresionDirecta directa;
         ImportarCertificado(modelo);
-        EXPECT_EQ(avisos.textos().last(), kSinDatos);
+        EXPECT_EQ(guion.textos(), QStringList{kSinDatos});
         EXPECT_EQ(HojasConPerceptor(2), 0);
         EXPECT_TRUE(directa.nombres.isEmpty());
     }
@@ -357,8 +358,9 @@ TEST_F(Certificados, SinDatos) {
          {{QStringLiteral("Contador"), 1}, {QStringLiteral("Nif"), QStringLiteral("1A")},
           {QStringLiteral("ArrendadoAlquiler"), Dinero(1000)},
           {QStringLiteral("ArrendadoRetencion"), Dinero(0)}});
+    Dialogos::Guion guion;
     ImportarCertificado("001", QDate(2017, 1, 20));
-    EXPECT_EQ(avisos.textos().last(), kSinDatos);
+    EXPECT_EQ(guion.textos(), QStringList{kSinDatos});
     EXPECT_DOUBLE_EQ(Casilla(1, 23), 2017);
     EXPECT_DOUBLE_EQ(Casilla(1, 25), 20);
     EXPECT_EQ(Texto(1, 28), QStringLiteral("PEREZ GIL, ANA"));
