@@ -131,5 +131,31 @@ TEST_F(CertificadosPdf, MasDeSesentaSeImprimenDirectamente) {
     EXPECT_EQ(impreso.campo(60, 2).ValorAlfa, QStringLiteral("PROFESIONAL 60"));
 }
 
+// An all-sheets draft prints the sheets that carry a payee: 001 by its lessor's name (slot 4),
+// 002 and 003 by the payee's name (slot 2).
+TEST_F(CertificadosPdf, ElBorradorDejaFueraLasHojasVacias) {
+    for (int i = 1; i <= 2; ++i)
+        Fila(QStringLiteral("ClientesProveedores"),
+             {{QStringLiteral("Contador"), i},
+              {QStringLiteral("Nif"), QStringLiteral("%1A").arg(i)},
+              {QStringLiteral("Nombre"), QStringLiteral("ARRENDADOR %1").arg(i)},
+              {QStringLiteral("ArrendadoAlquiler"), Dinero(1000)},
+              {QStringLiteral("ArrendadoRetencion"), Dinero(190)}});
+    ImportarCertificado("001");
+    EXPECT_EQ(impreso.numeroHojas(), 8);
+    EXPECT_EQ(HojasBorrador(impreso, QStringLiteral("001"), true, 1), (QList<int>{1, 2}));
+    Perceptores190({{.nif = "11111111H", .nombre = "A", .clave = "A", .percepcion = 1},
+                    {.nif = "22222222J", .nombre = "B", .clave = "H", .percepcion = 1},
+                    {.nif = "33333333P", .nombre = "C", .clave = "B", .percepcion = 1}});
+    for (const char* modelo : {"002", "003"}) {
+        SCOPED_TRACE(modelo);
+        ImportarCertificado(modelo);
+        EXPECT_EQ(impreso.numeroHojas(), 60);
+        const QList<int> esperadas =
+            modelo == std::string_view("002") ? QList<int>{1, 2} : QList<int>{1};
+        EXPECT_EQ(HojasBorrador(impreso, QString::fromLatin1(modelo), true, 1), esperadas);
+    }
+}
+
 } // namespace
 } // namespace certificados_pdf
