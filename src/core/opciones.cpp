@@ -81,9 +81,9 @@ QList<EntradaOpcion> CrearTabla() {
         Oculta(13, "Modelo 180", true),
         Listado(14, "Provisiones", "ListadoSuplidosFondos", "P"),
         Listado(15, "Ficha del contribuyente", "ListadoFichas"),
-        Impreso(16, "Certificado arrendamientos", "A001", false),
-        Impreso(17, "Certificado rentas del trabajo", "A002", false),
-        Impreso(18, "Certificado actividades", "A003", false),
+        Impreso(16, "Certificado arrendamientos", "A001"),
+        Impreso(17, "Certificado rentas del trabajo", "A002"),
+        Impreso(18, "Certificado actividades", "A003"),
         Impreso(19, "Certificado 184", "A008"),
         // Otros listados
         Listado(20, "Diario Ingresos - Gastos", "ListadoDiario"),

@@ -59,6 +59,12 @@ struct ServiciosImpreso {
     // The window that saves a telematic file the import wrote itself to the scratch folder, the
     // model followed by ".LAS" (models 190 and 347), shown modally.
     std::function<void(const QString& modelo, QWidget* padre)> grabaTelema;
+    // The certificates that do not fit on their form's sheets, printed straight away: certificate
+    // i (0 to cuantos - 1) is sheet 1 of the copy once rellenar(i) has written it, drawn on the
+    // model's page picture, through the print dialog or to a PDF file.
+    std::function<void(const QString& modelo, ImpresoCargado& copia, int cuantos,
+                       const std::function<void(int)>& rellenar)>
+        imprimirCertificados;
 };
 ServiciosImpreso& ServiciosDeImpreso();
 

@@ -1,6 +1,7 @@
 #include "forms/import/importar_resumenes.h"
 
 #include "core/tratar_error.h"
+#include "forms/import/certificados_retenciones.h"
 #include "forms/engine/impreso_cargado.h"
 #include "forms/engine/servicios_impreso.h"
 #include "forms/import/importar_210.h"
@@ -40,6 +41,9 @@ void ImportarDatosResumenes(ImportacionImpreso& datos, const FuenteImportacion& 
             Importar210(*datos.impreso, datos, fuente, paso);
             return;
         }
+        if (datos.codigoModelo == u"001" || datos.codigoModelo == u"002" ||
+            datos.codigoModelo == u"003")
+            return ImportarCertificados(*datos.impreso, datos, fuente, paso);
         if (datos.codigoModelo == u"421") return Importar421(*datos.impreso, datos, fuente, paso);
         if (datos.codigoModelo == u"425") return Importar425(*datos.impreso, datos, fuente, paso);
         AvisarSinDatosImportacion();

@@ -9,6 +9,7 @@
 #include "forms/engine/servicios_impreso.h"
 #include "forms/engine/ventana_impreso.h"
 #include "forms/output/borrador.h"
+#include "forms/output/certificados_directos.h"
 #include "forms/output/graba_telema.h"
 #include "forms/output/imprimir.h"
 #include "forms/output/pdf_modelo.h"
@@ -76,5 +77,11 @@ void RegistrarSalidaImpresos() {
     };
     ServiciosDeImpreso().pdfModelo840 = [](ImpresoCargado& impreso, const SalidaImpreso& p) {
         PdfModelo(QStringLiteral("840"), impreso, EntornoPdfDeSalida(p));
+    };
+    ServiciosDeImpreso().imprimirCertificados = [](const QString& modelo, ImpresoCargado& copia,
+                                                   int cuantos,
+                                                   const std::function<void(int)>& rellenar) {
+        ImprimirCertificadosDirectos(
+            {modelo, CarpetaAnyo(), FuenteBorrador(modelo), &copia, cuantos, rellenar});
     };
 }

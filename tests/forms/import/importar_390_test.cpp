@@ -650,18 +650,15 @@ TEST_F(Libro390, LecturaFallida) {
     EXPECT_DOUBLE_EQ(Casilla(7, 14), 30);
 }
 
-// The program's wiring: the summaries' import serves the 390, the 210, the 340 and the IGIC 421
-// and 425; the other summaries and certificates have none, so the form window says so before it
-// clears anything.
+// The program's wiring: the summaries' import serves the 390, the 210, the 340, the IGIC 421
+// and 425 and the withholding certificates.
 TEST(ImportacionResumenes, LosResumenesConImportacion) {
     const ServiciosImpreso antes = ServiciosDeImpreso();
     ServiciosDeImpreso() = ServiciosImpreso();
     RegistrarImportaciones();
     EXPECT_TRUE(ImportacionDeModelo(QStringLiteral("390")));
-    for (const char* modelo : {"210", "340", "347", "421", "425"})
+    for (const char* modelo : {"210", "340", "347", "421", "425", "001", "002", "003"})
         EXPECT_TRUE(ImportacionDeModelo(QString::fromLatin1(modelo))) << modelo;
-    for (const char* modelo : {"001", "002", "003"})
-        EXPECT_FALSE(ImportacionDeModelo(QString::fromLatin1(modelo))) << modelo;
     EXPECT_TRUE(ImportacionDeModelo(QStringLiteral("303")));
     ServiciosDeImpreso() = antes;
 }
