@@ -196,6 +196,6 @@ void RegistrarImportaciones() {
         ImportarDatosResumenes(datos, fuente);
     };
     ServiciosDeImpreso().resumenesConImportacion = {
-        QStringLiteral("210"), QStringLiteral("340"), QStringLiteral("347"),
+        QStringLiteral("190"), QStringLiteral("210"), QStringLiteral("340"), QStringLiteral("347"),
         QStringLiteral("390"), QStringLiteral("421"), QStringLiteral("425")};
 }
