@@ -35,7 +35,7 @@ public:
 
 private:
     void fallo(const char* campo, const QString& motivo) {
-        errores_ << QStringLiteral("Perceptor %1, %2: %3.").arg(quien_, QString::fromUtf8(campo), motivo);
+        errores_ << QStringLiteral("%1, %2: %3.").arg(quien_, QString::fromUtf8(campo), motivo);
     }
 
     QStringList& errores_;
@@ -52,7 +52,7 @@ QString Quien(const Perceptor190& p) {
 }
 
 QString RegistroPerceptor(const QString& nifDeclarante, const Perceptor190& p, QStringList& errores) {
-    Escritor e(errores, Quien(p));
+    Escritor e(errores, QStringLiteral("Perceptor ") + Quien(p));
     if (p.nombre.trimmed().isEmpty())
         errores << QStringLiteral("Perceptor %1: no tiene nombre.").arg(Quien(p));
     if (p.nif.trimmed().isEmpty())
@@ -123,7 +123,7 @@ Fichero190 ConstruirFichero190(const Declarante190& declarante, const QList<Perc
         retenciones += AlCentimo(p.retencion) + AlCentimo(p.ingresoCuentaEfectuado) +
                        AlCentimo(p.retencionIncapacidad) + AlCentimo(p.ingresoCuentaIncapacidad);
     }
-    Escritor e(f.errores, QStringLiteral("declarante"));
+    Escritor e(f.errores, QStringLiteral("Declarante"));
     RegistroFijo& r = e.r;
     r.poner(1, 8, QStringLiteral("1190") + kEjercicio);
     r.poner(9, 9, NifRegistro(declarante.nif));
