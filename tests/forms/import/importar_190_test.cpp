@@ -349,6 +349,30 @@ TEST(Registros190, UnPerceptorCampoACampo) {
     }
 }
 
+// The declarant's totals: perceptions in cash and in kind with their sign and the incapacity
+// perceptions; withholdings with every payment on account made (not those passed on).
+TEST(Registros190, TotalesDelDeclarante) {
+    Perceptor190 a, b;
+    a.nif = QStringLiteral("11111111H");
+    a.nombre = QStringLiteral("UNO");
+    a.percepcion = Importe::desdeEntero(100);
+    a.percepcionIncapacidad = Importe::desdeEntero(50);
+    a.retencion = Importe::desdeEntero(10);
+    a.retencionIncapacidad = Importe::desdeEntero(3);
+    a.ingresoCuentaIncapacidad = Importe::desdeEntero(4);
+    b.nif = QStringLiteral("22222222J");
+    b.nombre = QStringLiteral("DOS");
+    b.valoracion = Importe::desdeEntero(-200);
+    b.ingresoCuentaEfectuado = Importe::desdeEntero(5);
+    b.ingresoCuentaRepercutido = Importe::desdeEntero(5);
+    const Fichero190 f = ConstruirFichero190({QStringLiteral("B1234567"), QStringLiteral("EMPRESA"), {}, {}}, {a, b});
+    ASSERT_EQ(f.registros.size(), 3);
+    const QMap<int, QString> d = LeerRegistro(f.registros[0], "190_2017_type1.csv", kComunDeclarante);
+    EXPECT_EQ(d[136], QStringLiteral("000000002"));
+    EXPECT_EQ(d[145], QStringLiteral("N000000000005000"));
+    EXPECT_EQ(d[161], QStringLiteral("000000000002200"));
+}
+
 // A perceptor read from a form with a name and no NIF, or the other way round: the file names it.
 TEST(Registros190, SinNombreONifNoHayFichero) {
     Perceptor190 sinNif, sinNombre;

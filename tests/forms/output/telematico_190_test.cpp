@@ -8,6 +8,7 @@
 #include "forms/import/importar_resumenes.h"
 #include "forms/import/libro_303.h"
 #include "forms/import/paso_importacion.h"
+#include "forms/output/borrador.h"
 #include "forms/output/lector_diseno.h"
 #include "forms/output/telematico_informativo.h"
 
@@ -160,6 +161,8 @@ TEST_F(Salida190, HuecoVacioNoDetieneLaHoja) {
     EXPECT_EQ(lineas[1].mid(17, 9), QByteArray("11111111H"));
     EXPECT_EQ(lineas[2].mid(17, 9), QByteArray("33333333P"));
     EXPECT_EQ(lineas[0].mid(135, 9), QByteArray("000000002"));
+    // The draft of all sheets leaves out those without a perceptor in the first slot.
+    EXPECT_EQ(HojasBorrador(impreso, QStringLiteral("190"), true, 1), (QList<int>{1, 35}));
 }
 
 } // namespace
