@@ -108,6 +108,7 @@ protected:
 
     // The file the import wrote to the scratch folder, by lines without their CR LF.
     QStringList FicheroDirecto190() const {
+        // The name the telematic file window looks for.
         QFile f(QDir(DirectorioTemporal()).filePath(FicheroDirecto(QStringLiteral("190"))));
         if (!f.open(QIODevice::ReadOnly)) return {};
         QStringList lineas;
@@ -243,6 +244,7 @@ TEST_F(Libro190, CientoTresVanAlFicheroDirecto) {
     EXPECT_EQ(ventanas, QStringList{QStringLiteral("190")});
     EXPECT_EQ(Texto(1, 4), QString());
     const QString ruta = QDir(DirectorioTemporal()).filePath(QStringLiteral("190.LAS"));
+    ASSERT_TRUE(QFileInfo::exists(ruta));
     EXPECT_EQ(QFileInfo(ruta).permissions() & 0x0077, QFileDevice::Permissions());
     const QStringList lineas = FicheroDirecto190();
     ASSERT_EQ(lineas.size(), 104);
