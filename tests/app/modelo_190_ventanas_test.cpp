@@ -16,6 +16,7 @@
 #include "platform/ui/dialogos_guion.h"
 #include "taxpayers/datos_contribuyente.h"
 #include "taxpayers/entrada_datos.h"
+#include "taxpayers/perceptores.h"
 
 #include <QAction>
 #include <QDir>
@@ -53,6 +54,25 @@ protected:
     ~Modelo190Ventanas() override {
         Servicios() = ServiciosMantenimiento();
         ServiciosDeImpreso() = impresoAntes_;
+    }
+
+    // A payee typed in the payee window ("Perceptores 190") and saved with Ctrl+G.
+    void TeclearPerceptor() {
+        guion.responder(Respuesta::Si, QStringLiteral("No existen registros. ¿Crear un registro ahora?"));
+        ::Perceptores v(kCodigo);
+        v.show();
+        v.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+        ASSERT_TRUE(v.abrir());
+        Teclear(v.Cmp(0), QStringLiteral("11111111H"));
+        Teclear(v.Cmp(1), QStringLiteral("Gomez Ruiz, Elena"));
+        Teclear(v.Cmp(8), QStringLiteral("08001"));
+        Teclear(v.Cmp(11), QStringLiteral("A"));
+        Teclear(v.Cmp(15), QStringLiteral("1234,5"));
+        Teclear(v.Cmp(16), QStringLiteral("123,45"));
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &v, Qt::Key_G,
+                        Qt::ControlModifier);
+        v.close();
     }
 
     void Perceptores(int n) {
@@ -97,16 +117,19 @@ private:
     ServiciosImpreso impresoAntes_;
 };
 
-// Four payees of the payee table imported into the form window: three on sheet 1, one on sheet
-// 2, the summary sheet signed; the form written by the informative returns' writer and read back
-// against the agency's nearest design.
+// A payee typed in the payee window and three more of the table imported into the form window:
+// three on sheet 1, one on sheet 2, the summary sheet signed; the form written by the informative
+// returns' writer and read back against the agency's nearest design.
 TEST_F(Modelo190Ventanas, DelImpresoAlFichero) {
-    Perceptores(4);
+    TeclearPerceptor();
+    Perceptores(3);
     QStringList registros;
     AbrirEImportar([&](VentanaImpreso& f) {
-        EXPECT_EQ(f.Impreso().campo(1, 92).ValorAlfa, QStringLiteral("10000003X"));
-        EXPECT_EQ(f.Impreso().campo(2, 6).ValorAlfa, QStringLiteral("Empleado 4"));
-        EXPECT_DOUBLE_EQ(f.Impreso().campo(35, 20).ValorNume, 10000);
+        EXPECT_EQ(f.Impreso().campo(1, 6).ValorAlfa, QStringLiteral("Gomez Ruiz, Elena"));
+        EXPECT_DOUBLE_EQ(f.Impreso().campo(1, 7).ValorNume, 8);
+        EXPECT_EQ(f.Impreso().campo(1, 92).ValorAlfa, QStringLiteral("10000002X"));
+        EXPECT_EQ(f.Impreso().campo(2, 6).ValorAlfa, QStringLiteral("Empleado 3"));
+        EXPECT_DOUBLE_EQ(f.Impreso().campo(35, 20).ValorNume, 7234.5);
         RegistroRecordset titular(RsContribuyentes);
         EntornoTelematico e;
         e.impreso = &f.Impreso();
@@ -137,11 +160,14 @@ TEST_F(Modelo190Ventanas, DelImpresoAlFichero) {
         return QString();
     };
     EXPECT_EQ(campo(tipo1, registros[0], 136), QStringLiteral("000000004"));
-    EXPECT_EQ(campo(tipo1, registros[0], 145), QStringLiteral(" 000000001000000"));
-    EXPECT_EQ(campo(tipo1, registros[0], 161), QStringLiteral("000000000100000"));
-    EXPECT_EQ(campo(tipo2, registros[4], 18), QStringLiteral("10000004X"));
-    EXPECT_EQ(campo(tipo2, registros[4], 36).trimmed(), QStringLiteral("EMPLEADO 4"));
-    EXPECT_EQ(campo(tipo2, registros[4], 81), QStringLiteral(" 00000004000000000000040000"));
+    EXPECT_EQ(campo(tipo1, registros[0], 145), QStringLiteral(" 000000000723450"));
+    EXPECT_EQ(campo(tipo1, registros[0], 161), QStringLiteral("000000000072345"));
+    EXPECT_EQ(campo(tipo2, registros[1], 18), QStringLiteral("11111111H"));
+    EXPECT_EQ(campo(tipo2, registros[1], 36).trimmed(), QStringLiteral("GOMEZ RUIZ, ELENA"));
+    EXPECT_EQ(campo(tipo2, registros[1], 76) + campo(tipo2, registros[1], 78), QStringLiteral("08A"));
+    EXPECT_EQ(campo(tipo2, registros[1], 81), QStringLiteral(" 00000001234500000000012345"));
+    EXPECT_EQ(campo(tipo2, registros[4], 18), QStringLiteral("10000003X"));
+    EXPECT_EQ(campo(tipo2, registros[4], 81), QStringLiteral(" 00000003000000000000030000"));
     EXPECT_TRUE(informador.llamadas.isEmpty());
     EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
 }
