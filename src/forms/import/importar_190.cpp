@@ -248,8 +248,9 @@ void Importar190(ImpresoCargado& impreso, const ImportacionImpreso& datos, const
         const Fichero190 f = ConstruirFichero190(Declarante190De(*fuente.contribuyente), p.perceptores);
         if (!f.errores.isEmpty()) return mensaje(f.errores.join(u'\n'), Dialogos::Icono::Exclamacion);
         QString fallo;
-        const QString carpeta = fuente.carpetaTrabajo.isEmpty() ? DirectorioTemporal() : fuente.carpetaTrabajo;
-        if (!Grabar190Directo(f.registros, carpeta, fallo)) return mensaje(fallo, Dialogos::Icono::Exclamacion);
+        // The scratch folder the telematic file window reads.
+        if (!Grabar190Directo(f.registros, DirectorioTemporal(), fallo))
+            return mensaje(fallo, Dialogos::Icono::Exclamacion);
         if (ServiciosDeImpreso().grabaTelema) ServiciosDeImpreso().grabaTelema(QStringLiteral("190"), nullptr);
         return;
     }

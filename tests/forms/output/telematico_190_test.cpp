@@ -134,8 +134,8 @@ TEST_F(Salida190, ElAnoCuadraConLosCuatro111) {
     EXPECT_EQ(r.registros[5].mid(80, 27), QStringLiteral(" 00000001600000000000011200"));
 }
 
-// Through the writer to the destination: one line per record, the slots of a sheet whose middle
-// slot was emptied by hand skipped without stopping the third.
+// Through the writer to the destination, its path as typed (mixed case): one line per record, the
+// slots of a sheet whose middle slot was emptied by hand skipped without stopping the third.
 TEST_F(Salida190, HuecoVacioNoDetieneLaHoja) {
     for (const char* nif : {"11111111H", "22222222J", "33333333P"})
         Perceptor(nif, nif, {{"ClavePercepcion", QStringLiteral("A")}, {"Percepcion", Dinero(100)}});
@@ -150,11 +150,11 @@ TEST_F(Salida190, HuecoVacioNoDetieneLaHoja) {
     p.modelo = QStringLiteral("190");
     p.periodo = QStringLiteral("A");
     p.fichero = QStringLiteral("00001.190");
-    p.directorio = dir.ruta(QStringLiteral("destino/"));
+    p.directorio = dir.ruta(QStringLiteral("Destino Mixto/"));
     QDir().mkpath(p.directorio);
     EntornoTelematico e = Entorno();
     EXPECT_TRUE(PDFImprime32(p, e).terminado);
-    QFile f(dir.ruta(QStringLiteral("destino/00001.190")));
+    QFile f(dir.ruta(QStringLiteral("Destino Mixto/00001.190")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QList<QByteArray> lineas = f.readAll().split('\n');
     ASSERT_EQ(lineas.size(), 4);
