@@ -68,7 +68,7 @@ QList<EntradaOpcion> CrearTabla() {
         Impreso(2, "Modelo 180", "A180", false),
         {lb(3), QStringLiteral("Modelo 184"), Accion::Ventana,
          Apertura{QStringLiteral("ImpresosPan184")}, QString(), true, true, true},
-        Impreso(4, "Modelo 190", "A190", false),
+        Impreso(4, "Modelo 190", "A190"),
         Impreso(5, "Modelo 193", "A193", false, false),
         Impreso(6, "Modelo 347", "A347", false),
         Impreso(7, "Certificado modelo 193", "A007", false, false),

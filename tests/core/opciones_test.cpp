@@ -262,7 +262,7 @@ TEST_F(OpcionesPrincipal, TitulosYEstados) {
         {"LbOp(1)", "Entrada de movimientos", true, true},
         {"LbOp(2)", "Modelo 180", false, true},
         {"LbOp(3)", "Modelo 184", true, true},
-        {"LbOp(4)", "Modelo 190", false, true},
+        {"LbOp(4)", "Modelo 190", true, true},
         {"LbOp(5)", "Modelo 193", false, false},
         {"LbOp(6)", "Modelo 347", false, true},
         {"LbOp(7)", "Certificado modelo 193", false, false},

@@ -68,6 +68,10 @@ struct ServiciosImpreso {
 };
 ServiciosImpreso& ServiciosDeImpreso();
 
+// The name of the file an import writes itself to the scratch folder for that window: the one
+// name the writer and the window use.
+inline QString FicheroDirecto(const QString& modelo) { return modelo + QStringLiteral(".LAS"); }
+
 // Whether the model is typed by hand: the books hold nothing that fills it (the census and
 // premises forms, 308, 309, 349, 370, 371, 193 and 007).
 bool ModeloSinImportacion(const QString& codigoModelo);

@@ -196,7 +196,7 @@ void RegistrarImportaciones() {
         ImportarDatosResumenes(datos, fuente);
     };
     ServiciosDeImpreso().resumenesConImportacion = {
-        QStringLiteral("001"), QStringLiteral("002"), QStringLiteral("003"),
+        QStringLiteral("001"), QStringLiteral("002"), QStringLiteral("003"), QStringLiteral("190"),
         QStringLiteral("210"), QStringLiteral("340"), QStringLiteral("347"),
         QStringLiteral("390"), QStringLiteral("421"), QStringLiteral("425")};
 }

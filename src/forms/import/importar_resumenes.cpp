@@ -4,6 +4,7 @@
 #include "forms/import/certificados_retenciones.h"
 #include "forms/engine/impreso_cargado.h"
 #include "forms/engine/servicios_impreso.h"
+#include "forms/import/importar_190.h"
 #include "forms/import/importar_210.h"
 #include "forms/import/importar_340.h"
 #include "forms/import/importar_347.h"
@@ -35,6 +36,10 @@ void ImportarDatosResumenes(ImportacionImpreso& datos, const FuenteImportacion& 
         }
         if (datos.codigoModelo == u"347") {
             Importar347(*datos.impreso, datos, fuente, paso);
+            return;
+        }
+        if (datos.codigoModelo == u"190") {
+            Importar190(*datos.impreso, datos, fuente, paso);
             return;
         }
         if (datos.codigoModelo == u"210") {

@@ -1,38 +1,19 @@
 #include "forms/import/registros_347.h"
 
-#include "platform/text/texto_telematico.h"
+#include "platform/text/registro_fijo.h"
 #include "platform/text/cantidad_exacta.h"
 
 namespace {
 
 const QString kEjercicio = QStringLiteral("2016");
 
-// A field of the record: the text put at its 1-based position, cut to its length.
-class Registro {
+// The record buffer of the 347, and its NIFs, as every informative return writes them.
+class Registro : public RegistroFijo {
 public:
-    Registro() : texto_(kLongitudRegistro347, u' ') {}
-    void poner(int posicion, int longitud, const QString& valor) {
-        texto_.replace(posicion - 1, longitud, valor.leftJustified(longitud, u' ', true));
-    }
-    void texto(int posicion, int longitud, const QString& valor) {
-        poner(posicion, longitud, TextoTelematico(valor, longitud));
-    }
-    // Right-aligned and zero-filled, as the design writes NIFs and numbers.
-    void ceros(int posicion, int longitud, const QString& valor) {
-        const QString t = TextoTelematico(valor.trimmed(), longitud).trimmed();
-        poner(posicion, longitud, t.rightJustified(longitud, u'0', true).right(longitud));
-    }
-    const QString& texto() const { return texto_; }
-
-private:
-    QString texto_;
+    Registro() : RegistroFijo(kLongitudRegistro347) {}
 };
 
-// The NIF right-aligned with zeros in front, its last nine characters.
-QString Nif9(const QString& nif) {
-    const QString t = TextoTelematico(nif.trimmed(), nif.trimmed().size()).remove(u' ');
-    return t.rightJustified(9, u'0').right(9);
-}
+QString Nif9(const QString& nif) { return NifRegistro(nif); }
 
 QString Digitos(qint64 n, int longitud) {
     return QString::number(n).rightJustified(longitud, u'0').right(longitud);

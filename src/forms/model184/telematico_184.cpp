@@ -533,34 +533,6 @@ std::span<const CampoRegistro184> CamposSocio184() {
     return kSocio;
 }
 
-ImporteFichero184 FormatoImporte184(Importe valor, bool conSigno, int longitud, int decimales) {
-    ImporteFichero184 r;
-    const int64_t v = valor.diezmilesimas();
-    uint64_t magnitud = v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
-    // Ten-thousandths to the field's decimals, rounded once, halves away from zero.
-    if (decimales < 4) {
-        uint64_t divisor = 1;
-        for (int i = decimales; i < 4; ++i) divisor *= 10;
-        magnitud = magnitud / divisor + (magnitud % divisor * 2 >= divisor ? 1 : 0);
-    } else {
-        for (int i = 4; i < decimales; ++i) magnitud *= 10;
-    }
-    const bool negativo = v < 0 && magnitud != 0;
-    const int cifras = conSigno ? longitud - 1 : longitud;
-    const QString digitos = QString::number(magnitud);
-    if (digitos.size() > cifras) {
-        r.fallo = ImporteFichero184::Fallo::Ancho;
-        return r;
-    }
-    if (negativo && !conSigno) {
-        r.fallo = ImporteFichero184::Fallo::Negativo;
-        return r;
-    }
-    r.texto = digitos.rightJustified(cifras, u'0');
-    if (conSigno) r.texto.prepend(negativo ? u'N' : u' ');
-    return r;
-}
-
 QString NormalizarRegistro184(QString registro) {
     registro = registro.leftJustified(500, u' ', true);
     bool primeraS = true;

@@ -9,6 +9,7 @@
 #include "forms/model184/almacen_184.h"
 #include "forms/output/escritor_telematico.h"
 #include "platform/text/importe.h"
+#include "platform/text/registro_fijo.h"
 
 #include <QString>
 #include <QStringList>
@@ -36,14 +37,11 @@ std::span<const CampoRegistro184> CamposDeclarante184();
 std::span<const CampoRegistro184> CamposEntidad184();
 std::span<const CampoRegistro184> CamposSocio184();
 
-// An amount in a field of that width: rounded once, half away from zero, to the decimals. An
-// amount whose digits do not fit, or a negative one in a field without sign, gives no text.
-struct ImporteFichero184 {
-    enum class Fallo { Ninguno, Ancho, Negativo };
-    QString texto;
-    Fallo fallo = Fallo::Ninguno;
-};
-ImporteFichero184 FormatoImporte184(Importe valor, bool conSigno, int longitud, int decimales);
+// An amount in a field of that width, as every record writer formats it (platform/text).
+using ImporteFichero184 = ImporteFichero;
+inline ImporteFichero184 FormatoImporte184(Importe valor, bool conSigno, int longitud, int decimales) {
+    return FormatoImporteFichero(valor, conSigno, longitud, decimales);
+}
 
 // A finished record as the agency takes it: 500 characters, capitals, the accented capitals Ó Í
 // Á É Ú plain, "€", "(", ")" and "$" blank, the first "Š" as "š".

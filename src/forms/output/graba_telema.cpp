@@ -5,6 +5,7 @@
 #include "core/globales.h"
 #include "core/rutinas_gen.h"
 #include "core/rutinas_ventanas.h"
+#include "forms/engine/servicios_impreso.h"
 #include "forms/output/conectar_aeat.h"
 #include "maintenance/formato_campo.h"
 #include "maintenance/seleccion_comun.h"
@@ -208,6 +209,6 @@ void GrabaTelema::grabar(int boton) {
 }
 
 void AbrirGrabaTelema(const QString& modelo, QWidget* padre) {
-    GrabaTelema ventana(modelo + QStringLiteral(".LAS"), DirectorioTemporal(), padre);
+    GrabaTelema ventana(FicheroDirecto(modelo), DirectorioTemporal(), padre);
     ventana.exec();
 }

@@ -2,6 +2,7 @@
 
 #include "core/tratar_error.h"
 #include "forms/engine/impreso_cargado.h"
+#include "forms/import/importar_190.h"
 #include "forms/import/importar_347.h"
 #include "forms/output/diseno_telematico.h"
 #include "forms/output/registro_hoja.h"
@@ -33,6 +34,12 @@ RegistrosInformativos Construir347Impreso(const EntornoTelematico& entorno) {
     if (r.errores.isEmpty())
         r.registros = Fichero347(f.declarante, f.declaracion.declarados, f.declaracion.inmuebles);
     return r;
+}
+
+RegistrosInformativos Construir190Impreso(const EntornoTelematico& entorno) {
+    const Formulario190 f = Leer190(*entorno.impreso, *entorno.contribuyente);
+    Fichero190 fichero = ConstruirFichero190(f.declarante, f.perceptores);
+    return {std::move(fichero.registros), std::move(fichero.errores)};
 }
 
 RegistrosInformativos Construir349Impreso(const PeticionTelematica& peticion, const EntornoTelematico& entorno,
@@ -96,6 +103,9 @@ ResultadoTelematico PDFImprime32(const PeticionTelematica& peticion, EntornoTele
     if (peticion.modelo == u"347") {
         r = ConReintento(modulo, QStringLiteral("PDFImprime32"), QString(),
                          [&] { return Construir347Impreso(entorno); });
+    } else if (peticion.modelo == u"190") {
+        r = ConReintento(modulo, QStringLiteral("PDFImprime32"), QString(),
+                         [&] { return Construir190Impreso(entorno); });
     } else {
         const QString ruta = RutaDisenoTelematico(entorno.carpetaDisenos, peticion.modelo);
         if (ruta.isEmpty()) {

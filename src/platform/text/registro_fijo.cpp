@@ -1,0 +1,47 @@
+#include "platform/text/registro_fijo.h"
+
+#include "platform/text/texto_telematico.h"
+
+#include <cstdint>
+
+void RegistroFijo::texto(int posicion, int longitud, const QString& valor) {
+    poner(posicion, longitud, TextoTelematico(valor, longitud));
+}
+
+void RegistroFijo::ceros(int posicion, int longitud, const QString& valor) {
+    const QString t = TextoTelematico(valor.trimmed(), longitud).trimmed();
+    poner(posicion, longitud, t.rightJustified(longitud, u'0', true).right(longitud));
+}
+
+QString NifRegistro(const QString& nif) {
+    const QString t = TextoTelematico(nif.trimmed(), static_cast<int>(nif.trimmed().size())).remove(u' ');
+    return t.rightJustified(9, u'0').right(9);
+}
+
+ImporteFichero FormatoImporteFichero(Importe valor, bool conSigno, int longitud, int decimales) {
+    ImporteFichero r;
+    const int64_t v = valor.diezmilesimas();
+    uint64_t magnitud = v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
+    // Ten-thousandths to the field's decimals, rounded once, halves away from zero.
+    if (decimales < 4) {
+        uint64_t divisor = 1;
+        for (int i = decimales; i < 4; ++i) divisor *= 10;
+        magnitud = magnitud / divisor + (magnitud % divisor * 2 >= divisor ? 1 : 0);
+    } else {
+        for (int i = 4; i < decimales; ++i) magnitud *= 10;
+    }
+    const bool negativo = v < 0 && magnitud != 0;
+    const int cifras = conSigno ? longitud - 1 : longitud;
+    const QString digitos = QString::number(magnitud);
+    if (digitos.size() > cifras) {
+        r.fallo = ImporteFichero::Fallo::Ancho;
+        return r;
+    }
+    if (negativo && !conSigno) {
+        r.fallo = ImporteFichero::Fallo::Negativo;
+        return r;
+    }
+    r.texto = digitos.rightJustified(cifras, u'0');
+    if (conSigno) r.texto.prepend(negativo ? u'N' : u' ');
+    return r;
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/text/importe.h"
+
+#include <QString>
+
+// A fixed-width record of a telematic file: fields put at their 1-based positions, texts cleaned
+// as the agency's designs want them. The one buffer of the informative returns' record writers.
+class RegistroFijo {
+public:
+    explicit RegistroFijo(int longitud) : texto_(longitud, u' ') {}
+    // The value as it is, cut or filled with blanks on the right to the field's length.
+    void poner(int posicion, int longitud, const QString& valor) {
+        texto_.replace(posicion - 1, longitud, valor.leftJustified(longitud, u' ', true));
+    }
+    // A text field: capitals without accents (TextoTelematico).
+    void texto(int posicion, int longitud, const QString& valor);
+    // Right-aligned and zero-filled, as the designs write NIFs and numbers.
+    void ceros(int posicion, int longitud, const QString& valor);
+    const QString& texto() const { return texto_; }
+
+private:
+    QString texto_;
+};
+
+// A NIF as the designs write it: trimmed, right-aligned with zeros in front, its last nine
+// characters.
+QString NifRegistro(const QString& nif);
+
+// An amount in a field of that width: rounded once, half away from zero, to the decimals; with
+// the sign position first ("N" for a negative, a blank otherwise) when conSigno. An amount whose
+// digits do not fit, or a negative one in a field without sign, gives no text.
+struct ImporteFichero {
+    enum class Fallo { Ninguno, Ancho, Negativo };
+    QString texto;
+    Fallo fallo = Fallo::Ninguno;
+};
+ImporteFichero FormatoImporteFichero(Importe valor, bool conSigno, int longitud, int decimales);
