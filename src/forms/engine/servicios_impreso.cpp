@@ -30,7 +30,8 @@ const std::function<void(ImportacionImpreso&)>& ImportacionDeModelo(const QStrin
     static const QStringList resumenes = {
         QStringLiteral("001"), QStringLiteral("002"), QStringLiteral("003"),
         QStringLiteral("210"), QStringLiteral("340"), QStringLiteral("347"),
-        QStringLiteral("390"), QStringLiteral("421"), QStringLiteral("425")};
+        QStringLiteral("390"), QStringLiteral("421"), QStringLiteral("425"),
+        QStringLiteral("180")};
     ServiciosImpreso& s = ServiciosDeImpreso();
     static const std::function<void(ImportacionImpreso&)> ninguna;
     if (resumenes.contains(codigoModelo))

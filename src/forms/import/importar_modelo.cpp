@@ -197,5 +197,6 @@ void RegistrarImportaciones() {
     };
     ServiciosDeImpreso().resumenesConImportacion = {
         QStringLiteral("210"), QStringLiteral("340"), QStringLiteral("347"),
-        QStringLiteral("390"), QStringLiteral("421"), QStringLiteral("425")};
+        QStringLiteral("390"), QStringLiteral("421"), QStringLiteral("425"),
+        QStringLiteral("180")};
 }

@@ -3,6 +3,7 @@
 #include "core/tratar_error.h"
 #include "forms/engine/impreso_cargado.h"
 #include "forms/engine/servicios_impreso.h"
+#include "forms/import/importar_180.h"
 #include "forms/import/importar_210.h"
 #include "forms/import/importar_340.h"
 #include "forms/import/importar_347.h"
@@ -38,6 +39,10 @@ void ImportarDatosResumenes(ImportacionImpreso& datos, const FuenteImportacion& 
         }
         if (datos.codigoModelo == u"210") {
             Importar210(*datos.impreso, datos, fuente, paso);
+            return;
+        }
+        if (datos.codigoModelo == u"180") {
+            Importar180(*datos.impreso, datos, fuente, paso);
             return;
         }
         if (datos.codigoModelo == u"421") return Importar421(*datos.impreso, datos, fuente, paso);

@@ -2,6 +2,7 @@
 
 #include "core/tratar_error.h"
 #include "forms/engine/impreso_cargado.h"
+#include "forms/import/importar_180.h"
 #include "forms/import/importar_347.h"
 #include "forms/output/diseno_telematico.h"
 #include "forms/output/registro_hoja.h"
@@ -32,6 +33,15 @@ RegistrosInformativos Construir347Impreso(const EntornoTelematico& entorno) {
     r.errores = Errores347(f.declaracion.declarados, f.declaracion.inmuebles);
     if (r.errores.isEmpty())
         r.registros = Fichero347(f.declarante, f.declaracion.declarados, f.declaracion.inmuebles);
+    return r;
+}
+
+RegistrosInformativos Construir180Impreso(const EntornoTelematico& entorno) {
+    RegistrosInformativos r;
+    const Formulario180 f = Leer180(*entorno.impreso, *entorno.contribuyente);
+    Fichero180 fichero = ConstruirFichero180(f.declarante, f.arrendadores);
+    r.registros = std::move(fichero.registros);
+    r.errores = std::move(fichero.errores);
     return r;
 }
 
@@ -96,6 +106,9 @@ ResultadoTelematico PDFImprime32(const PeticionTelematica& peticion, EntornoTele
     if (peticion.modelo == u"347") {
         r = ConReintento(modulo, QStringLiteral("PDFImprime32"), QString(),
                          [&] { return Construir347Impreso(entorno); });
+    } else if (peticion.modelo == u"180") {
+        r = ConReintento(modulo, QStringLiteral("PDFImprime32"), QString(),
+                         [&] { return Construir180Impreso(entorno); });
     } else {
         const QString ruta = RutaDisenoTelematico(entorno.carpetaDisenos, peticion.modelo);
         if (ruta.isEmpty()) {

@@ -18,9 +18,11 @@ struct RegistrosInformativos {
 };
 
 RegistrosInformativos Construir347Impreso(const EntornoTelematico& entorno);
+// Model 180 (rent withholdings) by the same record writer as the import's direct file.
+RegistrosInformativos Construir180Impreso(const EntornoTelematico& entorno);
 RegistrosInformativos Construir349Impreso(const PeticionTelematica& peticion, const EntornoTelematico& entorno,
                                           const DisenoTelematico& diseno);
 
-// The output dialog's file of models 347 and 349 ("347.LAS", "349.LAS"), without a
+// The output dialog's file of models 180, 347 and 349 ("180.LAS", "347.LAS", "349.LAS"), without a
 // filing-history record.
 ResultadoTelematico PDFImprime32(const PeticionTelematica& peticion, EntornoTelematico& entorno);
