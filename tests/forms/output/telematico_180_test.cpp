@@ -373,6 +373,33 @@ TEST_F(Salida180, SinAlquileres) {
     EXPECT_EQ(Texto(11, 4), QString());
 }
 
+// A table that cannot be read is reported under its name; on "retry" the import goes on where it
+// stopped and fills the form.
+TEST_F(Salida180, ErrorAlLeerSeInformaYSeReintenta) {
+    Cliente("55555555K", "LOPEZ RUIZ JUAN", "28001");
+    DbDatos.execute(QStringLiteral("DROP TABLE Movimientos"));
+    InformadorGrabador informador;
+    informador.responder = [](const InformadorGrabador::Llamada&) {
+        DbDatos.execute(QStringLiteral(
+            "CREATE TABLE Movimientos (Contador LONG, Codigo TEXT(9), TipoIG TEXT(1), ClaseMov TEXT(1), "
+            "Fecha DATETIME, NifClienteProveedor TEXT(9), ContadorClienteProveedor LONG, "
+            "BaseImponible1 CURRENCY, BaseImponible2 CURRENCY, BaseImponible3 CURRENCY, Retencion CURRENCY, "
+            "NumeroFactura TEXT(10), SerieFactura TEXT(10), Concepto TEXT(50), ClaveCriterioCaja TEXT(1), "
+            "FechaCobroCriterioCaja DATETIME)"));
+        DbDatos.execute(QStringLiteral("INSERT INTO Movimientos (Contador, Codigo, TipoIG, ClaseMov, Fecha, "
+                                       "NifClienteProveedor, BaseImponible1, Retencion) VALUES "
+                                       "(1, ?, 'G', 'A', ?, '55555555K', ?, ?)"),
+                        {kCodigo303, QDate(2016, 3, 1), Dinero(1000), Dinero(190)});
+        return RespuestaError::Reintentar;
+    };
+    Importar180();
+    ASSERT_EQ(informador.llamadas.size(), 1);
+    EXPECT_EQ(informador.llamadas[0].procedimiento, QStringLiteral("ICargarValImportar()"));
+    EXPECT_EQ(informador.llamadas[0].contexto, QStringLiteral("Movimientos"));
+    EXPECT_EQ(Texto(1, 2), QStringLiteral("55555555K"));
+    EXPECT_DOUBLE_EQ(Casilla(1, 9), 190);
+}
+
 // What the writer refuses, naming lessor and field, and what it writes signed: never a cut
 // number, never a "0" for a sign.
 TEST(Fichero180, SignosYLimites) {
