@@ -65,7 +65,7 @@ QList<EntradaOpcion> CrearTabla() {
         Ventana(lb(0), "Entrada de datos", "EntradaDatos"),
         Ventana(lb(1), "Entrada de movimientos", "Movimientos"),
         // Informativas and certificates
-        Impreso(2, "Modelo 180", "A180", false),
+        Impreso(2, "Modelo 180", "A180"),
         {lb(3), QStringLiteral("Modelo 184"), Accion::Ventana,
          Apertura{QStringLiteral("ImpresosPan184")}, QString(), true, true, true},
         Impreso(4, "Modelo 190", "A190"),

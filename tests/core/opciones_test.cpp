@@ -227,7 +227,7 @@ TEST_F(OpcionesPrincipal, LibrosOficiales) {
 
 // A disabled label answers no click; an enabled one does.
 TEST_F(OpcionesPrincipal, EtiquetaDesactivada) {
-    QTest::mouseClick(ventana_.LbOp(2), Qt::LeftButton);
+    QTest::mouseClick(ventana_.LbOp(8), Qt::LeftButton);
     EXPECT_TRUE(abiertas_.isEmpty());
     QTest::mouseClick(ventana_.LbOp(26), Qt::LeftButton);
     ASSERT_EQ(abiertas_.size(), 1);
@@ -260,7 +260,7 @@ TEST_F(OpcionesPrincipal, TitulosYEstados) {
     const Caso casos[] = {
         {"LbOp(0)", "Entrada de datos", true, true},
         {"LbOp(1)", "Entrada de movimientos", true, true},
-        {"LbOp(2)", "Modelo 180", false, true},
+        {"LbOp(2)", "Modelo 180", true, true},
         {"LbOp(3)", "Modelo 184", true, true},
         {"LbOp(4)", "Modelo 190", true, true},
         {"LbOp(5)", "Modelo 193", false, false},

@@ -29,8 +29,8 @@ void AvisarSinDatosImportacion() {
 const std::function<void(ImportacionImpreso&)>& ImportacionDeModelo(const QString& codigoModelo) {
     static const QStringList resumenes = {
         QStringLiteral("001"), QStringLiteral("002"), QStringLiteral("003"),
-        QStringLiteral("190"), QStringLiteral("210"), QStringLiteral("340"), QStringLiteral("347"),
-        QStringLiteral("390"), QStringLiteral("421"), QStringLiteral("425")};
+        QStringLiteral("180"), QStringLiteral("190"), QStringLiteral("210"), QStringLiteral("340"),
+        QStringLiteral("347"), QStringLiteral("390"), QStringLiteral("421"), QStringLiteral("425")};
     ServiciosImpreso& s = ServiciosDeImpreso();
     static const std::function<void(ImportacionImpreso&)> ninguna;
     if (resumenes.contains(codigoModelo))

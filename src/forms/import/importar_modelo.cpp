@@ -198,5 +198,6 @@ void RegistrarImportaciones() {
     ServiciosDeImpreso().resumenesConImportacion = {
         QStringLiteral("001"), QStringLiteral("002"), QStringLiteral("003"), QStringLiteral("190"),
         QStringLiteral("210"), QStringLiteral("340"), QStringLiteral("347"),
-        QStringLiteral("390"), QStringLiteral("421"), QStringLiteral("425")};
+        QStringLiteral("390"), QStringLiteral("421"), QStringLiteral("425"),
+        QStringLiteral("180")};
 }

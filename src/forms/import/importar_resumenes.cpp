@@ -4,6 +4,7 @@
 #include "forms/import/certificados_retenciones.h"
 #include "forms/engine/impreso_cargado.h"
 #include "forms/engine/servicios_impreso.h"
+#include "forms/import/importar_180.h"
 #include "forms/import/importar_190.h"
 #include "forms/import/importar_210.h"
 #include "forms/import/importar_340.h"
@@ -49,6 +50,10 @@ void ImportarDatosResumenes(ImportacionImpreso& datos, const FuenteImportacion& 
         if (datos.codigoModelo == u"001" || datos.codigoModelo == u"002" ||
             datos.codigoModelo == u"003")
             return ImportarCertificados(*datos.impreso, datos, fuente, paso);
+        if (datos.codigoModelo == u"180") {
+            Importar180(*datos.impreso, datos, fuente, paso);
+            return;
+        }
         if (datos.codigoModelo == u"421") return Importar421(*datos.impreso, datos, fuente, paso);
         if (datos.codigoModelo == u"425") return Importar425(*datos.impreso, datos, fuente, paso);
         AvisarSinDatosImportacion();

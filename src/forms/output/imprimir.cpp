@@ -368,7 +368,7 @@ void Imprimir::aceptar(int boton) {
         resultado_ = PDFImprime390(p, contexto_.entorno);
     else if (modelo_ == u"340")
         resultado_ = Omple340(p, contexto_.entorno);
-    else if (modelo_ == u"190" || modelo_ == u"347" || modelo_ == u"349")
+    else if (modelo_ == u"180" || modelo_ == u"190" || modelo_ == u"347" || modelo_ == u"349")
         resultado_ = PDFImprime32(p, contexto_.entorno);
     else if (BuscarModeloAutoliquidacion(modelo_))
         resultado_ = PDFImprimeAutoliquidacion(p, contexto_.entorno);

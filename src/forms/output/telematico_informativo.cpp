@@ -2,6 +2,7 @@
 
 #include "core/tratar_error.h"
 #include "forms/engine/impreso_cargado.h"
+#include "forms/import/importar_180.h"
 #include "forms/import/importar_190.h"
 #include "forms/import/importar_347.h"
 #include "forms/output/diseno_telematico.h"
@@ -34,6 +35,12 @@ RegistrosInformativos Construir347Impreso(const EntornoTelematico& entorno) {
     if (r.errores.isEmpty())
         r.registros = Fichero347(f.declarante, f.declaracion.declarados, f.declaracion.inmuebles);
     return r;
+}
+
+RegistrosInformativos Construir180Impreso(const EntornoTelematico& entorno) {
+    const Formulario180 f = Leer180(*entorno.impreso, *entorno.contribuyente);
+    Fichero180 fichero = ConstruirFichero180(f.declarante, f.arrendadores);
+    return {std::move(fichero.registros), std::move(fichero.errores)};
 }
 
 RegistrosInformativos Construir190Impreso(const EntornoTelematico& entorno) {
@@ -103,6 +110,9 @@ ResultadoTelematico PDFImprime32(const PeticionTelematica& peticion, EntornoTele
     if (peticion.modelo == u"347") {
         r = ConReintento(modulo, QStringLiteral("PDFImprime32"), QString(),
                          [&] { return Construir347Impreso(entorno); });
+    } else if (peticion.modelo == u"180") {
+        r = ConReintento(modulo, QStringLiteral("PDFImprime32"), QString(),
+                         [&] { return Construir180Impreso(entorno); });
     } else if (peticion.modelo == u"190") {
         r = ConReintento(modulo, QStringLiteral("PDFImprime32"), QString(),
                          [&] { return Construir190Impreso(entorno); });

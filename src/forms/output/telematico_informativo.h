@@ -18,11 +18,13 @@ struct RegistrosInformativos {
 };
 
 RegistrosInformativos Construir347Impreso(const EntornoTelematico& entorno);
-// Model 190 by the same record builder as the import's direct file.
+// Models 180 (rent withholdings) and 190 (withholdings) by the same record writers as the
+// import's direct files.
+RegistrosInformativos Construir180Impreso(const EntornoTelematico& entorno);
 RegistrosInformativos Construir190Impreso(const EntornoTelematico& entorno);
 RegistrosInformativos Construir349Impreso(const PeticionTelematica& peticion, const EntornoTelematico& entorno,
                                           const DisenoTelematico& diseno);
 
-// The output dialog's file of models 190, 347 and 349 ("190.LAS", "347.LAS", "349.LAS"), without a
-// filing-history record.
+// The output dialog's file of models 180, 190, 347 and 349 ("180.LAS", "190.LAS", "347.LAS",
+// "349.LAS"), without a filing-history record.
 ResultadoTelematico PDFImprime32(const PeticionTelematica& peticion, EntornoTelematico& entorno);

@@ -1,0 +1,154 @@
+#include "forms/import/registros_180.h"
+
+#include "platform/text/cantidad_exacta.h"
+#include "platform/text/texto_telematico.h"
+
+#include <optional>
+
+namespace {
+
+// A field of the record: the text put at its 1-based position, cut to its length.
+class Campos180 {
+public:
+    Campos180() : texto_(kLongitudRegistro180, u' ') {}
+    void poner(int posicion, int longitud, const QString& valor) {
+        texto_.replace(posicion - 1, longitud, valor.leftJustified(longitud, u' ', true));
+    }
+    void texto(int posicion, int longitud, const QString& valor) {
+        poner(posicion, longitud, TextoTelematico(valor.trimmed(), longitud));
+    }
+    // Right-aligned and zero-filled, as the design writes numbers.
+    void ceros(int posicion, int longitud, const QString& valor) {
+        const QString t = TextoTelematico(valor.trimmed(), longitud).trimmed();
+        poner(posicion, longitud, t.rightJustified(longitud, u'0', true).right(longitud));
+    }
+    const QString& texto() const { return texto_; }
+
+private:
+    QString texto_;
+};
+
+// The NIF right-aligned with zeros in front, its last nine characters.
+QString Nif180(const QString& nif) {
+    const QString t = TextoTelematico(nif.trimmed(), nif.trimmed().size()).remove(u' ');
+    return t.rightJustified(9, u'0').right(9);
+}
+
+qint64 Centimos180(Importe valor) {
+    return CantidadExacta(valor).alCentimo().diezmilesimas() / 100;
+}
+
+// The digits of an amount's absolute value in cents, when they fit the field.
+std::optional<QString> Cifras180(qint64 centimos, int longitud) {
+    const QString t = QString::number(centimos < 0 ? -centimos : centimos);
+    if (t.size() > longitud) return std::nullopt;
+    return t.rightJustified(longitud, u'0');
+}
+
+QString Signo180(qint64 centimos) {
+    return centimos < 0 ? QStringLiteral("N") : QStringLiteral(" ");
+}
+
+const QString kEjercicio180 = QStringLiteral("2016");
+
+QString RegistroArrendador180(const QString& nifDeclarante, const Arrendador180& a,
+                           const QString& base, const QString& porcentaje,
+                           const QString& retencion) {
+    Campos180 r;
+    r.poner(1, 8, QStringLiteral("2180") + kEjercicio180);
+    r.poner(9, 9, Nif180(nifDeclarante));
+    r.poner(18, 9, Nif180(a.nif));
+    r.texto(27, 9, a.nifRepresentante);
+    r.texto(36, 40, a.nombre.simplified());
+    r.ceros(76, 2, a.provincia);
+    r.ceros(78, 1, a.modalidad.trimmed().isEmpty() ? QStringLiteral("1") : a.modalidad);
+    r.poner(79, 1, Signo180(Centimos180(a.base)));
+    r.poner(80, 13, base);
+    r.poner(93, 4, porcentaje);
+    r.poner(97, 13, retencion);
+    r.ceros(110, 4, a.ejercicioDevengo);
+    r.ceros(114, 1, a.situacion);
+    r.texto(115, 20, a.referenciaCatastral);
+    r.texto(135, 5, a.tipoVia);
+    r.texto(140, 50, a.via);
+    r.texto(190, 3, a.tipoNumero);
+    r.texto(193, 5, a.numero);
+    r.texto(198, 3, a.calificador);
+    r.texto(201, 3, a.bloque);
+    r.texto(204, 3, a.portal);
+    r.texto(207, 3, a.escalera);
+    r.texto(210, 3, a.piso);
+    r.texto(213, 3, a.puerta);
+    r.texto(216, 40, a.complemento);
+    r.texto(256, 30, a.localidad);
+    r.texto(286, 30, a.municipio);
+    r.texto(316, 5, a.codigoMunicipio);
+    r.texto(321, 2, a.codigoProvincia);
+    r.texto(323, 5, a.codigoPostal);
+    return r.texto();
+}
+
+} // namespace
+
+QString NombreArrendador180(const Arrendador180& a, int orden) {
+    const QString quien = QString(a.nif.trimmed() + u' ' + a.nombre.simplified()).trimmed();
+    return quien.isEmpty() ? QStringLiteral("número %1").arg(orden) : quien;
+}
+
+Fichero180 ConstruirFichero180(const Declarante180& declarante,
+                               const QList<Arrendador180>& arrendadores) {
+    Fichero180 f;
+    QStringList detalle;
+    qint64 totalBase = 0, totalRetencion = 0;
+    for (int i = 0; i < arrendadores.size(); ++i) {
+        const Arrendador180& a = arrendadores[i];
+        const QString quien = NombreArrendador180(a, i + 1);
+        const auto error = [&](const QString& texto) { f.errores << texto.arg(quien); };
+        if (a.nif.trimmed().isEmpty()) error(QStringLiteral("El arrendador %1 no tiene NIF."));
+        if (a.nombre.trimmed().isEmpty())
+            error(QStringLiteral("El arrendador %1 no tiene apellidos y nombre o razón social."));
+        const qint64 base = Centimos180(a.base), retencion = Centimos180(a.retencion);
+        const std::optional<QString> cifrasBase = Cifras180(base, 13);
+        if (!cifrasBase)
+            error(QStringLiteral("La base de retenciones del arrendador %1 no cabe en el fichero."));
+        if (retencion < 0)
+            error(QStringLiteral("La retención del arrendador %1 es negativa."));
+        const std::optional<QString> cifrasRetencion = Cifras180(retencion, 13);
+        if (!cifrasRetencion)
+            error(QStringLiteral("La retención del arrendador %1 no cabe en el fichero."));
+        const qint64 porcentaje = Centimos180(a.porcentaje);
+        const std::optional<QString> cifrasPorcentaje = Cifras180(porcentaje, 4);
+        if (porcentaje < 0 || !cifrasPorcentaje)
+            error(QStringLiteral("El porcentaje de retención del arrendador %1 no es válido."));
+        if (!cifrasBase || !cifrasRetencion || !cifrasPorcentaje) continue;
+        totalBase += base;
+        totalRetencion += retencion;
+        detalle << RegistroArrendador180(declarante.nif, a, *cifrasBase, *cifrasPorcentaje,
+                                      *cifrasRetencion);
+    }
+    if (declarante.nif.trimmed().isEmpty()) f.errores << QStringLiteral("Falta el NIF del declarante.");
+    const std::optional<QString> base = Cifras180(totalBase, 15);
+    const std::optional<QString> retencion = Cifras180(totalRetencion, 15);
+    if (!base) f.errores << QStringLiteral("La suma de las bases de retenciones no cabe en el fichero.");
+    if (!retencion) f.errores << QStringLiteral("La suma de las retenciones no cabe en el fichero.");
+    if (!f.errores.isEmpty()) return f;
+
+    Campos180 r;
+    r.poner(1, 8, QStringLiteral("1180") + kEjercicio180);
+    r.poner(9, 9, Nif180(declarante.nif));
+    r.texto(18, 40, declarante.nombre.simplified());
+    r.poner(58, 1, QStringLiteral("T"));
+    r.ceros(59, 9, QString(declarante.telefono).remove(u' '));
+    r.texto(68, 40, declarante.contacto.simplified());
+    r.poner(108, 13, QStringLiteral("1800000000000"));
+    if (declarante.complementaria == u'C') r.poner(121, 1, QStringLiteral("C"));
+    if (declarante.sustitutiva == u'S') r.poner(122, 1, QStringLiteral("S"));
+    const bool anterior = declarante.complementaria == u'C' || declarante.sustitutiva == u'S';
+    r.ceros(123, 13, anterior ? declarante.declaracionAnterior : QString());
+    r.poner(136, 9, QString::number(detalle.size()).rightJustified(9, u'0'));
+    r.poner(145, 1, Signo180(totalBase));
+    r.poner(146, 15, *base);
+    r.poner(161, 15, *retencion);
+    f.registros << r.texto() << detalle;
+    return f;
+}

@@ -1,0 +1,464 @@
+// Model 180 from the year's rent entries to its file: the lessors and their sums, the summary
+// against the four quarterly 115 returns, the records read back against the 2016 design
+// (Orden HAP/1732/2014, Annex III; tests/fixtures/forms/aeat/180_type*.csv), one writer for the
+// form and the direct file, and what stops the file.
+
+#include "apoyo/apoyo.h"
+#include "forms/import/importar_180.h"
+#include "forms/import/importar_resumenes.h"
+#include "forms/import/libro_303.h"
+#include "forms/import/paso_importacion.h"
+#include "forms/output/borrador.h"
+#include "forms/output/lector_diseno.h"
+#include "forms/output/telematico_informativo.h"
+#include "core/rutinas_gen.h"
+#include "platform/text/cp1252.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace telematico_180 {
+namespace {
+
+// A record read back by the design's level-0 fields: 500 characters, every numeric field (or
+// numeric part of a divided field) all digits, the blank fields blank.
+QMap<int, QString> Leer(const QString& registro, const char* diseno) {
+    const QString nombre = QString::fromLatin1(diseno);
+    const QList<CampoOficial> campos = LeerRegistroOficial(nombre);
+    EXPECT_EQ(LongitudRegistro(campos), 500);
+    EXPECT_EQ(registro.size(), 500);
+    QMap<int, QString> r;
+    for (const CampoOficial& c : campos) {
+        r[c.pos] = registro.mid(c.pos - 1, c.len);
+        if (c.tipo == u"\u2014") {
+            EXPECT_EQ(r[c.pos].trimmed(), QString()) << c.descripcion.toStdString();
+        }
+    }
+    const QList<QStringList> filas = LeerCsv(Fixture(QStringLiteral("forms/aeat/") + nombre)).filas;
+    for (const QStringList& f : filas) {
+        const bool partida = std::any_of(filas.begin(), filas.end(), [&](const QStringList& x) {
+            return x[2].startsWith(f[2] + u'.');
+        });
+        if (partida || f[7] != u"Num") continue;
+        static const QRegularExpression digitos(QStringLiteral("^[0-9]*$"));
+        const QString v = registro.mid(f[4].toInt() - 1, f[5].toInt());
+        EXPECT_TRUE(digitos.match(v).hasMatch()) << f[9].toStdString() << ": " << v.toStdString();
+    }
+    return r;
+}
+
+class Salida180 : public Libro303 {
+protected:
+    Salida180() : antes_(ServiciosDeImpreso()) {}
+    ~Salida180() override { ServiciosDeImpreso() = antes_; }
+
+    // A client or supplier record of the taxpayer: NIF, name, postal code and other columns.
+    void Cliente(const char* nif, const char* nombre, const char* codigoPostal,
+                 const QList<std::pair<const char*, QVariant>>& campos = {}) {
+        QList<std::pair<QString, QVariant>> fila{
+            {QStringLiteral("Nif"), QString::fromLatin1(nif)},
+            {QStringLiteral("Nombre"), QString::fromUtf8(nombre)},
+            {QStringLiteral("CodigoPostal"), QString::fromLatin1(codigoPostal)}};
+        for (const auto& [c, v] : campos) fila.append({QString::fromLatin1(c), v});
+        Fila(QStringLiteral("ClientesProveedores"), fila);
+    }
+
+    // A rent paid (an expense of class "A"); tipo "I" makes it a rent received.
+    void Alquiler(const QDate& fecha, const char* nif, double base, double retencion,
+                  const char* tipo = "G", const char* clase = "A") {
+        DbDatos.execute(
+            QStringLiteral("INSERT INTO Movimientos (Codigo, TipoIG, RegimenIva, Fecha, ClaseMov, "
+                           "NifClienteProveedor, BaseImponible1, Retencion, Concepto) VALUES "
+                           "(?, ?, 'G', ?, ?, ?, ?, ?, 'ALQUILER')"),
+            {kCodigo303, QString::fromLatin1(tipo), fecha, QString::fromLatin1(clase),
+             nif ? QVariant(QString::fromLatin1(nif)) : QVariant(), Dinero(base), Dinero(retencion)});
+    }
+
+    void Titular() {
+        contribuyente = ContribuyentePrueba(false);
+        contribuyente.poner(QStringLiteral("Nif"), QStringLiteral("12345678Z"));
+        contribuyente.poner(QStringLiteral("Apellido1"), QStringLiteral("GARCÍA"));
+        contribuyente.poner(QStringLiteral("Apellido2"), QStringLiteral("PÉREZ"));
+        contribuyente.poner(QStringLiteral("Nombre"), QStringLiteral("ANA"));
+        contribuyente.poner(QStringLiteral("TelefonoContacto"), QStringLiteral("963000000"));
+        contribuyente.poner(QStringLiteral("PersonaContacto"), QStringLiteral("Ana García"));
+    }
+
+    void Importar180() {
+        Titular();
+        ImportarImpreso(QStringLiteral("180"), QStringLiteral("A"),
+                        {.importar = ImportarDatosResumenes});
+    }
+
+    EntornoTelematico Entorno() {
+        EntornoTelematico e;
+        e.impreso = &impreso;
+        e.contribuyente = &contribuyente;
+        e.carpetaDisenos = QStringLiteral(RUK_CARPETA_ANYO_CONSTRUIDA "/");
+        e.carpetaTrabajo = dir.ruta(QStringLiteral("trabajo/"));
+        QDir().mkpath(e.carpetaTrabajo);
+        return e;
+    }
+
+    // The four quarters of the year: premises 1 rented from 55555555K at 1.000,00 a month with
+    // 190,00 withheld, premises 2 from B76543210 at 600,00 with 114,00 (19 %, RIRPF art. 100);
+    // 77777777B paid 500,00 in May (95,00 withheld) and refunded 800,00 in November, a
+    // negative base of 300,00 for the year. Left out: a rent received and a professional's
+    // invoice with withholding.
+    void LibroDelAnyo() {
+        Cliente("55555555K", "LÓPEZ RUIZ, JUAN", "28001",
+                {{"CodigoSituacion", QStringLiteral("1")},
+                 {"ReferenciaCatastral", QStringLiteral("9872023VH5797S0001WX")},
+                 {"ArrendadoSiglas", QStringLiteral("CL")},
+                 {"ArrendadoDomicilio", QStringLiteral("Mayor")},
+                 {"TipoNumero", QStringLiteral("NUM")},
+                 {"ArrendadoNumero", QStringLiteral("12")},
+                 {"ArrendadoPiso", QStringLiteral("2")},
+                 {"ArrendadoPuerta", QStringLiteral("B")},
+                 {"ArrendadoPoblacion", QStringLiteral("Madrid")},
+                 {"CodigoMunicipio", QStringLiteral("28079")},
+                 {"ArrendadoProvincia", QStringLiteral("Madrid")},
+                 {"ArrendadoCodigoPostal", QStringLiteral("28013")}});
+        Cliente("B76543210", "INMUEBLES DEL TURIA SL", "46001",
+                {{"CodigoSituacion", QStringLiteral("3")},
+                 {"ArrendadoNumero", QStringLiteral("S/N")},
+                 {"ArrendadoCodigoPostal", QStringLiteral("46")}});
+        Cliente("77777777B", "PEÑA SOLER, MARÍA", "08001");
+        for (int mes = 1; mes <= 12; ++mes) {
+            Alquiler(QDate(2016, mes, 1), "55555555K", 1000, 190);
+            Alquiler(QDate(2016, mes, 1), "B76543210", 600, 114);
+        }
+        Alquiler(QDate(2016, 5, 2), "77777777B", 500, 95);
+        Alquiler(QDate(2016, 11, 15), "77777777B", -800, 0);
+        Alquiler(QDate(2016, 6, 1), "55555555K", 900, 171, "I");
+        Alquiler(QDate(2016, 6, 1), "55555555K", 1000, 150, "G", "F");
+    }
+
+    DirectorioPrueba dir;
+
+private:
+    ServiciosImpreso antes_;
+};
+
+// Each lessor's base and withholding are his year's rent entries; the summary and the file's
+// declarant add up to the four quarterly 115 returns' [02] and [03]; the refund is written with
+// "N" before its digits, in the lessor's record and nowhere a "0".
+TEST_F(Salida180, ElAnyoDeAlquileresYLosCuatro115) {
+    LibroDelAnyo();
+    double base115 = 0, retencion115 = 0;
+    for (const char* trimestre : {"1", "2", "3", "4"}) {
+        Importar(QStringLiteral("115"), QString::fromLatin1(trimestre), false);
+        base115 += Casilla(1, 2);
+        retencion115 += Casilla(1, 3);
+    }
+    EXPECT_DOUBLE_EQ(base115, 12000 + 7200 + 500 - 800);
+    EXPECT_DOUBLE_EQ(retencion115, 2280 + 1368 + 95);
+
+    Importar180();
+    struct Esperado {
+        int casilla;
+        const char* nif;
+        double base, retencion;
+    };
+    const Esperado esperados[] = {{2, "55555555K", 12000, 2280},
+                                  {30, "B76543210", 7200, 1368},
+                                  {58, "77777777B", -300, 95}};
+    for (const Esperado& e : esperados) {
+        SCOPED_TRACE(e.nif);
+        EXPECT_EQ(Texto(1, e.casilla), QString::fromLatin1(e.nif));
+        EXPECT_DOUBLE_EQ(Casilla(1, e.casilla + 5), e.base);
+        EXPECT_DOUBLE_EQ(Casilla(1, e.casilla + 6), 19);
+        EXPECT_DOUBLE_EQ(Casilla(1, e.casilla + 7), e.retencion);
+    }
+    EXPECT_EQ(Texto(1, 86), QString());
+    EXPECT_DOUBLE_EQ(Casilla(11, 10), 3);
+    EXPECT_DOUBLE_EQ(Casilla(11, 11), base115);
+    EXPECT_DOUBLE_EQ(Casilla(11, 12), retencion115);
+    EXPECT_EQ(Texto(11, 4), QStringLiteral("GARCÍA PÉREZ ANA"));
+
+    const RegistrosInformativos r = Construir180Impreso(Entorno());
+    ASSERT_TRUE(r.errores.isEmpty()) << r.errores.join(u'\n').toStdString();
+    ASSERT_EQ(r.registros.size(), 4);
+    const QMap<int, QString> d = Leer(r.registros[0], "180_type1.csv");
+    EXPECT_EQ(d[1] + d[2] + d[5], QStringLiteral("11802016"));
+    EXPECT_EQ(d[9], QStringLiteral("12345678Z"));
+    EXPECT_EQ(d[18].trimmed(), QStringLiteral("GARCIA PEREZ ANA"));
+    EXPECT_EQ(d[58], QStringLiteral("T"));
+    EXPECT_EQ(d[59].left(9), QStringLiteral("963000000"));
+    EXPECT_EQ(d[108], QStringLiteral("1800000000000"));
+    EXPECT_EQ(d[136], QStringLiteral("000000003"));
+    EXPECT_EQ(d[145], QString(QStringLiteral(" ") + ImporteOficial(base115, 15, 2)));
+    EXPECT_EQ(d[161], ImporteOficial(retencion115, 15, 2));
+
+    const QMap<int, QString> a = Leer(r.registros[1], "180_type2.csv");
+    EXPECT_EQ(a[1] + a[2] + a[5], QStringLiteral("21802016"));
+    EXPECT_EQ(a[9], QStringLiteral("12345678Z"));
+    EXPECT_EQ(a[18], QStringLiteral("55555555K"));
+    EXPECT_EQ(a[27], QStringLiteral("         "));
+    EXPECT_EQ(a[36].trimmed(), QStringLiteral("LOPEZ RUIZ, JUAN"));
+    EXPECT_EQ(a[76], QStringLiteral("28"));
+    EXPECT_EQ(a[78], QStringLiteral("1"));
+    EXPECT_EQ(a[79], QStringLiteral(" 0000001200000"));
+    EXPECT_EQ(a[93], QStringLiteral("1900"));
+    EXPECT_EQ(a[97], QStringLiteral("0000000228000"));
+    EXPECT_EQ(a[110], QStringLiteral("0000"));
+    EXPECT_EQ(a[114], QStringLiteral("1"));
+    EXPECT_EQ(a[115], QStringLiteral("9872023VH5797S0001WX"));
+    const QString direccion = a[135];
+    EXPECT_EQ(direccion.mid(0, 5), QStringLiteral("CL   "));
+    EXPECT_EQ(direccion.mid(5, 50).trimmed(), QStringLiteral("MAYOR"));
+    EXPECT_EQ(direccion.mid(55, 3), QStringLiteral("NUM"));
+    EXPECT_EQ(direccion.mid(58, 5), QStringLiteral("12   "));
+    EXPECT_EQ(direccion.mid(75, 3), QStringLiteral("2  "));
+    EXPECT_EQ(direccion.mid(78, 3), QStringLiteral("B  "));
+    EXPECT_EQ(direccion.mid(151, 30).trimmed(), QStringLiteral("MADRID"));
+    EXPECT_EQ(direccion.mid(181, 5), QStringLiteral("28079"));
+    EXPECT_EQ(direccion.mid(186, 2), QStringLiteral("28"));
+    EXPECT_EQ(direccion.mid(188, 5), QStringLiteral("28013"));
+
+    // A number that is not one and a two-character postal code are left out, not guessed.
+    const QMap<int, QString> b = Leer(r.registros[2], "180_type2.csv");
+    EXPECT_EQ(b[114], QStringLiteral("3"));
+    EXPECT_EQ(b[135].mid(58, 5), QStringLiteral("     "));
+    EXPECT_EQ(b[135].mid(186, 7), QStringLiteral("  46   "));
+
+    const QMap<int, QString> c = Leer(r.registros[3], "180_type2.csv");
+    EXPECT_EQ(c[36].trimmed(), QStringLiteral("PEÑA SOLER, MARIA"));
+    EXPECT_EQ(c[79], QStringLiteral("N0000000030000"));
+    EXPECT_EQ(c[97], QStringLiteral("0000000009500"));
+}
+
+// One writer: for the same lessors the file from the imported form, the records built straight
+// from the books and the direct file's bytes agree.
+TEST_F(Salida180, ElImpresoEscribeLoMismoQueElFicheroDirecto) {
+    LibroDelAnyo();
+    Importar180();
+    const RegistrosInformativos r = Construir180Impreso(Entorno());
+    ASSERT_TRUE(r.errores.isEmpty()) << r.errores.join(u'\n').toStdString();
+    PasoImportacion paso;
+    const Declaracion180 d = Recoger180(DbDatos, kCodigo303, paso);
+    const Fichero180 directo = ConstruirFichero180(Declarante180De(contribuyente), d.arrendadores);
+    EXPECT_EQ(r.registros, directo.registros);
+    QString fallo;
+    ASSERT_TRUE(Grabar180Directo(Declarante180De(contribuyente), d.arrendadores, dir.ruta(), fallo))
+        << fallo.toStdString();
+    QFile f(dir.ruta(QStringLiteral("180.LAS")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), CodificarCp1252(QString(r.registros.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"))));
+    EXPECT_EQ(f.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
+}
+
+// Through the output dialog's writer to a directory typed in lower case: the copy is made there,
+// under the name typed, with one line per record.
+TEST_F(Salida180, ElFicheroVaDondeSeEscribio) {
+    LibroDelAnyo();
+    Importar180();
+    Dialogos::Guion guion;
+    guion.responder(Dialogos::Respuesta::Aceptar, QStringLiteral("El proceso de grabación ha terminado."),
+                    {.titulo = QStringLiteral("Información")});
+    PeticionTelematica p;
+    p.modelo = QStringLiteral("180");
+    p.periodo = QStringLiteral("A");
+    p.fichero = QStringLiteral("arrend.180");
+    p.directorio = dir.ruta(QStringLiteral("declaraciones/año 2016/"));
+    QDir().mkpath(p.directorio);
+    EntornoTelematico e = Entorno();
+    const ResultadoTelematico r = PDFImprime32(p, e);
+    EXPECT_TRUE(r.terminado);
+    EXPECT_EQ(r.rutaDestino, p.directorio + p.fichero);
+    QFile f(p.directorio + p.fichero);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll().count("\r\n"), 4);
+    EXPECT_TRUE(guion.agotado());
+}
+
+// Past 40 lessors nothing goes on the form (page 10 is not written over): the user is told, the
+// whole file is written to the scratch folder and the telematic file window is opened on it.
+TEST_F(Salida180, MasDeCuarentaArrendadoresVanAlFichero) {
+    for (int n = 1; n <= 41; ++n) {
+        const QByteArray nif = QByteArray::number(10000000 + n) + 'X';
+        const QByteArray nombre = "ARRENDADOR " + QByteArray::number(n);
+        Cliente(nif.constData(), nombre.constData(), "46001");
+        Alquiler(QDate(2016, 3, 1), nif.constData(), 100 * n, 19 * n);
+    }
+    QStringList abiertas;
+    ServiciosDeImpreso().grabaTelema = [&](const QString& modelo, QWidget*) { abiertas << modelo; };
+    Dialogos::Guion guion;
+    guion.responder(Dialogos::Respuesta::Aceptar, AvisoDirecto180(),
+                    {.titulo = QStringLiteral("Importación")});
+    Importar180();
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+    EXPECT_EQ(abiertas, QStringList{QStringLiteral("180")});
+    for (int hoja : {1, 10}) EXPECT_EQ(Texto(hoja, 2), QString()) << hoja;
+    EXPECT_DOUBLE_EQ(Casilla(11, 10), 0);
+
+    QFile f(QDir(DirectorioTemporal()).filePath(QStringLiteral("180.LAS")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lineas = f.readAll().split('\n');
+    ASSERT_EQ(lineas.size(), 43); // 42 records and the end
+    const QMap<int, QString> d = Leer(QString::fromLatin1(lineas[0].chopped(1)), "180_type1.csv");
+    EXPECT_EQ(d[136], QStringLiteral("000000041"));
+    EXPECT_EQ(d[145], QStringLiteral(" 000000008610000")); // 100 x (1 + ... + 41)
+    EXPECT_EQ(d[161], QStringLiteral("000000001635900")); // 19 x 861
+    const QMap<int, QString> ultimo = Leer(QString::fromLatin1(lineas[41].chopped(1)), "180_type2.csv");
+    EXPECT_EQ(ultimo[18], QStringLiteral("10000041X"));
+    EXPECT_EQ(ultimo[79], QStringLiteral(" 0000000410000"));
+}
+
+// A lessor with amounts whose NIF or name is missing is named in a notice, never dropped; NIFs
+// are one lessor however they were typed.
+TEST_F(Salida180, ArrendadoresIncompletosSeNombran) {
+    Cliente("1234567L", "LÓPEZ RUIZ, JUAN", "28001");
+    Alquiler(QDate(2016, 1, 1), " 1234567l", 1000, 190);
+    Alquiler(QDate(2016, 2, 1), "1234567L", 1000, 190);
+    Alquiler(QDate(2016, 3, 1), "99999999R", 400, 76);
+    Alquiler(QDate(2016, 4, 7), nullptr, 300, 57);
+    Dialogos::Guion guion;
+    guion.responder(Dialogos::Respuesta::Aceptar,
+                    AvisoIncompletos180({QStringLiteral("Sin nombre: 99999999R"),
+                                         QStringLiteral("Sin NIF: 07/04/2016, ALQUILER")}),
+                    {.titulo = QStringLiteral("Importación")});
+    Importar180();
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+    EXPECT_EQ(Texto(1, 2), QStringLiteral("1234567L"));
+    EXPECT_DOUBLE_EQ(Casilla(1, 7), 2000);
+    EXPECT_EQ(Texto(1, 30), QStringLiteral("99999999R"));
+    EXPECT_DOUBLE_EQ(Casilla(1, 65), 57);
+    EXPECT_DOUBLE_EQ(Casilla(11, 10), 3);
+    // The file is refused, naming both.
+    const RegistrosInformativos r = Construir180Impreso(Entorno());
+    EXPECT_TRUE(r.registros.isEmpty());
+    EXPECT_TRUE(r.errores.contains(
+        QStringLiteral("El arrendador 99999999R no tiene apellidos y nombre o razón social.")));
+    EXPECT_TRUE(r.errores.contains(QStringLiteral("El arrendador número 3 no tiene NIF.")))
+        << r.errores.join(u'\n').toStdString();
+}
+
+// The form's blocks: the fifth lessor starts page 2 at box 2; a lessor's own postal code of two
+// characters leaves his province box empty, one of five gives its first two digits; the draft
+// leaves out a sheet whose first name box is empty.
+TEST_F(Salida180, BloquesYCodigosPostales) {
+    const char* const cp[] = {"28001", "28", "08001", "  ", "50001"};
+    for (int n = 1; n <= 5; ++n) {
+        const QByteArray nif = QByteArray::number(20000000 + n) + 'Y';
+        Cliente(nif.constData(), "NOMBRE", cp[n - 1]);
+        Alquiler(QDate(2016, 1, n), nif.constData(), 100, 19);
+    }
+    Importar180();
+    EXPECT_DOUBLE_EQ(Casilla(1, 5), 28);
+    EXPECT_DOUBLE_EQ(Casilla(1, 33), 0);
+    EXPECT_DOUBLE_EQ(Casilla(1, 61), 8);
+    EXPECT_DOUBLE_EQ(Casilla(1, 89), 0);
+    EXPECT_EQ(Texto(2, 2), QStringLiteral("20000005Y"));
+    EXPECT_DOUBLE_EQ(Casilla(2, 5), 50);
+    EXPECT_DOUBLE_EQ(Casilla(2, 6), 1);
+    EXPECT_FALSE(HojaVaciaBorrador(impreso, QStringLiteral("180"), 1));
+    EXPECT_FALSE(HojaVaciaBorrador(impreso, QStringLiteral("180"), 2));
+    EXPECT_TRUE(HojaVaciaBorrador(impreso, QStringLiteral("180"), 3));
+    EXPECT_FALSE(HojaVaciaBorrador(impreso, QStringLiteral("180"), 11));
+    const RegistrosInformativos r = Construir180Impreso(Entorno());
+    ASSERT_EQ(r.registros.size(), 6) << r.errores.join(u'\n').toStdString();
+    EXPECT_EQ(Leer(r.registros[2], "180_type2.csv")[76], QStringLiteral("00"));
+    EXPECT_EQ(Leer(r.registros[3], "180_type2.csv")[76], QStringLiteral("08"));
+}
+
+// Without a rent in the year: the frame's message and nothing written.
+TEST_F(Salida180, SinAlquileres) {
+    Alquiler(QDate(2016, 1, 1), "55555555K", 1000, 190, "I");
+    Dialogos::Guion guion;
+    guion.responder(Dialogos::Respuesta::Aceptar, QStringLiteral("No existen datos para realizar la importación"),
+                    {.titulo = QStringLiteral("Importación")});
+    Importar180();
+    EXPECT_TRUE(guion.agotado());
+    EXPECT_EQ(Texto(11, 4), QString());
+}
+
+// A table that cannot be read is reported under its name; on "retry" the import goes on where it
+// stopped and fills the form.
+TEST_F(Salida180, ErrorAlLeerSeInformaYSeReintenta) {
+    Cliente("55555555K", "LOPEZ RUIZ JUAN", "28001");
+    DbDatos.execute(QStringLiteral("DROP TABLE Movimientos"));
+    InformadorGrabador informador;
+    informador.responder = [](const InformadorGrabador::Llamada&) {
+        DbDatos.execute(QStringLiteral(
+            "CREATE TABLE Movimientos (Contador LONG, Codigo TEXT(9), TipoIG TEXT(1), ClaseMov TEXT(1), "
+            "Fecha DATETIME, NifClienteProveedor TEXT(9), ContadorClienteProveedor LONG, "
+            "BaseImponible1 CURRENCY, BaseImponible2 CURRENCY, BaseImponible3 CURRENCY, Retencion CURRENCY, "
+            "NumeroFactura TEXT(10), SerieFactura TEXT(10), Concepto TEXT(50), ClaveCriterioCaja TEXT(1), "
+            "FechaCobroCriterioCaja DATETIME)"));
+        DbDatos.execute(QStringLiteral("INSERT INTO Movimientos (Contador, Codigo, TipoIG, ClaseMov, Fecha, "
+                                       "NifClienteProveedor, BaseImponible1, Retencion) VALUES "
+                                       "(1, ?, 'G', 'A', ?, '55555555K', ?, ?)"),
+                        {kCodigo303, QDate(2016, 3, 1), Dinero(1000), Dinero(190)});
+        return RespuestaError::Reintentar;
+    };
+    Importar180();
+    ASSERT_EQ(informador.llamadas.size(), 1);
+    EXPECT_EQ(informador.llamadas[0].procedimiento, QStringLiteral("ICargarValImportar()"));
+    EXPECT_EQ(informador.llamadas[0].contexto, QStringLiteral("Movimientos"));
+    EXPECT_EQ(Texto(1, 2), QStringLiteral("55555555K"));
+    EXPECT_DOUBLE_EQ(Casilla(1, 9), 190);
+}
+
+// What the writer refuses, naming lessor and field, and what it writes signed: never a cut
+// number, never a "0" for a sign.
+TEST(Fichero180, SignosYLimites) {
+    Declarante180 declarante;
+    declarante.nif = QStringLiteral("12345678Z");
+    declarante.nombre = QStringLiteral("GARCIA PEREZ ANA");
+    const auto arrendador = [](const char* base, const char* retencion) {
+        Arrendador180 a;
+        a.nif = QStringLiteral("55555555K");
+        a.nombre = QStringLiteral("LOPEZ RUIZ JUAN");
+        a.base = *Importe::desdeTexto(QString::fromLatin1(base));
+        a.retencion = *Importe::desdeTexto(QString::fromLatin1(retencion));
+        a.porcentaje = Importe::desdeEntero(19);
+        return a;
+    };
+    struct Caso {
+        const char* base;
+        const char* retencion;
+        const char* signoYBase;  // positions 79 to 92; nullptr: refused
+        const char* declarante;  // positions 145 to 160
+        const char* error;
+    };
+    const Caso casos[] = {
+        {"1000", "190", " 0000000100000", " 000000000100000", nullptr},
+        {"-300.004", "0", "N0000000030000", "N000000000030000", nullptr},
+        {"-0.004", "0", " 0000000000000", " 000000000000000", nullptr},
+        {"99999999999.99", "0", " 9999999999999", " 009999999999999", nullptr},
+        {"100000000000", "0", nullptr, nullptr,
+         "La base de retenciones del arrendador 55555555K LOPEZ RUIZ JUAN no cabe en el fichero."},
+        {"-100000000000", "0", nullptr, nullptr,
+         "La base de retenciones del arrendador 55555555K LOPEZ RUIZ JUAN no cabe en el fichero."},
+        {"1000", "-190", nullptr, nullptr,
+         "La retención del arrendador 55555555K LOPEZ RUIZ JUAN es negativa."},
+        {"1000", "100000000000", nullptr, nullptr,
+         "La retención del arrendador 55555555K LOPEZ RUIZ JUAN no cabe en el fichero."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.base) + " " + c.retencion);
+        const Fichero180 f = ConstruirFichero180(declarante, {arrendador(c.base, c.retencion)});
+        if (!c.signoYBase) {
+            EXPECT_TRUE(f.registros.isEmpty());
+            EXPECT_EQ(f.errores, QStringList{QString::fromUtf8(c.error)});
+            continue;
+        }
+        ASSERT_TRUE(f.errores.isEmpty()) << f.errores.join(u'\n').toStdString();
+        ASSERT_EQ(f.registros.size(), 2);
+        EXPECT_EQ(f.registros[1].mid(78, 14), QString::fromLatin1(c.signoYBase));
+        EXPECT_EQ(f.registros[0].mid(144, 16), QString::fromLatin1(c.declarante));
+    }
+    // Sums that no longer fit the declarant's fields stop the file too.
+    QList<Arrendador180> muchos(101, arrendador("99999999999.99", "99999999999.99"));
+    const Fichero180 f = ConstruirFichero180(declarante, muchos);
+    EXPECT_TRUE(f.registros.isEmpty());
+    EXPECT_TRUE(f.errores.contains(QStringLiteral("La suma de las bases de retenciones no cabe en el fichero.")));
+    EXPECT_TRUE(f.errores.contains(QStringLiteral("La suma de las retenciones no cabe en el fichero.")));
+    // Without the declarant's NIF there is no file.
+    EXPECT_EQ(ConstruirFichero180({}, {arrendador("1", "0")}).errores,
+              QStringList{QStringLiteral("Falta el NIF del declarante.")});
+}
+
+} // namespace
+} // namespace telematico_180
