@@ -54,7 +54,7 @@ bool CuentaIbanCorrecta(const RegistroDatos& contribuyente) {
 bool PdfDeLaAgencia(const QString& modelo) {
     // The agency prints from the file: none without its record design.
     if (modelo == u"308" || modelo == u"309") return false;
-    return EsUno(modelo, {"303", "390", "347", "349", "184"}) || BuscarModeloAutoliquidacion(modelo);
+    return EsUno(modelo, {"303", "390", "180", "184", "190", "347", "349"}) || BuscarModeloAutoliquidacion(modelo);
 }
 
 } // namespace

@@ -488,6 +488,34 @@ TEST_F(VentanaImprimir, PdfNoIncluidoNoGrabaNada) {
     EXPECT_TRUE(QDir(contexto.entorno.carpetaTrabajo).isEmpty());
 }
 
+// The informative returns' PDF, which the agency prints from the file, runs the model's writer
+// with the PDF option: the file is written and handed over, never "not included".
+TEST_F(VentanaImprimir, PdfDeLosInformativosPasaPorElEscritor) {
+    QStringList pedidos;
+    contexto.telematico = [&](const PeticionTelematica& p, EntornoTelematico&) {
+        pedidos << p.modelo + u' ' + QString::number(p.opcion);
+        ResultadoTelematico r;
+        r.terminado = true;
+        return r;
+    };
+    const QString destino = dir.ruta(QStringLiteral("envios/"));
+    QDir().mkpath(destino);
+    for (const char* modelo : {"180", "184", "190", "347", "349"}) {
+        SCOPED_TRACE(modelo);
+        Imprimir ventana(contexto, QStringLiteral("E00012"),
+                         QStringLiteral("A,%1,E,0").arg(QString::fromLatin1(modelo)), QStringLiteral("False"));
+        ventana.show();
+        Teclear(ventana.Cmp(1), destino);
+        ventana.Op(0)->click();
+        Dialogos::Guion guion;
+        ventana.CmOp(1)->click();
+        EXPECT_TRUE(guion.mostrados().isEmpty()) << guion.textos().join(u'\n').toStdString();
+        EXPECT_TRUE(ventana.resultado().terminado);
+    }
+    EXPECT_EQ(pedidos, (QStringList{QStringLiteral("180 0"), QStringLiteral("184 0"), QStringLiteral("190 0"),
+                                    QStringLiteral("347 0"), QStringLiteral("349 0")}));
+}
+
 // The Canary IGIC returns have no public form or file design: the dialog opens on the draft,
 // which prints the page shown; the PDF and the telematic file say they are not available and
 // write nothing in the directory.
