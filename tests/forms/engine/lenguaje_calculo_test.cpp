@@ -255,6 +255,12 @@ TEST_F(LenguajeCalculoTest, DatoContribuyenteCasosLimite) {
     contribuyente_.poner(u"Apellido1"_qs, u"ACME, S.L., SUCURSAL"_qs);
     EXPECT_EQ(DatoContribuyente(impreso_, 3, u"098"), u"ACME  S.L., SUCURSAL");
 
+    // A person without a second surname: no blank before the comma.
+    contribuyente_.poner(u"Nombre"_qs, u"ANA"_qs);
+    contribuyente_.poner(u"Apellido1"_qs, u"GARCIA"_qs);
+    contribuyente_.poner(u"Apellido2"_qs, QString());
+    EXPECT_EQ(DatoContribuyente(impreso_, 5, u"098"), u"GARCIA, ANA");
+
     impreso_.contexto.tag = u"T130"_qs;
     EXPECT_THROW(DatoContribuyente(impreso_, 5, u"45"), ErrorSistema);
     EXPECT_THROW(DatoContribuyente(impreso_, 5, u"@Poblacion"), ErrorSistema);
