@@ -78,17 +78,11 @@ void Certificados002(benchmark::State& estado) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    InstalacionBench instalacion(kCodigoCert);
-    Dialogos::Guion guion;
-    Almacenar190();
-    benchmark::RegisterBenchmark("Certificados002/desdeEl190Almacenado", Certificados002)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(20);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return MainInstalacionBench(argc, argv, kCodigoCert, [] {
+        Almacenar190();
+        benchmark::RegisterBenchmark("Certificados002/desdeEl190Almacenado", Certificados002)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(20);
+        benchmark::RunSpecifiedBenchmarks();
+    });
 }

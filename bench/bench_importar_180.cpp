@@ -81,17 +81,11 @@ void Importar180(benchmark::State& estado) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    InstalacionBench instalacion(kCodigoImp180);
-    Dialogos::Guion guion;
-    LibroImp180();
-    benchmark::RegisterBenchmark("Importar180/ficheroDirecto", Importar180)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(10);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return MainInstalacionBench(argc, argv, kCodigoImp180, [] {
+        LibroImp180();
+        benchmark::RegisterBenchmark("Importar180/ficheroDirecto", Importar180)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(10);
+        benchmark::RunSpecifiedBenchmarks();
+    });
 }

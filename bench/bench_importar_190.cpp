@@ -62,15 +62,9 @@ void Directo190(benchmark::State& estado) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    InstalacionBench instalacion(kCodigoImp190);
-    Dialogos::Guion guion;
-    Perceptores190Bench();
-    benchmark::RegisterBenchmark("Importar190/ficheroDirecto", Directo190)->Unit(benchmark::kMillisecond)->Iterations(10);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return MainInstalacionBench(argc, argv, kCodigoImp190, [] {
+        Perceptores190Bench();
+        benchmark::RegisterBenchmark("Importar190/ficheroDirecto", Directo190)->Unit(benchmark::kMillisecond)->Iterations(10);
+        benchmark::RunSpecifiedBenchmarks();
+    });
 }

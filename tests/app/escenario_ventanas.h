@@ -244,13 +244,18 @@ protected:
         return ruta;
     }
 
-    // The import command, its question answered; aviso is the notice it ends with, if any.
-    void ImportarEnVentana(VentanaImpreso& f, const QString& aviso = QString()) {
+    // The import's question, answered Yes.
+    void PreguntaImportar() {
         guion.responder(Dialogos::Respuesta::Si,
                         QStringLiteral("Con la importación se inicializarán todos los campos. "
                                        "¿Continuar?"),
                         {.titulo = QStringLiteral("Importar Datos"),
                          .estilo = Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta});
+    }
+
+    // The import command, its question answered; aviso is the notice it ends with, if any.
+    void ImportarEnVentana(VentanaImpreso& f, const QString& aviso = QString()) {
+        PreguntaImportar();
         if (!aviso.isEmpty())
             guion.responder(Dialogos::Respuesta::Aceptar, aviso,
                             {.titulo = QStringLiteral("Importación")});

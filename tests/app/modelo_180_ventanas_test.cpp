@@ -1,3 +1,4 @@
+#include "escenario_ventanas.h"
 #include "apoyo/apoyo.h"
 #include "core/bases_datos.h"
 #include "core/globales.h"
@@ -35,31 +36,12 @@ using Dialogos::Respuesta;
 
 const QString kCodigo = QStringLiteral("T-180");
 
-class Modelo180Ventanas : public ::testing::Test {
+class Modelo180Ventanas : public VentanasDePrueba {
 protected:
-    Modelo180Ventanas() : impresoAntes_(ServiciosDeImpreso()) {
-        instalacion.sembrar();
-        EXPECT_EQ(AbrirBDs(), kBDsAbiertas);
-        ReformatearDbApl(DbDatos);
-        Espacio().setEsperaBloqueo(0);
-        Servicios() = ServiciosMantenimiento();
-        ServiciosDeImpreso() = ServiciosImpreso();
-        RegistrarVentanaContribuyente();
+    Modelo180Ventanas() {
+        Instalar();
         RegistrarImportaciones();
         RegistrarSalidaImpresos();
-    }
-    ~Modelo180Ventanas() override {
-        Servicios() = ServiciosMantenimiento();
-        ServiciosDeImpreso() = impresoAntes_;
-    }
-
-    // The taxpayer typed in its window, as the user leaves it.
-    void AltaTitular() {
-        guion.responder(Respuesta::Si, QStringLiteral("No existen registros. ¿Crear un registro ahora?"));
-        EntradaDatos contribuyente;
-        AltaDeContribuyente(contribuyente, kCodigo);
-        ASSERT_EQ(contribuyente.LbCodigo()->text(), kCodigo);
-        contribuyente.LbOp_Click(0);
     }
 
     void Arrendador(const QString& nif, const QString& nombre) {
@@ -77,27 +59,14 @@ protected:
              QVariant::fromValue(Importe::desdeDouble(retencion).value_or(Importe()))});
     }
 
-    void PreguntaImportar() {
-        guion.responder(Respuesta::Si,
-                        QStringLiteral("Con la importación se inicializarán todos los campos. ¿Continuar?"),
-                        {.titulo = QStringLiteral("Importar Datos"),
-                         .estilo = Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta});
-    }
-
-    InstalacionPrueba instalacion;
-    InformadorGrabador informador;
-    Dialogos::Guion guion;
     DirectorioPrueba salida;
-
-private:
-    ServiciosImpreso impresoAntes_;
 };
 
 // Two lessors' rents of the four quarters in the books (1.000,00 and 600,00 a month at 19 %,
 // RIRPF art. 100; the second refunds 9.000,00 in December); the 180 opened in the form window,
 // imported, saved as shown and written as the agency's file, read back against the 2016 design.
 TEST_F(Modelo180Ventanas, DelLibroAlFicheroPorLaVentanaDelImpreso) {
-    AltaTitular();
+    AltaContribuyente(kCodigo);
     Arrendador(QStringLiteral("55555555K"), QStringLiteral("LOPEZ RUIZ JUAN"));
     Arrendador(QStringLiteral("B76543210"), QStringLiteral("INMUEBLES SL"));
     for (int mes = 1; mes <= 12; ++mes) {
@@ -115,8 +84,7 @@ TEST_F(Modelo180Ventanas, DelLibroAlFicheroPorLaVentanaDelImpreso) {
             f.close();
             return;
         }
-        PreguntaImportar();
-        f.Accion(QStringLiteral("Menu(50)"))->trigger();
+        ImportarEnVentana(f);
         for (int c : {7, 9, 35, 37}) mostrados << f.Impreso().campo(1, c).ValorNume;
         for (int c : {10, 11, 12}) mostrados << f.Impreso().campo(11, c).ValorNume;
         f.Accion(QStringLiteral("Menu(25)"))->trigger();
@@ -188,7 +156,7 @@ TEST_F(Modelo180Ventanas, DelLibroAlFicheroPorLaVentanaDelImpreso) {
 // and opens the telematic file window; the user saves it to a directory typed, and the copy holds
 // the declarant and the 41 records.
 TEST_F(Modelo180Ventanas, CuarentaYUnArrendadoresPorLaVentanaTelematica) {
-    AltaTitular();
+    AltaContribuyente(kCodigo);
     for (int n = 1; n <= 41; ++n) {
         const QString nif = QString::number(10000000 + n) + u'X';
         Arrendador(nif, QStringLiteral("ARRENDADOR %1").arg(n));

@@ -1,3 +1,4 @@
+#include "escenario_ventanas.h"
 #include "apoyo/apoyo.h"
 #include "core/bases_datos.h"
 #include "core/instalacion_prueba.h"
@@ -34,26 +35,13 @@ using Dialogos::Respuesta;
 
 const QString kCodigo = QStringLiteral("T-190");
 
-class Modelo190Ventanas : public ::testing::Test {
+class Modelo190Ventanas : public VentanasDePrueba {
 protected:
-    Modelo190Ventanas() : impresoAntes_(ServiciosDeImpreso()) {
-        instalacion.sembrar();
-        EXPECT_EQ(AbrirBDs(), kBDsAbiertas);
-        ReformatearDbApl(DbDatos);
-        Espacio().setEsperaBloqueo(0);
-        Servicios() = ServiciosMantenimiento();
-        ServiciosDeImpreso() = ServiciosImpreso();
-        RegistrarVentanaContribuyente();
+    Modelo190Ventanas() {
+        Instalar();
         RegistrarImportaciones();
         RegistrarSalidaImpresos();
-        guion.responder(Respuesta::Si, QStringLiteral("No existen registros. ¿Crear un registro ahora?"));
-        EntradaDatos contribuyente;
-        AltaDeContribuyente(contribuyente, kCodigo);
-        contribuyente.LbOp_Click(0);
-    }
-    ~Modelo190Ventanas() override {
-        Servicios() = ServiciosMantenimiento();
-        ServiciosDeImpreso() = impresoAntes_;
+        AltaContribuyente(kCodigo);
     }
 
     // A payee typed in the payee window ("Perceptores 190") and saved with Ctrl+G.
@@ -94,10 +82,7 @@ protected:
                 f.close();
                 return;
             }
-            guion.responder(Respuesta::Si,
-                            QStringLiteral("Con la importación se inicializarán todos los campos. ¿Continuar?"),
-                            {.titulo = QStringLiteral("Importar Datos"),
-                             .estilo = Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta});
+            PreguntaImportar();
             if (alImportar) alImportar();
             f.Accion(QStringLiteral("Menu(50)"))->trigger();
             despues(f);
@@ -108,13 +93,7 @@ protected:
         EXPECT_TRUE(abierto);
     }
 
-    InstalacionPrueba instalacion;
-    InformadorGrabador informador;
-    Dialogos::Guion guion;
     DirectorioPrueba salida;
-
-private:
-    ServiciosImpreso impresoAntes_;
 };
 
 // A payee typed in the payee window and three more of the table imported into the form window:
