@@ -7,6 +7,7 @@
 #include "forms/import/importar_180.h"
 #include "forms/import/importar_resumenes.h"
 #include "forms/import/libro_303.h"
+#include "forms/output/salida_informativa.h"
 #include "forms/import/paso_importacion.h"
 #include "forms/output/borrador.h"
 #include "forms/output/lector_diseno.h"
@@ -47,7 +48,7 @@ QMap<int, QString> Leer(const QString& registro, const char* diseno) {
     return r;
 }
 
-class Salida180 : public Libro303 {
+class Salida180 : public SalidaInformativa {
 protected:
     Salida180() : antes_(ServiciosDeImpreso()) {}
     ~Salida180() override { ServiciosDeImpreso() = antes_; }
@@ -90,16 +91,6 @@ protected:
                         {.importar = ImportarDatosResumenes});
     }
 
-    EntornoTelematico Entorno() {
-        EntornoTelematico e;
-        e.impreso = &impreso;
-        e.contribuyente = &contribuyente;
-        e.carpetaDisenos = QStringLiteral(RUK_CARPETA_ANYO_CONSTRUIDA "/");
-        e.carpetaTrabajo = dir.ruta(QStringLiteral("trabajo/"));
-        QDir().mkpath(e.carpetaTrabajo);
-        return e;
-    }
-
     // The four quarters of the year: premises 1 rented from 55555555K at 1.000,00 a month with
     // 190,00 withheld, premises 2 from B76543210 at 600,00 with 114,00 (19 %, RIRPF art. 100);
     // 77777777B paid 500,00 in May (95,00 withheld) and refunded 800,00 in November, a
@@ -134,7 +125,6 @@ protected:
         Alquiler(QDate(2016, 6, 1), "55555555K", 1000, 150, "G", "F");
     }
 
-    DirectorioPrueba dir;
 
 private:
     ServiciosImpreso antes_;
@@ -256,12 +246,8 @@ TEST_F(Salida180, ElFicheroVaDondeSeEscribio) {
     Dialogos::Guion guion;
     guion.responder(Dialogos::Respuesta::Aceptar, QStringLiteral("El proceso de grabación ha terminado."),
                     {.titulo = QStringLiteral("Información")});
-    PeticionTelematica p;
-    p.modelo = QStringLiteral("180");
-    p.periodo = QStringLiteral("A");
-    p.fichero = QStringLiteral("arrend.180");
-    p.directorio = dir.ruta(QStringLiteral("declaraciones/año 2016/"));
-    QDir().mkpath(p.directorio);
+    PeticionTelematica p = Peticion(QStringLiteral("180"), QStringLiteral("A"), QStringLiteral("arrend.180"),
+                                    QStringLiteral("declaraciones/año 2016/"));
     EntornoTelematico e = Entorno();
     const ResultadoTelematico r = PDFImprime32(p, e);
     EXPECT_TRUE(r.terminado);

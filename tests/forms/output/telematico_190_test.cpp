@@ -7,6 +7,7 @@
 #include "forms/import/importar_190.h"
 #include "forms/import/importar_resumenes.h"
 #include "forms/import/libro_303.h"
+#include "forms/output/salida_informativa.h"
 #include "forms/import/paso_importacion.h"
 #include "forms/output/borrador.h"
 #include "forms/output/lector_diseno.h"
@@ -27,7 +28,7 @@ QMap<int, QString> Campos(const QString& registro, const char* diseno) {
     return r;
 }
 
-class Salida190 : public Libro303 {
+class Salida190 : public SalidaInformativa {
 protected:
     // An expense entry with a withholding, as the 111 reads it.
     void Apunte(const QDate& fecha, const char* clase, const char* nif, double base, double retencion) {
@@ -53,16 +54,6 @@ protected:
         ImportarImpreso(QStringLiteral("190"), QStringLiteral("A"), {.importar = ImportarDatosResumenes});
     }
 
-    EntornoTelematico Entorno() {
-        EntornoTelematico e;
-        e.impreso = &impreso;
-        e.contribuyente = &contribuyente;
-        e.carpetaDisenos = QStringLiteral(RUK_CARPETA_ANYO_CONSTRUIDA "/");
-        e.carpetaTrabajo = dir.ruta(QStringLiteral("trabajo/"));
-        QDir().mkpath(e.carpetaTrabajo);
-        return e;
-    }
-
     // The file the import itself would write for the same perceptors.
     QStringList FicheroDirecto() {
         PasoImportacion paso;
@@ -70,7 +61,6 @@ protected:
         return ConstruirFichero190(Declarante190De(contribuyente), p.perceptores).registros;
     }
 
-    DirectorioPrueba dir;
 };
 
 // The year's payrolls and professional invoices, quarter by quarter, and the payees typed in the
@@ -146,12 +136,8 @@ TEST_F(Salida190, HuecoVacioNoDetieneLaHoja) {
     Dialogos::Guion guion;
     guion.responder(Dialogos::Respuesta::Aceptar, QStringLiteral("El proceso de grabación ha terminado."),
                     {.titulo = QStringLiteral("Información")});
-    PeticionTelematica p;
-    p.modelo = QStringLiteral("190");
-    p.periodo = QStringLiteral("A");
-    p.fichero = QStringLiteral("00001.190");
-    p.directorio = dir.ruta(QStringLiteral("Destino Mixto/"));
-    QDir().mkpath(p.directorio);
+    PeticionTelematica p = Peticion(QStringLiteral("190"), QStringLiteral("A"), QStringLiteral("00001.190"),
+                                    QStringLiteral("Destino Mixto/"));
     EntornoTelematico e = Entorno();
     EXPECT_TRUE(PDFImprime32(p, e).terminado);
     QFile f(dir.ruta(QStringLiteral("Destino Mixto/00001.190")));

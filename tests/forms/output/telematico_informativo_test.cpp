@@ -6,6 +6,7 @@
 #include "forms/import/importar_347.h"
 #include "forms/import/importar_resumenes.h"
 #include "forms/import/libro_303.h"
+#include "forms/output/salida_informativa.h"
 #include "forms/import/paso_importacion.h"
 #include "forms/output/diseno_telematico.h"
 #include "forms/output/lector_diseno.h"
@@ -34,7 +35,7 @@ QMap<int, QString> Campos(const QString& registro, const char* diseno) {
     return r;
 }
 
-class Salida347 : public Libro303 {
+class Salida347 : public SalidaInformativa {
 protected:
     void Parte(const char* nif, const char* nombre, const QList<std::pair<const char*, QVariant>>& campos) {
         QStringList columnas{QStringLiteral("Codigo"), QStringLiteral("Nif"), QStringLiteral("Nombre"),
@@ -71,17 +72,6 @@ protected:
         ImportarDatosResumenes(datos, fuente);
     }
 
-    EntornoTelematico Entorno() {
-        EntornoTelematico e;
-        e.impreso = &impreso;
-        e.contribuyente = &contribuyente;
-        e.carpetaDisenos = QStringLiteral(RUK_CARPETA_ANYO_CONSTRUIDA "/");
-        e.carpetaTrabajo = dir.ruta(QStringLiteral("trabajo/"));
-        QDir().mkpath(e.carpetaTrabajo);
-        return e;
-    }
-
-    DirectorioPrueba dir;
 };
 
 // One writer: the records the output writes from the imported form are those the direct files
@@ -116,12 +106,8 @@ TEST_F(Salida347, ElImpresoEscribeLoMismoQueElFicheroDirecto) {
     Dialogos::Guion guion;
     guion.responder(Dialogos::Respuesta::Aceptar, QStringLiteral("El proceso de grabación ha terminado."),
                     {.titulo = QStringLiteral("Información")});
-    PeticionTelematica p;
-    p.modelo = QStringLiteral("347");
-    p.periodo = QStringLiteral("A");
-    p.fichero = QStringLiteral("00001.347");
-    p.directorio = dir.ruta(QStringLiteral("destino/"));
-    QDir().mkpath(p.directorio);
+    PeticionTelematica p = Peticion(QStringLiteral("347"), QStringLiteral("A"), QStringLiteral("00001.347"),
+                                    QStringLiteral("destino/"));
     EntornoTelematico e = Entorno();
     const ResultadoTelematico r = PDFImprime32(p, e);
     EXPECT_TRUE(r.terminado);
@@ -203,9 +189,8 @@ TEST_F(Salida347, SinNifNoHayFichero) {
 
 // The compiled 349 form typed by hand and written through its installed layout: each filled row
 // one record read back against the 2016 designs (NREG-349-2016), the summary counted apart.
-class Salida349Compilado : public Libro303 {
+class Salida349Compilado : public SalidaInformativa {
 protected:
-    DirectorioPrueba dir;
 };
 
 TEST_F(Salida349Compilado, ElFormularioEscribeSusRegistros) {
@@ -241,12 +226,8 @@ TEST_F(Salida349Compilado, ElFormularioEscribeSusRegistros) {
     Dialogos::Guion guion;
     guion.responder(Dialogos::Respuesta::Aceptar, QStringLiteral("El proceso de grabación ha terminado."),
                     {.titulo = QStringLiteral("Información")});
-    PeticionTelematica p;
-    p.modelo = QStringLiteral("349");
-    p.periodo = QStringLiteral("1");
-    p.fichero = QStringLiteral("00001.349");
-    p.directorio = dir.ruta(QStringLiteral("destino/"));
-    QDir().mkpath(p.directorio);
+    PeticionTelematica p = Peticion(QStringLiteral("349"), QStringLiteral("1"), QStringLiteral("00001.349"),
+                                    QStringLiteral("destino/"));
     EntornoTelematico e;
     e.impreso = &impreso;
     e.contribuyente = &contribuyente;

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "apoyo/apoyo.h"
+#include "forms/import/libro_303.h"
+#include "forms/output/escritor_telematico.h"
+
+#include <QDir>
+
+// The informative returns' output from a book and its imported form: the writer's surroundings
+// and requests, in a temporary folder.
+class SalidaInformativa : public Libro303 {
+protected:
+    EntornoTelematico Entorno() {
+        EntornoTelematico e;
+        e.impreso = &impreso;
+        e.contribuyente = &contribuyente;
+        e.carpetaDisenos = QStringLiteral(RUK_CARPETA_ANYO_CONSTRUIDA "/");
+        e.carpetaTrabajo = dir.ruta(QStringLiteral("trabajo/"));
+        QDir().mkpath(e.carpetaTrabajo);
+        return e;
+    }
+
+    // The output dialog's request of a file named fichero in the folder carpeta of dir, made.
+    PeticionTelematica Peticion(const QString& modelo, const QString& periodo, const QString& fichero,
+                                const QString& carpeta) {
+        PeticionTelematica p;
+        p.modelo = modelo;
+        p.periodo = periodo;
+        p.fichero = fichero;
+        p.directorio = dir.ruta(carpeta);
+        QDir().mkpath(p.directorio);
+        return p;
+    }
+
+    DirectorioPrueba dir;
+};
