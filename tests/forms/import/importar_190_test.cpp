@@ -26,38 +26,11 @@ namespace {
 constexpr int kComunPerceptor = 281;
 constexpr int kComunDeclarante = 175;
 
-// A record read back by the 2017 design's fields up to the last position the two share: each
-// field at its place, the numeric ones all digits, the sign positions "N" or blank, the blank
-// ones blank. The fields by position.
+// A record read back by the 2017 design's fields up to the last position the two share, every
+// field checked; beyond it the program's record is blank but for the payments on account on
+// incapacity.
 QMap<int, QString> LeerRegistro(const QString& registro, const char* diseno, int hasta) {
-    const QString nombre = QString::fromLatin1(diseno);
-    EXPECT_EQ(registro.size(), kLongitudRegistro190);
-    const QList<QStringList> filas = LeerCsv(Fixture(QStringLiteral("forms/aeat/") + nombre)).filas;
-    QMap<int, QString> r;
-    static const QRegularExpression digitos(QStringLiteral("^[0-9]*$"));
-    for (const QStringList& f : filas) {
-        const int pos = f[4].toInt(), len = f[5].toInt();
-        if (pos + len - 1 > hasta) continue;
-        const QString v = registro.mid(pos - 1, len);
-        if (f[3] == u"0") r[pos] = v;
-        const bool partida = std::any_of(filas.begin(), filas.end(), [&](const QStringList& x) {
-            return x[2].startsWith(f[2] + u'.');
-        });
-        if (partida) continue;
-        SCOPED_TRACE(f[9].toStdString() + ": " + v.toStdString());
-        if (f[7] == u"Num") {
-            EXPECT_TRUE(digitos.match(v).hasMatch());
-        }
-        if (f[9].contains(QStringLiteral("SIGNO"))) {
-            EXPECT_TRUE(v == u" " || v == u"N");
-        }
-        if (f[7] == u"\u2014") {
-            EXPECT_EQ(v.trimmed(), QString());
-        }
-    }
-    // Beyond the shared positions the program's record is blank but for the payments on account
-    // on incapacity.
-    return r;
+    return LeerRegistroComprobado(registro, QString::fromLatin1(diseno), kLongitudRegistro190, hasta);
 }
 
 class Libro190 : public Libro303 {

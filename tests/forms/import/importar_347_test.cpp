@@ -20,33 +20,9 @@ namespace {
 
 Importe Euros(const char* texto) { return *Importe::desdeTexto(QString::fromLatin1(texto)); }
 
-// A record read back by the design's level-0 fields: every field at its place, 500 characters,
-// the numeric fields all digits (of a field the design divides, its numeric parts: the province
-// and country of position 77), the blank fields blank.
+// A record read back by the design's fields, every field checked.
 QMap<int, QString> LeerRegistro(const QString& registro, const char* diseno) {
-    const QString nombre = QString::fromLatin1(diseno);
-    const QList<CampoOficial> campos = LeerRegistroOficial(nombre);
-    EXPECT_EQ(LongitudRegistro(campos), kLongitudRegistro347);
-    EXPECT_EQ(registro.size(), kLongitudRegistro347);
-    QMap<int, QString> r;
-    for (const CampoOficial& c : campos) {
-        const QString v = registro.mid(c.pos - 1, c.len);
-        r[c.pos] = v;
-        if (c.tipo == u"\u2014") {
-            EXPECT_EQ(v.trimmed(), QString()) << c.descripcion.toStdString();
-        }
-    }
-    const QList<QStringList> filas = LeerCsv(Fixture(QStringLiteral("forms/aeat/") + nombre)).filas;
-    for (const QStringList& f : filas) {
-        const bool partida = std::any_of(filas.begin(), filas.end(), [&](const QStringList& x) {
-            return x[2].startsWith(f[2] + u'.');
-        });
-        if (partida || f[7] != u"Num") continue;
-        static const QRegularExpression digitos(QStringLiteral("^[0-9]*$"));
-        const QString v = registro.mid(f[4].toInt() - 1, f[5].toInt());
-        EXPECT_TRUE(digitos.match(v).hasMatch()) << f[9].toStdString() << ": " << v.toStdString();
-    }
-    return r;
+    return LeerRegistroComprobado(registro, QString::fromLatin1(diseno), kLongitudRegistro347);
 }
 
 // A client or supplier with its totals of the year, as the accumulation leaves them.

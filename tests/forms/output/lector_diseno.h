@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QMap>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <optional>
@@ -35,6 +36,42 @@ inline int LongitudRegistro(const QList<CampoOficial>& campos) {
     int total = 0;
     for (const CampoOficial& c : campos) total += c.len;
     return total;
+}
+
+// A record read back by the design's fields up to position hasta (the whole record when not
+// given, whose length the design must then add up to): each level-0 field at its place; of the
+// fields the design does not divide, the numeric ones all digits, the sign positions "N" or
+// blank, the blank ones blank. The level-0 fields by position.
+inline QMap<int, QString> LeerRegistroComprobado(const QString& registro, const QString& diseno, int longitud,
+                                                 int hasta = -1) {
+    EXPECT_EQ(registro.size(), longitud);
+    if (hasta < 0) {
+        EXPECT_EQ(LongitudRegistro(LeerRegistroOficial(diseno)), longitud) << diseno.toStdString();
+    }
+    const QList<QStringList> filas = LeerCsv(Fixture(QStringLiteral("forms/aeat/") + diseno)).filas;
+    static const QRegularExpression digitos(QStringLiteral("^[0-9]*$"));
+    QMap<int, QString> r;
+    for (const QStringList& f : filas) {
+        const int pos = f[4].toInt(), len = f[5].toInt();
+        if (hasta >= 0 && pos + len - 1 > hasta) continue;
+        const QString v = registro.mid(pos - 1, len);
+        if (f[3] == u"0") r[pos] = v;
+        const bool partida = std::any_of(filas.begin(), filas.end(), [&](const QStringList& x) {
+            return x[2].startsWith(f[2] + u'.');
+        });
+        if (partida) continue;
+        SCOPED_TRACE(f[9].toStdString() + ": " + v.toStdString());
+        if (f[7] == u"Num") {
+            EXPECT_TRUE(digitos.match(v).hasMatch());
+        }
+        if (f[9].contains(QStringLiteral("SIGNO"))) {
+            EXPECT_TRUE(v == u" " || v == u"N");
+        }
+        if (f[7] == u"\u2014") {
+            EXPECT_EQ(v.trimmed(), QString());
+        }
+    }
+    return r;
 }
 
 // The constant a field's content names ("Constante "<T""), if any.

@@ -21,31 +21,9 @@
 namespace telematico_180 {
 namespace {
 
-// A record read back by the design's level-0 fields: 500 characters, every numeric field (or
-// numeric part of a divided field) all digits, the blank fields blank.
+// A record read back by the design's fields: 500 characters, every field checked.
 QMap<int, QString> Leer(const QString& registro, const char* diseno) {
-    const QString nombre = QString::fromLatin1(diseno);
-    const QList<CampoOficial> campos = LeerRegistroOficial(nombre);
-    EXPECT_EQ(LongitudRegistro(campos), 500);
-    EXPECT_EQ(registro.size(), 500);
-    QMap<int, QString> r;
-    for (const CampoOficial& c : campos) {
-        r[c.pos] = registro.mid(c.pos - 1, c.len);
-        if (c.tipo == u"\u2014") {
-            EXPECT_EQ(r[c.pos].trimmed(), QString()) << c.descripcion.toStdString();
-        }
-    }
-    const QList<QStringList> filas = LeerCsv(Fixture(QStringLiteral("forms/aeat/") + nombre)).filas;
-    for (const QStringList& f : filas) {
-        const bool partida = std::any_of(filas.begin(), filas.end(), [&](const QStringList& x) {
-            return x[2].startsWith(f[2] + u'.');
-        });
-        if (partida || f[7] != u"Num") continue;
-        static const QRegularExpression digitos(QStringLiteral("^[0-9]*$"));
-        const QString v = registro.mid(f[4].toInt() - 1, f[5].toInt());
-        EXPECT_TRUE(digitos.match(v).hasMatch()) << f[9].toStdString() << ": " << v.toStdString();
-    }
-    return r;
+    return LeerRegistroComprobado(registro, QString::fromLatin1(diseno), 500);
 }
 
 class Salida180 : public SalidaInformativa {
