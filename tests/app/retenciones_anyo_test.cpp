@@ -53,8 +53,9 @@ struct Apunte {
 //     1.200,00 + 252,00 - 84,00 = 1.368,00; 500,00 + 105,00 - 35,00 = 570,00;
 //   a professional's invoice without withholding (44444444A): 500,00 + 105,00 = 605,00;
 //   rents at 19 % (art. 100 RIRPF), a quarter at a time: premises of 55555555K 3.000,00 + 630,00
-//     - 570,00 = 3.060,00; premises of B76543210 1.800,00 + 378,00 - 342,00 = 1.836,00; and a
-//     refund of B76543210 in March, -100,00 - 21,00 + 19,00 = -102,00.
+//     - 570,00 = 3.060,00; premises of B76543210 1.800,00 + 378,00 - 342,00 = 1.836,00; a
+//     refund of B76543210 in March, -100,00 - 21,00 + 19,00 = -102,00; and in December a
+//     former lessor's refund of last year's rent, without withholding, -300,00 - 63,00 = -363,00.
 const Apunte kAnyo[] = {
     // First quarter.
     {"3101", "Empleados", "1", "SUELDOS", "11111111H", "LOPEZ RUIZ JUAN", "1700", "300", "0", 2000,
@@ -93,6 +94,8 @@ const Apunte kAnyo[] = {
     {"1811", "Profesionales", "2", nullptr, "33333333P", nullptr, "570", "35", "21", 500, 105, 35},
     {"0110", "Alquileres", "3", nullptr, "55555555K", nullptr, "3060", "570", "21", 3000, 630, 570},
     {"0110", "Alquileres", "3", nullptr, "B76543210", nullptr, "1836", "342", "21", 1800, 378, 342},
+    {"2012", "Alquileres", "3", nullptr, "66666666Q", "ROMERO PAZ ANA", "363-", "", "21", -300, -63,
+     0},
 };
 
 // The class codes the list texts stand for.
@@ -157,8 +160,9 @@ struct Trimestral {
 // The 115 of each quarter: [01] 2 lessors, [02] the rents' bases, [03] withheld, [04] nothing
 // before, [05] = [03].
 //   Q1: 3.000 + 1.800 - 100 (the refund) = 4.700,00; 570 + 342 - 19 = 893,00.
-//   Q2 to Q4: 3.000 + 1.800 = 4.800,00; 570 + 342 = 912,00.
-// The year: 19.100,00 and 3.629,00, the lessors' 12.000 + 7.100 and 2.280 + 1.349.
+//   Q2 and Q3: 3.000 + 1.800 = 4.800,00; 570 + 342 = 912,00.
+//   Q4: 3 lessors, the refund's counted; 3.000 + 1.800 - 300 = 4.500,00; 912,00.
+// The year: 18.800,00 and 3.629,00, the lessors' 12.000 + 7.100 - 300 and 2.280 + 1.349.
 const Trimestral kTrimestrales[] = {
     {9,
      "110",
@@ -227,7 +231,7 @@ const Trimestral kTrimestrales[] = {
      "115",
      "115",
      "4",
-     {{1, "01", 2}, {2, "02", 4800}, {3, "03", 912}, {4, "04", 0}, {5, "05", 912}}},
+     {{1, "01", 3}, {2, "02", 4500}, {3, "03", 912}, {4, "04", 0}, {5, "05", 912}}},
 };
 
 // A supplier made in the entry window, and what leaving the taxpayer added up for it: purchases
@@ -235,7 +239,8 @@ const Trimestral kTrimestrales[] = {
 //   11111111H 5 x 2.000,00; 22222222J 4 x 1.500,00; B12345674 1.210,00 + 2.420,00;
 //   33333333P 968,00 + 1.452,00 + 605,00; 44444444A 605,00;
 //   55555555K 4 x 3.000,00 = 12.000,00 withheld 4 x 570,00 = 2.280,00;
-//   B76543210 4 x 1.800,00 - 100,00 = 7.100,00 withheld 4 x 342,00 - 19,00 = 1.349,00.
+//   B76543210 4 x 1.800,00 - 100,00 = 7.100,00 withheld 4 x 342,00 - 19,00 = 1.349,00;
+//   66666666Q the refund, -300,00, nothing withheld.
 struct Proveedor {
     const char* nif;
     const char* nombre;
@@ -249,12 +254,14 @@ const Proveedor kProveedores[] = {
     {"44444444A", "DIAZ MORA EVA", 605, 0, 0},
     {"55555555K", "VEGA SOTO PEDRO", 0, 12000, 2280},
     {"B76543210", "INMUEBLES DEL SUR SL", 0, 7100, 1349},
+    {"66666666Q", "ROMERO PAZ ANA", 0, -300, 0},
 };
 
 // The lessors of the 180, in the order the entry window made them: the year's rents typed.
 //   55555555K 4 x 3.000,00 = 12.000,00, withheld 4 x 570,00 = 2.280,00;
 //   B76543210 4 x 1.800,00 - 100,00 (the March refund) = 7.100,00, withheld 4 x 342,00 - 19,00 =
-//     1.349,00.
+//     1.349,00;
+//   66666666Q the December refund alone, -300,00: a negative base, nothing withheld.
 struct Arrendador {
     const char* nif;
     const char* nombre;
@@ -263,14 +270,15 @@ struct Arrendador {
 const Arrendador kArrendadores[] = {
     {"55555555K", "VEGA SOTO PEDRO", 12000, 2280},
     {"B76543210", "INMUEBLES DEL SUR SL", 7100, 1349},
+    {"66666666Q", "ROMERO PAZ ANA", -300, 0},
 };
 
 // The shop's expenses by quarter, as leaving the taxpayer added them up: the bases.
 //   Q1: 2.000 + 2.000 + 1.500 + 1.000 + 800 + 500 + 3.000 + 1.800 - 100 = 12.500,00;
 //   Q2: 2.000 + 1.500 + 1.200 + 3.000 + 1.800 = 9.500,00;
 //   Q3: 2.000 + 1.500 + 2.000 + 3.000 + 1.800 = 10.300,00;
-//   Q4: 2.000 + 1.500 + 500 + 3.000 + 1.800 = 8.800,00.
-const double kGastosTrimestre[] = {12500, 9500, 10300, 8800};
+//   Q4: 2.000 + 1.500 + 500 + 3.000 + 1.800 - 300 = 8.500,00.
+const double kGastosTrimestre[] = {12500, 9500, 10300, 8500};
 
 class RetencionesAnyo : public EscenarioVentanas {
 protected:
@@ -683,12 +691,13 @@ protected:
         const QStringList r = PresentarAnual(principal, 2, QStringLiteral("180"), 11);
         if (HasFailure()) return;
         ASSERT_EQ(r.size(), 1 + std::ssize(kArrendadores));
-        // [02] and [03] of the 115s: 4.700 + 3 x 4.800 = 19.100,00; 893 + 3 x 912 = 3.629,00.
+        // [02] and [03] of the 115s: 4.700 + 2 x 4.800 + 4.500 = 18.800,00; 893 + 3 x 912 =
+        // 3.629,00.
         const double base = SumaTrimestres("115", {2});
         const double retenido = SumaTrimestres("115", {3});
-        EXPECT_DOUBLE_EQ(base, 19100);
+        EXPECT_DOUBLE_EQ(base, 18800);
         EXPECT_DOUBLE_EQ(retenido, 3629);
-        LeerDeclarante(Campos(r[0], "180_type1.csv"), "180", 2, base, retenido);
+        LeerDeclarante(Campos(r[0], "180_type1.csv"), "180", 3, base, retenido);
         for (qsizetype i = 0; i < std::ssize(kArrendadores); ++i) {
             const Arrendador& a = kArrendadores[i];
             SCOPED_TRACE(a.nif);
@@ -711,7 +720,7 @@ protected:
         }
         const QHash<int, double> resumen = GuardadosHoja(kCodigo, QStringLiteral("180E"),
                                                          QStringLiteral("A"), 11);
-        EXPECT_DOUBLE_EQ(resumen.value(10), 2);
+        EXPECT_DOUBLE_EQ(resumen.value(10), 3);
         EXPECT_DOUBLE_EQ(resumen.value(11), base);
         EXPECT_DOUBLE_EQ(resumen.value(12), retenido);
     }
