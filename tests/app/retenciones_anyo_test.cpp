@@ -638,14 +638,14 @@ protected:
         }
         QStringList registros;
         for (const QByteArray& linea : f.readAll().split('\n'))
-            if (!linea.isEmpty()) registros << QString::fromLatin1(linea.endsWith('\r') ? linea.chopped(1) : linea);
+            if (!linea.isEmpty())
+                registros << QString::fromLatin1(linea.endsWith('\r') ? linea.chopped(1) : linea);
         return registros;
     }
 
     // A record's fields by position, as the agency's design cuts them, up to hasta (the 2017
     // design read for the 2016 return agrees with it only so far).
-    static QMap<int, QString> Campos(const QString& registro, const char* diseno,
-                                     int hasta = 500) {
+    static QMap<int, QString> Campos(const QString& registro, const char* diseno, int hasta = 500) {
         QMap<int, QString> r;
         for (const CampoOficial& c : LeerRegistroOficial(QString::fromLatin1(diseno)))
             if (c.pos + c.len - 1 <= hasta) r[c.pos] = registro.mid(c.pos - 1, c.len);
@@ -711,15 +711,15 @@ protected:
             EXPECT_EQ(c.value(97), ImporteOficial(a.retenido, 13, 2));
         }
         // Stored as written: four lessors a sheet, 28 boxes apart; the summary on sheet 11.
-        const QHash<int, double> hoja = GuardadosHoja(kCodigo, QStringLiteral("180E"),
-                                                      QStringLiteral("A"), 1);
+        const QHash<int, double> hoja =
+            GuardadosHoja(kCodigo, QStringLiteral("180E"), QStringLiteral("A"), 1);
         for (qsizetype i = 0; i < std::ssize(kArrendadores); ++i) {
             SCOPED_TRACE(kArrendadores[i].nif);
             EXPECT_DOUBLE_EQ(hoja.value(28 * int(i) + 7), kArrendadores[i].base);
             EXPECT_DOUBLE_EQ(hoja.value(28 * int(i) + 9), kArrendadores[i].retenido);
         }
-        const QHash<int, double> resumen = GuardadosHoja(kCodigo, QStringLiteral("180E"),
-                                                         QStringLiteral("A"), 11);
+        const QHash<int, double> resumen =
+            GuardadosHoja(kCodigo, QStringLiteral("180E"), QStringLiteral("A"), 11);
         EXPECT_DOUBLE_EQ(resumen.value(10), 3);
         EXPECT_DOUBLE_EQ(resumen.value(11), base);
         EXPECT_DOUBLE_EQ(resumen.value(12), retenido);
@@ -791,14 +791,16 @@ protected:
             EXPECT_DOUBLE_EQ(hoja.value(15), empleados[h - 1]->percibido);
             EXPECT_DOUBLE_EQ(hoja.value(16), empleados[h - 1]->retenido);
         }
-        EXPECT_TRUE(GuardadosHoja(kCodigo, QStringLiteral("002E"), QStringLiteral("A"), 3)
-                        .value(15) == 0);
+        // The professionals' key G has none.
+        EXPECT_DOUBLE_EQ(
+            GuardadosHoja(kCodigo, QStringLiteral("002E"), QStringLiteral("A"), 3).value(15), 0);
         const std::unique_ptr<Poppler::Document> documento = Poppler::Document::load(pdf);
         ASSERT_TRUE(documento) << pdf.toStdString();
         ASSERT_EQ(documento->numPages(), 2);
         // 10.000,00 and 1.500,00; 6.000,00 and 600,00, as the payees were typed.
-        const char* const esperados[2][4] = {{"11111111H", "LOPEZ RUIZ JUAN", "10.000,00", "1.500,00"},
-                                             {"22222222J", "MARTIN SANZ ROSA", "6.000,00", "600,00"}};
+        const char* const esperados[2][4] = {
+            {"11111111H", "LOPEZ RUIZ JUAN", "10.000,00", "1.500,00"},
+            {"22222222J", "MARTIN SANZ ROSA", "6.000,00", "600,00"}};
         for (int pagina = 0; pagina < 2; ++pagina) {
             const QString texto = documento->page(pagina)->text(QRectF()).simplified();
             for (const char* esperado : esperados[pagina]) {
