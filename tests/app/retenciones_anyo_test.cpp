@@ -467,13 +467,17 @@ protected:
             });
         if (HasFatalFailure() || !texto) return;
         QFile f(ruta);
-        // The taxpayer's figures, for the owner alone.
+        DelDuenoSolo(f);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << ruta.toStdString();
+        *texto = QString::fromLatin1(f.readAll());
+    }
+
+    // The taxpayer's figures, for the owner alone.
+    static void DelDuenoSolo(const QFile& f) {
         EXPECT_EQ(f.permissions() & ~(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                       QFileDevice::ReadUser | QFileDevice::WriteUser),
                   QFileDevice::Permissions())
             << f.permissions().toInt();
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << ruta.toStdString();
-        *texto = QString::fromLatin1(f.readAll());
     }
 
     // The first page's record of a return read back against the agency's design: the
@@ -632,6 +636,7 @@ protected:
                 ruta = GrabarTelematico(f, destino.ruta());
             });
         QFile f(ruta);
+        DelDuenoSolo(f);
         if (!f.open(QIODevice::ReadOnly)) {
             ADD_FAILURE() << "no file: " << ruta.toStdString();
             return {};
@@ -794,6 +799,7 @@ protected:
         // The professionals' key G has none.
         EXPECT_DOUBLE_EQ(
             GuardadosHoja(kCodigo, QStringLiteral("002E"), QStringLiteral("A"), 3).value(15), 0);
+        DelDuenoSolo(QFile(pdf));
         const std::unique_ptr<Poppler::Document> documento = Poppler::Document::load(pdf);
         ASSERT_TRUE(documento) << pdf.toStdString();
         ASSERT_EQ(documento->numPages(), 2);
