@@ -140,10 +140,12 @@ protected:
 
     // A yearly form opened from the main window by abrir: the chooser answered with the
     // taxpayer (the year is the form's own), then en in the form window once it is loaded, and
-    // the window closed without saving again.
+    // the window closed without saving again. The window is titled "Modelo" and the form's
+    // code, or titulo where the form has a name of its own.
     void AbrirDesdePrincipal(const QString& codigo, const QString& modelo, int hojas,
                              const std::function<void()>& abrir,
-                             const std::function<void(VentanaImpreso&)>& en) {
+                             const std::function<void(VentanaImpreso&)>& en,
+                             const QString& titulo = QString()) {
         bool abierto = false;
         AlAbrirse<SelecCodigo> selector([&codigo](SelecCodigo& s) {
             EXPECT_FALSE(s.Cmp(1)->isVisible());
@@ -164,7 +166,8 @@ protected:
             EXPECT_EQ(f->CodigoModelo(), modelo);
             EXPECT_EQ(f->Periodo(), QStringLiteral("A"));
             EXPECT_EQ(f->TotalHojas(), hojas);
-            EXPECT_EQ(f->windowTitle().section(u',', 0, 0), QStringLiteral("Modelo ") + modelo);
+            EXPECT_EQ(f->windowTitle().section(u',', 0, 0),
+                      titulo.isEmpty() ? QStringLiteral("Modelo ") + modelo : titulo);
             en(*f);
             // Asked on every close of an opened form, saved or not.
             guion.responder(Dialogos::Respuesta::No,

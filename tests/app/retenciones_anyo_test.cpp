@@ -1,6 +1,7 @@
 #include "escenario_ventanas.h"
 
 #include "core/principal.h"
+#include "forms/import/importar_190.h"
 #include "forms/output/lector_diseno.h"
 #include "forms/output/registrar_salida.h"
 #include "taxpayers/perceptores.h"
@@ -9,6 +10,9 @@
 #include <QFile>
 #include <QListWidget>
 #include <QMap>
+#include <cmath>
+#include <memory>
+#include <poppler-qt6.h>
 #include <span>
 
 // Named apart: the test files of this folder share one unit.
@@ -49,8 +53,9 @@ struct Apunte {
 //     1.200,00 + 252,00 - 84,00 = 1.368,00; 500,00 + 105,00 - 35,00 = 570,00;
 //   a professional's invoice without withholding (44444444A): 500,00 + 105,00 = 605,00;
 //   rents at 19 % (art. 100 RIRPF), a quarter at a time: premises of 55555555K 3.000,00 + 630,00
-//     - 570,00 = 3.060,00; premises of B76543210 1.800,00 + 378,00 - 342,00 = 1.836,00; and a
-//     refund of B76543210 in March, -100,00 - 21,00 + 19,00 = -102,00.
+//     - 570,00 = 3.060,00; premises of B76543210 1.800,00 + 378,00 - 342,00 = 1.836,00; a
+//     refund of B76543210 in March, -100,00 - 21,00 + 19,00 = -102,00; and in December a
+//     former lessor's refund of last year's rent, without withholding, -300,00 - 63,00 = -363,00.
 const Apunte kAnyo[] = {
     // First quarter.
     {"3101", "Empleados", "1", "SUELDOS", "11111111H", "LOPEZ RUIZ JUAN", "1700", "300", "0", 2000,
@@ -89,6 +94,8 @@ const Apunte kAnyo[] = {
     {"1811", "Profesionales", "2", nullptr, "33333333P", nullptr, "570", "35", "21", 500, 105, 35},
     {"0110", "Alquileres", "3", nullptr, "55555555K", nullptr, "3060", "570", "21", 3000, 630, 570},
     {"0110", "Alquileres", "3", nullptr, "B76543210", nullptr, "1836", "342", "21", 1800, 378, 342},
+    {"2012", "Alquileres", "3", nullptr, "66666666Q", "ROMERO PAZ ANA", "363-", "", "21", -300, -63,
+     0},
 };
 
 // The class codes the list texts stand for.
@@ -153,8 +160,9 @@ struct Trimestral {
 // The 115 of each quarter: [01] 2 lessors, [02] the rents' bases, [03] withheld, [04] nothing
 // before, [05] = [03].
 //   Q1: 3.000 + 1.800 - 100 (the refund) = 4.700,00; 570 + 342 - 19 = 893,00.
-//   Q2 to Q4: 3.000 + 1.800 = 4.800,00; 570 + 342 = 912,00.
-// The year: 19.100,00 and 3.629,00, the lessors' 12.000 + 7.100 and 2.280 + 1.349.
+//   Q2 and Q3: 3.000 + 1.800 = 4.800,00; 570 + 342 = 912,00.
+//   Q4: 3 lessors, the refund's counted; 3.000 + 1.800 - 300 = 4.500,00; 912,00.
+// The year: 18.800,00 and 3.629,00, the lessors' 12.000 + 7.100 - 300 and 2.280 + 1.349.
 const Trimestral kTrimestrales[] = {
     {9,
      "110",
@@ -223,7 +231,7 @@ const Trimestral kTrimestrales[] = {
      "115",
      "115",
      "4",
-     {{1, "01", 2}, {2, "02", 4800}, {3, "03", 912}, {4, "04", 0}, {5, "05", 912}}},
+     {{1, "01", 3}, {2, "02", 4500}, {3, "03", 912}, {4, "04", 0}, {5, "05", 912}}},
 };
 
 // A supplier made in the entry window, and what leaving the taxpayer added up for it: purchases
@@ -231,7 +239,8 @@ const Trimestral kTrimestrales[] = {
 //   11111111H 5 x 2.000,00; 22222222J 4 x 1.500,00; B12345674 1.210,00 + 2.420,00;
 //   33333333P 968,00 + 1.452,00 + 605,00; 44444444A 605,00;
 //   55555555K 4 x 3.000,00 = 12.000,00 withheld 4 x 570,00 = 2.280,00;
-//   B76543210 4 x 1.800,00 - 100,00 = 7.100,00 withheld 4 x 342,00 - 19,00 = 1.349,00.
+//   B76543210 4 x 1.800,00 - 100,00 = 7.100,00 withheld 4 x 342,00 - 19,00 = 1.349,00;
+//   66666666Q the refund, -300,00, nothing withheld.
 struct Proveedor {
     const char* nif;
     const char* nombre;
@@ -245,14 +254,31 @@ const Proveedor kProveedores[] = {
     {"44444444A", "DIAZ MORA EVA", 605, 0, 0},
     {"55555555K", "VEGA SOTO PEDRO", 0, 12000, 2280},
     {"B76543210", "INMUEBLES DEL SUR SL", 0, 7100, 1349},
+    {"66666666Q", "ROMERO PAZ ANA", 0, -300, 0},
+};
+
+// The lessors of the 180, in the order the entry window made them: the year's rents typed.
+//   55555555K 4 x 3.000,00 = 12.000,00, withheld 4 x 570,00 = 2.280,00;
+//   B76543210 4 x 1.800,00 - 100,00 (the March refund) = 7.100,00, withheld 4 x 342,00 - 19,00 =
+//     1.349,00;
+//   66666666Q the December refund alone, -300,00: a negative base, nothing withheld.
+struct Arrendador {
+    const char* nif;
+    const char* nombre;
+    double base, retenido;
+};
+const Arrendador kArrendadores[] = {
+    {"55555555K", "VEGA SOTO PEDRO", 12000, 2280},
+    {"B76543210", "INMUEBLES DEL SUR SL", 7100, 1349},
+    {"66666666Q", "ROMERO PAZ ANA", -300, 0},
 };
 
 // The shop's expenses by quarter, as leaving the taxpayer added them up: the bases.
 //   Q1: 2.000 + 2.000 + 1.500 + 1.000 + 800 + 500 + 3.000 + 1.800 - 100 = 12.500,00;
 //   Q2: 2.000 + 1.500 + 1.200 + 3.000 + 1.800 = 9.500,00;
 //   Q3: 2.000 + 1.500 + 2.000 + 3.000 + 1.800 = 10.300,00;
-//   Q4: 2.000 + 1.500 + 500 + 3.000 + 1.800 = 8.800,00.
-const double kGastosTrimestre[] = {12500, 9500, 10300, 8800};
+//   Q4: 2.000 + 1.500 + 500 + 3.000 + 1.800 - 300 = 8.500,00.
+const double kGastosTrimestre[] = {12500, 9500, 10300, 8500};
 
 class RetencionesAnyo : public EscenarioVentanas {
 protected:
@@ -441,13 +467,17 @@ protected:
             });
         if (HasFatalFailure() || !texto) return;
         QFile f(ruta);
-        // The taxpayer's figures, for the owner alone.
+        DelDuenoSolo(f);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << ruta.toStdString();
+        *texto = QString::fromLatin1(f.readAll());
+    }
+
+    // The taxpayer's figures, for the owner alone.
+    static void DelDuenoSolo(const QFile& f) {
         EXPECT_EQ(f.permissions() & ~(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                       QFileDevice::ReadUser | QFileDevice::WriteUser),
                   QFileDevice::Permissions())
             << f.permissions().toInt();
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << ruta.toStdString();
-        *texto = QString::fromLatin1(f.readAll());
     }
 
     // The first page's record of a return read back against the agency's design: the
@@ -587,6 +617,206 @@ protected:
         }
     }
 
+    // A yearly informative return opened from its label in the main window, imported, saved and
+    // written through the output dialog; the file's records, without their line ends.
+    QStringList PresentarAnual(Principal& principal, int etiqueta, const QString& modelo,
+                               int hojas) {
+        [&] {
+            ASSERT_NE(principal.LbOp(etiqueta), nullptr);
+            ASSERT_TRUE(principal.LbOp(etiqueta)->isEnabled());
+        }();
+        if (HasFatalFailure()) return {};
+        QString ruta;
+        AbrirDesdePrincipal(
+            kCodigo, modelo, hojas, [&] { principal.LbOpClick(etiqueta); },
+            [&](VentanaImpreso& f) {
+                ImportarEnVentana(f);
+                f.Accion(QStringLiteral("Menu(25)"))->trigger();
+                EXPECT_EQ(f.EstadoCambios(), 0);
+                ruta = GrabarTelematico(f, destino.ruta());
+            });
+        QFile f(ruta);
+        DelDuenoSolo(f);
+        if (!f.open(QIODevice::ReadOnly)) {
+            ADD_FAILURE() << "no file: " << ruta.toStdString();
+            return {};
+        }
+        QStringList registros;
+        for (const QByteArray& linea : f.readAll().split('\n'))
+            if (!linea.isEmpty())
+                registros << QString::fromLatin1(linea.endsWith('\r') ? linea.chopped(1) : linea);
+        return registros;
+    }
+
+    // A record's fields by position, as the agency's design cuts them, up to hasta (the 2017
+    // design read for the 2016 return agrees with it only so far).
+    static QMap<int, QString> Campos(const QString& registro, const char* diseno, int hasta = 500) {
+        QMap<int, QString> r;
+        for (const CampoOficial& c : LeerRegistroOficial(QString::fromLatin1(diseno)))
+            if (c.pos + c.len - 1 <= hasta) r[c.pos] = registro.mid(c.pos - 1, c.len);
+        return r;
+    }
+
+    // An amount with its sign position: "N" for a negative, else a blank, then the digits.
+    static QString ConSigno(double valor, int longitud) {
+        return (valor < 0 ? QStringLiteral("N") : QStringLiteral(" ")) +
+               ImporteOficial(std::fabs(valor), longitud - 1, 2);
+    }
+
+    // The declarant's record: the year, the taxpayer typed, the count and the totals.
+    static void LeerDeclarante(const QMap<int, QString>& d, const char* modelo, int cuantos,
+                               double base, double retenido) {
+        EXPECT_EQ(d.value(1), QStringLiteral("1"));
+        EXPECT_EQ(d.value(2), QString::fromLatin1(modelo));
+        EXPECT_EQ(d.value(5), QStringLiteral("2016"));
+        EXPECT_EQ(d.value(9), QStringLiteral("12345678Z"));
+        EXPECT_TRUE(d.value(18).startsWith(u"GARCIA")) << d.value(18).toStdString();
+        EXPECT_EQ(d.value(136), ImporteOficial(cuantos, 9, 0));
+        EXPECT_EQ(d.value(145), ConSigno(base, 16));
+        EXPECT_EQ(d.value(161), ImporteOficial(retenido, 15, 2));
+    }
+
+    // The sum of boxes of a quarterly return's first page as the four quarters stored them.
+    static double SumaTrimestres(const char* modelo, std::initializer_list<int> casillas) {
+        double suma = 0;
+        for (int t = 1; t <= 4; ++t) {
+            const QHash<int, double> g =
+                GuardadosHoja(kCodigo, QString::fromLatin1(modelo) + u'E', QString::number(t), 1);
+            for (int c : casillas) {
+                EXPECT_TRUE(g.contains(c)) << modelo << " " << t << " [" << c << "]";
+                suma += g.value(c);
+            }
+        }
+        return suma;
+    }
+
+    // The 180 from the main window: each lessor's record holds the year's rents typed, and the
+    // declarant's totals are those the four 115s stored.
+    void Presentar180(Principal& principal) {
+        const QStringList r = PresentarAnual(principal, 2, QStringLiteral("180"), 11);
+        if (HasFailure()) return;
+        ASSERT_EQ(r.size(), 1 + std::ssize(kArrendadores));
+        // [02] and [03] of the 115s: 4.700 + 2 x 4.800 + 4.500 = 18.800,00; 893 + 3 x 912 =
+        // 3.629,00.
+        const double base = SumaTrimestres("115", {2});
+        const double retenido = SumaTrimestres("115", {3});
+        EXPECT_DOUBLE_EQ(base, 18800);
+        EXPECT_DOUBLE_EQ(retenido, 3629);
+        LeerDeclarante(Campos(r[0], "180_type1.csv"), "180", 3, base, retenido);
+        for (qsizetype i = 0; i < std::ssize(kArrendadores); ++i) {
+            const Arrendador& a = kArrendadores[i];
+            SCOPED_TRACE(a.nif);
+            const QMap<int, QString> c = Campos(r[i + 1], "180_type2.csv");
+            EXPECT_EQ(c.value(1), QStringLiteral("2"));
+            EXPECT_EQ(c.value(2), QStringLiteral("180"));
+            EXPECT_EQ(c.value(9), QStringLiteral("12345678Z"));
+            EXPECT_EQ(c.value(18), QString::fromLatin1(a.nif));
+            EXPECT_EQ(c.value(36).trimmed(), QString::fromLatin1(a.nombre));
+            EXPECT_EQ(c.value(79), ConSigno(a.base, 14));
+            EXPECT_EQ(c.value(97), ImporteOficial(a.retenido, 13, 2));
+        }
+        // Stored as written: four lessors a sheet, 28 boxes apart; the summary on sheet 11.
+        const QHash<int, double> hoja =
+            GuardadosHoja(kCodigo, QStringLiteral("180E"), QStringLiteral("A"), 1);
+        for (qsizetype i = 0; i < std::ssize(kArrendadores); ++i) {
+            SCOPED_TRACE(kArrendadores[i].nif);
+            EXPECT_DOUBLE_EQ(hoja.value(28 * int(i) + 7), kArrendadores[i].base);
+            EXPECT_DOUBLE_EQ(hoja.value(28 * int(i) + 9), kArrendadores[i].retenido);
+        }
+        const QHash<int, double> resumen =
+            GuardadosHoja(kCodigo, QStringLiteral("180E"), QStringLiteral("A"), 11);
+        EXPECT_DOUBLE_EQ(resumen.value(10), 3);
+        EXPECT_DOUBLE_EQ(resumen.value(11), base);
+        EXPECT_DOUBLE_EQ(resumen.value(12), retenido);
+    }
+
+    // The 190 from the main window, read back against the 2017 design as far as it agrees with
+    // 2016's (the payee up to 281, the declarant up to 175): each payee as typed, and the
+    // declarant's totals those the four 111s stored.
+    void Presentar190(Principal& principal) {
+        const QStringList r = PresentarAnual(principal, 4, QStringLiteral("190"), 35);
+        if (HasFailure()) return;
+        ASSERT_EQ(r.size(), 1 + std::ssize(kPerceptores));
+        // [02] + [08] and [03] + [09] of the 111s, worked above: 21.500,00 and 2.725,00.
+        const double percibido = SumaTrimestres("110", {2, 8});
+        const double retenido = SumaTrimestres("110", {3, 9});
+        EXPECT_DOUBLE_EQ(percibido, 21500);
+        EXPECT_DOUBLE_EQ(retenido, 2725);
+        LeerDeclarante(Campos(r[0], "190_2017_type1.csv", 175), "190", 4, percibido, retenido);
+        const QHash<QPair<int, int>, QPair<double, QString>> guardados =
+            GuardadosImpreso(kCodigo, QStringLiteral("190E"), QStringLiteral("A"));
+        for (qsizetype i = 0; i < std::ssize(kPerceptores); ++i) {
+            const Perceptor& p = kPerceptores[i];
+            SCOPED_TRACE(p.nif);
+            const QMap<int, QString> c = Campos(r[i + 1], "190_2017_type2.csv", 281);
+            EXPECT_EQ(c.value(1), QStringLiteral("2"));
+            EXPECT_EQ(c.value(2), QStringLiteral("190"));
+            EXPECT_EQ(c.value(9), QStringLiteral("12345678Z"));
+            EXPECT_EQ(c.value(18), QString::fromLatin1(p.nif));
+            EXPECT_EQ(c.value(36).trimmed(), QString::fromLatin1(p.nombre));
+            EXPECT_EQ(c.value(78), QString::fromLatin1(p.clave));
+            if (*p.subclave) {
+                EXPECT_EQ(c.value(79), QString::fromLatin1(p.subclave));
+            }
+            EXPECT_EQ(c.value(81), ConSigno(p.percibido, 14) + ImporteOficial(p.retenido, 13, 2));
+            // Stored as written: three payees a sheet.
+            const int hoja = int(i) / 3 + 1, b = PrimeraCasilla190(int(i) % 3);
+            EXPECT_EQ(guardados.value({hoja, b}).second, QString::fromLatin1(p.nif));
+            EXPECT_DOUBLE_EQ(guardados.value({hoja, b + 6}).first, p.percibido);
+            EXPECT_DOUBLE_EQ(guardados.value({hoja, b + 7}).first, p.retenido);
+        }
+    }
+
+    // The employees' certificates from the main window, imported from the 190 stored, saved and
+    // printed to a PDF; its text a page per employee.
+    void Certificados002(Principal& principal) {
+        ASSERT_NE(principal.LbOp(17), nullptr);
+        ASSERT_TRUE(principal.LbOp(17)->isEnabled());
+        const QString pdf = destino.ruta(QStringLiteral("certificados 002.pdf"));
+        AbrirDesdePrincipal(
+            kCodigo, QStringLiteral("002"), 60, [&] { principal.LbOpClick(17); },
+            [&](VentanaImpreso& f) {
+                ImportarEnVentana(f);
+                f.Accion(QStringLiteral("Menu(25)"))->trigger();
+                EXPECT_EQ(f.EstadoCambios(), 0);
+                guion.responder(Respuesta::Si,
+                                QStringLiteral("\rPulse <Sí> para imprimir todas las hojas \r\r"
+                                               "Pulse <No> para imprimir solo la hoja actual"));
+                guion.responderTexto(pdf, QStringLiteral("Imprimir"));
+                f.Accion(QStringLiteral("Menu(35)"))->trigger();
+            },
+            QStringLiteral("Certificado rentas del trabajo"));
+        if (HasFatalFailure()) return;
+        // Stored: a sheet per employee (key A), the year's payrolls and withholdings.
+        const Perceptor* empleados[] = {&kPerceptores[0], &kPerceptores[1]};
+        for (int h = 1; h <= 2; ++h) {
+            SCOPED_TRACE(h);
+            const QHash<int, double> hoja =
+                GuardadosHoja(kCodigo, QStringLiteral("002E"), QStringLiteral("A"), h);
+            EXPECT_DOUBLE_EQ(hoja.value(15), empleados[h - 1]->percibido);
+            EXPECT_DOUBLE_EQ(hoja.value(16), empleados[h - 1]->retenido);
+        }
+        // The professionals' key G has none.
+        EXPECT_DOUBLE_EQ(
+            GuardadosHoja(kCodigo, QStringLiteral("002E"), QStringLiteral("A"), 3).value(15), 0);
+        DelDuenoSolo(QFile(pdf));
+        const std::unique_ptr<Poppler::Document> documento = Poppler::Document::load(pdf);
+        ASSERT_TRUE(documento) << pdf.toStdString();
+        ASSERT_EQ(documento->numPages(), 2);
+        // 10.000,00 and 1.500,00; 6.000,00 and 600,00, as the payees were typed.
+        const char* const esperados[2][4] = {
+            {"11111111H", "LOPEZ RUIZ JUAN", "10.000,00", "1.500,00"},
+            {"22222222J", "MARTIN SANZ ROSA", "6.000,00", "600,00"}};
+        for (int pagina = 0; pagina < 2; ++pagina) {
+            const QString texto = documento->page(pagina)->text(QRectF()).simplified();
+            for (const char* esperado : esperados[pagina]) {
+                SCOPED_TRACE(esperado);
+                EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << texto.toStdString();
+            }
+            EXPECT_TRUE(texto.contains(u"12345678Z")) << texto.toStdString();
+        }
+    }
+
     DirectorioPrueba destino;
 };
 
@@ -594,8 +824,10 @@ protected:
 // shop and its payees typed in the taxpayer window; payrolls, professionals' invoices and rents of
 // the four quarters typed in the entry window, suppliers and concepts made on the way; the
 // taxpayer left; the 111 and the 115 of the first quarter opened from the main window, imported,
-// saved and written as the agency's files through the output dialog. The entries and payees
-// stored, the boxes shown and stored, and the files read back against the agency's designs.
+// saved and written as the agency's files through the output dialog; then the 180 and the 190
+// opened from the main window, imported, saved and written, and the employees' certificates
+// printed to a PDF. The entries and payees stored, the boxes shown and stored, the files read
+// back against the agency's designs, and the PDF's text.
 TEST_F(RetencionesAnyo, DelLibroALasDeclaraciones) {
     AltaConPerceptores();
     if (HasFatalFailure()) return;
@@ -628,6 +860,11 @@ TEST_F(RetencionesAnyo, DelLibroALasDeclaraciones) {
             LeerPagina(texto, QString::fromLatin1(t.oficial), QString::fromLatin1(t.periodo) + u'T',
                        t.casillas);
     }
+
+    // The year's informative returns and the employees' certificates.
+    Presentar180(principal);
+    Presentar190(principal);
+    Certificados002(principal);
     EXPECT_TRUE(informador.llamadas.isEmpty());
     EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
 }
