@@ -139,10 +139,7 @@ QString NombreContribuyente(const RegistroDatos& r) {
         if (coma >= 0) apellido1[coma] = u' ';
         return apellido1;
     }
-    // Without a second surname, no blank before the comma ("GARCIA, ANA", not "GARCIA , ANA").
-    const QString apellido2 = Campo(r, QStringLiteral("Apellido2"));
-    if (EstaEnBlanco(apellido2)) return apellido1 + u", " + nombre;
-    return apellido1 + u' ' + apellido2 + u", " + nombre;
+    return ApellidosYNombre(apellido1, Campo(r, QStringLiteral("Apellido2")), nombre);
 }
 
 bool FormularioDePeriodos(const QString& tag) {

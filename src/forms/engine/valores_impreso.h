@@ -16,6 +16,15 @@ inline bool EstaEnBlanco(QStringView texto) {
     return Recortar(texto).isEmpty();
 }
 
+// A person's name as the forms write it: the surnames, then ", " and the name when there is one
+// ("PEÑA RUIZ, ANA"; without a second surname "GARCIA, ANA", never "GARCIA , ANA").
+inline QString ApellidosYNombre(const QString& apellido1, const QString& apellido2, const QString& nombre) {
+    QString r = apellido1;
+    if (!EstaEnBlanco(apellido2)) r += u' ' + apellido2;
+    if (!EstaEnBlanco(nombre)) r += QStringLiteral(", ") + nombre;
+    return r;
+}
+
 // A number converted to money: the nearest ten-thousandth, as the money type converts a double.
 // Raises error 6 when it does not fit.
 Importe ImporteDeDouble(double valor);

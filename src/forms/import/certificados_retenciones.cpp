@@ -152,9 +152,7 @@ QString TextoDe(const RegistroDatos& r, const char* campo) {
 // The taxpayer as he signs the lessors' certificates: surnames, and ", " and the name when he
 // has one.
 QString FirmanteContribuyente(const RegistroDatos& r) {
-    QString nombre = TextoDe(r, "Apellido1") + u' ' + TextoDe(r, "Apellido2");
-    if (!TextoDe(r, "Nombre").isEmpty()) nombre += QStringLiteral(", ") + TextoDe(r, "Nombre");
-    return nombre;
+    return ApellidosYNombre(TextoDe(r, "Apellido1"), TextoDe(r, "Apellido2"), TextoDe(r, "Nombre"));
 }
 
 void Informar(const QString& texto) {

@@ -392,6 +392,11 @@ TEST_F(Certificados, ArrendadoresDelCertificado001) {
     EXPECT_EQ(Texto(2, 24), QStringLiteral("SORIA"));
     EXPECT_EQ(Texto(2, 26), QStringLiteral("FEBRERO"));
     EXPECT_EQ(HojasConPerceptor(4), 2);
+    // Without a second surname, no blank before the comma.
+    contribuyente = ContribuyentePrueba(false);
+    contribuyente.poner(QStringLiteral("Apellido2"), QString());
+    ImportarImpreso(QStringLiteral("001"), QStringLiteral("A"), {.importar = ImportarDatosResumenes});
+    EXPECT_EQ(Texto(1, 28), QStringLiteral("PEREZ, ANA"));
 }
 
 } // namespace
