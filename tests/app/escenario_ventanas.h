@@ -146,39 +146,14 @@ protected:
                              const std::function<void()>& abrir,
                              const std::function<void(VentanaImpreso&)>& en,
                              const QString& titulo = QString()) {
-        bool abierto = false;
-        AlAbrirse<SelecCodigo> selector([&codigo](SelecCodigo& s) {
-            EXPECT_FALSE(s.Cmp(1)->isVisible());
-            s.Cmp(0)->setText(codigo);
-            QTest::keyClick(s.Cmp(0), Qt::Key_Return);
-            if (s.isVisible()) {
-                ADD_FAILURE() << "the chooser stays open";
-                s.reject();
-            }
-        });
-        // Once the chooser has answered, the window with the form loaded.
-        QTimer sondeo;
-        QObject::connect(&sondeo, &QTimer::timeout, [&] {
-            auto* f = qobject_cast<VentanaImpreso*>(QApplication::activeModalWidget());
-            if (!f || !f->Abierto()) return;
-            sondeo.stop();
-            abierto = true;
-            EXPECT_EQ(f->CodigoModelo(), modelo);
-            EXPECT_EQ(f->Periodo(), QStringLiteral("A"));
-            EXPECT_EQ(f->TotalHojas(), hojas);
-            EXPECT_EQ(f->windowTitle().section(u',', 0, 0),
+        AbrirConSelector(codigo, QString(), abrir, [&](VentanaImpreso& f) {
+            EXPECT_EQ(f.CodigoModelo(), modelo);
+            EXPECT_EQ(f.Periodo(), QStringLiteral("A"));
+            EXPECT_EQ(f.TotalHojas(), hojas);
+            EXPECT_EQ(f.windowTitle().section(u',', 0, 0),
                       titulo.isEmpty() ? QStringLiteral("Modelo ") + modelo : titulo);
-            en(*f);
-            // Asked on every close of an opened form, saved or not.
-            guion.responder(Dialogos::Respuesta::No,
-                            QStringLiteral("¿Grabar los cambios realizados?"),
-                            {.titulo = QStringLiteral("Salir"),
-                             .estilo = Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta});
-            f->close();
+            en(f);
         });
-        sondeo.start(10);
-        abrir();
-        ASSERT_TRUE(abierto);
     }
 
     // A form of a period opened from the main window by abrir: the chooser answered with the
@@ -187,36 +162,11 @@ protected:
     void AbrirPeriodoDesdePrincipal(const QString& codigo, const QString& modelo,
                                     const QString& periodo, const std::function<void()>& abrir,
                                     const std::function<void(VentanaImpreso&)>& en) {
-        bool abierto = false;
-        AlAbrirse<SelecCodigo> selector([&](SelecCodigo& s) {
-            s.Cmp(0)->setText(codigo);
-            QTest::keyClick(s.Cmp(0), Qt::Key_Return);
-            EXPECT_TRUE(s.Cmp(1)->isVisible());
-            s.Cmp(1)->setText(periodo);
-            QTest::keyClick(s.Cmp(1), Qt::Key_Return);
-            if (s.isVisible()) {
-                ADD_FAILURE() << "the chooser stays open";
-                s.reject();
-            }
+        AbrirConSelector(codigo, periodo, abrir, [&](VentanaImpreso& f) {
+            EXPECT_EQ(f.CodigoModelo(), modelo);
+            EXPECT_EQ(f.Periodo(), periodo);
+            en(f);
         });
-        QTimer sondeo;
-        QObject::connect(&sondeo, &QTimer::timeout, [&] {
-            auto* f = qobject_cast<VentanaImpreso*>(QApplication::activeModalWidget());
-            if (!f || !f->Abierto()) return;
-            sondeo.stop();
-            abierto = true;
-            EXPECT_EQ(f->CodigoModelo(), modelo);
-            EXPECT_EQ(f->Periodo(), periodo);
-            en(*f);
-            guion.responder(Dialogos::Respuesta::No,
-                            QStringLiteral("¿Grabar los cambios realizados?"),
-                            {.titulo = QStringLiteral("Salir"),
-                             .estilo = Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta});
-            f->close();
-        });
-        sondeo.start(10);
-        abrir();
-        ASSERT_TRUE(abierto);
     }
 
     // The form's telematic file written through the output dialog, its buttons clicked: the
@@ -275,6 +225,48 @@ protected:
     Dialogos::Guion guion;
 
 private:
+    // A form opened by abrir through the code chooser: the taxpayer typed, and the period when
+    // one is given (a yearly form asks none); en in the form window once it is loaded, then the
+    // window closed without saving again.
+    void AbrirConSelector(const QString& codigo, const QString& periodo, const std::function<void()>& abrir,
+                          const std::function<void(VentanaImpreso&)>& en) {
+        bool abierto = false;
+        AlAbrirse<SelecCodigo> selector([&](SelecCodigo& s) {
+            if (periodo.isEmpty()) {
+                EXPECT_FALSE(s.Cmp(1)->isVisible());
+            }
+            s.Cmp(0)->setText(codigo);
+            QTest::keyClick(s.Cmp(0), Qt::Key_Return);
+            if (!periodo.isEmpty()) {
+                EXPECT_TRUE(s.Cmp(1)->isVisible());
+                s.Cmp(1)->setText(periodo);
+                QTest::keyClick(s.Cmp(1), Qt::Key_Return);
+            }
+            if (s.isVisible()) {
+                ADD_FAILURE() << "the chooser stays open";
+                s.reject();
+            }
+        });
+        // Once the chooser has answered, the window with the form loaded.
+        QTimer sondeo;
+        QObject::connect(&sondeo, &QTimer::timeout, [&] {
+            auto* f = qobject_cast<VentanaImpreso*>(QApplication::activeModalWidget());
+            if (!f || !f->Abierto()) return;
+            sondeo.stop();
+            abierto = true;
+            en(*f);
+            // Asked on every close of an opened form, saved or not.
+            guion.responder(Dialogos::Respuesta::No,
+                            QStringLiteral("¿Grabar los cambios realizados?"),
+                            {.titulo = QStringLiteral("Salir"),
+                             .estilo = Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta});
+            f->close();
+        });
+        sondeo.start(10);
+        abrir();
+        ASSERT_TRUE(abierto);
+    }
+
     ServiciosImpreso impresoAntes_;
 };
 
