@@ -84,17 +84,11 @@ void Importar347(benchmark::State& estado) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    InstalacionBench instalacion(kCodigoImp347);
-    Dialogos::Guion guion;
-    LibroImp347();
-    benchmark::RegisterBenchmark("Importar347/ficherosDirectos", Importar347)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(10);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return MainInstalacionBench(argc, argv, kCodigoImp347, [] {
+        LibroImp347();
+        benchmark::RegisterBenchmark("Importar347/ficherosDirectos", Importar347)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(10);
+        benchmark::RunSpecifiedBenchmarks();
+    });
 }

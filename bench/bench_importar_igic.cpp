@@ -105,15 +105,8 @@ void Borrador425EnPdf(benchmark::State& estado) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    InstalacionBench instalacion(kCodigoIgic);
-    // Nothing is asked here; a message that did come would be answered and not wait.
-    Dialogos::Guion guion;
-    LibroIgic();
-    {
+    return MainInstalacionBench(argc, argv, kCodigoIgic, [] {
+        LibroIgic();
         const QDate hoy(2017, 1, 20);
         ImpresoBench i420(QStringLiteral("420"), QStringLiteral("2"), kCodigoIgic, hoy);
         ImpresoBench i425(QStringLiteral("425"), QStringLiteral("A"), kCodigoIgic, hoy);
@@ -131,11 +124,5 @@ int main(int argc, char** argv) {
         benchmark::RunSpecifiedBenchmarks();
         g420 = nullptr;
         g425 = nullptr;
-    }
-    benchmark::Shutdown();
-    if (!guion.textos().isEmpty()) {
-        std::fprintf(stderr, "mensajes: %s\n", qPrintable(guion.textos().join(u'\n')));
-        return 1;
-    }
-    return 0;
+    });
 }

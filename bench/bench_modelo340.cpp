@@ -149,24 +149,14 @@ void Fichero340(benchmark::State& estado) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    InstalacionBench instalacion(kCodigo340);
-    Dialogos::Guion guion;
-    Libro340();
-    benchmark::RegisterBenchmark("Modelo340/importacionDelTrimestre", Importar340)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(5);
-    benchmark::RegisterBenchmark("Modelo340/ficheroDe100000Registros", Fichero340)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(5);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    if (!guion.textos().isEmpty()) {
-        std::fprintf(stderr, "mensajes: %s\n", qPrintable(guion.textos().join(u'\n')));
-        return 1;
-    }
-    return 0;
+    return MainInstalacionBench(argc, argv, kCodigo340, [] {
+        Libro340();
+        benchmark::RegisterBenchmark("Modelo340/importacionDelTrimestre", Importar340)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(5);
+        benchmark::RegisterBenchmark("Modelo340/ficheroDe100000Registros", Fichero340)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(5);
+        benchmark::RunSpecifiedBenchmarks();
+    });
 }

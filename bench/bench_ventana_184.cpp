@@ -112,20 +112,15 @@ void Certificados(benchmark::State& state) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    InstalacionBench instalacion(kCodigo);
-    Entidad();
-    benchmark::RegisterBenchmark("Ventana184/hoja0Con1000Socios", Hoja0)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(5);
-    benchmark::RegisterBenchmark("Ventana184/siguienteRegistro", Mover)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("Certificados184/cienAPdf", Certificados)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(2);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return MainInstalacionBench(argc, argv, kCodigo, [] {
+        Entidad();
+        benchmark::RegisterBenchmark("Ventana184/hoja0Con1000Socios", Hoja0)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(5);
+        benchmark::RegisterBenchmark("Ventana184/siguienteRegistro", Mover)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("Certificados184/cienAPdf", Certificados)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(2);
+        benchmark::RunSpecifiedBenchmarks();
+    });
 }

@@ -23,19 +23,12 @@ std::optional<QStringList> ElegirActividad(QWidget* ventana, const QString& tipo
                           QStringLiteral("Buscar"));
         return std::nullopt;
     }
-    const auto columna = [](const char* campo, const QString& cabecera, int ancho) {
-        ColumnaBrw c;
-        c.campo = QString::fromLatin1(campo);
-        c.cabecera = cabecera;
-        c.ancho = ancho;
-        return c;
-    };
     BrwMnt brw(ventana);
     brw.ponerNombre(rejilla);
     brw.setWindowTitle(QStringLiteral("Búsqueda de Actividades"));
     brw.ponerOrigen(DbDatos, sql, parametros);
-    brw.ponerColumnas({columna("Epigrafe", QStringLiteral("Epígrafe"), 1200),
-                       columna("Descripcion", QStringLiteral("Descripción"), 4500)});
+    brw.ponerColumnas({ColumnaDeBrw(QStringLiteral("Epigrafe"), QStringLiteral("Epígrafe"), 1200),
+                       ColumnaDeBrw(QStringLiteral("Descripcion"), QStringLiteral("Descripción"), 4500)});
     brw.dimensionar();
     ValorBrw = QVariant();
     brw.exec();

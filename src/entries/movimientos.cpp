@@ -73,17 +73,6 @@ PeticionBrw Peticion(const QString& nombre, const QString& codigo) {
     return p;
 }
 
-ColumnaBrw Columna(const QString& campo, const QString& cabecera, int ancho,
-                   Qt::Alignment alineacion = Qt::AlignLeft, const QString& formato = QString()) {
-    ColumnaBrw c;
-    c.campo = campo;
-    c.cabecera = cabecera;
-    c.ancho = ancho;
-    c.alineacion = alineacion;
-    c.formato = formato;
-    return c;
-}
-
 // The amounts and rates whose last shown value a change is measured against.
 constexpr int kImportes[] = {20, 21, 28, 29, 30, 31, 32, 36, 37, 38, 39, 40, 44, 45, 46, 47, 48, 56};
 
@@ -715,14 +704,14 @@ QString Movimientos::buscaBrowseMov(bool descendente) {
                brw.setWindowTitle(QStringLiteral("Búsqueda de Movimientos"));
                brw.ponerOrigen(DbDatos, sql, parametros);
                brw.ponerColumnas(
-                   {Columna(QStringLiteral("Fecha"), QStringLiteral("Fecha"), 1100, Qt::AlignHCenter),
-                    Columna(QStringLiteral("vTipoIG"), QStringLiteral("Ing./Gas."), 950, Qt::AlignHCenter),
-                    Columna(QStringLiteral("Concepto"), QStringLiteral("Concepto"), 1900),
-                    Columna(QStringLiteral("Comentario"), QStringLiteral("Descripción"), 2500),
-                    Columna(QStringLiteral("vClaseMov"), QStringLiteral("Clase"), 1900),
-                    Columna(QStringLiteral("ImporteFactura"), QStringLiteral("Importe"), 1250,
+                   {ColumnaDeBrw(QStringLiteral("Fecha"), QStringLiteral("Fecha"), 1100, Qt::AlignHCenter),
+                    ColumnaDeBrw(QStringLiteral("vTipoIG"), QStringLiteral("Ing./Gas."), 950, Qt::AlignHCenter),
+                    ColumnaDeBrw(QStringLiteral("Concepto"), QStringLiteral("Concepto"), 1900),
+                    ColumnaDeBrw(QStringLiteral("Comentario"), QStringLiteral("Descripción"), 2500),
+                    ColumnaDeBrw(QStringLiteral("vClaseMov"), QStringLiteral("Clase"), 1900),
+                    ColumnaDeBrw(QStringLiteral("ImporteFactura"), QStringLiteral("Importe"), 1250,
                             Qt::AlignRight, QStringLiteral("#,##0.00")),
-                    Columna(QStringLiteral("Retencion"), QStringLiteral("Retención"), 1200,
+                    ColumnaDeBrw(QStringLiteral("Retencion"), QStringLiteral("Retención"), 1200,
                             Qt::AlignRight, QStringLiteral("#,##0.00"))});
                brw.dimensionar();
                ValorBrw = QVariant();

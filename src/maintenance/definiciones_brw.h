@@ -19,6 +19,12 @@ struct ColumnaBrw {
     QString formato;
 };
 
+// A browse column: the field, its header and width (twips), its alignment and number format.
+inline ColumnaBrw ColumnaDeBrw(const QString& campo, const QString& cabecera, int ancho,
+                               Qt::Alignment alineacion = Qt::AlignLeft, const QString& formato = QString()) {
+    return {campo, cabecera, ancho, alineacion, formato};
+}
+
 // Which database the rows come from.
 enum class BaseBrw { General, Datos, Legal };
 

@@ -303,23 +303,16 @@ QString TraspasoEjer::BrwLlamadaTE(const QString& nombre) {
                           Dialogos::Botones::Aceptar, QStringLiteral("Buscar"));
         return QString();
     }
-    const auto columna = [](const char* campo, const QString& cabecera, int ancho) {
-        ColumnaBrw c;
-        c.campo = QString::fromLatin1(campo);
-        c.cabecera = cabecera;
-        c.ancho = ancho;
-        return c;
-    };
     BrwMnt brw(this);
     brw.ponerNombre(nombre);
     brw.setWindowTitle(QStringLiteral("Búsqueda de Clientes en el ejercicio 2015  (sólo de esta "
                                       "aplicación)"));
     brw.ponerOrigen(anterior_->general(), sql);
-    brw.ponerColumnas({columna("Codigo", QStringLiteral("Código"), 1200),
-                       columna("Nif", QStringLiteral("Dni"), 1200),
-                       columna("Apellido1", QStringLiteral("1r Apellido"), 2000),
-                       columna("Apellido2", QStringLiteral("2º Apellido"), 2000),
-                       columna("Nombre", QStringLiteral("Nombre"), 1500)});
+    brw.ponerColumnas({ColumnaDeBrw(QStringLiteral("Codigo"), QStringLiteral("Código"), 1200),
+                       ColumnaDeBrw(QStringLiteral("Nif"), QStringLiteral("Dni"), 1200),
+                       ColumnaDeBrw(QStringLiteral("Apellido1"), QStringLiteral("1r Apellido"), 2000),
+                       ColumnaDeBrw(QStringLiteral("Apellido2"), QStringLiteral("2º Apellido"), 2000),
+                       ColumnaDeBrw(QStringLiteral("Nombre"), QStringLiteral("Nombre"), 1500)});
     brw.dimensionar();
     ValorBrw = QVariant();
     PunteroPorDefecto();

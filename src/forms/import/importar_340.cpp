@@ -11,6 +11,7 @@
 #include "platform/error_sistema.h"
 #include "platform/sistema/fichero_entero.h"
 #include "platform/text/cp1252.h"
+#include "platform/text/registro_fijo.h"
 #include "platform/text/texto_telematico.h"
 
 #include <QUrl>
@@ -20,12 +21,6 @@
 namespace {
 
 constexpr int kLongitudLinea = 500;
-
-// A field over its positions (1-based); a shorter text leaves the rest as it was.
-void Poner(QString& linea, int posicion, int longitud, const QString& texto) {
-    const QString t = texto.left(longitud);
-    linea.replace(posicion - 1, t.size(), t);
-}
 
 // Texts as the design asks them: capitals, no accents, Ñ and Ç kept.
 QString Texto(const QString& valor, int longitud) {
@@ -131,65 +126,65 @@ void AnadirEntrada340(Trabajo340& trabajo, const Entrada340& e, const Cliente340
     for (int n = 0; n < lineas; ++n) {
         if (n > 0 && EsCero(e.cuota[n])) continue;
         QString l(kLongitudLinea, u' ');
-        Poner(l, 18, 9, Texto(e.nif, 9));
-        Poner(l, 27, 9, Texto(e.nifRepresentante, 9));
+        PonerEnLinea(l, 18, 9, Texto(e.nif, 9));
+        PonerEnLinea(l, 27, 9, Texto(e.nifRepresentante, 9));
         if (cliente) {
-            Poner(l, 36, 40, Texto(cliente->nombre, 40));
-            Poner(l, 76, 2, Texto(cliente->codigoPais, 2));
+            PonerEnLinea(l, 36, 40, Texto(cliente->nombre, 40));
+            PonerEnLinea(l, 76, 2, Texto(cliente->codigoPais, 2));
         }
-        Poner(l, 78, 1, Primera(e.claveNif));
-        Poner(l, 79, 20, Texto(e.nifPais, 20));
-        Poner(l, 99, 1, clave);
-        Poner(l, 100, 1, claveOperacion);
-        Poner(l, 101, 8, Fecha(e.fechaFactura));
-        Poner(l, 109, 8, Fecha(caja ? e.fechaCobro : e.fecha));
-        Poner(l, 117, 5, Tasa5(e.porcentajeIva[n]));
-        Poner(l, 122, 14, Importe14(e.base[n]));
-        Poner(l, 136, 14, Importe14(e.cuota[n]));
+        PonerEnLinea(l, 78, 1, Primera(e.claveNif));
+        PonerEnLinea(l, 79, 20, Texto(e.nifPais, 20));
+        PonerEnLinea(l, 99, 1, clave);
+        PonerEnLinea(l, 100, 1, claveOperacion);
+        PonerEnLinea(l, 101, 8, Fecha(e.fechaFactura));
+        PonerEnLinea(l, 109, 8, Fecha(caja ? e.fechaCobro : e.fecha));
+        PonerEnLinea(l, 117, 5, Tasa5(e.porcentajeIva[n]));
+        PonerEnLinea(l, 122, 14, Importe14(e.base[n]));
+        PonerEnLinea(l, 136, 14, Importe14(e.cuota[n]));
         const Importe total = Valor(e.base[n]) + Valor(e.cuota[n]) + Valor(e.equivalencia[n]);
-        Poner(l, 150, 14, Importe14(total));
-        Poner(l, 164, 14, Importe14(e.baseACoste));
-        Poner(l, 178, 40, Texto(e.comentario, 40));
-        if (e.numeroRegistro) Poner(l, 218, 18, QString::number(*e.numeroRegistro));
+        PonerEnLinea(l, 150, 14, Importe14(total));
+        PonerEnLinea(l, 164, 14, Importe14(e.baseACoste));
+        PonerEnLinea(l, 178, 40, Texto(e.comentario, 40));
+        if (e.numeroRegistro) PonerEnLinea(l, 218, 18, QString::number(*e.numeroRegistro));
         if (clave == u'E') {
-            Poner(l, 236, 8, QStringLiteral("00000001"));
-            Poner(l, 244, 2, desglose);
-            Poner(l, 326, 40, Texto(e.idFacturaRectificativa, 40));
-            Poner(l, 366, 5, Tasa5(e.porcentajeEquiva[n]));
-            Poner(l, 371, 14, Importe14(e.equivalencia[n]));
-            Poner(l, 385, 1, QStringLiteral("0"));
-            Poner(l, 411, 15, QString(15, u'0'));
-            Poner(l, 426, 4, QStringLiteral("0000"));
-            Poner(l, 430, 15, QString(15, u'0'));
-            Poner(l, 445, 8, Fecha(e.fechaCobro));
-            Poner(l, 453, 13, Importe13(e.importeCriterioCaja));
-            Poner(l, 466, 1, Texto(e.medioCriterioCaja, 1));
-            Poner(l, 467, 34, Texto(e.cuentaCriterioCaja, 34));
+            PonerEnLinea(l, 236, 8, QStringLiteral("00000001"));
+            PonerEnLinea(l, 244, 2, desglose);
+            PonerEnLinea(l, 326, 40, Texto(e.idFacturaRectificativa, 40));
+            PonerEnLinea(l, 366, 5, Tasa5(e.porcentajeEquiva[n]));
+            PonerEnLinea(l, 371, 14, Importe14(e.equivalencia[n]));
+            PonerEnLinea(l, 385, 1, QStringLiteral("0"));
+            PonerEnLinea(l, 411, 15, QString(15, u'0'));
+            PonerEnLinea(l, 426, 4, QStringLiteral("0000"));
+            PonerEnLinea(l, 430, 15, QString(15, u'0'));
+            PonerEnLinea(l, 445, 8, Fecha(e.fechaCobro));
+            PonerEnLinea(l, 453, 13, Importe13(e.importeCriterioCaja));
+            PonerEnLinea(l, 466, 1, Texto(e.medioCriterioCaja, 1));
+            PonerEnLinea(l, 467, 34, Texto(e.cuentaCriterioCaja, 34));
         } else if (clave == u'R') {
-            Poner(l, 236, 18, QStringLiteral("000000000000000001"));
-            Poner(l, 254, 2, desglose);
-            Poner(l, 336, 14, Importe14(e.cuota[n]));
-            Poner(l, 350, 8, Fecha(e.fechaCobro));
-            Poner(l, 358, 13, Importe13(e.importeCriterioCaja));
-            Poner(l, 371, 1, Texto(e.medioCriterioCaja, 1));
-            Poner(l, 372, 34, Texto(e.cuentaCriterioCaja, 34));
+            PonerEnLinea(l, 236, 18, QStringLiteral("000000000000000001"));
+            PonerEnLinea(l, 254, 2, desglose);
+            PonerEnLinea(l, 336, 14, Importe14(e.cuota[n]));
+            PonerEnLinea(l, 350, 8, Fecha(e.fechaCobro));
+            PonerEnLinea(l, 358, 13, Importe13(e.importeCriterioCaja));
+            PonerEnLinea(l, 371, 1, Texto(e.medioCriterioCaja, 1));
+            PonerEnLinea(l, 372, 34, Texto(e.cuentaCriterioCaja, 34));
         } else if (clave == u'I') {
-            Poner(l, 236, 3, Numero3(ProrrataEntera(e.prorrataAnual)));
-            Poner(l, 239, 14, Importe14(e.regulaAnualCuota));
-            Poner(l, 253, 40, Texto(e.numeroFactura, 40));
-            Poner(l, 293, 14, Importe14(e.regulaDedEfectuada));
-            Poner(l, 307, 8, Fecha(e.fechaUtilizacion));
-            Poner(l, 315, 17, Texto(e.identificacionBien, 17));
+            PonerEnLinea(l, 236, 3, Numero3(ProrrataEntera(e.prorrataAnual)));
+            PonerEnLinea(l, 239, 14, Importe14(e.regulaAnualCuota));
+            PonerEnLinea(l, 253, 40, Texto(e.numeroFactura, 40));
+            PonerEnLinea(l, 293, 14, Importe14(e.regulaDedEfectuada));
+            PonerEnLinea(l, 307, 8, Fecha(e.fechaUtilizacion));
+            PonerEnLinea(l, 315, 17, Texto(e.identificacionBien, 17));
         } else {
-            Poner(l, 236, 1, Primera(e.tipoOperacion));
-            Poner(l, 237, 1, Primera(e.claveDeclarado));
-            Poner(l, 238, 2, cliente ? Texto(cliente->codigoPais, 2) : QStringLiteral("ES"));
-            Poner(l, 240, 3, Numero3(e.plazoOperacion));
-            Poner(l, 243, 35, Texto(e.descripcionBien, 35));
-            Poner(l, 278, 40, Texto(e.domicilioOperador, 40));
-            Poner(l, 318, 22, Texto(e.poblacionOperador, 22));
-            Poner(l, 340, 10, Texto(e.codigoPostalOperador, 10));
-            Poner(l, 350, 100, Texto(e.documentacion, 100));
+            PonerEnLinea(l, 236, 1, Primera(e.tipoOperacion));
+            PonerEnLinea(l, 237, 1, Primera(e.claveDeclarado));
+            PonerEnLinea(l, 238, 2, cliente ? Texto(cliente->codigoPais, 2) : QStringLiteral("ES"));
+            PonerEnLinea(l, 240, 3, Numero3(e.plazoOperacion));
+            PonerEnLinea(l, 243, 35, Texto(e.descripcionBien, 35));
+            PonerEnLinea(l, 278, 40, Texto(e.domicilioOperador, 40));
+            PonerEnLinea(l, 318, 22, Texto(e.poblacionOperador, 22));
+            PonerEnLinea(l, 340, 10, Texto(e.codigoPostalOperador, 10));
+            PonerEnLinea(l, 350, 100, Texto(e.documentacion, 100));
         }
         trabajo.libros[libro].append(l);
         trabajo.registros += 1;

@@ -176,22 +176,21 @@ void ImportarDatosModelo(ImportacionImpreso& datos, const FuenteImportacion& fue
 }
 
 void RegistrarImportaciones() {
-    ServiciosDeImpreso().importarDatosModelo = [](ImportacionImpreso& datos) {
+    // The program's books and the open form's taxpayer, today.
+    const auto fuenteDelPrograma = [](const ImportacionImpreso& datos) {
         FuenteImportacion fuente;
         fuente.datos = &DbDatos;
         fuente.contribuyente = datos.impreso->contexto.contribuyente;
         fuente.socio = datos.impreso->contexto.socio;
         fuente.pathDatos = PathDatos;
         fuente.hoy = QDate::currentDate();
-        ImportarDatosModelo(datos, fuente);
+        return fuente;
     };
-    ServiciosDeImpreso().importarDatosResumenes = [](ImportacionImpreso& datos) {
-        FuenteImportacion fuente;
-        fuente.datos = &DbDatos;
-        fuente.contribuyente = datos.impreso->contexto.contribuyente;
-        fuente.socio = datos.impreso->contexto.socio;
-        fuente.pathDatos = PathDatos;
-        fuente.hoy = QDate::currentDate();
+    ServiciosDeImpreso().importarDatosModelo = [fuenteDelPrograma](ImportacionImpreso& datos) {
+        ImportarDatosModelo(datos, fuenteDelPrograma(datos));
+    };
+    ServiciosDeImpreso().importarDatosResumenes = [fuenteDelPrograma](ImportacionImpreso& datos) {
+        FuenteImportacion fuente = fuenteDelPrograma(datos);
         fuente.carpetaTrabajo = DirectorioTemporal();
         ImportarDatosResumenes(datos, fuente);
     };

@@ -19,6 +19,19 @@ QString Digitos(qint64 n, int longitud) {
     return QString::number(n).rightJustified(longitud, u'0').right(longitud);
 }
 
+// The start of a party's record, declared ("D") or premises ("I"): the same up to position 76.
+Registro Parte347(const QString& nifDeclarante, const QString& nif, const QString& representante,
+                  const QString& nombre, const QString& tipo) {
+    Registro r;
+    r.poner(1, 8, QStringLiteral("2347") + kEjercicio);
+    r.poner(9, 9, Nif9(nifDeclarante));
+    r.poner(18, 9, Nif9(nif));
+    r.texto(27, 9, representante.trimmed());
+    r.texto(36, 40, nombre.simplified());
+    r.poner(76, 1, tipo);
+    return r;
+}
+
 } // namespace
 
 Importe AlCentimo347(Importe valor) {
@@ -77,13 +90,7 @@ QString RegistroDeclarante347(const Declarante347& declarante, const QList<Decla
 }
 
 QString RegistroDeclarado347(const QString& nifDeclarante, const Declarado347& d) {
-    Registro r;
-    r.poner(1, 8, QStringLiteral("2347") + kEjercicio);
-    r.poner(9, 9, Nif9(nifDeclarante));
-    r.poner(18, 9, Nif9(d.nif));
-    r.texto(27, 9, d.nifRepresentante.trimmed());
-    r.texto(36, 40, d.nombre.simplified());
-    r.poner(76, 1, QStringLiteral("D"));
+    Registro r = Parte347(nifDeclarante, d.nif, d.nifRepresentante, d.nombre, QStringLiteral("D"));
     const QString provincia = Provincia347(d.codigoPostal);
     r.poner(77, 2, provincia);
     // The country only for a party abroad.
@@ -106,13 +113,7 @@ QString RegistroDeclarado347(const QString& nifDeclarante, const Declarado347& d
 }
 
 QString RegistroInmueble347(const QString& nifDeclarante, const Inmueble347& i) {
-    Registro r;
-    r.poner(1, 8, QStringLiteral("2347") + kEjercicio);
-    r.poner(9, 9, Nif9(nifDeclarante));
-    r.poner(18, 9, Nif9(i.nif));
-    r.texto(27, 9, i.nifRepresentante.trimmed());
-    r.texto(36, 40, i.nombre.simplified());
-    r.poner(76, 1, QStringLiteral("I"));
+    Registro r = Parte347(nifDeclarante, i.nif, i.nifRepresentante, i.nombre, QStringLiteral("I"));
     r.poner(99, 16, Importe347(i.importe));
     r.ceros(115, 1, i.situacion.trimmed().left(1));
     r.texto(116, 25, i.referenciaCatastral.trimmed());

@@ -242,28 +242,29 @@ public:
 
     void rentasI(const Fila184& f, int n) {
         const QString donde = QStringLiteral(" de Rentas (I), registro %1").arg(n);
-        auto reg = [&](const char* clave, const char* subclave) {
-            RegistroFijo184 e = entidad(donde, clave, subclave);
-            return e;
-        };
+        auto reg = [&](const char* clave, const char* subclave) { return entidad(donde, clave, subclave); };
         auto emitir = [&](const RegistroFijo184& e) { r_.registros.append(e.texto()); };
-        if (Distinto(f, {"A_026", "A_027"})) {
-            RegistroFijo184 e = reg("A", "01");
-            e.columna(151, f, 1, "A_026");
-            e.columna(165, f, 1, "A_027");
-            e.columna(177, f, 1, "A_161");
-            emitir(e);
-        }
-        for (auto [pais, ingresos, gastos, renta] :
-             {std::array{"A_028", "A_029", "A_030", "A_162"}, std::array{"A_031", "A_032", "A_033", "A_163"}}) {
-            if (!Distinto(f, {ingresos, gastos})) continue;
-            RegistroFijo184 e = reg("A", "02");
-            e.columna(80, f, 1, pais);
+        auto inmueble = [&](RegistroFijo184& e) {
+            e.poner(245, PrimerCaracter(f, "C_058"));
+            e.columna(246, f, 1, "C_059");
+        };
+        // An income line: gross income, expenses and net income, and the country when abroad;
+        // written when it has income or expenses.
+        auto rendimiento = [&](const char* clave, const char* subclave, const char* pais,
+                               const char* ingresos, const char* gastos, const char* renta,
+                               bool conInmueble) {
+            if (!Distinto(f, {ingresos, gastos})) return;
+            RegistroFijo184 e = reg(clave, subclave);
+            if (pais) e.columna(80, f, 1, pais);
             e.columna(151, f, 1, ingresos);
             e.columna(165, f, 1, gastos);
             e.columna(177, f, 1, renta);
+            if (conInmueble) inmueble(e);
             emitir(e);
-        }
+        };
+        rendimiento("A", "01", nullptr, "A_026", "A_027", "A_161", false);
+        rendimiento("A", "02", "A_028", "A_029", "A_030", "A_162", false);
+        rendimiento("A", "02", "A_031", "A_032", "A_033", "A_163", false);
         if (Distinto(f, {"A_035"})) {
             RegistroFijo184 e = reg("A", "03");
             e.columna(191, f, 1, "A_034");
@@ -280,29 +281,9 @@ public:
             e.columna(151, f, 1, importe);
             emitir(e);
         }
-        auto inmueble = [&](RegistroFijo184& e) {
-            e.poner(245, PrimerCaracter(f, "C_058"));
-            e.columna(246, f, 1, "C_059");
-        };
-        if (Distinto(f, {"C_044", "C_045"})) {
-            RegistroFijo184 e = reg("C", "01");
-            e.columna(151, f, 1, "C_044");
-            e.columna(165, f, 1, "C_045");
-            e.columna(177, f, 1, "C_164");
-            inmueble(e);
-            emitir(e);
-        }
-        for (auto [pais, ingresos, gastos, renta] :
-             {std::array{"C_046", "C_047", "C_048", "C_165"}, std::array{"C_049", "C_050", "C_051", "C_166"}}) {
-            if (!Distinto(f, {ingresos, gastos})) continue;
-            RegistroFijo184 e = reg("C", "02");
-            e.columna(80, f, 1, pais);
-            e.columna(151, f, 1, ingresos);
-            e.columna(165, f, 1, gastos);
-            e.columna(177, f, 1, renta);
-            inmueble(e);
-            emitir(e);
-        }
+        rendimiento("C", "01", nullptr, "C_044", "C_045", "C_164", true);
+        rendimiento("C", "02", "C_046", "C_047", "C_048", "C_165", true);
+        rendimiento("C", "02", "C_049", "C_050", "C_051", "C_166", true);
         for (auto [porcentaje, importe] : {std::array{"C_052", "C_053"}, std::array{"C_054", "C_055"},
                                            std::array{"C_056", "C_057"}}) {
             if (!Distinto(f, {importe})) continue;

@@ -126,14 +126,8 @@ TextoAutoliquidacion ConstruirAutoliquidacion(const ModeloAutoliquidacion& model
         peticion.domiciliaPago, [&](int n) { return impreso.campo(1, n).ValorNume; },
         [&](int n) { return !impreso.campo(1, n).ValorAlfa.trimmed().isEmpty(); });
 
-    EstadoRegistro estado;
-    estado.impreso = &impreso;
-    estado.contribuyente = entorno.contribuyente;
-    estado.socio = entorno.socio;
-    estado.modelo = mod;
-    estado.opcion = peticion.opcion;
+    EstadoRegistro estado = EscritorTelematico::Estado(peticion, entorno, mod);
     estado.tipoDeclaracion = clase.tipoDeclaracion;
-    estado.hoy = entorno.hoy;
 
     QString registro(modelo.longitud, u' ');
     bool conDatos = false;

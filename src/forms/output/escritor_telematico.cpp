@@ -17,6 +17,18 @@ void AvisarSinDiseno() {
                       Dialogos::Icono::Exclamacion);
 }
 
+EstadoRegistro Estado(const PeticionTelematica& peticion, const EntornoTelematico& entorno,
+                      const QString& modelo) {
+    EstadoRegistro estado;
+    estado.impreso = entorno.impreso;
+    estado.contribuyente = entorno.contribuyente;
+    estado.socio = entorno.socio;
+    estado.modelo = modelo;
+    estado.opcion = peticion.opcion;
+    estado.hoy = entorno.hoy;
+    return estado;
+}
+
 bool CuentaCorrienteTributaria(const EntornoTelematico& entorno) {
     return entorno.contribuyente &&
            entorno.contribuyente->campo(QStringLiteral("CuentaCorrienteTributaria")).toString() == u"Sí";

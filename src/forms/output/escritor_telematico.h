@@ -56,6 +56,9 @@ namespace EscritorTelematico {
 
 // The notice of a model without layout.
 void AvisarSinDiseno();
+// The layout filler's state for a run of the output's form, taxpayer, option and date.
+EstadoRegistro Estado(const PeticionTelematica& peticion, const EntornoTelematico& entorno,
+                      const QString& modelo);
 // Whether the current taxpayer is in the tax current-account scheme.
 bool CuentaCorrienteTributaria(const EntornoTelematico& entorno);
 // The text written as a file: Windows-1252, one line ending in CR LF.

@@ -56,14 +56,8 @@ Texto303 Construir303(const PeticionTelematica& peticion, EntornoTelematico& ent
     t.tipoDeclaracion = clase.tipoDeclaracion;
     impreso.campo(4, 10).ValorNume = 100;
 
-    EstadoRegistro estado;
-    estado.impreso = &impreso;
-    estado.contribuyente = entorno.contribuyente;
-    estado.socio = entorno.socio;
-    estado.modelo = QStringLiteral("303");
-    estado.opcion = peticion.opcion;
+    EstadoRegistro estado = EscritorTelematico::Estado(peticion, entorno, QStringLiteral("303"));
     estado.tipoDeclaracion = clase.tipoDeclaracion;
-    estado.hoy = entorno.hoy;
 
     QStringList registros;
     for (int p = 1; p <= 4; ++p) {

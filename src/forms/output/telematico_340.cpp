@@ -7,6 +7,7 @@
 #include "forms/output/formato_telematico.h"
 #include "platform/error_sistema.h"
 #include "platform/text/cp1252.h"
+#include "platform/text/registro_fijo.h"
 #include "platform/text/texto_telematico.h"
 #include "platform/ui/dialogos.h"
 
@@ -16,11 +17,6 @@
 namespace {
 
 constexpr int kLongitud = 500;
-
-void Poner(QString& registro, int posicion, int longitud, const QString& texto) {
-    const QString t = texto.left(longitud);
-    registro.replace(posicion - 1, t.size(), t);
-}
 
 QString Texto(const ImpresoCargado& impreso, int casilla) {
     return impreso.campo(1, casilla).ValorAlfa;
@@ -65,15 +61,15 @@ Detalle340 CompletarDetalle340(const QStringList& lineas, const QString& nif) {
 
 QString RegistroDeclarante340(const ImpresoCargado& impreso, const Detalle340& detalle) {
     QString r(kLongitud, u' ');
-    Poner(r, 1, 8, QStringLiteral("1340") + Anyo());
-    Poner(r, 9, 9, TextoTelematico(Texto(impreso, 0), 9));
-    Poner(r, 18, 40, TextoTelematico(Texto(impreso, 1), 40));
-    Poner(r, 58, 1, QStringLiteral("T"));
-    Poner(r, 59, 9,
+    PonerEnLinea(r, 1, 8, QStringLiteral("1340") + Anyo());
+    PonerEnLinea(r, 9, 9, TextoTelematico(Texto(impreso, 0), 9));
+    PonerEnLinea(r, 18, 40, TextoTelematico(Texto(impreso, 1), 40));
+    PonerEnLinea(r, 58, 1, QStringLiteral("T"));
+    PonerEnLinea(r, 59, 9,
           FormatoCampoTelematico(Texto(impreso, 2), QStringLiteral("T"), 9, 0, QString(),
                                  QStringLiteral("340")));
-    Poner(r, 68, 40, TextoTelematico(Texto(impreso, 3), 40));
-    Poner(r, 108, 7, QStringLiteral("340") + Anyo());
+    PonerEnLinea(r, 68, 40, TextoTelematico(Texto(impreso, 3), 40));
+    PonerEnLinea(r, 108, 7, QStringLiteral("340") + Anyo());
     const QString p1 = Texto(impreso, 45).trimmed().left(1);
     const QString p2 = Texto(impreso, 46).trimmed().left(1);
     QString periodo;
@@ -84,21 +80,21 @@ QString RegistroDeclarante340(const ImpresoCargado& impreso, const Detalle340& d
     } else {
         periodo = p1.leftJustified(1, u' ') + p2.leftJustified(1, u' ');
     }
-    Poner(r, 115, 2, periodo);
-    Poner(r, 117, 4, QStringLiteral("0001"));
-    if (!Texto(impreso, 6).trimmed().isEmpty()) Poner(r, 121, 1, QStringLiteral("C"));
-    if (!Texto(impreso, 7).trimmed().isEmpty()) Poner(r, 122, 1, QStringLiteral("S"));
-    Poner(r, 123, 13,
+    PonerEnLinea(r, 115, 2, periodo);
+    PonerEnLinea(r, 117, 4, QStringLiteral("0001"));
+    if (!Texto(impreso, 6).trimmed().isEmpty()) PonerEnLinea(r, 121, 1, QStringLiteral("C"));
+    if (!Texto(impreso, 7).trimmed().isEmpty()) PonerEnLinea(r, 122, 1, QStringLiteral("S"));
+    PonerEnLinea(r, 123, 13,
           QString::number(std::llabs(std::llround(impreso.campo(1, 8).ValorNume)))
               .rightJustified(13, u'0')
               .right(13));
-    Poner(r, 136, 1, p1.leftJustified(1, u' '));
-    Poner(r, 137, 1, p2.leftJustified(1, u' '));
-    Poner(r, 138, 9, QString::number(detalle.numero).rightJustified(9, u'0').right(9));
-    Poner(r, 147, 18, Suma18(detalle.bases));
-    Poner(r, 165, 18, Suma18(detalle.cuotas));
-    Poner(r, 183, 18, Suma18(detalle.totales));
-    Poner(r, 391, 9, TextoTelematico(Texto(impreso, 4), 9));
+    PonerEnLinea(r, 136, 1, p1.leftJustified(1, u' '));
+    PonerEnLinea(r, 137, 1, p2.leftJustified(1, u' '));
+    PonerEnLinea(r, 138, 9, QString::number(detalle.numero).rightJustified(9, u'0').right(9));
+    PonerEnLinea(r, 147, 18, Suma18(detalle.bases));
+    PonerEnLinea(r, 165, 18, Suma18(detalle.cuotas));
+    PonerEnLinea(r, 183, 18, Suma18(detalle.totales));
+    PonerEnLinea(r, 391, 9, TextoTelematico(Texto(impreso, 4), 9));
     return r;
 }
 

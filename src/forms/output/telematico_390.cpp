@@ -49,13 +49,7 @@ void AvisarFaltaDiseno390() {
 Texto390 Construir390(const PeticionTelematica& peticion, EntornoTelematico& entorno,
                       const DisenoTelematico& diseno) {
     const ImpresoCargado& impreso = *entorno.impreso;
-    EstadoRegistro estado;
-    estado.impreso = &impreso;
-    estado.contribuyente = entorno.contribuyente;
-    estado.socio = entorno.socio;
-    estado.modelo = QStringLiteral("390");
-    estado.opcion = peticion.opcion;
-    estado.hoy = entorno.hoy;
+    EstadoRegistro estado = EscritorTelematico::Estado(peticion, entorno, QStringLiteral("390"));
 
     Texto390 t;
     QStringList registros;

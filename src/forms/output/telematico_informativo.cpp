@@ -52,13 +52,7 @@ RegistrosInformativos Construir190Impreso(const EntornoTelematico& entorno) {
 RegistrosInformativos Construir349Impreso(const PeticionTelematica& peticion, const EntornoTelematico& entorno,
                                           const DisenoTelematico& diseno) {
     RegistrosInformativos r;
-    EstadoRegistro estado;
-    estado.impreso = entorno.impreso;
-    estado.contribuyente = entorno.contribuyente;
-    estado.socio = entorno.socio;
-    estado.modelo = QStringLiteral("349");
-    estado.opcion = peticion.opcion;
-    estado.hoy = entorno.hoy;
+    EstadoRegistro estado = EscritorTelematico::Estado(peticion, entorno, QStringLiteral("349"));
     QString declarante(kLongitudInformativo, u' ');
     bool conDatos = false;
     RellenarRegistroHoja(diseno, kPaginaDeclarante349, declarante, conDatos, estado);

@@ -156,23 +156,13 @@ bool EsColumna(Elemento::Tipo tipo) {
     return tipo != Elemento::Tipo::Linea && tipo != Elemento::Tipo::Marco;
 }
 
-template <class F> void CadaBanda(const Informe& informe, F&& f) {
-    for (const TipoBanda tipo : {TipoBanda::CabeceraInforme, TipoBanda::CabeceraPagina,
-                                 TipoBanda::Detalle, TipoBanda::PiePagina, TipoBanda::PieInforme})
-        f(informe.banda(tipo));
-    for (const Grupo& grupo : informe.grupos()) {
-        f(grupo.cabecera());
-        f(grupo.pie());
-    }
-}
-
 // The sheet's columns: each x where the report places a text, left to right, with the width of
 // what goes there, no wider than the room before the next one.
 class ColumnasHoja {
 public:
     explicit ColumnasHoja(const Informe& informe) {
         std::map<int, double> anchos;
-        CadaBanda(informe, [&](const Banda& banda) {
+        informe.paraCadaBanda([&](const Banda& banda) {
             for (const Elemento& e : banda.elementos())
                 if (EsColumna(e.tipo())) {
                     double& ancho = anchos[Decimas(e.x())];

@@ -285,6 +285,16 @@ public:
 
     const Banda& banda(TipoBanda tipo, int nivel = 0) const;
     const std::deque<Grupo>& grupos() const { return grupos_; }
+    // Every band of the report, the fixed ones and each group's header and footer.
+    template <class F> void paraCadaBanda(F&& f) const {
+        for (const TipoBanda tipo : {TipoBanda::CabeceraInforme, TipoBanda::CabeceraPagina,
+                                     TipoBanda::Detalle, TipoBanda::PiePagina, TipoBanda::PieInforme})
+            f(banda(tipo));
+        for (const Grupo& grupo : grupos_) {
+            f(grupo.cabecera());
+            f(grupo.pie());
+        }
+    }
     const QPageSize& tamano() const { return tamano_; }
     QPageLayout::Orientation orientacion() const { return orientacion_; }
     const QMarginsF& margenes() const { return margenes_; }

@@ -28,16 +28,6 @@ double Alto(const Banda& banda) {
     return banda.presente() ? banda.alto() : 0;
 }
 
-template <class F> void ParaCadaBanda(const Informe& informe, F&& f) {
-    for (const TipoBanda tipo : {TipoBanda::CabeceraInforme, TipoBanda::CabeceraPagina,
-                                 TipoBanda::Detalle, TipoBanda::PiePagina, TipoBanda::PieInforme})
-        f(informe.banda(tipo));
-    for (const Grupo& grupo : informe.grupos()) {
-        f(grupo.cabecera());
-        f(grupo.pie());
-    }
-}
-
 // Lays the bands of the rows out on pages, one pass over the rows.
 class Maquetador {
 public:
@@ -221,7 +211,7 @@ Maquetacion Maquetar(const Informe& informe, FuenteFilas& fuente, const AlProgre
     auto comprobar = [&](const QString& campo) {
         if (d->columnas->indice(campo) < 0) throw ErrorJet(ErroresJet::ElementoNoEncontrado, campo);
     };
-    ParaCadaBanda(d->informe, [&](const Banda& banda) {
+    d->informe.paraCadaBanda([&](const Banda& banda) {
         for (const Elemento& e : banda.elementos()) {
             switch (e.tipo()) {
             case Elemento::Tipo::Campo:

@@ -23,6 +23,13 @@ private:
     QString texto_;
 };
 
+// A field over its 1-based positions of a line already laid out: the text cut to the field's
+// length; a shorter one leaves the rest of the field as it was.
+inline void PonerEnLinea(QString& linea, int posicion, int longitud, const QString& texto) {
+    const QString t = texto.left(longitud);
+    linea.replace(posicion - 1, t.size(), t);
+}
+
 // A NIF as the designs write it: trimmed, right-aligned with zeros in front, its last nine
 // characters.
 QString NifRegistro(const QString& nif);
