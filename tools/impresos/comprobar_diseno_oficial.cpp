@@ -56,7 +56,7 @@ bool EscribeNumero(const LineaDiseno& l) {
 }
 
 // The values a field admits when the design lists them: the quoted ones ("1" SI, "2" NO) and a
-// blank where it says "blanco" or "espacio". Nothing for a constant or a range ("01" ... "12"),
+// blank where it says "blanco" or "espacio", unless as the meaning of a value ("0" - blanco). Nothing for a constant or a range ("01" ... "12"),
 // nor for a text that only quotes values in passing (one that does not open with the list).
 std::optional<QStringList> ValoresOficiales(const QString& contenido) {
     if (contenido.contains(QStringLiteral("Constante")) || contenido.contains(QStringLiteral("...")) ||
@@ -70,8 +70,13 @@ std::optional<QStringList> ValoresOficiales(const QString& contenido) {
         valores << m.next().captured(1);
     if (valores.isEmpty())
         return std::nullopt;
-    if (contenido.contains(QStringLiteral("blanco"), Qt::CaseInsensitive) ||
-        contenido.contains(QStringLiteral("espacio"), Qt::CaseInsensitive))
+    // ""0" - blanco" names what the value "0" stands for (no answer): no blank field.
+    static const QRegularExpression significado(QStringLiteral("\"[^\"]*\"\\s*-\\s*blanco"),
+                                                QRegularExpression::CaseInsensitiveOption);
+    QString resto = contenido;
+    resto.remove(significado);
+    if (resto.contains(QStringLiteral("blanco"), Qt::CaseInsensitive) ||
+        resto.contains(QStringLiteral("espacio"), Qt::CaseInsensitive))
         valores << QString();
     return valores;
 }

@@ -95,6 +95,8 @@ QList<ValorEscrito> ValoresEscritos(const ModeloFuente& modelo, const LineaDisen
         return siempre({"1", "0"});
     if (codigo == u"0000")
         return siempre({"0"});
+    if (codigo == u"SNN")
+        return siempre({"1", "2", "0"});
     const bool texto = codigo == u"C003" || (codigo.isEmpty() && (l.tipo() == u"A" || l.tipo() == u"T"));
     if (!texto || !hoja || !casilla)
         return {};

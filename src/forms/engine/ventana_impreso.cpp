@@ -635,6 +635,13 @@ bool VentanaImpreso::tecla(QLineEdit* edicion, QKeyEvent* evento) {
     if (!c || texto.size() != 1) return false;
     const QChar caracter = texto[0];
     if (caracter != Caracter::Retroceso && !caracter.isPrint()) return false;
+    // An amount the agency takes without sign: a minus is refused, and the user told why.
+    if (caracter == u'-' && c->TipoCampo == u'P') {
+        Dialogos::Mensaje(QStringLiteral("Esta casilla no admite importes negativos."),
+                          Dialogos::Botones::Aceptar + Dialogos::Icono::Exclamacion,
+                          QStringLiteral("Importe"));
+        return true;
+    }
     // A number typed over a computed box is the user's: the recalculation keeps it.
     if (c->esNumerico() && c->IndiceCalculo != -1 && TeclaFijaCampo(caracter))
         c->ValorAlfa = QStringLiteral("F");

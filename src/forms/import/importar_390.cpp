@@ -305,14 +305,16 @@ void Liquidaciones303(BaseDatos& db, const Declarante390& d, Sumas390& s, Recarg
         if (f.tipo.size() == 2) meses = true;
     const QString ultimo = meses ? QStringLiteral("12") : QStringLiteral("4");
 
-    // 303 box (page, number) to 390 box. The 303's intra-community acquisitions [10]/[11] and
-    // its reverse-charge operations [12]/[13] go where the entries of their classes go.
+    // 303 box (page, number) to 390 box. The 303's intra-community acquisitions [10]/[11] (the
+    // counterparts of classes "B" and "C") go to those of goods at 21 % [25]/[26], as their
+    // deductible side [36]/[37] goes to [629]/[630]; its reverse-charge operations [12]/[13] to
+    // [27]/[28], where the entries of their class go.
     struct Destino {
         int hoja303, casilla303, hoja, casilla;
     };
     static constexpr Destino kDestinos[] = {
         {1, 1, 2, 5},   {1, 3, 2, 6},   {1, 4, 2, 3},   {1, 6, 2, 4},   {1, 7, 2, 1},
-        {1, 9, 2, 2},   {1, 19, 2, 94}, {1, 20, 2, 95}, {1, 22, 3, 35}, {1, 23, 3, 49},
+        {1, 9, 2, 2},   {1, 19, 2, 19}, {1, 20, 2, 20}, {1, 22, 3, 35}, {1, 23, 3, 49},
         {1, 24, 3, 57}, {1, 25, 4, 36}, {1, 26, 4, 75}, {1, 29, 2, 21}, {1, 30, 2, 22},
         {1, 33, 2, 23}, {1, 34, 2, 24}, {1, 38, 4, 77}, {1, 39, 4, 55}, {1, 40, 4, 84},
         {1, 41, 4, 56}, {1, 42, 4, 57}, {1, 43, 3, 34}, {1, 52, 4, 71}, {1, 57, 3, 48},
@@ -456,6 +458,12 @@ bool EnClases(const QString& clase, std::initializer_list<const char16_t*> clase
     return false;
 }
 
+// The taxpayer's own deliveries and services, in the ordinary regime. An import (classes "D" and
+// "G") is not among them: its VAT is paid at customs and the summary has it only as deductible.
+bool EntregaOrdinaria(const QString& clase) {
+    return EnClases(clase, {u"+", u"A", u"F", u"S", u"P"});
+}
+
 // The year's lines of one side, summed under the title the failure is reported with; nothing
 // when the user gives the read up.
 struct LineasLeidas {
@@ -481,7 +489,7 @@ void IvaDevengado390(const std::optional<LineasLeidas>& lineas, Sumas390& s) {
     const std::vector<GrupoLinea390>& grupos = lineas->grupos;
     // The year's sales under the cash criterion, collected or not, make its volume [653].
     for (const GrupoLinea390& g : grupos)
-        if (g.caja != 0 && g.marcada && EnClases(g.clase, {u"+", u"A", u"F", u"S", u"P", u"G"}))
+        if (g.caja != 0 && g.marcada && EntregaOrdinaria(g.clase))
             s.hoja7[kVolumenCaja390.numero] += g.base;
     if (lineas->entradas == 0) return;
     s.hoja2.fill(Importe());
@@ -502,14 +510,15 @@ void IvaDevengado390(const std::optional<LineasLeidas>& lineas, Sumas390& s) {
         if (!g.marcada) continue;
         // The first box of the pair at 4, 10 and 21 %; 0 for a class that adds nothing.
         std::array<int, 3> pares{};
-        if (EnClases(g.clase, {u"+", u"A", u"F", u"S", u"P", u"G"}))
+        // Intra-community acquisitions of goods, current ("B") or capital ("C"), go to [21] to
+        // [26], as their deductible side goes to the goods' rows; no class is an acquisition of
+        // services ([545] to [552]).
+        if (EntregaOrdinaria(g.clase))
             pares = g.caja == 1 ? std::array{kCaja390Base4.numero, kCaja390Base10.numero,
                                              kCaja390Base21.numero}
                                 : std::array{1, 3, 5};
-        else if (EnClases(g.clase, {u"D", u"C"}))
+        else if (EnClases(g.clase, {u"B", u"C"}))
             pares = {15, 17, 19};
-        else if (g.clase == u"B")
-            pares = {88, 90, 94};
         else if (g.clase == u"I")
             pares = {21, 21, 21};
         else

@@ -2,6 +2,7 @@
 
 #include "forms/engine/impreso_cargado.h"
 #include "forms/engine/registro_datos.h"
+#include "forms/engine/valores_impreso.h"
 #include "forms/output/formato_telematico.h"
 #include "platform/error_sistema.h"
 #include "platform/text/formato.h"
@@ -309,7 +310,8 @@ QString Lector::codigo(const QString& cod, QString& tipo, Cambios& cambios) cons
                                           : QStringLiteral("5");
         if (conTexto(n)) return si;
         if (conTexto(c9)) return no;
-        return QString();
+        // The 390's design codes no answer "0".
+        return cod == u"SNN" ? QStringLiteral("0") : QString();
     }
     if (cod == u"ABM" || cod == u"036F") {
         const bool abm = cod == u"ABM";
@@ -372,7 +374,18 @@ void GenerarRegistroHoja(const LineaDisenoTelematico& linea, int paginaDiseno, i
         } else if (tipo == u"X") {
             valor = AlinearDerecha(FormatearNumero(lector.numero(linea.casilla()), u".00000"), 7);
         } else if (tipo == u"N" || tipo == u"Y") {
-            valor = AlinearDerecha(FormatearNumero(lector.numero(linea.casilla()), estado.formato), 13);
+            // A box without sign ("P") holds what the design takes without one: a negative has
+            // no way into the field.
+            const CampoImpreso& caja = lector.caja(linea.casilla());
+            if (caja.TipoCampo == u'P' && EnCentimos(Exacto(caja.ValorNume)) < 0) {
+                estado.errores.append(linea.nombre +
+                                      QStringLiteral(": la casilla %1 de la hoja %2 es negativa y el "
+                                                     "diseño de la AEAT la admite sólo sin signo")
+                                          .arg(linea.casilla())
+                                          .arg(lector.origen));
+                return;
+            }
+            valor = AlinearDerecha(FormatearNumero(caja.ValorNume, estado.formato), 13);
             if (valor.trimmed().isEmpty()) valor = QStringLiteral("0");
         } else {
             return;

@@ -354,6 +354,31 @@ TEST_F(VentanaImpresoPrueba, TecleoPorTipoYCampoFijado) {
     v->close();
 }
 
+// An amount the agency's design takes without sign (a box "P": the 390's [95], page 7 box 14)
+// refuses a minus typed in it and says why; a signed amount (its [658], box 13) takes one.
+TEST_F(VentanaImpresoPrueba, ImporteSinSignoRehusaElMenos) {
+    auto v = std::make_unique<VentanaImpreso>(QStringLiteral("T390"), QStringLiteral("Modelo 390"));
+    v->Elegido(QStringLiteral("E,A,") + kCodigo);
+    v->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return v->Abierto(); }));
+    for (int k = 1; k < 7; ++k) Tecla(*v, Qt::Key_F7);
+    ASSERT_EQ(v->HojaActual(), 7);
+    Pulsar(*v, 14);
+    ASSERT_EQ(v->CampoActual(), v->Impreso().IndexCampos(7, 14));
+    guion.responder(Respuesta::Aceptar, QStringLiteral("Esta casilla no admite importes negativos."),
+                    {.titulo = QStringLiteral("Importe"),
+                     .estilo = Dialogos::Botones::Aceptar + Dialogos::Icono::Exclamacion});
+    QTest::keyClicks(v->Cmp(0), QStringLiteral("-50"));
+    EXPECT_TRUE(guion.agotado());
+    EXPECT_EQ(v->Cmp(0)->text(), QStringLiteral("50"));
+    EXPECT_EQ(Valor(*v, 7, 14), 50);
+    Pulsar(*v, 13);
+    QTest::keyClicks(v->Cmp(0), QStringLiteral("30-"));
+    EXPECT_EQ(Valor(*v, 7, 13), -30);
+    guion.responder(Respuesta::No, kPreguntaSalir);
+    v->close();
+}
+
 // Model 130: the payments [15] (box 32) turn to 0 while the yield [14] (box 31) is negative; the
 // deduction [16] (box 36) turns to 0 when the yield does not exceed the payments, and a deduction
 // above 660.14 already held becomes 660.14 at its next change.

@@ -108,8 +108,10 @@ TEST_F(AnyoTrimestral390, DesdeElLibroYDesdeLas303) {
         {2, 24, -21, "[30]"},
         {2, 44, 300, "[601] the sale under the 5,2 % surcharge"},
         {2, 45, 15.6, "[602]"},
-        {2, 94, 500, "the intra-community acquisition's counterpart at 21 %"},
-        {2, 95, 105, ""},
+        {2, 19, 500, "[25] the intra-community acquisition's counterpart at 21 %"},
+        {2, 20, 105, "[26]"},
+        {2, 94, 0, "[551] no service"},
+        {2, 95, 0, "[552]"},
         // Deductible: current goods at 21 % and at 10 %, capital goods, the acquisition.
         {3, 34, 600, "current goods at 21 %: 400 + 200"},
         {3, 35, 126, "84 + 42"},
@@ -153,8 +155,8 @@ TEST_F(AnyoTrimestral390, DesdeElLibroYDesdeLas303) {
 
 // The same year imported into the 390 the build compiled and recalculated as the window does:
 // the imported boxes as above, and the totals the form's own definitions compute.
-//   [33] (2,27) = [01] + [03] + [05] + [551] + [29] = 200 + 1.500 + 3.700 + 500 − 100 = 5.800,00
-//   [34] (2,28) = [02] + [04] + [06] + [552] + [30] = 8 + 150 + 777 + 105 − 21 = 1.019,00
+//   [33] (2,27) = [01] + [03] + [05] + [25] + [29] = 200 + 1.500 + 3.700 + 500 − 100 = 5.800,00
+//   [34] (2,28) = [02] + [04] + [06] + [26] + [30] = 8 + 150 + 777 + 105 − 21 = 1.019,00
 //   [47] (2,41) = [34] + [602] = 1.019 + 15,60 = 1.034,60
 //   [49] (3,9) = current goods 24 + 126 = 150,00; [51] (3,21) = capital goods 420,00;
 //   [57] (4,13) = the intra-community acquisition 105,00
@@ -173,7 +175,7 @@ TEST_F(AnyoTrimestral390, EnElImpresoCompiladoConSusTotales) {
         {2, 1, 200, "[01]"},      {2, 2, 8, "[02]"},        {2, 3, 1500, "[03]"},
         {2, 4, 150, "[04]"},      {2, 5, 3700, "[05]"},     {2, 6, 777, "[06]"},
         {2, 23, -100, "[29]"},    {2, 24, -21, "[30]"},     {2, 44, 300, "[601]"},
-        {2, 45, 15.6, "[602]"},   {2, 94, 500, "[551]"},    {2, 95, 105, "[552]"},
+        {2, 45, 15.6, "[602]"},   {2, 19, 500, "[25]"},     {2, 20, 105, "[26]"},
         {2, 27, 5800, "[33]"},    {2, 28, 1019, "[34]"},    {2, 41, 1034.6, "[47]"},
         {3, 9, 150, "[49]"},      {3, 21, 420, "[51]"},     {4, 13, 105, "[57]"},
         {4, 80, 675, "[64]"},     {4, 81, 359.6, "[65]"},   {7, 14, 509.6, "[95]"},
@@ -356,11 +358,12 @@ TEST_F(Libro390, PaginaDosDesdeLasDeclaraciones) {
                   {3, 34, 100, "the purchase, from the entries"}});
 }
 
-// One kind of operation, one box: the counterpart of an intra-community acquisition (class B)
-// and a reverse-charge operation (class I) go to the same boxes whether they come from the
-// entries or from a stored return's [10]/[11] and [12]/[13]; an output line at a rate that is
+// One kind of operation, one box: the counterpart of an intra-community acquisition of goods
+// (class B) and a reverse-charge operation (class I) go to the same boxes whether they come from
+// the entries or from a stored return's [10]/[11] and [12]/[13]; an output line at a rate that is
 // none of 4, 10 and 21 % goes to (2,23)/(2,24) like the 303's [14]/[15]; an acquisition of
-// capital goods (class C) is no sale of the volume of operations [99], nor is a surcharge base.
+// capital goods (class C) is no sale of the volume of operations [99], nor is a surcharge base;
+// an import (classes D and G) owes nothing in the summary, not even as a credit note.
 TEST_F(Libro390, CadaOperacionEnSuCasilla) {
     SinErrores sinErrores;
     Actividad("E", "G", "6521", "Tienda");
@@ -372,7 +375,13 @@ TEST_F(Libro390, CadaOperacionEnSuCasilla) {
     };
     const Caso casos[] = {
         {"adquisición intracomunitaria", "B", {"Sí", 1000, 21, 210},
-         {{2, 94, 1000, ""}, {2, 95, 210, ""}, {2, 19, 0, ""}, {7, 18, 0, "[99]"}}},
+         {{2, 19, 1000, "[25]"}, {2, 20, 210, "[26]"}, {2, 94, 0, "[551]"}, {2, 95, 0, "[552]"},
+          {7, 18, 0, "[99]"}}},
+        {"importación", "D", {"Sí", 1000, 21, 210},
+         {{2, 19, 0, ""}, {2, 20, 0, ""}, {2, 5, 0, ""}, {2, 6, 0, ""}, {7, 18, 0, "[99]"}}},
+        {"importación de bienes de inversión", "G", {"Sí", 1000, 21, 210},
+         {{2, 5, 0, ""}, {2, 6, 0, ""}, {7, 18, 0, "[99]"}}},
+        {"importación, abono", "D", {"Sí", -100, 21, -21}, {{2, 23, 0, ""}, {2, 24, 0, ""}}},
         {"inversión del sujeto pasivo", "I", {"Sí", 1000, 21, 210},
          {{2, 21, 1000, "[27]"}, {2, 22, 210, "[28]"}, {2, 94, 0, ""}, {7, 18, 0, "[99]"}}},
         {"otro tipo de IVA", "+", {"Sí", 100, 7, 7},
@@ -397,12 +406,12 @@ TEST_F(Libro390, CadaOperacionEnSuCasilla) {
     Almacenado(DbDatos, QStringLiteral("303E"), QStringLiteral("2"), 1, 20, 210);
     Almacenado(DbDatos, QStringLiteral("303E"), QStringLiteral("2"), 1, 29, 300);
     Almacenado(DbDatos, QStringLiteral("303E"), QStringLiteral("2"), 1, 30, 63);
-    Comprobar(Calcular(), {{2, 94, 1000, "[10]"},
-                           {2, 95, 210, "[11]"},
+    Comprobar(Calcular(), {{2, 19, 1000, "[10]"},
+                           {2, 20, 210, "[11]"},
                            {2, 21, 300, "[12]"},
                            {2, 22, 63, "[13]"},
-                           {2, 19, 0, ""},
-                           {2, 20, 0, ""}});
+                           {2, 94, 0, ""},
+                           {2, 95, 0, ""}});
 }
 
 // The cash criterion: a sale collected in the year goes to [643] to [648] by its rate, not to

@@ -42,14 +42,11 @@ inline QList<CasillaImportada390> CasillasImportadas390() {
           << CasillaImportada390{1, s + 3, 'N'} << CasillaImportada390{1, s + 4, 'N'}
           << CasillaImportada390{1, s + 5, 'N'} << CasillaImportada390{1, s + 6, 'A'};
     // Page 2, only where not zero: the ordinary regime, intra-community acquisitions of goods,
-    // reverse charge and modifications, the surcharge by rate, intra-community acquisitions of
-    // services, the cash criterion.
+    // reverse charge and modifications, the surcharge by rate, the cash criterion.
     rango(2, 1, 6, 'N');
     rango(2, 15, 24, 'N');
     rango(2, 29, 36, 'N');
     rango(2, 42, 45, 'N');
-    rango(2, 88, 91, 'N');
-    rango(2, 94, 95, 'N');
     rango(2, kCaja390Base4.numero, kCaja390Base21.numero + 1, 'N');
     // Pages 3 to 7, every box.
     rango(3, 1, 90, 'N');

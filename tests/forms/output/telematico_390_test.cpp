@@ -66,7 +66,7 @@ struct Salida390 : ::testing::Test {
         return QString::fromLatin1(f.readAll());
     }
 
-    // Every box the user may type gets a value of its kind, some amounts negative, page 6 only
+    // Every box the user may type gets a value of its kind, some signed amounts negative, page 6 only
     // when asked; then the form's own totals.
     void llenar(bool conHoja6) {
         for (int h = 1; h <= impreso.numeroHojas(); ++h) {
@@ -86,6 +86,8 @@ struct Salida390 : ::testing::Test {
                     c.ValorNume = 0.12345;
                 } else if (c.TipoCampo == u'N') {
                     c.ValorNume = (slot % 5 == 4 ? -1 : 1) * (n * 100 + h + 0.25);
+                } else if (c.TipoCampo == u'P') {
+                    c.ValorNume = n * 100 + h + 0.25; // the design takes it without sign
                 }
             }
         }
@@ -245,8 +247,10 @@ TEST_F(Salida390, CadaCampoEnSuSitioSegunElDiseno2017) {
                 EXPECT_EQ(valor, ImporteOficial(impreso.campo(hoja, numero).ValorNume, c.len, decimales));
             }
             if (numerico) {
-                static const QRegularExpression digitos(QStringLiteral("^N?\\d+$"));
-                EXPECT_TRUE(digitos.match(valor).hasMatch()) << valor.toStdString();
+                // "N" only where the design gives the field a sign.
+                static const QRegularExpression conSigno(QStringLiteral("^N?\\d+$"));
+                static const QRegularExpression digitos(QStringLiteral("^\\d+$"));
+                EXPECT_TRUE((c.tipo == u"N" ? conSigno : digitos).match(valor).hasMatch()) << valor.toStdString();
             }
         }
     }
@@ -301,9 +305,31 @@ TEST_F(Salida390, PaginasQueSeEscriben) {
     }
 }
 
+// The Sí/No answers of section 1 carry the design's codes: "1" Sí, "2" No, and "0" where neither
+// box is marked (position 120, special regime of art. 163 sexies; 130, the last period in a group
+// of entities; 131 to 133, insolvency and the cash criterion), never a blank.
+TEST_F(Salida390, RespuestasDelApartadoUnoConSusCodigos) {
+    struct Caso {
+        int casilla; // the box marked "X", 0 none
+        const char* esperado; // positions 120, 130, 131, 132, 133
+    };
+    const Caso casos[] = {{0, "00000"}, {9, "10000"}, {10, "20000"}, {12, "01000"}, {13, "02000"},
+                          {53, "00200"}, {54, "00010"}, {57, "00002"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.casilla);
+        for (int b : {9, 10, 12, 13, 52, 53, 54, 55, 56, 57}) impreso.campo(1, b).ValorAlfa.clear();
+        if (c.casilla) impreso.campo(1, c.casilla).ValorAlfa = QStringLiteral("X");
+        const QList<Registro390> r = Registros390(escribir());
+        ASSERT_FALSE(r.isEmpty());
+        const QMap<int, QString> p1 =
+            LeerRegistroComprobado(r[0].texto, QStringLiteral("390_2017_page01.csv"), 1176);
+        EXPECT_EQ(p1[120] + p1[130] + p1[131] + p1[132] + p1[133], QString::fromLatin1(c.esperado));
+    }
+}
+
 // What the agency's design has no place for is named and nothing reaches the destination: data
 // on page 6 without the epigraph of activity 3 or 4 (never a second page 06), a seventh activity,
-// a surcharge at a rate not in force in 2016.
+// a surcharge at a rate not in force in 2016, a negative amount in a field without sign.
 TEST_F(Salida390, LoQueNoCabeEnElDisenoSeNombraYNoSeGraba) {
     struct Caso {
         const char* nombre;
@@ -318,6 +344,10 @@ TEST_F(Salida390, LoQueNoCabeEnElDisenoSeNombraYNoSeGraba) {
         {"actividad agrícola 6 sin epígrafe", 6, 49, "", 1000, "Epigrafe: la hoja 6 tiene datos"},
         {"séptima actividad", 1, 37, "TALLER", 0, "Actividad7: el diseño de la AEAT admite"},
         {"recargo al 4 %", 2, 34, "", 40, "Recargo: el recargo de equivalencia al 1 o al 4 %"},
+        {"[95] negativo", 7, 14, "", -50,
+         "Casilla95_225: la casilla 14 de la hoja 7 es negativa y el diseño de la AEAT la admite sólo sin signo"},
+        {"cuota del régimen simplificado negativa", 5, 17, "", -0.01,
+         "C1: la casilla 17 de la hoja 5 es negativa"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
