@@ -173,8 +173,10 @@ Inmueble347 Local(const Parte& p) {
     i.piso = p.texto(cPiso);
     i.puerta = p.texto(cPuerta);
     i.complemento = p.texto(cComplemento);
-    i.municipio = p.texto(cMunicipio);
-    i.poblacion = p.texto(cPoblacion);
+    // The premises' town is its municipality, as in the 180; the column Municipio, which no
+    // window edits, a locality of its own.
+    i.municipio = p.texto(cPoblacion);
+    i.localidad = p.texto(cMunicipio);
     i.codigoMunicipio = p.texto(cCodigoMunicipio);
     i.codigoPostal = p.texto(cCodigoPostalLocal).trimmed();
     return i;
@@ -236,7 +238,7 @@ void Rellenar(ImpresoCargado& impreso, const Declaracion347& d, const RegistroDa
         texto(i.puerta);
         texto(i.complemento);
         texto(i.municipio);
-        texto(i.poblacion);
+        texto(Localidad347(i));
         texto(i.codigoMunicipio);
         ++b; // the province's name is not kept on the premises
         texto(i.codigoPostal.isEmpty() ? QString() : Provincia347(i.codigoPostal));
@@ -312,7 +314,7 @@ Formulario347 Leer347(ImpresoCargado& impreso, const RegistroDatos& contribuyent
             i.puerta = siguiente();
             i.complemento = siguiente();
             i.municipio = siguiente();
-            i.poblacion = siguiente();
+            i.localidad = siguiente();
             i.codigoMunicipio = siguiente();
             ++b;
             ++b; // the province code follows the postal code
@@ -353,6 +355,7 @@ Declaracion347 Recoger347(const BaseDatos& datos, const QString& codigo, PasoImp
                            "(Baja IS NULL OR Baja <> 'No') ORDER BY Contador")
                 .arg(columnas.join(QStringLiteral(", "))),
             {codigo}, [&](const QVector<QVariant>& f) {
+                ++r.partes;
                 const Parte p(f);
                 CajaParte caja = cajas.porContador.value(f[cContador].toLongLong());
                 const CajaParte porNif = cajas.porNif.value(p.texto(cNif).trimmed().toUpper());
@@ -432,6 +435,14 @@ bool Grabar347Directo(const Declarante347& declarante, const Declaracion347& dec
 void Importar347(ImpresoCargado& impreso, const ImportacionImpreso& datos,
                  const FuenteImportacion& fuente, PasoImportacion& paso) {
     const Declaracion347 d = Recoger347(*fuente.datos, datos.codigoContribuyente, paso);
+    if (d.partes == 0) {
+        // Without clients or suppliers only the date of the declaration is written.
+        AvisarSinDatosImportacion();
+        CasillasImportacion c(impreso);
+        c.numero(33, 20, static_cast<double>(fuente.hoy.year()));
+        c.numero(33, 18, static_cast<double>(fuente.hoy.day()));
+        return;
+    }
     const int n = static_cast<int>(d.declarados.size());
     const int m = static_cast<int>(d.inmuebles.size());
     if (n > kDeclaradosEnImpreso347 || m > kInmueblesEnImpreso347) {

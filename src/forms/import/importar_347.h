@@ -31,6 +31,7 @@ inline constexpr int kInmueblesEnImpreso347 = 8;
 struct Declaracion347 {
     QList<Declarado347> declarados;
     QList<Inmueble347> inmuebles;
+    long partes = 0; // the clients and suppliers read, declared or not
 };
 
 // The parties of the taxpayer to declare (Baja other than "No"), in the order they were entered,

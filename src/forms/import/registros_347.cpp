@@ -100,7 +100,8 @@ QString RegistroDeclarado347(const QString& nifDeclarante, const Declarado347& d
     if (d.local) r.poner(100, 1, QStringLiteral("X"));
     r.poner(101, 15, Importe347(d.metalico, false));
     r.poner(116, 16, Importe347(d.inmuebles));
-    r.poner(132, 4, QStringLiteral("0000"));
+    // The year of the operations the cash comes from: this one's, when there is cash.
+    r.poner(132, 4, AlCentimo347(d.metalico).esCero() ? QStringLiteral("0000") : kEjercicio);
     // An owners' community (NIF "H...") and a cash-criterion record give no quarters.
     const bool sinTrimestres = d.caja || Nif9(nifDeclarante).startsWith(u'H');
     for (int t = 0; t < 4; ++t) {
@@ -110,6 +111,11 @@ QString RegistroDeclarado347(const QString& nifDeclarante, const Declarado347& d
     if (d.caja) r.poner(281, 1, QStringLiteral("X"));
     r.poner(284, 16, Importe347(d.caja ? d.cobradoCaja : Importe()));
     return r.texto();
+}
+
+QString Localidad347(const Inmueble347& i) {
+    const QString localidad = i.localidad.simplified();
+    return localidad.compare(i.municipio.simplified(), Qt::CaseInsensitive) == 0 ? QString() : localidad;
 }
 
 QString RegistroInmueble347(const QString& nifDeclarante, const Inmueble347& i) {
@@ -128,7 +134,7 @@ QString RegistroInmueble347(const QString& nifDeclarante, const Inmueble347& i) 
     r.texto(216, 3, i.piso.trimmed());
     r.texto(219, 3, i.puerta.trimmed());
     r.texto(222, 40, i.complemento.trimmed());
-    r.texto(262, 30, i.poblacion.trimmed());
+    r.texto(262, 30, Localidad347(i));
     r.texto(292, 30, i.municipio.trimmed());
     r.texto(322, 5, i.codigoMunicipio.trimmed());
     r.poner(327, 2, i.codigoPostal.trimmed().isEmpty() ? QStringLiteral("  ") : Provincia347(i.codigoPostal));

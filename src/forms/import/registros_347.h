@@ -38,8 +38,15 @@ struct Inmueble347 {
     QString situacion;    // "1" to "4", as the design codes it
     QString referenciaCatastral;
     QString tipoVia, via, tipoNumero, numero, calificador, bloque, portal, escalera, piso, puerta;
-    QString complemento, poblacion, municipio, codigoMunicipio, codigoPostal;
+    QString complemento;
+    QString municipio; // the premises' town
+    QString localidad; // a locality of its own, written only when it is not the municipality
+    QString codigoMunicipio, codigoPostal;
 };
+
+// The locality of the premises as the design wants it: only when it differs from the
+// municipality.
+QString Localidad347(const Inmueble347& i);
 
 // The declarant and what its record says of the declaration.
 struct Declarante347 {

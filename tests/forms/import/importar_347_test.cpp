@@ -225,8 +225,8 @@ TEST_F(Libro347, EjemploDeLaOrden) {
          {"ArrendadoIngresos4T", Dinero(450)}, {"ReferenciaCatastral", QStringLiteral("XXXXXXXXXXXXXXXXXXXXXXXXX")},
          {"CodigoSituacion", QStringLiteral("1")}, {"ArrendadoSiglas", QStringLiteral("CL")},
          {"ArrendadoDomicilio", QStringLiteral("LÉRIDA")}, {"TipoNumero", QStringLiteral("NUM")},
-         {"ArrendadoNumero", QStringLiteral("18")}, {"Municipio", QStringLiteral("MADRID")},
-         {"ArrendadoPoblacion", QStringLiteral("ARAVACA")}, {"CodigoMunicipio", QStringLiteral("28079")},
+         {"ArrendadoNumero", QStringLiteral("18")}, {"Municipio", QStringLiteral("ARAVACA")},
+         {"ArrendadoPoblacion", QStringLiteral("MADRID")}, {"CodigoMunicipio", QStringLiteral("28079")},
          {"ArrendadoCodigoPostal", QStringLiteral("28001")}});
     Caja(alvaro, "G", "+", QDate(2016, 3, 2), 6000, 6000, QDate(2016, 3, 2));
     Caja(alvaro, "G", "+", QDate(2016, 6, 15), 1800, 1800, QDate(2016, 6, 15));
@@ -280,8 +280,8 @@ TEST_F(Libro347, EjemploDeLaOrden) {
     EXPECT_EQ(direccion.mid(0, 5), QStringLiteral("CL   "));
     EXPECT_EQ(direccion.mid(5, 50).trimmed(), QStringLiteral("LERIDA"));
     EXPECT_EQ(direccion.mid(58, 5), QStringLiteral("18   ")); // left-aligned, not "00018"
-    EXPECT_EQ(direccion.mid(121, 30).trimmed(), QStringLiteral("ARAVACA")); // the town at 262
-    EXPECT_EQ(direccion.mid(151, 30).trimmed(), QStringLiteral("MADRID"));  // the municipality at 292
+    EXPECT_EQ(direccion.mid(121, 30).trimmed(), QStringLiteral("ARAVACA")); // a locality of its own at 262
+    EXPECT_EQ(direccion.mid(151, 30).trimmed(), QStringLiteral("MADRID"));  // the premises' town at 292
     EXPECT_EQ(direccion.mid(181, 5), QStringLiteral("28079"));
     EXPECT_EQ(direccion.mid(186, 2), QStringLiteral("28"));
     EXPECT_EQ(direccion.mid(188, 5), QStringLiteral("28001"));
@@ -320,6 +320,79 @@ TEST(Registros347, ComunidadYExtranjero) {
     const QMap<int, QString> local = LeerRegistro(RegistroInmueble347(QStringLiteral("00000000A"), i),
                                                   "347_type2_inmueble.csv");
     EXPECT_EQ(local[99], QStringLiteral("N000000000030000"));
+}
+
+// The year of the cash amount (positions 132 to 135): the fiscal year's when cash was received,
+// "0000" only without cash; read from the records of the parties of the year.
+TEST_F(Libro347, EjercicioDelMetalico) {
+    const struct {
+        double metalico;
+        const char* anyo;
+    } casos[] = {{6000.01, "2016"}, {9000, "2016"}, {6000, "0000"}, {0, "0000"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.metalico);
+        DbDatos.execute(QStringLiteral("DELETE FROM ClientesProveedores"));
+        Parte("12345678Z", "CLIENTE", {{"VolumenVentas", Dinero(9000)}, {"ImporteMetalico", Dinero(c.metalico)}});
+        const Declaracion347 d = Recoger();
+        const QStringList f = Fichero347(kDeclarante, d.declarados, d.inmuebles);
+        ASSERT_EQ(f.size(), 2);
+        const QMap<int, QString> r = LeerRegistro(f[1], "347_type2_declarado.csv");
+        EXPECT_EQ(r[132], QString::fromLatin1(c.anyo));
+        EXPECT_EQ(r[101] == u"000000000000000", QString::fromLatin1(c.anyo) == u"0000");
+    }
+}
+
+// The premises' town, as its card keeps it, is the municipality (292 to 321) in the form's box
+// of the municipality and in the file; the locality (262 to 291) only when one of its own is
+// kept that is not the municipality. Through the form as the window imports and files it.
+TEST_F(Libro347, MunicipioDelLocal) {
+    const struct {
+        const char* municipio; // the column no window edits
+        const char* localidad;
+    } casos[] = {{"", ""}, {"Valencia", ""}, {"EL SALER", "EL SALER"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.municipio);
+        DbDatos.execute(QStringLiteral("DELETE FROM ClientesProveedores"));
+        Parte("12345678Z", "INQUILINO",
+              {{"ArrendadoIngresos", Dinero(5000)}, {"ArrendadoPoblacion", QStringLiteral("VALENCIA")},
+               {"Municipio", QString::fromLatin1(c.municipio)}, {"CodigoMunicipio", QStringLiteral("46250")},
+               {"ArrendadoCodigoPostal", QStringLiteral("46001")}, {"CodigoSituacion", QStringLiteral("1")}});
+        Importar347();
+        EXPECT_EQ(Texto(31, 21), QStringLiteral("VALENCIA")); // "Nombre del municipio"
+        EXPECT_EQ(Texto(31, 22), QString::fromLatin1(c.localidad));
+        const Formulario347 f = Leer347(impreso, contribuyente);
+        ASSERT_EQ(f.declaracion.inmuebles.size(), 1);
+        const QMap<int, QString> r =
+            LeerRegistro(RegistroInmueble347(f.declarante.nif, f.declaracion.inmuebles[0]), "347_type2_inmueble.csv");
+        const QString direccion = r[141];
+        EXPECT_EQ(direccion.mid(262 - 141, 30), QString::fromLatin1(c.localidad).leftJustified(30));
+        EXPECT_EQ(direccion.mid(292 - 141, 30), QStringLiteral("VALENCIA").leftJustified(30));
+        EXPECT_EQ(direccion.mid(322 - 141, 5), QStringLiteral("46250"));
+    }
+}
+
+// A taxpayer without any client or supplier: the import says there is nothing to import and
+// writes only the year and the day of the declaration (page 33, boxes 20 and 18); not the month,
+// not the telephone, no count.
+TEST_F(Libro347, SinClientesNiProveedores) {
+    Dialogos::Guion guion;
+    guion.responder(Dialogos::Respuesta::Aceptar, QStringLiteral("No existen datos para realizar la importación"),
+                    {.titulo = QStringLiteral("Importación"),
+                     .estilo = Dialogos::Botones::Aceptar + Dialogos::Icono::Informacion});
+    Importar347();
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+    EXPECT_DOUBLE_EQ(Casilla(33, 20), 2017);
+    EXPECT_DOUBLE_EQ(Casilla(33, 18), 5);
+    EXPECT_EQ(Texto(33, 19), QString());
+    EXPECT_EQ(Texto(33, 8), QString());
+    EXPECT_DOUBLE_EQ(Casilla(33, 1), 0);
+    EXPECT_EQ(Texto(1, 2), QString());
+
+    // A client below the threshold is a client: the form is filled, with nobody declared.
+    Parte("12345678Z", "CLIENTE", {{"VolumenVentas", Dinero(100)}});
+    Importar347();
+    EXPECT_EQ(Texto(33, 19), NombreDelMes(3));
+    EXPECT_EQ(Texto(33, 8), QStringLiteral("915550000"));
 }
 
 // 26 parties: the notice about filing on a medium, then the form (seven sheets of parties) and
