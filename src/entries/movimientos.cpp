@@ -273,6 +273,8 @@ void Movimientos::salirCampo(int i) {
     QLineEdit* campo = campos_[i];
     if (!sucio_ && campo->text() != textoAlFoco_)
         sucio_ = true;
+    if (i == Metalico && campo->text() != textoAlFoco_)
+        metalicoElegido_ = true;
     campo->setText(TextoFormateado(Tag(campo), campo->text(), true));
     if (i == Fecha && saltarATotal_) {
         saltarATotal_ = false;
@@ -757,8 +759,11 @@ void Movimientos::rellenarCliPro() {
 void Movimientos::ompleCliPro(const ClienteProveedor& cp) {
     for (int i = 0; i < 10; ++i)
         poner(Nombre + i, cp.datos[i]);
-    if (texto(Metalico).isEmpty())
-        poner(Metalico, TextoListaMov(Metalico, cp.metalico));
+    // A new entry takes the card's cash mark until the user chooses one: its default "No"
+    // would otherwise hide the card's "Sí" from the 347.
+    const QString metalico = TextoListaMov(Metalico, cp.metalico);
+    if (texto(Metalico).isEmpty() || (!existente_ && !metalicoElegido_ && !metalico.isEmpty()))
+        poner(Metalico, metalico);
     if (texto(PorcentajeIva1).isEmpty())
         poner(PorcentajeIva1, QStringLiteral("0"));
     if (texto(PorcentajeEquiva1).isEmpty())
@@ -822,6 +827,8 @@ void Movimientos::elegirDeLista() {
         return;
     poner(i, item->text());
     sucio_ = true;
+    if (i == Metalico)
+        metalicoElegido_ = true;
     lista_->hide();
     enfocar(i);
     if (i == TipoActividad)
@@ -995,6 +1002,7 @@ void Movimientos::iniCmp(bool nuevoCodigo) {
             poner(i, QString());
     poner(ContadorCliPro, QStringLiteral("0"));
     poner(Metalico, QStringLiteral("No"));
+    metalicoElegido_ = false;
     for (int i = FechaCobro; i <= CuentaCaja; ++i)
         poner(i, QString());
     totalTecleado_ = kTotalCalculado;

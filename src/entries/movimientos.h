@@ -121,6 +121,8 @@ private:
     bool primera_ = true;
     bool contribuyenteAceptado_ = false;
     bool existente_ = false;
+    // The user has chosen the cash mark of the entry shown: its client's card no longer sets it.
+    bool metalicoElegido_ = false;
     qint64 contador_ = 0;
     qint64 numeroActividad_ = 0;
     bool actividadElegida_ = false;

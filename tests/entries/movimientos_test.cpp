@@ -816,11 +816,65 @@ TEST_F(VentanaMovimientos, CodigoInexistenteYBusquedaDeCliente) {
     Intro();
     EXPECT_EQ(v->Cmp(53)->text().toLongLong(), cp);
     EXPECT_EQ(v->Cmp(10)->text(), QStringLiteral("Tienda"));
-    // The client's rate replaces the window's default 21.
+    // The client's rate replaces the window's default 21, and its card's cash mark the default
+    // "No" of a new entry.
     EXPECT_EQ(v->Cmp(28)->text(), QStringLiteral("10,00"));
-    EXPECT_EQ(v->Cmp(54)->text(), QStringLiteral("No"));
+    EXPECT_EQ(v->Cmp(54)->text(), QStringLiteral("Sí"));
     EXPECT_EQ(CampoConFoco(*v), 20);
     EXPECT_TRUE(guion.agotado());
+}
+
+// A client whose card says "Cobro en metálico" Sí: a new entry for it proposes "Efectivo" Sí and
+// is saved so; a choice of the user on the entry stands when the client is found again; a stored
+// entry keeps its own mark.
+TEST_F(VentanaMovimientos, EfectivoDeLaFichaDelCliente) {
+    ConConcepto();
+    AltaCliPro(DbDatos, kCodigoMov, QStringLiteral("B99"), QStringLiteral("Sí"));
+    auto v = Abrir();
+    HastaNuevaEntrada(*v);
+    const auto hastaElNif = [&] {
+        ASSERT_EQ(CampoConFoco(*v), 4);
+        Intro(2);
+        EscribirEnFoco(QStringLiteral("0303"));
+        EscribirEnFoco(QStringLiteral("1"));
+        Intro();
+        ASSERT_EQ(CampoConFoco(*v), 9);
+    };
+    hastaElNif();
+    EXPECT_EQ(v->Cmp(54)->text(), QStringLiteral("No"));
+    EscribirEnFoco(QStringLiteral("B99"));
+    ASSERT_EQ(CampoConFoco(*v), 20);
+    EXPECT_EQ(v->Cmp(54)->text(), QStringLiteral("Sí"));
+    EscribirEnFoco(QStringLiteral("121"));
+    Tecla(Qt::Key_G, Qt::ControlModifier);
+    ASSERT_EQ(Contadores().size(), 1);
+    EXPECT_EQ(Columna(Contadores().last(), "Metalico").toString(), QStringLiteral("Sí"));
+
+    // The next entry: the user says "No" and the client found again leaves it.
+    hastaElNif();
+    EscribirEnFoco(QStringLiteral("B99"));
+    EXPECT_EQ(v->Cmp(54)->text(), QStringLiteral("Sí"));
+    v->Cmp(54)->setFocus();
+    Tecla(Qt::Key_Down);
+    ASSERT_EQ(QApplication::focusWidget(), v->LsCmp());
+    const QList<QListWidgetItem*> no = v->LsCmp()->findItems(QStringLiteral("No"), Qt::MatchExactly);
+    ASSERT_EQ(no.size(), 1);
+    v->LsCmp()->setCurrentItem(no.first());
+    Intro();
+    EXPECT_EQ(v->Cmp(54)->text(), QStringLiteral("No"));
+    v->Cmp(9)->setFocus();
+    EscribirEnFoco(QStringLiteral("B99"));
+    EXPECT_EQ(v->Cmp(54)->text(), QStringLiteral("No"));
+    v->Cmp(20)->setFocus();
+    EscribirEnFoco(QStringLiteral("242"));
+    Tecla(Qt::Key_G, Qt::ControlModifier);
+    ASSERT_EQ(Contadores().size(), 2);
+    EXPECT_EQ(Columna(Contadores().last(), "Metalico").toString(), QStringLiteral("No"));
+
+    // The stored one shown again keeps its "No".
+    Tecla(Qt::Key_F8);
+    EXPECT_EQ(v->Cmp(20)->text(), QStringLiteral("242,00"));
+    EXPECT_EQ(v->Cmp(54)->text(), QStringLiteral("No"));
 }
 
 } // namespace
