@@ -101,6 +101,11 @@ int Borrar(sqlite3_vfs*, const char* nombre, int sincronizar) {
 int Acceder(sqlite3_vfs*, const char* nombre, int flags, int* resultado) {
     if (nombre && EsSuperdiario(nombre)) {
         std::lock_guard<std::mutex> cerrojo(gMutex);
+        // A commit choosing a free name asks only where it would make it.
+        if (!tCarpetaCommit.empty() && !gUbicados.count(nombre)) {
+            const std::string candidato = tCarpetaCommit + '/' + NombreSolo(nombre);
+            return gSistema->xAccess(gSistema, candidato.c_str(), flags, resultado);
+        }
         return gSistema->xAccess(gSistema, Ubicar(nombre, false), flags, resultado);
     }
     return gSistema->xAccess(gSistema, nombre, flags, resultado);
