@@ -1,8 +1,10 @@
 // A translated statement run on rows that hold the awkward values a database can hold (the
 // largest amounts, a huge double, dates at the ends of the range, texts that read as numbers):
-// the functions the translation calls read every value they are handed. The first byte picks the
-// parameters' values; the rest is the statement.
+// the functions the translation calls read every value they are handed, and every column reads
+// as any field type, or raises the engine's error. The first byte picks the parameters' values;
+// the rest is the statement.
 #include "catalogo_fuzz.h"
+#include "platform/db/valores.h"
 #include "platform/error_sistema.h"
 
 #include <cstddef>
@@ -10,6 +12,10 @@
 #include <sqlite3.h>
 
 namespace {
+
+const int kTipos[] = {TipoCampo::SiNo,   TipoCampo::Byte,  TipoCampo::Entero,
+                      TipoCampo::Largo,  TipoCampo::Moneda, TipoCampo::Simple,
+                      TipoCampo::Doble,  TipoCampo::Fecha, TipoCampo::Texto};
 
 const char* TipoSqlite(int tipo) {
     switch (tipo) {
@@ -119,8 +125,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
         for (int i = 1; i <= sqlite3_bind_parameter_count(st); ++i)
             Vincular(st, i, semilla + i);
         for (int fila = 0; fila < 50 && sqlite3_step(st) == SQLITE_ROW; ++fila)
-            for (int c = 0; c < sqlite3_column_count(st); ++c)
+            for (int c = 0; c < sqlite3_column_count(st); ++c) {
+                // Before the text is asked: asking converts the value.
+                for (const int tipo : kTipos) {
+                    try {
+                        ValoresCampo::Leer(tipo, st, c);
+                    } catch (const ErrorSistema&) {
+                    }
+                }
                 sqlite3_column_text(st, c);
+            }
     }
     sqlite3_finalize(st);
     Ejecutar(db, QStringLiteral("ROLLBACK TO fuzz"));

@@ -9,7 +9,10 @@
 #include <QTime>
 #include <QHash>
 #include <QList>
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <limits>
 #include <variant>
 #include <vector>
 
@@ -24,6 +27,9 @@ const QString kSaltoEnFichero = QStringLiteral("]:[");
 const QString kBarraEnFichero = QStringLiteral("]\u00A6[");
 const QString kFormatoFecha = QStringLiteral("dd/MM/yyyy");
 const QString kFormatoFechaHora = QStringLiteral("dd/MM/yyyy hh:mm:ss");
+// The last line: the number of rows of each table, so that a file cut short is told from a
+// whole one. Never encoded, like the header.
+const QByteArray kFin = QByteArrayLiteral("Fin=");
 
 // The thirteen swaps. Disjoint pairs: the order in which they run does not matter, and running
 // them all twice gives the line back.
@@ -280,7 +286,11 @@ std::optional<Valor> LeerValor(QByteArrayView texto, const DefinicionCampo& camp
         if (texto.isEmpty()) return Valor(0.0);
         if (texto.contains('.')) return std::nullopt;
         const double d = texto.toByteArray().replace(',', '.').toDouble(&ok);
-        if (!ok) return std::nullopt;
+        // "nan" and "inf" read as numbers, but no field holds them; nor a single one beyond its
+        // range.
+        if (!ok || !std::isfinite(d)) return std::nullopt;
+        if (campo.tipo == TipoCampo::Simple && std::fabs(d) > std::numeric_limits<float>::max())
+            return std::nullopt;
         return Valor(d);
     }
     case TipoCampo::Fecha:
@@ -354,6 +364,29 @@ private:
     int linea_ = 0;
 };
 
+QString DosCifras(int numero) {
+    return QStringLiteral("%1").arg(numero, 2, 10, QChar(u'0'));
+}
+
+// The end line's counts: one per table of the file, in decimal.
+void LeerFin(QByteArrayView linea, int numeroLinea, const QList<TablaFichero>& tablas) {
+    const QList<QByteArray> cuentas = linea.sliced(kFin.size()).toByteArray().split('|');
+    if (cuentas.size() != tablas.size())
+        throw Fallo(numeroLinea, QStringLiteral("la línea final no da las filas de cada tabla"));
+    for (qsizetype k = 0; k < tablas.size(); ++k) {
+        const QByteArray& cuenta = cuentas[k];
+        bool ok = !cuenta.isEmpty() && std::all_of(cuenta.begin(), cuenta.end(), Digito);
+        const long filas = ok ? cuenta.toLong(&ok) : 0;
+        if (!ok)
+            throw Fallo(numeroLinea, QStringLiteral("la línea final no da las filas de cada tabla"));
+        if (filas != tablas[k].filas)
+            throw Fallo(numeroLinea, QStringLiteral("la tabla %1 trae %2 filas y la línea final dice %3")
+                                         .arg(DosCifras(static_cast<int>(k)))
+                                         .arg(tablas[k].filas)
+                                         .arg(filas));
+    }
+}
+
 int NumeroTabla(QStringView linea) {
     if (linea.size() < 3 || !linea[0].isDigit() || !linea[1].isDigit() || linea[2] != u'-')
         return -1;
@@ -378,6 +411,7 @@ QList<TablaFichero> Recorrer(const Bases& bases, const QString& codigo, const QB
     const int cuenta = textoCuenta.isEmpty() ? 0 : textoCuenta.toInt(&ok);
     if (!ok || cuenta < 0 || cuenta > lista.size())
         throw Fallo(4, QStringLiteral("el número de tablas no es válido"));
+    if (cuenta == 0) throw Fallo(4, QStringLiteral("el fichero no trae ninguna tabla"));
 
     QList<TablaFichero> tablas;
     for (int k = 0; k < cuenta; ++k) {
@@ -385,7 +419,7 @@ QList<TablaFichero> Recorrer(const Bases& bases, const QString& codigo, const QB
             DesencriptarASC(DecodificarCp1252(lector.obligada("faltan estructuras de tablas")));
         if (NumeroTabla(linea) != k)
             throw Fallo(lector.linea(), QStringLiteral("se esperaba la estructura de la tabla %1")
-                                            .arg(k, 2, 10, QChar(u'0')));
+                                            .arg(DosCifras(k)));
         TablaFichero t;
         t.numero = k;
         t.tabla = lista[k];
@@ -421,8 +455,17 @@ QList<TablaFichero> Recorrer(const Bases& bases, const QString& codigo, const QB
     std::vector<Valor> valores;
     std::vector<QByteArrayView> partes;
     QByteArray linea;
+    bool conFin = false;
+    int ultimaTabla = -1;
     while (const std::optional<QByteArrayView> bruta = lector.siguiente()) {
         if (bruta->isEmpty()) continue;
+        if (bruta->startsWith(kFin)) {
+            LeerFin(*bruta, lector.linea(), tablas);
+            conFin = true;
+            if (lector.siguiente())
+                throw Fallo(lector.linea(), QStringLiteral("hay líneas tras la línea final"));
+            break;
+        }
         linea = bruta->toByteArray();
         IntercambiarBytes(linea);
         const int numero = NumeroTabla(QString::fromLatin1(linea.left(3)));
@@ -430,11 +473,12 @@ QList<TablaFichero> Recorrer(const Bases& bases, const QString& codigo, const QB
             throw Fallo(lector.linea(), QStringLiteral("el número de tabla no es válido"));
         if (numero >= tablas.size())
             throw Fallo(lector.linea(), QStringLiteral("la tabla %1 no está descrita en el fichero")
-                                            .arg(numero, 2, 10, QChar(u'0')));
+                                            .arg(DosCifras(numero)));
         TablaFichero& t = tablas[numero];
+        ultimaTabla = numero;
         if (t.codigo < 0)
             throw Fallo(lector.linea(), QStringLiteral("la tabla %1 no tiene el campo Codigo")
-                                            .arg(numero, 2, 10, QChar(u'0')));
+                                            .arg(DosCifras(numero)));
         partes.clear();
         for (qsizetype desde = 3;;) {
             const qsizetype barra = linea.indexOf('|', desde);
@@ -467,8 +511,20 @@ QList<TablaFichero> Recorrer(const Bases& bases, const QString& codigo, const QB
             throw Fallo(lector.linea(), QStringLiteral("el contribuyente está repetido"));
         if (alLeerFila) alLeerFila(t, valores, lector.linea());
     }
-    if (!tablas.isEmpty() && tablas[0].filas == 0)
+    if (tablas[0].filas == 0)
         throw Fallo(0, QStringLiteral("no trae los datos del contribuyente"));
+    // A file of the earlier layout, without the end line, is whole only as far as can be seen: its
+    // rows come table after table, so one that stops before the last table that has fields may
+    // have been cut there.
+    if (!conFin) {
+        for (int k = ultimaTabla + 1; k < tablas.size(); ++k) {
+            if (tablas[k].campos.isEmpty()) continue;
+            throw Fallo(0, QStringLiteral("no trae la línea final y termina donde deberían seguir "
+                                          "las filas de la tabla %1 (%2): puede estar incompleto; "
+                                          "expórtelo de nuevo")
+                               .arg(DosCifras(k), tablas[k].tabla.tabla));
+        }
+    }
     return tablas;
 }
 
@@ -513,9 +569,10 @@ QByteArray ContenidoFichero(const Bases& bases, const QString& codigo) {
     escribir(QString::number(lista.size()));
 
     QList<std::optional<DefinicionTabla>> definiciones;
+    QList<long> filas(lista.size(), 0);
     for (int k = 0; k < lista.size(); ++k) {
         definiciones.append(Definicion(bases, lista[k]));
-        QString linea = QStringLiteral("%1-").arg(k, 2, 10, QChar(u'0'));
+        QString linea = DosCifras(k) + u'-';
         if (!definiciones[k]) {
             linea += lista[k].tabla.toUpper();
         } else {
@@ -539,7 +596,7 @@ QByteArray ContenidoFichero(const Bases& bases, const QString& codigo) {
         for (const Indice& i : definiciones[k]->indexes())
             if (i.primary())
                 for (const QString& c : i.definicion().campos) orden << Corchetes(c);
-        const QString prefijo = QStringLiteral("%1-").arg(k, 2, 10, QChar(u'0'));
+        const QString prefijo = DosCifras(k) + u'-';
         BaseDe(bases, lista[k])
             .recorrerConsulta(
                 QStringLiteral("SELECT ") + columnas.join(u',') + QStringLiteral(" FROM ") +
@@ -552,9 +609,13 @@ QByteArray ContenidoFichero(const Bases& bases, const QString& codigo) {
                         linea += ValorEnFichero(fila, c, tipos[c]);
                     }
                     escribir(EncriptarASC(std::move(linea)));
+                    ++filas[k];
                     return true;
                 });
     }
+    QStringList cuentas;
+    for (const long n : filas) cuentas << QString::number(n);
+    escribir(QString::fromLatin1(kFin) + cuentas.join(u'|'));
     return salida;
 }
 

@@ -12,7 +12,8 @@
 // The taxpayer exchange file (FicheroCodigoASC): one Windows-1252 text file per taxpayer, lines
 // ending in CR LF. Lines 1 to 3 are the [Control] section ("[Control]", "Identificador=..RUK2016..",
 // "Nombre=" and the full name), line 4 the number of tables N, then one structure line per table
-// and one record line per row, both encoded. A structure line is the two-digit table number, "-",
+// and one record line per row, both encoded, then the end line "Fin=" and the number of rows of
+// each table joined by "|", not encoded. A structure line is the two-digit table number, "-",
 // and a type marker ("N·", "F·", "A·", "M·"; "X·" for byte strings) and the field's name per
 // field, joined by "|"; a record line the table number, "-" and the row's values joined by "|".
 //
@@ -64,9 +65,12 @@ struct ResultadoImportacion {
 };
 
 // Imports the file's bytes as the taxpayer's rows. The whole file is read and checked first:
-// header, table count, each structure line numbered in order, each record line of a table the
-// file describes, with as many values as its structure, every value readable as its field, and
-// its Codigo the taxpayer's (for Liquidaciones "E" + code). Only then, in one transaction, the
+// header, table count (at least one), each structure line numbered in order, each record line of
+// a table the file describes, with as many values as its structure, every value readable as its
+// field (no "nan" nor "inf"), its Codigo the taxpayer's (for Liquidaciones "E" + code), and the
+// end line's counts those of the rows read. A file without the end line (the earlier layout) is
+// taken only when its rows reach the last table that has fields: one that stops before may have
+// been cut. Only then, in one transaction, the
 // code's rows of the file's tables are deleted and the file's rows inserted, counters as they
 // come. The Apl2 to Apl5 flags the destination had for the taxpayer are kept. A field the
 // destination table lacks, or of another kind there, is left out. Raises the database's errors,

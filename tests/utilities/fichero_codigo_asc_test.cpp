@@ -12,19 +12,22 @@ using namespace FicheroCodigoASC;
 
 class FicheroCodigo : public ::testing::Test {
 protected:
+    static bool EsFin(const QString& linea) { return linea.startsWith(QStringLiteral("Fin=")); }
     QString carpeta(const char* nombre) const {
         return instalacion.dir.ruta(QString::fromLatin1(nombre)) + u'/';
     }
-    // The lines of a file, decoded from the fifth on.
+    // The lines of a file, decoded from the fifth on but the end line.
     static QStringList Lineas(const QByteArray& contenido) {
         QStringList lineas = DecodificarCp1252(contenido).split(QStringLiteral("\r\n"));
         lineas.removeLast();
-        for (int i = 4; i < lineas.size(); ++i) lineas[i] = DesencriptarASC(lineas[i]);
+        for (int i = 4; i < lineas.size(); ++i)
+            if (!EsFin(lineas[i])) lineas[i] = DesencriptarASC(lineas[i]);
         return lineas;
     }
     static QByteArray Bytes(const QStringList& lineas) {
         QStringList salida = lineas;
-        for (int i = 4; i < salida.size(); ++i) salida[i] = EncriptarASC(salida[i]);
+        for (int i = 4; i < salida.size(); ++i)
+            if (!EsFin(salida[i])) salida[i] = EncriptarASC(salida[i]);
         return CodificarCp1252(QString(salida.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
     }
 
@@ -136,8 +139,9 @@ TEST_F(FicheroCodigo, FicheroDeDiezTablasSoloTocaEsas) {
     QStringList lineas = Lineas(ContenidoFichero(origen.bases(), QStringLiteral("A1")));
     lineas[3] = QStringLiteral("10");
     QStringList diez = lineas.mid(0, 14);
+    // Written by an earlier installation: no end line.
     for (int i = 19; i < lineas.size(); ++i)
-        if (lineas[i].left(2).toInt() < 10) diez << lineas[i];
+        if (!EsFin(lineas[i]) && lineas[i].left(2).toInt() < 10) diez << lineas[i];
     const auto antes = FilasDe(destino, QStringLiteral("A1"));
     const auto fuente = FilasDe(origen, QStringLiteral("A1"));
     const ResultadoImportacion r = ImportarCodigo(destino.bases(), QStringLiteral("A1"), Bytes(diez));
@@ -194,6 +198,11 @@ TEST_F(FicheroCodigo, FicheroNoValidoNoCambiaNada) {
         QString motivo;
     };
     const qsizetype campos = buenas[movimiento].count(u'|') + 1;
+    // A double of the VAT record (1/3 and its row number).
+    const int iva = static_cast<int>(buenas.indexOf(QRegularExpression(QStringLiteral("05-.*")), 19));
+    const int doble = static_cast<int>(buenas.value(iva).split(u'|').indexOf(QRegularExpression(QStringLiteral("\\d,3333\\d*"))));
+    ASSERT_GT(doble, 0);
+    const QString nombreDoble = buenas[4 + 5].split(u'|')[doble].mid(2);
     const auto cambiar = [&](int i, const QString& linea) {
         QStringList l = buenas;
         l[i] = linea;
@@ -229,6 +238,30 @@ TEST_F(FicheroCodigo, FicheroNoValidoNoCambiaNada) {
              return cambiar(movimiento, v.join(u'|'));
          },
          movimiento + 1, "el valor de ImporteFactura no es válido"},
+        {"sin tablas",
+         [&] {
+             QStringList l = buenas.mid(0, 4);
+             l[3] = QStringLiteral("0");
+             l << QStringLiteral("Fin=");
+             return Bytes(l);
+         },
+         4, "el fichero no trae ninguna tabla"},
+        {"cuenta vacía", [&] { return Bytes(buenas.mid(0, 3) << QString()); }, 4,
+         "el fichero no trae ninguna tabla"},
+        {"doble nan",
+         [&] {
+             QStringList v = buenas[iva].split(u'|');
+             v[doble] = QStringLiteral("nan");
+             return cambiar(iva, v.join(u'|'));
+         },
+         iva + 1, QStringLiteral("el valor de %1 no es válido").arg(nombreDoble)},
+        {"doble inf",
+         [&] {
+             QStringList v = buenas[iva].split(u'|');
+             v[doble] = QStringLiteral("-inf");
+             return cambiar(iva, v.join(u'|'));
+         },
+         iva + 1, QStringLiteral("el valor de %1 no es válido").arg(nombreDoble)},
         {"fecha imposible",
          [&] {
              QStringList v = buenas[movimiento].split(u'|');
@@ -247,6 +280,62 @@ TEST_F(FicheroCodigo, FicheroNoValidoNoCambiaNada) {
     }
     EXPECT_EQ(TextoFallo(QStringLiteral("/x/A1.RUK"), {12, QStringLiteral("la fila es de otro código")}),
               QStringLiteral("El fichero /x/A1.RUK no es válido (línea 12): la fila es de otro código"));
+}
+
+// The file ends with the number of rows of each table. A file cut at a line end, or whose rows
+// do not match those numbers, is refused and the taxpayer's rows stay as they were; so is a file
+// without that line (the earlier layout) that stops before the rows of its last described table.
+TEST_F(FicheroCodigo, FicheroCortadoNoBorraNada) {
+    BasesPrueba origen(instalacion, carpeta("origen"));
+    LlenarContribuyente(origen, QStringLiteral("A1"), 3, 100);
+    BasesPrueba destino(instalacion, carpeta("destino"));
+    LlenarContribuyente(destino, QStringLiteral("A1"), 2, 700);
+    const auto antes = FilasDe(destino, QStringLiteral("A1"));
+    const QStringList buenas = Lineas(ContenidoFichero(origen.bases(), QStringLiteral("A1")));
+    const int fin = static_cast<int>(buenas.size());
+    // 1 Contribuyentes, 3 of each other table, 1 Conceptos.
+    EXPECT_EQ(buenas.last(), QStringLiteral("Fin=1|3|3|3|1|3|3|3|3|3|3|3|3|3|3"));
+    const int contribuyente = static_cast<int>(buenas.indexOf(QRegularExpression(QStringLiteral("00-A1\\|.*")), 19));
+    ASSERT_EQ(contribuyente, 19);
+    const auto primera = [&](const char* tabla) {
+        return static_cast<int>(buenas.indexOf(QRegularExpression(QStringLiteral("%1-.*").arg(QString::fromLatin1(tabla))), 19));
+    };
+    const QString incompleto = QStringLiteral("no trae la línea final y termina donde deberían seguir las "
+                                              "filas de la tabla %1 (%2): puede estar incompleto; expórtelo de nuevo");
+    struct Caso {
+        const char* nombre;
+        QStringList lineas;
+        int linea;
+        QString motivo;
+    };
+    QStringList sinFila = buenas;
+    sinFila.removeAt(primera("08"));
+    QStringList cuentasCortas = buenas;
+    cuentasCortas.last() = QStringLiteral("Fin=1|3|3");
+    QStringList tras = buenas;
+    tras << buenas[contribuyente];
+    const Caso casos[] = {
+        {"solo el contribuyente", buenas.mid(0, contribuyente + 1), 0,
+         incompleto.arg(QStringLiteral("01"), QStringLiteral("Actividades Directas"))},
+        {"cortado tras los movimientos", buenas.mid(0, primera("09")), 0,
+         incompleto.arg(QStringLiteral("09"), QStringLiteral("Socios"))},
+        {"una fila de menos", sinFila, fin - 1, QStringLiteral("la tabla 08 trae 2 filas y la línea final dice 3")},
+        {"cuentas de menos", cuentasCortas, fin, QStringLiteral("la línea final no da las filas de cada tabla")},
+        {"líneas tras el final", tras, fin + 1, QStringLiteral("hay líneas tras la línea final")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const ResultadoImportacion r = ImportarCodigo(destino.bases(), QStringLiteral("A1"), Bytes(c.lineas));
+        ASSERT_TRUE(r.fallo);
+        EXPECT_EQ(r.fallo->linea, c.linea);
+        EXPECT_EQ(r.fallo->motivo, c.motivo);
+        EXPECT_EQ(FilasDe(destino, QStringLiteral("A1")), antes);
+    }
+
+    // The earlier layout, whole: read as before.
+    const ResultadoImportacion r = ImportarCodigo(destino.bases(), QStringLiteral("A1"), Bytes(buenas.mid(0, fin - 1)));
+    ASSERT_FALSE(r.fallo) << r.fallo->motivo.toStdString();
+    EXPECT_EQ(FilasDe(destino, QStringLiteral("A1")), FilasDe(origen, QStringLiteral("A1")));
 }
 
 } // namespace fichero_codigo_asc

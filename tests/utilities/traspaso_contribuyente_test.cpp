@@ -5,6 +5,8 @@
 #include "core/contribuyente_actual.h"
 
 #include <QTemporaryDir>
+#include <cstring>
+#include <sqlite3.h>
 
 // Named apart: the test files of this folder are compiled in batches.
 namespace traspaso_contribuyente_prueba {
@@ -405,6 +407,38 @@ TEST_F(Traspaso, UnFalloDeshaceElCodigo) {
         EXPECT_EQ(Espacio().transactionLevel(), 0);
         EXPECT_EQ(Todo(), antes);
     }
+}
+
+// A 2015 counter of 1e300 (a damaged file) is no counter: the transfer of the code stops with an
+// error that names the field, and this year keeps what it had, never a counter of -2147483648.
+TEST_F(Traspaso, ContadorQueNoCabe) {
+    Contribuyente15(kA1);
+    Alta(ruk15, QStringLiteral("Actividades Directas"),
+         {{"Codigo", kA1}, {"Epigrafe", QStringLiteral("659")}});
+    CerrarAnterior();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(instalacion.datos() + QStringLiteral("RUK15.MDB")).constData(), &db),
+              SQLITE_OK);
+    // The file's text order, for the one row changed.
+    sqlite3_create_collation(db, "ES", SQLITE_UTF8, nullptr,
+                             [](void*, int n, const void* a, int m, const void* b) {
+                                 const int c = std::memcmp(a, b, static_cast<size_t>(std::min(n, m)));
+                                 return c != 0 ? c : n - m;
+                             });
+    ASSERT_EQ(sqlite3_exec(db, "UPDATE [Actividades Directas] SET Contador = 1e300", nullptr, nullptr, nullptr),
+              SQLITE_OK)
+        << sqlite3_errmsg(db);
+    sqlite3_close(db);
+    const QStringList antes = Todo();
+    try {
+        Traspasar(kA1);
+        ADD_FAILURE() << "carried";
+    } catch (const ErrorSistema& e) {
+        EXPECT_EQ(e.numero(), 3349);
+        EXPECT_EQ(e.descripcion(), QStringLiteral("Desbordamiento del campo numérico. (Contador)"));
+    }
+    EXPECT_EQ(Espacio().transactionLevel(), 0);
+    EXPECT_EQ(Todo(), antes);
 }
 
 // Only the clients and suppliers with a volume, added beside this year's: a NIF the code has is

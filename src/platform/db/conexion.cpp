@@ -3,11 +3,13 @@
 #include "platform/db/catalogo_bd.h"
 #include "platform/db/filas.h"
 #include "platform/db/sql/traductor_sql.h"
+#include "platform/db/superdiario.h"
 #include "platform/sistema/directorios.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 #include <QUrl>
 #include <sqlite3.h>
 
@@ -93,9 +95,9 @@ void Sentencia::ejecutar() {
 }
 
 Conexion::Conexion() {
-    // The main database must be a file for a commit over two attached files to be atomic: its
-    // directory keeps the journal that ties them, so it lies in the user's own persistent
-    // directory, not in a scratch directory that a restart may empty.
+    // The main database must be a file for a commit over two attached files to be atomic. The
+    // journal that ties them is named after it but lies beside the files it ties (Superdiario).
+    Superdiario::Instalar();
     rutaPrincipal_ = Directorios::Windows() + QStringLiteral("VUBEspacio.db");
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI |
                       SQLITE_OPEN_NOMUTEX;
@@ -333,6 +335,33 @@ void Conexion::beginTrans() {
     ++nivel_;
 }
 
+QString Conexion::carpetaCommit() const {
+    // The folder of most of the files written (the data folder, for the general and the data
+    // database), the first of them on a tie.
+    QStringList carpetas;
+    for (const auto& a : adjuntos_) {
+        if (a->escribible &&
+            sqlite3_txn_state(db_, a->alias.toUtf8().constData()) == SQLITE_TXN_WRITE)
+            carpetas << QFileInfo(a->ruta).absolutePath();
+    }
+    QString elegida;
+    qsizetype mas = 0;
+    for (const QString& c : std::as_const(carpetas)) {
+        if (carpetas.count(c) > mas) {
+            mas = carpetas.count(c);
+            elegida = c;
+        }
+    }
+    return elegida;
+}
+
+void Conexion::liberar(const QByteArray& savepoint) {
+    // The last savepoint released commits: the journal binding its files goes beside them.
+    const bool commit = nivel_ + atomicos_ == 1;
+    const Superdiario::CarpetaCommit carpeta(commit ? carpetaCommit() : QString());
+    ejecutar("RELEASE " + savepoint);
+}
+
 void Conexion::commitTrans() {
     comprobarTransaccion();
     if (nivel_ == 0) {
@@ -344,7 +373,7 @@ void Conexion::commitTrans() {
     volcarContadores();
     // A commit that meets another process's lock fails and leaves the transaction open, for the
     // caller to try again or roll back.
-    ejecutar("RELEASE t" + QByteArray::number(nivel_));
+    liberar("t" + QByteArray::number(nivel_));
     --nivel_;
     if (nivel_ == 0 && atomicos_ == 0)
         finTransaccion();
@@ -417,7 +446,7 @@ void Conexion::Atomico::confirmar() {
     cx_.comprobarTransaccion();
     if (cx_.serie_ != serie_)
         throw cx_.errorPerdida_.value_or(ErrorJet(ErrorDisco));
-    cx_.ejecutar("RELEASE " + nombre_);
+    cx_.liberar(nombre_);
     abierto_ = false;
     --cx_.atomicos_;
     if (cx_.nivel_ == 0 && cx_.atomicos_ == 0)

@@ -181,6 +181,10 @@ private:
     void finTransaccion();
     void recargarCatalogos();
     void comprobarTransaccion(const ErrorSistema* causa = nullptr);
+    // Where the journal binding the files the transaction writes goes; empty when it writes none.
+    QString carpetaCommit() const;
+    // Releases a savepoint of the program or of a step.
+    void liberar(const QByteArray& savepoint);
 
     sqlite3* db_ = nullptr;
     QString rutaPrincipal_;

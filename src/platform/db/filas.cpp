@@ -216,7 +216,7 @@ void Filas::invertir() {
     }
 }
 
-QVariant Filas::valor(int fila, int col, int tipo) const {
+QVariant Filas::valor(int fila, int col, int tipo, const QString& campo) const {
     const Celda& c = celda(fila, col);
     switch (c.clase) {
     case Nula:
@@ -226,7 +226,7 @@ QVariant Filas::valor(int fila, int col, int tipo) const {
     case Real: {
         double d;
         std::memcpy(&d, &c.entero, sizeof d);
-        return ValoresCampo::DesdeReal(tipo, d);
+        return ValoresCampo::DesdeReal(tipo, d, campo);
     }
     case Texto:
         return ValoresCampo::DesdeTexto(tipo, bytes(c), Longitud(c));

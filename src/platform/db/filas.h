@@ -42,8 +42,9 @@ public:
 
     Clase clase(int fila, int columna) const { return celda(fila, columna).clase; }
     int64_t entero(int fila, int columna) const { return celda(fila, columna).entero; }
-    // The value as the field type reads it.
-    QVariant valor(int fila, int columna, int tipoCampo) const;
+    // The value as the field type reads it; a number the field cannot hold raises 3349 naming
+    // campo.
+    QVariant valor(int fila, int columna, int tipoCampo, const QString& campo = QString()) const;
     // Binds the stored value as it is (the statement copies it).
     void enlazar(sqlite3_stmt* sentencia, int idx, int fila, int columna) const;
     // Gives the stored value as the result of an SQL function.

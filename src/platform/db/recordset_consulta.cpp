@@ -206,7 +206,8 @@ QVariant RecordsetConsulta::valorActual(int campo) {
         refrescar(pos_);
     if (borrada_ || datos_->borrada[f])
         throw ErrorJet(RegistroEliminado);
-    return datos_->filas.valor(pos_, columnaSql_[campo], campos_[campo].tipo);
+    return datos_->filas.valor(pos_, columnaSql_[campo], campos_[campo].tipo,
+                                campos_[campo].nombre);
 }
 
 int64_t RecordsetConsulta::rowidActual() {

@@ -303,7 +303,7 @@ void RecordsetImpl::editar() {
     }
     edicionBase_.resize(n);
     for (int i = 0; i < n; ++i)
-        edicionBase_[i] = original_.valor(0, i, t.campos[i].tipo);
+        edicionBase_[i] = original_.valor(0, i, t.campos[i].tipo, t.campos[i].nombre);
     edicion_.fill(QVariant(), campos_.size());
     for (int i = 0; i < static_cast<int>(campos_.size()); ++i) {
         if (campoBase_[i] < 0)

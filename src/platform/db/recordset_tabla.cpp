@@ -405,7 +405,7 @@ void RecordsetTabla::asegurarActual() {
 QVariant RecordsetTabla::valorActual(int campo) {
     if (actual_ != Actual::Fila || epocaFilas_ != cx_->epoca())
         asegurarActual();
-    return filas_.valor(cursor_, campo, campos_[campo].tipo);
+    return filas_.valor(cursor_, campo, campos_[campo].tipo, campos_[campo].nombre);
 }
 
 int64_t RecordsetTabla::rowidActual() {

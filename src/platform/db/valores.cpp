@@ -22,6 +22,16 @@ using namespace ErroresJet;
     throw ErrorJet(ConversionTipo);
 }
 
+// A number the field cannot hold, naming the field when it is known.
+[[noreturn]] void Desbordamiento(const QString& campo) {
+    if (campo.isEmpty())
+        throw ErrorJet(DesbordamientoNumerico);
+    throw ErrorSistema(DesbordamientoNumerico,
+                       DescripcionErrorJet(DesbordamientoNumerico) + QStringLiteral(" (") + campo +
+                           u')',
+                       QStringLiteral("DAO"));
+}
+
 // The dates the engine keeps are those with a serial number: a date beyond them would be written
 // as another date, or as no date at all.
 void ComprobarFecha(const QDate& f) {
@@ -287,7 +297,14 @@ QVariant NormalizarTipo(int tipo, const QVariant& valor) {
 }
 
 QVariant Normalizar(const DefinicionCampo& campo, const QVariant& valor) {
-    QVariant v = NormalizarTipo(campo.tipo, valor);
+    QVariant v;
+    try {
+        v = NormalizarTipo(campo.tipo, valor);
+    } catch (const ErrorSistema& e) {
+        if (e.numero() != DesbordamientoNumerico)
+            throw;
+        Desbordamiento(campo.nombre);
+    }
     // Yes/No holds No rather than Null, as the engine keeps it.
     if (campo.tipo == TipoCampo::SiNo && !v.isValid())
         return QVariant(false);
@@ -391,18 +408,23 @@ QVariant DesdeEntero(int tipo, int64_t v) {
     }
 }
 
-QVariant DesdeReal(int tipo, double v) {
+QVariant DesdeReal(int tipo, double v, const QString& campo) {
     switch (tipo) {
     case TipoCampo::Moneda:
         // Ten-thousandths that SQL arithmetic left fractional, or pushed beyond the range.
-        if (!(std::fabs(v) < 9.2e18)) throw ErrorJet(DesbordamientoNumerico);
+        if (!(std::fabs(v) < 9.2e18)) Desbordamiento(campo);
         return QVariant::fromValue(Importe::desdeDiezmilesimas(std::llround(v)));
     case TipoCampo::SiNo:
         return QVariant(v != 0.0);
     case TipoCampo::Byte:
     case TipoCampo::Entero:
-    case TipoCampo::Largo:
-        return QVariant(static_cast<int>(std::nearbyint(v)));
+    case TipoCampo::Largo: {
+        // A whole number read as a stored integer would be; one beyond any integer (1e300, an
+        // infinity, NaN) is no value of the field.
+        const double entero = std::nearbyint(v);
+        if (!(std::fabs(entero) < 9.2e18)) Desbordamiento(campo);
+        return DesdeEntero(tipo, static_cast<int64_t>(entero));
+    }
     default:
         return QVariant(v);
     }
@@ -424,7 +446,8 @@ QVariant Leer(int tipo, sqlite3_stmt* st, int col) {
     case SQLITE_INTEGER:
         return DesdeEntero(tipo, sqlite3_column_int64(st, col));
     case SQLITE_FLOAT:
-        return DesdeReal(tipo, sqlite3_column_double(st, col));
+        return DesdeReal(tipo, sqlite3_column_double(st, col),
+                         QString::fromUtf8(sqlite3_column_name(st, col)));
     case SQLITE_BLOB: {
         const void* p = sqlite3_column_blob(st, col);
         return QVariant(QByteArray(static_cast<const char*>(p), sqlite3_column_bytes(st, col)));

@@ -20,8 +20,8 @@ namespace ValoresCampo {
 // The value as the field holds it (Null into Yes/No is No). Texts are read as the user types
 // numbers and dates ("1.234,5", "31-12-2016"). Throws the engine's errors: 3421 for a value the
 // type cannot take ("" or a word into a number, a date outside the years 100 to 9999), 3349 for
-// a number out of range, 3163 for a text longer than the field and 3315 for "" into a text field
-// that does not accept it.
+// a number out of range (naming the field), 3163 for a text longer than the field and 3315 for
+// "" into a text field that does not accept it.
 QVariant Normalizar(const DefinicionCampo& campo, const QVariant& valor);
 
 // The same for a value compared or bound against a field type, without the text rules; type 0
@@ -42,7 +42,8 @@ void EnlazarParametros(sqlite3_stmt* sentencia, const QList<int>& tipos, const Q
 QVariant Leer(int tipoCampo, sqlite3_stmt* sentencia, int columna);
 QVariant DesdeTexto(int tipoCampo, const char* utf8, int longitud);
 QVariant DesdeEntero(int tipoCampo, int64_t valor);
-QVariant DesdeReal(int tipoCampo, double valor);
+// A real beyond what an integer or currency field holds raises 3349 naming campo.
+QVariant DesdeReal(int tipoCampo, double valor, const QString& campo = QString());
 
 // "YYYY-MM-DD" or "YYYY-MM-DD HH:MM:SS"; 3421 for a date outside the years 100 to 9999.
 QByteArray FechaIso(const QDate& fecha);

@@ -209,6 +209,53 @@ TEST_F(ValoresPrueba, ValoresQueElCampoNoAdmite) {
               CampoRequerido);
 }
 
+// A stored number beyond what an integer field holds (a counter of 1e300 in a damaged file, one
+// beyond the field's range) is no value of the field: reading it, by table, by SQL or row by row,
+// or writing it, raises 3349 naming the field, never a wrapped number.
+TEST_F(ValoresPrueba, NumeroQueNoCabeNombraElCampo) {
+    const auto Error = [](auto&& accion) -> QString {
+        try {
+            accion();
+        } catch (const ErrorSistema& e) {
+            return QString::number(e.numero()) + u' ' + e.descripcion();
+        }
+        return QStringLiteral("sin error");
+    };
+    const QString desborda = QStringLiteral("3349 Desbordamiento del campo numérico. (%1)");
+    rs.addNew();
+    EXPECT_EQ(Error([&] { rs.setValue(QStringLiteral("Largo"), 1e300); }), desborda.arg(QStringLiteral("Largo")));
+    EXPECT_EQ(Error([&] { rs.setValue(QStringLiteral("Entero"), 40000); }), desborda.arg(QStringLiteral("Entero")));
+    rs.cancelUpdate();
+    IdaYVuelta(QStringLiteral("Largo"), 5);
+    rs.close();
+    espacio.close();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(ruta(QStringLiteral("DATOS.MDB")).toUtf8().constData(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "UPDATE Tipos SET Largo = 1e300, Byte = -1e300, Entero = 3e9",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    bd = espacio.openDatabase(ruta(QStringLiteral("DATOS.MDB")));
+    for (const char* fuente : {"Tipos", "SELECT * FROM Tipos"}) {
+        SCOPED_TRACE(fuente);
+        Recordset r = bd.openRecordset(QString::fromLatin1(fuente));
+        EXPECT_EQ(Error([&] { r.value(QStringLiteral("Largo")); }), desborda.arg(QStringLiteral("Largo")));
+        EXPECT_EQ(Error([&] { r.value(QStringLiteral("Byte")); }), desborda.arg(QStringLiteral("Byte")));
+        // Beyond the field but a whole number: read as it is, refused when written back.
+        const QVariant entero = r.value(QStringLiteral("Entero"));
+        EXPECT_EQ(entero.toLongLong(), 3000000000);
+        r.close();
+    }
+    EXPECT_EQ(Error([&] {
+                  bd.recorrerFilas(QStringLiteral("SELECT Largo FROM Tipos"), {},
+                                   [](const QVector<QVariant>&) { return true; });
+              }),
+              desborda.arg(QStringLiteral("Largo")));
+    InsercionFilas insercion = bd.prepararInsercion(QStringLiteral("Tipos"), {QStringLiteral("Entero")});
+    EXPECT_EQ(Error([&] { insercion.ponerValor(0, QVariant(qint64(3000000000))); }),
+              desborda.arg(QStringLiteral("Entero")));
+}
+
 // A date is kept only within the years that have a serial number, 100 to 9999: beyond them, by
 // field or by SQL, it is refused with the same error as a serial out of range, never written as
 // another date.

@@ -1,0 +1,164 @@
+#include "platform/db/superdiario.h"
+
+#include <QFile>
+
+#include <cctype>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <set>
+#include <sqlite3.h>
+
+namespace Superdiario {
+
+namespace {
+
+sqlite3_vfs gVfs{};
+sqlite3_vfs* gSistema = nullptr;
+std::mutex gMutex;
+// The super-journals placed or found elsewhere than their name says: the name SQLite knows, and
+// the real path (followed by NULs, as SQLite lays out a file name for its file system).
+std::map<std::string, std::string> gUbicados;
+// The folders of the databases opened in the process.
+std::set<std::string> gCarpetas;
+thread_local std::string tCarpetaCommit;
+
+// SQLite's name for a super-journal: the main file's name and "-mj" with nine hexadecimal digits.
+bool EsSuperdiario(const char* ruta) {
+    const size_t n = std::strlen(ruta);
+    if (n < 12)
+        return false;
+    const char* cola = ruta + n - 12;
+    if (std::strncmp(cola, "-mj", 3) != 0)
+        return false;
+    for (int i = 3; i < 12; ++i) {
+        if (!std::isxdigit(static_cast<unsigned char>(cola[i])))
+            return false;
+    }
+    return true;
+}
+
+const char* NombreSolo(const char* ruta) {
+    const char* barra = std::strrchr(ruta, '/');
+    return barra ? barra + 1 : ruta;
+}
+
+bool Existe(const char* ruta) {
+    int existe = 0;
+    return gSistema->xAccess(gSistema, ruta, SQLITE_ACCESS_EXISTS, &existe) == SQLITE_OK && existe;
+}
+
+const char* Guardar(const char* nombre, const std::string& real) {
+    std::string& r = gUbicados[nombre];
+    r = real;
+    r.append(4, '\0');
+    return r.c_str();
+}
+
+// Where the super-journal of that name lies, or goes when it is made now.
+const char* Ubicar(const char* nombre, bool crear) {
+    const auto it = gUbicados.find(nombre);
+    if (it != gUbicados.end())
+        return it->second.c_str();
+    if (crear && !tCarpetaCommit.empty())
+        return Guardar(nombre, tCarpetaCommit + '/' + NombreSolo(nombre));
+    if (Existe(nombre))
+        return nombre;
+    for (const std::string& carpeta : gCarpetas) {
+        const std::string candidato = carpeta + '/' + NombreSolo(nombre);
+        if (Existe(candidato.c_str()))
+            return Guardar(nombre, candidato);
+    }
+    return nombre;
+}
+
+int Abrir(sqlite3_vfs*, sqlite3_filename nombre, sqlite3_file* fichero, int flags, int* salida) {
+    if (nombre && (flags & SQLITE_OPEN_SUPER_JOURNAL)) {
+        std::lock_guard<std::mutex> cerrojo(gMutex);
+        const char* real = Ubicar(nombre, (flags & SQLITE_OPEN_CREATE) != 0);
+        return gSistema->xOpen(gSistema, real, fichero, flags, salida);
+    }
+    if (nombre && (flags & SQLITE_OPEN_MAIN_DB) && NombreSolo(nombre) > nombre) {
+        std::lock_guard<std::mutex> cerrojo(gMutex);
+        gCarpetas.emplace(nombre, static_cast<size_t>(NombreSolo(nombre) - nombre - 1));
+    }
+    return gSistema->xOpen(gSistema, nombre, fichero, flags, salida);
+}
+
+int Borrar(sqlite3_vfs*, const char* nombre, int sincronizar) {
+    if (nombre && EsSuperdiario(nombre)) {
+        std::string real;
+        {
+            std::lock_guard<std::mutex> cerrojo(gMutex);
+            real = Ubicar(nombre, false);
+            gUbicados.erase(nombre);
+        }
+        return gSistema->xDelete(gSistema, real.c_str(), sincronizar);
+    }
+    return gSistema->xDelete(gSistema, nombre, sincronizar);
+}
+
+int Acceder(sqlite3_vfs*, const char* nombre, int flags, int* resultado) {
+    if (nombre && EsSuperdiario(nombre)) {
+        std::lock_guard<std::mutex> cerrojo(gMutex);
+        // A commit choosing a free name asks only where it would make it.
+        if (!tCarpetaCommit.empty() && !gUbicados.count(nombre)) {
+            const std::string candidato = tCarpetaCommit + '/' + NombreSolo(nombre);
+            return gSistema->xAccess(gSistema, candidato.c_str(), flags, resultado);
+        }
+        return gSistema->xAccess(gSistema, Ubicar(nombre, false), flags, resultado);
+    }
+    return gSistema->xAccess(gSistema, nombre, flags, resultado);
+}
+
+} // namespace
+
+void Instalar() {
+    static std::once_flag una;
+    std::call_once(una, [] {
+        gSistema = sqlite3_vfs_find(nullptr);
+        gVfs = *gSistema;
+        gVfs.pNext = nullptr;
+        gVfs.zName = "ruk";
+        gVfs.xOpen = Abrir;
+        gVfs.xDelete = Borrar;
+        gVfs.xAccess = Acceder;
+        // The rest is the system's, called as its own.
+        gVfs.xFullPathname = [](sqlite3_vfs*, const char* nombre, int n, char* salida) {
+            return gSistema->xFullPathname(gSistema, nombre, n, salida);
+        };
+        gVfs.xRandomness = [](sqlite3_vfs*, int n, char* salida) {
+            return gSistema->xRandomness(gSistema, n, salida);
+        };
+        gVfs.xSleep = [](sqlite3_vfs*, int microsegundos) {
+            return gSistema->xSleep(gSistema, microsegundos);
+        };
+        gVfs.xCurrentTime = [](sqlite3_vfs*, double* ahora) {
+            return gSistema->xCurrentTime(gSistema, ahora);
+        };
+        gVfs.xGetLastError = [](sqlite3_vfs*, int n, char* salida) {
+            return gSistema->xGetLastError(gSistema, n, salida);
+        };
+        if (gSistema->iVersion >= 2 && gSistema->xCurrentTimeInt64)
+            gVfs.xCurrentTimeInt64 = [](sqlite3_vfs*, sqlite3_int64* ahora) {
+                return gSistema->xCurrentTimeInt64(gSistema, ahora);
+            };
+        sqlite3_vfs_register(&gVfs, 1);
+    });
+}
+
+// Before any database of the process is opened, also by the code of the layer that opens a file
+// on its own.
+[[maybe_unused]] const bool kInstalado = (Instalar(), true);
+
+CarpetaCommit::CarpetaCommit(const QString& carpeta) : anterior_(tCarpetaCommit) {
+    tCarpetaCommit = QFile::encodeName(carpeta).toStdString();
+    while (tCarpetaCommit.size() > 1 && tCarpetaCommit.back() == '/')
+        tCarpetaCommit.pop_back();
+}
+
+CarpetaCommit::~CarpetaCommit() {
+    tCarpetaCommit = anterior_;
+}
+
+} // namespace Superdiario
