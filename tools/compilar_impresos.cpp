@@ -54,6 +54,8 @@ int main(int argc, char** argv) {
             GrabarPosiciones(legal, m);
         espacio.commitTrans();
         legal.close();
+        // The installed folder holds the database alone, no journal of its making.
+        EspacioTrabajo::dropJournal(QDir(args[2]).filePath(QStringLiteral("_LEGAL16.MDB")));
         for (const ModeloFuente& m : modelos) {
             QString fallo;
             if (!GrabarFicheros(m, args[2], fallo)) {

@@ -29,6 +29,8 @@ int main(int argc, char** argv) {
         GrabarTablasLegales(legal, args[1]);
         espacio.commitTrans();
         legal.close();
+        // The installed folder holds the database alone, no journal of its making.
+        EspacioTrabajo::dropJournal(QDir(args[2]).filePath(QStringLiteral("_LEGAL16.MDB")));
     } catch (const ErrorTablas& e) {
         std::fprintf(stderr, "compilar_legales: %s\n", e.what());
         return 1;

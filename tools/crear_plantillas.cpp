@@ -57,6 +57,9 @@ void Crear(const QString& esquemas, const QString& destino, const Plantilla& pla
             PermitirLongitudCero(db, tablas.item(i).name());
         db.close();
     }
+    // The installed folder holds the templates alone, no journal of their making.
+    EspacioTrabajo::dropJournal(provisional);
+    EspacioTrabajo::dropJournal(final);
     QFile::remove(final);
     if (!QFile::rename(provisional, final))
         throw ErrorSistema(ErroresFichero::AccesoRuta, QStringLiteral("No se puede escribir ") + final);

@@ -172,6 +172,15 @@ void AnalizarBD::anadirLinea(const QString& texto) {
     resultados_->setCurrentRow(resultados_->count() - 1);
 }
 
+bool AnalizarBD::Sana(const QString& ruta) {
+    try {
+        return EspacioTrabajo::checkDatabase(ruta, ConectarConClave());
+    } catch (const ErrorSistema&) {
+        // The repair meets the same error and reports it.
+        return false;
+    }
+}
+
 void AnalizarBD::repararCompactar(const QString& ruta) {
     using namespace analizar_bd;
     if (!HayEspacioParaReparar(ruta)) {
@@ -228,11 +237,14 @@ void AnalizarBD::OpAnalizar() {
     salida.progreso = [this](const QString& texto) { mensaje_->setText(texto); };
     int hallazgos = 0;
     try {
-        hallazgos += CompararMDBs(espacio_, generalModelo_, generalUsuario_, salida);
-        hallazgos += CompararMDBs(espacio_, datosModelo_, datosUsuario_, salida);
+        const int general = CompararMDBs(espacio_, generalModelo_, generalUsuario_, salida);
+        const int datos = CompararMDBs(espacio_, datosModelo_, datosUsuario_, salida);
+        hallazgos = general + datos;
         cerrarBD();
-        repararCompactar(RutaGeneral());
-        repararCompactar(RutaDatos());
+        // A sound database with nothing to mend is left as it is: rebuilding it would only pile
+        // up copies of its original.
+        if (general > 0 || !Sana(RutaGeneral())) repararCompactar(RutaGeneral());
+        if (datos > 0 || !Sana(RutaDatos())) repararCompactar(RutaDatos());
     } catch (const ErrorSistema& e) {
         espera.reset();
         TratarError(kVentanaAnalizarBD, QStringLiteral("OpAnalizar()"), e);

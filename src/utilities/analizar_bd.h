@@ -37,6 +37,8 @@ private:
     bool abrirBD();
     void cerrarBD();
     void anadirLinea(const QString& texto);
+    // Whether the file passes the integrity check; false when it cannot even be checked.
+    static bool Sana(const QString& ruta);
     // Repairs and compacts one user database, when its drive has room for it; rows that could not
     // be read are added to the findings.
     void repararCompactar(const QString& ruta);

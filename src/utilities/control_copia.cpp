@@ -4,6 +4,8 @@
 #include "platform/text/formato.h"
 #include "utilities/piezas_copia.h"
 
+#include <QFile>
+
 namespace {
 
 QString DosCifrasControl(int n) {
@@ -18,9 +20,20 @@ std::optional<int> LeerDosCifras(QStringView texto) {
     return n;
 }
 
+// A SHA-256 as the control file writes it.
+bool EsSuma(const QByteArray& texto) {
+    if (texto.size() != 64) return false;
+    for (const char c : texto)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    return true;
+}
+
 LecturaControl FalloControl(const QString& motivo) {
     return {std::nullopt, motivo};
 }
+
+// A control file is a few lines; anything much larger is not one.
+constexpr qint64 kMaximoControl = 1 << 20;
 
 } // namespace
 
@@ -39,7 +52,8 @@ QByteArray EscribirControl(const ControlCopia& control) {
         entradas << DosCifrasControl(b.piezas) + b.fichero;
     QStringList lineas{control.origen, control.fecha, entradas.join(u'|')};
     for (const PiezaCopiada& p : control.piezas)
-        lineas << DosCifrasControl(p.disco) + u'=' + p.nombre;
+        lineas << DosCifrasControl(p.disco) + u'=' + p.nombre +
+                      (p.suma.isEmpty() ? QString() : u'|' + QString::fromLatin1(p.suma));
     QByteArray bytes;
     for (const QString& linea : lineas)
         bytes += CodificarCp1252(linea) + "\r\n";
@@ -77,24 +91,48 @@ LecturaControl LeerControl(const QByteArray& bytes, const QStringList& permitido
     if (control.bases.isEmpty())
         return FalloControl(QStringLiteral("no nombra ninguna base de datos"));
 
-    // The pieces, database after database, each numbered from 001.
+    // The pieces, database after database, each numbered from 001, all of the set of the first.
+    int juego = 0;
+    std::optional<bool> conSumas;
     qsizetype linea = 3;
     for (const BaseCopiada& b : control.bases) {
         for (int numero = 1; numero <= b.piezas; ++numero, ++linea) {
-            const QString esperada = PiezasCopia::NombrePieza(b.fichero, numero);
             if (linea >= lineas.size())
-                return FalloControl(QStringLiteral("falta la pieza %1").arg(esperada));
+                return FalloControl(QStringLiteral("falta la pieza %1")
+                                        .arg(PiezasCopia::NombrePieza(b.fichero, numero, juego)));
             const QString& texto = lineas[linea];
             const std::optional<int> disco = LeerDosCifras(QStringView(texto).left(2));
-            const QString nombre = texto.mid(3);
             if (!disco || texto.size() < 3 || texto[2] != u'=')
                 return FalloControl(QStringLiteral("la línea «%1» no es válida").arg(texto));
+            const qsizetype barra = texto.indexOf(u'|', 3);
+            const QString nombre = barra < 0 ? texto.mid(3) : texto.mid(3, barra - 3);
+            const QByteArray suma = barra < 0 ? QByteArray() : texto.mid(barra + 1).toLatin1();
+            if (barra >= 0 && !EsSuma(suma))
+                return FalloControl(QStringLiteral("la línea «%1» no es válida").arg(texto));
+            if (linea == 3 &&
+                nombre.compare(PiezasCopia::NombrePieza(b.fichero, numero, 1), Qt::CaseInsensitive) == 0)
+                juego = 1;
+            const QString esperada = PiezasCopia::NombrePieza(b.fichero, numero, juego);
             if (nombre.compare(esperada, Qt::CaseInsensitive) != 0)
                 return FalloControl(QStringLiteral("«%1» no es la pieza %2").arg(nombre, esperada));
-            control.piezas.append({*disco, nombre});
+            if (!conSumas) conSumas = !suma.isEmpty() || juego == 1;
+            if (*conSumas == suma.isEmpty())
+                return FalloControl(
+                    QStringLiteral("no todas las piezas llevan la suma de su contenido"));
+            control.piezas.append({*disco, nombre, suma});
         }
     }
     if (linea < lineas.size())
         return FalloControl(QStringLiteral("la línea «%1» sobra").arg(lineas[linea]));
     return {control, QString()};
+}
+
+LecturaControl LeerFicheroControl(const QString& ruta, const QStringList& permitidos) {
+    QFile fichero(ruta);
+    const QByteArray bytes =
+        fichero.open(QIODevice::ReadOnly) ? fichero.read(kMaximoControl + 1) : QByteArray();
+    if (!fichero.isOpen() || fichero.error() != QFileDevice::NoError)
+        return {std::nullopt, QStringLiteral("no se puede leer"), true};
+    if (bytes.size() > kMaximoControl) return FalloControl(QStringLiteral("es demasiado grande"));
+    return LeerControl(bytes, permitidos);
 }

@@ -3,6 +3,7 @@
 #include "core/bases_datos.h"
 #include "core/globales.h"
 #include "core/rutinas_gen.h"
+#include "core/rutinas_tablas.h"
 #include "platform/db/errores_jet.h"
 #include "platform/db/espacio_trabajo.h"
 #include "platform/sistema/bloqueo_fichero.h"
@@ -16,17 +17,16 @@
 #include "utilities/copia_separar.h"
 #include "utilities/piezas_copia.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <memory>
 #include <vector>
 
 namespace {
-
-// A control file is a few lines; anything much larger is not one.
-constexpr qint64 kMaximoControl = 1 << 20;
 
 // Every refusal of the restore ends the same way.
 void AvisoSinRestaurar(const QString& texto) {
@@ -59,26 +59,53 @@ struct BaseUnida {
     std::unique_ptr<FicheroEntero> nueva;
     bool existia = false;
     QString guardada;
-    BloqueoFichero bloqueo; // held from the save until it is replaced
+    BloqueoFichero bloqueo; // held from the start of the restore until it is replaced
 };
 
-enum class BaseGuardada { Hecho, EnUso, Fallido };
 
-// Saves the database at ruta as guardada, a byte copy taken under an exclusive lock that keeps
-// the family's programs out until the lock goes.
-BaseGuardada GuardarBaseActual(const QString& ruta, const QString& guardada,
-                               BloqueoFichero& bloqueo, QString* motivo) {
-    // The engine keeps its journal beside the file; one left by a program that stopped half-way
-    // through a change is played back when the database is opened, so the copy is consistent.
+// Takes the database at ruta for the restore: an exclusive lock that keeps the family's programs
+// out until the restore ends. The engine keeps its journal beside the file; one left by a program
+// that stopped half-way through a change is played back first, so that the copy saved of it is
+// consistent. False when somebody has it open.
+bool TomarBaseActual(const QString& ruta, BloqueoFichero& bloqueo) {
     if (QFileInfo::exists(ruta + QStringLiteral("-journal"))) {
         EspacioTrabajo espacio;
         try {
             espacio.openDatabase(ruta, true, false, ConectarConClave()).close();
         } catch (const ErrorSistema& e) {
-            if (EsErrorBloqueo(e.numero())) return BaseGuardada::EnUso;
+            if (EsErrorBloqueo(e.numero())) return false;
         }
     }
-    if (!bloqueo.tomar(ruta, true)) return BaseGuardada::EnUso;
+    return bloqueo.tomar(ruta, true);
+}
+
+// What a restore killed half-way left of the database at ruta, beside it and in Seguridad/: the
+// database joined from a copy and the save of the one there, unfinished. Only a restore holding
+// the database removes them: a running one holds it.
+void RetirarRestos(const QString& ruta, const QString& seguridad) {
+    const QString fichero = QFileInfo(ruta).fileName();
+    const QString temporal = QStringLiteral("\\.[A-Za-z0-9]{6}$");
+    const struct {
+        QString carpeta;
+        QRegularExpression nombre;
+    } restos[] = {
+        {QFileInfo(ruta).path() + u'/',
+         QRegularExpression(u'^' + QRegularExpression::escape(fichero) + temporal,
+                            QRegularExpression::CaseInsensitiveOption)},
+        {seguridad, QRegularExpression(u'^' + QRegularExpression::escape(fichero) +
+                                           QStringLiteral("\\.[0-9]{14}(-[0-9]+)?") + temporal,
+                                       QRegularExpression::CaseInsensitiveOption)},
+    };
+    for (const auto& r : restos) {
+        for (const QString& nombre : QDir(r.carpeta).entryList(QDir::Files | QDir::Hidden))
+            if (r.nombre.match(nombre).hasMatch()) QFile::remove(r.carpeta + nombre);
+    }
+}
+
+enum class BaseGuardada { Hecho, Fallido };
+
+// Saves the database at ruta, held by the restore, as guardada: a byte copy.
+BaseGuardada GuardarBaseActual(const QString& ruta, const QString& guardada, QString* motivo) {
     FicheroEntero copia(guardada);
     copia.copiarDe(ruta);
     const ResultadoFichero r = copia.terminar();
@@ -101,6 +128,30 @@ void DeshacerReemplazos(std::vector<BaseUnida>& bases, size_t hechas) {
     }
 }
 
+// The tables the program opens in each database: a copy without one of them is another database
+// of the family under the name, and the program could not start on it.
+QStringList TablasPropias(const QString& fichero) {
+    if (fichero.compare(FicheroGeneral, Qt::CaseInsensitive) == 0)
+        return {QStringLiteral("Contribuyentes")};
+    return {QStringLiteral("Socios"), QStringLiteral("Movimientos"),
+            QStringLiteral("Actividades Directas")};
+}
+
+// The first of those tables the joined database at ruta lacks; empty when it has them all.
+QString TablaQueFalta(const QString& ruta, const QString& fichero) {
+    EspacioTrabajo espacio;
+    BaseDatos db = espacio.openDatabase(ruta, false, true, ConectarConClave());
+    QString falta;
+    for (const QString& tabla : TablasPropias(fichero)) {
+        if (!ExisteTabla(db, tabla)) {
+            falta = tabla;
+            break;
+        }
+    }
+    db.close();
+    return falta;
+}
+
 // Joins the pieces of one database into a new file beside its destination and checks it. False
 // after telling the user why not, or when a diskette was not given.
 bool UnirBase(const QString& carpeta, int tipo, const BaseCopiada& base,
@@ -114,6 +165,7 @@ bool UnirBase(const QString& carpeta, int tipo, const BaseCopiada& base,
     }
     QList<qint64> tamanos;
     QString ruta;
+    QString distinta; // the first piece whose bytes are not those of the control file's sum
     for (qsizetype k = 0; k < piezas.size(); ++k) {
         const PiezaCopiada& pieza = piezas[k];
         ruta = Directorios::BuscarSinMayusculas(carpeta, pieza.nombre);
@@ -140,7 +192,8 @@ bool UnirBase(const QString& carpeta, int tipo, const BaseCopiada& base,
             return false;
         }
         avisos.mostrar(QStringLiteral("Copiando ") + pieza.nombre);
-        switch (CopiarTramo(ruta, 0, tamano, nueva)) {
+        QCryptographicHash suma(QCryptographicHash::Sha256);
+        switch (CopiarTramo(ruta, 0, tamano, nueva, &suma)) {
         case FalloTramo::Ninguno:
             break;
         case FalloTramo::Lectura:
@@ -150,6 +203,9 @@ bool UnirBase(const QString& carpeta, int tipo, const BaseCopiada& base,
             AvisoSinRestaurar(AvisoNoGrabado(unida.destino, nueva.resultado().motivo));
             return false;
         }
+        // A piece of another copy, or changed since: the sum the control file keeps tells.
+        if (distinta.isEmpty() && !pieza.suma.isEmpty() && suma.result().toHex() != pieza.suma)
+            distinta = ruta;
         tamanos.append(tamano);
         avisos.hecho(QStringLiteral("pieza"));
     }
@@ -158,11 +214,22 @@ bool UnirBase(const QString& carpeta, int tipo, const BaseCopiada& base,
                           QStringLiteral(" de la copia de seguridad está incompleto."));
         return false;
     }
+    if (!distinta.isEmpty()) {
+        AvisoSinRestaurar(QStringLiteral("El fichero ") + distinta +
+                          QStringLiteral(" no es el que anota el fichero de control de la copia "
+                                         "de seguridad: es de otra copia o está dañado."));
+        return false;
+    }
     avisos.mostrar(QStringLiteral("Restaurando ") + base.fichero);
     QString fallo;
     try {
-        if (!EspacioTrabajo::checkDatabase(nueva.rutaTemporal(), ConectarConClave()))
+        if (!EspacioTrabajo::checkDatabase(nueva.rutaTemporal(), ConectarConClave())) {
             fallo = QStringLiteral(" está dañada.");
+        } else if (const QString falta = TablaQueFalta(nueva.rutaTemporal(), base.fichero);
+                   !falta.isEmpty()) {
+            fallo = QStringLiteral(" no es la base de datos ") + base.fichero +
+                    QStringLiteral(": le falta la tabla '") + falta + QStringLiteral("'.");
+        }
     } catch (const ErrorSistema& e) {
         fallo = e.numero() == ErroresJet::ClaveNoValida
                     ? QStringLiteral(" no se abre con la clave de las bases de datos de esta "
@@ -205,17 +272,11 @@ bool OpUnir(const QString& origen, const QString& destino, const AvisosCopia& av
         }
     }
 
-    QFile fichero(rutaControl);
-    if (!fichero.open(QIODevice::ReadOnly)) {
+    LecturaControl lectura = LeerFicheroControl(rutaControl, BasesCopia());
+    if (lectura.ilegible) {
         AvisoSinRestaurar(QStringLiteral("No se ha podido leer el fichero ") + rutaControl + u'.');
         return false;
     }
-    const QByteArray bytes = fichero.read(kMaximoControl + 1);
-    fichero.close();
-    LecturaControl lectura =
-        bytes.size() > kMaximoControl
-            ? LecturaControl{std::nullopt, QStringLiteral("es demasiado grande")}
-            : LeerControl(bytes, BasesCopia());
     if (!lectura.control) {
         AvisoSinRestaurar(QStringLiteral("El fichero de control ") + rutaControl +
                           QStringLiteral(" está dañado: ") + lectura.fallo + u'.');
@@ -238,12 +299,14 @@ bool OpUnir(const QString& origen, const QString& destino, const AvisosCopia& av
         b.fichero = control.bases[static_cast<qsizetype>(i)].fichero;
         b.destino = RutaFichero(destino, b.fichero);
         b.existia = QFileInfo::exists(b.destino);
-        // Told now, before the diskettes are asked for; the lock taken to save it settles it.
-        if (b.existia && FicheroEnUso(b.destino) != 0) {
+        // Told now, before the diskettes are asked for, and held from now on.
+        if (b.existia &&
+            (FicheroEnUso(b.destino) != 0 || !TomarBaseActual(b.destino, b.bloqueo))) {
             AvisoSinRestaurar(QStringLiteral("La base de datos ") + b.destino +
                               QStringLiteral(" está siendo utilizada por otro usuario."));
             return false;
         }
+        if (b.existia) RetirarRestos(b.destino, destino + QStringLiteral("Seguridad/"));
     }
 
     int disco = 1;
@@ -277,13 +340,9 @@ bool OpUnir(const QString& origen, const QString& destino, const AvisosCopia& av
         const QString nombre = QFileInfo(b.destino).fileName() + u'.' + sello;
         b.guardada = seguridad + nombre;
         QString motivo;
-        switch (GuardarBaseActual(b.destino, b.guardada, b.bloqueo, &motivo)) {
+        switch (GuardarBaseActual(b.destino, b.guardada, &motivo)) {
         case BaseGuardada::Hecho:
             break;
-        case BaseGuardada::EnUso:
-            AvisoSinRestaurar(QStringLiteral("La base de datos ") + b.destino +
-                              QStringLiteral(" está siendo utilizada por otro usuario."));
-            return false;
         case BaseGuardada::Fallido:
             AvisoSinRestaurar(AvisoNoGrabado(b.guardada, motivo));
             return false;

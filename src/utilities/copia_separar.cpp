@@ -5,6 +5,7 @@
 #include "core/rutinas_gen.h"
 #include "platform/db/errores_jet.h"
 #include "platform/db/espacio_trabajo.h"
+#include "platform/sistema/bloqueo_fichero.h"
 #include "platform/sistema/directorios.h"
 #include "platform/sistema/fichero_entero.h"
 #include "platform/sistema/unidades.h"
@@ -14,7 +15,11 @@
 #include "utilities/control_copia.h"
 #include "utilities/piezas_copia.h"
 
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -67,7 +72,60 @@ struct PiezaParaCopiar {
     QString copia; // the consistent copy it is a stretch of
     qint64 desde = 0;
     qint64 tamano = 0;
+    QByteArray suma; // SHA-256 of the stretch, hexadecimal
 };
+
+// The SHA-256 of a stretch of a file, hexadecimal; empty when it cannot be read whole.
+QByteArray SumaTramo(const QString& ruta, qint64 desde, qint64 tamano) {
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly) || !f.seek(desde)) return {};
+    QCryptographicHash suma(QCryptographicHash::Sha256);
+    QByteArray bloque(PiezasCopia::kBloque, Qt::Uninitialized);
+    for (qint64 quedan = tamano; quedan > 0;) {
+        const qint64 leidos = f.read(bloque.data(), qMin<qint64>(quedan, bloque.size()));
+        if (leidos <= 0) return {};
+        suma.addData(QByteArrayView(bloque.constData(), leidos));
+        quedan -= leidos;
+    }
+    return suma.result().toHex();
+}
+
+// The set of piece names a new copy takes in the folder: the one the copy there does not use.
+int JuegoNuevo(const QString& carpeta) {
+    const QString ruta = Directorios::BuscarSinMayusculas(carpeta, NombreControl(IdAplicacion));
+    if (ruta.isEmpty()) return 0;
+    const LecturaControl vigente = LeerFicheroControl(ruta, BasesCopia());
+    if (!vigente.control || vigente.control->piezas.isEmpty()) return 0;
+    const BaseCopiada& primera = vigente.control->bases.first();
+    const bool segundo = vigente.control->piezas.first().nombre.compare(
+                             PiezasCopia::NombrePieza(primera.fichero, 1, 1),
+                             Qt::CaseInsensitive) == 0;
+    return segundo ? 0 : 1;
+}
+
+// Whether the name is one of a backup's files of this program that the control vigente does not
+// name: a piece of another copy, or a temporary a backup cut short left.
+bool Sobrante(const QString& nombre, const ControlCopia& vigente) {
+    for (const PiezaCopiada& p : vigente.piezas)
+        if (p.nombre.compare(nombre, Qt::CaseInsensitive) == 0) return false;
+    for (const QString& base : BasesCopia())
+        if (PiezasCopia::EsNombreDePieza(nombre, base)) return true;
+    const QRegularExpression temporalControl(
+        QStringLiteral("^") + QRegularExpression::escape(NombreControl(IdAplicacion)) +
+            QStringLiteral("\\.[A-Za-z0-9]{6}$"),
+        QRegularExpression::CaseInsensitiveOption);
+    return temporalControl.match(nombre).hasMatch();
+}
+
+// Removes from the folder what Sobrante finds, once the control file names the new copy.
+void RetirarSobrantes(const QString& carpeta, const ControlCopia& vigente,
+                      const AvisosCopia& avisos) {
+    const QStringList nombres = QDir(carpeta).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& nombre : nombres) {
+        if (!Sobrante(nombre, vigente)) continue;
+        if (QFile::remove(carpeta + nombre)) avisos.hecho(QStringLiteral("retirada"));
+    }
+}
 
 // Writes a piece, or the control file, whole: the new file is left unfinished for the caller to
 // put in place. False after telling the user why it could not be written.
@@ -95,10 +153,32 @@ bool TerminarFicheroCopia(FicheroEntero& nuevo, const QString& ruta) {
     return false;
 }
 
-// Every piece and then the control file into one folder: all written first, then put in place.
+// Removes the work folders of backups that ended without clearing them (killed): those that no
+// running backup holds.
+void RetirarTrabajosAbandonados() {
+    const QString temporal = DirectorioTemporal();
+    if (temporal.isEmpty()) return;
+    const QRegularExpression trabajo(QStringLiteral("^copia-[A-Za-z0-9]{6}$"));
+    for (const QString& nombre :
+         QDir(temporal).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        if (!trabajo.match(nombre).hasMatch()) continue;
+        BloqueoFichero abandonado;
+        if (abandonado.tomar(temporal + nombre, true)) QDir(temporal + nombre).removeRecursively();
+    }
+}
+
+// Removes the pieces of the new copy already put in place, when it cannot be finished.
+void RetirarNuevas(const QStringList& rutas) {
+    for (const QString& ruta : rutas)
+        QFile::remove(ruta);
+}
+
+// Every piece and then the control file into one folder. The new pieces take names the copy there
+// does not use and are written whole, put in place and read back against their sums while the old
+// copy stays whole under its control file; the new control file then takes the old one's place in
+// one rename, and only after that the old pieces go.
 bool CopiarEnCarpeta(const QString& carpeta, const QList<PiezaParaCopiar>& piezas,
-                     const QString& control, const QByteArray& bytesControl,
-                     const AvisosCopia& avisos) {
+                     const QString& control, const ControlCopia& nuevo, const AvisosCopia& avisos) {
     std::vector<std::unique_ptr<FicheroEntero>> nuevos;
     QStringList rutas;
     for (const PiezaParaCopiar& pieza : piezas) {
@@ -107,20 +187,44 @@ bool CopiarEnCarpeta(const QString& carpeta, const QList<PiezaParaCopiar>& pieza
         nuevos.push_back(std::make_unique<FicheroEntero>(rutas.last()));
         if (!PrepararFichero(*nuevos.back(), rutas.last(), &pieza, {})) return false;
     }
-    rutas << carpeta + control;
-    nuevos.push_back(std::make_unique<FicheroEntero>(rutas.last()));
-    if (!PrepararFichero(*nuevos.back(), rutas.last(), nullptr, bytesControl)) return false;
+    const QString rutaControl = carpeta + control;
+    FicheroEntero nuevoControl(rutaControl);
+    if (!PrepararFichero(nuevoControl, rutaControl, nullptr, EscribirControl(nuevo))) return false;
+    avisos.hecho(QStringLiteral("preparada"));
+    QStringList puestas;
     for (size_t i = 0; i < nuevos.size(); ++i) {
-        if (!TerminarFicheroCopia(*nuevos[i], rutas[static_cast<qsizetype>(i)])) return false;
-        if (i + 1 < nuevos.size()) avisos.hecho(QStringLiteral("pieza"));
+        const QString& ruta = rutas[static_cast<qsizetype>(i)];
+        if (!TerminarFicheroCopia(*nuevos[i], ruta)) {
+            RetirarNuevas(puestas);
+            return false;
+        }
+        puestas << ruta;
+        avisos.hecho(QStringLiteral("pieza"));
     }
+    // What the disk gives back is what the control file will vouch for.
+    for (qsizetype i = 0; i < piezas.size(); ++i) {
+        if (SumaSha256(rutas[i]).toHex() != piezas[i].suma) {
+            RetirarNuevas(puestas);
+            Dialogos::Informacion(QStringLiteral("El fichero ") + rutas[i] +
+                                  QStringLiteral(" no se ha grabado bien: al leerlo no coincide "
+                                                 "con lo copiado."));
+            return false;
+        }
+    }
+    if (!TerminarFicheroCopia(nuevoControl, rutaControl)) {
+        RetirarNuevas(puestas);
+        return false;
+    }
+    avisos.hecho(QStringLiteral("control"));
+    RetirarSobrantes(carpeta, nuevo, avisos);
     return true;
 }
 
 // One piece on each diskette, the control file on the first. False when the user cancels.
 bool CopiarPorDisquetes(const QString& carpeta, const QList<PiezaParaCopiar>& piezas,
-                        const QString& control, const QByteArray& bytesControl,
+                        const QString& control, const ControlCopia& vigente,
                         const AvisosCopia& avisos) {
+    const QByteArray bytesControl = EscribirControl(vigente);
     const int estilo = Dialogos::Botones::AceptarCancelar + Dialogos::Icono::Informacion;
     const QString titulo = QStringLiteral("Información");
     if (Dialogos::Mensaje(QStringLiteral("Prepare %1 disquetes vacios para guardar las copias.")
@@ -154,6 +258,8 @@ bool CopiarPorDisquetes(const QString& carpeta, const QList<PiezaParaCopiar>& pi
                     !TerminarFicheroCopia(nuevoControl, rutaControl))
                     continue;
             }
+            // What an earlier copy left on this diskette is of no use beside the new one.
+            RetirarSobrantes(carpeta, vigente, {});
             break;
         }
         avisos.hecho(QStringLiteral("pieza"));
@@ -186,12 +292,26 @@ bool OpSeparar(const QString& origen, const QString& destino, const AvisosCopia&
     const QString carpeta = destino.endsWith(u'/') ? destino : destino + u'/';
     avisos.mostrar(QString());
 
-    // The consistent copies, private to their owner, go when the run ends.
+    // The consistent copies, private to their owner, go when the run ends; the folder is held
+    // meanwhile, and what a backup killed half-way left is cleared by the next.
+    RetirarTrabajosAbandonados();
     QTemporaryDir trabajo(DirectorioTemporal() + QStringLiteral("copia-XXXXXX"));
     if (!trabajo.isValid()) {
         Dialogos::Informacion(AvisoNoGrabado(DirectorioTemporal(), trabajo.errorString() + u'.'));
         return false;
     }
+    BloqueoFichero trabajoEnCurso;
+    trabajoEnCurso.tomar(trabajo.path(), false);
+    // One backup at a time into a folder: the other's files are not ours to clear away. A
+    // removable drive taking diskettes is not held, so that they can be changed.
+    BloqueoFichero bloqueo;
+    if (tipo != Unidades::Extraible && !bloqueo.tomar(carpeta, true) &&
+        BloqueoFichero::EnUso(carpeta)) {
+        Dialogos::Informacion(QStringLiteral("En la carpeta ") + carpeta +
+                              QStringLiteral(" se está haciendo otra copia de seguridad."));
+        return false;
+    }
+    const int juego = JuegoNuevo(carpeta);
     QList<PiezaParaCopiar> piezas;
     ControlCopia control;
     control.origen = origen;
@@ -225,8 +345,15 @@ bool OpSeparar(const QString& origen, const QString& destino, const AvisosCopia&
             const QList<qint64> tamanos = PiezasCopia::Tamanos(QFileInfo(copia).size());
             qint64 desde = 0;
             for (qsizetype i = 0; i < tamanos.size(); ++i) {
-                piezas.append({PiezasCopia::NombrePieza(fichero, static_cast<int>(i + 1)), copia,
-                               desde, tamanos[i]});
+                const QByteArray suma = SumaTramo(copia, desde, tamanos[i]);
+                if (suma.isEmpty()) {
+                    avisos.mostrar(QString());
+                    Dialogos::Informacion(QStringLiteral("No se ha podido leer el fichero ") +
+                                          copia + u'.');
+                    return false;
+                }
+                piezas.append({PiezasCopia::NombrePieza(fichero, static_cast<int>(i + 1), juego),
+                               copia, desde, tamanos[i], suma});
                 desde += tamanos[i];
             }
             control.bases.append({fichero, static_cast<int>(tamanos.size())});
@@ -244,7 +371,7 @@ bool OpSeparar(const QString& origen, const QString& destino, const AvisosCopia&
     const QString nombreControl = NombreControl(IdAplicacion);
     qint64 total = 0;
     for (const PiezaParaCopiar& p : piezas) {
-        control.piezas.append({1, p.nombre});
+        control.piezas.append({1, p.nombre, p.suma});
         total += p.tamano;
     }
     // Diskette numbers always take two digits: the control file's length does not depend on them.
@@ -258,11 +385,10 @@ bool OpSeparar(const QString& origen, const QString& destino, const AvisosCopia&
     if (porDisquetes) {
         for (qsizetype i = 0; i < control.piezas.size(); ++i)
             control.piezas[i].disco = static_cast<int>(i + 1);
-        hecha =
-            CopiarPorDisquetes(carpeta, piezas, nombreControl, EscribirControl(control), avisos);
+        hecha = CopiarPorDisquetes(carpeta, piezas, nombreControl, control, avisos);
     } else {
         const PunteroEspera espera;
-        hecha = CopiarEnCarpeta(carpeta, piezas, nombreControl, EscribirControl(control), avisos);
+        hecha = CopiarEnCarpeta(carpeta, piezas, nombreControl, control, avisos);
     }
     avisos.mostrar(QString());
     if (!hecha) return false;

@@ -3,7 +3,6 @@
 #include "core/globales.h"
 #include "platform/sistema/fichero_entero.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -24,14 +23,6 @@ const QString kSufijoPreparado = QStringLiteral(".actualizacion");
 
 QString gProgramaInstalado;
 QByteArray gSumaInstalado;
-
-QByteArray SumaFichero(const QString& ruta) {
-    QFile f(ruta);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    QCryptographicHash suma(QCryptographicHash::Sha256);
-    if (!suma.addData(&f)) return {};
-    return suma.result();
-}
 
 // The file at carpeta/nombre, each part of the way looked at without following links.
 Contenido LeerSinEnlaces(const QString& carpeta, const QString& nombre) {
@@ -342,12 +333,12 @@ std::optional<VersionConservada> BuscarVersionAnterior(const QString& programa,
 
 void RecordarProgramaInstalado(const QString& ruta) {
     gProgramaInstalado = ruta;
-    gSumaInstalado = ruta.isEmpty() ? QByteArray() : SumaFichero(ruta);
+    gSumaInstalado = ruta.isEmpty() ? QByteArray() : SumaSha256(ruta);
 }
 
 bool ProgramaVerificado(const QString& ruta) {
     return !gProgramaInstalado.isEmpty() && ruta == gProgramaInstalado &&
-           !gSumaInstalado.isEmpty() && SumaFichero(ruta) == gSumaInstalado;
+           !gSumaInstalado.isEmpty() && SumaSha256(ruta) == gSumaInstalado;
 }
 
 } // namespace Actualizacion

@@ -5,6 +5,7 @@
 #include "platform/sistema/unidades.h"
 #include "utilities/piezas_copia.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -56,7 +57,8 @@ QStringList BasesCopia() {
     return {FicheroGeneral, IdAplicacion + QStringLiteral(".MDB")};
 }
 
-FalloTramo CopiarTramo(const QString& origen, qint64 desde, qint64 tamano, FicheroEntero& destino) {
+FalloTramo CopiarTramo(const QString& origen, qint64 desde, qint64 tamano, FicheroEntero& destino,
+                       QCryptographicHash* suma) {
     QFile fichero(origen);
     if (!fichero.open(QIODevice::ReadOnly) || !fichero.seek(desde)) return FalloTramo::Lectura;
     QByteArray bloque(PiezasCopia::kBloque, Qt::Uninitialized);
@@ -64,6 +66,7 @@ FalloTramo CopiarTramo(const QString& origen, qint64 desde, qint64 tamano, Fiche
     while (quedan > 0) {
         const qint64 leidos = fichero.read(bloque.data(), qMin<qint64>(quedan, bloque.size()));
         if (leidos <= 0) return FalloTramo::Lectura;
+        if (suma) suma->addData(QByteArrayView(bloque.constData(), leidos));
         if (!destino.escribir(bloque.constData(), leidos)) return FalloTramo::Escritura;
         quedan -= leidos;
     }

@@ -24,6 +24,7 @@ void InstalarMedios(const MediosCopia* medios);
 bool UnidadPropia(int tipo);
 
 class FicheroEntero;
+class QCryptographicHash;
 
 // What the backup and restore windows show while they work, and where a test stops them.
 struct AvisosCopia {
@@ -49,8 +50,10 @@ QStringList BasesCopia();
 enum class FalloTramo { Ninguno, Lectura, Escritura };
 
 // Appends the bytes desde .. desde + tamano of the file origen to destino, a block at a time
-// (tamano -1: to the end of the file). A file shorter than the stretch is a failed read.
-FalloTramo CopiarTramo(const QString& origen, qint64 desde, qint64 tamano, FicheroEntero& destino);
+// (tamano -1: to the end of the file), adding them to suma when given. A file shorter than the
+// stretch is a failed read.
+FalloTramo CopiarTramo(const QString& origen, qint64 desde, qint64 tamano, FicheroEntero& destino,
+                       QCryptographicHash* suma = nullptr);
 
 // The usual ends of the two windows' messages.
 QString AvisoNoGrabado(const QString& ruta, const QString& motivo);

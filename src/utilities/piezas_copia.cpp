@@ -1,5 +1,7 @@
 #include "utilities/piezas_copia.h"
 
+#include <QRegularExpression>
+
 namespace PiezasCopia {
 
 QList<qint64> Tamanos(qint64 longitud, int kilobytes) {
@@ -69,8 +71,17 @@ std::optional<QByteArray> Juntar(const QList<QByteArray>& piezas, int kilobytes)
     return bytes;
 }
 
-QString NombrePieza(const QString& fichero, int numero) {
-    return fichero + u'.' + QString::number(numero).rightJustified(3, u'0');
+QString NombrePieza(const QString& fichero, int numero, int juego) {
+    return fichero + (juego == 0 ? QStringLiteral(".") : QStringLiteral(".B.")) +
+           QString::number(numero).rightJustified(3, u'0');
+}
+
+bool EsNombreDePieza(const QString& nombre, const QString& fichero) {
+    static const QRegularExpression kCola(QStringLiteral("^\\.(B\\.)?[0-9]{3}(\\.[A-Za-z0-9]{6})?$"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    return nombre.size() > fichero.size() &&
+           nombre.startsWith(fichero, Qt::CaseInsensitive) &&
+           kCola.match(QStringView(nombre).mid(fichero.size())).hasMatch();
 }
 
 } // namespace PiezasCopia

@@ -31,7 +31,17 @@ QList<QByteArray> Cortar(const QByteArray& bytes, int kilobytes = kKilobytes);
 // The file back from its pieces; nothing when they are not coherent.
 std::optional<QByteArray> Juntar(const QList<QByteArray>& piezas, int kilobytes = kKilobytes);
 
-// The name of piece numero (from 1) of a file: "GEN16.MDB.001".
-QString NombrePieza(const QString& fichero, int numero);
+// A backup written over an earlier one in the same folder takes the names the earlier one does not
+// use, so that the earlier pieces stay whole until the new control file replaces the old one:
+// the two sets of names alternate.
+inline constexpr int kJuegos = 2;
+
+// The name of piece numero (from 1) of a file in the set juego: "GEN16.MDB.001" in set 0,
+// "GEN16.MDB.B.001" in set 1.
+QString NombrePieza(const QString& fichero, int numero, int juego = 0);
+
+// Whether the name is one of a piece of that file, of either set, or of a temporary left beside
+// one by a write cut short ("GEN16.MDB.001.Xa3f9Q"), without regard to case.
+bool EsNombreDePieza(const QString& nombre, const QString& fichero);
 
 } // namespace PiezasCopia

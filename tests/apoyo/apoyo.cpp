@@ -78,7 +78,9 @@ QByteArray CorrerHijoHasta(const QString& prueba, const QList<QPair<QString, QSt
         salida += hijo.readAllStandardOutput();
     }
     salida += hijo.readAllStandardOutput();
-    if (matar) ::kill(static_cast<pid_t>(hijo.processId()), SIGKILL);
+    // A child that has ended has no id left: kill(0) would be the whole process group.
+    const qint64 pid = hijo.processId();
+    if (matar && pid > 0) ::kill(static_cast<pid_t>(pid), SIGKILL);
     hijo.waitForFinished();
     return salida;
 }

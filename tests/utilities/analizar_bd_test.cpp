@@ -25,6 +25,11 @@ const QString kAviso = QStringLiteral(
     "datos de la aplicación y revisará todos sus componentes: tablas, campos e índices.\n\n");
 const QString kLimpia = QStringLiteral("- No se ha detectado ninguna anomalía en esta base de datos.");
 
+QByteArray LeerTodo(const QString& ruta) {
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 QStringList Lineas(const QListWidget* lista) {
     QStringList r;
     for (int i = 0; i < lista->count(); ++i)
@@ -61,9 +66,11 @@ protected:
 };
 
 // Databases like their models: each has its clean line, the final message is titled
-// "Información", no findings file is written, and both files were repaired and compacted, their
-// originals kept.
+// "Información", no findings file is written, and, with nothing to mend, neither file is repaired
+// nor compacted: nothing said of a repair, no copy of either kept.
 TEST_F(AnalizarVentana, SinAnomalias) {
+    const QByteArray general = LeerTodo(datos(QStringLiteral("GEN16.MDB")));
+    const QByteArray ruk = LeerTodo(datos(QStringLiteral("RUK16.MDB")));
     Analizar();
     ASSERT_EQ(guion.mostrados().size(), 2);
     EXPECT_EQ(guion.mostrados()[1].texto, QStringLiteral("Final del análisis."));
@@ -73,12 +80,29 @@ TEST_F(AnalizarVentana, SinAnomalias) {
                            QString(), kLimpia, QString(),
                            QStringLiteral("Base de Datos: ") + datos(QStringLiteral("RUK16.MDB")),
                            QString(), kLimpia, QString()}));
+    EXPECT_FALSE(ventana.LbMsg()->text().startsWith(QStringLiteral("Reparando")))
+        << ventana.LbMsg()->text().toStdString();
     EXPECT_FALSE(QFileInfo::exists(datos(QStringLiteral("ANALISIS.TXT"))));
-    EXPECT_EQ(QDir(datos(QStringLiteral("Seguridad"))).entryList(QDir::Files, QDir::Name),
-              (QStringList{QStringLiteral("GEN16.MDB.20160301101500"),
-                           QStringLiteral("RUK16.MDB.20160301101500")}));
+    EXPECT_FALSE(QFileInfo::exists(datos(QStringLiteral("Seguridad"))));
+    EXPECT_TRUE(LeerTodo(datos(QStringLiteral("GEN16.MDB"))) == general);
+    EXPECT_TRUE(LeerTodo(datos(QStringLiteral("RUK16.MDB"))) == ruk);
     EXPECT_FALSE(ventana.isVisible());
     EXPECT_TRUE(guion.agotado());
+}
+
+// A database that lost a table is mended, then repaired and compacted with its original kept;
+// the sound one beside it is left alone.
+TEST_F(AnalizarVentana, SoloSeReparaLoQueSeCambia) {
+    {
+        EspacioTrabajo e;
+        e.openDatabase(datos(QStringLiteral("RUK16.MDB")), false, false, ConectarConClave())
+            .execute(QStringLiteral("DROP TABLE [Movimientos]"));
+    }
+    Analizar();
+    EXPECT_EQ(ventana.LbMsg()->text(),
+              QStringLiteral("Reparando ... ") + datos(QStringLiteral("RUK16.MDB")));
+    EXPECT_EQ(QDir(datos(QStringLiteral("Seguridad"))).entryList(QDir::Files, QDir::Name),
+              QStringList{QStringLiteral("RUK16.MDB.20160301101500")});
 }
 
 // A table the user lost: it comes back, the final message is titled "Observación" and names the
@@ -134,6 +158,14 @@ TEST_F(AnalizarVentana, SinEspacioSoloAnaliza) {
     QDir().mkpath(PathDatos);
     for (const char* nombre : {"GEN16.MDB", "RUK16.MDB"})
         ASSERT_TRUE(QFile::copy(datosInstalados + QString::fromLatin1(nombre), datos(QString::fromLatin1(nombre))));
+    // Something to mend in each, or neither would be repaired.
+    {
+        EspacioTrabajo e;
+        e.openDatabase(datos(QStringLiteral("GEN16.MDB")), false, false, ConectarConClave())
+            .execute(QStringLiteral("DROP TABLE [Avisos]"));
+        e.openDatabase(datos(QStringLiteral("RUK16.MDB")), false, false, ConectarConClave())
+            .execute(QStringLiteral("DROP TABLE [Movimientos]"));
+    }
     Analizar();
     QString unidad = disco.ruta();
     unidad.chop(1);
@@ -146,7 +178,7 @@ TEST_F(AnalizarVentana, SinEspacioSoloAnaliza) {
         EXPECT_EQ(guion.mostrados()[i].texto, sinEspacio);
         EXPECT_EQ(guion.mostrados()[i].titulo, QStringLiteral("Información"));
     }
-    EXPECT_EQ(guion.mostrados()[3].texto, QStringLiteral("Final del análisis."));
+    EXPECT_TRUE(guion.mostrados()[3].texto.startsWith(QStringLiteral("Final del análisis.")));
     EXPECT_EQ(Lineas(ventana.LsRes()).size(), 8);
     EXPECT_FALSE(QFileInfo::exists(datos(QStringLiteral("Seguridad"))));
 }

@@ -11,10 +11,10 @@ ControlCopia ControlDePrueba() {
     c.origen = QStringLiteral("/home/ana/Documentos/Datos señora/");
     c.fecha = FechaControl(QDateTime(QDate(2016, 11, 9), QTime(10, 5, 9)));
     c.bases = {{QStringLiteral("GEN16.MDB"), 1}, {QStringLiteral("RUK16.MDB"), 3}};
-    c.piezas = {{1, QStringLiteral("GEN16.MDB.001")},
-                {2, QStringLiteral("RUK16.MDB.001")},
-                {3, QStringLiteral("RUK16.MDB.002")},
-                {4, QStringLiteral("RUK16.MDB.003")}};
+    c.piezas = {{1, QStringLiteral("GEN16.MDB.001"), {}},
+                {2, QStringLiteral("RUK16.MDB.001"), {}},
+                {3, QStringLiteral("RUK16.MDB.002"), {}},
+                {4, QStringLiteral("RUK16.MDB.003"), {}}};
     return c;
 }
 
@@ -36,6 +36,21 @@ TEST(ControlCopia, EscribeLasLineas) {
     EXPECT_EQ(*leido.control, ControlDePrueba());
 }
 
+// Each piece may carry the SHA-256 of its bytes; the second set of names is read like the first.
+TEST(ControlCopia, SumasYSegundoJuego) {
+    const QByteArray suma(64, 'a');
+    ControlCopia c = ControlDePrueba();
+    c.bases = {{QStringLiteral("GEN16.MDB"), 1}, {QStringLiteral("RUK16.MDB"), 1}};
+    c.piezas = {{1, QStringLiteral("GEN16.MDB.B.001"), suma}, {2, QStringLiteral("RUK16.MDB.B.001"), suma}};
+    const QByteArray bytes = EscribirControl(c);
+    const QByteArray piezas =
+        "\r\n01=GEN16.MDB.B.001|" + suma + "\r\n02=RUK16.MDB.B.001|" + suma + "\r\n";
+    EXPECT_TRUE(bytes.endsWith(piezas));
+    const LecturaControl leido = LeerControl(bytes, kBasesPermitidas);
+    ASSERT_TRUE(leido.control.has_value()) << leido.fallo.toStdString();
+    EXPECT_EQ(*leido.control, c);
+}
+
 // What may be read: names in any case, lines ended by LF alone, empty lines at the end and an
 // empty entry in line 3.
 TEST(ControlCopia, LecturasAdmitidas) {
@@ -43,7 +58,7 @@ TEST(ControlCopia, LecturasAdmitidas) {
         LeerControl("/datos/\nfecha\n|01Gen16.mdb|\n01=gen16.MDB.001\n\n\n", kBasesPermitidas);
     ASSERT_TRUE(leido.control.has_value()) << leido.fallo.toStdString();
     EXPECT_EQ(leido.control->bases, (QList<BaseCopiada>{{QStringLiteral("Gen16.mdb"), 1}}));
-    EXPECT_EQ(leido.control->piezas, (QList<PiezaCopiada>{{1, QStringLiteral("gen16.MDB.001")}}));
+    EXPECT_EQ(leido.control->piezas, (QList<PiezaCopiada>{{1, QStringLiteral("gen16.MDB.001"), {}}}));
 }
 
 // A control file that names anything but the two databases and their pieces, or that does not
@@ -51,7 +66,7 @@ TEST(ControlCopia, LecturasAdmitidas) {
 TEST(ControlCopia, RechazaLoQueNoEsUnaCopia) {
     struct Caso {
         QByteArray bytes;
-        const char* fallo;
+        QByteArray fallo;
     };
     const QByteArray cabecera = "/datos/\r\nfecha\r\n";
     const Caso casos[] = {
@@ -85,6 +100,18 @@ TEST(ControlCopia, RechazaLoQueNoEsUnaCopia) {
         {cabecera + "01GEN16.MDB\r\n01-GEN16.MDB.001\r\n",
          "la línea «01-GEN16.MDB.001» no es válida"},
         {cabecera + "|\r\n01=GEN16.MDB.001\r\n", "no nombra ninguna base de datos"},
+        {cabecera + "01GEN16.MDB\r\n01=GEN16.MDB.001|" + QByteArray(63, 'a') + "\r\n",
+         "la línea «01=GEN16.MDB.001|" + QByteArray(63, 'a') + "» no es válida"},
+        {cabecera + "01GEN16.MDB\r\n01=GEN16.MDB.001|" + QByteArray(64, 'A') + "\r\n",
+         "la línea «01=GEN16.MDB.001|" + QByteArray(64, 'A') + "» no es válida"},
+        {cabecera + "02GEN16.MDB\r\n01=GEN16.MDB.001|" + QByteArray(64, 'a') +
+             "\r\n01=GEN16.MDB.002\r\n",
+         "no todas las piezas llevan la suma de su contenido"},
+        {cabecera + "01GEN16.MDB\r\n01=GEN16.MDB.B.001\r\n",
+         "no todas las piezas llevan la suma de su contenido"},
+        {cabecera + "02GEN16.MDB\r\n01=GEN16.MDB.B.001|" + QByteArray(64, 'a') +
+             "\r\n01=GEN16.MDB.002|" + QByteArray(64, 'a') + "\r\n",
+         "«GEN16.MDB.002» no es la pieza GEN16.MDB.B.002"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.bytes.toStdString());

@@ -35,6 +35,14 @@ protected:
             estado.insert(QStringLiteral("Seguridad/") + f, Leer(seguridad(f)));
         return estado;
     }
+    // The control file as copies made before the sums were kept have it.
+    void QuitarSumas() const {
+        QStringList lineas = LineasControl();
+        for (qsizetype i = 3; i < lineas.size(); ++i)
+            lineas[i] = lineas[i].section(u'|', 0, 0);
+        Grabar(control(),
+               (lineas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1());
+    }
     void EditarControl(int linea, const QString& texto) const {
         QStringList lineas = LineasControl();
         lineas[linea] = texto;
@@ -100,6 +108,12 @@ TEST_F(CopiaJuntar, RechazosNoTocanNada) {
         std::function<QString()> mensaje; // empty: nothing said after the question
     };
     const QString pieza2 = carpeta() + QStringLiteral("RUK16.MDB.002");
+    const auto kOtraPieza = [](const QString& pieza) -> QString {
+        return QStringLiteral("El fichero ") + pieza +
+               QStringLiteral(" no es el que anota el fichero de control de la copia de "
+                              "seguridad: es de otra copia o está dañado.") +
+               kNadaRestaurado;
+    };
     BloqueoFichero otro;
     const Caso casos[] = {
         {"fichero de control dañado",
@@ -154,9 +168,34 @@ TEST_F(CopiaJuntar, RechazosNoTocanNada) {
              bytes.replace(0, 300000, QByteArray(300000, '\xff'));
              Grabar(pieza2, bytes);
          },
+         [&]() -> QString { return kOtraPieza(pieza2); }},
+        {"una pieza de otra copia del mismo tamaño",
+         [&](Dialogos::Guion&) {
+             QByteArray bytes = Leer(pieza2);
+             bytes[1000] = static_cast<char>(bytes[1000] ^ 1);
+             Grabar(pieza2, bytes);
+         },
+         [&]() -> QString { return kOtraPieza(pieza2); }},
+        {"una pieza dañada en una copia hecha sin sumas",
+         [&](Dialogos::Guion&) {
+             QuitarSumas();
+             QByteArray bytes = Leer(pieza2);
+             bytes.replace(0, 300000, QByteArray(300000, '\xff'));
+             Grabar(pieza2, bytes);
+         },
          [&]() -> QString {
              return QStringLiteral("La copia de la base de datos RUK16.MDB de ") + carpeta() +
                     QStringLiteral(" está dañada.") + kNadaRestaurado;
+         }},
+        {"sumas en unas piezas y no en otras",
+         [&](Dialogos::Guion&) {
+             EditarControl(4, LineasControl().at(4).section(u'|', 0, 0));
+         },
+         [&]() -> QString {
+             return QStringLiteral("El fichero de control ") + control() +
+                    QStringLiteral(" está dañado: no todas las piezas llevan la suma de su "
+                                   "contenido.") +
+                    kNadaRestaurado;
          }},
         {"otra clave",
          [&](Dialogos::Guion&) {
@@ -231,6 +270,44 @@ TEST_F(CopiaJuntar, RechazosNoTocanNada) {
     }
 }
 
+// A copy whose database is another one of the family under its name (the data file as the
+// general database, the general one as the data file, the legal tables) opens with the password
+// and is whole, but the program could not start on it: it is named and nothing is replaced.
+TEST_F(CopiaJuntar, OtraBaseConSuNombreNoSeRestaura) {
+    struct Caso {
+        const char* nombre;
+        QString fichero;   // the database replaced in the data directory before the copy
+        QString impostora; // what it holds in the copy
+        QString mensaje;
+    };
+    const QString legal = instalacion.anyo() + QStringLiteral("_LEGAL16.MDB");
+    const Caso casos[] = {
+        {"el libro como base general", general(), ruk(),
+         QStringLiteral(" no es la base de datos GEN16.MDB: le falta la tabla 'Contribuyentes'.")},
+        {"las tablas legales como base general", general(), legal,
+         QStringLiteral(" no es la base de datos GEN16.MDB: le falta la tabla 'Contribuyentes'.")},
+        {"la base general como libro", ruk(), general(),
+         QStringLiteral(" no es la base de datos RUK16.MDB: le falta la tabla 'Socios'.")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QByteArray propia = Leer(c.fichero);
+        Grabar(c.fichero, Leer(c.impostora));
+        HacerCopia();
+        Grabar(c.fichero, propia);
+        Nombrar(QStringLiteral("EVA"));
+        const QMap<QString, QByteArray> antes = Estado();
+        Dialogos::Guion local;
+        EXPECT_FALSE(OpUnir(carpeta(), datos()));
+        ASSERT_FALSE(local.textos().isEmpty());
+        EXPECT_EQ(local.textos().last(),
+                  QStringLiteral("La copia de la base de datos ") + QFileInfo(c.fichero).fileName() +
+                      QStringLiteral(" de ") + carpeta() + c.mensaje + kNadaRestaurado);
+        EXPECT_TRUE(Estado() == antes);
+        EXPECT_EQ(Nombre(), QStringLiteral("EVA"));
+    }
+}
+
 // When a database cannot be put in place after another one was, the one already replaced is put
 // back from its saved copy: all or none.
 TEST_F(CopiaJuntar, FalloAlReemplazarDeshaceLoHecho) {
@@ -259,7 +336,7 @@ TEST_F(CopiaJuntar, DisquetesQueFaltan) {
     Agrandar();
     HacerCopia();
     // The copy as if made diskette by diskette, the second not in the drive.
-    EditarControl(4, QStringLiteral("02=RUK16.MDB.001"));
+    EditarControl(4, QStringLiteral("02=") + LineasControl().at(4).mid(3));
     const QByteArray pieza = Leer(carpeta() + QStringLiteral("RUK16.MDB.001"));
     QFile::remove(carpeta() + QStringLiteral("RUK16.MDB.001"));
     tipoUnidad = Unidades::Extraible;

@@ -3,6 +3,7 @@
 #include "apoyo/disco_pequeno.h"
 #include "copia_prueba.h"
 #include "platform/sistema/bloqueo_fichero.h"
+#include "platform/sistema/fichero_entero.h"
 #include "utilities/piezas_copia.h"
 
 #include <QTemporaryDir>
@@ -15,6 +16,13 @@ const QString kFinCopia = QStringLiteral("El proceso de Copia de Seguridad ha fi
 
 class CopiaSeparar : public CopiaPrueba {
 protected:
+    // The control file's lines without the pieces' sums.
+    QStringList LineasSinSumas() const {
+        QStringList lineas = LineasControl();
+        for (QString& linea : lineas)
+            linea = linea.section(u'|', 0, 0);
+        return lineas;
+    }
     // The pieces of RUK16.MDB a copy of it makes now.
     int PiezasRuk() const {
         return static_cast<int>(PiezasCopia::Tamanos(QFileInfo(ruk()).size()).size());
@@ -49,8 +57,15 @@ TEST_F(CopiaSeparar, CopiaEnUnaCarpeta) {
                           QStringLiteral("01=GEN16.MDB.001")};
     for (int i = 1; i <= piezas; ++i)
         esperadas << QStringLiteral("01=RUK16.MDB.%1").arg(i, 3, 10, QChar(u'0'));
-    EXPECT_EQ(QString::fromLatin1(Leer(control())).split(QStringLiteral("\r\n")),
-              esperadas + QStringList{QString()});
+    // Each piece with the SHA-256 of its bytes.
+    QStringList lineas = QString::fromLatin1(Leer(control())).split(QStringLiteral("\r\n"));
+    for (qsizetype i = 3; i + 1 < lineas.size(); ++i) {
+        const QString nombre = lineas[i].mid(3).section(u'|', 0, 0);
+        EXPECT_EQ(lineas[i].section(u'|', 1),
+                  QString::fromLatin1(SumaSha256(carpeta() + nombre).toHex()));
+        lineas[i] = lineas[i].section(u'|', 0, 0);
+    }
+    EXPECT_EQ(lineas, esperadas + QStringList{QString()});
     QStringList ficheros{QStringLiteral("GEN16.MDB.001"), QStringLiteral("RUKSeg.Vub")};
     for (int i = 1; i <= piezas; ++i)
         ficheros << PiezasCopia::NombrePieza(QStringLiteral("RUK16.MDB"), i);
@@ -132,7 +147,7 @@ TEST_F(CopiaSeparar, BaseEnUsoODanadaSeOmite) {
                                      "datos ") +
                       ruk() + QStringLiteral(": está siendo utilizada por otro usuario."));
         EXPECT_TRUE(local.agotado());
-        EXPECT_EQ(LineasControl().mid(2),
+        EXPECT_EQ(LineasSinSumas().mid(2),
                   (QStringList{QStringLiteral("01GEN16.MDB"), QStringLiteral("01=GEN16.MDB.001")}));
     }
     const QString danada =
@@ -159,7 +174,7 @@ TEST_F(CopiaSeparar, BaseEnUsoODanadaSeOmite) {
         EXPECT_EQ(local.textos(),
                   QStringList{kFinCopia + QStringLiteral("\n\nNo se ha copiado la base de datos ") +
                               danada});
-        EXPECT_EQ(LineasControl().mid(2),
+        EXPECT_EQ(LineasSinSumas().mid(2),
                   (QStringList{QStringLiteral("01GEN16.MDB"), QStringLiteral("01=GEN16.MDB.001")}));
     }
     // Neither database can be copied: no copy, and the same names.
@@ -221,12 +236,13 @@ TEST_F(CopiaSeparar, MedioExtraibleSinSitioPorDisquetes) {
     EXPECT_TRUE(OpSeparar(datos(), carpeta()));
     EXPECT_TRUE(local.agotado());
     EXPECT_EQ(local.textos().last(), kFinCopia);
-    QStringList lineas{QStringLiteral("01=GEN16.MDB.001")};
+    // Over the diskette with the first copy's control file, the other set of names.
+    QStringList lineas{QStringLiteral("01=GEN16.MDB.B.001")};
     for (int i = 1; i <= piezas; ++i)
-        lineas << QStringLiteral("%1=RUK16.MDB.%2")
+        lineas << QStringLiteral("%1=RUK16.MDB.B.%2")
                       .arg(i + 1, 2, 10, QChar(u'0'))
                       .arg(i, 3, 10, QChar(u'0'));
-    EXPECT_EQ(LineasControl().mid(3), lineas);
+    EXPECT_EQ(LineasSinSumas().mid(3), lineas);
 
     // With room for it all the medium takes the copy like a folder, without questions.
     espacioLibre = [](const QString&) { return 1e9; };
@@ -251,7 +267,7 @@ TEST_F(CopiaSeparar, DiscoLlenoConservaLaCopiaAnterior) {
     ASSERT_EQ(local.textos().size(), 1);
     EXPECT_TRUE(
         local.textos().first().startsWith(QStringLiteral("No se ha podido grabar el fichero ") +
-                                          disco.ruta() + QStringLiteral("RUK16.MDB.00")));
+                                          disco.ruta() + QStringLiteral("RUK16.MDB.B.00")));
     EXPECT_TRUE(local.textos().first().endsWith(
         QStringLiteral(".\n\nNo hay espacio suficiente en el disco.")));
     QMap<QString, QByteArray> ahora;

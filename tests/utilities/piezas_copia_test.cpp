@@ -105,3 +105,16 @@ TEST(PiezasCopia, NombreDeLaPieza) {
     EXPECT_EQ(PiezasCopia::NombrePieza(QStringLiteral("Ruk16.Mdb"), 12),
               QStringLiteral("Ruk16.Mdb.012"));
 }
+
+// The second set of names, and what a backup counts as its own in a folder: pieces of either
+// set and the temporaries a write cut short leaves beside them; nothing else.
+TEST(PiezasCopia, NombresDeLosDosJuegos) {
+    const QString gen = QStringLiteral("GEN16.MDB");
+    EXPECT_EQ(PiezasCopia::NombrePieza(gen, 3, 1), QStringLiteral("GEN16.MDB.B.003"));
+    for (const char* nombre : {"GEN16.MDB.001", "gen16.mdb.b.020", "GEN16.MDB.002.Xa3f9Q",
+                               "GEN16.MDB.B.001.abcdef"})
+        EXPECT_TRUE(PiezasCopia::EsNombreDePieza(QString::fromLatin1(nombre), gen)) << nombre;
+    for (const char* nombre : {"GEN16.MDB", "GEN16.MDB.01", "GEN16.MDB.C.001", "GEN16.MDB.001.abc",
+                               "XGEN16.MDB.001", "GEN16.MDB.0001", "RUK16.MDB.001"})
+        EXPECT_FALSE(PiezasCopia::EsNombreDePieza(QString::fromLatin1(nombre), gen)) << nombre;
+}

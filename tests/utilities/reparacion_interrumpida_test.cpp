@@ -28,12 +28,15 @@ QByteArray Bytes(const QString& fichero) {
     return f.readAll();
 }
 
-// The files of a folder but the journals the layer keeps beside its databases.
+// The files of a folder but the journals the layer keeps beside the databases there: a journal
+// whose file is gone is a leftover.
 QStringList Ficheros(const QString& carpeta) {
     QStringList r;
-    for (const QString& f : QDir(carpeta).entryList(QDir::Files | QDir::Hidden))
-        if (!f.endsWith(QStringLiteral("-journal")))
+    for (const QString& f : QDir(carpeta).entryList(QDir::Files | QDir::Hidden)) {
+        const QString base = f.chopped(qMin<qsizetype>(f.size(), 8));
+        if (!f.endsWith(QStringLiteral("-journal")) || !QFile::exists(carpeta + base))
             r.append(f);
+    }
     return r;
 }
 

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QThread>
 #include <csignal>
 #include <cstdio>
@@ -113,9 +114,20 @@ TEST_F(RestauracionInterrumpida, MatarEnCadaPasoDejaCadaBaseEnteraAntiguaONueva)
         QDir(datos() + QStringLiteral("Seguridad")).removeRecursively();
     }
     EXPECT_EQ(Nombre(), QStringLiteral("EVA"));
+    // Killed with the general database joined: it is left beside the one it was to replace.
+    MatarHijo("Hijo",
+              {{kHijoRestauracion, instalacion.programa()},
+               {kDatosHijoRestauracion, datos()},
+               {kOrigenHijoRestauracion, carpeta()},
+               {kParadaRestauracion, QStringLiteral("2")}},
+              "parado 2 unida");
+    const QRegularExpression temporal(QStringLiteral("\\.MDB\\.[A-Za-z0-9]{6}$"));
+    EXPECT_FALSE(Ficheros(datos()).filter(temporal).isEmpty());
     EXPECT_TRUE(OpUnir(carpeta(), datos()));
     EXPECT_EQ(Nombre(), QStringLiteral("ANA"));
     EXPECT_TRUE(Integra(ruk()));
+    // The next one cleared them away.
+    EXPECT_EQ(Ficheros(datos()).filter(temporal), QStringList{});
 }
 
 // The writer: another program of the family that changes the parent's data file and dies before

@@ -99,6 +99,10 @@ public:
     // Whether SQLite finds nothing wrong in a database that nobody has open; raises what opening
     // it raises.
     static bool checkDatabase(const QString& ruta, const QString& conectar = QString());
+    // Removes the journal a database written through the layer keeps beside it between commits
+    // (its name and "-journal"), for a file handed on by itself once closed: nobody may have it
+    // open.
+    static void dropJournal(const QString& ruta);
 
 private:
     std::shared_ptr<Conexion> conexion();

@@ -246,9 +246,12 @@ QString Reindexada(const QString& ruta) {
     return ruta + QStringLiteral(".reindexada");
 }
 
+// With their journals: a rebuild killed in the middle of a write leaves one beside its file.
 void QuitarRestos(const QString& ruta) {
-    QFile::remove(Reconstruida(ruta));
-    QFile::remove(Reindexada(ruta));
+    for (const QString& resto : {Reconstruida(ruta), Reindexada(ruta)}) {
+        QFile::remove(resto);
+        QFile::remove(resto + QStringLiteral("-journal"));
+    }
 }
 
 // A failure of the copy that is damage in what was read, not a disk that cannot take it.
@@ -444,4 +447,8 @@ InformeReparacion EspacioTrabajo::repairDatabase(const QString& ruta, const QStr
 bool EspacioTrabajo::checkDatabase(const QString& ruta, const QString& conectar) {
     mantenimiento_bd::FicheroExclusivo f(ruta, conectar);
     return mantenimiento_bd::Integra(f.db(), {});
+}
+
+void EspacioTrabajo::dropJournal(const QString& ruta) {
+    QFile::remove(ruta + QStringLiteral("-journal"));
 }

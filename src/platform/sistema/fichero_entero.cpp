@@ -1,5 +1,6 @@
 #include "platform/sistema/fichero_entero.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QIODevice>
 
@@ -259,4 +260,13 @@ ResultadoFichero GrabarFicheroEntero(const QString& destino, const QByteArray& b
     FicheroEntero fichero(destino, modo);
     fichero.escribir(bytes);
     return fichero.terminar();
+}
+
+QByteArray SumaSha256(const QString& ruta) {
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    QCryptographicHash suma(QCryptographicHash::Sha256);
+    // addData(QIODevice*) reads in blocks of its own.
+    if (!suma.addData(&f) || f.error() != QFileDevice::NoError) return {};
+    return suma.result();
 }

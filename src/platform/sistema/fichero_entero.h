@@ -77,3 +77,7 @@ private:
 // The bytes as the whole file at destino, through FicheroEntero.
 ResultadoFichero GrabarFicheroEntero(const QString& destino, const QByteArray& bytes,
                                      int modo = 0600);
+
+// The SHA-256 of a file's bytes, read a block at a time however large the file; empty when it
+// cannot be read whole.
+QByteArray SumaSha256(const QString& ruta);
