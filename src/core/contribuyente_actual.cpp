@@ -98,6 +98,12 @@ const QList<TablaContribuyente>& TablasDeContribuyente() {
     return tablas;
 }
 
+const QStringList& TablasDeclaracion184() {
+    static const QStringList tablas = {QStringLiteral("Caratula184"), QStringLiteral("RentasI184"),
+                                       QStringLiteral("RentasII184"), QStringLiteral("Socios184")};
+    return tablas;
+}
+
 void TablasContribuyente(QStringList& lista) {
     lista.clear();
     for (const TablaContribuyente& t : TablasDeContribuyente())

@@ -32,6 +32,9 @@ struct TablaContribuyente {
 // first). Whatever acts on a whole taxpayer (deletion, code change, duplication, exchange, year
 // transfer) walks this list.
 const QList<TablaContribuyente>& TablasDeContribuyente();
+// The tables of a taxpayer's model 184 return, in DbDatos by the bare code (cover, income,
+// members). Its window creates them when it first opens: a data file may lack them.
+const QStringList& TablasDeclaracion184();
 // The same names in a list of 16 with the last one empty, as the code utilities walk it.
 void TablasContribuyente(QStringList& lista);
 

@@ -58,6 +58,8 @@ QString Clave(const char* menu, int indice) {
     return QStringLiteral("%1(%2)").arg(QString::fromUtf8(menu)).arg(indice);
 }
 
+// A form label is enabled exactly while the program has its form: those of the models not built
+// (193, 007, 310, 311, 370, 371, 01, 01C) stay disabled, whatever a favourite may still ask.
 QList<EntradaOpcion> CrearTabla() {
     const auto lb = [](int i) { return Opciones::ClaveLbOp(i); };
     QList<EntradaOpcion> t = {
@@ -70,9 +72,9 @@ QList<EntradaOpcion> CrearTabla() {
          Apertura{QStringLiteral("ImpresosPan184")}, QString(), true, true, true},
         Impreso(4, "Modelo 190", "A190"),
         Impreso(5, "Modelo 193", "A193", false, false),
-        Impreso(6, "Modelo 347", "A347", false),
+        Impreso(6, "Modelo 347", "A347"),
         Impreso(7, "Certificado modelo 193", "A007", false, false),
-        Impreso(8, "Certificado socios", "A008", false),
+        Impreso(8, "Certificado socios", "A008"),
         // Liquidaciones de I.R.P.F.
         Impreso(9, "Modelo 111", "T110"),
         Impreso(10, "Modelo 115", "T115"),
@@ -94,13 +96,13 @@ QList<EntradaOpcion> CrearTabla() {
         Listado(25, "Resumen I.V.A.", "ListadoResumenIVA"),
         // Liquidaciones de I.V.A.
         Impreso(26, "Modelo 303", "T303"),
-        Impreso(27, "Modelo 310", "T310", true, false),
-        Impreso(28, "Modelo 311", "T311", true, false),
-        Impreso(29, "Modelo 340", "T340", false),
-        Impreso(30, "Modelo 370", "T370", true, false),
-        Impreso(31, "Modelo 371", "T371", true, false),
-        Impreso(32, "Modelo 349", "T349", false),
-        Impreso(33, "Modelo 390", "A390", false),
+        Impreso(27, "Modelo 310", "T310", false, false),
+        Impreso(28, "Modelo 311", "T311", false, false),
+        Impreso(29, "Modelo 340", "T340"),
+        Impreso(30, "Modelo 370", "T370", false, false),
+        Impreso(31, "Modelo 371", "T371", false, false),
+        Impreso(32, "Modelo 349", "T349"),
+        Impreso(33, "Modelo 390", "A390"),
         // Listados libros oficiales
         Listado(34, "Renta", "ListadoVentasCompras"),
         Listado(35, "I.V.A.", "ListadoLibroRegistro"),
@@ -115,7 +117,7 @@ QList<EntradaOpcion> CrearTabla() {
         Impreso(42, "Modelo 421", "T421"),
         Impreso(43, "Modelo 425", "A425"),
         // Otros impresos
-        Impreso(44, "Modelo 01", "A01"),
+        Impreso(44, "Modelo 01", "A01", false),
         Impreso(45, "Modelo 01C", "A01C", false),
         Impreso(46, "Modelo 030", "A030"),
         Impreso(47, "Modelo 036", "A036"),
@@ -165,7 +167,7 @@ QList<EntradaOpcion> CrearTabla() {
         Ventana(Clave("MnEpi", 10), "Módulos", "Epigrafes", false, "R"),
         // MnCod
         Ventana(Clave("MnCod", 0), "Duplicar", "CambiarDuplicarCodigo", true, "D"),
-        Ventana(Clave("MnCod", 5), "Cambiar", "CambiarDuplicarCodigo", true, "C", "", false),
+        Ventana(Clave("MnCod", 5), "Cambiar", "CambiarDuplicarCodigo", true, "C"),
         Ventana(Clave("MnCod", 10), "Importar", "TraspasarCodigos", false, "T", "I"),
         Ventana(Clave("MnCod", 15), "Exportar", "TraspasarCodigos", false, "T", "E"),
         // MnBD

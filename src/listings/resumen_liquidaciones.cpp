@@ -2,6 +2,7 @@
 
 #include "core/bases_datos.h"
 #include "core/contribuyente_actual.h"
+#include "core/rutinas_tablas.h"
 #include "platform/db/constantes_dao.h"
 #include "platform/db/recordset.h"
 #include "platform/report/fila.h"
@@ -10,12 +11,12 @@
 // Named apart: the files of this folder are compiled together.
 namespace datos_resumen {
 
-// The Canary Islands models (420, 421) have no form in this version, so no row: nothing of them
-// can be stored.
+// In the order the page prints them, each tax under its heading.
 constexpr ModeloResumen kModelos[] = {
     {"110", "Modelo 111", " I R P F", 1, 25, false}, {"115", "Modelo 115", " I R P F", 1, 6, false},
     {"130", "Modelo 130", " I R P F", 1, 15, true},  {"131", "Modelo 131", " I R P F", 1, 12, true},
-    {"303", "Modelo 303", " I V A", 4, 34, false},
+    {"303", "Modelo 303", " I V A", 4, 34, false},   {"420", "Modelo 420", " I G I C", 1, 20, false},
+    {"421", "Modelo 421", " I G I C", 1, 17, false},
 };
 
 QString Mes(int mes) {
@@ -61,7 +62,16 @@ QList<SocioResumen> ListarSociosLiquidacion(const QString& codigo, const ModeloR
     return socios;
 }
 
-bool ExisteLiquidacion(const QString& clave, const QString& modelo) {
+bool ExisteLiquidacion(const QString& codigo, const QString& modelo) {
+    // The model 184 window keeps the return in tables of its own, by the bare code; they exist
+    // once it has been opened.
+    if (modelo == u"184") {
+        const QString caratula = TablasDeclaracion184().constFirst();
+        return ExisteTabla(DbDatos, caratula) &&
+               DbDatos.contarFilas(u"SELECT Codigo FROM [" + caratula + u"] WHERE Codigo = ?",
+                                   {codigo}) > 0;
+    }
+    const QString clave = ClaveImpresosContribuyente(codigo);
     return DbDatos.contarFilas(QStringLiteral("SELECT Codigo FROM [Liquidaciones] WHERE "
                                               "Codigo = ? AND Modelo = ?"),
                                {clave, QString(modelo + u'E')}) > 0;
@@ -206,6 +216,6 @@ std::optional<ResumenLiquidaciones> LeerResumenLiquidaciones(const QString& codi
         r.filas.append(f);
     }
     for (const QString& modelo : DeclaracionesInformativas())
-        r.informativas.append({modelo, datos_resumen::ExisteLiquidacion(clave, modelo)});
+        r.informativas.append({modelo, datos_resumen::ExisteLiquidacion(codigo, modelo)});
     return r;
 }

@@ -12,7 +12,7 @@
 
 // The settlements summary of a taxpayer: for each quarterly model, what the stored form of each
 // quarter says of its result, and whether each yearly informative return was made. Read from the
-// stored forms (Liquidaciones), never from the entries.
+// stored forms (Liquidaciones, and the model 184's own tables), never from the entries.
 
 // A quarterly model of the summary and the box of its stored form that holds the result. The
 // boxes are the forms' own (data/forms/, their "fija" lines), read by number.

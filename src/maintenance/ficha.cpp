@@ -24,6 +24,7 @@
 
 namespace {
 
+const QString kModuloFicha = QStringLiteral("Rutinas Impreso");
 constexpr int kNoResidentes = 9;
 constexpr int kPerceptores = 12;
 
@@ -132,27 +133,35 @@ void Ficha::OpImprimir() {
     const QString cod = codigo();
     const QString titulo = cod + u" - " + nombre();
     std::vector<Informes::Maquetacion> informes;
+    // A part that cannot be read goes to the error reporter, which may have it read again; one
+    // given up is left out, and the card is then not announced as printed.
+    bool completa = true;
     {
         PunteroEspera espera;
-        // A part that cannot be read is left out; the others still print.
+        const QString procedimiento = QStringLiteral("ListarSubFicha()");
         if (portada_->isChecked()) {
-            try {
-                informes.push_back(MaquetarPortada(cod, nombre()));
-            } catch (const ErrorSistema&) {
-            }
+            const auto m = ConReintento(kModuloFicha, procedimiento, QStringLiteral("Portada"),
+                                        [&] { return MaquetarPortada(cod, nombre()); });
+            if (m)
+                informes.push_back(*m);
+            else
+                completa = false;
         }
         for (int i = 0; i <= kUltimaSeccionFicha; ++i) {
             if (!chOp_[i]->isChecked())
                 continue;
-            try {
-                std::optional<Informes::Maquetacion> m = MaquetarSeccionFicha(i, cod, titulo);
-                // The card shows what the taxpayer has: a section without rows (the hidden
-                // non-resident one, most of the time) adds no empty page.
-                if (m && m->filas() > 0)
-                    informes.push_back(*m);
-            } catch (const ErrorSistema&) {
-            }
+            // A section without rows prints its headings all the same.
+            const auto m = ConReintento(kModuloFicha, procedimiento, TituloSeccionFicha(i),
+                                        [&] { return MaquetarSeccionFicha(i, cod, titulo); });
+            if (!m)
+                completa = false;
+            else if (*m)
+                informes.push_back(**m);
         }
+    }
+    if (informes.empty()) {
+        PunteroPorDefecto();
+        return;
     }
     int paginas = 0;
     for (const Informes::Maquetacion& m : informes)
@@ -175,6 +184,7 @@ void Ficha::OpImprimir() {
         }
     }
     PunteroPorDefecto();
-    Dialogos::Informacion(QStringLiteral(
-        "Listado de la Ficha Contribuyentes enviado a la impresora.\rProceso finalizado."));
+    if (completa)
+        Dialogos::Informacion(QStringLiteral(
+            "Listado de la Ficha Contribuyentes enviado a la impresora.\rProceso finalizado."));
 }

@@ -131,8 +131,7 @@ void EliminarDatosContribuyente(const QString& codigo) {
     DbDatos.execute(QStringLiteral("Delete * From [CodigosTraspasados] where Codigo = ?;"),
                     {codigo});
     // The model 184 return keeps tables of its own, created when that window first opens.
-    for (const char* tabla : {"Caratula184", "RentasI184", "RentasII184", "Socios184"}) {
-        const QString nombre = QString::fromLatin1(tabla);
+    for (const QString& nombre : TablasDeclaracion184()) {
         if (ExisteTabla(DbDatos, nombre))
             DbDatos.execute(u"Delete * From [" + nombre + u"] where Codigo = ?;", {codigo});
     }

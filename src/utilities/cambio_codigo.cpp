@@ -1,6 +1,7 @@
 #include "utilities/cambio_codigo.h"
 
 #include "core/contribuyente_actual.h"
+#include "core/rutinas_tablas.h"
 #include "taxpayers/entrada_datos.h"
 
 namespace CambioCodigo {
@@ -15,8 +16,16 @@ QString Corchetes(const QString& nombre) {
     return u'[' + nombre + u']';
 }
 
+// The taxpayer's tables, with its model 184 return where the data file has its tables.
+QList<TablaContribuyente> Tablas(const FicheroCodigoASC::Bases& bases) {
+    QList<TablaContribuyente> tablas = TablasDeContribuyente();
+    for (const QString& t : TablasDeclaracion184())
+        if (ExisteTabla(bases.datos, t)) tablas.append({t, false});
+    return tablas;
+}
+
 void Borrar(const FicheroCodigoASC::Bases& bases, const QString& codigo) {
-    for (const TablaContribuyente& t : TablasDeContribuyente())
+    for (const TablaContribuyente& t : Tablas(bases))
         BaseDe(bases, t).execute(QStringLiteral("DELETE * FROM ") + Corchetes(t.tabla) +
                                      QStringLiteral(" WHERE Codigo = ?"),
                                  {CodigoEnTabla(t.tabla, codigo)});
@@ -71,7 +80,7 @@ void CambiarDuplicar(const FicheroCodigoASC::Bases& bases, Modo modo, const QStr
     EnTransaccion(*bases.espacio, [&] {
         // Rows left under the new code belong to no taxpayer: they would mix with the copy.
         Borrar(bases, nuevo);
-        for (const TablaContribuyente& t : TablasDeContribuyente()) {
+        for (const TablaContribuyente& t : Tablas(bases)) {
             if (alTraspasar) alTraspasar(t.tabla);
             const BaseDatos db = BaseDe(bases, t);
             BaseDatos(db).execute(SentenciaCopia(db.tableDefs().item(t.tabla)),

@@ -76,7 +76,7 @@ protected:
         EXPECT_EQ(etiqueta->text(), QStringLiteral("Modelo 036"));
         ASSERT_TRUE(etiqueta->isEnabled());
         AbrirDesdePrincipal(
-            kCodigo, QStringLiteral("036"), 10, [&] { principal.LbOpClick(47); }, enVentana);
+            kCodigo, QStringLiteral("036"), 10, [&] { PulsarOpcion(principal, Opciones::ClaveLbOp(47)); }, enVentana);
     }
 };
 

@@ -129,7 +129,7 @@ TEST_F(CertificadosVentanas, Certificado002DelMenuPrincipalAlPdf) {
         f->close();
     });
     sondeo.start(10);
-    principal.LbOpClick(17);
+    QTest::mouseClick(principal.LbOp(17), Qt::LeftButton);
     ASSERT_TRUE(abierto);
     EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
 

@@ -47,12 +47,14 @@ protected:
                   QStringLiteral("formularios.example"));
     }
 
-    // The saved 303 of the first quarter written through the output dialog: the option, the
-    // button (1 "&Aceptar", 2 "&Enviar AEAT"), the boxes expected on the way; the file's name.
-    QString Salida(int opcion, int boton, const QStringList& cajas = {}) {
+    // The 303 of the first period (the quarter, "01" for a monthly filer) written through the
+    // output dialog: the option, the button (1 "&Aceptar", 2 "&Enviar AEAT"), the boxes expected
+    // on the way; the file's name.
+    QString Salida(int opcion, int boton, const QStringList& cajas = {},
+                   const QString& periodo = QStringLiteral("1")) {
         QString fichero;
         bool vista = false;
-        const bool abierto = EnImpreso(QStringLiteral("303"), QStringLiteral("1"), [&](VentanaImpreso& f) {
+        const bool abierto = EnImpreso(QStringLiteral("303"), periodo, [&](VentanaImpreso& f) {
             AlMostrarse<Imprimir> salida([&](Imprimir& d) {
                 vista = true;
                 d.Op(opcion)->click();
@@ -82,8 +84,8 @@ protected:
 // A quarterly shop's 303, imported and saved in the form window, then its PDF from the output
 // dialog: the file at the destination, and the post's page in the scratch folder handed to the
 // browser, holding the 303's validation keys and the file's text. The same taxpayer filing
-// monthly: the PDF opens the agency's print page (URL=IMP) on the file, and "Enviar AEAT" its
-// filing page (URL=PIR). Nothing is sent, and no notice stands in the way.
+// monthly, its January return: the PDF opens the agency's print page (URL=IMP) on the file, and
+// "Enviar AEAT" its filing page (URL=PIR). Nothing is sent, and no notice stands in the way.
 TEST_F(EntregaAEATVentanas, Del303AlaAgencia) {
     AltaTienda();
     if (HasFatalFailure()) return;
@@ -119,19 +121,22 @@ TEST_F(EntregaAEATVentanas, Del303AlaAgencia) {
                       {QStringLiteral("Sí"), kCodigo});
     const QString ruta = QString::fromLatin1(QUrl::toPercentEncoding(copia));
     const QString ov = QStringLiteral("/static_files/common/internet/dep/aplicaciones/ov/servurlp.html");
-    Salida(0, 1);
+    const QString mes = QStringLiteral("01");
+    Salida(0, 1, {}, mes);
     EXPECT_EQ(abridor.abierto(), QStringLiteral("https://formularios.example") + ov +
                                      QStringLiteral("?WEB=INTERNET&PRG=303&EJE=0002&URL=IMP&EXT=?fic=") + ruta);
-    Salida(4, 2);
+    Salida(4, 2, {}, mes);
     EXPECT_EQ(abridor.abierto(), QStringLiteral("https://presentacion.example") + ov +
                                      QStringLiteral("?WEB=INTERNET&PRG=303&EJE=0002&URL=PIR&EXT=?fic=") + ruta);
     // "&Aceptar" on the telematic file ends with the notice and opens nothing.
-    Salida(4, 1, {QStringLiteral("El proceso de grabación ha terminado.")});
+    Salida(4, 1, {QStringLiteral("El proceso de grabación ha terminado.")}, mes);
 
     // Without the filing server's host: said, and nothing opened.
     GrabarIni(kFicheroIniFamilia, QStringLiteral("General"), QStringLiteral("ServidorPresentacionAEAT"), QString());
-    Salida(4, 2, {QStringLiteral("No está configurada la dirección de la AEAT (clave ServidorPresentacionAEAT de "
-                                 "VUB.INI).")});
+    Salida(4, 2,
+           {QStringLiteral("No está configurada la dirección de la AEAT (clave ServidorPresentacionAEAT de "
+                           "VUB.INI).")},
+           mes);
     EXPECT_TRUE(abridor.abierto(300).isEmpty());
     EXPECT_TRUE(informador.llamadas.isEmpty());
     EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();

@@ -8,6 +8,8 @@
 #include "apoyo/apoyo.h"
 #include "core/bases_datos.h"
 #include "core/instalacion_prueba.h"
+#include "core/opciones.h"
+#include "core/principal.h"
 #include "core/rutinas_tablas.h"
 #include "entries/movimientos.h"
 #include "forms/engine/servicios_impreso.h"
@@ -16,6 +18,7 @@
 #include "forms/output/imprimir.h"
 #include "maintenance/brw_mnt.h"
 #include "maintenance/selec_codigo.h"
+#include "maintenance/selec_socio.h"
 #include "maintenance/ventana_registro.h"
 #include "platform/db/constantes_dao.h"
 #include "platform/text/importe.h"
@@ -31,6 +34,8 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QHash>
+#include <QLabel>
+#include <QMenu>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -101,6 +106,104 @@ GuardadosImpreso(const QString& codigo, const QString& modelo, const QString& ti
     return guardados;
 }
 
+// The option of the main window that opens form modelo as the program stores it ("303", "110"
+// for 111): its label, or for a form that no label opens the menu item; empty when none does.
+inline QString OpcionDeImpreso(const QString& modelo) {
+    QString elemento;
+    for (const EntradaOpcion& e : Opciones::Tabla()) {
+        if (e.accion != Accion::Ventana || e.apertura.ventana != u"ImpresosPan" ||
+            e.apertura.tag.mid(1) != modelo)
+            continue;
+        if (e.clave.startsWith(u"LbOp(")) return e.clave;
+        if (elemento.isEmpty()) elemento = e.clave;
+    }
+    return elemento;
+}
+
+// Option clave of the main window used as a user uses it: a click on its label, or on the label
+// that pops its menu up and then on the item. A hidden or disabled label or item fails the test:
+// a user could not reach what it opens.
+inline void PulsarOpcion(Principal& principal, const QString& clave) {
+    if (clave.startsWith(u"LbOp(")) {
+        QLabel* etiqueta = principal.LbOp(Opciones::IndiceDeClave(clave));
+        ASSERT_NE(etiqueta, nullptr) << clave.toStdString();
+        EXPECT_FALSE(etiqueta->isHidden()) << clave.toStdString();
+        EXPECT_TRUE(etiqueta->isEnabled()) << clave.toStdString();
+        QTest::mouseClick(etiqueta, Qt::LeftButton);
+        return;
+    }
+    QAction* elemento = principal.Elemento(clave);
+    ASSERT_NE(elemento, nullptr) << clave.toStdString();
+    QMenu* menu = nullptr;
+    QString etiqueta;
+    for (const EntradaOpcion& e : Opciones::Tabla()) {
+        QMenu* suyo = e.accion == Accion::Menu ? principal.Menu(e.destino) : nullptr;
+        if (suyo && e.clave.startsWith(u"LbOp(") && suyo->actions().contains(elemento)) {
+            menu = suyo;
+            etiqueta = e.clave;
+        }
+    }
+    ASSERT_NE(menu, nullptr) << "no label pops up the menu of " << clave.toStdString();
+    PulsarOpcion(principal, etiqueta);
+    EXPECT_TRUE(menu->isVisible()) << etiqueta.toStdString();
+    EXPECT_TRUE(elemento->isVisible()) << clave.toStdString();
+    EXPECT_TRUE(elemento->isEnabled()) << clave.toStdString();
+    menu->hide();
+    if (elemento->isVisible() && elemento->isEnabled()) elemento->trigger();
+}
+
+// Form modelo ("303", "110" for 111) of taxpayer codigo and period ("A" for a yearly form)
+// opened as a user opens it: its label (or menu item) used in the main window, the code chooser
+// (the partner chooser for 130 and 131) answered with the code and the period; then en once the
+// form is loaded, which must close the window. Fails when the form never loads.
+inline void AbrirImpresoComoUsuario(Principal& principal, const QString& modelo,
+                                    const QString& periodo, const QString& codigo,
+                                    const std::function<void(VentanaImpreso&)>& en) {
+    const QString opcion = OpcionDeImpreso(modelo);
+    ASSERT_FALSE(opcion.isEmpty()) << "no option opens model " << modelo.toStdString();
+    // The start-up registers the form window with the options; a test's road may not have.
+    if (!Opciones::Registrada(QStringLiteral("ImpresosPan"))) RegistrarVentanaImpreso();
+    const bool anual = periodo == u"A";
+    bool abierto = false;
+    AlAbrirse<DialogoCodigos> selector([&](DialogoCodigos& s) {
+        const int campoPeriodo = qobject_cast<SelecSocio*>(&s) ? 2 : 1;
+        EXPECT_EQ(s.Cmp(campoPeriodo)->isVisible(), !anual) << modelo.toStdString();
+        s.Cmp(0)->setText(codigo);
+        QTest::keyClick(s.Cmp(0), Qt::Key_Return);
+        if (!anual) {
+            s.Cmp(campoPeriodo)->setText(periodo);
+            QTest::keyClick(s.Cmp(campoPeriodo), Qt::Key_Return);
+        }
+        if (s.isVisible()) {
+            ADD_FAILURE() << "the chooser stays open";
+            s.reject();
+        }
+    });
+    // Once the chooser has answered, the window with the form loaded.
+    QTimer sondeo;
+    QObject::connect(&sondeo, &QTimer::timeout, [&] {
+        auto* f = qobject_cast<VentanaImpreso*>(QApplication::activeModalWidget());
+        if (!f || !f->Abierto()) return;
+        sondeo.stop();
+        abierto = true;
+        EXPECT_EQ(f->CodigoModelo(), modelo);
+        EXPECT_EQ(f->Periodo(), periodo);
+        en(*f);
+        EXPECT_FALSE(f->isVisible()) << "the form was left open";
+    });
+    sondeo.start(10);
+    PulsarOpcion(principal, opcion);
+    ASSERT_TRUE(abierto) << modelo.toStdString();
+}
+
+// The same through a main window of its own.
+inline void AbrirImpresoComoUsuario(const QString& modelo, const QString& periodo,
+                                    const QString& codigo,
+                                    const std::function<void(VentanaImpreso&)>& en) {
+    Principal principal;
+    AbrirImpresoComoUsuario(principal, modelo, periodo, codigo, en);
+}
+
 // The program's services as the start-up wires them for the taxpayer window, put back
 // afterwards, with the scripted dialogs and a recording error reporter; a test's road registers
 // its own windows.
@@ -169,6 +272,20 @@ protected:
         });
     }
 
+    // Form modelo of taxpayer codigo and period opened as a user opens it (AbrirImpresoComoUsuario);
+    // en once the form is loaded, then the window closed without saving again.
+    void AbrirImpreso(Principal& principal, const QString& modelo, const QString& periodo,
+                      const QString& codigo, const std::function<void(VentanaImpreso&)>& en) {
+        AbrirImpresoComoUsuario(principal, modelo, periodo, codigo, [&](VentanaImpreso& f) {
+            en(f);
+            guion.responder(Dialogos::Respuesta::No,
+                            QStringLiteral("¿Grabar los cambios realizados?"),
+                            {.titulo = QStringLiteral("Salir"),
+                             .estilo = Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta});
+            f.close();
+        });
+    }
+
     // The form's telematic file written through the output dialog, its buttons clicked: the
     // option, the directory typed, the direct debit unticked, "Aceptar". The path of the file
     // written; empty when the dialog never showed or the run did not finish.
@@ -231,16 +348,19 @@ private:
     void AbrirConSelector(const QString& codigo, const QString& periodo, const std::function<void()>& abrir,
                           const std::function<void(VentanaImpreso&)>& en) {
         bool abierto = false;
-        AlAbrirse<SelecCodigo> selector([&](SelecCodigo& s) {
+        // The code chooser, or the partner chooser of models 130 and 131: the company, then the
+        // quarter (its partner field stays closed for a taxpayer that is no partnership).
+        AlAbrirse<DialogoCodigos> selector([&](DialogoCodigos& s) {
+            const int campoPeriodo = qobject_cast<SelecSocio*>(&s) ? 2 : 1;
             if (periodo.isEmpty()) {
-                EXPECT_FALSE(s.Cmp(1)->isVisible());
+                EXPECT_FALSE(s.Cmp(campoPeriodo)->isVisible());
             }
             s.Cmp(0)->setText(codigo);
             QTest::keyClick(s.Cmp(0), Qt::Key_Return);
             if (!periodo.isEmpty()) {
-                EXPECT_TRUE(s.Cmp(1)->isVisible());
-                s.Cmp(1)->setText(periodo);
-                QTest::keyClick(s.Cmp(1), Qt::Key_Return);
+                EXPECT_TRUE(s.Cmp(campoPeriodo)->isVisible());
+                s.Cmp(campoPeriodo)->setText(periodo);
+                QTest::keyClick(s.Cmp(campoPeriodo), Qt::Key_Return);
             }
             if (s.isVisible()) {
                 ADD_FAILURE() << "the chooser stays open";
@@ -387,25 +507,19 @@ protected:
         return rs.eof() ? -1 : DineroGuardado(rs.value(0));
     }
 
-    // The taxpayer's form of a period opened in the form window; en runs once it is loaded, then
-    // the window is closed without saving again. Whether it opened. Another taxpayer's with
-    // codigo.
+    // The taxpayer's form of a period opened from the main window as a user opens it; en runs
+    // once it is loaded, then the window is closed without saving again. Whether it opened.
+    // Another taxpayer's with codigo.
     bool EnImpreso(const QString& modelo, const QString& periodo,
                    const std::function<void(VentanaImpreso&)>& en,
                    const QString& codigo = QString()) {
         bool abierto = false;
-        AlAbrirse<VentanaImpreso> ventana([&](VentanaImpreso& f) {
-            abierto = QTest::qWaitFor([&] { return f.Abierto(); });
-            if (!abierto) {
-                f.close();
-                return;
-            }
-            en(f);
-            guion.responder(Dialogos::Respuesta::No,
-                            QStringLiteral("¿Grabar los cambios realizados?"));
-            f.close();
-        });
-        AbrirImpresoContribuyente(modelo, codigo.isEmpty() ? codigo_ : codigo, periodo);
+        Principal principal;
+        AbrirImpreso(principal, modelo, periodo, codigo.isEmpty() ? codigo_ : codigo,
+                     [&](VentanaImpreso& f) {
+                         abierto = true;
+                         en(f);
+                     });
         return abierto;
     }
 

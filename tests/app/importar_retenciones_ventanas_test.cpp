@@ -1,3 +1,4 @@
+#include "escenario_ventanas.h"
 #include "apoyo/apoyo.h"
 #include "core/bases_datos.h"
 #include "core/instalacion_prueba.h"
@@ -93,7 +94,7 @@ protected:
                             const QList<int>& casillas, QList<double>& mostrados) {
         QString fichero;
         bool abierto = false;
-        AlAbrirse<VentanaImpreso> ventana([&](VentanaImpreso& f) {
+        const auto enVentana = [&](VentanaImpreso& f) {
             abierto = QTest::qWaitFor([&] { return f.Abierto(); });
             if (!abierto) {
                 f.close();
@@ -130,8 +131,8 @@ protected:
             fichero = r.rutaDestino;
             guion.responder(Respuesta::No, QStringLiteral("¿Grabar los cambios realizados?"));
             f.close();
-        });
-        AbrirImpresoContribuyente(modelo, kCodigo, QStringLiteral("1"));
+        };
+        AbrirImpresoComoUsuario(modelo, QStringLiteral("1"), kCodigo, enVentana);
         EXPECT_TRUE(abierto);
         QFile f(fichero);
         EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << fichero.toStdString();

@@ -78,7 +78,7 @@ TEST_F(Modelo180Ventanas, DelLibroAlFicheroPorLaVentanaDelImpreso) {
     QString fichero;
     bool abierto = false;
     QList<double> mostrados;
-    AlAbrirse<VentanaImpreso> ventana([&](VentanaImpreso& f) {
+    const auto enVentana = [&](VentanaImpreso& f) {
         abierto = QTest::qWaitFor([&] { return f.Abierto(); });
         if (!abierto) {
             f.close();
@@ -110,8 +110,8 @@ TEST_F(Modelo180Ventanas, DelLibroAlFicheroPorLaVentanaDelImpreso) {
         fichero = r.rutaDestino;
         guion.responder(Respuesta::No, QStringLiteral("¿Grabar los cambios realizados?"));
         f.close();
-    });
-    AbrirImpresoContribuyente(QStringLiteral("180"), kCodigo, QStringLiteral("A"));
+    };
+    AbrirImpresoComoUsuario(QStringLiteral("180"), QStringLiteral("A"), kCodigo, enVentana);
     ASSERT_TRUE(abierto);
     EXPECT_EQ(mostrados, (QList<double>{12000, 2280, -1800, 1368, 2, 10200, 3648}));
 
@@ -165,7 +165,7 @@ TEST_F(Modelo180Ventanas, CuarentaYUnArrendadoresPorLaVentanaTelematica) {
     const QString destino = salida.ruta(QStringLiteral("Envíos/2016"));
     QDir().mkpath(destino);
     bool abierto = false;
-    AlAbrirse<VentanaImpreso> ventana([&](VentanaImpreso& f) {
+    const auto enVentana = [&](VentanaImpreso& f) {
         abierto = QTest::qWaitFor([&] { return f.Abierto(); });
         if (!abierto) {
             f.close();
@@ -185,8 +185,8 @@ TEST_F(Modelo180Ventanas, CuarentaYUnArrendadoresPorLaVentanaTelematica) {
         EXPECT_EQ(f.Impreso().campo(10, 2).ValorAlfa, QString());
         guion.responder(Respuesta::No, QStringLiteral("¿Grabar los cambios realizados?"));
         f.close();
-    });
-    AbrirImpresoContribuyente(QStringLiteral("180"), kCodigo, QStringLiteral("A"));
+    };
+    AbrirImpresoComoUsuario(QStringLiteral("180"), QStringLiteral("A"), kCodigo, enVentana);
     ASSERT_TRUE(abierto);
     QFile copia(destino + QStringLiteral("/180.LAS"));
     ASSERT_TRUE(copia.open(QIODevice::ReadOnly));

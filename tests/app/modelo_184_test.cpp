@@ -120,7 +120,7 @@ protected:
             v->CmOp(0)->click();
         });
         sondeo.start(10);
-        principal.LbOpClick(3);
+        QTest::mouseClick(principal.LbOp(3), Qt::LeftButton);
         ASSERT_TRUE(abierto);
     }
 
@@ -267,7 +267,7 @@ TEST_F(Modelo184, DelMenuPrincipalAlFichero) {
         f->close();
     });
     sondeo.start(10);
-    principal.LbOpClick(19);
+    QTest::mouseClick(principal.LbOp(19), Qt::LeftButton);
     ASSERT_TRUE(abierto);
     QProcess info;
     info.start(QStringLiteral("pdfinfo"), {notas});

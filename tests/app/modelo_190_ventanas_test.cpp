@@ -76,7 +76,7 @@ protected:
     void AbrirEImportar(const std::function<void(VentanaImpreso&)>& despues,
                         const std::function<void()>& alImportar = {}) {
         bool abierto = false;
-        AlAbrirse<VentanaImpreso> ventana([&](VentanaImpreso& f) {
+        const auto enVentana = [&](VentanaImpreso& f) {
             abierto = QTest::qWaitFor([&] { return f.Abierto(); });
             if (!abierto) {
                 f.close();
@@ -88,8 +88,8 @@ protected:
             despues(f);
             guion.responder(Respuesta::No, QStringLiteral("¿Grabar los cambios realizados?"));
             f.close();
-        });
-        AbrirImpresoContribuyente(QStringLiteral("190"), kCodigo, QStringLiteral("A"));
+        };
+        AbrirImpresoComoUsuario(QStringLiteral("190"), QStringLiteral("A"), kCodigo, enVentana);
         EXPECT_TRUE(abierto);
     }
 

@@ -1,3 +1,4 @@
+#include "escenario_ventanas.h"
 #include "apoyo/apoyo.h"
 #include "core/bases_datos.h"
 #include "core/instalacion_prueba.h"
@@ -91,7 +92,7 @@ TEST_F(Modelo340Ventanas, TrimestreImportadoYGrabado) {
     bool abierto = false, salidaVista = false;
     double registros = 0, bases = 0;
     {
-        AlAbrirse<VentanaImpreso> ventana([&](VentanaImpreso& f) {
+        const auto enVentana = [&](VentanaImpreso& f) {
             abierto = QTest::qWaitFor([&] { return f.Abierto(); });
             if (!abierto) {
                 f.close();
@@ -119,11 +120,11 @@ TEST_F(Modelo340Ventanas, TrimestreImportadoYGrabado) {
             f.Accion(QStringLiteral("Menu(35)"))->trigger();
             guion.responder(Respuesta::No, QStringLiteral("¿Grabar los cambios realizados?"));
             f.close();
-        });
+        };
         // No first quarter was filed: the window asks before opening the second.
         guion.responder(Respuesta::Si, QStringLiteral("La declaración del periodo anterior no "
                                                       "esta realizada, desea continuar."));
-        AbrirImpresoContribuyente(QStringLiteral("340"), kCodigo, QStringLiteral("2"));
+        AbrirImpresoComoUsuario(QStringLiteral("340"), QStringLiteral("2"), kCodigo, enVentana);
     }
     ASSERT_TRUE(abierto) << guion.textos().join(u'\n').toStdString();
     EXPECT_TRUE(salidaVista);

@@ -65,7 +65,7 @@ protected:
         EXPECT_EQ(elemento->text(), QStringLiteral("Modelo 210"));
         ASSERT_TRUE(elemento->isEnabled());
         AbrirDesdePrincipal(
-            kCodigo, QStringLiteral("210"), 2, [&] { elemento->trigger(); }, enVentana);
+            kCodigo, QStringLiteral("210"), 2, [&] { PulsarOpcion(principal, QStringLiteral("MnOtrosImpMas(20)")); }, enVentana);
     }
 
     static void Comprobar(const ImpresoCargado& impreso) {

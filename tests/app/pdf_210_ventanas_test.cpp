@@ -76,7 +76,7 @@ TEST_F(Pdf210, ImprimirRellenaElFormularioDeLaAgencia) {
 
     QAction* elemento = principal.Elemento(QStringLiteral("MnOtrosImpMas(20)"));
     ASSERT_NE(elemento, nullptr);
-    AbrirDesdePrincipal(kCodigo, QStringLiteral("210"), 2, [&] { elemento->trigger(); },
+    AbrirDesdePrincipal(kCodigo, QStringLiteral("210"), 2, [&] { PulsarOpcion(principal, QStringLiteral("MnOtrosImpMas(20)")); },
                         [&](VentanaImpreso& f) {
         ImportarEnVentana(f);
         guion.responderTexto(formulario, QStringLiteral("Formulario PDF del modelo 210"));

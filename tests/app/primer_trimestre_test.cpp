@@ -469,8 +469,10 @@ TEST_F(PrimerTrimestre, DelContribuyenteAlBorradorConElTeclado) {
             Hoja303(*f);
         });
         sondeo.start(10);
-        VentanaImpreso f(QStringLiteral("T303"), QStringLiteral("Modelo 303"));
-        f.exec();
+        // "Modelo 303" clicked in the main window, whose form window the start-up registers.
+        RegistrarVentanaImpreso();
+        Principal principal;
+        PulsarOpcion(principal, Opciones::ClaveLbOp(26));
     }
     ASSERT_TRUE(abierto);
 

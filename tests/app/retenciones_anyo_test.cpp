@@ -456,7 +456,7 @@ protected:
         QString ruta;
         AbrirPeriodoDesdePrincipal(
             kCodigo, QString::fromLatin1(t.modelo), QString::fromLatin1(t.periodo),
-            [&] { principal.LbOpClick(t.etiqueta); },
+            [&] { PulsarOpcion(principal, Opciones::ClaveLbOp(t.etiqueta)); },
             [&](VentanaImpreso& f) {
                 ImportarEnVentana(f);
                 for (const Casilla& c : t.casillas)
@@ -628,7 +628,7 @@ protected:
         if (HasFatalFailure()) return {};
         QString ruta;
         AbrirDesdePrincipal(
-            kCodigo, modelo, hojas, [&] { principal.LbOpClick(etiqueta); },
+            kCodigo, modelo, hojas, [&] { PulsarOpcion(principal, Opciones::ClaveLbOp(etiqueta)); },
             [&](VentanaImpreso& f) {
                 ImportarEnVentana(f);
                 f.Accion(QStringLiteral("Menu(25)"))->trigger();
@@ -774,7 +774,7 @@ protected:
         ASSERT_TRUE(principal.LbOp(17)->isEnabled());
         const QString pdf = destino.ruta(QStringLiteral("certificados 002.pdf"));
         AbrirDesdePrincipal(
-            kCodigo, QStringLiteral("002"), 60, [&] { principal.LbOpClick(17); },
+            kCodigo, QStringLiteral("002"), 60, [&] { PulsarOpcion(principal, Opciones::ClaveLbOp(17)); },
             [&](VentanaImpreso& f) {
                 ImportarEnVentana(f);
                 f.Accion(QStringLiteral("Menu(25)"))->trigger();

@@ -227,7 +227,7 @@ TEST_F(OpcionesPrincipal, LibrosOficiales) {
 
 // A disabled label answers no click; an enabled one does.
 TEST_F(OpcionesPrincipal, EtiquetaDesactivada) {
-    QTest::mouseClick(ventana_.LbOp(8), Qt::LeftButton);
+    QTest::mouseClick(ventana_.LbOp(45), Qt::LeftButton);
     EXPECT_TRUE(abiertas_.isEmpty());
     QTest::mouseClick(ventana_.LbOp(26), Qt::LeftButton);
     ASSERT_EQ(abiertas_.size(), 1);
@@ -264,9 +264,9 @@ TEST_F(OpcionesPrincipal, TitulosYEstados) {
         {"LbOp(3)", "Modelo 184", true, true},
         {"LbOp(4)", "Modelo 190", true, true},
         {"LbOp(5)", "Modelo 193", false, false},
-        {"LbOp(6)", "Modelo 347", false, true},
+        {"LbOp(6)", "Modelo 347", true, true},
         {"LbOp(7)", "Certificado modelo 193", false, false},
-        {"LbOp(8)", "Certificado socios", false, true},
+        {"LbOp(8)", "Certificado socios", true, true},
         {"LbOp(9)", "Modelo 111", true, true},
         {"LbOp(10)", "Modelo 115", true, true},
         {"LbOp(11)", "Modelo 130", true, true},
@@ -285,13 +285,13 @@ TEST_F(OpcionesPrincipal, TitulosYEstados) {
         {"LbOp(24)", "Resumen actividad directa", true, true},
         {"LbOp(25)", "Resumen I.V.A.", true, true},
         {"LbOp(26)", "Modelo 303", true, true},
-        {"LbOp(27)", "Modelo 310", true, false},
-        {"LbOp(28)", "Modelo 311", true, false},
-        {"LbOp(29)", "Modelo 340", false, true},
-        {"LbOp(30)", "Modelo 370", true, false},
-        {"LbOp(31)", "Modelo 371", true, false},
-        {"LbOp(32)", "Modelo 349", false, true},
-        {"LbOp(33)", "Modelo 390", false, true},
+        {"LbOp(27)", "Modelo 310", false, false},
+        {"LbOp(28)", "Modelo 311", false, false},
+        {"LbOp(29)", "Modelo 340", true, true},
+        {"LbOp(30)", "Modelo 370", false, false},
+        {"LbOp(31)", "Modelo 371", false, false},
+        {"LbOp(32)", "Modelo 349", true, true},
+        {"LbOp(33)", "Modelo 390", true, true},
         {"LbOp(34)", "Renta", true, true},
         {"LbOp(35)", "I.V.A.", true, true},
         {"LbOp(36)", "Suplidos", true, true},
@@ -302,7 +302,7 @@ TEST_F(OpcionesPrincipal, TitulosYEstados) {
         {"LbOp(41)", "Modelo 420", true, true},
         {"LbOp(42)", "Modelo 421", true, true},
         {"LbOp(43)", "Modelo 425", true, true},
-        {"LbOp(44)", "Modelo 01", true, true},
+        {"LbOp(44)", "Modelo 01", false, true},
         {"LbOp(45)", "Modelo 01C", false, true},
         {"LbOp(46)", "Modelo 030", true, true},
         {"LbOp(47)", "Modelo 036", true, true},
@@ -341,7 +341,7 @@ TEST_F(OpcionesPrincipal, TitulosYEstados) {
         {"MnEpi(5)", "I.V.A.", true, true},
         {"MnEpi(10)", "Módulos", true, true},
         {"MnCod(0)", "Duplicar", true, true},
-        {"MnCod(5)", "Cambiar", false, false},
+        {"MnCod(5)", "Cambiar", true, true},
         {"MnCod(10)", "Importar", true, true},
         {"MnCod(15)", "Exportar", true, true},
         {"MnBD(0)", "Buscar un Valor", true, true},

@@ -3,6 +3,7 @@
 #include "apoyo/bloqueo_externo.h"
 #include "core/bases_datos.h"
 #include "core/instalacion_prueba.h"
+#include "core/rutinas_tablas.h"
 #include "impresos/fuente_impreso.h"
 #include "listings/listado_liquidaciones.h"
 #include "maintenance/ventana_registro.h"
@@ -162,7 +163,7 @@ TEST(ResumenLiquidaciones, CasillasDeResultadoFijadasEnLosImpresos) {
     for (const ModeloResumen& r : ModelosResumen())
         EXPECT_TRUE(vistos.contains(QLatin1String(r.modelo))) << r.modelo;
     // The boxes as the forms' figures name them: 303 [71], 111 amount to pay, 115 [06] result,
-    // 130 [19], 131 [15].
+    // 130 [19], 131 [15]; the results of the IGIC working sheets 420 and 421.
     struct Esperado {
         const char* modelo;
         const char* titulo;
@@ -172,7 +173,9 @@ TEST(ResumenLiquidaciones, CasillasDeResultadoFijadasEnLosImpresos) {
                                   {"115", "Modelo 115", 1, 6},
                                   {"130", "Modelo 130", 1, 15},
                                   {"131", "Modelo 131", 1, 12},
-                                  {"303", "Modelo 303", 4, 34}};
+                                  {"303", "Modelo 303", 4, 34},
+                                  {"420", "Modelo 420", 1, 20},
+                                  {"421", "Modelo 421", 1, 17}};
     ASSERT_EQ(ModelosResumen().size(), std::size(esperados));
     for (std::size_t i = 0; i < std::size(esperados); ++i) {
         SCOPED_TRACE(esperados[i].modelo);
@@ -278,6 +281,65 @@ TEST_F(ResumenGuardado, TrimestresGuardadosCeroYSinRealizar) {
     EXPECT_FALSE(r->faltanMeses());
 
     EXPECT_FALSE(LeerResumenLiquidaciones(QStringLiteral("NOHAY")));
+    EXPECT_TRUE(informador.llamadas.isEmpty());
+}
+
+// The Canary Islands' quarters under their own heading, after the VAT's: 420 and 421 read from
+// their result boxes as the other models. A model 184 return is where its window keeps it: a
+// cover of the taxpayer makes it done, one of another taxpayer does not, and a data file that
+// never had its tables leaves it pending.
+TEST_F(ResumenGuardado, IgicY184Guardados) {
+    const QString clave = QStringLiteral("E") + kCodigo;
+    Guardar(clave, "420", "1", 1, 20, 310.25);
+    Guardar(clave, "420", "1", 1, 19, 99.0); // the quota carried, not the result
+    Guardar(clave, "420", "2", 1, 20, 0.0);
+    Guardar(clave, "420", "4", 1, 20, -45.5);
+    Guardar(clave, "421", "3", 1, 17, 1234.56);
+    Guardar(clave, "421", "3", 1, 16, 7.0);
+    Guardar(QStringLiteral("EOTRO"), "421", "1", 1, 17, 5.0);
+    const auto informativas = [&] {
+        const std::optional<ResumenLiquidaciones> r = LeerResumenLiquidaciones(kCodigo);
+        QStringList hechas;
+        for (const InformativaResumen& i : r->informativas)
+            hechas << i.modelo + (i.realizada ? QStringLiteral(" R") : QStringLiteral(" P"));
+        return hechas;
+    };
+    for (const QString& t : TablasDeclaracion184())
+        DbDatos.execute(u"DROP TABLE [" + t + u']');
+    EXPECT_EQ(informativas(), Lista({"180 P", "184 P", "190 P", "390 P", "347 P", "425 P"}));
+    for (const QString& t : TablasDeclaracion184())
+        CrearTablaDatos(DbDatos, t);
+    DbDatos.execute(QStringLiteral("INSERT INTO Caratula184 (Codigo) VALUES ('OTRO')"));
+    // Stored forms under the bare code are not the 184's.
+    Guardar(kCodigo, "184", "A", 1, 1, 1.0);
+    EXPECT_EQ(informativas(), Lista({"180 P", "184 P", "190 P", "390 P", "347 P", "425 P"}));
+    DbDatos.execute(QStringLiteral("INSERT INTO Caratula184 (Codigo) VALUES (?)"), {kCodigo});
+    EXPECT_EQ(informativas(), Lista({"180 P", "184 R", "190 P", "390 P", "347 P", "425 P"}));
+
+    const std::optional<ResumenLiquidaciones> r = LeerResumenLiquidaciones(kCodigo);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(Textos(Fila(*r, "420").valores),
+              Lista({"310,25", "Sin actividad", "No realizado", "-45,50"}));
+    EXPECT_EQ(Textos(Fila(*r, "421").valores),
+              Lista({"No realizado", "No realizado", "1.234,56", "No realizado"}));
+    Informes::FilasLista ninguna({}, {});
+    const Informes::Maquetacion m = Informes::Maquetar(InformeResumenLiquidaciones(*r), ninguna);
+    ASSERT_EQ(m.paginas(), 1);
+    EXPECT_TRUE(m.textos(0).contains(QStringLiteral(" I G I C")));
+    const QString ruta = instalacion.dir.ruta(QStringLiteral("igic.pdf"));
+    Informes::GuardarPdf(m, ruta);
+    const QStringList lineas = Lineas(TextoPdf(ruta));
+    const qsizetype iva = lineas.indexOf(QStringLiteral("IVA Trimestre Trimestre Trimestre Trimestre"));
+    ASSERT_GE(iva, 0) << lineas.join(u'\n').toStdString();
+    const QStringList esperadas = {
+        QStringLiteral("Modelo 303 No realizado No realizado No realizado No realizado"),
+        QStringLiteral("Primer Segundo Tercer Cuarto"),
+        QStringLiteral("IGIC Trimestre Trimestre Trimestre Trimestre"),
+        QStringLiteral("Modelo 420 310,25 Sin actividad No realizado -45,50"),
+        QStringLiteral("Modelo 421 No realizado No realizado 1.234,56 No realizado"),
+        QStringLiteral("Otras Declaraciones Informativas"),
+    };
+    EXPECT_EQ(lineas.mid(iva + 1, esperadas.size()), esperadas) << lineas.join(u'\n').toStdString();
     EXPECT_TRUE(informador.llamadas.isEmpty());
 }
 
@@ -417,6 +479,10 @@ TEST_F(ResumenGuardado, DeclaranteMensualEnPdf) {
         QStringLiteral("Primer Segundo Tercer Cuarto"),
         QStringLiteral("IVA Trimestre Trimestre Trimestre Trimestre"),
         QStringLiteral("Modelo 303 3.001,00 500,50 * No realizado 7,00"),
+        QStringLiteral("Primer Segundo Tercer Cuarto"),
+        QStringLiteral("IGIC Trimestre Trimestre Trimestre Trimestre"),
+        QStringLiteral("Modelo 420 No realizado No realizado No realizado No realizado"),
+        QStringLiteral("Modelo 421 No realizado No realizado No realizado No realizado"),
         kNotaMesFalta,
         QStringLiteral("Otras Declaraciones Informativas"),
         QStringLiteral("Estado de la Declaración : REALIZADA PENDIENTE"),

@@ -1,5 +1,6 @@
 #include "maintenance/ficha.h"
 
+#include "apoyo/bloqueo_externo.h"
 #include "core/bases_datos.h"
 #include "core/globales.h"
 #include "core/instalacion_prueba.h"
@@ -235,11 +236,54 @@ TEST_F(FichaPrueba, FichaImpresaEnPdf) {
         EXPECT_TRUE(texto.contains(esperado)) << esperado.toStdString();
     }
     EXPECT_FALSE(texto.contains(QStringLiteral("Cliente Ajeno")));
-    // Sections without rows are left out, the hidden non-resident one too.
-    EXPECT_FALSE(texto.contains(QStringLiteral("No Residentes 214")));
-    EXPECT_FALSE(texto.contains(QStringLiteral("Módulos Agrarios")));
-    EXPECT_FALSE(texto.contains(QStringLiteral("No existen registros.")));
+    // Sections without rows print their headings, the hidden non-resident one too.
+    EXPECT_TRUE(texto.contains(QStringLiteral("No Residentes 214")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("Módulos Agrarios")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("No existen registros.")));
     EXPECT_TRUE(informador.llamadas.isEmpty());
+}
+
+// A section that cannot be read goes to the error reporter with its name: read again when the
+// answer is retry, and the whole card is announced; given up, the sections that could be read
+// still print and the card is not announced as sent.
+TEST_F(FichaPrueba, ApartadoQueFallaPorElCaminoDeErrores) {
+    Cliente(kCodigo, QStringLiteral("Ferretería Núñez"));
+    Ficha ficha(kCodigo, Nombre());
+    for (int i = 1; i < Ficha::kCajas; ++i)
+        ficha.ChOp(i)->setChecked(i == 6);
+    ficha.show();
+    {
+        // Another program holds the data file: the clients and suppliers cannot be read.
+        BloqueoExterno bloqueo(RutaDatos(), "BEGIN EXCLUSIVE");
+        informador.responder = [&](const InformadorGrabador::Llamada&) {
+            bloqueo.soltar();
+            return RespuestaError::Reintentar;
+        };
+        const QString leida = instalacion.dir.ruta(QStringLiteral("reintentada.pdf"));
+        guion.responderTexto(leida, QStringLiteral("Imprimir"));
+        guion.responder(Respuesta::Aceptar, kFinal);
+        QTest::mouseClick(ficha.CmOp(1), Qt::LeftButton);
+        EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+        ASSERT_EQ(informador.llamadas.size(), 1);
+        EXPECT_EQ(informador.llamadas[0].procedimiento, QStringLiteral("ListarSubFicha()"));
+        EXPECT_EQ(informador.llamadas[0].contexto, QStringLiteral("Clientes - Proveedores"));
+        EXPECT_TRUE(TextoPdf(leida).contains(QStringLiteral("Ferretería Núñez")));
+    }
+    {
+        BloqueoExterno bloqueo(RutaDatos(), "BEGIN EXCLUSIVE");
+        informador.responder = nullptr;
+        const QString sin = instalacion.dir.ruta(QStringLiteral("sin clientes.pdf"));
+        guion.responderTexto(sin, QStringLiteral("Imprimir"));
+        QTest::mouseClick(ficha.CmOp(1), Qt::LeftButton);
+        EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+        ASSERT_EQ(informador.llamadas.size(), 2);
+        EXPECT_EQ(informador.llamadas[1].contexto, QStringLiteral("Clientes - Proveedores"));
+        EXPECT_EQ(guion.textos().count(kFinal), 1);
+        bloqueo.soltar();
+        const QString texto = TextoPdf(sin);
+        EXPECT_TRUE(texto.contains(QStringLiteral("12345678Z")));
+        EXPECT_FALSE(texto.contains(QStringLiteral("Ferretería Núñez")));
+    }
 }
 
 // The card on a machine without printers: the user is told so and offered a PDF file, not the

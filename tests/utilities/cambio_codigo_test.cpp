@@ -1,5 +1,6 @@
 #include "utilities/cambio_codigo.h"
 
+#include "core/rutinas_tablas.h"
 #include "intercambio_prueba.h"
 
 #include <gtest/gtest.h>
@@ -84,7 +85,8 @@ TEST_F(CambioCodigoPrueba, CopiaTodasLasTablasSinTocarOtroCodigo) {
             const auto otroAntes = FilasDe(b, otro);
             QStringList tablas;
             CambiarDuplicar(b.bases(), modo, actual, nuevo, [&](const QString& t) { tablas << t; });
-            EXPECT_EQ(tablas.size(), 15);
+            // The data file made at installation has the model 184 tables.
+            EXPECT_EQ(tablas.size(), 15 + TablasDeclaracion184().size());
             const auto copia = FilasDe(b, nuevo);
             EXPECT_EQ(copia, BajoOtroCodigo(antes, actual, nuevo));
             EXPECT_EQ(copia[QStringLiteral("Liquidaciones")].size(),
@@ -119,6 +121,57 @@ TEST_F(CambioCodigoPrueba, UnaTablaQueFallaLoDeshaceTodo) {
         EXPECT_EQ(FilasDe(b, QStringLiteral("A1")), antes);
         EXPECT_EQ(FilasDe(b, QStringLiteral("N1")), sobrantes);
     }
+}
+
+// The model 184 return, kept in tables of its own, follows the code with the rest: a change
+// carries its cover and members under the new code and leaves none under the old one, a
+// duplication copies them; another code's return is left alone. A data file without those tables
+// changes codes all the same.
+TEST_F(CambioCodigoPrueba, LaDeclaracion184SigueAlCodigo) {
+    LlenarContribuyente(b, QStringLiteral("A1"), 1);
+    for (const QString& t : TablasDeclaracion184())
+        b.datos.execute(u"DROP TABLE [" + t + u']');
+    CambiarDuplicar(b.bases(), Modo::Cambiar, QStringLiteral("A1"), QStringLiteral("B1"));
+    EXPECT_EQ(b.general.contarFilas(QStringLiteral("SELECT Codigo FROM Contribuyentes WHERE "
+                                                   "Codigo = 'B1'"), {}),
+              1);
+    for (const QString& t : TablasDeclaracion184())
+        CrearTablaDatos(b.datos, t);
+    b.datos.execute(QStringLiteral("INSERT INTO Caratula184 (Codigo, Nif) VALUES ('B1', 'E1')"));
+    b.datos.execute(QStringLiteral("INSERT INTO Socios184 (Codigo, Contador, Id_170) VALUES "
+                                   "('B1', 4, '11111111H')"));
+    b.datos.execute(QStringLiteral("INSERT INTO Socios184 (Codigo, Contador, Id_170) VALUES "
+                                   "('B1', 5, '22222222J')"));
+    b.datos.execute(QStringLiteral("INSERT INTO Caratula184 (Codigo, Nif) VALUES ('OTRO', 'E2')"));
+    const auto filas184 = [&](const char* codigo) {
+        QStringList filas;
+        b.datos.recorrerFilas(QStringLiteral("SELECT Nif FROM Caratula184 WHERE Codigo = ?"),
+                              {QString::fromLatin1(codigo)}, [&](const QVector<QVariant>& f) {
+                                  filas << u"C " + f[0].toString();
+                                  return true;
+                              });
+        b.datos.recorrerFilas(QStringLiteral("SELECT Contador, Id_170 FROM Socios184 WHERE "
+                                             "Codigo = ?"),
+                              {QString::fromLatin1(codigo)}, [&](const QVector<QVariant>& f) {
+                                  filas << f[0].toString() + u' ' + f[1].toString();
+                                  return true;
+                              });
+        filas.sort();
+        return filas;
+    };
+    const QStringList declaracion = {QStringLiteral("4 11111111H"), QStringLiteral("5 22222222J"),
+                                     QStringLiteral("C E1")};
+    ASSERT_EQ(filas184("B1"), declaracion);
+    QStringList tablas;
+    CambiarDuplicar(b.bases(), Modo::Cambiar, QStringLiteral("B1"), QStringLiteral("C1"),
+                    [&](const QString& t) { tablas << t; });
+    EXPECT_EQ(tablas.size(), 19);
+    EXPECT_EQ(filas184("C1"), declaracion);
+    EXPECT_TRUE(filas184("B1").isEmpty());
+    CambiarDuplicar(b.bases(), Modo::Duplicar, QStringLiteral("C1"), QStringLiteral("D1"));
+    EXPECT_EQ(filas184("D1"), declaracion);
+    EXPECT_EQ(filas184("C1"), declaracion);
+    EXPECT_EQ(filas184("OTRO"), QStringList{QStringLiteral("C E2")});
 }
 
 // A Null number of the source comes as 0 in the copy, a Null text as one blank; Null dates stay.

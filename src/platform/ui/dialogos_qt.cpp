@@ -101,6 +101,14 @@ QWidget* Padre() {
     return QApplication::activeWindow();
 }
 
+// The program's messages join their lines with CR, CR LF or LF; a plain-text box breaks only at
+// LF, so each of them becomes one.
+QString Lineas(QString texto) {
+    texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    texto.replace(u'\r', u'\n');
+    return texto;
+}
+
 } // namespace
 
 Respuesta DialogosQt::mensaje(const QString& texto, int estilo, const QString& titulo) {
@@ -109,7 +117,7 @@ Respuesta DialogosQt::mensaje(const QString& texto, int estilo, const QString& t
     caja.setWindowTitle(TituloOAplicacion(titulo));
     // Messages carry file names and typed text: never read them as markup.
     caja.setTextFormat(Qt::PlainText);
-    caja.setText(texto);
+    caja.setText(Lineas(texto));
     caja.setIcon(IconoQt(forma.icono));
     QHash<const QAbstractButton*, Respuesta> respuestas;
     for (const Respuesta respuesta : forma.botones) {
@@ -129,7 +137,7 @@ std::optional<QString> DialogosQt::entrada(const QString& pregunta, const QStrin
                                            const QString& porDefecto) {
     QInputDialog dialogo(Padre());
     dialogo.setWindowTitle(TituloOAplicacion(titulo));
-    dialogo.setLabelText(pregunta);
+    dialogo.setLabelText(Lineas(pregunta));
     dialogo.setTextValue(porDefecto);
     dialogo.setOkButtonText(QStringLiteral("Aceptar"));
     dialogo.setCancelButtonText(QStringLiteral("Cancelar"));

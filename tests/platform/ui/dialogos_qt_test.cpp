@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -73,6 +74,30 @@ TEST(DialogosQt, CajaDeMensaje) {
     EXPECT_EQ(titulo, QGuiApplication::applicationDisplayName());
     EXPECT_EQ(formato, Qt::PlainText);
     EXPECT_EQ(icono, QMessageBox::Question);
+}
+
+// Lines joined with CR, CR LF or LF each break once in the box as it is laid out: four lines,
+// none run together, no empty one.
+TEST(DialogosQt, SaltosDeLineaDelMensaje) {
+    QString texto;
+    int alto = 0, altoUnaLinea = 0, linea = 0;
+    AlAbrirse([&](QMessageBox& caja) {
+        if (auto* etiqueta = caja.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+            texto = etiqueta->text();
+            linea = etiqueta->fontMetrics().lineSpacing();
+            alto = etiqueta->sizeHint().height();
+            const QString antes = etiqueta->text();
+            etiqueta->setText(QStringLiteral("uno"));
+            altoUnaLinea = etiqueta->sizeHint().height();
+            etiqueta->setText(antes);
+        }
+        caja.accept();
+    });
+    DialogosQt dialogos;
+    dialogos.mensaje(QStringLiteral("uno.\rdos.\r\ntres.\ncuatro."), Botones::Aceptar, QStringLiteral("Prueba"));
+    EXPECT_EQ(texto, QStringLiteral("uno.\ndos.\ntres.\ncuatro."));
+    ASSERT_GT(linea, 0);
+    EXPECT_EQ(alto - altoUnaLinea, 3 * linea);
 }
 
 // Esc answers the style's cancel: Cancelar, No on a Yes/No box, Aceptar on a notice.
