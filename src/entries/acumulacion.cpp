@@ -16,6 +16,12 @@ bool EsCodigo(const QVariant& v, QStringView codigo) {
     return v.toString().trimmed().compare(codigo, Qt::CaseInsensitive) == 0;
 }
 
+// A purchase of a capital good (bought at home, from another member state or imported): in
+// direct estimation only its depreciation is an expense of the year, never the purchase.
+bool CompraDeInversion(const QVariant& claseMov) {
+    return EsCodigo(claseMov, u"I") || EsCodigo(claseMov, u"C") || EsCodigo(claseMov, u"G");
+}
+
 std::optional<int> MesDe(const QVariant& v) {
     if (v.isNull() || !v.isValid())
         return std::nullopt;
@@ -309,7 +315,7 @@ private:
             const Importe ingreso = todaLaFactura ? factura : bases;
             totales_.ingresos[t] += ingreso;
             totales_.ingresosPeriodo[periodo] += ingreso;
-        } else {
+        } else if (!CompraDeInversion(f[mClaseMov])) {
             const bool sinIva = (todaLaFactura || EsCodigo(regimen, u"E")) &&
                                 !EsCodigo(f[mIvaDeducible1], u"Ex");
             totales_.gastos[t] += sinIva ? factura : bases;
@@ -333,8 +339,8 @@ private:
 
     void escribirDirecta() {
         std::optional<QVector<QVariant>> fila;
-        db_.recorrerFilas(QStringLiteral("SELECT TipoActividad, CoeficienteGastos, CodigoPostal FROM "
-                                         "[Actividades Directas] WHERE Codigo = ? AND Contador = ?"),
+        db_.recorrerFilas(QStringLiteral("SELECT TipoActividad, CoeficienteGastos, CodigoPostal, Regimen "
+                                         "FROM [Actividades Directas] WHERE Codigo = ? AND Contador = ?"),
                           {p_.codigo, p_.numeroActividad}, [&](const QVector<QVariant>& f) {
                               fila = f;
                               return false;
@@ -342,7 +348,10 @@ private:
         if (!fila)
             return;
         const bool agraria = EsCodigo((*fila)[0], u"A");
-        const auto q = CalcularDirecta(totales_, Informes::ImporteDeValor((*fila)[1]), (*fila)[2].toString());
+        // The hard-to-justify allowance is the simplified method's alone (art. 30.2.4.ª LIRPF).
+        const bool normal = (*fila)[3].toString().trimmed().toUpper() == u"N";
+        const auto q = CalcularDirecta(totales_, normal ? Importe() : Informes::ImporteDeValor((*fila)[1]),
+                                       (*fila)[2].toString());
         QStringList sets;
         QVariantList v;
         auto poner = [&](const QString& columna, Importe valor) {

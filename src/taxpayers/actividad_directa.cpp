@@ -130,6 +130,12 @@ void Directa::TratarCampos() {
         CodigoDeLista(ParteListaDe(Tag(tipo)), tipo->text()) == u"A";
     activarGrupo(kDirPrimerEmpresarial, kDirUltimoEmpresarial, !agraria);
     activarGrupo(kDirPrimerAgrario, kDirUltimoAgrario, agraria);
+    if (QLineEdit* coeficiente = Cmp(kDirCoeficiente)) coeficiente->setEnabled(!Normal());
+}
+
+bool Directa::Normal() const {
+    QLineEdit* modalidad = Cmp(kDirModalidad);
+    return modalidad && CodigoDeLista(ParteListaDe(Tag(modalidad)), modalidad->text()) == u"N";
 }
 
 void Directa::activarGrupo(int desde, int hasta, bool activar) {
@@ -149,6 +155,12 @@ void Directa::cambioCampo(int indice) {
     if (Tag(LbVub()) == u"0")
         return;
     if (indice == kDirTipoActividad) {
+        TratarCampos();
+    } else if (indice == kDirModalidad) {
+        // The hard-to-justify expenses are an allowance of the simplified method alone (art.
+        // 30.2.4.ª LIRPF): the normal method clears the coefficient, and the card is computed
+        // again through it.
+        if (Normal() && Cmp(kDirCoeficiente)) Cmp(kDirCoeficiente)->setText(QStringLiteral("0,00"));
         TratarCampos();
     } else if (indice == kDirCoeficiente || EnGrupo(indice, kDirIngreso1, 8) ||
                EnGrupo(indice, kDirRetencion1)) {

@@ -36,6 +36,8 @@ protected:
 private:
     void cambioCampo(int indice);
     void activarGrupo(int desde, int hasta, bool activar);
+    // The activity is in the normal method of direct estimation.
+    bool Normal() const;
     void calcular(const QString& procedimiento, const std::function<void(QStringList&)>& calculo);
 
     QLabel* imBrw_ = nullptr;

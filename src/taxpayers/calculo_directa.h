@@ -16,6 +16,7 @@ inline constexpr int kCamposDirecta = 57;
 enum CampoDirecta : int {
     kDirTipoActividad = 0,
     kDirCodigoPostal = 4,
+    kDirModalidad = 7,
     kDirCoeficiente = 8,
     kDirIngreso1 = 9,
     kDirGastos1 = 13,

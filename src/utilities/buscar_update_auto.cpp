@@ -130,13 +130,12 @@ void BuscarUpdateAuto::ActualizarVersion() {
     }
     const Actualizacion::VersionPublicada publicada =
         Actualizacion::LeerVersionPublicada(QString::fromUtf8(respuesta.cuerpo), kVersion);
-    QString sitio = LeerIni(FicheroIni, general, QStringLiteral("PaginaWeb"));
-    if (sitio.isEmpty()) sitio = carpeta.trimmed();
-    const Actualizacion::Aviso aviso = Actualizacion::AvisoVersion(publicada, kVersion, sitio);
+    const Actualizacion::Aviso aviso = Actualizacion::AvisoVersion(publicada, kVersion);
+    // The release notes are offered only when the page has them.
+    novedades_->setVisible(publicada.novedades);
     if (publicada.actualizable) {
         etiquetas_[1]->setText(Actualizacion::VersionInstalada() +
                                QStringLiteral(" - Versión publicada: ") + publicada.version);
-        novedades_->show();
         novedades_->setEnabled(true);
     }
     if (!aviso.texto.isEmpty())

@@ -30,23 +30,18 @@ VersionPublicada LeerVersionPublicada(const QString& texto, const QString& propi
     const std::optional<int> publicada = Centesimas(cuatro);
     if (!publicada) return v;
     v.version = cuatro;
-    v.actualizable = *publicada >= Centesimas(propia).value_or(0);
+    // The version running already is nothing to update to.
+    v.actualizable = *publicada > Centesimas(propia).value_or(0);
     return v;
 }
 
-Aviso AvisoVersion(const VersionPublicada& publicada, const QString& propia,
-                   const QString& pagina) {
+Aviso AvisoVersion(const VersionPublicada& publicada, const QString& propia) {
     const QString salto = QStringLiteral("\r\n");
-    if (publicada.actualizable) {
-        if (publicada.version != propia)
-            return {QStringLiteral("Está disponible una versión más actualizada del producto.") +
-                        salto + salto + QStringLiteral(" - Versión actual ") + propia + salto +
-                        QStringLiteral(" - Nueva versión ") + publicada.version + salto + salto,
-                    QStringLiteral("VUB Información")};
-        return {QStringLiteral("Se actualizará el producto desde nuestra página:") + salto + salto +
-                    QString(15, u' ') + pagina + salto + salto,
+    if (publicada.actualizable)
+        return {QStringLiteral("Está disponible una versión más actualizada del producto.") + salto +
+                    salto + QStringLiteral(" - Versión actual ") + propia + salto +
+                    QStringLiteral(" - Nueva versión ") + publicada.version + salto + salto,
                 QStringLiteral("VUB Información")};
-    }
     if (publicada.version.isEmpty()) return {};
     return {QStringLiteral("No existe ninguna versión más actualizada del producto."),
             publicada.version == u"**" ? QStringLiteral("VUB Información (**)")

@@ -13,7 +13,7 @@ QString PaginaVersiones(const QString& carpeta, const QString& clave);
 bool DireccionSegura(const QString& direccion);
 
 struct VersionPublicada {
-    bool actualizable = false; // a version at least as late as the running one is published
+    bool actualizable = false; // a version later than the running one is published
     QString version;           // "**" when the page holds no version mark
     bool novedades = false;    // the page has release notes to show
 };
@@ -27,8 +27,7 @@ struct Aviso {
     QString titulo;
 };
 
-// What the user is told of the check: a later version, the same one (the page where it is
-// published named), or none.
-Aviso AvisoVersion(const VersionPublicada& publicada, const QString& propia, const QString& pagina);
+// What the user is told of the check: a later version, or none (the running one is none).
+Aviso AvisoVersion(const VersionPublicada& publicada, const QString& propia);
 
 } // namespace Actualizacion

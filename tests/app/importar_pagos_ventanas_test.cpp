@@ -4,6 +4,7 @@
 #include "forms/output/imprimir.h"
 #include "forms/output/lector_diseno.h"
 #include "forms/output/registrar_salida.h"
+#include "taxpayers/actividad_directa.h"
 #include "taxpayers/modulos_empre.h"
 
 #include <QLineEdit>
@@ -149,6 +150,42 @@ TEST_F(ImportarPagosVentanas, Del130DeDosTrimestresAlFichero) {
         ++leidas;
     }
     EXPECT_EQ(leidas, std::ssize(kCasillas130));
+    EXPECT_TRUE(informador.llamadas.isEmpty());
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+}
+
+// The shop's card set to the normal method of direct estimation in the taxpayer window: the
+// coefficient of hard-to-justify expenses goes (it is the simplified method's, art. 30.2.4.ª
+// LIRPF) and is stored at 0; the entries typed, the 130 of the first quarter imported in the
+// form window has [02] of the purchase alone: 400, [03] 600, [04] 120.
+TEST_F(ImportarPagosVentanas, ModalidadNormalSinGastosDeDificilJustificacion) {
+    AltaTienda([](EntradaDatos& contribuyente) {
+        EnCarpeta<Directa>(contribuyente, 3, [](Directa& w) {
+            EXPECT_EQ(w.Cmp(8)->text(), QStringLiteral("5,00"));
+            w.Cmp(7)->setText(QStringLiteral("Normal"));
+            EXPECT_EQ(w.Cmp(8)->text(), QStringLiteral("0,00"));
+            w.Cmp(2)->setFocus();
+            TeclaEnFoco(Qt::Key_G, Qt::ControlModifier);
+            w.LbOp_Click(0);
+        });
+    });
+    if (HasFatalFailure()) return;
+    TeclearAsientos(std::span<const AsientoTecleado>(kDosTrimestres, 2));
+    if (HasFatalFailure()) return;
+    EXPECT_DOUBLE_EQ(Actividad("CoeficienteGastos"), 0);
+    EXPECT_DOUBLE_EQ(Actividad("ImpCoefGasTrim1"), 0);
+    EXPECT_DOUBLE_EQ(Actividad("GastosTrimestre1"), 400);
+
+    const QString aviso = QStringLiteral(
+        "No ha informado el rdto. neto de la actividad del ejercicio anterior en la pantalla de "
+        "datos de la actividad directa.\n\nEl programa aplicara la minoración del art. 110.3 c) "
+        "del reglamento.   ");
+    QList<double> mostrados;
+    EXPECT_TRUE(EnImpreso(QStringLiteral("130"), QStringLiteral("1"), [&](VentanaImpreso& f) {
+        ImportarEnVentana(f, aviso);
+        for (int c : {1, 2, 3, 4}) mostrados << f.Impreso().campo(1, c).ValorNume;
+    }));
+    EXPECT_EQ(mostrados, (QList<double>{1000, 400, 600, 120}));
     EXPECT_TRUE(informador.llamadas.isEmpty());
     EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
 }

@@ -46,7 +46,8 @@ protected:
 
     void Arrendador(const QString& nif, const QString& nombre) {
         DbDatos.execute(QStringLiteral("INSERT INTO ClientesProveedores (Codigo, Nif, Nombre, CodigoPostal, "
-                                       "ArrendadoCodigoPostal) VALUES (?, ?, ?, '46001', '46002')"),
+                                       "ArrendadoCodigoPostal, CodigoSituacion) VALUES (?, ?, ?, '46001', "
+                                       "'46002', '3')"),
                         {kCodigo, nif, nombre});
     }
 
@@ -146,6 +147,7 @@ TEST_F(Modelo180Ventanas, DelLibroAlFicheroPorLaVentanaDelImpreso) {
     const QMap<int, QString> s = campos(segundo, "180_type2.csv");
     EXPECT_EQ(s[18], QStringLiteral("B76543210"));
     EXPECT_EQ(s[79], QStringLiteral("N0000000180000"));
+    EXPECT_EQ(s[110], QStringLiteral("2016")); // the refunded rent's accrual year
     EXPECT_EQ(s[97], QStringLiteral("0000000136800"));
     EXPECT_EQ(s[135].right(5), QStringLiteral("46002"));
     EXPECT_TRUE(informador.llamadas.isEmpty());

@@ -693,6 +693,10 @@ protected:
     // The 180 from the main window: each lessor's record holds the year's rents typed, and the
     // declarant's totals are those the four 115s stored.
     void Presentar180(Principal& principal) {
+        // The premises' situation (no cadastral reference), which the entry window does not ask
+        // when it makes a supplier: without it the lessor is named and no file is written.
+        DbDatos.execute(QStringLiteral("UPDATE ClientesProveedores SET CodigoSituacion = '3' WHERE Codigo = ?"),
+                        {kCodigo});
         const QStringList r = PresentarAnual(principal, 2, QStringLiteral("180"), 11);
         if (HasFailure()) return;
         ASSERT_EQ(r.size(), 1 + std::ssize(kArrendadores));
@@ -714,6 +718,8 @@ protected:
             EXPECT_EQ(c.value(36).trimmed(), QString::fromLatin1(a.nombre));
             EXPECT_EQ(c.value(79), ConSigno(a.base, 14));
             EXPECT_EQ(c.value(97), ImporteOficial(a.retenido, 13, 2));
+            // A refund names its accrual year: the year's own rents.
+            EXPECT_EQ(c.value(110), a.base < 0 ? QStringLiteral("2016") : QStringLiteral("0000"));
         }
         // Stored as written: four lessors a sheet, 28 boxes apart; the summary on sheet 11.
         const QHash<int, double> hoja =

@@ -267,6 +267,40 @@ TEST_F(DirectaBienes, ElTipoDeActividadAbreSuGrupoDeCampos) {
     EXPECT_TRUE(informador.llamadas.isEmpty());
 }
 
+// The hard-to-justify allowance belongs to the simplified method (art. 30.2.4.ª LIRPF): choosing
+// "Normal" clears the coefficient and the quarters computed with it, closes the field, and the
+// row is saved so; back to "Simplificada" the field opens again.
+TEST_F(DirectaBienes, LaModalidadNormalQuitaLosGastosDeDificilJustificacion) {
+    DbDatos.execute(
+        QStringLiteral("INSERT INTO [Actividades Directas] (Codigo, TipoActividad, Descripcion, "
+                       "Regimen, CoeficienteGastos) VALUES (?, 'E', 'Tienda', 'S', 5)"),
+        {kCodigoDirecta});
+    auto w = Abrir<Directa>();
+    ASSERT_TRUE(abierta);
+    EXPECT_EQ(w->Cmp(7)->text(), QStringLiteral("Simplificada"));
+    EXPECT_TRUE(w->Cmp(8)->isEnabled());
+    Teclear(w->Cmp(9), QStringLiteral("2000"));
+    EXPECT_EQ(w->Cmp(17)->text(), QStringLiteral("100,00"));
+    EXPECT_EQ(w->Cmp(33)->text(), QStringLiteral("380,00"));
+
+    w->Cmp(7)->setText(QStringLiteral("Normal"));
+    EXPECT_EQ(w->Cmp(8)->text(), QStringLiteral("0,00"));
+    EXPECT_FALSE(w->Cmp(8)->isEnabled());
+    EXPECT_EQ(w->Cmp(17)->text(), QStringLiteral("0,00"));
+    EXPECT_EQ(w->Cmp(33)->text(), QStringLiteral("400,00"));
+    w->Cmp(2)->setFocus();
+    TeclaEnFoco(Qt::Key_G, Qt::ControlModifier);
+    Recordset r = Filas(QStringLiteral("Actividades Directas"));
+    ASSERT_FALSE(r.eof());
+    EXPECT_EQ(r.value(QStringLiteral("Regimen")).toString(), QStringLiteral("N"));
+    EXPECT_EQ(Centimos(r.value(QStringLiteral("CoeficienteGastos"))), 0);
+    EXPECT_EQ(Centimos(r.value(QStringLiteral("ImpCoefGasTrim1"))), 0);
+
+    w->Cmp(7)->setText(QStringLiteral("Simplificada"));
+    EXPECT_TRUE(w->Cmp(8)->isEnabled());
+    EXPECT_TRUE(informador.llamadas.isEmpty());
+}
+
 // A percentage that would end the depreciation beyond the calendar is told to the user; the
 // card keeps what it had computed until then.
 TEST_F(DirectaBienes, UnaAmortizacionDemasiadoLargaSeAvisa) {

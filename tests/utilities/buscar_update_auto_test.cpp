@@ -89,7 +89,7 @@ Http::Respuesta Pagina(const QByteArray& cuerpo) {
 // the browser. Nothing is left to run.
 TEST_F(VentanaBuscarUpdateAuto, VersionNuevaAbreLaPagina) {
     General("DirURL", QStringLiteral("https://www.vub.es/version/2016"));
-    respuesta_ = Pagina("Versión ###1.05");
+    respuesta_ = Pagina("Versión ###1.05 ___1");
     BuscarUpdateAuto ventana;
     EXPECT_EQ(ventana.windowTitle(), QStringLiteral("Actualizador de Versiones - Automático"));
     EXPECT_FALSE(ventana.CmNovedades()->isEnabled());
@@ -118,6 +118,22 @@ TEST_F(VentanaBuscarUpdateAuto, VersionNuevaAbreLaPagina) {
     EXPECT_TRUE(ValorBrw.toString().isEmpty());
 }
 
+// A later version whose page has no release notes ("___1"): the download is offered, the notes
+// are not.
+TEST_F(VentanaBuscarUpdateAuto, SinNovedadesNoSeOfrecen) {
+    General("DirURL", QStringLiteral("https://www.vub.es/version/2016/"));
+    respuesta_ = Pagina("Versión ###1.05");
+    BuscarUpdateAuto ventana;
+    ventana.show();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(guion_.mostrados().size(), 1);
+    EXPECT_TRUE(guion_.mostrados().at(0).texto.startsWith(
+        QStringLiteral("Está disponible una versión más actualizada del producto.")));
+    EXPECT_TRUE(ventana.isVisible());
+    EXPECT_FALSE(ventana.CmNovedades()->isVisible());
+    ventana.CmSalir()->click();
+}
+
 // Every other answer: what is said (nothing, for a page not read in time), under which title, and
 // the window closes. Without an https address nothing is asked of any server.
 TEST_F(VentanaBuscarUpdateAuto, OtrasRespuestas) {
@@ -139,10 +155,8 @@ TEST_F(VentanaBuscarUpdateAuto, OtrasRespuestas) {
         {"sin dirección", "", Pagina("###1.05"), false, sinHttps, "VUB Información", false},
         {"http", "http://www.vub.es/version/2016/", Pagina("###1.05"), false, sinHttps,
          "VUB Información", false},
-        {"la misma versión", "https://www.vub.es/version/2016/", Pagina("###1.04"), true,
-         QStringLiteral("Se actualizará el producto desde nuestra página:\r\n\r\n") +
-             QString(15, u' ') + QStringLiteral("https://www.vub.es/\r\n\r\n"),
-         "VUB Información", true},
+        {"la misma versión", "https://www.vub.es/version/2016/", Pagina("###1.04___1"), true, ninguna,
+         "VUB Información", false},
         {"una anterior", "https://www.vub.es/version/2016/", Pagina("###1.03___1"), true, ninguna,
          "VUB Información", false},
         {"sin marca",

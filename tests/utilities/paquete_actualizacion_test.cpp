@@ -204,7 +204,6 @@ TEST(PaqueteActualizacion, Versiones) {
 
 // The version page: the four characters after "###" against 1.04, and what the user is told.
 TEST(VersionPublicada, LeeLaPaginaYAvisa) {
-    const QString sitio = QStringLiteral("https://www.vub.es/");
     struct Caso {
         const char* pagina;
         bool actualizable;
@@ -221,10 +220,8 @@ TEST(VersionPublicada, LeeLaPaginaYAvisa) {
     const Caso casos[] = {
         {"Versión ###1.05 ___1 novedades", true, "1.05", true, nueva, "VUB Información"},
         {"<html><body>###1.05</body></html>", true, "1.05", false, nueva, "VUB Información"},
-        {"###1.04", true, "1.04", false,
-         QStringLiteral("Se actualizará el producto desde nuestra página:\r\n\r\n") +
-             QString(15, u' ') + sitio + QStringLiteral("\r\n\r\n"),
-         "VUB Información"},
+        // The version running already: nothing to update to, whatever is said of the page.
+        {"###1.04___1", false, "1.04", true, ninguna, "VUB Información"},
         {"###1.03___1", false, "1.03", true, ninguna, "VUB Información"},
         {"página sin marca", false, "**", false, ninguna, "VUB Información (**)"},
         {"<HTML><head><title>404</title></head></HTML>", false, "**", false, ninguna,
@@ -239,7 +236,8 @@ TEST(VersionPublicada, LeeLaPaginaYAvisa) {
         EXPECT_EQ(v.actualizable, c.actualizable);
         EXPECT_EQ(v.version, QString::fromUtf8(c.version));
         EXPECT_EQ(v.novedades, c.novedades);
-        const Aviso aviso = AvisoVersion(v, QStringLiteral("1.04"), sitio);
+        const Aviso aviso = AvisoVersion(v, QStringLiteral("1.04"));
+        EXPECT_FALSE(aviso.texto.contains(QStringLiteral("Se actualizará")));
         EXPECT_EQ(aviso.texto, c.texto);
         EXPECT_EQ(aviso.titulo, QString::fromUtf8(c.titulo));
     }

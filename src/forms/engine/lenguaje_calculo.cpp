@@ -130,18 +130,6 @@ QString Campo(const RegistroDatos& registro, const QString& nombre) {
     return TextoDeValor(registro.campo(nombre));
 }
 
-QString NombreContribuyente(const RegistroDatos& r) {
-    const QString nombre = Campo(r, QStringLiteral("Nombre"));
-    QString apellido1 = Campo(r, QStringLiteral("Apellido1"));
-    if (EstaEnBlanco(nombre)) {
-        // A legal person: its whole name is in Apellido1, its legal form after a comma.
-        const qsizetype coma = apellido1.indexOf(u',');
-        if (coma >= 0) apellido1[coma] = u' ';
-        return apellido1;
-    }
-    return ApellidosYNombre(apellido1, Campo(r, QStringLiteral("Apellido2")), nombre);
-}
-
 bool FormularioDePeriodos(const QString& tag) {
     if (tag.size() <= 3) return false;
     const QStringView modelo = QStringView(tag).mid(1, 3);
@@ -150,9 +138,24 @@ bool FormularioDePeriodos(const QString& tag) {
 
 } // namespace
 
+QString NombreDelContribuyente(const RegistroDatos& r, bool soloBlancos) {
+    const QString nombre = Campo(r, QStringLiteral("Nombre"));
+    QString apellido1 = Campo(r, QStringLiteral("Apellido1"));
+    const QString apellido2 = Campo(r, QStringLiteral("Apellido2"));
+    // The files want a company's name whole.
+    if (soloBlancos) return ApellidosYNombre(apellido1, apellido2, nombre, true);
+    if (EstaEnBlanco(nombre)) {
+        // A legal person: its whole name is in Apellido1, its legal form after a comma.
+        const qsizetype coma = apellido1.indexOf(u',');
+        if (coma >= 0) apellido1[coma] = u' ';
+        return apellido1;
+    }
+    return ApellidosYNombre(apellido1, apellido2, nombre);
+}
+
 QString DatoContribuyente(const ImpresoCargado& impreso, int numCar, QStringView cuerpo) {
     const ContextoImpreso& ctx = impreso.contexto;
-    if (cuerpo == u"098") return NombreContribuyente(ctx.registroContribuyente());
+    if (cuerpo == u"098") return NombreDelContribuyente(ctx.registroContribuyente());
 
     if (FormularioDePeriodos(ctx.tag) &&
         (cuerpo == u"65" || cuerpo == u"66" || cuerpo == u"45" || cuerpo == u"46")) {

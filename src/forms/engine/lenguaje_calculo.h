@@ -8,6 +8,7 @@
 #include <QStringView>
 
 class ImpresoCargado;
+class RegistroDatos;
 
 // The evaluators of the box definition language, over the open form. Each comes in two forms:
 // over the definition's text, as the rest of the program calls them, and over the definition
@@ -33,6 +34,11 @@ Importe CalcularPorcentaje(const ImpresoCargado& impreso, const Porcentaje& porc
 // A year default's last character: "S" the clock's year, "0" the fiscal year, 1 to 9 the fiscal
 // year's digits with that many blanks between them. Error 13 for any other character.
 QString ValorEjercicio(QChar caracter);
+
+// The taxpayer's name as the forms and the agency's files write it (ApellidosYNombre). On forms
+// a legal person, whose whole name is in Apellido1, has the comma before its legal form as a
+// blank; the files keep a company's name whole.
+QString NombreDelContribuyente(const RegistroDatos& contribuyente, bool soloBlancos = false);
 
 // A taxpayer datum: "098" the taxpayer's name; in models 303, 340 and 115 the period marks "65",
 // "66", "45" and "46"; otherwise field names and "@" literals joined by "+", optionally followed

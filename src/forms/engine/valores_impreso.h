@@ -17,12 +17,15 @@ inline bool EstaEnBlanco(QStringView texto) {
 }
 
 // A person's name as the forms write it: the surnames, then ", " and the name when there is one
-// ("PEÑA RUIZ, ANA"; without a second surname "GARCIA, ANA", never "GARCIA , ANA").
-inline QString ApellidosYNombre(const QString& apellido1, const QString& apellido2, const QString& nombre) {
-    QString r = apellido1;
-    if (!EstaEnBlanco(apellido2)) r += u' ' + apellido2;
-    if (!EstaEnBlanco(nombre)) r += QStringLiteral(", ") + nombre;
-    return r;
+// ("PEÑA RUIZ, ANA"; without a second surname "GARCIA, ANA", never "GARCIA , ANA"). The agency's
+// files want the parts separated by blanks only ("PEÑA RUIZ ANA"): `soloBlancos`.
+inline QString ApellidosYNombre(const QString& apellido1, const QString& apellido2, const QString& nombre,
+                                bool soloBlancos = false) {
+    QString r = Recortar(apellido1).toString();
+    if (!EstaEnBlanco(apellido2)) r += u' ' + Recortar(apellido2).toString();
+    if (!EstaEnBlanco(nombre))
+        r += (soloBlancos ? QStringLiteral(" ") : QStringLiteral(", ")) + Recortar(nombre).toString();
+    return soloBlancos ? r.simplified() : r;
 }
 
 // A number converted to money: the nearest ten-thousandth, as the money type converts a double.

@@ -5,6 +5,7 @@
 #include "forms/engine/servicios_impreso.h"
 #include "forms/engine/valores_impreso.h"
 #include "forms/import/casillas_importacion.h"
+#include "forms/import/importar_180.h"
 #include "forms/import/importar_modelo.h"
 #include "forms/import/paso_importacion.h"
 #include "platform/db/base_datos.h"
@@ -182,21 +183,12 @@ void RellenarCertificados(ImpresoCargado& impreso, const QString& modelo,
 
 void Importar001(ImpresoCargado& impreso, const ImportacionImpreso& datos,
                  const FuenteImportacion& fuente, PasoImportacion& paso) {
-    paso.contexto = QStringLiteral("ClientesProveedores");
+    // The lessors of the 180, from the year's rent entries: a certificate says what the summary
+    // declares. Those whose rent carried a withholding get one.
     std::vector<ArrendadorCertificado> arrendadores;
-    paso([&] {
-        arrendadores.clear();
-        fuente.datos->recorrerConsulta(
-            QStringLiteral("SELECT Nif, Nombre, ArrendadoAlquiler, ArrendadoRetencion FROM "
-                           "ClientesProveedores WHERE Codigo = ? AND ArrendadoRetencion > 0 "
-                           "ORDER BY Contador"),
-            {datos.codigoContribuyente}, [&](const FilaConsulta& f) {
-                arrendadores.push_back({f.texto(0).trimmed(), f.texto(1).trimmed(),
-                                        f.importe(2).value_or(Importe()),
-                                        f.importe(3).value_or(Importe())});
-                return true;
-            });
-    });
+    for (const Arrendador180& a : Recoger180(*fuente.datos, datos.codigoContribuyente, paso).arrendadores)
+        if (a.retencion > Importe())
+            arrendadores.push_back({a.nif.trimmed(), a.nombre.trimmed(), a.base, a.retencion});
     const RegistroDatos& contribuyente =
         fuente.contribuyente ? *fuente.contribuyente : impreso.contexto.registroContribuyente();
     const FirmaCertificado firma{TextoDe(contribuyente, "Poblacion"), fuente.hoy,

@@ -13,8 +13,8 @@ struct FuenteImportacion;
 struct ImportacionImpreso;
 
 // The withholding certificates the taxpayer hands to each payee: 001 to each lessor whose rent
-// carried a withholding (from the lessors' yearly totals), 002 (keys A to F and L) and 003 (keys
-// G to K) to each payee of the stored model 190. One sheet a payee; past the form's sheets every
+// carried a withholding (the lessors of the 180, from the year's rent entries), 002 (keys A to F
+// and L) and 003 (keys G to K) to each payee of the stored model 190. One sheet a payee; past the form's sheets every
 // certificate is printed straight from the same records.
 
 // One box of the stored model 190, as its form saved it.

@@ -176,7 +176,7 @@ void Importar130(ImpresoCargado& impreso, ImportacionImpreso& datos,
     e.pagoHipoteca = datos.pagoHipoteca;
 
     QStringList columnas{QStringLiteral("CodigoPostal"), QStringLiteral("CoeficienteGastos"),
-                         QStringLiteral("NetoAnterior")};
+                         QStringLiteral("NetoAnterior"), QStringLiteral("Regimen")};
     for (const char* campo : {"IngresoTrimestre", "GastosTrimestre", "RetencionTrimestre",
                               "AgrariasIngresoTrimestre", "AgrariasRetencionTrimestre"})
         for (int q = 1; q <= 4; ++q)
@@ -196,13 +196,16 @@ void Importar130(ImpresoCargado& impreso, ImportacionImpreso& datos,
             const bool ceuta = EnCeutaMelilla(f[0].toString());
             e.hayCeutaMelilla = e.hayCeutaMelilla || ceuta;
             SumasDirecta& s = ceuta ? e.ceutaMelilla : e.general;
-            s.coeficiente = std::max(s.coeficiente, Informes::ImporteDeValor(f[1]));
+            // The hard-to-justify allowance is the simplified method's alone (art. 30.2.4.ª
+            // LIRPF); an activity without a method stated is simplified, as a new card says.
+            if (f[3].toString().trimmed().toUpper() != u"N")
+                s.coeficiente = std::max(s.coeficiente, Informes::ImporteDeValor(f[1]));
             netoAnterior += Informes::ImporteDeValor(f[2]);
             std::array<Importe, 4>* destinos[] = {&s.ingresos, &s.gastos, &s.retenciones,
                                                    &s.ingresosAgrarios, &s.retencionesAgrarias};
             for (int k = 0; k < 5; ++k)
                 for (int q = 0; q < 4; ++q)
-                    (*destinos[k])[q] += Informes::ImporteDeValor(f[3 + 4 * k + q]);
+                    (*destinos[k])[q] += Informes::ImporteDeValor(f[4 + 4 * k + q]);
             return true;
         });
     });

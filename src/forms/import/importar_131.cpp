@@ -50,30 +50,34 @@ Resultado131 Liquidar131(const Entrada131& e) {
     const Importe p = e.participacion;
     const Importe dos = Importe::desdeEntero(2);
 
-    // Section I: the activities' amounts as their cards worked them out, the partner's share of
-    // each; the percentages are the activity's, whatever the share.
+    // Section I: the activities' amounts as their cards worked them out; the percentages are the
+    // activity's, whatever the share.
     Importe rendimientoModulos;
     const auto filas = FilasActividades131(e.actividades);
     for (size_t i = 0; i < filas.size(); ++i) {
         const int s = kFilas131[i];
         r.epigrafes[s] = filas[i].epigrafe;
-        c[s + 1] = ParteDe(filas[i].neto, p);
+        c[s + 1] = filas[i].neto;
         c[s + 2] = filas[i].tanto;
-        c[s + 3] = ParteDe(filas[i].cuota, p);
+        c[s + 3] = filas[i].cuota;
         c[1] += c[s + 3];
         rendimientoModulos += c[s + 1];
     }
     // The group without data-base counts only with income.
-    if (e.ingresos9999 > Importe()) c[2] = ParteDe(e.ingresos9999, p);
+    if (e.ingresos9999 > Importe()) c[2] = e.ingresos9999;
     c[3] = AplicarTanto(c[2], dos);
     // Section II.
-    if (e.hayAgrarias) c[4] = ParteDe(e.ingresosAgrarios, p);
+    if (e.hayAgrarias) c[4] = e.ingresosAgrarios;
     c[5] = AplicarTanto(c[4], dos);
     // Section III.
     Importe retenciones = e.retencionesMovimientos;
     if (e.hayAgrarias) retenciones += e.retencionesAgrarias;
     if (e.ingresos9999 > Importe()) retenciones += e.retenciones9999;
-    c[7] = ParteDe(retenciones, p);
+    c[7] = retenciones;
+    // A partner's share of the finished sums, each rounded once; the percentages stay whole.
+    for (int k = 1; k <= 42; ++k)
+        if (k != 9 && !EsPorcentaje131(k) && !c[k].esCero()) c[k] = ParteDe(c[k], p);
+    rendimientoModulos = ParteDe(rendimientoModulos, p);
     c[6] = c[1] + c[3] + c[5];
     c[49] = MinoracionRendimientoAnterior(e.rendimientoAnterior);
     r.avisarMinoracion = e.rendimientoAnterior.esCero();

@@ -4,6 +4,7 @@
 #include "forms/engine/impreso_cargado.h"
 #include "forms/engine/registro_datos.h"
 #include "forms/engine/servicios_impreso.h"
+#include "forms/engine/valores_impreso.h"
 #include "forms/import/casillas_importacion.h"
 #include "forms/import/importar_modelo.h"
 #include "forms/import/paso_importacion.h"
@@ -63,8 +64,13 @@ int Entero(const QVariant& v) {
     return ok ? n : 0;
 }
 
-// A code the form only takes as a number between "0" and "9" in text order.
-int Codigo(const QVariant& v) { return CodigoNumerico190(v.toString()) ? Entero(v) : 0; }
+// A code the form only takes as a number between "0" and "9" in text order; an empty field is
+// 0, another text no code at all.
+std::optional<int> Codigo(const QVariant& v) {
+    if (CodigoNumerico190(v.toString())) return Entero(v);
+    if (v.toString().trimmed().isEmpty()) return 0;
+    return std::nullopt;
+}
 
 Perceptor190 DeFila(const QVector<QVariant>& f) {
     const auto texto = [&](Columna c) { return f[c].isNull() ? QString() : f[c].toString(); };
@@ -119,10 +125,10 @@ void Rellenar(CasillasImportacion& c, int hoja, int k, const Perceptor190& p) {
     c.numero(hoja, b + bIngresoRepercutido, p.ingresoCuentaRepercutido);
     if (p.ceutaMelilla) c.texto(hoja, b + bCeutaMelilla, QStringLiteral("X"));
     c.numero(hoja, b + bAnoNacimiento, static_cast<double>(p.anoNacimiento));
-    c.numero(hoja, b + bSituacion, static_cast<double>(p.situacionFamiliar));
+    if (p.situacionFamiliar) c.numero(hoja, b + bSituacion, static_cast<double>(*p.situacionFamiliar));
     c.texto(hoja, b + bNifConyuge, p.nifConyuge);
-    c.numero(hoja, b + bDiscapacidad, static_cast<double>(p.discapacidad));
-    c.numero(hoja, b + bContrato, static_cast<double>(p.tipoContrato));
+    if (p.discapacidad) c.numero(hoja, b + bDiscapacidad, static_cast<double>(*p.discapacidad));
+    if (p.tipoContrato) c.numero(hoja, b + bContrato, static_cast<double>(*p.tipoContrato));
     if (p.movilidadGeografica) c.numero(hoja, b + bMovilidad, 1.0);
     c.numero(hoja, b + bReducciones, p.reducciones);
     c.numero(hoja, b + bGastos, p.gastos);
@@ -143,16 +149,17 @@ QString DatoDe(const RegistroDatos& r, const char* nombre) {
     return r.campo(QString::fromLatin1(nombre)).toString().trimmed();
 }
 
-// "Apellido1 Apellido2, Nombre", as the summary sheet names a person.
+// The taxpayer as the summary sheet names a person: "Apellido1 Apellido2, Nombre".
 QString NombreConComa(const RegistroDatos& contribuyente) {
-    return DatoDe(contribuyente, "Apellido1") + u' ' + DatoDe(contribuyente, "Apellido2") + QStringLiteral(", ") +
-           DatoDe(contribuyente, "Nombre");
+    return ApellidosYNombre(DatoDe(contribuyente, "Apellido1"), DatoDe(contribuyente, "Apellido2"),
+                            DatoDe(contribuyente, "Nombre"));
 }
 
 void RellenarResumen(CasillasImportacion& c, const RegistroDatos& contribuyente) {
     const Declarante190 d = Declarante190De(contribuyente);
     if (c.textoDe(kHojaResumen190, kTelefono).trimmed().isEmpty()) c.texto(kHojaResumen190, kTelefono, d.telefono);
-    if (c.textoDe(kHojaResumen190, kContacto).trimmed().isEmpty()) c.texto(kHojaResumen190, kContacto, d.contacto);
+    if (c.textoDe(kHojaResumen190, kContacto).trimmed().isEmpty())
+        c.texto(kHojaResumen190, kContacto, d.contacto.isEmpty() ? NombreConComa(contribuyente) : d.contacto);
     if (!DatoDe(contribuyente, "Nombre").isEmpty()) {
         c.texto(kHojaResumen190, kFirmante, NombreConComa(contribuyente));
         c.texto(kHojaResumen190, kCalidad, QStringLiteral("DECLARANTE"));
@@ -213,14 +220,12 @@ QString AvisoDirecto190() {
 Declarante190 Declarante190De(const RegistroDatos& contribuyente) {
     Declarante190 d;
     d.nif = DatoDe(contribuyente, "Nif");
-    d.nombre = QStringList{DatoDe(contribuyente, "Apellido1"), DatoDe(contribuyente, "Apellido2"),
-                           DatoDe(contribuyente, "Nombre")}
-                   .join(u' ')
-                   .simplified();
+    d.nombre = ApellidosYNombre(DatoDe(contribuyente, "Apellido1"), DatoDe(contribuyente, "Apellido2"),
+                                DatoDe(contribuyente, "Nombre"), true);
     d.telefono = DatoDe(contribuyente, "TelefonoContacto");
     if (d.telefono.isEmpty()) d.telefono = DatoDe(contribuyente, "Telefono");
+    // The file's contact is the one set on the card, or none.
     d.contacto = DatoDe(contribuyente, "PersonaContacto");
-    if (d.contacto.isEmpty()) d.contacto = NombreConComa(contribuyente);
     return d;
 }
 

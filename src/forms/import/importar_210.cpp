@@ -78,11 +78,9 @@ void EscribirBloque(CasillasImportacion& c, const Bloque& b, const Campos& p,
     if (b.codigoPostal) c.texto(1, b.codigoPostal, p("CodigoPostal"));
 }
 
-// The surnames, then the name after a separator when there is one.
-QString NombreCompleto(const Campos& p, const QString& separador) {
-    QString nombre = p("Apellido1") + u' ' + p("Apellido2");
-    if (!p("Nombre").isEmpty()) nombre += separador + p("Nombre");
-    return nombre;
+// The taxpayer is named as the forms name him; a representative with blanks only.
+QString NombreCompleto(const Campos& p, bool soloBlancos) {
+    return ApellidosYNombre(p("Apellido1"), p("Apellido2"), p("Nombre"), soloBlancos);
 }
 
 } // namespace
@@ -141,7 +139,7 @@ void Importar210(ImpresoCargado& impreso, const ImportacionImpreso& datos,
     c.numero(1, 5, 2015);
 
     // The taxpayer presents the return and is its taxpayer, unless a presenter stands in.
-    const QString nombre = NombreCompleto(contribuyente, QStringLiteral(", "));
+    const QString nombre = NombreCompleto(contribuyente, false);
     const QString domicilio =
         contribuyente("Siglas").trimmed() + u' ' + contribuyente("Domicilio").trimmed();
     EscribirBloque(c, kPresentador, contribuyente, nombre, domicilio);
@@ -159,7 +157,7 @@ void Importar210(ImpresoCargado& impreso, const ImportacionImpreso& datos,
             const Campos r([&rs](const QString& n) { return rs.value(n); });
             const QString clase = r("Clase");
             if (!clase.isEmpty()) {
-                const QString suNombre = NombreCompleto(r, QStringLiteral(" "));
+                const QString suNombre = NombreCompleto(r, true);
                 const QString suDomicilio = r("Siglas") + u' ' + r("Domicilio");
                 if (clase.startsWith(u'1') &&
                     r("Nif").trimmed() == renta->representante.trimmed())

@@ -40,23 +40,25 @@ QString Cifras(qint64 n, int longitud) {
     return QString::number(std::llabs(n)).rightJustified(longitud, u'0').right(longitud);
 }
 
+// The numeric fields are zero-filled, as the design asks, also where the entry has no value.
+
 // A rate in percent: 3 whole digits and 2 decimals; a negative "N" and 2 whole digits.
 QString Tasa5(const std::optional<Importe>& v) {
-    if (!v) return QString(5, u' ');
+    if (!v) return QString(5, u'0');
     const qint64 c = Centimos(*v);
     return c < 0 ? u'N' + Cifras(c, 4) : Cifras(c, 5);
 }
 
 // An amount: its sign ("N" or blank), 11 whole digits and 2 decimals.
 QString Importe14(const std::optional<Importe>& v) {
-    if (!v) return QString(14, u' ');
+    if (!v) return u' ' + QString(13, u'0');
     const qint64 c = Centimos(*v);
     return (c < 0 ? u'N' : u' ') + Cifras(c, 13);
 }
 
 // An amount in 13 digits; a negative carries "N" in place of the first.
 QString Importe13(const std::optional<Importe>& v) {
-    if (!v) return QString(13, u' ');
+    if (!v) return QString(13, u'0');
     const qint64 c = Centimos(*v);
     QString t = Cifras(c, 13);
     if (c < 0) t[0] = u'N';
@@ -64,7 +66,7 @@ QString Importe13(const std::optional<Importe>& v) {
 }
 
 QString Numero3(std::optional<qint64> n) {
-    if (!n) return QString(3, u' ');
+    if (!n) return QString(3, u'0');
     return *n < 0 ? u'N' + Cifras(*n, 2) : Cifras(*n, 3);
 }
 

@@ -66,7 +66,9 @@ QString RegistroArrendador180(const QString& nifDeclarante, const Arrendador180&
     r.poner(80, 13, base);
     r.poner(93, 4, porcentaje);
     r.poner(97, 13, retencion);
-    r.ceros(110, 4, a.ejercicioDevengo);
+    // A refund ("N") names the year the refunded rent accrued: the one typed, else the year's own.
+    const bool reintegro = Centimos180(a.base) < 0;
+    r.ceros(110, 4, reintegro && a.ejercicioDevengo.trimmed().isEmpty() ? kEjercicio180 : a.ejercicioDevengo);
     r.ceros(114, 1, a.situacion);
     r.texto(115, 20, a.referenciaCatastral);
     r.texto(135, 5, a.tipoVia);
@@ -107,6 +109,12 @@ Fichero180 ConstruirFichero180(const Declarante180& declarante,
         if (a.nif.trimmed().isEmpty()) error(QStringLiteral("El arrendador %1 no tiene NIF."));
         if (a.nombre.trimmed().isEmpty())
             error(QStringLiteral("El arrendador %1 no tiene apellidos y nombre o razón social."));
+        const QString situacion = a.situacion.trimmed();
+        if (situacion != u"1" && situacion != u"2" && situacion != u"3")
+            error(QStringLiteral("El arrendador %1 no tiene la situación del inmueble (1, 2 o 3)."));
+        const QString devengo = a.ejercicioDevengo.trimmed();
+        if (!devengo.isEmpty() && (devengo.size() != 4 || devengo > kEjercicio180))
+            error(QStringLiteral("El ejercicio de devengo del arrendador %1 no es un año válido."));
         const qint64 base = Centimos180(a.base), retencion = Centimos180(a.retencion);
         const std::optional<QString> cifrasBase = Cifras180(base, 13);
         if (!cifrasBase)

@@ -29,6 +29,11 @@ public:
         r.poner(posicion, longitud, t.rightJustified(longitud, u'0'));
     }
 
+    // A code: blank when there is none.
+    void codigo(int posicion, const std::optional<int>& valor, const char* campo) {
+        if (valor) numero(posicion, 1, *valor, campo);
+    }
+
     void marca(int posicion, bool valor) { r.poner(posicion, 1, valor ? QStringLiteral("1") : QStringLiteral("0")); }
 
     RegistroFijo r{kLongitudRegistro190};
@@ -73,10 +78,10 @@ QString RegistroPerceptor(const QString& nifDeclarante, const Perceptor190& p, Q
     e.numero(148, 4, p.ejercicioDevengo, "ejercicio de devengo");
     e.marca(152, p.ceutaMelilla);
     e.numero(153, 4, p.anoNacimiento, "año de nacimiento");
-    e.numero(157, 1, p.situacionFamiliar, "situación familiar");
+    e.codigo(157, p.situacionFamiliar, "situación familiar");
     r.poner(158, 9, TextoTelematico(p.nifConyuge.trimmed(), 9).trimmed().rightJustified(9, u' '));
-    e.numero(167, 1, p.discapacidad, "discapacidad");
-    e.numero(168, 1, p.tipoContrato, "contrato o relación");
+    e.codigo(167, p.discapacidad, "discapacidad");
+    e.codigo(168, p.tipoContrato, "contrato o relación");
     e.marca(170, p.movilidadGeografica);
     e.importe(171, 13, false, p.reducciones, "reducciones");
     e.importe(184, 13, false, p.gastos, "gastos deducibles");

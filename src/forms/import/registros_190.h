@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <optional>
 
 inline constexpr int kLongitudRegistro190 = 500;
 
@@ -26,9 +27,11 @@ struct Perceptor190 {
     int ejercicioDevengo = 0;
     Importe valoracion, ingresoCuentaEfectuado, ingresoCuentaRepercutido;
     bool ceutaMelilla = false;
-    int anoNacimiento = 0, situacionFamiliar = 0;
+    int anoNacimiento = 0;
+    // The codes: none where the payee table holds a text that is no code, written blank.
+    std::optional<int> situacionFamiliar = 0;
     QString nifConyuge;
-    int discapacidad = 0, tipoContrato = 0;
+    std::optional<int> discapacidad = 0, tipoContrato = 0;
     bool movilidadGeografica = false;
     Importe reducciones, gastos, pensionCompensatoria, anualidades;
     // Under 3, the rest, with disability 33-65 %, reduced mobility, 65 % or more: each the total

@@ -39,8 +39,10 @@ void ValidarEnAEAT(ValidacionAEAT validacion, const QString& modelo, const QStri
             return t.remove(QStringLiteral("\r\n"));
         });
         if (!texto) return;
-        const QByteArray html =
-            PaginaPeticion(modelo, fichero, destino.url, ParesValidacion(validacion, modelo, *texto, ana));
+        const auto pares = ConReintento(modulo, procedimiento, fichero,
+                                        [&] { return ParesValidacion(validacion, modelo, *texto, ana); });
+        if (!pares) return;
+        const QByteArray html = PaginaPeticion(modelo, fichero, destino.url, *pares);
         // It holds the taxpayer's whole return: owner-only, and never half written.
         const bool grabada = ConReintento(modulo, procedimiento, pagina, [&] {
             const ResultadoFichero r = GrabarFicheroEntero(pagina, html);

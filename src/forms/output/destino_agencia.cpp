@@ -1,6 +1,7 @@
 #include "forms/output/destino_agencia.h"
 
 #include "core/rutinas_texto.h"
+#include "platform/error_sistema.h"
 #include "platform/ini/directorios_familia.h"
 #include "platform/ini/ini.h"
 #include "platform/text/cp1252.h"
@@ -142,11 +143,15 @@ ParesPeticion ParesValidacion(ValidacionAEAT validacion, const QString& modelo,
             if (!es115) {
                 ingreso = tramo(521, 537);
             } else {
-                // The result only when it is an amount above zero.
+                // The result only when it is an amount above zero; a field that is no amount
+                // is a file the agency cannot take, and nothing is sent.
                 const QString importe = tramo(175, 191);
                 bool numero = false;
                 const qlonglong valor = importe.trimmed().toLongLong(&numero);
-                if (numero && valor > 0) ingreso = importe;
+                if (!numero)
+                    throw ErrorSistema(13, QStringLiteral("No coinciden los tipos: el resultado del "
+                                                          "fichero no es un importe"));
+                if (valor > 0) ingreso = importe;
             }
         }
         ParesPeticion p = {{QStringLiteral("HID"), hid},

@@ -42,7 +42,8 @@ DestinoAEAT DestinoAgencia(const QString& modelo, int opcion, bool mensual, cons
 std::pair<ServidorAEAT, QString> DestinoValidacion(ValidacionAEAT validacion, const QDate& fecha);
 
 // The keys and values of a validation post, in order, unencoded: `texto` is the file's text
-// without its line ends, `ana` the 390's three characters.
+// without its line ends, `ana` the 390's three characters. Error 13 when the 115's result is no
+// amount.
 using ParesPeticion = QList<std::pair<QString, QString>>;
 ParesPeticion ParesValidacion(ValidacionAEAT validacion, const QString& modelo,
                               const QString& texto, const QString& ana = QString());

@@ -1,6 +1,7 @@
 #include "forms/output/registro_hoja.h"
 
 #include "forms/engine/impreso_cargado.h"
+#include "forms/engine/lenguaje_calculo.h"
 #include "forms/engine/registro_datos.h"
 #include "forms/engine/valores_impreso.h"
 #include "forms/output/formato_telematico.h"
@@ -258,6 +259,11 @@ QString Lector::codigo(const QString& cod, QString& tipo, Cambios& cambios) cons
             v = apellido.size() < 5 ? apellido : apellido.left(4);
         }
         return v;
+    }
+    if (cod == u"ApNo") {
+        // The declarant as the agency's files name him: surnames and name between blanks only.
+        if (!e.contribuyente) throw ErrorSistema(3021, QStringLiteral("Sin contribuyente actual"));
+        return NombreDelContribuyente(*e.contribuyente, true);
     }
     if (cod == u"Movi") return dato(QStringLiteral("Movil"));
     if (cod == u"Mail") return dato(QStringLiteral("Email"));

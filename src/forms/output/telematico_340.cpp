@@ -3,6 +3,7 @@
 #include "core/globales.h"
 #include "core/tratar_error.h"
 #include "forms/engine/impreso_cargado.h"
+#include "forms/engine/lenguaje_calculo.h"
 #include "forms/import/importar_340.h"
 #include "forms/output/formato_telematico.h"
 #include "platform/error_sistema.h"
@@ -63,11 +64,18 @@ QString RegistroDeclarante340(const ImpresoCargado& impreso, const Detalle340& d
     QString r(kLongitud, u' ');
     PonerEnLinea(r, 1, 8, QStringLiteral("1340") + Anyo());
     PonerEnLinea(r, 9, 9, TextoTelematico(Texto(impreso, 0), 9));
-    PonerEnLinea(r, 18, 40, TextoTelematico(Texto(impreso, 1), 40));
+    // The box shows the form's "Apellidos, Nombre"; the file names him between blanks only.
+    const RegistroDatos* titular = impreso.contexto.contribuyente;
+    PonerEnLinea(r, 18, 40,
+                 TextoTelematico(titular ? NombreDelContribuyente(*titular, true) : Texto(impreso, 1), 40));
     PonerEnLinea(r, 58, 1, QStringLiteral("T"));
+    // A numeric field: zeros without a telephone.
     PonerEnLinea(r, 59, 9,
           FormatoCampoTelematico(Texto(impreso, 2), QStringLiteral("T"), 9, 0, QString(),
-                                 QStringLiteral("340")));
+                                 QStringLiteral("340"))
+              .trimmed()
+              .rightJustified(9, u'0')
+              .right(9));
     PonerEnLinea(r, 68, 40, TextoTelematico(Texto(impreso, 3), 40));
     PonerEnLinea(r, 108, 7, QStringLiteral("340") + Anyo());
     const QString p1 = Texto(impreso, 45).trimmed().left(1);

@@ -247,6 +247,27 @@ TEST_F(LenguajeCalculoTest, DatoContribuyente) {
     }
 }
 
+// One name builder for forms and files: forms put ", " before the name and never a blank before
+// it; the agency's files separate surnames and name by single blanks.
+TEST_F(LenguajeCalculoTest, NombreEnImpresoYEnFichero) {
+    const struct {
+        const char *apellido1, *apellido2, *nombre, *impreso, *fichero;
+    } casos[] = {
+        {"PÉREZ", "GIL", "ANA", "PÉREZ GIL, ANA", "PÉREZ GIL ANA"},
+        {"PÉREZ", "", "ANA", "PÉREZ, ANA", "PÉREZ ANA"},
+        {" PÉREZ ", "  ", " ANA", "PÉREZ, ANA", "PÉREZ ANA"},
+        {"ACME, S.L.", "", "", "ACME  S.L.", "ACME, S.L."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.impreso);
+        contribuyente_.poner(u"Apellido1"_qs, QString::fromUtf8(c.apellido1));
+        contribuyente_.poner(u"Apellido2"_qs, QString::fromUtf8(c.apellido2));
+        contribuyente_.poner(u"Nombre"_qs, QString::fromUtf8(c.nombre));
+        EXPECT_EQ(NombreDelContribuyente(contribuyente_), QString::fromUtf8(c.impreso));
+        EXPECT_EQ(NombreDelContribuyente(contribuyente_, true), QString::fromUtf8(c.fichero));
+    }
+}
+
 // A legal person's name keeps its length (its first comma becomes a blank) and is not cut;
 // outside models 303, 340 and 115 the period codes are field names; "@" is a literal only in a
 // list.

@@ -1,11 +1,12 @@
 // The withholding certificates 001, 002 and 003 imported into the forms the build compiled: 002
-// and 003 from a stored model 190 written box by box, 001 from the lessors' yearly totals.
+// and 003 from a stored model 190 written box by box, 001 from the year's rent entries, as the 180.
 
 #include "forms/import/certificados_retenciones.h"
 #include "forms/import/libro_190.h"
 
 #include <algorithm>
 #include <random>
+#include <tuple>
 
 namespace certificados_retenciones {
 namespace {
@@ -26,6 +27,21 @@ protected:
         EXPECT_DOUBLE_EQ(Casilla(hoja, primera + 2), e.valoracion);
         EXPECT_DOUBLE_EQ(Casilla(hoja, primera + 3), e.efectuado);
         EXPECT_DOUBLE_EQ(Casilla(hoja, primera + 4), e.repercutido);
+    }
+    // A lessor's card (its yearly totals left stale, as the certificate must not read them) and a
+    // rent paid to him in 2016: an expense of class "A".
+    void Arrendador(int contador, const QString& nif, const QString& nombre) {
+        Fila(QStringLiteral("ClientesProveedores"),
+             {{QStringLiteral("Contador"), contador}, {QStringLiteral("Nif"), nif},
+              {QStringLiteral("Nombre"), nombre}, {QStringLiteral("CodigoSituacion"), QStringLiteral("3")},
+              {QStringLiteral("ArrendadoAlquiler"), Dinero(99999)},
+              {QStringLiteral("ArrendadoRetencion"), Dinero(9999)}});
+    }
+    void Alquiler(int mes, const QString& nif, double base, double retencion) {
+        DbDatos.execute(QStringLiteral("INSERT INTO Movimientos (Codigo, TipoIG, RegimenIva, Fecha, ClaseMov, "
+                                       "NifClienteProveedor, BaseImponible1, Retencion) VALUES "
+                                       "(?, 'G', 'G', ?, 'A', ?, ?, ?)"),
+                        {kCodigo303, QDate(2016, mes, 1), nif, Dinero(base), Dinero(retencion)});
     }
     // The sheets that carry a payee: those the draft prints.
     int HojasConPerceptor(int casillaNombre) const {
@@ -302,6 +318,7 @@ TEST_F(Certificados, MasCertificadosQueHojasSeImprimenTodos) {
         SCOPED_TRACE(c.modelo);
         DbDatos.execute(QStringLiteral("DELETE FROM Liquidaciones"));
         DbDatos.execute(QStringLiteral("DELETE FROM ClientesProveedores"));
+        DbDatos.execute(QStringLiteral("DELETE FROM Movimientos"));
         for (int i = 0; i <= c.hojas; ++i) {
             const QString nombre = QStringLiteral("PERCEPTOR %1").arg(i + 1);
             if (c.clave) {
@@ -311,12 +328,8 @@ TEST_F(Certificados, MasCertificadosQueHojasSeImprimenTodos) {
                              {.nif = nif.constData(), .nombre = suNombre.constData(),
                               .clave = c.clave, .percepcion = 10.0 + i});
             } else {
-                Fila(QStringLiteral("ClientesProveedores"),
-                     {{QStringLiteral("Contador"), i + 1},
-                      {QStringLiteral("Nif"), QStringLiteral("%1A").arg(i + 1)},
-                      {QStringLiteral("Nombre"), nombre},
-                      {QStringLiteral("ArrendadoAlquiler"), Dinero(1000)},
-                      {QStringLiteral("ArrendadoRetencion"), Dinero(190)}});
+                Arrendador(i + 1, QStringLiteral("%1A").arg(i + 1), nombre);
+                Alquiler(3, QStringLiteral("%1A").arg(i + 1), 1000, 190);
             }
         }
         Dialogos::Guion guion;
@@ -353,11 +366,9 @@ TEST_F(Certificados, SinDatos) {
         EXPECT_EQ(HojasConPerceptor(2), 0);
         EXPECT_TRUE(directa.nombres.isEmpty());
     }
-    // A lessor without withholding gets no certificate.
-    Fila(QStringLiteral("ClientesProveedores"),
-         {{QStringLiteral("Contador"), 1}, {QStringLiteral("Nif"), QStringLiteral("1A")},
-          {QStringLiteral("ArrendadoAlquiler"), Dinero(1000)},
-          {QStringLiteral("ArrendadoRetencion"), Dinero(0)}});
+    // A lessor without withholding in the year gets no certificate, whatever his card says.
+    Arrendador(1, QStringLiteral("1A"), QStringLiteral("SIN RETENCION"));
+    Alquiler(1, QStringLiteral("1A"), 1000, 0);
     Dialogos::Guion guion;
     ImportarCertificado("001", QDate(2017, 1, 20));
     EXPECT_EQ(guion.textos(), QStringList{kSinDatos});
@@ -367,19 +378,15 @@ TEST_F(Certificados, SinDatos) {
     EXPECT_EQ(HojasConPerceptor(4), 0);
 }
 
-// Lessors with withholding, in the order they were entered: their rent and withholding (19 %,
-// art. 100 RIRPF), signed by the taxpayer.
+// Lessors with withholding, in the order they were entered: their rent and withholding of the
+// year's entries (19 %, art. 100 RIRPF), signed by the taxpayer.
 TEST_F(Certificados, ArrendadoresDelCertificado001) {
-    Fila(QStringLiteral("ClientesProveedores"),
-         {{QStringLiteral("Contador"), 2}, {QStringLiteral("Nif"), QStringLiteral("B12345674")},
-          {QStringLiteral("Nombre"), QStringLiteral("LOCALES SORIA SL")},
-          {QStringLiteral("ArrendadoAlquiler"), Dinero(12000)},
-          {QStringLiteral("ArrendadoRetencion"), Dinero(2280)}});
-    Fila(QStringLiteral("ClientesProveedores"),
-         {{QStringLiteral("Contador"), 1}, {QStringLiteral("Nif"), QStringLiteral("44444444A")},
-          {QStringLiteral("Nombre"), QStringLiteral("MARTIN SOLA, PEDRO")},
-          {QStringLiteral("ArrendadoAlquiler"), Dinero(6000)},
-          {QStringLiteral("ArrendadoRetencion"), Dinero(1140)}});
+    Arrendador(2, QStringLiteral("B12345674"), QStringLiteral("LOCALES SORIA SL"));
+    Arrendador(1, QStringLiteral("44444444A"), QStringLiteral("MARTIN SOLA, PEDRO"));
+    for (int mes = 1; mes <= 12; ++mes) {
+        Alquiler(mes, QStringLiteral("B12345674"), 1000, 190);
+        Alquiler(mes, QStringLiteral("44444444A"), 500, 95);
+    }
     ImportarCertificado("001");
     EXPECT_TRUE(avisos.textos().isEmpty());
     EXPECT_EQ(Texto(1, 3), QStringLiteral("44444444A"));
@@ -397,6 +404,37 @@ TEST_F(Certificados, ArrendadoresDelCertificado001) {
     contribuyente.poner(QStringLiteral("Apellido2"), QString());
     ImportarImpreso(QStringLiteral("001"), QStringLiteral("A"), {.importar = ImportarDatosResumenes});
     EXPECT_EQ(Texto(1, 28), QStringLiteral("PEREZ, ANA"));
+}
+
+// The certificate and the 180 read the same lessors: for each, the 001's rent and withholding
+// are the 180's base and withholding, refunds netted in, and a lessor whose rents carried no
+// withholding is in the 180 but gets no certificate.
+TEST_F(Certificados, Certificado001YModelo180Coinciden) {
+    Arrendador(1, QStringLiteral("44444444A"), QStringLiteral("MARTIN SOLA, PEDRO"));
+    Arrendador(2, QStringLiteral("B12345674"), QStringLiteral("LOCALES SORIA SL"));
+    Arrendador(3, QStringLiteral("55555555K"), QStringLiteral("SIN RETENER"));
+    Alquiler(2, QStringLiteral("44444444A"), 700.5, 133.1);
+    Alquiler(9, QStringLiteral("44444444A"), -100, 0);
+    Alquiler(4, QStringLiteral("B12345674"), 1234.56, 234.57);
+    Alquiler(5, QStringLiteral("55555555K"), 300, 0);
+    contribuyente = ContribuyentePrueba(false);
+    contribuyente.poner(QStringLiteral("TelefonoContacto"), QStringLiteral("975123456"));
+    contribuyente.poner(QStringLiteral("PersonaContacto"), QString());
+    ImportarImpreso(QStringLiteral("180"), QStringLiteral("A"), {.importar = ImportarDatosResumenes});
+    QList<std::tuple<QString, double, double>> en180;
+    for (int k = 0; k < 3; ++k)
+        en180.append({Texto(1, 28 * k + 2), Casilla(1, 28 * k + 7), Casilla(1, 28 * k + 9)});
+    ImportarCertificado("001");
+    ASSERT_EQ(HojasConPerceptor(4), 2);
+    for (int h = 1; h <= 2; ++h) {
+        SCOPED_TRACE(h);
+        EXPECT_EQ(Texto(h, 3), std::get<0>(en180[h - 1]));
+        EXPECT_DOUBLE_EQ(Casilla(h, 18), std::get<1>(en180[h - 1]));
+        EXPECT_DOUBLE_EQ(Casilla(h, 17), std::get<2>(en180[h - 1]));
+    }
+    EXPECT_DOUBLE_EQ(Casilla(1, 18), 600.5);
+    EXPECT_DOUBLE_EQ(Casilla(1, 17), 133.1);
+    EXPECT_EQ(std::get<0>(en180[2]), QStringLiteral("55555555K"));
 }
 
 } // namespace

@@ -277,6 +277,30 @@ TEST_F(Libro130, PrimerTrimestreDesdeLasActividades) {
     EXPECT_TRUE(avisos.textos().isEmpty()) << avisos.textos().join(u'\n').toStdString();
 }
 
+// The hard-to-justify allowance is the simplified method's alone (art. 30.2.4.ª LIRPF): a card
+// in the normal method with a coefficient left from before gets none; one without a method
+// stated is simplified, as a new card.
+TEST_F(Libro130, DificilJustificacionSoloEnLaSimplificada) {
+    SinErrores sinErrores;
+    const struct {
+        const char* regimen;
+        double gastos;
+    } casos[] = {{"N", 4000}, {"S", 4300}, {"", 4300}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.regimen);
+        DbDatos.execute(QStringLiteral("DELETE FROM [Actividades Directas]"));
+        Directa({{QStringLiteral("Regimen"), QString::fromLatin1(c.regimen)},
+                 {QStringLiteral("CoeficienteGastos"), Dinero(5)},
+                 {QStringLiteral("IngresoTrimestre1"), Dinero(10000)},
+                 {QStringLiteral("GastosTrimestre1"), Dinero(4000)},
+                 {QStringLiteral("NetoAnterior"), Dinero(20000)}});
+        ImportarPago(QStringLiteral("130"), 1);
+        EXPECT_DOUBLE_EQ(Casilla(1, 2), c.gastos);
+        EXPECT_DOUBLE_EQ(Casilla(1, 3), 10000 - c.gastos);
+        EXPECT_DOUBLE_EQ(Casilla(1, 4), (10000 - c.gastos) * 0.2);
+    }
+}
+
 // An activity in Ceuta (postal code 51) beside one in Madrid: the import marks the form, and the
 // recalculation keeps the reduced instalment in [04] instead of 20 % of [03].
 TEST_F(Libro130, CeutaJuntoAMadridSeMantieneTrasRecalcular) {

@@ -112,6 +112,28 @@ TEST(Reglas131, SocioAl25PorCiento) {
     EXPECT_EQ(r.casillas[8], E("90")); // [10] = 200 - 10 - 100
 }
 
+// A partner's share is taken of the finished sums, each rounded once, not of each part before
+// they are added or before the 2 %: at 50 %, quotas of 800,01 and 450,01 give [01] 625,01 (half of
+// 1.250,02), not 400,01 + 225,01; income of the group without data-base of 1.000,25 gives [03]
+// half of its 2 % (20,01): 10,01, not 2 % of 500,13 (10,00).
+TEST(Reglas131, ParteDelSocioDeLasSumasTerminadas) {
+    Entrada131 e;
+    e.participacion = E("50");
+    e.actividades = {{"65231", E("20000.01"), E("800.01")}, {"67211", E("15000"), E("450.01")}};
+    e.ingresos9999 = E("1000.25");
+    e.rendimientoAnterior = E("20000");
+    const Resultado131 r = Liquidar131(e);
+    EXPECT_EQ(r.casillas[28], E("10000.01"));
+    EXPECT_EQ(r.casillas[30], E("400.01"));
+    EXPECT_EQ(r.casillas[34], E("225.01"));
+    EXPECT_EQ(r.casillas[1], E("625.01"));
+    EXPECT_EQ(r.casillas[2], E("500.13"));
+    EXPECT_EQ(r.casillas[3], E("10.01"));
+    EXPECT_EQ(r.casillas[6], E("635.02"));
+    EXPECT_EQ(r.casillas[8], E("635.02"));
+    EXPECT_EQ(r.casillas[12], E("635.02"));
+}
+
 // Compensation (the same rule as 130's): -100 three times, then a [10] of 400, compensates 300;
 // and the minoration above [08] leaves [10] negative, carried the same way.
 TEST(Reglas131, CompensacionYMinoracion) {

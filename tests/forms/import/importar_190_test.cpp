@@ -240,6 +240,57 @@ TEST_F(Libro190, CientoTresVanAlFicheroDirecto) {
     }
 }
 
+// A declarant without second surname nor contact person: the summary sheet names her as forms do,
+// with no blank before the comma, and proposes her as contact; the file names her with blanks
+// only and leaves the contact blank, as the card has none. A family situation or disability that
+// is no code (a negative number) is written blank, neither on the form nor as a "0" (no
+// disability) in the file.
+TEST_F(Libro190, NombresContactoYCodigosQueNoLoSon) {
+    const auto titular = [this] {
+        contribuyente = ContribuyentePrueba(false);
+        contribuyente.poner(QStringLiteral("Apellido1"), QStringLiteral("PÉREZ"));
+        contribuyente.poner(QStringLiteral("Apellido2"), QString());
+        contribuyente.poner(QStringLiteral("Nombre"), QStringLiteral("ANA"));
+        contribuyente.poner(QStringLiteral("PersonaContacto"), QString());
+        contribuyente.poner(QStringLiteral("TelefonoContacto"), QStringLiteral("975123456"));
+    };
+    Perceptor("11111111H", "UNO", {{"ClavePercepcion", QStringLiteral("A")}, {"Percepcion", Dinero(100)},
+                                   {"SituacionFamiliar", -1}, {"Discapacidad", -3},
+                                   {"TipoContrato", QStringLiteral("1")}});
+    titular();
+    ImportarImpreso(QStringLiteral("190"), QStringLiteral("A"), {.importar = ImportarDatosResumenes});
+    EXPECT_EQ(Texto(35, 26), QStringLiteral("PÉREZ, ANA"));
+    EXPECT_EQ(Texto(35, 13), QStringLiteral("PÉREZ, ANA"));
+    EXPECT_DOUBLE_EQ(Casilla(1, 18), 0);
+    EXPECT_DOUBLE_EQ(Casilla(1, 20), 0);
+    EXPECT_DOUBLE_EQ(Casilla(1, 21), 1);
+
+    Empleados(102);
+    Dialogos::Guion guion;
+    guion.responder(Dialogos::Respuesta::Aceptar, AvisoDirecto190(), {.titulo = QStringLiteral("Importación")});
+    titular();
+    impreso = ImpresoCargado();
+    ImportarImpreso(QStringLiteral("190"), QStringLiteral("A"), {.importar = ImportarDatosResumenes});
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+    const QStringList lineas = FicheroDirecto190();
+    ASSERT_EQ(lineas.size(), 104);
+    const QMap<int, QString> d = LeerRegistro(lineas[0], "190_2017_type1.csv", kComunDeclarante);
+    EXPECT_EQ(d[18], QStringLiteral("PEREZ ANA").leftJustified(40));
+    EXPECT_EQ(d[59], QStringLiteral("975123456") + QString(40, u' '));
+    // The first perceptor: read by the design up to the family situation, which is blank, as the
+    // disability; the contract a digit.
+    const QString uno = lineas[1];
+    const QMap<int, QString> p = LeerRegistro(uno, "190_2017_type2.csv", 156);
+    EXPECT_EQ(p[36].trimmed(), QStringLiteral("UNO"));
+    EXPECT_EQ(uno.mid(156, 1), QStringLiteral(" "));
+    EXPECT_EQ(uno.mid(166, 1), QStringLiteral(" "));
+    EXPECT_EQ(uno.mid(167, 1), QStringLiteral("1"));
+    // The employees without codes: zeros, as every number the table leaves empty.
+    const QMap<int, QString> otro = LeerRegistro(lineas[2], "190_2017_type2.csv", kComunPerceptor);
+    EXPECT_EQ(otro[18], QStringLiteral("10000001X"));
+    EXPECT_EQ(lineas[2].mid(156, 1) + lineas[2].mid(166, 2), QStringLiteral("000"));
+}
+
 // The direct file has no ceiling: 3,001 perceptors give 3,001 records after the declarant's.
 TEST_F(Libro190, SinTopeDeRegistros) {
     Empleados(3001, 10);

@@ -229,6 +229,32 @@ TEST_F(ConectarAEATPrueba, FallosInformados) {
     EXPECT_TRUE(QDir(trabajo).isEmpty());
 }
 
+// A 115 whose result field is no amount: the hand-over's own error, and no page is written or
+// opened; one whose result is an amount goes on.
+TEST_F(ConectarAEATPrueba, Resultado115QueNoEsImporte) {
+    const auto fichero115 = [this](const char* resultado) {
+        QString texto(300, u' ');
+        texto.replace(106, 2, QStringLiteral("02"));
+        texto.replace(174, 17, QString::fromLatin1(resultado));
+        QFile f(fichero);
+        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        f.write(CodificarCp1252(texto) + "\r\n");
+    };
+    ErroresVistos errores;
+    Dialogos::Guion guion;
+    fichero115("00000000000X12345");
+    ConectarAEAT(fichero, QStringLiteral("115"), 0, entorno);
+    EXPECT_EQ(errores.vistos, QStringList{QStringLiteral("Rutinas Generales ValidacionAEAT() 13")});
+    EXPECT_TRUE(abridor.abierto(300).isEmpty());
+    EXPECT_TRUE(QDir(trabajo).isEmpty());
+
+    fichero115("00000000000012345");
+    ConectarAEAT(fichero, QStringLiteral("115"), 0, entorno);
+    EXPECT_EQ(errores.vistos.size(), 1);
+    EXPECT_EQ(abridor.abierto(), Pagina(QStringLiteral("115")));
+    EXPECT_TRUE(guion.mostrados().isEmpty());
+}
+
 } // namespace conectar_aeat_prueba
 
 namespace conectar_aeat_prueba {

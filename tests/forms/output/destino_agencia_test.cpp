@@ -1,6 +1,7 @@
 #include "forms/output/destino_agencia.h"
 
 #include "core/rutinas_texto.h"
+#include "platform/error_sistema.h"
 
 #include <gtest/gtest.h>
 
@@ -193,6 +194,17 @@ TEST(DestinoAgencia, Peticiones115Y303) {
         EXPECT_TRUE(cuerpo.contains(c.ingreso)) << cuerpo.left(120).toStdString();
         EXPECT_TRUE(cuerpo.startsWith("HID=IE51150B&"));
         EXPECT_TRUE(cuerpo.contains("&F01=%3CT1150201602"));
+    }
+    // A result that is no amount: the post is not made, and no empty amount is sent on.
+    for (const char* resultado : {"0000000000000012A", "                 ", "00000000000,12345"}) {
+        SCOPED_TRACE(resultado);
+        const QString texto = Fichero(300, {{107, "02"}, {175, resultado}});
+        try {
+            ParesValidacion(ValidacionAEAT::Modelo115, QStringLiteral("115"), texto);
+            ADD_FAILURE() << "no error";
+        } catch (const ErrorSistema& e) {
+            EXPECT_EQ(e.numero(), 13);
+        }
     }
     const QString texto = Fichero(400, {{337, "C"}, {338, "B12345678"}});
     const ParesPeticion p = ParesValidacion(ValidacionAEAT::Modelo303, QStringLiteral("303"), texto);

@@ -1,3 +1,4 @@
+#include "entries/acumulacion.h"
 #include "forms/engine/impreso_almacenado.h"
 #include "forms/import/libro_pagos.h"
 #include "forms/output/apoyo_salida.h"
@@ -100,6 +101,47 @@ TEST_F(LibroAFichero130, ParteDeUnSocioEnElFichero) {
         }
     }
     EXPECT_EQ(leidas, std::ssize(kEsperadas));
+}
+
+// A quarter in which a machine is bought: in direct estimation the purchase of a capital good is
+// no expense of the quarter (only its depreciation is), even with its income-tax line marked. The books accumulated into the activity give the 130's [02] of the
+// ordinary expense alone.
+TEST_F(LibroAFichero130, MaquinaCompradaNoEsGastoDelTrimestre) {
+    SinErrores sinErrores;
+    Fila(QStringLiteral("Actividades Directas"),
+         {{QStringLiteral("TipoActividad"), QStringLiteral("E")},
+          {QStringLiteral("Regimen"), QStringLiteral("N")},
+          {QStringLiteral("NetoAnterior"), Dinero(20000)}});
+    qint64 actividad = 0;
+    DbDatos.recorrerFilas(QStringLiteral("SELECT Max(Contador) FROM [Actividades Directas]"), {},
+                          [&](const QVector<QVariant>& f) {
+                              actividad = f[0].toLongLong();
+                              return false;
+                          });
+    const auto apunte = [&](const char* tipo, const char* clase, double base) {
+        DbDatos.execute(QStringLiteral("INSERT INTO Movimientos (Codigo, TipoActividad, NumeroActividad, TipoIG, "
+                                       "RegimenIva, Fecha, ClaseMov, BaseImponible1, ImporteFactura, "
+                                       "IRPF1, IRPF2, IRPF3) VALUES (?, 'D', ?, ?, 'G', ?, ?, ?, ?, 'Sí', "
+                                       "'No', 'No')"),
+                        {kCodigo303, actividad, QString::fromLatin1(tipo), QDate(2016, 2, 10),
+                         QString::fromLatin1(clase), Dinero(base), Dinero(base * 1.21)});
+    };
+    apunte("I", "+", 10000);
+    apunte("G", "+", 1000);
+    apunte("G", "I", 6000); // the machine
+    PeticionAcumulacion p;
+    p.codigo = kCodigo303;
+    p.tipoActividad = QStringLiteral("D");
+    p.numeroActividad = actividad;
+    p.elegirIva = [](const QList<ActividadIvaElegible>& a) { return a.last().contador; };
+    p.generarContrapartidas = [] { return false; };
+    const TotalesActividad t = AcumularMovimientos(DbDatos, p);
+    EXPECT_EQ(t.gastos[0], *Importe::desdeTexto(QStringLiteral("1000")));
+    ImportarPago(QStringLiteral("130"), 1);
+    EXPECT_DOUBLE_EQ(Casilla(1, 1), 10000);
+    EXPECT_DOUBLE_EQ(Casilla(1, 2), 1000);
+    EXPECT_DOUBLE_EQ(Casilla(1, 3), 9000);
+    EXPECT_DOUBLE_EQ(Casilla(1, 4), 1800);
 }
 
 } // namespace libro_a_fichero_130

@@ -31,14 +31,20 @@ protected:
     Salida180() : antes_(ServiciosDeImpreso()) {}
     ~Salida180() override { ServiciosDeImpreso() = antes_; }
 
-    // A client or supplier record of the taxpayer: NIF, name, postal code and other columns.
+    // A client or supplier record of the taxpayer: NIF, name, postal code and other columns; the
+    // premises without a cadastral reference (situation 3) unless told.
     void Cliente(const char* nif, const char* nombre, const char* codigoPostal,
                  const QList<std::pair<const char*, QVariant>>& campos = {}) {
         QList<std::pair<QString, QVariant>> fila{
             {QStringLiteral("Nif"), QString::fromLatin1(nif)},
             {QStringLiteral("Nombre"), QString::fromUtf8(nombre)},
             {QStringLiteral("CodigoPostal"), QString::fromLatin1(codigoPostal)}};
-        for (const auto& [c, v] : campos) fila.append({QString::fromLatin1(c), v});
+        bool situacion = false;
+        for (const auto& [c, v] : campos) {
+            fila.append({QString::fromLatin1(c), v});
+            situacion = situacion || QByteArray(c) == "CodigoSituacion";
+        }
+        if (!situacion) fila.append({QStringLiteral("CodigoSituacion"), QStringLiteral("3")});
         Fila(QStringLiteral("ClientesProveedores"), fila);
     }
 
@@ -194,6 +200,8 @@ TEST_F(Salida180, ElAnyoDeAlquileresYLosCuatro115) {
     EXPECT_EQ(c[36].trimmed(), QStringLiteral("PEÑA SOLER, MARIA"));
     EXPECT_EQ(c[79], QStringLiteral("N0000000030000"));
     EXPECT_EQ(c[97], QStringLiteral("0000000009500"));
+    // A refund names the year its rent accrued: the year's own entries, 2016.
+    EXPECT_EQ(c[110], QStringLiteral("2016"));
 }
 
 // One writer: for the same lessors the file from the imported form, the records built straight
@@ -377,6 +385,7 @@ TEST(Fichero180, SignosYLimites) {
         a.base = *Importe::desdeTexto(QString::fromLatin1(base));
         a.retencion = *Importe::desdeTexto(QString::fromLatin1(retencion));
         a.porcentaje = Importe::desdeEntero(19);
+        a.situacion = QStringLiteral("1");
         return a;
     };
     struct Caso {
@@ -422,6 +431,55 @@ TEST(Fichero180, SignosYLimites) {
     // Without the declarant's NIF there is no file.
     EXPECT_EQ(ConstruirFichero180({}, {arrendador("1", "0")}).errores,
               QStringList{QStringLiteral("Falta el NIF del declarante.")});
+}
+
+// The premises' situation must be 1, 2 or 3, and a refund ("N") carries four digits of the year
+// its rent accrued (the one typed, else the fiscal year's); a year that is no year stops the file.
+TEST(Fichero180, SituacionYEjercicioDeDevengo) {
+    Declarante180 declarante;
+    declarante.nif = QStringLiteral("12345678Z");
+    declarante.nombre = QStringLiteral("GARCIA PEREZ ANA");
+    struct Caso {
+        const char* situacion;
+        const char* base;
+        const char* devengo;
+        const char* escrito; // positions 110 to 113; nullptr: refused
+        const char* error;
+    };
+    const Caso casos[] = {
+        {"1", "1000", "", "0000", nullptr},
+        {"2", "1000", "2015", "2015", nullptr},
+        {"3", "-300", "", "2016", nullptr},
+        {"3", "-300", "2014", "2014", nullptr},
+        {"", "1000", "", nullptr,
+         "El arrendador 55555555K LOPEZ RUIZ JUAN no tiene la situación del inmueble (1, 2 o 3)."},
+        {"4", "1000", "", nullptr,
+         "El arrendador 55555555K LOPEZ RUIZ JUAN no tiene la situación del inmueble (1, 2 o 3)."},
+        {"1", "-300", "15", nullptr,
+         "El ejercicio de devengo del arrendador 55555555K LOPEZ RUIZ JUAN no es un año válido."},
+        {"1", "-300", "2017", nullptr,
+         "El ejercicio de devengo del arrendador 55555555K LOPEZ RUIZ JUAN no es un año válido."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.situacion) + " " + c.base + " " + c.devengo);
+        Arrendador180 a;
+        a.nif = QStringLiteral("55555555K");
+        a.nombre = QStringLiteral("LOPEZ RUIZ JUAN");
+        a.base = *Importe::desdeTexto(QString::fromLatin1(c.base));
+        a.porcentaje = Importe::desdeEntero(19);
+        a.situacion = QString::fromLatin1(c.situacion);
+        a.ejercicioDevengo = QString::fromLatin1(c.devengo);
+        const Fichero180 f = ConstruirFichero180(declarante, {a});
+        if (!c.escrito) {
+            EXPECT_TRUE(f.registros.isEmpty());
+            EXPECT_EQ(f.errores, QStringList{QString::fromUtf8(c.error)});
+            continue;
+        }
+        ASSERT_EQ(f.registros.size(), 2) << f.errores.join(u'\n').toStdString();
+        const QMap<int, QString> r = Leer(f.registros[1], "180_type2.csv");
+        EXPECT_EQ(r[110], QString::fromLatin1(c.escrito));
+        EXPECT_EQ(r[114], QString::fromLatin1(c.situacion));
+    }
 }
 
 } // namespace

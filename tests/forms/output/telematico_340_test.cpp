@@ -59,6 +59,9 @@ protected:
 
     void Cargar(const QString& periodo) {
         contribuyente = ContribuyentePrueba(false);
+        contribuyente.poner(QStringLiteral("Apellido1"), QStringLiteral("Comercial Peñón, S.L."));
+        contribuyente.poner(QStringLiteral("Apellido2"), QString());
+        contribuyente.poner(QStringLiteral("Nombre"), QString());
         impreso = ImpresoCargado();
         ASSERT_TRUE(CargarImpresoConstruido(impreso, QStringLiteral("340"), periodo, contribuyente));
         impreso.contexto.codigo = kCodigo303;
@@ -236,6 +239,56 @@ TEST_F(Fichero340, VacioYSinDeclarante) {
     EXPECT_FALSE(Grabar(QStringLiteral("3")).terminado);
     EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
     EXPECT_FALSE(QFile::exists(destino.filePath(QStringLiteral("declaracion.340"))));
+}
+
+// A person declares: the file names her with blanks only, whatever the form shows; a form
+// without telephone writes zeros; the numeric fields of the lines that the entry leaves without
+// a value (rates, amounts, the cash-basis amount, the proration) are zeros, and every record is
+// read back by the checked reader of the design.
+TEST_F(Fichero340, PersonaTelefonoYCamposSinValor) {
+    avisos.responder(Dialogos::Respuesta::Aceptar, QStringLiteral("El proceso de grabación ha terminado."));
+    DbDatos.execute(QStringLiteral("INSERT INTO ClientesProveedores (Codigo, Nif, Nombre, "
+                                   "CodigoPais) VALUES (?, 'B1234567X', 'Ñandú Ibérica', 'ES')"),
+                    {kCodigo303});
+    // Entries with only a base (and the kind of identification): no rate, no quota, no
+    // cash-basis amount.
+    for (const char* clase : {"+", "C", "B"})
+        DbDatos.execute(QStringLiteral("INSERT INTO Movimientos (Codigo, TipoIG, RegimenIva, Fecha, "
+                                       "FechaFactura, ClaseMov, NifClienteProveedor, "
+                                       "ContadorClienteProveedor, ClaveNif, BaseImponible1) VALUES (?, 'G', "
+                                       "'G', ?, ?, ?, 'B1234567X', 1, '1', ?)"),
+                        {kCodigo303, QDate(2016, 5, 5), QDate(2016, 5, 5), QString::fromLatin1(clase), Dinero(100)});
+    DbDatos.execute(QStringLiteral("INSERT INTO Movimientos (Codigo, TipoIG, RegimenIva, Fecha, FechaFactura, "
+                                   "ClaseMov, NifClienteProveedor, ContadorClienteProveedor, ClaveNif, "
+                                   "BaseImponible1) VALUES (?, 'I', 'G', ?, ?, '+', 'B1234567X', 1, '1', ?)"),
+                    {kCodigo303, QDate(2016, 5, 6), QDate(2016, 5, 6), Dinero(100)});
+    Cargar(QStringLiteral("2"));
+    contribuyente.poner(QStringLiteral("Apellido1"), QStringLiteral("PÉREZ"));
+    contribuyente.poner(QStringLiteral("Apellido2"), QStringLiteral("GIL"));
+    contribuyente.poner(QStringLiteral("Nombre"), QStringLiteral("ANA"));
+    impreso.campo(1, 1).ValorAlfa = QStringLiteral("PÉREZ GIL, ANA");
+    impreso.campo(1, 2).ValorAlfa.clear();
+    Importar(QStringLiteral("2"));
+    ASSERT_TRUE(Grabar(QStringLiteral("2")).terminado);
+    const QStringList r = Registros();
+    ASSERT_EQ(r.size(), 5);
+    const QMap<int, QString> t1 = LeerRegistroComprobado(r[0], QStringLiteral("340_type1.csv"), 500);
+    EXPECT_EQ(t1[18], QStringLiteral("PEREZ GIL ANA").leftJustified(40));
+    EXPECT_EQ(t1[59].left(9), QStringLiteral("000000000"));
+    for (int i = 1; i < r.size(); ++i) {
+        SCOPED_TRACE(r[i].toStdString());
+        LeerRegistroComprobado(r[i], Detalle(r[i][98]), 500);
+        EXPECT_EQ(r[i].mid(116, 5), QStringLiteral("00000")); // no rate
+        EXPECT_EQ(r[i].mid(135, 14), QStringLiteral(" 0000000000000")); // no quota
+    }
+    const QString emitida = r[1];
+    ASSERT_EQ(emitida[98], u'E');
+    EXPECT_EQ(emitida.mid(452, 13), QString(13, u'0')); // no cash-basis amount
+    for (const QString& l : r)
+        if (l[98] == u'I') {
+            EXPECT_EQ(l.mid(235, 3), QStringLiteral("000")); // no annual proration
+            EXPECT_EQ(l.mid(238, 14), QStringLiteral(" 0000000000000"));
+        }
 }
 
 // The whole path: a quarter imported, then written through the output dialog.

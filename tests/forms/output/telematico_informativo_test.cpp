@@ -196,7 +196,12 @@ protected:
 TEST_F(Salida349Compilado, ElFormularioEscribeSusRegistros) {
     contribuyente = ContribuyentePrueba(false);
     contribuyente.poner(QStringLiteral("Nif"), QStringLiteral("B12345678"));
+    contribuyente.poner(QStringLiteral("Apellido1"), QStringLiteral("PÉREZ"));
+    contribuyente.poner(QStringLiteral("Apellido2"), QStringLiteral("GIL"));
+    contribuyente.poner(QStringLiteral("Nombre"), QStringLiteral("ANA"));
     ASSERT_TRUE(CargarImpresoConstruido(impreso, QStringLiteral("349"), QStringLiteral("1"), contribuyente));
+    // The form names the declarant as forms do; the file with blanks only (below).
+    EXPECT_EQ(impreso.campo(4, 1).ValorAlfa, QStringLiteral("PÉREZ GIL, ANA"));
     struct Fila {
         int hoja, caja;
         const char* texto;
@@ -244,6 +249,7 @@ TEST_F(Salida349Compilado, ElFormularioEscribeSusRegistros) {
     const QMap<int, QString> uno = Campos(registros[0], "349_type1.csv");
     EXPECT_EQ(uno[1] + uno[2] + uno[5], QStringLiteral("13492016"));
     EXPECT_EQ(uno[9], QStringLiteral("B12345678"));
+    EXPECT_EQ(uno[18], QStringLiteral("PEREZ GIL ANA").leftJustified(40));
     EXPECT_EQ(uno[58], QStringLiteral("T"));
     EXPECT_EQ(uno[59], QStringLiteral("931234567") + QStringLiteral("PUIG ROCA NURIA").leftJustified(40));
     EXPECT_EQ(uno[108], QStringLiteral("3490000000000"));
