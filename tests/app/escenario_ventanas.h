@@ -255,8 +255,9 @@ private:
             sondeo.stop();
             abierto = true;
             en(*f);
-            // Asked on every close of an opened form, saved or not.
-            guion.responder(Dialogos::Respuesta::No,
+            // Asked only when something changed since the form was opened or saved.
+            if (f->EstadoCambios() == -1)
+                guion.responder(Dialogos::Respuesta::No,
                             QStringLiteral("¿Grabar los cambios realizados?"),
                             {.titulo = QStringLiteral("Salir"),
                              .estilo = Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta});
@@ -288,7 +289,8 @@ protected:
         ASSERT_EQ(CampoConFoco(v), 4);
         const QString lado = QString::fromLatin1(t.lado);
         if (v.Cmp(4)->text() != lado) {
-            // The side from its list: Ingreso, Gasto.
+            // The side from its list, which a blank entry keeps closed: Ctrl+L opens it.
+            TeclaEnFoco(Qt::Key_L, Qt::ControlModifier);
             TeclaEnFoco(Qt::Key_Down);
             ASSERT_EQ(QApplication::focusWidget(), v.LsCmp());
             TeclaEnFoco(lado == u"Gasto" ? Qt::Key_Down : Qt::Key_Up);
@@ -401,8 +403,9 @@ protected:
                 return;
             }
             en(f);
-            guion.responder(Dialogos::Respuesta::No,
-                            QStringLiteral("¿Grabar los cambios realizados?"));
+            if (f.EstadoCambios() == -1)
+                guion.responder(Dialogos::Respuesta::No,
+                                QStringLiteral("¿Grabar los cambios realizados?"));
             f.close();
         });
         AbrirImpresoContribuyente(modelo, codigo.isEmpty() ? codigo_ : codigo, periodo);
