@@ -3,12 +3,14 @@
 #include "core/propiedades_control.h"
 #include "core/rutinas_gen.h"
 #include "platform/error_sistema.h"
+#include "platform/text/formato.h"
 #include "platform/ui/dialogos.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 
@@ -71,6 +73,45 @@ double ValorInicial(QStringView texto) {
 
 QString CerosSegunTag(const QString& formato) {
     return QString(static_cast<int>(ValorInicial(QStringView(formato).mid(3, 2))), u'0');
+}
+
+QString FalloNumeroCampo(const QString& formato, const QString& texto) {
+    const QChar letra = formato.isEmpty() ? QChar() : formato.front();
+    int decimales = 0;
+    if (letra == u'D' || letra == u'S')
+        decimales = static_cast<int>(CerosSegunTag(formato).size());
+    else if (letra != u'N' && letra != u'n')
+        return QString();
+    const QString t = texto.trimmed();
+    if (t.isEmpty())
+        return QString();
+    if (!LeerNumero(t))
+        return QStringLiteral("El valor tecleado no es un número.");
+    // The zeros after the last significant decimal change nothing.
+    const qsizetype coma = t.indexOf(u',');
+    QStringView fraccion = coma < 0 ? QStringView() : QStringView(t).mid(coma + 1);
+    while (!fraccion.isEmpty() && fraccion.back() == u'0')
+        fraccion.chop(1);
+    if (fraccion.size() <= decimales)
+        return QString();
+    return decimales == 0 ? QStringLiteral("Este campo no admite decimales.")
+                          : u"Este campo admite " + QString::number(decimales) + u" decimales.";
+}
+
+bool RechazarNumero(QLineEdit* campo) {
+    if (!campo)
+        return false;
+    const QString fallo = FalloNumeroCampo(Tag(campo), campo->text());
+    if (fallo.isEmpty())
+        return false;
+    Dialogos::Informacion(fallo);
+    campo->setFocus(Qt::OtherFocusReason);
+    // Selected once the box has finished losing the focus, which takes the selection away.
+    QTimer::singleShot(0, campo, [campo] {
+        if (campo->hasFocus())
+            SeleccionarTexto(campo);
+    });
+    return true;
 }
 
 QChar TeclaNumerica(QChar tecla) {

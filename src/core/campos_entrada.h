@@ -45,6 +45,15 @@ double ValorInicial(QStringView texto);
 // "D1102" gives "00".
 QString CerosSegunTag(const QString& formato);
 
+// Why a number typed in a field of that format cannot stand: empty when it can (an empty text
+// can). A text that is no number, or one with more decimals than the field keeps, is refused
+// rather than cut to what could be read. Other formats take any text.
+QString FalloNumeroCampo(const QString& formato, const QString& texto);
+
+// Refuses the number of a field being left when it cannot stand (FalloNumeroCampo of its Tag):
+// says why and gives the focus back to the field, its text as typed. True when refused.
+bool RechazarNumero(QLineEdit* campo);
+
 // Digits, Backspace and Esc; everything else dropped.
 QChar TeclaNumerica(QChar tecla);
 // Decimal entry with a comma and a sign toggled by "-".

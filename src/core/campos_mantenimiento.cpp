@@ -53,6 +53,8 @@ void SalirCampo(VentanaMantenimiento& ventana, int indice) {
     QLineEdit* campo = ventana.Cmp(indice);
     if (!campo)
         return;
+    if (RechazarNumero(campo))
+        return;
     if (RegistroLimpio(ventana) && campo->text() != Tag(ventana.LbOp(0)))
         PonerTag(ventana.LbOp(1), QStringLiteral("*"));
     ventana.formatearCampo(campo, true);
@@ -85,6 +87,11 @@ void TeclasCampoMnt(VentanaMantenimiento& ventana, int indice, int& tecla,
     case Qt::Key_Escape:
         if (!(estado & kModificadores)) {
             tecla = 0;
+            // An open value list is closed alone; the next Esc leaves.
+            if (QListWidget* lista = ventana.LsCmp(); lista && lista->isVisible()) {
+                lista->hide();
+                return;
+            }
             if (!GrabarAntesDeSalir(ventana))
                 ventana.descargar();
             return;

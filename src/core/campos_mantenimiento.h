@@ -15,7 +15,8 @@ void EntrarCampo(VentanaMantenimiento& ventana, int indice);
 // thousands separators and takes the frame away.
 void SalirCampo(VentanaMantenimiento& ventana, int indice);
 // The key-down handling of a field: Down into a shown value list, F4 the calculator on numeric
-// fields, Esc leaves the window (asking to save first), and the moves of TeclasNavegacion. A key
+// fields, Esc closes the value list when it is open and otherwise leaves the window (asking to
+// save first), and the moves of TeclasNavegacion. A key
 // it used up becomes 0.
 void TeclasCampoMnt(VentanaMantenimiento& ventana, int indice, int& tecla,
                     Qt::KeyboardModifiers estado);

@@ -4,11 +4,66 @@
 #include "core/campos_mantenimiento.h"
 #include "core/ventana_mantenimiento.h"
 
+#include "core/propiedades_control.h"
+
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 
 namespace {
+
+// The selection made as the focus comes in. The click that brought the focus reaches the box
+// after it: swallowed up to its release, it cannot put the caret in or drag a selection.
+class SeleccionEntrada : public QObject {
+public:
+    SeleccionEntrada(QLineEdit* campo, bool soloNumeros)
+        : QObject(campo), campo_(campo), soloNumeros_(soloNumeros) {
+        campo->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        if (objeto != campo_)
+            return false;
+        switch (evento->type()) {
+        case QEvent::FocusIn: {
+            const Qt::FocusReason motivo = static_cast<QFocusEvent*>(evento)->reason();
+            // Back from another window or a pop-up the caret stays where the user left it.
+            if (motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason)
+                return false;
+            if (soloNumeros_ && !EsFormatoNumerico(Tag(campo_)))
+                return false;
+            campo_->selectAll();
+            clic_ = motivo == Qt::MouseFocusReason;
+            return false;
+        }
+        case QEvent::FocusOut:
+            clic_ = false;
+            return false;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseMove:
+            if (clic_ && static_cast<QMouseEvent*>(evento)->buttons() == Qt::LeftButton)
+                return true;
+            clic_ = false;
+            return false;
+        case QEvent::MouseButtonRelease:
+            if (clic_ && static_cast<QMouseEvent*>(evento)->button() == Qt::LeftButton) {
+                clic_ = false;
+                return true;
+            }
+            clic_ = false;
+            return false;
+        default:
+            return false;
+        }
+    }
+
+private:
+    QLineEdit* campo_;
+    bool soloNumeros_;
+    bool clic_ = false; // the focus came with a click not yet released
+};
 
 // The characters a field's format filters: the printable ones and Backspace, Enter and Esc.
 // Other control characters are shortcuts (copy, paste, undo) and pass untouched.
@@ -19,9 +74,23 @@ bool EsTecleado(QChar c) {
 
 } // namespace
 
+bool EsFormatoNumerico(const QString& formato) {
+    if (formato.isEmpty())
+        return false;
+    const QChar letra = formato.front();
+    return letra == u'N' || letra == u'n' || letra == u'D' || letra == u'S' || letra == u'B';
+}
+
+void SeleccionarAlEntrar(QLineEdit* campo, bool soloNumeros) {
+    if (campo)
+        new SeleccionEntrada(campo, soloNumeros);
+}
+
 FiltroCampo::FiltroCampo(QLineEdit* campo, VentanaMantenimiento* ventana, int indice)
     : QObject(campo), campo_(campo), ventana_(ventana),
       vive_(ventana ? ventana->vive() : std::make_shared<const bool>(false)), indice_(indice) {
+    // Installed first, so that it selects after the field has been entered and formatted.
+    SeleccionarAlEntrar(campo, true);
     campo->installEventFilter(this);
 }
 

@@ -134,6 +134,11 @@ Movimientos::Movimientos(QWidget* padre) : QDialog(padre) {
     campos_[Nom]->setMaxLength(32767);
     campos_[DesActividad]->setEnabled(false);
     campos_[ContadorCliPro]->hide();
+    // The day beside the activity is no entry's date: it looks the stored entries up.
+    campos_[FechaE]->setPlaceholderText(QStringLiteral("Buscar"));
+    campos_[FechaE]->setToolTip(
+        QStringLiteral("Búsqueda de movimientos: con un día y mes (ddmm) se muestran los "
+                       "movimientos grabados desde ese día; vacío, se entran movimientos nuevos."));
 
     auto* barra = new QHBoxLayout;
     raiz->addLayout(barra);
@@ -246,19 +251,12 @@ void Movimientos::entrarCampo(int i) {
     if (i == Nif)
         nifAnterior_ = campo->text();
     lista_->hide();
-    if (EsCampoLista(i)) {
-        lista_->clear();
-        const QStringList p = AsignaListaMov(QString::fromLatin1(CamposMovimiento()[i].lista)).split(u'|');
-        for (int k = 0; k + 1 < p.size(); k += 2)
-            lista_->addItem(p[k]);
-        const auto hallados = lista_->findItems(campo->text(), Qt::MatchExactly);
-        lista_->setCurrentRow(hallados.isEmpty() ? 0 : lista_->row(hallados.first()));
-        PonerTag(lista_, QString::number(i));
-        lista_->move(BajoCampo(campo, lista_));
-        lista_->resize(campo->width(), 20 * CamposMovimiento()[i].filas + 4);
-        lista_->show();
-        lista_->raise();
-    }
+    // A blank entry starts on its side without the side's list over the next fields: Enter goes
+    // on at once. The list opens with Ctrl+L, and a letter picks the side.
+    const bool sinLista = i == TipoIG && ladoSinLista_;
+    ladoSinLista_ = false;
+    if (EsCampoLista(i) && !sinLista)
+        mostrarLista(i);
     if (i == NumConcepto && listaConceptosMov() > 0) {
         conceptosLista_->move(BajoCampo(campo, conceptosLista_));
         conceptosLista_->setCurrentRow(0);
@@ -269,8 +267,44 @@ void Movimientos::entrarCampo(int i) {
     }
 }
 
+void Movimientos::mostrarLista(int i) {
+    QLineEdit* campo = campos_[i];
+    lista_->clear();
+    const QStringList p = AsignaListaMov(QString::fromLatin1(CamposMovimiento()[i].lista)).split(u'|');
+    for (int k = 0; k + 1 < p.size(); k += 2)
+        lista_->addItem(p[k]);
+    const auto hallados = lista_->findItems(campo->text(), Qt::MatchExactly);
+    lista_->setCurrentRow(hallados.isEmpty() ? 0 : lista_->row(hallados.first()));
+    PonerTag(lista_, QString::number(i));
+    lista_->move(BajoCampo(campo, lista_));
+    lista_->resize(campo->width(), 20 * CamposMovimiento()[i].filas + 4);
+    lista_->show();
+    lista_->raise();
+}
+
+// A letter typed on a list field chooses the first item it begins, as a click on it would.
+bool Movimientos::elegirPorInicial(int i, const QString& tecleado) {
+    if (!EsCampoLista(i) || tecleado.size() != 1 || !tecleado.front().isLetter())
+        return false;
+    const QStringList p = AsignaListaMov(QString::fromLatin1(CamposMovimiento()[i].lista)).split(u'|');
+    for (int k = 0; k + 1 < p.size(); k += 2) {
+        if (!p[k].startsWith(tecleado, Qt::CaseInsensitive))
+            continue;
+        if (texto(i) != p[k]) {
+            poner(i, p[k]);
+            sucio_ = true;
+        }
+        if (lista_->isVisible())
+            lista_->setCurrentRow(k / 2);
+        return true;
+    }
+    return false;
+}
+
 void Movimientos::salirCampo(int i) {
     QLineEdit* campo = campos_[i];
+    if (RechazarNumero(campo))
+        return;
     if (!sucio_ && campo->text() != textoAlFoco_)
         sucio_ = true;
     if (i == Metalico && campo->text() != textoAlFoco_)
@@ -439,9 +473,14 @@ bool Movimientos::teclaCampo(int i, QKeyEvent* e) {
     if (e->key() == Qt::Key_Delete && EsCampoLista(i))
         return true;
     if (ctrl && e->key() == Qt::Key_L) {
-        consultarCampo(i);
+        if (EsCampoLista(i) && !listaVisible)
+            mostrarLista(i);
+        else
+            consultarCampo(i);
         return true;
     }
+    if (!ctrl && elegirPorInicial(i, e->text()))
+        return true;
     if (e->key() == Qt::Key_Down && listaVisible) {
         lista_->setFocus();
         return true;
@@ -449,7 +488,13 @@ bool Movimientos::teclaCampo(int i, QKeyEvent* e) {
     if (EsIntro(e) && SinModificadores(e))
         return pasoIntro(i);
     if (e->key() == Qt::Key_Escape && SinModificadores(e)) {
-        LbOp_Click(0);
+        // An open list is closed alone; the next Esc leaves.
+        if (listaVisible || conceptosLista_->isVisible()) {
+            lista_->hide();
+            conceptosLista_->hide();
+        } else {
+            LbOp_Click(0);
+        }
         return true;
     }
     if (ctrl && e->key() == Qt::Key_R && i == TipoIG) {
@@ -898,6 +943,7 @@ void Movimientos::abrirMovimientos() {
         }
     }
     botones(true);
+    ladoSinLista_ = eleccion.isEmpty();
     enfocar(TipoIG);
 }
 
@@ -1017,6 +1063,7 @@ void Movimientos::iniCmp(bool nuevoCodigo) {
 // The fields of a blank entry of the same activity, with the cursor in its first field. The field
 // being left is done with before they are cleared.
 void Movimientos::vaciarParaNuevo() {
+    ladoSinLista_ = true;
     enfocar(TipoIG);
     iniCmp(false);
     poner(PorcentajeIva1, QStringLiteral("21,00"));
@@ -1250,6 +1297,7 @@ bool Movimientos::regGrabarMov(bool conceptos, bool listado) {
         existente_ = false;
         contador_ = 0;
     }
+    ladoSinLista_ = !listado;
     enfocar(TipoIG);
     importesAnteriores_.fill(std::nullopt);
     deduciblesAnteriores_.fill(std::nullopt);

@@ -66,6 +66,9 @@ private:
 
     void entrarCampo(int i);
     void salirCampo(int i);
+    // The drop list of a list field, under it.
+    void mostrarLista(int i);
+    bool elegirPorInicial(int i, const QString& tecleado);
     // Answers true when the key is dropped.
     bool teclaCampo(int i, class QKeyEvent* e);
     bool teclaVentana(class QKeyEvent* e);
@@ -141,6 +144,8 @@ private:
     QString textoAlFoco_;
     int ultimoCampo_ = 1;
     bool cerrando_ = false;
+    // The focus goes to the side of a blank entry: its list stays closed.
+    bool ladoSinLista_ = false;
     // The activity's entries.
     ListaMovimientos listaMov_;
     // The stored entry shown, as it was read or as this window last stored it.

@@ -43,6 +43,8 @@ SustituirMov::SustituirMov(const QString& numero, const QString& tipo, QWidget* 
         // The shared filter opens the help on F1; the window's own, installed after it, sees every
         // key first and does the moves and the number filter.
         FiltroCampo::Instalar(c);
+        // Each field's text is selected as it is entered, so that a code typed replaces it.
+        SeleccionarAlEntrar(c);
         c->installEventFilter(this);
         campos_[i] = c;
         rejilla->addWidget(c, 1 + i / 2, 1 + i % 2);
@@ -88,9 +90,7 @@ bool SustituirMov::eventFilter(QObject* objeto, QEvent* evento) {
     const int i = indiceDe(objeto);
     if (i < 0)
         return QDialog::eventFilter(objeto, evento);
-    if (evento->type() == QEvent::FocusIn) {
-        QTimer::singleShot(0, campos_[i], &QLineEdit::selectAll);
-    } else if (evento->type() == QEvent::FocusOut) {
+    if (evento->type() == QEvent::FocusOut) {
         campos_[i]->setText(campos_[i]->text().trimmed().toUpper());
     } else if (evento->type() == QEvent::KeyPress) {
         auto* e = static_cast<QKeyEvent*>(evento);

@@ -214,6 +214,9 @@ std::optional<QVariant> ValorDeCampo(const QString& tag, const QString& texto) {
 }
 
 QString TextoFormateado(const QString& tag, const QString& texto, bool saliendo) {
+    // A number the field cannot hold stays as typed, to be put right: never cut.
+    if (!FalloNumeroCampo(tag, texto).isEmpty())
+        return texto;
     const QChar letra = tag.isEmpty() ? QChar() : tag.front();
     switch (letra.unicode()) {
     case u'F':

@@ -343,6 +343,9 @@ bool TeclasMnt(VentanaRegistro& ventana, int tecla, Qt::KeyboardModifiers estado
         return false;
     switch (tecla) {
     case Qt::Key_A:
+        // A window without that operation leaves the key to the field: Ctrl+A selects its text.
+        if (QLabel* op = ventana.LbOp(5); !op || op->isHidden())
+            return false;
         ventana.LbOp_Click(5);
         return true;
     case Qt::Key_B:

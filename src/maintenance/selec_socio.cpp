@@ -29,7 +29,7 @@ SelecSocio::SelecSocio(QWidget* llamador)
     : DialogoCodigos(QStringLiteral("SelecSocio"),
                      {{QStringLiteral("Empresa"), 9},
                       {QStringLiteral("Socio"), 20},
-                      {QStringLiteral(" Trimestre"), 1}},
+                      {QStringLiteral(" Trimestre"), 2}},
                      QStringLiteral("&Salir"), llamador),
       llamador_(llamador) {
     Cmp(2)->setAlignment(Qt::AlignCenter);
@@ -156,7 +156,10 @@ bool SelecSocio::Validaciones() {
                               QStringLiteral(" de la empresa ") + codigo + u'.');
         }
         if (Tag(this) != u"A") {
-            const QString trimestre = Cmp(2)->text().trimmed();
+            // "1T", as the forms write the quarter, is quarter 1.
+            const QString trimestre = TrimestreTecleado(Cmp(2)->text());
+            if (trimestre != Cmp(2)->text())
+                Cmp(2)->setText(trimestre);
             if (trimestre.size() != 1 || trimestre < u"1" || trimestre > u"4")
                 fallos.append(QStringLiteral("- El valor del trimestre ha de ser  1,2,3 ó 4."));
         }

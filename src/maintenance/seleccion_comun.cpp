@@ -65,6 +65,13 @@ bool ElegirContribuyente(QLineEdit* campo) {
     return true;
 }
 
+QString TrimestreTecleado(const QString& texto) {
+    const QString t = texto.trimmed();
+    if (t.size() == 2 && t[0] >= u'1' && t[0] <= u'4' && (t[1] == u'T' || t[1] == u't'))
+        return t.left(1);
+    return t;
+}
+
 QString ValidarPeriodo(const QString& modelo, QString& periodo, bool ivaMensual) {
     const QString fallo = QStringLiteral("- El valor del período ha de ser  1, 2, 3 ó 4.");
     static const QStringList kIvaPorMes = {QStringLiteral("303"), QStringLiteral("340"),
@@ -83,7 +90,14 @@ QString ValidarPeriodo(const QString& modelo, QString& periodo, bool ivaMensual)
         static const QStringList kTrimestres = {QStringLiteral("1"), QStringLiteral("2"),
                                                 QStringLiteral("3"), QStringLiteral("4"),
                                                 QStringLiteral("A")};
-        return kTrimestres.contains(p) ? QString() : fallo;
+        if (!kTrimestres.contains(TrimestreTecleado(p)))
+            return fallo;
+        periodo = TrimestreTecleado(p);
+        return QString();
+    }
+    if (TrimestreTecleado(p) != p) {
+        periodo = TrimestreTecleado(p);
+        return ValidarPeriodo(modelo, periodo, ivaMensual);
     }
     if (p == u"1" || p == u"2" || p == u"3")
         return QString();

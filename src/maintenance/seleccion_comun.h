@@ -26,7 +26,11 @@ QToolButton* CrearImBrw(QWidget* padre);
 // the field's text. True when one was chosen.
 bool ElegirContribuyente(QLineEdit* campo);
 
+// A quarter as the forms write it ("1T" to "4T", in either case) is the quarter's digit; any
+// other text comes back trimmed.
+QString TrimestreTecleado(const QString& texto);
+
 // The checks of the period of a form, for a taxpayer who files by month or by quarter. periodo is
-// the text typed; a monthly filer's VAT-like models turn "3" into "03" in it. Answers the fault
-// line, empty when the period is right.
+// the text typed; a monthly filer's VAT-like models turn "3" into "03" in it, and a quarter typed
+// "2T" becomes "2". Answers the fault line, empty when the period is right.
 QString ValidarPeriodo(const QString& modelo, QString& periodo, bool ivaMensual);

@@ -123,8 +123,9 @@ TEST_F(CertificadosVentanas, Certificado002DelMenuPrincipalAlPdf) {
                                        "Pulse <No> para imprimir solo la hoja actual"));
         guion.responderTexto(pdf, QStringLiteral("Imprimir"));
         f->OpImprimir();
-        // Asked on every close of an opened form, saved or not.
-        guion.responder(Respuesta::No, QStringLiteral("¿Grabar los cambios realizados?"),
+        // Asked only when something changed since the form was opened or saved.
+        if (f->EstadoCambios() == -1)
+            guion.responder(Respuesta::No, QStringLiteral("¿Grabar los cambios realizados?"),
                         {.titulo = QStringLiteral("Salir")});
         f->close();
     });

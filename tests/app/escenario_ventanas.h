@@ -278,10 +278,12 @@ protected:
                       const QString& codigo, const std::function<void(VentanaImpreso&)>& en) {
         AbrirImpresoComoUsuario(principal, modelo, periodo, codigo, [&](VentanaImpreso& f) {
             en(f);
-            guion.responder(Dialogos::Respuesta::No,
-                            QStringLiteral("¿Grabar los cambios realizados?"),
-                            {.titulo = QStringLiteral("Salir"),
-                             .estilo = Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta});
+            // Asked only when something changed since the form was opened or saved.
+            if (f.EstadoCambios() == -1)
+                guion.responder(Dialogos::Respuesta::No,
+                                QStringLiteral("¿Grabar los cambios realizados?"),
+                                {.titulo = QStringLiteral("Salir"),
+                                 .estilo = Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta});
             f.close();
         });
     }
@@ -375,8 +377,9 @@ private:
             sondeo.stop();
             abierto = true;
             en(*f);
-            // Asked on every close of an opened form, saved or not.
-            guion.responder(Dialogos::Respuesta::No,
+            // Asked only when something changed since the form was opened or saved.
+            if (f->EstadoCambios() == -1)
+                guion.responder(Dialogos::Respuesta::No,
                             QStringLiteral("¿Grabar los cambios realizados?"),
                             {.titulo = QStringLiteral("Salir"),
                              .estilo = Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta});
@@ -408,7 +411,8 @@ protected:
         ASSERT_EQ(CampoConFoco(v), 4);
         const QString lado = QString::fromLatin1(t.lado);
         if (v.Cmp(4)->text() != lado) {
-            // The side from its list: Ingreso, Gasto.
+            // The side from its list, which a blank entry keeps closed: Ctrl+L opens it.
+            TeclaEnFoco(Qt::Key_L, Qt::ControlModifier);
             TeclaEnFoco(Qt::Key_Down);
             ASSERT_EQ(QApplication::focusWidget(), v.LsCmp());
             TeclaEnFoco(lado == u"Gasto" ? Qt::Key_Down : Qt::Key_Up);

@@ -129,7 +129,8 @@ protected:
             const ResultadoTelematico r = PDFImprimeAutoliquidacion(p, e);
             EXPECT_TRUE(r.terminado) << r.errores.join(u", ").toStdString();
             fichero = r.rutaDestino;
-            guion.responder(Respuesta::No, QStringLiteral("¿Grabar los cambios realizados?"));
+            if (f.EstadoCambios() == -1)
+                guion.responder(Respuesta::No, QStringLiteral("¿Grabar los cambios realizados?"));
             f.close();
         };
         AbrirImpresoComoUsuario(modelo, QStringLiteral("1"), kCodigo, enVentana);

@@ -109,7 +109,8 @@ TEST_F(Modelo180Ventanas, DelLibroAlFicheroPorLaVentanaDelImpreso) {
         const ResultadoTelematico r = PDFImprime32(p, e);
         EXPECT_TRUE(r.terminado) << r.errores.join(u", ").toStdString();
         fichero = r.rutaDestino;
-        guion.responder(Respuesta::No, QStringLiteral("¿Grabar los cambios realizados?"));
+        if (f.EstadoCambios() == -1)
+            guion.responder(Respuesta::No, QStringLiteral("¿Grabar los cambios realizados?"));
         f.close();
     };
     AbrirImpresoComoUsuario(QStringLiteral("180"), QStringLiteral("A"), kCodigo, enVentana);
@@ -185,7 +186,8 @@ TEST_F(Modelo180Ventanas, CuarentaYUnArrendadoresPorLaVentanaTelematica) {
         f.Accion(QStringLiteral("Menu(50)"))->trigger();
         EXPECT_TRUE(al.vista);
         EXPECT_EQ(f.Impreso().campo(10, 2).ValorAlfa, QString());
-        guion.responder(Respuesta::No, QStringLiteral("¿Grabar los cambios realizados?"));
+        if (f.EstadoCambios() == -1)
+            guion.responder(Respuesta::No, QStringLiteral("¿Grabar los cambios realizados?"));
         f.close();
     };
     AbrirImpresoComoUsuario(QStringLiteral("180"), QStringLiteral("A"), kCodigo, enVentana);

@@ -86,7 +86,8 @@ protected:
             if (alImportar) alImportar();
             f.Accion(QStringLiteral("Menu(50)"))->trigger();
             despues(f);
-            guion.responder(Respuesta::No, QStringLiteral("¿Grabar los cambios realizados?"));
+            if (f.EstadoCambios() == -1)
+                guion.responder(Respuesta::No, QStringLiteral("¿Grabar los cambios realizados?"));
             f.close();
         };
         AbrirImpresoComoUsuario(QStringLiteral("190"), QStringLiteral("A"), kCodigo, enVentana);

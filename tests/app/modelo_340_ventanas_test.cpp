@@ -118,7 +118,8 @@ TEST_F(Modelo340Ventanas, TrimestreImportadoYGrabado) {
                 if (d.isVisible()) d.reject();
             });
             f.Accion(QStringLiteral("Menu(35)"))->trigger();
-            guion.responder(Respuesta::No, QStringLiteral("¿Grabar los cambios realizados?"));
+            if (f.EstadoCambios() == -1)
+                guion.responder(Respuesta::No, QStringLiteral("¿Grabar los cambios realizados?"));
             f.close();
         };
         // No first quarter was filed: the window asks before opening the second.

@@ -268,7 +268,8 @@ protected:
         ASSERT_EQ(Foco(v), 4);
         const QString lado = QString::fromLatin1(f.lado);
         if (v.Cmp(4)->text() != lado) {
-            // The side from its list: Ingreso, Gasto.
+            // The side from its list, which a blank entry keeps closed: Ctrl+L opens it.
+            TeclaEnFoco(Qt::Key_L, Qt::ControlModifier);
             TeclaEnFoco(Qt::Key_Down);
             ASSERT_EQ(QApplication::focusWidget(), v.LsCmp());
             TeclaEnFoco(lado == u"Gasto" ? Qt::Key_Down : Qt::Key_Up);
@@ -375,7 +376,7 @@ protected:
             EXPECT_TRUE(salida.vista);
         }
         Reactivar(f);
-        guion.responder(Respuesta::No, QStringLiteral("¿Grabar los cambios realizados?"));
+        // Saved and not changed since: left without a question.
         TeclaEnFoco(Qt::Key_S, Qt::AltModifier);
     }
 
@@ -514,7 +515,6 @@ TEST_F(PrimerTrimestre, DelContribuyenteAlBorradorConElTeclado) {
                         "solo la hoja actual"),
          "Imprimir"},
         {Tipo::Imprimir, QString(), "Imprimir"},
-        {Tipo::Mensaje, QStringLiteral("¿Grabar los cambios realizados?"), "Salir"},
     };
     ASSERT_EQ(guion.mostrados().size(), std::size(vistos))
         << guion.textos().join(u'\n').toStdString();

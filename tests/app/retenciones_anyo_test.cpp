@@ -340,6 +340,8 @@ protected:
                          .toStdString());
         ASSERT_EQ(CampoConFoco(v), 4);
         if (v.Cmp(4)->text() != u"Gasto") {
+            // A blank entry keeps the side's list closed: Ctrl+L opens it.
+            TeclaEnFoco(Qt::Key_L, Qt::ControlModifier);
             TeclaEnFoco(Qt::Key_Down);
             ASSERT_EQ(QApplication::focusWidget(), v.LsCmp());
             TeclaEnFoco(Qt::Key_Down);

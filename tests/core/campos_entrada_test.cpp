@@ -74,6 +74,38 @@ TEST(FiltrarTeclaCampo, PorLetraDeFormato) {
 }
 
 // The official forms' boxes: a comma only after something and only once.
+// A typed number is refused rather than cut: no number at all, or more decimals than the field
+// keeps; zeros after the last decimal change nothing, and other formats take any text.
+TEST(FalloNumeroCampo, SeRechazaAntesQueCortar) {
+    struct Caso {
+        const char* formato;
+        const char* texto;
+        const char* fallo;
+    };
+    const Caso casos[] = {
+        {"D1302", "", ""},
+        {"D1302", "400", ""},
+        {"D1302", "1.234,56", ""},
+        {"D1302", "-12,5", ""},
+        {"D1302", "0,00400", "Este campo admite 2 decimales."},
+        {"D1302", "0,004", "Este campo admite 2 decimales."},
+        {"D0202", "12,500", ""},
+        {"D1302", "0,0012,5", "El valor tecleado no es un número."},
+        {"D1302", "-", "El valor tecleado no es un número."},
+        {"N09", "12", ""},
+        {"N09", "12,5", "Este campo no admite decimales."},
+        {"n02", "abc", "El valor tecleado no es un número."},
+        {"A15", "0,004", ""},
+        {"F05", "3002", ""},
+        {"", "x", ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.formato) + " " + c.texto);
+        EXPECT_EQ(FalloNumeroCampo(QString::fromLatin1(c.formato), QString::fromLatin1(c.texto)),
+                  QString::fromUtf8(c.fallo));
+    }
+}
+
 TEST(FiltrarDecimal, UnaComaNuncaPrimero) {
     struct Caso {
         const char* texto;

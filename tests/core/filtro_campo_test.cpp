@@ -1,6 +1,7 @@
 #include "core/filtro_campo.h"
 
 #include "core/propiedades_control.h"
+#include "platform/ui/dialogos_guion.h"
 #include "ventana_mantenimiento_prueba.h"
 
 #include <QApplication>
@@ -169,4 +170,68 @@ TEST(FiltroCampo, DestruirLaVentanaConElFocoDentro) {
     delete v;
     // Reaching here is the test: a call back would have hit a destroyed object.
     EXPECT_TRUE(anfitrion.isVisible());
+}
+
+// A number field has its text selected whichever way the focus comes, a click included, so that
+// what is typed replaces it; a text field keeps the caret where the click put it.
+TEST(FiltroCampo, UnClicEnUnNumeroLoSelecciona) {
+    VentanaCampos3 v;
+    ASSERT_TRUE(Activar(v));
+    v.campo[0]->setText(QStringLiteral("abcdef"));
+    v.campo[1]->setText(QStringLiteral("1234"));
+    v.campo[2]->setText(QStringLiteral("0,00"));
+
+    QTest::mouseClick(v.campo[0], Qt::LeftButton, Qt::NoModifier, QPoint(100, 10));
+    ASSERT_TRUE(v.campo[0]->hasFocus());
+    EXPECT_FALSE(v.campo[0]->hasSelectedText());
+
+    for (int i : {1, 2}) {
+        SCOPED_TRACE(i);
+        QTest::mouseClick(v.campo[i], Qt::LeftButton, Qt::NoModifier, QPoint(100, 10));
+        ASSERT_TRUE(v.campo[i]->hasFocus());
+        EXPECT_EQ(v.campo[i]->selectedText(), v.campo[i]->text());
+        QTest::keyClicks(v.campo[i], QStringLiteral("400"));
+        EXPECT_EQ(v.campo[i]->text(), QStringLiteral("400"));
+    }
+    // Entered with the keyboard alike.
+    v.campo[0]->setFocus();
+    Pulsar(Qt::Key_Return);
+    ASSERT_TRUE(v.campo[1]->hasFocus());
+    EXPECT_EQ(v.campo[1]->selectedText(), QStringLiteral("400"));
+}
+
+// Esc with the field's value list open closes only the list; the next Esc leaves the window.
+TEST(FiltroCampo, EscapeConLaListaAbiertaSoloLaCierra) {
+    VentanaPrueba v(QStringLiteral("Socios"), {0});
+    ASSERT_TRUE(Activar(v));
+    v.Cmp(0)->setFocus();
+    v.LsCmp()->show();
+    Pulsar(Qt::Key_Escape);
+    EXPECT_FALSE(v.LsCmp()->isVisible());
+    EXPECT_FALSE(v.descargada);
+    Pulsar(Qt::Key_Escape);
+    EXPECT_TRUE(v.descargada);
+}
+
+// A number the field cannot hold is refused as it is left, with the reason, and the field keeps
+// the focus and the text typed; put right, it is left as usual.
+TEST(FiltroCampo, UnNumeroQueNoCabeSeRechaza) {
+    Dialogos::Guion guion;
+    VentanaPrueba v(QStringLiteral("Socios"), {0, 1});
+    PonerTag(v.Cmp(0), QStringLiteral("D1102@"));
+    ASSERT_TRUE(Activar(v));
+    v.Cmp(0)->setFocus();
+    QTest::keyClicks(v.Cmp(0), QStringLiteral("0,004"));
+    guion.responder(Dialogos::Respuesta::Aceptar, QStringLiteral("Este campo admite 2 decimales."),
+                    {.titulo = QStringLiteral("Información")});
+    Pulsar(Qt::Key_Return);
+    EXPECT_TRUE(v.Cmp(0)->hasFocus());
+    EXPECT_EQ(v.Cmp(0)->text(), QStringLiteral("0,004"));
+    EXPECT_EQ(v.Cmp(0)->selectedText(), QStringLiteral("0,004"));
+    EXPECT_FALSE(v.operaciones.contains(QStringLiteral("sale Cmp0")));
+    QTest::keyClicks(v.Cmp(0), QStringLiteral("0,04"));
+    Pulsar(Qt::Key_Return);
+    EXPECT_TRUE(v.Cmp(1)->hasFocus());
+    EXPECT_TRUE(v.operaciones.contains(QStringLiteral("sale Cmp0")));
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
 }

@@ -445,8 +445,10 @@ TEST_F(VentanaMovimientos, NombreRegimenYRotulosDeCadaLinea) {
     ASSERT_EQ(CampoConFoco(*v), 3);
     Intro();
     EXPECT_EQ(v->Cmp(5)->text(), QStringLiteral("Simplificado"));
-    // The value list of the side drops right under its field.
+    // The value list of the side, opened with Ctrl+L on a blank entry, drops right under its
+    // field.
     ASSERT_EQ(CampoConFoco(*v), 4);
+    Tecla(Qt::Key_L, Qt::ControlModifier);
     ASSERT_TRUE(v->LsCmp()->isVisible());
     EXPECT_EQ(v->LsCmp()->mapTo(v.get(), QPoint(0, 0)),
               v->Cmp(4)->mapTo(v.get(), QPoint(0, v->Cmp(4)->height() + 1)));
@@ -1062,3 +1064,87 @@ TEST_F(VentanaMovimientos, ListaDeConceptos) {
 }
 
 } // namespace
+
+// A click with the mouse into an amount field selects what it shows, so that the digits typed
+// replace it. The row stored holds what was typed.
+TEST_F(VentanaMovimientos, ElRatonEnUnImporteSeleccionaYLoTecleadoLoSustituye) {
+    ConConcepto();
+    auto v = Abrir();
+    HastaNuevaEntrada(*v);
+    Intro(2);
+    EscribirEnFoco(QStringLiteral("0104"));
+    EscribirEnFoco(QStringLiteral("1"));
+    Intro();
+    ASSERT_EQ(CampoConFoco(*v), 9);
+
+    QTest::mouseClick(v->Cmp(29), Qt::LeftButton);
+    ASSERT_EQ(CampoConFoco(*v), 29);
+    EXPECT_EQ(v->Cmp(29)->selectedText(), QStringLiteral("0,00"));
+    QTest::keyClicks(v->Cmp(29), QStringLiteral("400"));
+
+    QTest::mouseClick(v->Cmp(21), Qt::LeftButton);
+    ASSERT_EQ(CampoConFoco(*v), 21);
+    EXPECT_EQ(v->Cmp(29)->text(), QStringLiteral("400,00"));
+    EXPECT_EQ(v->Cmp(21)->selectedText(), QStringLiteral("0,00"));
+    QTest::mouseClick(v->Cmp(31), Qt::LeftButton);
+    EXPECT_EQ(v->Cmp(31)->selectedText(), v->Cmp(31)->text());
+    Tecla(Qt::Key_G, Qt::ControlModifier);
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+
+    const qint64 c = Contadores().last();
+    EXPECT_EQ(Dinero(Columna(c, "BaseImponible1")), Euros("400"));
+    EXPECT_EQ(Dinero(Columna(c, "CuotaIva1")), Euros("84"));
+    EXPECT_EQ(Dinero(Columna(c, "ImporteFactura")), Euros("484"));
+}
+
+// The side of a blank entry opens no list: one Enter goes on, and a day typed at once after the
+// second reaches the date. A letter picks the side, Ctrl+L opens its list, and Esc closes an open
+// list without leaving the window. The day beside the activity says it is a search.
+TEST_F(VentanaMovimientos, ElLadoDeUnaEntradaNuevaNoAbreSuLista) {
+    ConConcepto();
+    auto v = Abrir();
+    EXPECT_EQ(v->Cmp(3)->placeholderText(), QStringLiteral("Buscar"));
+    EXPECT_TRUE(v->Cmp(3)->toolTip().startsWith(QStringLiteral("Búsqueda de movimientos")));
+    HastaNuevaEntrada(*v);
+    EXPECT_FALSE(v->LsCmp()->isVisible());
+    Tecla(Qt::Key_G);
+    EXPECT_EQ(v->Cmp(4)->text(), QStringLiteral("Gasto"));
+    Tecla(Qt::Key_I);
+    EXPECT_EQ(v->Cmp(4)->text(), QStringLiteral("Ingreso"));
+    Tecla(Qt::Key_L, Qt::ControlModifier);
+    EXPECT_TRUE(v->LsCmp()->isVisible());
+    Tecla(Qt::Key_Escape);
+    EXPECT_FALSE(v->LsCmp()->isVisible());
+    EXPECT_TRUE(v->isVisible());
+    ASSERT_EQ(CampoConFoco(*v), 4);
+    Intro(2);
+    ASSERT_EQ(CampoConFoco(*v), 6);
+    EscribirEnFoco(QStringLiteral("0204"));
+    EXPECT_EQ(v->Cmp(6)->text(), QStringLiteral("02/04"));
+    EXPECT_TRUE(guion.mostrados().isEmpty()) << guion.textos().join(u'\n').toStdString();
+
+    // A saved entry starts the next one the same way.
+    EscribirEnFoco(QStringLiteral("1"));
+    Intro();
+    EscribirEnFoco(QString());
+    EscribirEnFoco(QStringLiteral("121"));
+    Tecla(Qt::Key_G, Qt::ControlModifier);
+    ASSERT_EQ(CampoConFoco(*v), 4);
+    EXPECT_FALSE(v->LsCmp()->isVisible());
+    // Entered again by the user, the side shows its list.
+    Tecla(Qt::Key_Return);
+    Tecla(Qt::Key_Up);
+    ASSERT_EQ(CampoConFoco(*v), 4);
+    EXPECT_TRUE(v->LsCmp()->isVisible());
+    // The window's keys work with the list open: Ctrl+B opens the entry browse.
+    bool vista = false;
+    {
+        AlAbrirseModal<BrwMnt> grid([&](BrwMnt& b) {
+            vista = true;
+            EXPECT_EQ(b.windowTitle(), QStringLiteral("Búsqueda de Movimientos"));
+            QTest::keyClick(b.DbGrid(), Qt::Key_Escape);
+        });
+        Tecla(Qt::Key_B, Qt::ControlModifier);
+    }
+    EXPECT_TRUE(vista);
+}

@@ -99,7 +99,7 @@ TEST_F(ResumenVentanas, UnTrescientosTresGrabadoEnElResumen) {
         EXPECT_EQ(v->Impreso().campo(4, 34).ValorNume, 210);
         v->Accion(QStringLiteral("Menu(25)"))->trigger();
         EXPECT_EQ(v->EstadoCambios(), 0);
-        guion.responder(Respuesta::No, QStringLiteral("¿Grabar los cambios realizados?"));
+        // Saved: left without the question.
         v->close();
     }
 

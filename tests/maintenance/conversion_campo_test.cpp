@@ -195,7 +195,9 @@ TEST(TextoFormateado, AlEntrarYAlSalir) {
         {"D1102@", "1234,5", true, "1.234,50"},
         {"D1102@", "1.234,50", false, "1234,50"},
         {"D1102@", "0,500", true, "0,50"},
-        {"D1102@", "2,345", true, "2,35"},
+        // More decimals than the field keeps: left as typed for the field to refuse, never cut.
+        {"D1102@", "2,345", true, "2,345"},
+        {"D1102@", "2,345", false, "2,345"},
         {"D1102@", "-,5", false, "-0,50"},
         {"D0900@", "", true, "0,"},
         {"S0902@", "1000", true, "1.000,00"},

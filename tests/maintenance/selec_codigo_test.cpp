@@ -64,6 +64,11 @@ TEST_F(Choosers, CodigoRespondeElPeriodoSegunModeloYContribuyente) {
         {"303", "", "T1", "A", "E,A,T1", ""},
         {"303", "", "T1", "5", "", kPeriodoMal},
         {"303", "", "T1", "03", "", kPeriodoMal},
+        // A quarter as the forms write it.
+        {"303", "", "T1", "2T", "E,2,T1", ""},
+        {"370", "", "T1", "3t", "E,3,T1", ""},
+        {"303", "", "T1", "5T", "", kPeriodoMal},
+        {"310", "", "T1", "4T", "", "- El 4º período no existe para este modelo."},
         {"310", "", "T1", "4", "", "- El 4º período no existe para este modelo."},
         {"370", "", "T1", "3", "E,3,T1", ""},
         {"420", "", "T1", "4", "E,4,T1", ""},
@@ -204,6 +209,8 @@ TEST_F(Choosers, SocioRespondeSegunLaEmpresa) {
         {"", "SV", nullptr, "1", "E,1,SV       ,", "No existen socios de la empresa SV"},
         {"", "SC", "55555555K", "1", "", "- No existe el socio 55555555K de la empresa SC."},
         {"", "T1", nullptr, "5", "", "- El valor del trimestre ha de ser  1,2,3 ó 4."},
+        {"", "T1", nullptr, "3T", "E,3,T1       ,(no es Soc.Civil)", ""},
+        {"", "T1", nullptr, "5T", "", "- El valor del trimestre ha de ser  1,2,3 ó 4."},
         {"", "ZZ", nullptr, "1", "", "- No existe la empresa ZZ."},
         {"", "", nullptr, "1", "", "- Se ha de informar una empresa."},
     };

@@ -357,4 +357,52 @@ TEST_F(DirectaBienes, ElProveedorDesdeLaBusqueda) {
     PonerTag(w->LbOp(1), QString());
 }
 
+// On an activity card a click with the mouse into a number field selects what it shows, so that
+// the digits typed replace it, and Ctrl+A selects it too; Esc with a field's value list open
+// closes only the list. The row stored holds what was typed.
+TEST_F(DirectaBienes, ElRatonEnUnNumeroDeLaFichaLoSustituye) {
+    RegistrarVentanaContribuyente();
+    RegistrarVentanasDirecta();
+    guion.responder(Respuesta::Si,
+                    QStringLiteral("No existen registros. ¿Crear un registro ahora?"));
+    contribuyente = std::make_unique<EntradaDatos>();
+    EntradaDatos& v = *contribuyente;
+    AltaDeContribuyente(v, kCodigoDirecta);
+    guion.responder(Respuesta::Si, QStringLiteral("No existen registros. ¿Crear un registro ahora?"),
+                    {.titulo = QStringLiteral("Nuevo"),
+                     .estilo = Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta});
+    EnCarpeta<Directa>(v, 3, [](Directa& w) {
+        // The activity type's list open on the first field: Esc closes it, the card stays.
+        ASSERT_TRUE(w.LsCmp()->isVisible());
+        TeclaEnFoco(Qt::Key_Escape);
+        EXPECT_FALSE(w.LsCmp()->isVisible());
+        EXPECT_TRUE(w.isVisible());
+        Teclear(w.Cmp(2), QStringLiteral("Fontaneria"));
+
+        for (const auto& [campo, tecleado] :
+             {std::pair{8, "12,5"}, std::pair{9, "10000"}, std::pair{13, "4000"}}) {
+            SCOPED_TRACE(campo);
+            QTest::mouseClick(w.Cmp(campo), Qt::LeftButton);
+            ASSERT_EQ(QApplication::focusWidget(), w.Cmp(campo));
+            EXPECT_FALSE(w.Cmp(campo)->text().isEmpty());
+            EXPECT_EQ(w.Cmp(campo)->selectedText(), w.Cmp(campo)->text());
+            QTest::keyClicks(w.Cmp(campo), QString::fromLatin1(tecleado));
+        }
+        // Ctrl+A is no operation of a card: it selects the field's text.
+        QTest::keyClick(w.Cmp(13), Qt::Key_A, Qt::ControlModifier);
+        EXPECT_EQ(w.Cmp(13)->selectedText(), QStringLiteral("4000"));
+        TeclaEnFoco(Qt::Key_G, Qt::ControlModifier);
+        w.LbOp_Click(0);
+    });
+    Recordset rs = DbDatos.openRecordset(
+        QStringLiteral("SELECT CoeficienteGastos, IngresoTrimestre1, GastosTrimestre1 FROM "
+                       "[Actividades Directas] WHERE Codigo = ?"),
+        {kCodigoDirecta}, TipoRecordset::Snapshot);
+    ASSERT_FALSE(rs.eof());
+    EXPECT_EQ(rs.value(0).value<Importe>(), *Importe::desdeTexto(QStringLiteral("12.5")));
+    EXPECT_EQ(rs.value(1).value<Importe>(), *Importe::desdeTexto(QStringLiteral("10000")));
+    EXPECT_EQ(rs.value(2).value<Importe>(), *Importe::desdeTexto(QStringLiteral("4000")));
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+}
+
 } // namespace directa_bienes_prueba

@@ -27,6 +27,13 @@ QRect AreaCampo(const CampoImpreso& c, int dx, int dy) {
     return QRect(QPoint(x0, y0), QPoint(x1 - 1, y1 - 1));
 }
 
+void Borrar(QPainter& p, const QRect& area, const QImage* fondo) {
+    if (fondo && !fondo->isNull())
+        p.drawImage(area, *fondo, area);
+    else
+        p.fillRect(area, Qt::white);
+}
+
 bool AlineadoDerecha(const CampoImpreso& c) {
     return c.esNumerico();
 }
@@ -61,7 +68,8 @@ void DibujarCampo(QPainter& p, const CampoImpreso& campo, int desplazamientoX, i
 }
 
 void MostrarCampo(QPainter& p, const ImpresoCargado& impreso, int hoja, int desplazamientoX,
-                  int desplazamientoY, int anchoColumna, DestinoDibujo destino) {
+                  int desplazamientoY, int anchoColumna, DestinoDibujo destino,
+                  const QImage* fondo) {
     const QColor azul(0, 0, 255);
     p.setPen(azul);
     for (int slot = 0; slot < kCamposHoja; ++slot) {
@@ -69,7 +77,7 @@ void MostrarCampo(QPainter& p, const ImpresoCargado& impreso, int hoja, int desp
         if (c.vacio()) break;
         if (c.PAncho <= 0) continue;
         if (destino == DestinoDibujo::Imagen) {
-            p.fillRect(AreaCampo(c, desplazamientoX, desplazamientoY), Qt::white);
+            Borrar(p, AreaCampo(c, desplazamientoX, desplazamientoY), fondo);
             p.setPen(ColorCampo(c));
         }
         DibujarCampo(p, c, desplazamientoX, desplazamientoY, anchoColumna, destino);
@@ -96,6 +104,7 @@ bool HojaImpreso::cargarImagen(const QString& ruta) {
     QImage imagen;
     if (!imagen.load(ruta)) return false;
     lienzo_ = imagen.convertToFormat(QImage::Format_RGB32);
+    fondo_ = lienzo_;
     setFixedSize(lienzo_.size());
     update();
     return true;
@@ -104,6 +113,7 @@ bool HojaImpreso::cargarImagen(const QString& ruta) {
 void HojaImpreso::vaciar(QSize tamano) {
     lienzo_ = QImage(tamano.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     lienzo_.fill(Qt::white);
+    fondo_ = lienzo_;
     setFixedSize(lienzo_.size());
     update();
 }
@@ -112,7 +122,8 @@ void HojaImpreso::mostrarCampos(const ImpresoCargado& impreso, int hoja, int des
                                 int desplazamientoY) {
     QPainter p(&lienzo_);
     p.setFont(fuente_);
-    MostrarCampo(p, impreso, hoja, desplazamientoX, desplazamientoY, 0, DestinoDibujo::Imagen);
+    MostrarCampo(p, impreso, hoja, desplazamientoX, desplazamientoY, 0, DestinoDibujo::Imagen,
+                 &fondo_);
     update();
 }
 
@@ -122,7 +133,7 @@ void HojaImpreso::dibujarCampo(const CampoImpreso& campo, int desplazamientoX,
     QPainter p(&lienzo_);
     p.setFont(fuente_);
     const QRect area = AreaCampo(campo, desplazamientoX, desplazamientoY);
-    p.fillRect(area, Qt::white);
+    Borrar(p, area, &fondo_);
     p.setPen(ColorCampo(campo));
     DibujarCampo(p, campo, desplazamientoX, desplazamientoY, 0, DestinoDibujo::Imagen);
     update(area);

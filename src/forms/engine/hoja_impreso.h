@@ -26,10 +26,12 @@ QColor ColorCampo(const CampoImpreso& campo);
 void DibujarCampo(QPainter& p, const CampoImpreso& campo, int desplazamientoX, int desplazamientoY,
                   int anchoColumna, DestinoDibujo destino);
 
-// Every box of a page; on the picture each box's area is first painted white and the value takes
-// its colour, on paper everything is blue.
+// Every box of a page; on the picture each box's area is first erased and the value takes its
+// colour, on paper everything is blue. The area is erased to the page as it was loaded (fondo),
+// so that the box keeps its outline and shade; white without one.
 void MostrarCampo(QPainter& p, const ImpresoCargado& impreso, int hoja, int desplazamientoX,
-                  int desplazamientoY, int anchoColumna, DestinoDibujo destino);
+                  int desplazamientoY, int anchoColumna, DestinoDibujo destino,
+                  const QImage* fondo = nullptr);
 
 // The page picture of the form window: the page's image with the box values drawn over it,
 // kept as drawn (the boxes stay drawn until they are drawn again). The edit boxes are its
@@ -82,6 +84,8 @@ private:
     };
 
     QImage lienzo_;
+    // The page as loaded, without values: what a box's area is erased to.
+    QImage fondo_;
     QFont fuente_;
     Dibujo dibujo_;
 };

@@ -774,6 +774,39 @@ void VentanaImpreso::OpEliminar() {
     }
 }
 
+void VentanaImpreso::valorInicial(CampoImpreso& c) {
+    const ContextoImpreso& ctx = impreso_.contexto;
+    const DefinicionCalculo* d = impreso_.definicion(c);
+    if (!d) return;
+    if (d->clase == u'C') {
+        AsignarValorCampo(c, DatoContribuyente(impreso_, c.NumCar, d->cuerpo));
+    } else if (d->clase == u'D' && d->forma != u'X' && d->forma != u'%') {
+        QString valor;
+        switch (d->forma.unicode()) {
+        case u'M':
+            valor = NombreDelMes(Hoy().month());
+            break;
+        case u'D':
+            valor = QString::number(Hoy().day());
+            break;
+        case u'T':
+            valor = PeriodoAlCargar(ctx);
+            break;
+        case u'E':
+            valor = ValorEjercicio(d->cuerpo.back());
+            break;
+        case u'1':
+        case u'2':
+            valor = PartePeriodo(ctx.periodo, d->forma);
+            break;
+        default:
+            valor = d->cuerpo;
+            break;
+        }
+        AsignarValorCampo(c, valor);
+    }
+}
+
 void VentanaImpreso::OpIniCampos() {
     if (!abierto_) return;
     if (Dialogos::Mensaje(QStringLiteral("¿Inicializar los campos de esta hoja?"),
@@ -783,41 +816,12 @@ void VentanaImpreso::OpIniCampos() {
         return;
     estadoCambios_ = -1;
     try {
-        const ContextoImpreso& ctx = impreso_.contexto;
         for (int slot = 0; slot < kCamposHoja; ++slot) {
             CampoImpreso& c = impreso_.Hojas(hojaActual_, slot);
             if (c.vacio()) break;
             c.ValorNume = 0;
             c.ValorAlfa.clear();
-            const DefinicionCalculo* d = impreso_.definicion(c);
-            if (!d) continue;
-            if (d->clase == u'C') {
-                AsignarValorCampo(c, DatoContribuyente(impreso_, c.NumCar, d->cuerpo));
-            } else if (d->clase == u'D' && d->forma != u'X' && d->forma != u'%') {
-                QString valor;
-                switch (d->forma.unicode()) {
-                case u'M':
-                    valor = NombreDelMes(Hoy().month());
-                    break;
-                case u'D':
-                    valor = QString::number(Hoy().day());
-                    break;
-                case u'T':
-                    valor = PeriodoAlCargar(ctx);
-                    break;
-                case u'E':
-                    valor = ValorEjercicio(d->cuerpo.back());
-                    break;
-                case u'1':
-                case u'2':
-                    valor = PartePeriodo(ctx.periodo, d->forma);
-                    break;
-                default:
-                    valor = d->cuerpo;
-                    break;
-                }
-                AsignarValorCampo(c, valor);
-            }
+            valorInicial(c);
         }
         RecalcularModelo(impreso_, hojaActual_ + 1, 0);
     } catch (const ErrorSistema& e) {
@@ -874,6 +878,8 @@ void VentanaImpreso::OpImportar() {
         TratarError(kVentanaImpreso, QStringLiteral("OpImportar()"), e);
         return;
     }
+    // The imported values are not stored yet: leaving asks to save them.
+    estadoCambios_ = -1;
     RecalcularModelo(impreso_, 1, 0);
     hojaActual_ = hoja;
     pcFondo_->mostrarCampos(impreso_, hoja);
@@ -954,9 +960,8 @@ void VentanaImpreso::OpCambioCodigo() {
 void VentanaImpreso::done(int resultado) {
     if (!descargada_) {
         descargada_ = true;
-        // Asked on every close of an opened form, changed or not.
-        if (estadoCambios_ != 99 && abierto_) {
-            estadoCambios_ = -1;
+        // Asked only when something changed since the form was opened or last saved.
+        if (estadoCambios_ == -1 && abierto_) {
             if (Dialogos::Mensaje(QStringLiteral("¿Grabar los cambios realizados?"),
                                   Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta,
                                   QStringLiteral("Salir")) == Dialogos::Respuesta::Si)

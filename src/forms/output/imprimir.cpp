@@ -12,6 +12,7 @@
 #include "forms/output/pdf_modelo.h"
 #include "forms/output/telematico_340.h"
 #include "forms/output/telematico_informativo.h"
+#include "platform/error_sistema.h"
 #include "platform/ini/ini.h"
 #include "platform/sistema/directorios.h"
 #include "platform/ui/ajuste_pantalla.h"
@@ -229,6 +230,16 @@ void Imprimir::activar() {
     }
 }
 
+bool Imprimir::cuentaParaDomiciliar() const {
+    try {
+        return contexto_.entorno.contribuyente &&
+               CuentaIbanCorrecta(*contexto_.entorno.contribuyente);
+    } catch (const ErrorSistema&) {
+        // Unread here, the account is checked again when the file is asked for.
+        return false;
+    }
+}
+
 void Imprimir::elegirOpcion(int indice) {
     copia_->setEnabled(indice == 0 && modelo_ != u"303");
     opcion_ = indice;
@@ -237,7 +248,8 @@ void Imprimir::elegirOpcion(int indice) {
         pantalla_->setEnabled(false);
         // A direct debit only where there is a result to pay.
         domicilia_->setEnabled(DomiciliacionPermitida(tagTipoDec_));
-        domicilia_->setChecked(tagTipoDec_ == u"1");
+        // Ticked only with an account to charge: otherwise "Aceptar" would refuse it at once.
+        domicilia_->setChecked(tagTipoDec_ == u"1" && cuentaParaDomiciliar());
         botones_[2]->setEnabled(modelo_ != u"420" && modelo_ != u"421");
     } else {
         domicilia_->setEnabled(false);

@@ -80,6 +80,8 @@ protected:
 private:
     void activar();
     void elegirOpcion(int indice);
+    // Whether the taxpayer has an IBAN a direct debit can be charged to.
+    bool cuentaParaDomiciliar() const;
     void aceptar(int boton);
     void elegirDirectorio();
     bool comprobarDestino();

@@ -259,7 +259,8 @@ TEST_F(ImpresosAMano, UnCasoRealTecleadoYGrabado) {
         Teclear(*v, c.tecleos);
         v->Accion(QStringLiteral("Menu(25)"))->trigger();
         const int total = Casillas(v->Impreso());
-        guion.responder(Respuesta::No, kPreguntaSalir);
+        // Asked only when something changed since the form was opened or saved.
+        if (v->EstadoCambios() == -1) guion.responder(Respuesta::No, kPreguntaSalir);
         v->close();
         v.reset();
 
@@ -344,7 +345,8 @@ TEST_F(ImpresosAMano, ImportarNoBorraLoTecleado) {
         for (const Tecleo& t : c.tecleos)
             EXPECT_FALSE(impreso.campo(t.hoja, t.numero).ValorAlfa.isEmpty() &&
                          impreso.campo(t.hoja, t.numero).ValorNume == 0);
-        guion.responder(Respuesta::No, kPreguntaSalir);
+        // Asked only when something changed since the form was opened or saved.
+        if (v->EstadoCambios() == -1) guion.responder(Respuesta::No, kPreguntaSalir);
         v->close();
     }
     EXPECT_TRUE(guion.agotado());
@@ -402,7 +404,8 @@ TEST_F(ImpresosAMano, Modelo030SeImprimeDesdeSuListaDeValores) {
         else
             EXPECT_EQ(valores[n], QString());
     }
-    guion.responder(Respuesta::No, kPreguntaSalir);
+    // Asked only when something changed since the form was opened or saved.
+    if (v->EstadoCambios() == -1) guion.responder(Respuesta::No, kPreguntaSalir);
     v->close();
     EXPECT_TRUE(guion.agotado());
 }
@@ -421,7 +424,8 @@ TEST_F(ImpresosAMano, Modelo840SeImprimeSinElDialogo) {
     EXPECT_FALSE(dialogo);
     EXPECT_EQ(recibido, &v->Impreso());
     EXPECT_EQ(v->TotalHojas(), 3);
-    guion.responder(Respuesta::No, kPreguntaSalir);
+    // Asked only when something changed since the form was opened or saved.
+    if (v->EstadoCambios() == -1) guion.responder(Respuesta::No, kPreguntaSalir);
     v->close();
     EXPECT_TRUE(guion.agotado());
 }

@@ -167,7 +167,8 @@ TEST_F(VentanaImpresoPrueba, TeclearBasesRecalculaYDibujaLosTotales) {
     Tecla(*v, Qt::Key_F8);
     EXPECT_EQ(v->HojaActual(), 4);
     EXPECT_GT(Azules(v->PcFondo()->lienzo(), Rectangulo(*v, kResultado71)), 20);
-    guion.responder(Respuesta::No, kPreguntaSalir);
+    // Asked only when something changed since the form was opened or saved.
+    if (v->EstadoCambios() == -1) guion.responder(Respuesta::No, kPreguntaSalir);
     v->close();
     EXPECT_TRUE(guion.agotado());
 }
@@ -239,23 +240,25 @@ TEST_F(VentanaImpresoPrueba, MovimientoEntreCamposYHojas) {
     v->Accion(QStringLiteral("MHoja(0)"))->trigger();
     EXPECT_EQ(v->CampoActual(), primero);
     EXPECT_TRUE(v->Cmp(1)->isVisible());
-    guion.responder(Respuesta::No, kPreguntaSalir);
+    // Asked only when something changed since the form was opened or saved.
+    if (v->EstadoCambios() == -1) guion.responder(Respuesta::No, kPreguntaSalir);
     v->close();
     EXPECT_TRUE(guion.agotado());
 }
 
-// Saved, closed and opened again, the form shows what was typed; the save question comes on
-// every close, also when nothing changed since the save.
+// Saved, closed and opened again, the form shows what was typed. The save question comes only
+// when something changed since the form was opened or saved: not after "Grabar", not on a form
+// nobody touched; Esc on a changed form asks it as "Salir" does, and Yes saves.
 TEST_F(VentanaImpresoPrueba, GrabarYVolverAAbrir) {
     {
         auto v = Abrir();
         TeclearBasesYCuotas(*v);
         v->Accion(QStringLiteral("Menu(25)"))->trigger();
         EXPECT_EQ(v->EstadoCambios(), 0);
-        guion.responder(Respuesta::No, kPreguntaSalir);
         v->close();
         EXPECT_FALSE(v->isVisible());
     }
+    EXPECT_TRUE(guion.mostrados().isEmpty()) << guion.textos().join(u'\n').toStdString();
     {
         auto v = Abrir();
         EXPECT_EQ(Valor(*v, 1, kBase21), 10000);
@@ -263,13 +266,46 @@ TEST_F(VentanaImpresoPrueba, GrabarYVolverAAbrir) {
         EXPECT_EQ(Valor(*v, 1, kTotal27), 2340);
         EXPECT_EQ(Valor(*v, 4, kResultado71), 2340);
         EXPECT_GT(Azules(v->PcFondo()->lienzo(), Rectangulo(*v, kTotal27)), 20);
-        // Nothing changed, and still the question; Yes saves again.
-        guion.responder(Respuesta::Si, kPreguntaSalir);
         v->close();
     }
-    EXPECT_TRUE(guion.agotado());
-    const QStringList textos = guion.textos();
-    EXPECT_EQ(textos.count(kPreguntaSalir), 2);
+    EXPECT_TRUE(guion.mostrados().isEmpty()) << guion.textos().join(u'\n').toStdString();
+    {
+        auto v = Abrir();
+        Pulsar(*v, kBase21);
+        QTest::keyClicks(v->Cmp(0), QStringLiteral("20000"));
+        EXPECT_EQ(v->EstadoCambios(), -1);
+        guion.responder(Respuesta::Si, kPreguntaSalir,
+                        {.titulo = QStringLiteral("Salir"),
+                         .estilo = Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta});
+        Tecla(*v, Qt::Key_Escape);
+        EXPECT_FALSE(v->isVisible());
+    }
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+    {
+        auto v = Abrir();
+        EXPECT_EQ(Valor(*v, 1, kBase21), 20000);
+        v->close();
+    }
+    EXPECT_EQ(guion.textos().count(kPreguntaSalir), 1);
+}
+
+// A box keeps the outline and shade the page picture gives it once the form is loaded and its
+// value drawn: the value's area is erased to the page, not to white.
+TEST_F(VentanaImpresoPrueba, LasCasillasConservanSuContorno) {
+    auto v = Abrir();
+    TeclearBasesYCuotas(*v);
+    const QImage& lienzo = v->PcFondo()->lienzo();
+    for (int numero : {kBase21, kCuota21, kTotal27}) {
+        SCOPED_TRACE(numero);
+        const QRect r = Rectangulo(*v, numero);
+        const int x = r.x() / 15, y = r.y() / 15, medio = (r.y() + r.height() / 2) / 15;
+        // The left edge and the top edge of the frame are the picture's dark line.
+        EXPECT_LT(qGray(lienzo.pixel(x, medio)), 100);
+        EXPECT_LT(qGray(lienzo.pixel(x + r.width() / 30, y)), 100);
+    }
+    // Asked only when something changed since the form was opened or saved.
+    if (v->EstadoCambios() == -1) guion.responder(Respuesta::No, kPreguntaSalir);
+    v->close();
 }
 
 // The page reset asks first: No changes nothing; Yes clears the page shown, puts back its
@@ -298,7 +334,8 @@ TEST_F(VentanaImpresoPrueba, InicializarLaHoja) {
     EXPECT_EQ(Valor(*v, 4, kResultado71), 0);
     EXPECT_EQ(Azules(v->PcFondo()->lienzo(), Rectangulo(*v, kCuota21)), 0);
     EXPECT_EQ(v->CampoActual(), 6);
-    guion.responder(Respuesta::No, kPreguntaSalir);
+    // Asked only when something changed since the form was opened or saved.
+    if (v->EstadoCambios() == -1) guion.responder(Respuesta::No, kPreguntaSalir);
     v->close();
     EXPECT_TRUE(guion.agotado());
 }
@@ -323,7 +360,8 @@ TEST_F(VentanaImpresoPrueba, CampoCalculadoMuestraSuPropioValor) {
     Tecla(*v, Qt::Key_Return);
     EXPECT_EQ(Valor(*v, 4, 33), 300);
     EXPECT_EQ(Valor(*v, 4, 14), 200);
-    guion.responder(Respuesta::No, kPreguntaSalir);
+    // Asked only when something changed since the form was opened or saved.
+    if (v->EstadoCambios() == -1) guion.responder(Respuesta::No, kPreguntaSalir);
     v->close();
 }
 
@@ -350,7 +388,8 @@ TEST_F(VentanaImpresoPrueba, TecleoPorTipoYCampoFijado) {
     EXPECT_EQ(v->Impreso().campo(4, 10).ValorAlfa, QStringLiteral("F"));
     EXPECT_EQ(Valor(*v, 4, 10), 50);
     EXPECT_EQ(Valor(*v, 4, 11), 150);
-    guion.responder(Respuesta::No, kPreguntaSalir);
+    // Asked only when something changed since the form was opened or saved.
+    if (v->EstadoCambios() == -1) guion.responder(Respuesta::No, kPreguntaSalir);
     v->close();
 }
 
@@ -412,7 +451,8 @@ TEST_F(VentanaImpresoPrueba, ReglasDelModelo130) {
         QTest::keyClicks(v.Cmp(0), QString::fromLatin1(c.tecleado));
         EXPECT_EQ(v.Cmp(0)->text(), QString::fromLatin1(c.texto));
         EXPECT_EQ(Valor(v, 1, c.casilla), c.valor);
-        guion.responder(Respuesta::No, kPreguntaSalir);
+        // Asked only when something changed since the form was opened or saved.
+        if (v.EstadoCambios() == -1) guion.responder(Respuesta::No, kPreguntaSalir);
         v.close();
     }
     EXPECT_TRUE(guion.agotado());
@@ -434,7 +474,8 @@ TEST_F(VentanaImpresoPrueba, AyudaEnGloboYEnLineaDeMensaje) {
     ASSERT_TRUE(v->PcAyuda()->isVisible());
     v->Vs()->setValue(v->Vs()->value() + 10);
     EXPECT_FALSE(v->PcAyuda()->isVisible());
-    guion.responder(Respuesta::No, kPreguntaSalir);
+    // Asked only when something changed since the form was opened or saved.
+    if (v->EstadoCambios() == -1) guion.responder(Respuesta::No, kPreguntaSalir);
     v->close();
 }
 
@@ -483,7 +524,8 @@ TEST_F(VentanaImpresoPrueba, ImportarEImprimirPorSusServicios) {
     EXPECT_EQ(salida.marcaPago, QStringLiteral("True"));
     EXPECT_EQ(salida.codigoContribuyente, kCodigo);
     EXPECT_FALSE(salida.fueraDePantalla);
-    guion.responder(Respuesta::No, kPreguntaSalir);
+    // Asked only when something changed since the form was opened or saved.
+    if (v->EstadoCambios() == -1) guion.responder(Respuesta::No, kPreguntaSalir);
     v->close();
     EXPECT_TRUE(guion.agotado());
 }
@@ -508,7 +550,8 @@ TEST_F(VentanaImpresoPrueba, EleccionPorElSelectorDeCodigo) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return v.Abierto(); }));
         EXPECT_EQ(v.Periodo(), QStringLiteral("2"));
         EXPECT_EQ(v.windowTitle(), QStringLiteral("Modelo 303 - Trimestre 2, hoja 1"));
-        guion.responder(Respuesta::No, kPreguntaSalir);
+        // Asked only when something changed since the form was opened or saved.
+        if (v.EstadoCambios() == -1) guion.responder(Respuesta::No, kPreguntaSalir);
         v.close();
     }
     {
@@ -537,7 +580,8 @@ TEST_F(VentanaImpresoPrueba, HojaSinImagen) {
     EXPECT_EQ(v->HojaActual(), 2);
     EXPECT_EQ(guion.textos(),
               QStringList{QStringLiteral("No se ha encontrado la hoja 02 del modelo 303E1.")});
-    guion.responder(Respuesta::No, kPreguntaSalir);
+    // Asked only when something changed since the form was opened or saved.
+    if (v->EstadoCambios() == -1) guion.responder(Respuesta::No, kPreguntaSalir);
     v->close();
     EXPECT_TRUE(guion.agotado());
 }
@@ -579,7 +623,8 @@ TEST_F(VentanaImpresoPrueba, CambioDeCodigoYPeriodo) {
     ASSERT_FALSE(rs.eof());
     EXPECT_EQ(rs.value(0).toDouble(), 100);
     rs.close();
-    guion.responder(Respuesta::No, kPreguntaSalir);
+    // Asked only when something changed since the form was opened or saved.
+    if (v->EstadoCambios() == -1) guion.responder(Respuesta::No, kPreguntaSalir);
     v->close();
     EXPECT_TRUE(guion.agotado());
 }
@@ -591,7 +636,8 @@ TEST_F(VentanaImpresoPrueba, AperturaDirectaDeUnModelo) {
         EXPECT_TRUE(QTest::qWaitFor([&] { return v.Abierto(); }));
         visto = v.CodigoModelo() == u"303" && v.Periodo() == u"1" &&
                 v.LbCod()->text() == QStringLiteral("Código  A1");
-        guion.responder(Respuesta::No, kPreguntaSalir);
+        // Asked only when something changed since the form was opened or saved.
+        if (v.EstadoCambios() == -1) guion.responder(Respuesta::No, kPreguntaSalir);
         v.close();
     });
     AbrirImpresoContribuyente(QStringLiteral("303"), kCodigo, QStringLiteral("1"));

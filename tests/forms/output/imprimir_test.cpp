@@ -76,16 +76,26 @@ TEST(ConfigurarImprimir, OpcionesDeCadaModelo) {
 }
 
 // "Domicilia el pago" only with the telematic option and a result to pay; ticked when the
-// taxpayer pays by direct debit.
+// taxpayer pays by direct debit and has an IBAN to charge.
 TEST_F(VentanaImprimir, DomiciliarSoloUnResultadoAPagar) {
     struct Caso {
         const char* tag;
+        bool iban;
         bool habilitada;
         bool marcada;
     };
-    const Caso casos[] = {{"", false, false}, {"False", false, false}, {"True", true, false}, {"1", true, true}};
+    const Caso casos[] = {{"", true, false, false},    {"False", true, false, false},
+                          {"True", true, true, false}, {"1", true, true, true},
+                          {"1", false, true, false}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.tag);
+        SCOPED_TRACE(c.iban);
+        const char* const banco[] = {"BancoIBAN", "BancoEntidad", "BancoOficina", "BancoDC",
+                                     "BancoCuenta"};
+        const char* const cuenta[] = {"ES91", "2100", "0418", "45", "0200051332"};
+        for (int i = 0; i < 5; ++i)
+            contribuyente.poner(QString::fromLatin1(banco[i]),
+                                c.iban ? QString::fromLatin1(cuenta[i]) : QString());
         Imprimir ventana(contexto, QStringLiteral("E00012"), QStringLiteral("2,303,E,1"), QString::fromLatin1(c.tag));
         EXPECT_TRUE(ventana.Op(4)->isChecked());
         EXPECT_EQ(ventana.OpTipoDec()->isEnabled(), c.habilitada);
@@ -225,13 +235,15 @@ TEST_F(VentanaImprimir, DomiciliarSinCuentaIbanNoGraba) {
         const QString destino = dir.ruta(QStringLiteral("destino%1/").arg(n));
         QDir().mkpath(destino);
 
-        // The taxpayer pays by direct debit: the box comes ticked.
+        // The taxpayer pays by direct debit: the box comes ticked only with a right IBAN, and
+        // the user ticks it by hand otherwise.
         Imprimir ventana(ctx, QStringLiteral("E00012"), QStringLiteral("2,303,E,1"),
                          QStringLiteral("1"));
         ventana.show();
-        ASSERT_TRUE(ventana.OpTipoDec()->isChecked());
+        const bool correcta = c.tipo && QStringView(u"U") == QString::fromLatin1(c.tipo);
+        ASSERT_EQ(ventana.OpTipoDec()->isChecked(), correcta);
         Teclear(ventana.Cmp(1), destino);
-        if (c.desmarcar) ventana.OpTipoDec()->click();
+        if (!correcta && !c.desmarcar) ventana.OpTipoDec()->click();
         Dialogos::Guion guion;
         guion.responder(Dialogos::Respuesta::Aceptar,
                         c.tipo ? QStringLiteral("El proceso de grabación ha terminado.") : aviso);
