@@ -48,7 +48,8 @@ protected:
     }
 
     // The saved 303 of the first quarter written through the output dialog: the option, the
-    // button (1 "&Aceptar", 2 "&Enviar AEAT"), the boxes expected on the way; the file's name.
+    // button (1 "&Aceptar", 2 "&Enviar AEAT", which first says where the file went), the boxes
+    // expected on the way; the file's name.
     QString Salida(int opcion, int boton, const QStringList& cajas = {}) {
         QString fichero;
         bool vista = false;
@@ -60,6 +61,11 @@ protected:
                 Teclear(d.Cmp(1), destino);
                 // The shop pays by direct debit, but has no account here.
                 d.OpTipoDec()->setChecked(false);
+                // "&Enviar AEAT" says first where it saved the file.
+                if (boton == 2)
+                    guion.responder(Respuesta::Aceptar,
+                                    QStringLiteral("El fichero se ha grabado en:\n\n") + destino + fichero,
+                                    {.titulo = QStringLiteral("Información")});
                 for (const QString& caja : cajas)
                     guion.responder(Respuesta::Aceptar, caja, {.titulo = QStringLiteral("Información")});
                 d.CmOp(boton)->click();
