@@ -1,4 +1,5 @@
 #include "platform/ui/dialogos_qt.h"
+#include "platform/ui/pantalla.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -73,6 +74,20 @@ TEST(DialogosQt, CajaDeMensaje) {
     EXPECT_EQ(titulo, QGuiApplication::applicationDisplayName());
     EXPECT_EQ(formato, Qt::PlainText);
     EXPECT_EQ(icono, QMessageBox::Question);
+}
+
+// (mended) A short text keeps the box as wide as its title needs: "Información" is never cut to
+// "Infor…ción" by its title bar.
+TEST(DialogosQt, TituloEntero) {
+    int ancho = 0;
+    AlAbrirse([&](QMessageBox& caja) {
+        ancho = caja.width();
+        caja.buttons().first()->click();
+    });
+    DialogosQt dialogos;
+    dialogos.mensaje("Sí.", Botones::Aceptar + Icono::Informacion,
+                     "Seleccionar Contribuyentes ... y su información");
+    EXPECT_GE(ancho, Pantalla::AnchoTitulo("Seleccionar Contribuyentes ... y su información"));
 }
 
 // Esc answers the style's cancel: Cancelar, No on a Yes/No box, Aceptar on a notice.
