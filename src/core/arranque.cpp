@@ -56,7 +56,10 @@ bool LeerPathAplicacion() {
             const QString elegido = SelecDir::Elegir(
                 QStringLiteral("Seleccionar la Partición del Programa: Ruk") +
                     QString::number(kAnyoFiscal),
-                inicio, QStringLiteral("*.EXE"));
+                inicio, QStringLiteral("*.EXE"),
+                QStringLiteral("¿En qué carpeta está instalado el programa? Elija la que contiene "
+                               "la carpeta ") +
+                    QString::number(kAnyoFiscal) + u'.');
             ValorBrw.clear();
             if (elegido.isEmpty()) return false;
             ruta = ConBarra(elegido);

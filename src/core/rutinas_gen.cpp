@@ -190,5 +190,11 @@ int MostrarAyuda() {
                               carpeta + nombre);
         return 0;
     }
-    return Documentos::Abrir(fichero);
+    const int abierto = Documentos::Abrir(fichero);
+    // Without a browser the user can still open the manual by hand.
+    if (abierto <= 32)
+        Dialogos::Informacion(QStringLiteral("No se ha podido abrir el manual de ayuda. Puede abrirlo "
+                                             "con el navegador desde:\n\n") +
+                              fichero);
+    return abierto;
 }

@@ -58,5 +58,5 @@ bool ProgramaActivo(const QString& titulo);
 
 // Opens the program's help document, the year folder's IdAplicacion + ".htm" found without
 // regard to case, with the desktop's viewer. Answers the opener's result (more than 32 when
-// opened), or 0 after telling the user it is missing.
+// opened), or 0 after telling the user it is missing; an opener that fails is told with the path.
 int MostrarAyuda();

@@ -81,6 +81,8 @@ void SumasDiario(Informes::Banda& banda, const ColumnaDiario (&columnas)[N], boo
                                            : banda.total(QString::fromLatin1(campo), c.x, c.ancho);
         e.en(y, 4);
         if (!acumuladas) e.negrita();
+        // The sums carried forward stop at the last page: its totals follow them.
+        if (acumuladas) e.soloSiSigue();
     }
 }
 
@@ -122,7 +124,7 @@ Informes::Informe Diario(const CabeceraLibro& cabecera, const ColumnaDiario (&co
     SumasDiario(pieTrimestre, columnas, false, 0.5);
 
     Banda& pie = informe.piePagina();
-    pie.texto(QStringLiteral("Suma y sigue"), xSumas - 80, 78).en(0.5, 4).derecha();
+    pie.texto(QStringLiteral("Suma y sigue"), xSumas - 80, 78).en(0.5, 4).derecha().soloSiSigue();
     SumasDiario(pie, columnas, true, 0.5);
 
     Banda& totales = informe.pieInforme().alto(kAltoFilaLibro + 3);

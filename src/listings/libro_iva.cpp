@@ -239,9 +239,9 @@ Informes::Informe InformeLibroIva(const CabeceraLibro& cabecera, bool emitidas) 
     Banda& pie = informe.piePagina();
     for (const char* campo : kSumados) {
         const ColumnaIva& c = Columna(campo);
-        pie.acumulado(QString::fromLatin1(campo), c.x, c.ancho).en(0.5, 4);
+        pie.acumulado(QString::fromLatin1(campo), c.x, c.ancho).en(0.5, 4).soloSiSigue();
     }
-    pie.texto(QStringLiteral("Suma y sigue"), 40, 98).en(0.5, 4).derecha();
+    pie.texto(QStringLiteral("Suma y sigue"), 40, 98).en(0.5, 4).derecha().soloSiSigue();
 
     Banda& totales = informe.pieInforme().alto(kAltoFilaLibro + 3);
     Sumas(totales, QStringLiteral("Totales . . . . . . . . . . . . . . . ."), false);

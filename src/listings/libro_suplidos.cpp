@@ -112,8 +112,8 @@ Informes::Informe InformeLibroSuplidos(const CabeceraLibro& cabecera) {
             v.derecha();
         }
     }
-    informe.piePagina().texto(QStringLiteral("Suma y sigue"), 40, 50).en(0.5, 4).derecha();
-    informe.piePagina().acumulado(QStringLiteral("ImporteFactura"), 92, 26).en(0.5, 4);
+    informe.piePagina().texto(QStringLiteral("Suma y sigue"), 40, 50).en(0.5, 4).derecha().soloSiSigue();
+    informe.piePagina().acumulado(QStringLiteral("ImporteFactura"), 92, 26).en(0.5, 4).soloSiSigue();
     Banda& total = informe.pieInforme().alto(kAltoFilaLibro + 3);
     total.linea(92, 26);
     total.texto(QStringLiteral("Total  . . . . . . ."), 40, 50).negrita().derecha().en(0.5, 4);

@@ -129,7 +129,7 @@ Informes::Informe InformeLibroVentas(const CabeceraLibro& cabecera, bool ventas,
     Banda& totales = informe.pieInforme().alto(kAltoFilaLibro + 3);
     totales.linea(kXImportesVentas, kAnchoLibro - kXImportesVentas);
     totales.texto(QStringLiteral("Totales . . . . . . . . . . . . . . . ."), 30, 68).negrita().derecha();
-    pie.texto(QStringLiteral("Suma y sigue"), 30, 68).en(0.5, 4).derecha();
+    pie.texto(QStringLiteral("Suma y sigue"), 30, 68).en(0.5, 4).derecha().soloSiSigue();
     double x = kXImportesVentas;
     for (const int n : conceptos) {
         const QString campo = QStringLiteral("Importe%1").arg(n + 1);
@@ -139,7 +139,7 @@ Informes::Informe InformeLibroVentas(const CabeceraLibro& cabecera, bool ventas,
         TituloColumna(encabezados, titulo, x, ancho - 0.5, y).derecha();
         detalle.campo(campo, x, ancho - 0.5).formato(QStringLiteral("#,##0.00"));
         totales.total(campo, x, ancho - 0.5).negrita();
-        pie.acumulado(campo, x, ancho - 0.5).en(0.5, 4);
+        pie.acumulado(campo, x, ancho - 0.5).en(0.5, 4).soloSiSigue();
         x += ancho;
     }
     return informe;

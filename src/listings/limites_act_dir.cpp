@@ -35,7 +35,7 @@ const DefCampoDialogo kCampos[3] = {
 LimitesActDir::LimitesActDir(QWidget* padre)
     : DialogoCampos(QStringLiteral("LimitesActDir"), 3, padre) {
     using namespace limites_act_dir;
-    setWindowTitle(QStringLiteral("Limites Listado"));
+    setWindowTitle(QStringLiteral("Límites Listado"));
     auto* rejilla = new QGridLayout;
     for (int i = 0; i < 3; ++i) {
         QLineEdit* campo = crearCampo(i, kCampos[i]);
@@ -94,8 +94,9 @@ bool LimitesActDir::buscarActividad(const QString& codigo) {
         BuscarActividadMov(this, QStringLiteral("Directa"), codigo);
     if (elegida) {
         tagActividad_ = QString::number(elegida->contador);
-        Cmp(CampoActDir::Actividad)->setText(
-            TextoActividadLimites(elegida->descripcion, elegida->regimen));
+        // The regime goes with the answer; the user reads the description only.
+        regimen_ = elegida->regimen;
+        Cmp(CampoActDir::Actividad)->setText(elegida->descripcion);
         return true;
     }
     // Left without a choice, the browse still had activities to offer.
@@ -115,7 +116,7 @@ bool LimitesActDir::aceptar() {
         Cmp(CampoActDir::Codigo)->setFocus(Qt::OtherFocusReason);
         return false;
     }
-    ValorBrw = RespuestaLimitesActDir(codigo, tagActividad_, actividad);
+    ValorBrw = RespuestaLimitesActDir(codigo, tagActividad_, TextoActividadLimites(actividad, regimen_));
     accept();
     return true;
 }

@@ -4,7 +4,7 @@
 
 class QToolButton;
 
-// "Limites Listado" of the activity summaries: one taxpayer and one of its direct-estimation
+// "Límites Listado" of the activity summaries: one taxpayer and one of its direct-estimation
 // activities, as fields of the record engine. Enter on the code looks the taxpayer up and opens
 // its activities' browse; "&Aceptar" leaves the answer (limites_actividad.h) in ValorBrw; "&Salir"
 // and Esc leave ValorBrw as it was.
@@ -32,6 +32,7 @@ private:
 
     QToolButton* imBrw_ = nullptr;
     QString tagActividad_;
+    QString regimen_; // the chosen activity's VAT regime
 };
 
 // Shows LimitesActDir: the answer, empty when it was left. ValorBrw is emptied first, and again

@@ -12,7 +12,7 @@ namespace CampoActDir {
 enum : int {
     Codigo = 0,
     Nombre = 1,    // shown: the taxpayer's name
-    Actividad = 2, // shown: the activity chosen, "description|VAT regime"; its Tag the counter
+    Actividad = 2, // shown: the description of the activity chosen; its Tag the counter
 };
 } // namespace CampoActDir
 
@@ -26,7 +26,7 @@ std::optional<QString> ValidarLimitesActDir(bool codigoExiste, const QString& ac
 QString RespuestaLimitesActDir(const QString& codigo, const QString& contador,
                                const QString& actividad);
 
-// The text the activity field shows for a chosen activity: its description and its VAT regime.
+// The activity's text of the answer: its description and its VAT regime.
 QString TextoActividadLimites(const QString& descripcion, const QString& regimen);
 
 // The limits as a listing reads them from an answer: the first part is the code, the second the

@@ -81,11 +81,11 @@ void LimitesMov::elegirOpcion(int indice) {
                    (t ? QString::fromUtf8(t->titulos[indice]) : QString()));
 }
 
-void LimitesMov::contribuyenteConfirmado() {
-    leerConceptos();
+void LimitesMov::contribuyenteConfirmado(bool avisar) {
+    leerConceptos(avisar);
 }
 
-void LimitesMov::leerConceptos() {
+void LimitesMov::leerConceptos(bool avisar) {
     descripciones_ = {};
     const QString codigo = Cmp(0)->text().trimmed();
     bool hay = false;
@@ -102,7 +102,7 @@ void LimitesMov::leerConceptos() {
                            QString::number(i))
                     .toString();
     });
-    if (!hay)
+    if (!hay && avisar)
         Dialogos::Informacion(QStringLiteral("El contribuyente ") + codigo +
                               QStringLiteral(" no tinen conceptos dados de alta."));
 }

@@ -25,13 +25,14 @@ public:
 
 protected:
     void buscar(int indice) override;
-    void contribuyenteConfirmado() override;
+    void contribuyenteConfirmado(bool avisar) override;
     void entrar(int indice) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
     void showEvent(class QShowEvent* evento) override;
 
 private:
-    void leerConceptos();
+    // avisar: tell the user when the taxpayer has no concepts.
+    void leerConceptos(bool avisar);
     void abrirList1();
     void elegirConcepto();
 

@@ -42,6 +42,20 @@ bool UsaConcepto(DialogoLimites d) {
 
 } // namespace
 
+std::optional<ActividadLimites> PrimeraActividadLimites(const QString& tipo, const QString& codigo) {
+    const QString tabla = tipo == u"Directa"      ? QStringLiteral("Actividades Directas")
+                          : tipo == u"Mod.Empre." ? QStringLiteral("Modulos Empresariales")
+                                                  : QStringLiteral("Modulos Agrarios");
+    const auto filas = DbDatos.leerFilas(
+        QStringLiteral("SELECT Contador, Descripcion, Epigrafe FROM [") + tabla +
+            QStringLiteral("] WHERE Codigo = ? ORDER BY Contador"),
+        {codigo.trimmed()}, 0, 1);
+    if (filas.isEmpty()) return std::nullopt;
+    const QVector<QVariant>& f = filas.front();
+    return ActividadLimites{f.value(0).toLongLong(), f.value(1).toString().trimmed(),
+                            f.value(2).toString().trimmed()};
+}
+
 std::optional<ActividadLimites> BuscarActividadLimites(QWidget* ventana, const QString& tipo,
                                                        const QString& codigo) {
     PunteroPorDefecto();
@@ -133,6 +147,10 @@ VentanaLimites::VentanaLimites(const QString& nombre, DialogoLimites dialogo, QW
         // empty concept means every concept, and would otherwise turn into "0" on entering.
         if (QLineEdit* campo = Cmp(i)) conTeclado(campo);
     }
+    // Another type of activity: the activity shown was of the other type.
+    connect(Cmp(CampoLimites::TipoActividad), &QLineEdit::textChanged, this, [this] {
+        if (isVisible()) proponerActividad();
+    });
     // A NIF typed by hand names no client chosen from the list.
     connect(Cmp(CampoLimites::Nif), &QLineEdit::textEdited, this, [this] { cliPro_ = 0; });
     resize(640, sizeHint().height());
@@ -163,8 +181,42 @@ void VentanaLimites::activar() {
     }
     if (Cmp(CampoLimites::TipoActividad)->text().trimmed().isEmpty())
         Cmp(CampoLimites::TipoActividad)->setText(QStringLiteral("Directa"));
+    // What is shown is what "&Aceptar" takes: the proposed taxpayer's name, its first activity of
+    // the type shown and the whole year, each of which the user may change.
+    const QString codigo = Cmp(CampoLimites::Codigo)->text().trimmed();
+    if (!codigo.isEmpty() && Cmp(CampoLimites::Nombre)->text().trimmed().isEmpty()) {
+        bool existe = false;
+        ConReintento(objectName(), QStringLiteral("SituarContribuyente()"), QStringLiteral("Contribuyentes"),
+                     [&] { existe = SituarContribuyente(codigo); });
+        if (existe) {
+            contribuyenteConfirmado(false);
+            Cmp(CampoLimites::Nombre)->setText(NombreContribuyenteLimites());
+            Cmp(CampoLimites::Nombre)->setCursorPosition(0); // a long name shows its start
+        }
+    }
+    if (Cmp(CampoLimites::Actividad)->text().trimmed().isEmpty()) proponerActividad();
+    if (Cmp(CampoLimites::Desde)->text().trimmed().isEmpty())
+        Cmp(CampoLimites::Desde)->setText(QStringLiteral("01/01"));
+    if (Cmp(CampoLimites::Hasta)->text().trimmed().isEmpty())
+        Cmp(CampoLimites::Hasta)->setText(QStringLiteral("31/12"));
     enfocar(CampoLimites::Codigo);
     PunteroPorDefecto();
+}
+
+void VentanaLimites::proponerActividad() {
+    actividad_ = 0;
+    epigrafe_.clear();
+    Cmp(CampoLimites::Actividad)->clear();
+    std::optional<ActividadLimites> primera;
+    ConReintento(objectName(), QStringLiteral("BuscarActividades()"), QString(), [&] {
+        primera = PrimeraActividadLimites(Cmp(CampoLimites::TipoActividad)->text(),
+                                          Cmp(CampoLimites::Codigo)->text());
+    });
+    if (!primera) return;
+    actividad_ = primera->contador;
+    epigrafe_ = primera->epigrafe;
+    Cmp(CampoLimites::Actividad)->setText(primera->descripcion);
+    Cmp(CampoLimites::Actividad)->setCursorPosition(0);
 }
 
 bool VentanaLimites::abrirFicheros() {
@@ -224,10 +276,13 @@ void VentanaLimites::confirmarCodigo() {
     cliPro_ = 0;
     const bool pitido = UsaConcepto(dialogo_);
     if (!ConfirmarCodigoLimites(Cmp(CampoLimites::Codigo)->text().trimmed(), pitido, pitido)) return;
-    contribuyenteConfirmado();
+    contribuyenteConfirmado(true);
     Cmp(CampoLimites::Nombre)->setText(NombreContribuyenteLimites());
+    Cmp(CampoLimites::Nombre)->setCursorPosition(0); // a long name shows its start
     Cmp(CampoLimites::TipoActividad)->setEnabled(true);
     Cmp(CampoLimites::TipoActividad)->setText(QStringLiteral("Directa"));
+    // Another taxpayer's activity would be listed under this one's name.
+    proponerActividad();
     enfocar(CampoLimites::TipoActividad);
 }
 

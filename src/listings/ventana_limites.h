@@ -41,8 +41,9 @@ protected:
 
     // Ctrl+L or the image of the field; the look-up of field 2 is LimitesMov's.
     void buscar(int indice) override;
-    // The code was confirmed and exists: the taxpayer is current.
-    virtual void contribuyenteConfirmado() {}
+    // The code was confirmed (or proposed on opening, without a word: avisar false) and exists:
+    // the taxpayer is current.
+    virtual void contribuyenteConfirmado(bool /*avisar*/) {}
     // The focus went to the field: only its own look-up image shows.
     void entrar(int indice) override;
     bool admiteTecla(int indice, const QString& texto) const override;
@@ -56,6 +57,8 @@ private:
     bool abrirFicheros();
     void cerrarFicheros();
     void confirmarCodigo();
+    // The taxpayer's first activity of the type shown, or none.
+    void proponerActividad();
     bool buscarActividades();
     void confirmarNif();
     void confirmarDia(int indice);
@@ -79,6 +82,8 @@ struct ActividadLimites {
 };
 std::optional<ActividadLimites> BuscarActividadLimites(QWidget* ventana, const QString& tipo,
                                                        const QString& codigo);
+// The taxpayer's first activity of the type (by its counter), what the dialog proposes.
+std::optional<ActividadLimites> PrimeraActividadLimites(const QString& tipo, const QString& codigo);
 
 // Enter on the taxpayer code of a limits dialog: true when the taxpayer exists and is the current
 // one. An empty code, and an unknown one ("El código no existe."), beep where the dialog does.

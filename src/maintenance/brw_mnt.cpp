@@ -15,6 +15,7 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QWheelEvent>
+#include <algorithm>
 
 namespace {
 
@@ -122,7 +123,14 @@ void BrwMnt::dimensionar() {
     int anchoColumnas = 0;
     for (const ColumnaBrw& c : modelo_.columnas())
         anchoColumnas += c.ancho;
-    const int anchoGrid = kAnchoGrid + anchoColumnas + 150;
+    // Over few narrow columns the search box and the help line would be cut: the window is then
+    // as wide as they need.
+    const int indicacion =
+        2600 + 600 + PixelesATwips(texto_->fontMetrics().horizontalAdvance(kIndicacion) + 16);
+    const int ayuda = PixelesATwips(std::max(TwipsAPixeles(kLadoImagen), excel_->sizeHint().width()) +
+                                    TwipsAPixeles(15) + 4 +
+                                    etiqueta_->fontMetrics().horizontalAdvance(kAyuda) + 8);
+    const int anchoGrid = std::max({kAnchoGrid + anchoColumnas + 150, indicacion, ayuda});
     filasMostradas_ = qBound(kFilasMinimas, modelo_.rowCount(), kFilasMaximas);
     const int altoGrid = kAltoGrid + kAltoFila * filasMostradas_ + 60;
 

@@ -147,7 +147,11 @@ void ListaConsulta::elegir() {
     if (!respuesta.ventana.isEmpty()) {
         if (VentanaCampos* ventana = VentanaAbierta(respuesta.ventana))
             for (const auto& [indice, texto] : respuesta.campos)
-                if (QLineEdit* campo = ventana->Cmp(indice)) campo->setText(texto);
+                if (QLineEdit* campo = ventana->Cmp(indice)) {
+                    campo->setText(texto);
+                    // A text longer than its box shows its start, where it reads from.
+                    campo->setCursorPosition(0);
+                }
     }
     accept();
 }

@@ -159,6 +159,8 @@ void RegPresentar(VentanaRegistro& ventana, Recordset& rs) {
             continue;
         try {
             FicheroToCampo(campo, rs.value(DataField(campo)));
+            // A text longer than its box shows its start, where it reads from.
+            if (!campo->hasFocus()) campo->setCursorPosition(0);
         } catch (const ErrorSistema& e) {
             // A column the table lacks keeps the field as it is; a value that cannot be shown
             // must not leave the previous record's text to be saved into this one.

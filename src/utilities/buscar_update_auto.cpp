@@ -86,10 +86,17 @@ void BuscarUpdateAuto::ActualizarVersion() {
     const QString general = QStringLiteral("General");
     const QString carpeta = LeerIni(FicheroIni, general, QStringLiteral("DirURL"));
     if (!Actualizacion::DireccionSegura(carpeta)) {
+        // Nothing set is not an unsafe address: the user is told which of the two it is.
+        const QString motivo =
+            carpeta.trimmed().isEmpty()
+                ? QStringLiteral("no está configurada la dirección de las actualizaciones (clave "
+                                 "DirURL de VUB.INI).")
+                : QStringLiteral("la dirección de las actualizaciones no es una dirección segura "
+                                 "(https).");
         Dialogos::Mensaje(QStringLiteral("Versión instalada del producto: ") + kVersion +
                               QStringLiteral("\r\n\r\nNo se comprueba si hay versiones más "
-                                             "actualizadas: la dirección de las actualizaciones "
-                                             "no es una dirección segura (https)."),
+                                             "actualizadas: ") +
+                              motivo,
                           Dialogos::Botones::Aceptar + Dialogos::Icono::Informacion,
                           QStringLiteral("VUB Información"));
         reject();

@@ -378,6 +378,6 @@ bool OpUnir(const QString& origen, const QString& destino, const AvisosCopia& av
     Dialogos::Mensaje(
         QStringLiteral("El proceso de Restaurar la Copia de Seguridad ha finalizado."),
         Dialogos::Botones::Aceptar + Dialogos::Icono::Informacion,
-        QStringLiteral("Unión de Ficheros"));
+        QStringLiteral("Restaurar Copia de Seguridad"));
     return true;
 }

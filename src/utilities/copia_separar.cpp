@@ -282,8 +282,13 @@ bool OpSeparar(const QString& origen, const QString& destino, const AvisosCopia&
                                              "Seguridad."));
         return false;
     }
+    // Nothing chosen yet: the user is told what to do, not that a drive is foreign.
+    if (destino.trimmed().isEmpty()) {
+        Dialogos::Informacion(kAvisoSinDestino);
+        return false;
+    }
     const MediosCopia& medios = MediosActuales();
-    const int tipo = destino.isEmpty() ? Unidades::Otra : medios.tipo(destino);
+    const int tipo = medios.tipo(destino);
     // A read-only medium is refused like a disc: nothing could be written to it.
     if (!UnidadPropia(tipo) || medios.soloLectura(destino)) {
         Dialogos::Informacion(AvisoUnidadAjena(QStringLiteral("Destino")));

@@ -16,3 +16,8 @@ bool OpSeparar(const QString& origen, const QString& destino, const AvisosCopia&
 
 // The refusal of a drive a backup may not go to (quien "Destino") or come from ("origen").
 QString AvisoUnidadAjena(const QString& quien);
+
+// "&Inicio" before a destination was chosen.
+inline const QString kAvisoSinDestino =
+    QStringLiteral("Elija antes la carpeta de destino de la copia con el botón de la carpeta "
+                   "(Buscar Destino).");

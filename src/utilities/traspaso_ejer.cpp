@@ -25,6 +25,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -89,7 +91,19 @@ TraspasoEjer::TraspasoEjer(QWidget* padre) : QDialog(padre) {
     aviso_->installEventFilter(this);
     connect(aviso_, &QCheckBox::clicked, this,
             [this] { codigos_[0]->setFocus(Qt::OtherFocusReason); });
+    // The note explains the box above it: indented under its text, in the smaller grey of a
+    // hint, so that it is not taken for a second box without its square.
     auto* nota = new QLabel(QStringLiteral("No repetir el traspaso si ya se ha realizado"), this);
+    nota->setObjectName(QStringLiteral("LbNota"));
+    {
+        QStyleOptionButton opcion;
+        opcion.initFrom(aviso_);
+        nota->setIndent(aviso_->style()->subElementRect(QStyle::SE_CheckBoxContents, &opcion, aviso_).left());
+        QFont pequena = nota->font();
+        pequena.setItalic(true);
+        nota->setFont(pequena);
+        nota->setStyleSheet(QStringLiteral("color: palette(dark);"));
+    }
 
     codigo_ = new QLabel(this);
     codigo_->setObjectName(QStringLiteral("LbCod"));
@@ -199,14 +213,14 @@ void TraspasoEjer::OpTraspaso() {
         Dialogos::Informacion(QStringLiteral("No existen códigos entre los límites seleccionados."));
         return;
     }
+    // One paragraph: the message box wraps it to its own width, line breaks of a fixed width
+    // would leave it ragged.
     const QString aviso =
         QStringLiteral("** MUY IMPORTANTE **\r\n\r\n"
                        "De acuerdo con la Orden Ministerial de módulos para 2016, este traspaso "
-                       "convierte las \r\n"
-                       "actividades del grupo 3, 4 y 5 que desaparecen de Estimación Objetiva, en "
-                       "actividades\r\n"
-                       "en Estimación Directa Simplificada, y del Régimen Simplificado de IVA a "
-                       "Régimen General.") +
+                       "convierte las actividades del grupo 3, 4 y 5 que desaparecen de Estimación "
+                       "Objetiva, en actividades en Estimación Directa Simplificada, y del Régimen "
+                       "Simplificado de IVA a Régimen General.") +
         QString(10, u' ');
     if (Dialogos::Mensaje(aviso, Dialogos::Botones::AceptarCancelar + Dialogos::Icono::Informacion,
                           QStringLiteral("Traspaso de datos")) != Dialogos::Respuesta::Aceptar)

@@ -42,7 +42,11 @@ VentanaCopia::VentanaCopia(const QString& nombre, const QString& titulo, const Q
     lbDes_ = new QLabel(this);
     lbDes_->setObjectName(QStringLiteral("LbDes"));
     for (QLabel* etiqueta : {lbOri_, lbDes_}) {
-        etiqueta->setFrameShape(QFrame::StyledPanel);
+        // A plain frame on the window's colour: shown, not typed (the folder button chooses).
+        etiqueta->setFrameStyle(QFrame::Box | QFrame::Plain);
+        etiqueta->setStyleSheet(QStringLiteral("QLabel { color: palette(window-text); "
+                                               "background: palette(window); "
+                                               "border: 1px solid palette(mid); padding: 2px; }"));
         etiqueta->setMinimumWidth(360);
         etiqueta->setTextInteractionFlags(Qt::TextSelectableByMouse);
     }

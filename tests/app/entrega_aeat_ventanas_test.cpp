@@ -48,8 +48,8 @@ protected:
     }
 
     // The 303 of the first period (the quarter, "01" for a monthly filer) written through the
-    // output dialog: the option, the button (1 "&Aceptar", 2 "&Enviar AEAT"), the boxes expected
-    // on the way; the file's name.
+    // output dialog: the option, the button (1 "&Aceptar", 2 "&Enviar AEAT", which first says
+    // where the file went), the boxes expected on the way; the file's name.
     QString Salida(int opcion, int boton, const QStringList& cajas = {},
                    const QString& periodo = QStringLiteral("1")) {
         QString fichero;
@@ -62,6 +62,11 @@ protected:
                 Teclear(d.Cmp(1), destino);
                 // The shop pays by direct debit, but has no account here.
                 d.OpTipoDec()->setChecked(false);
+                // "&Enviar AEAT" says first where it saved the file.
+                if (boton == 2)
+                    guion.responder(Respuesta::Aceptar,
+                                    QStringLiteral("El fichero se ha grabado en:\n\n") + destino + fichero,
+                                    {.titulo = QStringLiteral("Información")});
                 for (const QString& caja : cajas)
                     guion.responder(Respuesta::Aceptar, caja, {.titulo = QStringLiteral("Información")});
                 d.CmOp(boton)->click();

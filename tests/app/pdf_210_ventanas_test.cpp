@@ -88,7 +88,7 @@ TEST_F(Pdf210, ImprimirRellenaElFormularioDeLaAgencia) {
 
         ASSERT_TRUE(QFile::remove(guia));
         ASSERT_TRUE(QFile::remove(pdf));
-        guion.responder(Respuesta::Aceptar, QStringLiteral("No existe el fichero\n\n") + guia,
+        guion.responder(Respuesta::Aceptar, QStringLiteral("El formulario PDF de la AEAT del modelo 210 y su guía de campos no están instalados: falta el fichero\n\n") + guia + QStringLiteral("\n\nEl fichero README del programa explica cómo se escribe la guía."),
                         {.titulo = QStringLiteral("Información")});
         guion.responder(Respuesta::Si, QStringLiteral("¿Desea imprimir un borrador del impreso?"),
                         {.titulo = QStringLiteral("Información"),

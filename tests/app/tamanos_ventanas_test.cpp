@@ -482,7 +482,10 @@ TEST_F(TamanosVentanas, CadaVentanaCabeEnLaPantalla) {
             EXPECT_TRUE(QRect(QPoint(0, 0), kPequena).contains(v->frameGeometry()));
             QWidget* contenido = area->widget();
             EXPECT_GE(contenido->width(), disenada.width());
-            EXPECT_GE(contenido->height(), disenada.height());
+            // One that takes the screen's height takes this screen's.
+            if (!caso.altoDePantalla) {
+                EXPECT_GE(contenido->height(), disenada.height());
+            }
             EXPECT_EQ(Salientes(contenido), std::vector<std::string>());
             EXPECT_EQ(area->horizontalScrollBar()->maximum() > 0, ancha);
             EXPECT_EQ(area->verticalScrollBar()->maximum() > 0, alta);
@@ -492,6 +495,136 @@ TEST_F(TamanosVentanas, CadaVentanaCabeEnLaPantalla) {
     }
     EXPECT_TRUE(informador.llamadas.isEmpty()) << (informador.llamadas.isEmpty() ? std::string() : QString(informador.llamadas[0].procedimiento + u" " + informador.llamadas[0].contexto).toStdString());
     EXPECT_TRUE(guion.desajustes().isEmpty()) << guion.desajustes().join(u'\n').toStdString();
+}
+
+// (mended) The model 184 window opens at a working size: the pages' width whole and the screen's
+// height, not the button strip alone; the page shown fits its viewport's width.
+TEST_F(TamanosVentanas, Modelo184ATamanoDeTrabajo) {
+    FijarPantalla(kPortatil);
+    ImpresosPan184 v;
+    v.Elegido(u"E,A," + kCodigo);
+    v.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !v.Codigo().isEmpty(); }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const QMargins marco = Pantalla::Marco(&v);
+    EXPECT_LE(v.frameGeometry().width(), kPortatil.width());
+    EXPECT_LE(v.frameGeometry().height(), kPortatil.height());
+    EXPECT_GE(v.height(), kPortatil.height() - marco.top() - marco.bottom() - 10);
+    auto* ventana = v.findChild<QScrollArea*>(QStringLiteral("PcWin"));
+    ASSERT_NE(ventana, nullptr);
+    EXPECT_GE(ventana->height(), 400);
+    const QWidget* pagina = v.findChild<QWidget*>(QStringLiteral("PcFondo0"));
+    ASSERT_NE(pagina, nullptr);
+    EXPECT_TRUE(pagina->isVisible());
+    EXPECT_LE(pagina->width(), ventana->viewport()->width());
+    EXPECT_EQ(ventana->horizontalScrollBar()->maximum(), 0);
+}
+
+// (mended) Titles, search hints and help lines whole: a small window is as wide as its title
+// needs; the activity browse over its two columns shows the whole hint of its search box and the
+// whole help line; the directory chooser's question shows on one line.
+TEST_F(TamanosVentanas, TitulosYTextosEnteros) {
+    FijarPantalla(kPortatil);
+    const auto tituloEntero = [](QWidget& v) {
+        v.show();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        EXPECT_GE(v.width(), Pantalla::AnchoTitulo(v.windowTitle())) << v.windowTitle().toStdString();
+    };
+    {
+        LimitesCod v;
+        tituloEntero(v);
+    }
+    {
+        // The VAT book's limits show the taxpayer's long name from its start.
+        LimitesMov v(QStringLiteral("LR"));
+        tituloEntero(v);
+        EXPECT_FALSE(v.Cmp(6)->text().isEmpty());
+        EXPECT_EQ(v.Cmp(6)->cursorPosition(), 0);
+    }
+    {
+        TraspasoEjer v;
+        tituloEntero(v);
+        // The note under the box reads as its explanation, not as a box without its square.
+        auto* nota = v.findChild<QLabel*>(QStringLiteral("LbNota"));
+        ASSERT_NE(nota, nullptr);
+        EXPECT_EQ(nota->text(), QStringLiteral("No repetir el traspaso si ya se ha realizado"));
+        EXPECT_GT(nota->indent(), 0);
+        EXPECT_TRUE(nota->font().italic());
+    }
+    {
+        BrwMnt brw;
+        brw.ponerNombre(QStringLiteral("Movimientos2"));
+        brw.setWindowTitle(QStringLiteral("Búsqueda de Actividades"));
+        brw.ponerOrigen(DbDatos,
+                        QStringLiteral("SELECT Codigo, Contador, Epigrafe, Descripcion FROM "
+                                       "[Actividades Directas] WHERE Codigo = ?"),
+                        QVariantList{kCodigo});
+        brw.ponerColumnas({ColumnaDeBrw(QStringLiteral("Epigrafe"), QStringLiteral("Epígrafe"), 1200),
+                           ColumnaDeBrw(QStringLiteral("Descripcion"), QStringLiteral("Descripción"), 4500)});
+        brw.dimensionar();
+        brw.show();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        EXPECT_EQ(Cortados(&brw), std::vector<std::string>());
+        QLineEdit* buscar = brw.Text1();
+        EXPECT_FALSE(buscar->text().isEmpty());
+        EXPECT_LE(buscar->fontMetrics().horizontalAdvance(buscar->text()) + 8, buscar->width());
+        QLabel* ayuda = brw.Lb(0);
+        EXPECT_LE(ayuda->geometry().right(), brw.width());
+        EXPECT_LE(ayuda->sizeHint().width(), ayuda->width());
+    }
+    {
+        SelecDir v;
+        v.setWindowTitle(QStringLiteral("Seleccionar la Partición del Programa: Ruk2016"));
+        v.setPregunta(QStringLiteral("¿En qué carpeta está instalado el programa? Elija la que "
+                                     "contiene la carpeta 2016."));
+        tituloEntero(v);
+        EXPECT_TRUE(v.LbPregunta()->isVisible());
+        EXPECT_EQ(Cortados(&v), std::vector<std::string>());
+    }
+    EXPECT_TRUE(guion.desajustes().isEmpty()) << guion.desajustes().join(u'\n').toStdString();
+}
+
+// Pictures of the windows a user works in, as a 1280 x 800 screen shows them, to be looked at:
+// written only when RUK_CAPTURAS names a folder.
+TEST_F(TamanosVentanas, Capturas) {
+    const QString carpeta = qEnvironmentVariable("RUK_CAPTURAS");
+    if (carpeta.isEmpty()) GTEST_SKIP() << "RUK_CAPTURAS no está puesta";
+    FijarPantalla(kPortatil);
+    const auto guardar = [&](QWidget& v, const char* nombre) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QTest::qWait(50);
+        EXPECT_TRUE(v.grab().save(carpeta + u'/' + QString::fromLatin1(nombre) + u".png")) << nombre;
+    };
+    {
+        VentanaImpreso v(QStringLiteral("T303"), QStringLiteral("Modelo 303"));
+        v.Elegido(u"E,1," + kCodigo);
+        v.show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return v.Abierto(); }));
+        guardar(v, "impreso_303");
+    }
+    {
+        VentanaImpreso v(QStringLiteral("A008"), QStringLiteral("Certificado 184"));
+        v.Elegido(u"E,A," + kCodigo);
+        v.show();
+        if (QTest::qWaitFor([&] { return v.Abierto(); })) guardar(v, "certificado_184");
+    }
+    {
+        ImpresosPan184 v;
+        v.Elegido(u"E,A," + kCodigo);
+        v.show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !v.Codigo().isEmpty(); }));
+        guardar(v, "modelo_184");
+    }
+    {
+        LimitesMov v(QStringLiteral("LR"));
+        v.show();
+        guardar(v, "limites_libro_iva");
+    }
+    {
+        TraspasoEjer v;
+        v.show();
+        guardar(v, "traspaso");
+    }
 }
 
 } // namespace tamanos_ventanas

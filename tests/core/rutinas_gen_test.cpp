@@ -281,6 +281,16 @@ TEST_F(RutinasGen, MostrarAyuda) {
     EXPECT_GT(MostrarAyuda(), 32);
     EXPECT_EQ(guion_.mostrados().size(), 1);
 
+    // (mended) Without a program to show it, the user is told where the manual is.
+    Documentos::FijarProgramaApertura(QStringLiteral("/bin/false"));
+    EXPECT_LE(MostrarAyuda(), 32);
+    ASSERT_EQ(guion_.mostrados().size(), 2);
+    EXPECT_EQ(guion_.mostrados().last().texto,
+              QStringLiteral("No se ha podido abrir el manual de ayuda. Puede abrirlo con el "
+                             "navegador desde:\n\n") +
+                  dir_.ruta(QStringLiteral("2016/RUK16.HTM")));
+    EXPECT_EQ(guion_.mostrados().last().titulo, QStringLiteral("Información"));
+
     Documentos::FijarProgramaApertura(QString());
     PathAplicacion = pathAnterior;
     IdAplicacion = idAnterior;

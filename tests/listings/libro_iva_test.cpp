@@ -244,7 +244,6 @@ TEST_F(LibroIvaPrueba, EmitidasLeidasDelPdf) {
         "12-04-2016 A 20 B11111111 Muebles Norte SL 605,00 0,00 500,00 21,00 105,00 Sí 0,00 0,00",
         "Total 2.º trimestre 605,00 0,00 500,00 105,00 0,00",
         "Totales . . . . . . . . . . . . . . . . 2.863,50 15,00 2.380,00 478,30 5,20",
-        "Suma y sigue 2.863,50 15,00 2.380,00 478,30 5,20",
     };
     EXPECT_EQ(lineas.mid(0, esperadas.size()).join(u'\n').toStdString(),
               esperadas.join(u'\n').toStdString());
@@ -392,8 +391,10 @@ TEST_F(LibroIvaPrueba, VariasPaginas) {
         EXPECT_TRUE(lineas.value(3).startsWith(QStringLiteral("Fecha Serie NºFac.")));
         EXPECT_TRUE(lineas.last().endsWith(QStringLiteral("Página %1 de %2").arg(p + 1).arg(m.paginas())));
         filas += int(lineas.filter(QStringLiteral("10-02-2016 ")).size());
+        // Nothing is carried forward after the last page's totals.
         const Importe llevado = m.suma(QStringLiteral("ImporteFactura"), 0, m.pagina(p).hasta);
-        EXPECT_TRUE(paginas[p].contains(QStringLiteral("Suma y sigue ") + ImporteConMiles(llevado)));
+        EXPECT_EQ(paginas[p].contains(QStringLiteral("Suma y sigue ") + ImporteConMiles(llevado)),
+                  p + 1 < paginas.size());
     }
     EXPECT_EQ(filas, 120);
     EXPECT_TRUE(paginas.last().contains(QStringLiteral("Total 1.er trimestre 1.452,00 0,00 1.200,00 252,00 0,00")));

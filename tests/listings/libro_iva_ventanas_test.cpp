@@ -155,14 +155,21 @@ TEST_F(LibroIvaVentanas, DesdeLaOpcionALaHojaDeCalculo) {
         filas[it.key().mid(digito).toInt()][it.key().left(digito)] = *it;
     }
     int titulos = 0;
+    int totales = 0;
+    int arrastres = 0;
     const QMap<QString, CeldaLibro>* factura = nullptr;
     for (const auto& fila : filas) {
         for (const CeldaLibro& c : fila) {
             if (c.valor == u"Facturas Emitidas") ++titulos;
+            // The year's invoice total; a sum carried forward would repeat it.
+            if (c.valor == u"2863.5") ++totales;
+            if (c.valor == u"Suma y sigue") ++arrastres;
             if (c.valor == u"B22222222" && !factura) factura = &fila;
         }
     }
     EXPECT_EQ(titulos, 1);
+    EXPECT_EQ(totales, 1);
+    EXPECT_EQ(arrastres, 0);
     ASSERT_NE(factura, nullptr);
     QStringList fechas;
     QStringList importes;
@@ -182,6 +189,37 @@ TEST_F(LibroIvaVentanas, DesdeLaOpcionALaHojaDeCalculo) {
     EXPECT_TRUE(importes.contains(QStringLiteral("42")));
     EXPECT_TRUE(textos.contains(QStringLiteral("Ferretería Sur SL")));
     EXPECT_EQ(QFileInfo(ruta).permissions() & (QFile::ReadGroup | QFile::ReadOther), 0);
+}
+
+// (mended) The limits as they open are what "&Aceptar" takes: the proposed taxpayer with its
+// name, its first direct-estimation activity and the whole year. Accepted at once, the year's book
+// comes, its totals once at the end and nothing carried forward after them.
+TEST_F(LibroIvaVentanas, LimitesPropuestosAceptadosTalCual) {
+    Emitidas();
+    std::optional<AlMostrarse<Informes::VistaPrevia>> vista;
+    QStringList textos;
+    AlMostrarse<LimitesMov> limites([&](LimitesMov& v) {
+        EXPECT_EQ(v.Cmp(0)->text(), kCodigoLibro);
+        EXPECT_EQ(v.Cmp(6)->text(), QStringLiteral("Peña Ibáñez, Núria"));
+        EXPECT_EQ(v.Cmp(1)->text(), QStringLiteral("Directa"));
+        EXPECT_EQ(v.Cmp(7)->text(), QStringLiteral("Librería"));
+        EXPECT_EQ(v.Cmp(4)->text(), QStringLiteral("01/01"));
+        EXPECT_EQ(v.Cmp(5)->text(), QStringLiteral("31/12"));
+        vista.emplace([&](Informes::VistaPrevia& p) {
+            const Informes::Maquetacion& m = p.maquetacion();
+            for (int i = 0; i < m.paginas(); ++i) textos += m.textos(i);
+            p.close();
+        });
+        QTest::mouseClick(v.CmOp(1), Qt::LeftButton);
+    });
+    Opciones::Abrir(Apertura(QStringLiteral("ListadoLibroRegistro")));
+    ASSERT_TRUE(limites.vista);
+    ASSERT_TRUE(vista && vista->vista);
+    EXPECT_TRUE(guion.mostrados().isEmpty()) << guion.textos().join(u'\n').toStdString();
+    EXPECT_TRUE(textos.contains(QStringLiteral("Total 2.º trimestre")));
+    EXPECT_TRUE(textos.contains(QStringLiteral("Totales . . . . . . . . . . . . . . . .")));
+    EXPECT_FALSE(textos.contains(QStringLiteral("Suma y sigue")));
+    EXPECT_TRUE(informador.llamadas.isEmpty());
 }
 
 // (mended) A data file another program holds locked goes to the error reporter under the

@@ -69,7 +69,6 @@ TEST_F(LibroSuplidosPrueba, SuplidosLeidosDelPdf) {
         // One text "A 5": the tool runs its narrow blank into the letters.
         "3 Tasas 60,00 B11111111 Muebles Norte SL 09-02-2016 A5",
         "Total . . . . . . . 222,35",
-        "Suma y sigue 222,35",
     };
     EXPECT_EQ(lineas.mid(0, esperadas.size()).join(u'\n').toStdString(),
               esperadas.join(u'\n').toStdString());

@@ -140,7 +140,6 @@ TEST_F(LibroVentasPrueba, LeidoDelPdf) {
         "10-01-2016 12 10,00",
         "12-01-2016 7 141,20",
         "Totales . . . . . . . . . . . . . . . . 360,00 141,20",
-        "Suma y sigue 360,00 141,20",
     };
     EXPECT_EQ(lineas.mid(0, esperadas.size()).join(u'\n').toStdString(),
               esperadas.join(u'\n').toStdString());

@@ -110,13 +110,14 @@ protected:
 // and ValorBrw empty afterwards.
 TEST_F(LimitesActDirVentana, ConElTeclado) {
     AlMostrarse<LimitesActDir> dialogo([&](LimitesActDir& v) {
-        EXPECT_EQ(v.windowTitle(), QStringLiteral("Limites Listado"));
+        EXPECT_EQ(v.windowTitle(), QStringLiteral("Límites Listado"));
         ASSERT_EQ(CampoConFoco(v), 0);
         EXPECT_EQ(v.Cmp(0)->text(), kCodigoLibro);
         EXPECT_EQ(v.ImBrw()->toolTip(), QStringLiteral(" Ctrl+L  Lista de Códigos "));
         ConfirmarYElegir(v);
         EXPECT_EQ(v.Cmp(1)->text(), QStringLiteral("Peña Ibáñez, Núria"));
-        EXPECT_EQ(v.Cmp(2)->text(), QStringLiteral("Librería|G"));
+        // The description only: the regime code goes with the answer, not on the screen.
+        EXPECT_EQ(v.Cmp(2)->text(), QStringLiteral("Librería"));
         EXPECT_EQ(v.tagActividad(), QString::number(actividad));
         ASSERT_EQ(QApplication::focusWidget(), v.CmOp(1));
         TeclaEnFoco(Qt::Key_Space);
@@ -176,7 +177,7 @@ TEST_F(LimitesActDirVentana, LaActividadQuedaHastaOtraBusqueda) {
         ConfirmarYElegir(v);
         v.Cmp(0)->setFocus();
         ConfirmarYElegir(v, Qt::Key_Escape);
-        EXPECT_EQ(v.Cmp(2)->text(), QStringLiteral("Librería|G"));
+        EXPECT_EQ(v.Cmp(2)->text(), QStringLiteral("Librería"));
         ASSERT_EQ(QApplication::focusWidget(), v.CmOp(1));
         v.Cmp(0)->setFocus();
         TeclaEnFoco(Qt::Key_L, Qt::ControlModifier);

@@ -219,6 +219,8 @@ TEST_F(DirectaBienes, ElTipoDeActividadAbreSuGrupoDeCampos) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
     EXPECT_EQ(w->Cmp(1)->text(), QStringLiteral("4191"));
     EXPECT_EQ(w->Cmp(2)->text(), QStringLiteral("INDUSTRIA DEL PAN Y DE LA BOLLERÍA"));
+    // (mended) A description longer than its box shows its start.
+    EXPECT_EQ(w->Cmp(2)->cursorPosition(), 0);
     PonerTag(w->LbOp(1), QString()); // moving on saves nothing of it
 
     w->LbMov_Click(3); // the next record: the agricultural one

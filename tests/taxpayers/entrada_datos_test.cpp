@@ -27,7 +27,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMap>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTest>
 #include <QTemporaryDir>
@@ -222,6 +224,30 @@ TEST(ProvinciaContribuyente, DelCodigoPostalDelMunicipioODelNombre) {
 // A tax-office code of another province than the address's is said when the save that brings it
 // in is done; the save goes on, and later saves and moves say nothing more. A refused save says
 // only its faults. The office lookup says why it offers nothing.
+// (mended) Every field of the taxpayer window has a caption in words, none its column's name
+// ("IVAMensual", "Iva trimestre4", "Banco iBAN", "Movil").
+TEST_F(EntradaDatosPrueba, RotulosEnPalabras) {
+    Contribuyente(kA1);
+    instalacion.grabarIni(QStringLiteral("UltimoCodigoRUK"), kA1);
+    auto& v = Abrir();
+    ASSERT_TRUE(abierta);
+    const QRegularExpression deColumna(QStringLiteral("[a-zñ][A-Z0-9]|^Movil$|^Banco "));
+    QMap<int, QString> rotulos;
+    for (const QLabel* l : v.findChildren<QLabel*>()) {
+        const auto* campo = qobject_cast<const QLineEdit*>(l->buddy());
+        if (!campo) continue;
+        for (int i = 0; i <= 41; ++i)
+            if (v.Cmp(i) == campo) rotulos.insert(i, l->text());
+    }
+    EXPECT_EQ(rotulos.size(), 42);
+    for (auto it = rotulos.cbegin(); it != rotulos.cend(); ++it)
+        EXPECT_FALSE(deColumna.match(it.value()).hasMatch()) << it.key() << " " << it.value().toStdString();
+    EXPECT_EQ(rotulos.value(21), QStringLiteral("IVA 4º trimestre"));
+    EXPECT_EQ(rotulos.value(36), QStringLiteral("IVA mensual"));
+    EXPECT_EQ(rotulos.value(40), QStringLiteral("Móvil"));
+    EXPECT_EQ(rotulos.value(41), QStringLiteral("IBAN"));
+}
+
 TEST_F(EntradaDatosPrueba, AdministracionDeOtraProvinciaSeAvisaAlGrabar) {
     const QString kAviso =
         QStringLiteral("El código de administración no corresponde a la provincia del contribuyente.");

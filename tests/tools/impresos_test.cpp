@@ -13,6 +13,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QImage>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -377,7 +378,7 @@ TEST(Impresos, HojasSinTextosTapados) {
     numero.setPointSize(6);
     numero.setBold(true);
     const QFontMetrics medidaNumero(numero);
-    for (const char* codigo : {"390", "184"}) {
+    for (const char* codigo : {"390", "184", "008"}) {
         const ModeloFuente modelo = LeerModelo(CarpetaImpresos() + u'/' + QLatin1String(codigo));
         ASSERT_FALSE(modelo.hojas.isEmpty()) << codigo;
         for (const HojaFuente& h : modelo.hojas) {
@@ -430,6 +431,24 @@ TEST(Impresos, HojasSinTextosTapados) {
                 }
             }
         }
+    }
+}
+
+// (mended) The members' notices of the model 184 name each amount by what it is, never by its
+// column ("[180] A01_180"), on every one of their 25 sheets.
+TEST(Impresos, AvisosDelModelo184EnPalabras) {
+    const ModeloFuente modelo = LeerModelo(CarpetaImpresos() + QStringLiteral("/008"));
+    ASSERT_EQ(modelo.hojas.size(), 25);
+    const QRegularExpression columna(QStringLiteral("\\b[A-Z]{1,2}[0-9]{0,2}_[0-9]{3}\\b"));
+    for (const HojaFuente& h : modelo.hojas) {
+        SCOPED_TRACE(h.fichero.toStdString());
+        QStringList textos;
+        for (const TextoHoja& t : h.textos) {
+            EXPECT_FALSE(columna.match(t.texto).hasMatch()) << t.texto.toStdString();
+            textos += t.texto;
+        }
+        EXPECT_TRUE(textos.contains(QStringLiteral("[183] C Capital inmobiliario")));
+        EXPECT_TRUE(textos.contains(QStringLiteral("[201] K.03 Retenciones: actividades económicas")));
     }
 }
 

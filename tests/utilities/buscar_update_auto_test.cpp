@@ -140,6 +140,10 @@ TEST_F(VentanaBuscarUpdateAuto, OtrasRespuestas) {
     const QString sinHttps = QStringLiteral(
         "Versión instalada del producto: 1.04\r\n\r\nNo se comprueba si hay versiones más "
         "actualizadas: la dirección de las actualizaciones no es una dirección segura (https).");
+    const QString sinDireccion = QStringLiteral(
+        "Versión instalada del producto: 1.04\r\n\r\nNo se comprueba si hay versiones más "
+        "actualizadas: no está configurada la dirección de las actualizaciones (clave DirURL de "
+        "VUB.INI).");
     const QString ninguna =
         QStringLiteral("No existe ninguna versión más actualizada del producto.");
     struct Caso {
@@ -152,7 +156,9 @@ TEST_F(VentanaBuscarUpdateAuto, OtrasRespuestas) {
         bool abierta;
     };
     const Caso casos[] = {
-        {"sin dirección", "", Pagina("###1.05"), false, sinHttps, "VUB Información", false},
+        {"sin dirección", "", Pagina("###1.05"), false, sinDireccion, "VUB Información", false},
+        {"dirección en blanco", "   ", Pagina("###1.05"), false, sinDireccion, "VUB Información",
+         false},
         {"http", "http://www.vub.es/version/2016/", Pagina("###1.05"), false, sinHttps,
          "VUB Información", false},
         {"la misma versión", "https://www.vub.es/version/2016/", Pagina("###1.04___1"), true, ninguna,

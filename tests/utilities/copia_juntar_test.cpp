@@ -77,7 +77,7 @@ TEST_F(CopiaJuntar, RestauraLaCopiaYGuardaLasAnteriores) {
                 kSelloRestauracion + QStringLiteral("\nRUK16.MDB.") + kSelloRestauracion,
             QStringLiteral("El proceso de Restaurar la Copia de Seguridad ha finalizado.")}));
     EXPECT_EQ(guion.mostrados().at(0).titulo, QStringLiteral("Copia de Seguridad"));
-    EXPECT_EQ(guion.mostrados().at(1).titulo, QStringLiteral("Unión de Ficheros"));
+    EXPECT_EQ(guion.mostrados().at(1).titulo, QStringLiteral("Restaurar Copia de Seguridad"));
     EXPECT_TRUE(guion.agotado());
 
     EXPECT_EQ(Nombre(), QStringLiteral("ANA"));

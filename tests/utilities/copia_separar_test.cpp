@@ -114,7 +114,8 @@ TEST_F(CopiaSeparar, DestinosRechazados) {
         soloLectura = c.soloLectura;
         Dialogos::Guion local;
         EXPECT_FALSE(OpSeparar(datos(), c.vacio ? QString() : carpeta()));
-        EXPECT_EQ(local.textos(), QStringList{rechazo});
+        // No destination chosen yet: what to do, not a foreign drive.
+        EXPECT_EQ(local.textos(), QStringList{c.vacio ? kAvisoSinDestino : rechazo});
         EXPECT_TRUE(Ficheros(carpeta()).isEmpty());
     }
     QFile::remove(general());

@@ -32,8 +32,8 @@ const QString kFin = QStringLiteral("El traspaso de datos del ejercicio anterior
 QString Aviso() {
     return QStringLiteral(
                "** MUY IMPORTANTE **\r\n\r\nDe acuerdo con la Orden Ministerial de módulos para "
-               "2016, este traspaso convierte las \r\nactividades del grupo 3, 4 y 5 que "
-               "desaparecen de Estimación Objetiva, en actividades\r\nen Estimación Directa "
+               "2016, este traspaso convierte las actividades del grupo 3, 4 y 5 que "
+               "desaparecen de Estimación Objetiva, en actividades en Estimación Directa "
                "Simplificada, y del Régimen Simplificado de IVA a Régimen General.") +
            QString(10, u' ');
 }

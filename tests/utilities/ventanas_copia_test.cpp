@@ -58,6 +58,8 @@ TEST_F(VentanasCopia, CopiaCambioYRestauracion) {
             EXPECT_EQ(v.Im()->toolTip(), QStringLiteral(" Buscar Destino "));
             EXPECT_EQ(v.CmOp(1)->text(), QStringLiteral("&Inicio"));
             EXPECT_TRUE(v.CmOp(1)->isDefault());
+            // Shown, not typed: a flat frame, not a text box's sunken one.
+            EXPECT_EQ(v.LbDes()->frameShadow(), QFrame::Plain);
             QTest::mouseClick(v.Im(), Qt::LeftButton);
             EXPECT_EQ(v.LbDes()->text(), carpeta());
             QTest::mouseClick(v.CmOp(1), Qt::LeftButton);
@@ -113,6 +115,6 @@ TEST_F(VentanasCopia, CopiaCambioYRestauracion) {
     EXPECT_EQ(mensajes[1].titulo, QStringLiteral("Copia de Seguridad"));
     EXPECT_EQ(mensajes[2].texto,
               QStringLiteral("El proceso de Restaurar la Copia de Seguridad ha finalizado."));
-    EXPECT_EQ(mensajes[2].titulo, QStringLiteral("Unión de Ficheros"));
+    EXPECT_EQ(mensajes[2].titulo, QStringLiteral("Restaurar Copia de Seguridad"));
     EXPECT_TRUE(guion.agotado());
 }

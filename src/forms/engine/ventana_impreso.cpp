@@ -232,7 +232,8 @@ VentanaImpreso::VentanaImpreso(const QString& tag, const QString& parametros, QW
                                    "programa."));
                 return;
             }
-            Documentos::Abrir(ruta);
+            if (Documentos::Abrir(ruta) <= 32)
+                Dialogos::Informacion(QStringLiteral("No se ha podido abrir el fichero ") + ruta + u'.');
         });
     }
     connect(alto(Clave("Menu", 99), QStringLiteral("&Salir          ")), &QAction::triggered,

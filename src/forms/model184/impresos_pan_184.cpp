@@ -27,6 +27,7 @@
 #include "platform/report/destino_impresion.h"
 #include "platform/ui/ajuste_pantalla.h"
 #include "platform/ui/dialogos.h"
+#include "platform/ui/pantalla.h"
 #include "platform/ui/puntero.h"
 #include "platform/ui/reloj.h"
 
@@ -45,6 +46,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -83,6 +85,7 @@ ImpresosPan184::ImpresosPan184(QWidget* padre) : QDialog(padre) {
     setObjectName(kVentana);
     setWindowTitle(QStringLiteral(" Modelo 184"));
     construir();
+    dimensionar();
     AjustarAPantalla(this);
     // The tables are opened (and the missing ones created) before anything is shown.
     fallaronTablas_ = !AbrirFicheros184(DbDatos);
@@ -204,6 +207,27 @@ void ImpresosPan184::construir() {
     pcInfo_->hide();
 
     connect(cb_, &QComboBox::activated, this, &ImpresosPan184::elegirHoja);
+}
+
+void ImpresosPan184::dimensionar() {
+    // The pages are hidden until a code is chosen, so the layout alone would leave only the
+    // button strip: as wide as the widest page (up to the largest window the program lays out)
+    // and as high as the screen leaves.
+    int pagina = 0;
+    for (QWidget* fondo : pcFondo_)
+        pagina = std::max({pagina, fondo->minimumWidth(), fondo->sizeHint().width()});
+    const QMargins margenes = layout()->contentsMargins();
+    const int ancho = std::max(layout()->sizeHint().width(),
+                               pagina + pcWin_->verticalScrollBar()->sizeHint().width() +
+                                   2 * pcWin_->frameWidth() + margenes.left() + margenes.right());
+    const QMargins marco = Pantalla::Marco(this);
+    const QRect pantalla = Pantalla::Disponible();
+    const int anchoFinal = std::min(ancho, Pantalla::kInteriorMaximo.width());
+    int alto = pantalla.height() - marco.top() - marco.bottom();
+    // On a narrower screen the window scrolls sideways: room for that bar within the height.
+    if (anchoFinal > pantalla.width() - marco.left() - marco.right())
+        alto -= pcWin_->horizontalScrollBar()->sizeHint().height();
+    resize(anchoFinal, std::max(alto, layout()->sizeHint().height()));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -71,6 +71,8 @@ protected:
 
 private:
     void construir();
+    // A working size: the pages whole in width, the screen's height.
+    void dimensionar();
     void pulsar(int boton);
     void elegirHoja(int indice);
     bool preguntarGrabar(const QString& titulo);

@@ -85,9 +85,15 @@ void ConectarAEAT(const QString& fichero, const QString& modelo, int opcion,
     AbrirPaginaWeb(QString::fromLatin1(direccion.url.toEncoded()));
 }
 
+void AvisarFicheroGrabado(const QString& ruta) {
+    Dialogos::Informacion(QStringLiteral("El fichero se ha grabado en:\n\n") +
+                          QDir::toNativeSeparators(ruta));
+}
+
 void EntregarEnAgencia(const ResultadoTelematico& resultado, const PeticionTelematica& peticion,
                        const EntornoTelematico& entorno) {
     if (!resultado.terminado || !resultado.conectarAgencia) return;
+    if (peticion.boton == 2) AvisarFicheroGrabado(resultado.rutaDestino);
     const QString modelo = resultado.modelo.isEmpty() ? peticion.modelo : resultado.modelo;
     if (resultado.validacion) {
         ValidarEnAEAT(*resultado.validacion, modelo, resultado.rutaDestino, entorno, resultado.ana);

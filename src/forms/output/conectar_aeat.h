@@ -27,6 +27,11 @@ void ValidarEnAEAT(ValidacionAEAT validacion, const QString& modelo, const QStri
 // The name of the post's page in the scratch folder.
 QString PaginaPeticionAEAT(const EntornoTelematico& entorno, const QString& modelo);
 
-// After a whole run that asks for it: the writer's own post, or the model's hand-over.
+// "Enviar AEAT" saves before it opens anything: where the file is, so that the user finds it for
+// the agency's page.
+void AvisarFicheroGrabado(const QString& ruta);
+
+// After a whole run that asks for it: the writer's own post, or the model's hand-over; for "Enviar
+// AEAT", first where the file was written.
 void EntregarEnAgencia(const ResultadoTelematico& resultado, const PeticionTelematica& peticion,
                        const EntornoTelematico& entorno);

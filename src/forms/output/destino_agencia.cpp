@@ -245,9 +245,15 @@ QString ClaveServidorAEAT(ServidorAEAT servidor) {
 
 ServidoresAEAT LeerServidoresAEAT() {
     const QString general = QStringLiteral("General");
-    return {LeerIni(kFicheroIniFamilia, general, ClaveServidorAEAT(ServidorAEAT::Presentacion)),
-            LeerIni(kFicheroIniFamilia, general, ClaveServidorAEAT(ServidorAEAT::Formularios)),
-            LeerIni(kFicheroIniFamilia, general, ClaveServidorAEAT(ServidorAEAT::Validacion))};
+    const QStringList claves = ClavesIni(kFicheroIniFamilia, general);
+    // A key that is there, empty or not, is the installation's word; without it, the agency's.
+    const auto servidor = [&](ServidorAEAT s) {
+        const QString clave = ClaveServidorAEAT(s);
+        return claves.contains(clave, Qt::CaseInsensitive) ? LeerIni(kFicheroIniFamilia, general, clave)
+                                                           : kServidorAEATPorDefecto;
+    };
+    return {servidor(ServidorAEAT::Presentacion), servidor(ServidorAEAT::Formularios),
+            servidor(ServidorAEAT::Validacion)};
 }
 
 DireccionAEAT DireccionEnServidor(const ServidoresAEAT& servidores, ServidorAEAT servidor,

@@ -54,7 +54,11 @@ QString TextoParaValidacion(const QByteArray& fichero);
 // The post's body: key=value pairs joined by "&", every value encoded by CodificarUrl.
 QByteArray CuerpoPeticion(const ParesPeticion& pares);
 
-// The host names of the agency's servers, from [General] of VUB.INI.
+// The agency's public host, which serves its filing, its forms and its validations.
+inline const QString kServidorAEATPorDefecto = QStringLiteral("sede.agenciatributaria.gob.es");
+
+// The host names of the agency's servers, from [General] of VUB.INI; a key that is not there reads
+// as the agency's public host, and one left empty as not configured.
 struct ServidoresAEAT {
     QString presentacion;
     QString formularios;

@@ -201,8 +201,10 @@ void GrabaTelema::grabar(int boton) {
         return;
     }
     enviar_ = boton == 1;
-    if (enviar_)
+    if (enviar_) {
+        AvisarFicheroGrabado(copia_.rutaDestino);
         ConectarAEAT(copia_.rutaDestino, modelo_, 4, entorno);
+    }
     else
         Dialogos::Informacion(QStringLiteral("El proceso de grabación ha terminado."));
     accept();

@@ -317,8 +317,11 @@ void Imprimir::aceptar(int boton) {
     // The agency's form filled in the scratch folder: no file name or directory here; the draft
     // stays an option of this window.
     if (opcion_ == 0 && TienePdfPropio(modelo_) && contexto_.entorno.impreso) {
+        // As the form window does: without the agency's form, the draft.
+        std::function<void()> borrador;
+        if (contexto_.borrador) borrador = [this] { contexto_.borrador(pagina_); };
         PdfModelo(modelo_, *contexto_.entorno.impreso,
-                  EntornoPdf{contexto_.entorno.carpetaDisenos, contexto_.entorno.carpetaTrabajo, {}});
+                  EntornoPdf{contexto_.entorno.carpetaDisenos, contexto_.entorno.carpetaTrabajo, borrador});
         accept();
         return;
     }

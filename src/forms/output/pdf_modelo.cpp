@@ -65,7 +65,12 @@ QString GenerarPdfModelo(const QString& modelo, const QStringList& valores, cons
     const QString carpetaAnyo = Carpeta(entorno.carpetaAnyo);
     const QString nombreGuia = QStringLiteral("Guia") + modelo + QStringLiteral(".xfdf");
     const QString guia = Directorios::BuscarSinMayusculas(carpetaAnyo, nombreGuia);
-    if (guia.isEmpty()) return SinPdf(NoExiste(carpetaAnyo + nombreGuia), entorno);
+    if (guia.isEmpty())
+        return SinPdf(QStringLiteral("El formulario PDF de la AEAT del modelo %1 y su guía de campos no "
+                                     "están instalados: falta el fichero\n\n%2\n\nEl fichero README "
+                                     "del programa explica cómo se escribe la guía.")
+                          .arg(modelo, carpetaAnyo + nombreGuia),
+                      entorno);
 
     const std::optional<Formulario> formulario = BuscarFormulario(modelo, carpetaAnyo);
     if (!formulario)

@@ -14,8 +14,7 @@ class ImpresoCargado;
 struct EntornoPdf {
     QString carpetaAnyo;
     QString carpetaTrabajo;
-    // The draft of the loaded form, offered when no PDF could be made; empty: none is offered
-    // (the output dialog has its own).
+    // The draft of the loaded form, offered when no PDF could be made; empty: none is offered.
     std::function<void()> borrador;
 };
 

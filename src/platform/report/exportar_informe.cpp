@@ -241,7 +241,7 @@ void EscribirHoja(lxw_workbook* libro, const Maquetacion& maquetacion,
         // The pieces of each band placed, in the order of the page.
         std::map<int, std::vector<const Pieza*>> porBanda;
         for (const Pieza* pieza : Textos(piezas))
-            if (p == 0 || pieza->banda != TipoBanda::CabeceraPagina)
+            if ((p == 0 || pieza->banda != TipoBanda::CabeceraPagina) && !pieza->arrastre)
                 porBanda[pieza->colocada].push_back(pieza);
         for (const auto& [colocada, textos] : porBanda) {
             for (const std::vector<const Pieza*>& linea : LineasDe(textos)) {

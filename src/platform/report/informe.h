@@ -96,6 +96,13 @@ public:
         ajustar_ = si;
         return *this;
     }
+    // Printed only on a page that another page follows: the sum carried forward ("Suma y
+    // sigue"), which after the last page's totals would only repeat them. A spreadsheet has no
+    // pages, so it never takes it.
+    Elemento& soloSiSigue(bool si = true) {
+        soloSiSigue_ = si;
+        return *this;
+    }
 
     Tipo tipo() const { return tipo_; }
     double x() const { return x_; }
@@ -111,6 +118,7 @@ public:
     const std::function<QVariant(const Fila&)>& funcion() const { return funcion_; }
     const QVariant& valorDado() const { return valor_; }
     bool ajustado() const { return ajustar_; }
+    bool soloSiSigue() const { return soloSiSigue_; }
 
 private:
     friend class Banda;
@@ -131,6 +139,7 @@ private:
     std::optional<Alineacion> alineacion_;
     Estilo estilo_;
     bool ajustar_ = false;
+    bool soloSiSigue_ = false;
 };
 
 // A band: a strip of the page as wide as the space between the margins. A band prints when it has

@@ -297,7 +297,9 @@ std::vector<Pieza> Maquetacion::piezas(int numero) const {
         const BandaColocada& b = bandas[i];
         const Banda& banda = inf.banda(b.tipo, b.nivel);
         for (const Elemento& e : banda.elementos()) {
+            if (e.soloSiSigue() && numero == paginas() - 1) continue;
             Pieza p;
+            p.arrastre = e.soloSiSigue();
             p.banda = b.tipo;
             p.nivel = b.nivel;
             p.colocada = static_cast<int>(i);

@@ -62,6 +62,7 @@ struct Pieza {
     Alineacion alineacion = Alineacion::Izquierda;
     bool numero = false;  // never cut short to fit
     bool ajustar = false; // wraps onto more lines
+    bool arrastre = false; // a sum carried forward to the next page
     Estilo estilo;        // family and size filled in from the report
 };
 

@@ -9,6 +9,10 @@ namespace {
 
 QString gPrograma;
 
+// How long the opener is watched: one that fails (no program for the address or the file) says so
+// at once, one that succeeds hands over and ends, or stays with the program it started.
+constexpr int kEsperaApertura = 2000;
+
 // An address with a scheme of two or more letters ("c:" is a drive, not a scheme), or a bare
 // "www." address as the shell took it. Nothing when the text is no address.
 QString Direccion(const QString& documento) {
@@ -37,7 +41,15 @@ int Abrir(const QString& documento) {
         if (argumento.isEmpty()) return NoEncontrado;
     }
     const QString programa = gPrograma.isEmpty() ? QStringLiteral("xdg-open") : gPrograma;
-    return Procesos::Iniciar(programa, {argumento}, false) > 0 ? Abierto : SinAsociacion;
+    int salida = 0;
+    switch (Procesos::IniciarYEsperar(programa, {argumento}, kEsperaApertura, false, false, &salida)) {
+    case Procesos::Espera::NoIniciado:
+        return SinAsociacion;
+    case Procesos::Espera::Terminado:
+        return salida == 0 ? Abierto : SinAsociacion;
+    default:
+        return Abierto;
+    }
 }
 
 void FijarProgramaApertura(const QString& programa) {

@@ -12,7 +12,8 @@ inline constexpr int NoEncontrado = 2;   // a local document that does not exist
 inline constexpr int SinAsociacion = 31; // no program to open it with could be started
 
 // A path (absolute, relative or a "file:" address) or an address with a scheme ("https:",
-// "mailto:") or beginning with "www.". The opener runs on its own; nothing waits for it.
+// "mailto:") or beginning with "www.". The opener runs on its own, watched for a moment: one that
+// ends at once having failed (no browser, no viewer) answers SinAsociacion.
 int Abrir(const QString& documento);
 
 // The program that opens documents: xdg-open unless another is set (tests set a harmless one).

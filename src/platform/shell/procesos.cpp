@@ -67,12 +67,15 @@ pid_t Lanzar(const QString& ruta, const QStringList& argumentos, bool oculto) {
     return error == 0 ? pid : -1;
 }
 
-// True when the child has ended (or is no longer ours to wait for).
-bool Terminado(pid_t pid, bool bloquear) {
+// True when the child has ended (or is no longer ours to wait for); salida gets its exit status.
+bool Terminado(pid_t pid, bool bloquear, int* salida = nullptr) {
     for (;;) {
         int estado = 0;
         const pid_t r = ::waitpid(pid, &estado, bloquear ? 0 : WNOHANG);
-        if (r == pid) return true;
+        if (r == pid) {
+            if (salida) *salida = WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
+            return true;
+        }
         if (r == 0) return false;
         if (errno != EINTR) return true;
     }
@@ -99,7 +102,7 @@ qint64 Iniciar(const QString& programa, const QStringList& argumentos, bool ocul
 }
 
 Espera IniciarYEsperar(const QString& programa, const QStringList& argumentos, int milisegundos,
-                       bool soloArranque, bool oculto) {
+                       bool soloArranque, bool oculto, int* salida) {
     if (soloArranque) {
         if (Iniciar(programa, argumentos, oculto) == 0) return Espera::NoIniciado;
         QThread::msleep(milisegundos > 0 ? std::min(milisegundos, kMomentoArranque)
@@ -112,12 +115,12 @@ Espera IniciarYEsperar(const QString& programa, const QStringList& argumentos, i
     const pid_t pid = Lanzar(ruta, argumentos, oculto);
     if (pid <= 0) return Espera::NoIniciado;
     if (milisegundos <= 0) {
-        Terminado(pid, true);
+        Terminado(pid, true, salida);
         return Espera::Terminado;
     }
     QElapsedTimer reloj;
     reloj.start();
-    while (!Terminado(pid, false)) {
+    while (!Terminado(pid, false, salida)) {
         if (reloj.elapsed() >= milisegundos) {
             // Left running, as asked; someone must still collect its end so it leaves no zombie.
             std::thread([pid] { Terminado(pid, true); }).detach();

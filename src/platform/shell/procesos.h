@@ -21,8 +21,9 @@ enum class Espera {
 
 // Starts the program and waits for it, without running the event loop: until it ends, or, with
 // soloArranque, until it has started and had a short moment to get ready. A time limit of 0 or
-// less means no limit; when the limit passes the program is left running.
+// less means no limit; when the limit passes the program is left running. When it ended and
+// salida is given, salida receives its exit status (-1 when a signal ended it).
 Espera IniciarYEsperar(const QString& programa, const QStringList& argumentos, int milisegundos,
-                       bool soloArranque, bool oculto);
+                       bool soloArranque, bool oculto, int* salida = nullptr);
 
 } // namespace Procesos

@@ -101,6 +101,13 @@ void Ajustar(QWidget* ventana) {
     const QRect sitio = Pantalla::Disponible();
     const QMargins marco = Pantalla::Marco(ventana);
     const QSize cabe = sitio.size().shrunkBy(marco);
+    // A small window is widened to show its whole title, as far as the screen lets it.
+    const int titulo = std::min(Pantalla::AnchoTitulo(ventana->windowTitle()), cabe.width());
+    if (ventana->width() < titulo && ventana->maximumWidth() >= ventana->minimumWidth()) {
+        if (ventana->minimumWidth() == ventana->maximumWidth()) ventana->setFixedWidth(titulo);
+        else ventana->setMinimumWidth(titulo);
+        ventana->resize(titulo, ventana->height());
+    }
     QScrollArea* area = AreaDePantalla(ventana);
     if (!area) {
         if (ventana->width() <= cabe.width() && ventana->height() <= cabe.height())

@@ -1,9 +1,11 @@
 #include "platform/ui/dialogos_qt.h"
 
 #include "platform/ui/estilo_mensaje.h"
+#include "platform/ui/pantalla.h"
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QHash>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -11,6 +13,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QSpacerItem>
 
 namespace Dialogos {
 
@@ -119,6 +122,11 @@ Respuesta DialogosQt::mensaje(const QString& texto, int estilo, const QString& t
     caja.setTextFormat(Qt::PlainText);
     caja.setText(Lineas(texto));
     caja.setIcon(IconoQt(forma.icono));
+    // A short text would leave the box narrower than its title.
+    if (auto* rejilla = qobject_cast<QGridLayout*>(caja.layout()))
+        rejilla->addItem(new QSpacerItem(Pantalla::AnchoTitulo(caja.windowTitle()), 0,
+                                         QSizePolicy::Minimum, QSizePolicy::Fixed),
+                         rejilla->rowCount(), 0, 1, rejilla->columnCount());
     QHash<const QAbstractButton*, Respuesta> respuestas;
     for (const Respuesta respuesta : forma.botones) {
         QPushButton* boton = caja.addButton(TextoBoton(respuesta), Papel(respuesta));

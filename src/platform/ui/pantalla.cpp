@@ -2,6 +2,7 @@
 
 #include "platform/ui/twips.h"
 
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -48,6 +49,16 @@ QMargins Marco(const QWidget* ventana) {
         marco.setBottom(std::max(marco.bottom(), fuera.bottom() - dentro.bottom()));
     }
     return marco;
+}
+
+int AnchoTitulo(const QString& titulo) {
+    if (titulo.trimmed().isEmpty()) return 0;
+    QFont fuente = QGuiApplication::font();
+    fuente.setBold(true);
+    fuente.setPointSizeF(fuente.pointSizeF() * 1.1);
+    // The icon at the left, and minimise, maximise and close at the right.
+    constexpr int kIconoYBotones = 140;
+    return QFontMetrics(fuente).horizontalAdvance(titulo.trimmed()) + kIconoYBotones;
 }
 
 } // namespace Pantalla

@@ -30,6 +30,11 @@ inline constexpr QMargins kMarcoMinimo(4, 30, 4, 4);
 // The frame of a top-level window: what its desktop says, and never less than kMarcoMinimo.
 QMargins Marco(const QWidget* ventana);
 
+// The width a window needs for its title bar to show the whole title: the text in the
+// application's font (title bars often draw it bold and a little larger) with the room of the
+// window's icon and its buttons.
+int AnchoTitulo(const QString& titulo);
+
 // The inside of the largest window the program lays out: what a 1280 x 800 screen leaves once
 // a desktop panel and the window's frame and title bar are taken.
 inline constexpr QSize kInteriorMaximo(1264, 720);

@@ -74,16 +74,24 @@ SelecDir::SelecDir(QWidget* parent) : QDialog(parent) {
     auto* cancelar = botones->addButton(QStringLiteral("&Cancelar"), QDialogButtonBox::RejectRole);
     cancelar->setObjectName(QStringLiteral("CmCancelar"));
 
+    pregunta_ = new QLabel(this);
+    pregunta_->setObjectName(QStringLiteral("LbPregunta"));
+    QFont negrita = pregunta_->font();
+    negrita.setBold(true);
+    pregunta_->setFont(negrita);
+    pregunta_->hide();
+
     auto* rejilla = new QGridLayout(this);
-    rejilla->addWidget(Rotulo(QStringLiteral("&Unidades de disco"), drive1_, this), 0, 0);
-    rejilla->addWidget(drive1_, 1, 0);
-    rejilla->addWidget(Rotulo(QStringLiteral("&Directorios disponibles"), dir1_, this), 2, 0);
-    rejilla->addWidget(dir1_, 3, 0);
-    rejilla->addWidget(Rotulo(QStringLiteral("Lista de &Ficheros"), file1_, this), 0, 1);
-    rejilla->addWidget(file1_, 1, 1, 3, 1);
-    rejilla->addWidget(Rotulo(QStringLiteral("Directorio &seleccionado"), cmp_, this), 4, 0, 1, 2);
-    rejilla->addWidget(cmp_, 5, 0, 1, 2);
-    rejilla->addWidget(botones, 6, 0, 1, 2);
+    rejilla->addWidget(pregunta_, 0, 0, 1, 2);
+    rejilla->addWidget(Rotulo(QStringLiteral("&Unidades de disco"), drive1_, this), 1, 0);
+    rejilla->addWidget(drive1_, 2, 0);
+    rejilla->addWidget(Rotulo(QStringLiteral("&Directorios disponibles"), dir1_, this), 3, 0);
+    rejilla->addWidget(dir1_, 4, 0);
+    rejilla->addWidget(Rotulo(QStringLiteral("Lista de &Ficheros"), file1_, this), 1, 1);
+    rejilla->addWidget(file1_, 2, 1, 3, 1);
+    rejilla->addWidget(Rotulo(QStringLiteral("Directorio &seleccionado"), cmp_, this), 5, 0, 1, 2);
+    rejilla->addWidget(cmp_, 6, 0, 1, 2);
+    rejilla->addWidget(botones, 7, 0, 1, 2);
     resize(520, 380);
 
     connect(drive1_, &QComboBox::activated, this, &SelecDir::cambiarUnidad);
@@ -94,6 +102,11 @@ SelecDir::SelecDir(QWidget* parent) : QDialog(parent) {
     connect(cmp_, &QLineEdit::textEdited, this, &SelecDir::textoCambiado);
     connect(botones, &QDialogButtonBox::accepted, this, &SelecDir::aceptar);
     connect(botones, &QDialogButtonBox::rejected, this, &QDialog::reject);
+}
+
+void SelecDir::setPregunta(const QString& pregunta) {
+    pregunta_->setText(pregunta);
+    pregunta_->setVisible(!pregunta.isEmpty());
 }
 
 void SelecDir::setPatron(const QString& patron) {
@@ -189,7 +202,8 @@ void SelecDir::aceptar() {
     accept();
 }
 
-QString SelecDir::Elegir(const QString& titulo, const QString& inicio, const QString& patron) {
+QString SelecDir::Elegir(const QString& titulo, const QString& inicio, const QString& patron,
+                         const QString& pregunta) {
     const QString caption = titulo.isEmpty() ? QStringLiteral("Seleccionar un directorio") : titulo;
     if (Dialogos::Servicio* servicio = Dialogos::Instalado())
         return servicio->elegirDirectorio(caption, inicio).value_or(QString());
@@ -197,6 +211,7 @@ QString SelecDir::Elegir(const QString& titulo, const QString& inicio, const QSt
     ventana.setWindowTitle(caption);
     ventana.setTag(inicio);
     ventana.setPatron(patron);
+    ventana.setPregunta(pregunta);
     ventana.exec();
     return ventana.respuesta();
 }

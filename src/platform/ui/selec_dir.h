@@ -19,6 +19,9 @@ public:
     // The start directory, set before the window is shown; emptied when it does not exist.
     QString tag() const { return tag_; }
     void setTag(const QString& tag) { tag_ = tag; }
+    // One line over the lists saying what is asked; none by default.
+    void setPregunta(const QString& pregunta);
+    QLabel* LbPregunta() const { return pregunta_; }
     // The pattern of the file list ("*.EXE" lists the programs); every file by default.
     void setPatron(const QString& patron);
 
@@ -32,7 +35,8 @@ public:
     // Asks for a directory: the window, or the dialog service installed in its place (the tests'
     // script). The answer as typed; empty when cancelled.
     static QString Elegir(const QString& titulo, const QString& inicio,
-                          const QString& patron = QStringLiteral("*.*"));
+                          const QString& patron = QStringLiteral("*.*"),
+                          const QString& pregunta = QString());
 
 protected:
     void showEvent(QShowEvent* evento) override;
@@ -50,6 +54,7 @@ private:
     QListWidget* dir1_;
     QListWidget* file1_;
     QLineEdit* cmp_;
+    QLabel* pregunta_;
     QString tag_;
     QString respuesta_;
     QString patron_ = QStringLiteral("*.*");

@@ -447,6 +447,12 @@ TEST_F(Fichero184Test, EnviarAEATGrabaYPideLaAgencia) {
         if (!c.conectar)
             guion.responder(Dialogos::Respuesta::Aceptar, QStringLiteral("El proceso de grabación ha terminado."),
                             {.titulo = QStringLiteral("Información")});
+        // "Enviar AEAT" says where it saved the file before the agency's page opens.
+        if (c.boton == 2)
+            guion.responder(Dialogos::Respuesta::Aceptar,
+                            QStringLiteral("El fichero se ha grabado en:\n\n") + destino.path() +
+                                QStringLiteral("/184.las"),
+                            {.titulo = QStringLiteral("Información")});
         bool visto = false;
         AlAbrirse<Imprimir> salida([&](Imprimir& d) {
             visto = true;
@@ -465,7 +471,7 @@ TEST_F(Fichero184Test, EnviarAEATGrabaYPideLaAgencia) {
         v.CmOp(5)->click();
         EXPECT_TRUE(visto);
         EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
-        EXPECT_EQ(guion.mostrados().size(), qsizetype(c.conectar ? 0 : 1));
+        EXPECT_EQ(guion.mostrados().size(), qsizetype(c.conectar && c.boton != 2 ? 0 : 1));
         QFile f(destino.filePath(QStringLiteral("184.las")));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_TRUE(f.readAll().startsWith("11842016E12345674TALLER ARTE CB"));

@@ -136,7 +136,7 @@ TEST(AutoliquidacionOficial, CadaCampoEnSuSitioSegunElDiseno) {
 
 // The 110 offers "Enviar AEAT" beside its PDF: pressed with the PDF chosen it writes the filing's
 // framed file, not the bare record the agency prints, and opens the 111's filing page (URL=PIR)
-// on it, with no notice in between.
+// on it, after saying where the file was written.
 TEST(AutoliquidacionOficial, EnviarAEATDesdeElPdfDel110) {
     SinErrores sinErrores;
     DirectorioPrueba dir;
@@ -164,9 +164,9 @@ TEST(AutoliquidacionOficial, EnviarAEATDesdeElPdfDel110) {
     ventana.Cmp(1)->setText(destino);
     Dialogos::Guion guion;
     ventana.CmOp(2)->click();
-    EXPECT_TRUE(guion.mostrados().isEmpty()) << guion.textos().join(u'\n').toStdString();
     ASSERT_TRUE(ventana.resultado().terminado);
     const QString fichero = destino + ventana.Cmp(0)->text();
+    EXPECT_EQ(guion.textos(), QStringList{QStringLiteral("El fichero se ha grabado en:\n\n") + fichero});
     QFile f(fichero);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readAll().startsWith("<T1110"));

@@ -212,6 +212,31 @@ TEST_F(ConectarAEATPrueba, SinDestinoNoAbreNada) {
     EXPECT_TRUE(abridor.abierto(300).isEmpty());
 }
 
+// (mended) Without the keys in VUB.INI the agency's public host serves all three servers, so
+// that "Enviar AEAT" works on a new installation; a key there overrides it, and an empty key leaves
+// its server unconfigured.
+TEST_F(ConectarAEATPrueba, ServidoresPorDefecto) {
+    const QString general = QStringLiteral("General");
+    for (const char* clave : {"ServidorPresentacionAEAT", "ServidorFormulariosAEAT", "ServidorValidacionAEAT"})
+        BorrarClaveIni(kFicheroIniFamilia, general, QString::fromLatin1(clave));
+    const ServidoresAEAT porDefecto = LeerServidoresAEAT();
+    EXPECT_EQ(porDefecto.presentacion, QStringLiteral("sede.agenciatributaria.gob.es"));
+    EXPECT_EQ(porDefecto.formularios, QStringLiteral("sede.agenciatributaria.gob.es"));
+    EXPECT_EQ(porDefecto.validacion, QStringLiteral("sede.agenciatributaria.gob.es"));
+    Dialogos::Guion guion;
+    ConectarAEAT(fichero, QStringLiteral("130"), 4, entorno);
+    EXPECT_TRUE(guion.mostrados().isEmpty()) << guion.textos().join(u'\n').toStdString();
+    EXPECT_EQ(abridor.abierto(), QStringLiteral("https://sede.agenciatributaria.gob.es/wlpl/OV15-M130/index.zul"));
+
+    GrabarIni(kFicheroIniFamilia, general, QStringLiteral("servidorformulariosaeat"),
+              QStringLiteral("otra.example"));
+    GrabarIni(kFicheroIniFamilia, general, QStringLiteral("ServidorValidacionAEAT"), QString());
+    const ServidoresAEAT leidos = LeerServidoresAEAT();
+    EXPECT_EQ(leidos.presentacion, QStringLiteral("sede.agenciatributaria.gob.es"));
+    EXPECT_EQ(leidos.formularios, QStringLiteral("otra.example"));
+    EXPECT_TRUE(leidos.validacion.isEmpty());
+}
+
 // A file that cannot be read, or no taxpayer to tell a 303's filing: reported under the hand-over's
 // own names, and nothing opened or written.
 TEST_F(ConectarAEATPrueba, FallosInformados) {
@@ -327,7 +352,12 @@ TEST_F(ConectarAEATPrueba, EntregaTrasLaSalida) {
         p.boton = c.boton;
         Dialogos::Guion guion;
         EntregarEnAgencia(r, p, entorno);
-        EXPECT_TRUE(guion.mostrados().isEmpty()) << guion.textos().join(u'\n').toStdString();
+        // "Enviar AEAT" says where it saved the file before the agency's page opens.
+        const QStringList avisos =
+            c.terminado && c.conectar && c.boton == 2
+                ? QStringList{QStringLiteral("El fichero se ha grabado en:\n\n") + fichero}
+                : QStringList();
+        EXPECT_EQ(guion.textos(), avisos);
         EXPECT_EQ(abridor.abierto(c.abierto.isEmpty() ? 300 : 10000), c.abierto);
     }
     QFile f(Pagina(QStringLiteral("111")));

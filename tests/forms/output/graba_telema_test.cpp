@@ -175,9 +175,11 @@ TEST_F(GrabaTelemaPrueba, GrabarCasos) {
          {Fallo(mismo.arg(trabajo + QStringLiteral("../trabajo/190.LAS")))}, -1, {}, {}},
         {"el propio origen por un enlace", "190.LAS", {}, enlace, true, false, 2,
          {Fallo(mismo.arg(enlace + QStringLiteral("/190.LAS")))}, -1, {}, {}},
-        // Sent with no agency host configured: saved, and the user told why nothing opened.
+        // Sent with the agency's host turned off: saved, the user told where, and why nothing
+        // opened.
         {"modelo 190 enviado", "190.LAS", {}, envios, true, false, 1,
-         {Aviso(QStringLiteral("No está configurada la dirección de la AEAT (clave "
+         {Aviso(QStringLiteral("El fichero se ha grabado en:\n\n") + envios + QStringLiteral("190.LAS")),
+          Aviso(QStringLiteral("No está configurada la dirección de la AEAT (clave "
                                "ServidorPresentacionAEAT de VUB.INI)."))},
          -1, envios + QStringLiteral("190.LAS"), envios},
         {"modelo 347 grabado", "347.LAS", {}, envios, true, false, 2, {Aviso(kFin)}, -1,
@@ -185,6 +187,9 @@ TEST_F(GrabaTelemaPrueba, GrabarCasos) {
         {"otro nombre", "190.LAS", QStringLiteral("Decl2016.txt"), envios, true, false, 2, {Aviso(kFin)},
          -1, envios + QStringLiteral("Decl2016.txt"), envios},
     };
+    // Left empty, the agency's host is off: nothing reaches the desktop's opener.
+    GrabarIni(kFicheroIniFamilia, QStringLiteral("General"), QStringLiteral("ServidorPresentacionAEAT"),
+              QString());
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         GrabarIni(FicheroIni, QStringLiteral("General"), QStringLiteral("PathInternet"), QString());
@@ -260,7 +265,9 @@ TEST_F(GrabaTelemaPrueba, EnviarYPdfALaAgencia) {
         Teclear(v.Cmp(1), envios);
         Dialogos::Guion guion;
         v.CmOp(1)->click();
-        EXPECT_TRUE(guion.mostrados().isEmpty()) << guion.textos().join(u'\n').toStdString();
+        // Where the file went, then the agency's page.
+        EXPECT_EQ(guion.textos(),
+                  QStringList{QStringLiteral("El fichero se ha grabado en:\n\n") + envios + QStringLiteral("190.LAS")});
         EXPECT_EQ(v.result(), QDialog::Accepted);
         EXPECT_TRUE(Leer(envios + QStringLiteral("190.LAS")) == datos190);
         EXPECT_EQ(abridor.abierto(),

@@ -155,8 +155,7 @@ TEST_F(PdfAgencia, SinPdfAvisaYOfreceElBorrador) {
         Respuesta respuesta;
     };
     const Caso casos[] = {
-        {"sin guía", std::nullopt, std::nullopt, QStringLiteral("No existe el fichero\n\n") + guia,
-         Respuesta::Si},
+        {"sin guía", std::nullopt, std::nullopt, QStringLiteral("El formulario PDF de la AEAT del modelo 210 y su guía de campos no están instalados: falta el fichero\n\n") + guia + QStringLiteral("\n\nEl fichero README del programa explica cómo se escribe la guía."), Respuesta::Si},
         {"sin formulario", kGuia210, std::nullopt,
          QStringLiteral("No existe el fichero\n\n") + anyo + QStringLiteral("Mod210.pdf"),
          Respuesta::No},
@@ -275,7 +274,8 @@ TEST_F(PdfAgencia, DialogoPdfDel308) {
     EXPECT_EQ(Leer(pdf).nombre, QStringLiteral("B12345678"));
     EXPECT_EQ(abridor.argumentos(), QStringList{pdf});
 
-    // Without its guide: why, and the window closes without asking for the draft.
+    // Without its guide: that the agency's form is not installed, and the draft offered as the
+    // form window offers it.
     QFile::remove(anyo + QStringLiteral("Guia308.xfdf"));
     QFile::remove(pdf);
     QFile::remove(trabajo + QStringLiteral("Mod308.xfdf"));
@@ -284,12 +284,12 @@ TEST_F(PdfAgencia, DialogoPdfDel308) {
         ventana.show();
         ventana.Op(0)->click();
         Dialogos::Guion guion;
-        guion.responder(Respuesta::Aceptar, QStringLiteral("No existe el fichero\n\n") + anyo +
-                                                QStringLiteral("Guia308.xfdf"));
+        guion.responder(Respuesta::Aceptar, QStringLiteral("El formulario PDF de la AEAT del modelo 308 y su guía de campos no están instalados: falta el fichero\n\n") + anyo + QStringLiteral("Guia308.xfdf") + QStringLiteral("\n\nEl fichero README del programa explica cómo se escribe la guía."));
+        guion.responder(Respuesta::Si, kPregunta, kCajaPregunta);
         ventana.CmOp(1)->click();
         EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
         EXPECT_FALSE(ventana.isVisible());
     }
     EXPECT_TRUE(trabajoVacio());
-    EXPECT_EQ(borradores, 0);
+    EXPECT_EQ(borradores, 1);
 }

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -61,4 +62,38 @@ TEST(Documentos, Fallos) {
     EXPECT_EQ(Documentos::Abrir(QStringLiteral("https://www.agenciatributaria.es")),
               Documentos::SinAsociacion);
     EXPECT_LE(Documentos::SinAsociacion, 32); // callers test "32 or less"
+}
+
+// (mended) An opener that ends having failed, as xdg-open does on a desktop without a browser or
+// a PDF viewer, is a failure the callers tell the user of; one that ends well, or is still busy
+// with the program it started when the moment passes, opened the document.
+TEST(Documentos, AbridorQueTerminaConError) {
+    QTemporaryDir dir;
+    struct Caso {
+        const char* nombre;
+        const char* guion;
+        int esperado;
+    };
+    const Caso casos[] = {
+        {"sin navegador", "echo 'xdg-open: no method available' >&2; exit 3", Documentos::SinAsociacion},
+        {"la acción falló", "exit 4", Documentos::SinAsociacion},
+        {"abierto", "exit 0", Documentos::Abierto},
+        {"sigue abierto", "sleep 5", Documentos::Abierto},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QString programa = dir.filePath(QString::fromLatin1(c.nombre).replace(u' ', u'_'));
+        QFile f(programa);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("#!/bin/sh\n") + c.guion + "\n");
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        Documentos::FijarProgramaApertura(programa);
+        QElapsedTimer reloj;
+        reloj.start();
+        EXPECT_EQ(Documentos::Abrir(QStringLiteral("https://sede.agenciatributaria.gob.es")), c.esperado);
+        // Never held longer than the moment it is watched.
+        EXPECT_LT(reloj.elapsed(), 4000);
+    }
+    Documentos::FijarProgramaApertura(QString());
 }

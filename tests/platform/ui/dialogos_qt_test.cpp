@@ -1,4 +1,5 @@
 #include "platform/ui/dialogos_qt.h"
+#include "platform/ui/pantalla.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -98,6 +99,20 @@ TEST(DialogosQt, SaltosDeLineaDelMensaje) {
     EXPECT_EQ(texto, QStringLiteral("uno.\ndos.\ntres.\ncuatro."));
     ASSERT_GT(linea, 0);
     EXPECT_EQ(alto - altoUnaLinea, 3 * linea);
+}
+
+// (mended) A short text keeps the box as wide as its title needs: "Información" is never cut to
+// "Infor…ción" by its title bar.
+TEST(DialogosQt, TituloEntero) {
+    int ancho = 0;
+    AlAbrirse([&](QMessageBox& caja) {
+        ancho = caja.width();
+        caja.buttons().first()->click();
+    });
+    DialogosQt dialogos;
+    dialogos.mensaje("Sí.", Botones::Aceptar + Icono::Informacion,
+                     "Seleccionar Contribuyentes ... y su información");
+    EXPECT_GE(ancho, Pantalla::AnchoTitulo("Seleccionar Contribuyentes ... y su información"));
 }
 
 // Esc answers the style's cancel: Cancelar, No on a Yes/No box, Aceptar on a notice.
