@@ -415,6 +415,33 @@ TEST_F(ResumenGuardado, SociedadDeSeisSocios) {
     EXPECT_EQ(lineas.mid(detalle + 1), esperadas) << lineas.join(u'\n').toStdString();
 }
 
+// Only "Sí" makes a civil partnership: a taxpayer marked "No", with the mark empty or never set
+// reads its own 130 though it has partners.
+TEST_F(ResumenGuardado, SoloSiEsSociedadSeLeenLosSocios) {
+    struct Caso {
+        const char* codigo;
+        QVariant sociedad;
+        const char* primero;
+    } casos[] = {{"SC3", QStringLiteral("Sí"), "10"},
+                 {"SC4", QStringLiteral("No"), "70,00"},
+                 {"SC5", QStringLiteral(""), "70,00"},
+                 {"SC6", QVariant(), "70,00"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.codigo);
+        const QString codigo = QString::fromLatin1(c.codigo);
+        DbGeneral.execute(QStringLiteral("INSERT INTO Contribuyentes (Codigo, Apl1, Nif, "
+                                         "SociedadCivil) VALUES (?, 1, '12345678Z', ?)"),
+                          {codigo, c.sociedad});
+        Socio(codigo, QStringLiteral("11111111H"), QStringLiteral("UNO"));
+        Guardar(QStringLiteral("S11111111H"), "130", "1", 1, 15, 10.0);
+        Guardar(u'E' + codigo, "130", "1", 1, 15, 70.0);
+        const std::optional<ResumenLiquidaciones> r = LeerResumenLiquidaciones(codigo);
+        ASSERT_TRUE(r);
+        EXPECT_EQ(Textos(Fila(*r, "130").valores).value(0), QString::fromUtf8(c.primero));
+        DbDatos.execute(QStringLiteral("DELETE FROM Liquidaciones"));
+    }
+}
+
 // Both partner models with results: both rows marked, the detail is model 131's.
 TEST_F(ResumenGuardado, SociedadConLosDosModelos) {
     const QString sociedad = QStringLiteral("SC2");

@@ -414,24 +414,24 @@ private:
 
 TEST_F(MotorPrueba, ContribuyenteSociosCodigoYProgramasDeLaFamilia) {
     DbGeneral.execute(QStringLiteral("INSERT INTO Contribuyentes (Codigo, Nif, CodigoAdministracion, "
-                                     "SociedadCivil, Apl1, Apl2) VALUES (?, 'B1', '28600', 'No', 1, 0)"),
+                                     "SociedadCivil, Apl1, Apl2, Apl3, Apl4, Apl5) VALUES (?, 'B1', "
+                                     "'28600', 'No', 1, 0, 1, 0, 1)"),
                       {kCodigo});
     VentanaContribuyente v(kCodigo);
     v.show();
     ASSERT_TRUE(v.abrir());
     EXPECT_FALSE(v.LbMnt(0)->isEnabled());
     EXPECT_EQ(v.LbCodigo()->text(), kCodigo);
-    EXPECT_TRUE(v.ChInterviene(1)->isChecked());
-    EXPECT_FALSE(v.ChInterviene(2)->isChecked());
-
-    v.ChInterviene(2)->setChecked(true);
-    v.ChInterviene(1)->setChecked(false);
+    // Each of the five flags shown as stored, and saved as ticked: every one turned over.
+    for (int i = 1; i <= 5; ++i) {
+        EXPECT_EQ(v.ChInterviene(i)->isChecked(), i % 2 == 1) << i;
+        v.ChInterviene(i)->setChecked(i % 2 == 0);
+    }
     ASSERT_TRUE(RegGrabar(v, v.recordset()));
     Recordset rs = DbGeneral.openRecordset(
-        QStringLiteral("SELECT Apl1, Apl2 FROM Contribuyentes WHERE Codigo = ?"), {kCodigo},
-        TipoRecordset::Snapshot);
-    EXPECT_EQ(rs.value(0).toInt(), 0);
-    EXPECT_EQ(rs.value(1).toInt(), 1);
+        QStringLiteral("SELECT Apl1, Apl2, Apl3, Apl4, Apl5 FROM Contribuyentes WHERE Codigo = ?"),
+        {kCodigo}, TipoRecordset::Snapshot);
+    for (int i = 1; i <= 5; ++i) EXPECT_EQ(rs.value(i - 1).toInt(), i % 2 == 0 ? 1 : 0) << i;
 
     // Switching the fields off clears the flags; on again does not tick them.
     HabilitarCampos(v, false);

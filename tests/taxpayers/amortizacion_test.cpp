@@ -48,6 +48,17 @@ TEST(Amortizacion, AmortizacionDelAnio) {
          "4,00", "31-01-2020", "2.294,52", "7.705,48",
          {c, "198,63", "212,33", "205,48", "212,33", "205,48", "212,33", "212,33", "205,48",
           "212,33", "205,48", "212,32"}},
+        // First used in the last month before the final one (November; September in quarters):
+        // that month takes its days of use, 16 from 15 November (15 from 16 September), and
+        // the final period the rest of the year's 47 (107).
+        {"primer año desde el 15 de noviembre, mensual",
+         {{6, "10000"}, {8, "15-11-2016"}, {9, "Mensual"}, {11, "25"}},
+         "4,00", "14-11-2020", "321,92", "9.678,08",
+         {c, c, c, c, c, c, c, c, c, c, "109,59", "212,33"}},
+        {"primer año desde el 16 de septiembre, trimestral",
+         {{6, "10000"}, {8, "16-09-2016"}, {9, "Trimestral"}, {11, "25"}},
+         "4,00", "15-09-2020", "732,88", "9.267,12",
+         {c, c, c, c, c, c, c, c, "102,74", c, c, "630,14"}},
         // Bought in 2014: a whole 2016, the quarters of 8,2192 a day, the last takes the rest.
         {"comprado en 2014, trimestral",
          {{6, "12000"}, {7, "01-03-2014"}, {8, "15-03-2014"}, {9, "Trimestral"}, {11, "25"},

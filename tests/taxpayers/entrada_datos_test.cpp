@@ -197,7 +197,10 @@ TEST(ProvinciaContribuyente, DelCodigoPostalDelMunicipioODelNombre) {
         {"", "", " Madrid ", 28},
         {"28A13", "", "MADRID", 28},
         {"", "", "La Coruña", 0}, // a name the list does not have
-        {"99001", "", "", 0},     // no such province
+        {"01001", "", "", 1},     // Álava, the first
+        {"52001", "", "", 52},    // Melilla, the last
+        {"53001", "", "", 0},     // no such province
+        {"99001", "", "", 0},
         {"00001", "", "", 0},
         {"", "", "", 0},
     };

@@ -156,7 +156,7 @@ TEST_F(FicheroCodigo, FicheroDeDiezTablasSoloTocaEsas) {
 }
 
 // Over an existing taxpayer the flags of the family's other programs stay set; the rest of its
-// row is the file's.
+// row is the file's. Then each flag alone on the destination, the fifth among them.
 TEST_F(FicheroCodigo, ImportarConservaLasOtrasAplicaciones) {
     BasesPrueba origen(instalacion, carpeta("origen"));
     LlenarContribuyente(origen, QStringLiteral("A1"));
@@ -164,9 +164,8 @@ TEST_F(FicheroCodigo, ImportarConservaLasOtrasAplicaciones) {
     BasesPrueba destino(instalacion, carpeta("destino"));
     LlenarContribuyente(destino, QStringLiteral("A1"));
     destino.general.execute(QStringLiteral("UPDATE Contribuyentes SET Apl2 = 1, Apl3 = 1"));
-    ASSERT_FALSE(ImportarCodigo(destino.bases(), QStringLiteral("A1"),
-                                ContenidoFichero(origen.bases(), QStringLiteral("A1")))
-                     .fallo);
+    const QByteArray fichero = ContenidoFichero(origen.bases(), QStringLiteral("A1"));
+    ASSERT_FALSE(ImportarCodigo(destino.bases(), QStringLiteral("A1"), fichero).fallo);
     Recordset rs = destino.general.openRecordset(
         QStringLiteral("SELECT Apl1, Apl2, Apl3, Apl4, Apl5, Nombre FROM Contribuyentes"));
     EXPECT_EQ(rs.value(0).toInt(), 1);
@@ -175,6 +174,20 @@ TEST_F(FicheroCodigo, ImportarConservaLasOtrasAplicaciones) {
     EXPECT_EQ(rs.value(3).toInt(), 1);
     EXPECT_EQ(rs.value(4).toInt(), 0);
     EXPECT_EQ(rs.value(5).toString(), QStringLiteral("NUEVO"));
+    rs.close();
+
+    origen.general.execute(QStringLiteral("UPDATE Contribuyentes SET Apl4 = 0"));
+    const QByteArray sinOtras = ContenidoFichero(origen.bases(), QStringLiteral("A1"));
+    for (int apl = 2; apl <= 5; ++apl) {
+        SCOPED_TRACE(apl);
+        destino.general.execute(
+            QStringLiteral("UPDATE Contribuyentes SET Apl2 = 0, Apl3 = 0, Apl4 = 0, Apl5 = 0, Apl%1 = 1")
+                .arg(apl));
+        ASSERT_FALSE(ImportarCodigo(destino.bases(), QStringLiteral("A1"), sinOtras).fallo);
+        Recordset otras = destino.general.openRecordset(
+            QStringLiteral("SELECT Apl2, Apl3, Apl4, Apl5 FROM Contribuyentes"));
+        for (int i = 2; i <= 5; ++i) EXPECT_EQ(otras.value(i - 2).toInt(), i == apl ? 1 : 0) << i;
+    }
 }
 
 // A malformed, truncated or foreign file is refused with the line at fault, and nothing changes.

@@ -208,6 +208,23 @@ TEST_F(RepararVentana, FicheroQueNoExisteYBuscar) {
     EXPECT_TRUE(guion.agotado());
 }
 
+// The room the work needs: more than twice the file (the rebuilt file and the kept original)
+// and 1,000,000 bytes.
+TEST(EspacioReparacion, DosVecesElFicheroYUnMillon) {
+    struct Caso {
+        qint64 fichero;
+        double libres;
+        bool basta;
+    } casos[] = {
+        {1000000, 3000001, true},  {1000000, 3000000, false}, {1000000, 2500000, false},
+        {1000000, 2000001, false}, {0, 1000001, true},        {0, 1000000, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::to_string(c.fichero) + " / " + std::to_string(c.libres));
+        EXPECT_EQ(Reparacion::EspacioSuficiente(c.fichero, c.libres), c.basta);
+    }
+}
+
 // A drive without twice the file and 1,000,000 bytes free: told, and nothing is done.
 TEST_F(RepararVentana, SinEspacioNoSeRepara) {
     DiscoPequeno disco(1024);

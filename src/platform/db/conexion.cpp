@@ -252,12 +252,12 @@ Adjunto& Conexion::adjuntar(const QString& ruta, bool exclusivo, bool escribir) 
             throw ErrorJet(FormatoNoReconocido, ruta);
         if (a->escribible) {
             // Our files keep a rollback journal: the commit over two files is atomic only then.
-            // The journal stays beside the file between commits, its header cleared, instead of
+            // The journal stays beside the file between commits, cut to nothing, instead of
             // being made and deleted at each one: that file-system work was half the cost of
-            // saving one entry. It is cut back to 4 MB after a large transaction.
-            const QByteArray esquema = "PRAGMA " + Identificador(a->alias);
-            const QByteArray diario = esquema + ".journal_mode=PERSIST;" + esquema +
-                                      ".journal_size_limit=4194304";
+            // saving one entry. Empty rather than with its header cleared: every read checks for
+            // a journal left by a crash, and an empty one is passed over without opening it.
+            const QByteArray diario =
+                "PRAGMA " + Identificador(a->alias) + ".journal_mode=TRUNCATE";
             sqlite3_exec(db_, diario.constData(), nullptr, nullptr, nullptr);
         }
         a->catalogo = std::make_unique<CatalogoBD>(a->alias, ruta);

@@ -284,6 +284,28 @@ TEST(AcumularValoresHojas190, ElOrdenDeLasFilasNoCuenta) {
     }
 }
 
+// Each key letter makes the certificate of its group: A to F and L earned income (002), G to K
+// activities (003); any other letter neither. A row for each boundary.
+TEST(AcumularValoresHojas190, CadaClaveASuCertificado) {
+    struct Caso {
+        const char* clave;
+        bool trabajo, actividad;
+    } casos[] = {{"A", true, false}, {"F", true, false},  {"f", true, false},
+                 {"G", false, true}, {"K", false, true},  {"L", true, false},
+                 {"M", false, false}, {"@", false, false}, {"", false, false},
+                 {"AB", false, false}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.clave);
+        const QList<CasillaAlmacenada190> casillas = {{1, 4, 0, QStringLiteral("11111111H")},
+                                                      {1, 8, 0, QString::fromLatin1(c.clave)},
+                                                      {1, 10, 100, {}}};
+        const PerceptoresCertificado r = AcumularValoresHojas190(casillas);
+        ASSERT_EQ(r.perceptores.size(), 1u);
+        EXPECT_EQ(r.perceptores[0].claveTrabajo, c.trabajo);
+        EXPECT_EQ(r.perceptores[0].claveActividad, c.actividad);
+    }
+}
+
 // Arrears of a fifth earlier year leave the year's sums, find no room on the certificate and
 // are reported by name.
 TEST_F(Certificados, QuintoEjercicioAnteriorSeAvisa) {

@@ -198,6 +198,32 @@ TEST(Reglas130, CeutaJuntoAMadrid) {
     EXPECT_EQ(r.casillas[15], E("6550"));
 }
 
+// Section II with agricultural income in Ceuta or Melilla: 2 % of the rest's and 1 % of theirs
+// (art. 110.1 c) and 2), less the quarter's withholdings.
+TEST(Reglas130, AgrariasEnCeutaYMelilla) {
+    struct Caso {
+        const char *nombre, *general, *ceuta, *ingresos, *pago;
+    } casos[] = {
+        {"sólo en Ceuta", "0", "10000", "10000", "100"},
+        {"Ceuta y Madrid", "5000", "10000", "15000", "200"},
+        {"sólo en Madrid", "5000", "0", "5000", "100"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Entrada130 e;
+        e.trimestre = 2;
+        e.general.ingresosAgrarios[1] = E(c.general);
+        e.hayCeutaMelilla = !E(c.ceuta).esCero();
+        e.ceutaMelilla.ingresosAgrarios[1] = E(c.ceuta);
+        e.general.retencionesAgrarias[1] = E("30");
+        const Resultado130 r = Liquidar130(e);
+        EXPECT_EQ(r.casillas[8], E(c.ingresos));
+        EXPECT_EQ(r.casillas[9], E(c.pago));
+        EXPECT_EQ(r.casillas[10], E("30"));
+        EXPECT_EQ(r.casillas[11], E(c.pago) - E("30"));
+    }
+}
+
 // Art. 110.3 d): a taxpayer with 8.000 in the first quarter foresees 32.000 for the year and keeps
 // the deduction in the third quarter, though the quarters since would re-project the year at
 // 37.333,33. Business and agricultural income together take none (art. 110.3 d), which gives it

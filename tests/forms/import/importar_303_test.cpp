@@ -560,6 +560,7 @@ TEST_F(Libro303, CuartoTrimestreConInformacionAnual) {
     for (const char* t : {"1", "2", "3"})
         Almacenado(DbDatos, QStringLiteral("303E"), QString::fromLatin1(t), 1, 1, 1000);
     Almacenado(DbDatos, QStringLiteral("303E"), QStringLiteral("1"), 4, 2, 100);
+    Almacenado(DbDatos, QStringLiteral("303E"), QStringLiteral("2"), 4, 3, 200);
     Almacenado(DbDatos, QStringLiteral("303E"), QStringLiteral("1"), 3, 78, 40);
     Almacenado(DbDatos, QStringLiteral("303E"), QStringLiteral("2"), 3, 78, 50);
     Almacenado(DbDatos, QStringLiteral("303E"), QStringLiteral("3"), 3, 78, 60);
@@ -583,8 +584,8 @@ TEST_F(Libro303, CuartoTrimestreConInformacionAnual) {
     EXPECT_EQ(Texto(4, 63), QString());
     // [80]: the year's general-regime output bases, 4 × 1.000 + 100, the uncollected one out.
     EXPECT_DOUBLE_EQ(Casilla(4, 76), 4100);
-    // [82]: this quarter's intra-community supplies and the first quarter's.
-    EXPECT_DOUBLE_EQ(Casilla(4, 78), 130);
+    // [82]: this quarter's intra-community supplies, the first quarter's and the second's exports.
+    EXPECT_DOUBLE_EQ(Casilla(4, 78), 330);
     // [49]: the instalments of the earlier quarters; [86]: the simplified regime's income.
     EXPECT_DOUBLE_EQ(Casilla(3, 80), 150);
     EXPECT_DOUBLE_EQ(Casilla(4, 82), 1200);

@@ -171,6 +171,13 @@ TEST_F(Libro347, UmbralesYClaves) {
     const Caso casos[] = {
         {"ventas de 3.005,06: nada", {{"VolumenVentas", Dinero(3005.06)}}, {}, 0},
         {"ventas de 3.005,07: clave B", {{"VolumenVentas", Dinero(3005.07)}}, {{'B', false, "3005.07", "0"}}, 0},
+        {"compras de 3.005,06: nada", {{"VolumenCompras", Dinero(3005.06)}}, {}, 0},
+        {"compras de 3.005,07: clave A", {{"VolumenCompras", Dinero(3005.07)}}, {{'A', false, "3005.07", "0"}}, 0},
+        {"compras y alquiler pagado de 3.005,06 entre los dos: nada",
+         {{"VolumenCompras", Dinero(3000)}, {"ArrendadoGastos", Dinero(5.06)}}, {}, 0},
+        {"compras y alquiler pagado de 3.005,07 entre los dos: dos A",
+         {{"VolumenCompras", Dinero(3000)}, {"ArrendadoGastos", Dinero(5.07)}},
+         {{'A', false, "3000", "0"}, {'A', true, "5.07", "0"}}, 0},
         {"metálico de 6.000,00: 0",
          {{"VolumenVentas", Dinero(9000)}, {"ImporteMetalico", Dinero(6000)}},
          {{'B', false, "9000", "0"}}, 0},
@@ -395,11 +402,19 @@ TEST_F(Libro347, SinClientesNiProveedores) {
     EXPECT_EQ(Texto(33, 8), QStringLiteral("915550000"));
 }
 
-// 26 parties: the notice about filing on a medium, then the form (seven sheets of parties) and
-// the summary; 121 parties: the direct files and the telematic file window, no box filled.
+// 25 parties: the form without notice; 26: the notice about filing on a medium, then the form
+// (seven sheets of parties) and the summary; 121 parties: the direct files and the telematic file
+// window, no box filled.
 TEST_F(Libro347, VeintiseisYCientoVeintiuno) {
-    for (int n = 1; n <= 26; ++n)
+    for (int n = 1; n <= 25; ++n)
         Parte(QByteArray::number(10000000 + n).append('X').constData(), "CLIENTE", {{"VolumenVentas", Dinero(4000 + n)}});
+    {
+        // 25 fit the form: no notice.
+        Dialogos::Guion guion;
+        Importar347();
+        EXPECT_TRUE(guion.mostrados().isEmpty()) << guion.textos().join(u'\n').toStdString();
+    }
+    Parte("10000026X", "CLIENTE", {{"VolumenVentas", Dinero(4026)}});
     {
         Dialogos::Guion guion;
         guion.responder(Dialogos::Respuesta::Aceptar, AvisoSoporte347(), {.titulo = QStringLiteral("Importación")});

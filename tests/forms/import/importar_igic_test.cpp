@@ -244,6 +244,25 @@ TEST_F(LibroIgic, Epigrafe421) {
     }
 }
 
+// The second and third quarters carry what the quarter before left to compensate: box 16 takes
+// its −20,00 off the quarter's 100,00.
+TEST_F(LibroIgic, Trimestre421ArrastraElAnterior) {
+    SinErrores sinErrores;
+    for (const char* trimestre : {"2", "3"}) {
+        SCOPED_TRACE(trimestre);
+        DbDatos.execute(QStringLiteral("DELETE FROM Liquidaciones"));
+        DbDatos.execute(QStringLiteral("DELETE FROM IGIC"));
+        const int t = QString::fromLatin1(trimestre).toInt();
+        Almacenado(DbDatos, QStringLiteral("421E"), QString::number(t - 1), 1, 17, -20);
+        Actividad("S", {{QStringLiteral("Epigrafe"), QStringLiteral("6531")},
+                        {QStringLiteral("CuotaTrimestre%1").arg(t), Dinero(100)}});
+        ImportarResumen(QStringLiteral("421"), QString::fromLatin1(trimestre));
+        Comprobar({{1, 6, 100, "the quarter's quota"},
+                   {1, 16, 20, "the quarter before's −20,00"},
+                   {1, 17, 80, "100 − 20"}});
+    }
+}
+
 // Six activities: five slots; the sixth's quota counts in the total and it is named, but its
 // previous quota never lands in sum 6 (the quarter's total). Second quarter: the first's −20,00
 // is carried.
@@ -288,6 +307,8 @@ TEST_F(LibroIgic, Resumen425ResultadosDelAnyo) {
         Almacenado(DbDatos, QStringLiteral("420E"), tipo, 1, 8, 70);
         Almacenado(DbDatos, QStringLiteral("420E"), tipo, 1, 12, 10);
     }
+    // A base at 20 % in the second quarter.
+    Almacenado(DbDatos, QStringLiteral("420E"), QStringLiteral("2"), 1, 49, 500);
     // Model 421's rows are not part of the summary.
     Almacenado(DbDatos, QStringLiteral("421E"), QStringLiteral("1"), 1, 3, 555);
     struct Caso {
@@ -305,7 +326,8 @@ TEST_F(LibroIgic, Resumen425ResultadosDelAnyo) {
                    {2, 6, 280, "4 × 70"},
                    {2, 44, 40, "4 × 10"},
                    {2, 3, 0, "421 rows left out"},
-                   {3, 129, 4000, "the year's bases"},
+                   {2, 11, 500, "the base at 20 %"},
+                   {3, 129, 4500, "the year's bases, 4 × 1.000 at 7 % and 500 at 20 %"},
                    {4, 1, 280, "page 4: output quotas"},
                    {4, 2, 40, "page 4: deductions"},
                    {4, 3, 240, "280 − 40"}});

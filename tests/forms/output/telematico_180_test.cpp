@@ -204,6 +204,21 @@ TEST_F(Salida180, ElAnyoDeAlquileresYLosCuatro115) {
     EXPECT_EQ(c[110], QStringLiteral("2016"));
 }
 
+// An entry's three base lines all count in the lessor's base: 100 + 200 + 300.
+TEST_F(Salida180, LasTresLineasDeBaseDelApunte) {
+    Cliente("55555555K", "LÓPEZ RUIZ, JUAN", "28001");
+    DbDatos.execute(
+        QStringLiteral("INSERT INTO Movimientos (Codigo, TipoIG, RegimenIva, Fecha, ClaseMov, "
+                       "NifClienteProveedor, BaseImponible1, BaseImponible2, BaseImponible3, "
+                       "Retencion, Concepto) VALUES (?, 'G', 'G', ?, 'A', '55555555K', ?, ?, ?, "
+                       "?, 'ALQUILER')"),
+        {kCodigo303, QDate(2016, 3, 1), Dinero(100), Dinero(200), Dinero(300), Dinero(114)});
+    Importar180();
+    EXPECT_EQ(Texto(1, 2), QStringLiteral("55555555K"));
+    EXPECT_DOUBLE_EQ(Casilla(1, 7), 600);
+    EXPECT_DOUBLE_EQ(Casilla(1, 9), 114);
+}
+
 // One writer: for the same lessors the file from the imported form, the records built straight
 // from the books and the direct file's bytes agree.
 TEST_F(Salida180, ElImpresoEscribeLoMismoQueElFicheroDirecto) {
@@ -374,6 +389,52 @@ TEST_F(Salida180, ErrorAlLeerSeInformaYSeReintenta) {
 
 // What the writer refuses, naming lessor and field, and what it writes signed: never a cut
 // number, never a "0" for a sign.
+// The premises' address, each part at its own position of the lessor's record: the town
+// (locality) and the municipality are two fields.
+TEST(Fichero180, DireccionDelLocalCampoACampo) {
+    Declarante180 declarante;
+    declarante.nif = QStringLiteral("12345678Z");
+    declarante.nombre = QStringLiteral("GARCIA PEREZ ANA");
+    Arrendador180 a;
+    a.nif = QStringLiteral("55555555K");
+    a.nombre = QStringLiteral("LOPEZ RUIZ JUAN");
+    a.base = Importe::desdeEntero(1000);
+    a.porcentaje = Importe::desdeEntero(19);
+    a.retencion = Importe::desdeEntero(190);
+    struct Campo {
+        QString Arrendador180::*campo;
+        int posicion, longitud;
+        const char* valor;
+    } campos[] = {
+        {&Arrendador180::tipoVia, 135, 5, "CL"},
+        {&Arrendador180::via, 140, 50, "MAYOR"},
+        {&Arrendador180::tipoNumero, 190, 3, "NUM"},
+        {&Arrendador180::numero, 193, 5, "12"},
+        {&Arrendador180::calificador, 198, 3, "BIS"},
+        {&Arrendador180::bloque, 201, 3, "B1"},
+        {&Arrendador180::portal, 204, 3, "P2"},
+        {&Arrendador180::escalera, 207, 3, "E3"},
+        {&Arrendador180::piso, 210, 3, "4"},
+        {&Arrendador180::puerta, 213, 3, "D"},
+        {&Arrendador180::complemento, 216, 40, "JUNTO AL MERCADO"},
+        {&Arrendador180::localidad, 256, 30, "EL GRAO"},
+        {&Arrendador180::municipio, 286, 30, "VALENCIA"},
+        {&Arrendador180::codigoMunicipio, 316, 5, "46250"},
+        {&Arrendador180::codigoProvincia, 321, 2, "46"},
+        {&Arrendador180::codigoPostal, 323, 5, "46024"},
+    };
+    for (const Campo& c : campos) a.*c.campo = QString::fromLatin1(c.valor);
+    const Fichero180 f = ConstruirFichero180(declarante, {a});
+    ASSERT_TRUE(f.errores.isEmpty()) << f.errores.join(u'\n').toStdString();
+    ASSERT_EQ(f.registros.size(), 2);
+    Leer(f.registros[1], "180_type2.csv");
+    for (const Campo& c : campos) {
+        SCOPED_TRACE(c.valor);
+        EXPECT_EQ(f.registros[1].mid(c.posicion - 1, c.longitud),
+                  QString::fromLatin1(c.valor).leftJustified(c.longitud));
+    }
+}
+
 TEST(Fichero180, SignosYLimites) {
     Declarante180 declarante;
     declarante.nif = QStringLiteral("12345678Z");

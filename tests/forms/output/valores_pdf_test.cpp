@@ -207,6 +207,12 @@ TEST_F(ValoresPdf, Modelo210Cuentas) {
 
     poner(2, 23, 0, "   ");
     EXPECT_TRUE(ValoresPdf210(impreso).reescritas.size() == 1);
+
+    // A whole second account is cut the same way into its own four placeholders.
+    poner(2, 28, 0, "1234 5678 90 1234567890");
+    EXPECT_EQ(ValoresPdf210(impreso).valores.mid(84, 4),
+              QStringList({QStringLiteral("1234"), QStringLiteral("5678"), QStringLiteral("90"),
+                           QStringLiteral("1234567890")}));
 }
 
 // 308: its own map, amounts with two decimals in the amount placeholders, the period and its

@@ -7,11 +7,30 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <dlfcn.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+
+namespace {
+
+// A disk that refuses to sync while set: this program's fsync answers EIO instead of the system's.
+std::atomic<bool> gSyncFalla{false};
+
+} // namespace
+
+extern "C" int fsync(int fd) {
+    if (gSyncFalla) {
+        errno = EIO;
+        return -1;
+    }
+    using Funcion = int (*)(int);
+    static const auto sistema = reinterpret_cast<Funcion>(::dlsym(RTLD_NEXT, "fsync"));
+    return sistema(fd);
+}
 
 namespace {
 
@@ -150,6 +169,31 @@ TEST(FicheroEntero, DiscoLlenoConservaElAnterior) {
     disco.vaciar();
     EXPECT_TRUE(GrabarFicheroEntero(destino, "nuevo").grabado());
     EXPECT_EQ(Leer(destino), "nuevo");
+}
+
+// A disk that cannot sync the new file: the rename never happens, the old file stays whole, the
+// failure is reported and no temporary is left.
+TEST(FicheroEntero, SincronizacionFallidaConservaElAnterior) {
+    DirectorioPrueba dir;
+    const QString destino = dir.ruta(QStringLiteral("00012.303"));
+    const QByteArray viejo = Contenido(5000);
+    Escribir(destino, viejo);
+    for (const Escritor& e : kEscritores) {
+        SCOPED_TRACE(e.nombre);
+        {
+            FicheroEntero f(destino);
+            ASSERT_TRUE(f.abierto());
+            ASSERT_TRUE(e.escribir(f, Contenido(100 * 1024)));
+            gSyncFalla = true;
+            const ResultadoFichero r = f.terminar();
+            gSyncFalla = false;
+            EXPECT_EQ(r.codigo, EIO);
+            EXPECT_EQ(r.motivo, QStringLiteral("Error de lectura o escritura en el disco."));
+        }
+        EXPECT_TRUE(Leer(destino) == viejo);
+        EXPECT_EQ(QDir(dir.ruta()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{QStringLiteral("00012.303")});
+    }
 }
 
 // Destinations that cannot take the file say why in the user's words and leave nothing behind.
