@@ -134,13 +134,17 @@ TEST_F(CertificadosPdf, MasDeSesentaSeImprimenDirectamente) {
 // An all-sheets draft prints the sheets that carry a payee: 001 by its lessor's name (slot 4),
 // 002 and 003 by the payee's name (slot 2).
 TEST_F(CertificadosPdf, ElBorradorDejaFueraLasHojasVacias) {
-    for (int i = 1; i <= 2; ++i)
+    // Two lessors with a rent withheld in the year (the 001 reads the 180's lessors).
+    for (int i = 1; i <= 2; ++i) {
         Fila(QStringLiteral("ClientesProveedores"),
              {{QStringLiteral("Contador"), i},
               {QStringLiteral("Nif"), QStringLiteral("%1A").arg(i)},
-              {QStringLiteral("Nombre"), QStringLiteral("ARRENDADOR %1").arg(i)},
-              {QStringLiteral("ArrendadoAlquiler"), Dinero(1000)},
-              {QStringLiteral("ArrendadoRetencion"), Dinero(190)}});
+              {QStringLiteral("Nombre"), QStringLiteral("ARRENDADOR %1").arg(i)}});
+        DbDatos.execute(QStringLiteral("INSERT INTO Movimientos (Codigo, TipoIG, RegimenIva, Fecha, ClaseMov, "
+                                       "NifClienteProveedor, BaseImponible1, Retencion) VALUES "
+                                       "(?, 'G', 'G', ?, 'A', ?, ?, ?)"),
+                        {kCodigo303, QDate(2016, 3, 1), QStringLiteral("%1A").arg(i), Dinero(1000), Dinero(190)});
+    }
     ImportarCertificado("001");
     EXPECT_EQ(impreso.numeroHojas(), 8);
     EXPECT_EQ(HojasBorrador(impreso, QStringLiteral("001"), true, 1), (QList<int>{1, 2}));
