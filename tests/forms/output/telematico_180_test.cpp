@@ -401,6 +401,7 @@ TEST(Fichero180, DireccionDelLocalCampoACampo) {
     a.base = Importe::desdeEntero(1000);
     a.porcentaje = Importe::desdeEntero(19);
     a.retencion = Importe::desdeEntero(190);
+    a.situacion = QStringLiteral("1");
     struct Campo {
         QString Arrendador180::*campo;
         int posicion, longitud;
