@@ -216,6 +216,9 @@ void Importar303(ImpresoCargado& impreso, const ImportacionImpreso& datos,
     }
     const QString clave = datos.prefijo + codigo;
     Sumas303 s{};
+    // A rate without bases in the period still shows its legal rate, never 0,00.
+    for (const auto* tipos : {&kTiposIva, &kTiposRecargo})
+        for (const TipoCasillas& t : *tipos) s[t.base + 1] = Tanto(t.tanto);
     std::array<Importe, 4> simp{};
 
     // The amount to compensate carried from the period before.

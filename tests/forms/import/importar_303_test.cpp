@@ -48,6 +48,9 @@ TEST_F(Libro303, PrimerTrimestreDelRegimenGeneral) {
     EXPECT_DOUBLE_EQ(Casilla(1, 10), 300);    // [22]
     EXPECT_DOUBLE_EQ(Casilla(1, 11), 5.2);    // [23]
     EXPECT_DOUBLE_EQ(Casilla(1, 12), 15.6);   // [24]
+    // The surcharge rates without bases keep their legal rates: [20] 1,4 % and [17] 0,5 %.
+    EXPECT_DOUBLE_EQ(Casilla(1, 14), 1.4);
+    EXPECT_DOUBLE_EQ(Casilla(1, 17), 0.5);
     EXPECT_DOUBLE_EQ(Casilla(1, 33), -100);   // [14]
     EXPECT_DOUBLE_EQ(Casilla(1, 34), -21);    // [15]
     EXPECT_DOUBLE_EQ(Casilla(1, 43), 400);    // [28]
