@@ -425,8 +425,7 @@ constexpr VentanaSeccion kVentanas[] = {
     {"IGIC", 10},  {"Representantes", 11},
 };
 
-Informe InformeSeccion(const Seccion& s, const QString& codigo, const QString& titulo,
-                       bool sinFilas) {
+Informe InformeSeccion(const Seccion& s, const QString& codigo, const QString& titulo) {
     const QString nombre = QString::fromUtf8(s.titulo);
     Informe informe(u"Ficha - " + nombre);
     informe.fuente(informe.familia(), 8);
@@ -447,9 +446,6 @@ Informe InformeSeccion(const Seccion& s, const QString& codigo, const QString& t
     s.describir(tarjeta);
     tarjeta.cerrar();
 
-    if (sinFilas)
-        informe.cabeceraInforme().alto(8).texto(QStringLiteral("No existen registros."), 0,
-                                                kAnchoUtil).en(2, 5);
     return informe;
 }
 
@@ -487,15 +483,9 @@ std::optional<Maquetacion> MaquetarSeccionFicha(int seccion, const QString& codi
     if (seccion < 0 || seccion > kUltimaSeccionFicha)
         return std::nullopt;
     const Seccion& s = kSecciones[seccion];
-    Maquetacion m = [&] {
-        const auto datos = FilasSeccion(s, codigo);
-        Informes::FilasRecordset filas(datos->recordset());
-        return Informes::Maquetar(InformeSeccion(s, codigo, titulo, false), filas);
-    }();
-    if (m.filas() > 0)
-        return m;
-    Informes::FilasLista ninguna({}, {});
-    return Informes::Maquetar(InformeSeccion(s, codigo, titulo, true), ninguna);
+    const auto datos = FilasSeccion(s, codigo);
+    Informes::FilasRecordset filas(datos->recordset());
+    return Informes::Maquetar(InformeSeccion(s, codigo, titulo), filas);
 }
 
 Maquetacion MaquetarPortada(const QString& codigo, const QString& nombre) {

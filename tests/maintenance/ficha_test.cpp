@@ -156,12 +156,15 @@ TEST_F(FichaPrueba, CadaApartadoSeMaquetaConSusFilas) {
     EXPECT_TRUE(informador.llamadas.isEmpty());
 }
 
-// A section without rows still prints its headings, and says there is nothing.
+// A section without rows prints what its statement returns, nothing: one page with its headings
+// and no block.
 TEST_F(FichaPrueba, ApartadoSinFilas) {
     const auto m = MaquetarSeccionFicha(11, kCodigo, QString());
     ASSERT_TRUE(m);
     EXPECT_EQ(m->paginas(), 1);
-    EXPECT_TRUE(m->textos(0).contains(QStringLiteral("No existen registros.")));
+    EXPECT_EQ(m->filas(), 0);
+    EXPECT_TRUE(m->textos(0).contains(QStringLiteral("Representantes")));
+    EXPECT_FALSE(m->textos(0).contains(QStringLiteral("N.I.F.")));
 }
 
 // The card window: the boxes as the user sees them, and nothing printed when none is ticked, not
@@ -239,7 +242,7 @@ TEST_F(FichaPrueba, FichaImpresaEnPdf) {
     // Sections without rows print their headings, the hidden non-resident one too.
     EXPECT_TRUE(texto.contains(QStringLiteral("No Residentes 214")));
     EXPECT_TRUE(texto.contains(QStringLiteral("Módulos Agrarios")));
-    EXPECT_TRUE(texto.contains(QStringLiteral("No existen registros.")));
+    EXPECT_FALSE(texto.contains(QStringLiteral("No existen registros.")));
     EXPECT_TRUE(informador.llamadas.isEmpty());
 }
 

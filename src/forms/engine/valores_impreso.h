@@ -27,6 +27,12 @@ inline QString ApellidosYNombre(const QString& apellido1, const QString& apellid
         r += (soloBlancos ? QStringLiteral(" ") : QStringLiteral(", ")) + Recortar(nombre).toString();
     return soloBlancos ? r.simplified() : r;
 }
+// A person named name first, as the representatives' boxes write it: the parts that are not
+// blank, trimmed and joined by single blanks ("Ana García", never "Ana García ").
+inline QString NombreYApellidos(const QString& nombre, const QString& apellido1,
+                                const QString& apellido2) {
+    return ApellidosYNombre(nombre, apellido1, apellido2, true);
+}
 
 // A number converted to money: the nearest ten-thousandth, as the money type converts a double.
 // Raises error 6 when it does not fit.

@@ -240,8 +240,8 @@ void Representantes(BaseDatos& db, const Declarante390& d, Resultado390& r,
                  const auto t = [&rs](const char* campo) {
                      return Texto(rs, QString::fromLatin1(campo));
                  };
-                 QString nombre = t("Apellido1") + u' ' + t("Apellido2");
-                 if (!t("Nombre").isEmpty()) nombre = t("Nombre") + u' ' + nombre;
+                 const QString nombre =
+                     NombreYApellidos(t("Nombre"), t("Apellido1"), t("Apellido2"));
                  const QString clase = t("Clase");
                  if (clase.startsWith(u'2')) {
                      r.textos[{1, 40}] = t("Nif");

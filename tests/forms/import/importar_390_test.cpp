@@ -525,6 +525,9 @@ TEST_F(Libro390, Representantes) {
     representante("3 Otros", "44444444A", "Luz", QVariant());
     representante("3 Otros", "55555555K", "Pía", QDate(2015, 12, 31));
     representante(" ", "66666666Q", "Sin clase", QVariant());
+    // Without a second surname the name ends at the first, with no blank left over.
+    DbDatos.execute(QStringLiteral("UPDATE Representantes SET Apellido2 = '' WHERE Nif = ?"),
+                    {QStringLiteral("33333333P")});
     const Resultado390 r = Calcular();
     EXPECT_EQ(T(r, 1, 40), QStringLiteral("11111111H"));
     EXPECT_EQ(T(r, 1, 41), QStringLiteral("García López"));
@@ -535,6 +538,7 @@ TEST_F(Libro390, Representantes) {
     EXPECT_DOUBLE_EQ(N(r, 1, 63), 5);
     EXPECT_DOUBLE_EQ(N(r, 1, 64), 2010);
     EXPECT_EQ(T(r, 1, 65), QStringLiteral("Notaría Madr"));
+    EXPECT_EQ(T(r, 1, 66), QStringLiteral("Eva García"));
     EXPECT_EQ(T(r, 1, 68), QStringLiteral("33333333P"));
     EXPECT_FALSE(r.numeros.contains({1, 69}));
     EXPECT_EQ(T(r, 1, 73), QStringLiteral("Pía García López"));
