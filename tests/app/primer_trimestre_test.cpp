@@ -144,6 +144,7 @@ struct Factura {
     const char* base2;
     // Stored: total, bases and quotas.
     double importe, b1, c1, b2, c2;
+    bool raton = false; // the base typed after a mouse click into its field, not reached by Enter
 };
 
 // The first quarter of a bar, worked by hand; each quota is the base times the rate, rounded
@@ -152,14 +153,15 @@ struct Factura {
 //     10 % -> 34,57 (34,567); the total follows, 1.874,06;
 //   a purchase, its total typed at 21 %: 498,97 / 1,21 = 412,37 (412,371...), quota 86,60
 //     (86,5977), which add up to the total;
-//   a sale to the same client, total 605,00 at 21 %: 500,00 + 105,00.
+//   a sale to the same client, its base 500,00 typed after a click into the field, at 21 %:
+//     105,00, total 605,00.
 const Factura kFacturas[] = {
     {"Ingreso", "1501", "VENTAS BAR", "87654321X", true, nullptr, "10", "1234,56", "345,67",
      1874.06, 1234.56, 259.26, 345.67, 34.57},
     {"Gasto", "2002", "COMPRAS", "", false, "498,97", nullptr, nullptr, nullptr, 498.97, 412.37,
      86.60, 0, 0},
-    {"Ingreso", "1003", nullptr, "87654321X", false, "605", nullptr, nullptr, nullptr, 605, 500,
-     105, 0, 0},
+    {"Ingreso", "1003", nullptr, "87654321X", false, nullptr, nullptr, "500", nullptr, 605, 500,
+     105, 0, 0, true},
 };
 
 // The boxes of our form (page, number) that the three invoices fill, the official box beside
@@ -316,7 +318,16 @@ protected:
             EXPECT_EQ(v.Cmp(10)->text(), QString::fromUtf8(kCliente[0].texto));
         }
         ASSERT_EQ(Foco(v), 20);
-        if (f.total) {
+        if (f.raton) {
+            // A click into the empty base selects the "0,00" it shows, so the digits typed
+            // replace it; a click into another field takes the base.
+            QTest::mouseClick(v.Cmp(29), Qt::LeftButton);
+            ASSERT_EQ(Foco(v), 29);
+            QTest::keyClicks(v.Cmp(29), QString::fromLatin1(f.base1));
+            QTest::mouseClick(v.Cmp(21), Qt::LeftButton);
+            ASSERT_EQ(Foco(v), 21);
+            EXPECT_EQ(v.Cmp(29)->text(), QStringLiteral("500,00"));
+        } else if (f.total) {
             TeclearEnFoco(QString::fromLatin1(f.total));
         } else {
             // Every field on the way to the second line, the invoice's series and number typed.
