@@ -72,7 +72,12 @@ protected:
 // stays private, and what a rebuild cut short left beside it goes.
 TEST_F(ReparacionBd, SanaSeCompactaGuardandoElOriginal) {
     const QByteArray antes = Bytes(fichero);
-    GrabarFicheroEntero(fichero + QStringLiteral(".reparada"), "restos");
+    // What a killed rebuild or reindex leaves, their journals too: a stale journal beside the
+    // new file would be rolled back into it.
+    const char* const restos[] = {".reparada", ".reparada-journal", ".reindexada",
+                                  ".reindexada-journal"};
+    for (const char* resto : restos)
+        GrabarFicheroEntero(fichero + QString::fromLatin1(resto), "restos");
     const QString original = dir.ruta(QStringLiteral("RUK16.MDB.20160301101500"));
     int avances = 0;
     const InformeReparacion informe =
@@ -85,7 +90,8 @@ TEST_F(ReparacionBd, SanaSeCompactaGuardandoElOriginal) {
     EXPECT_TRUE(Privado(fichero));
     EXPECT_EQ(Codigos().size(), kFilas);
     EXPECT_EQ(DanosBd::Integridad(fichero), QStringLiteral("ok"));
-    EXPECT_FALSE(QFileInfo::exists(fichero + QStringLiteral(".reparada")));
+    for (const char* resto : restos)
+        EXPECT_FALSE(QFileInfo::exists(fichero + QString::fromLatin1(resto))) << resto;
     EXPECT_EQ(Ficheros(dir.ruta()).size(), 2);
 
     // The place of the original is never written over.
