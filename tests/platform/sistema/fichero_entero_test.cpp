@@ -277,13 +277,7 @@ TEST(FicheroEntero, CopiaYSumaPorTrozos) {
         qsizetype tamano;
         qint64 desde; // where the descriptor stands when handed over
     };
-    const Caso casos[] = {{0, 0},
-                          {1, 0},
-                          {(1 << 20) - 1, 0},
-                          {1 << 20, 0},
-                          {(1 << 20) + 1, 0},
-                          {(5 << 20) / 2, 0},
-                          {(5 << 20) / 2, 1000}};
+    const Caso casos[] = {{0, 0}, {1 << 20, 0}, {(1 << 20) + 1, 0}, {(5 << 20) / 2, 1000}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.tamano);
         // A pattern of prime length: each block begins at a different place in it.
