@@ -3,6 +3,7 @@
 #include "core/globales.h"
 #include "platform/sistema/fichero_entero.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -14,49 +15,103 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace Actualizacion {
 namespace {
 
-// Beside its target, a new file waits under this suffix until every file has been written.
+// Beside its target, a new file waits under this suffix until every file has been written, and
+// the old file under the other until every new one is in place.
 const QString kSufijoPreparado = QStringLiteral(".actualizacion");
+const QString kSufijoRespaldo = QStringLiteral(".respaldo");
 
 QString gProgramaInstalado;
 QByteArray gSumaInstalado;
 
-// The file at carpeta/nombre, each part of the way looked at without following links.
-Contenido LeerSinEnlaces(const QString& carpeta, const QString& nombre) {
+// A file opened for reading, each part of the way looked at without following links.
+struct Abierto {
+    Contenido::Clase clase = Contenido::Clase::Falta;
+    bool ejecutable = false;
+    int fd = -1;
+
+    Abierto() = default;
+    Abierto(Abierto&& otro) noexcept
+        : clase(otro.clase), ejecutable(otro.ejecutable), fd(std::exchange(otro.fd, -1)) {}
+    Abierto& operator=(Abierto&&) = delete;
+    ~Abierto() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+Abierto AbrirSinEnlaces(const QString& carpeta, const QString& nombre) {
     using Clase = Contenido::Clase;
-    Contenido contenido;
+    Abierto abierto;
     QString ruta = carpeta.endsWith(u'/') ? carpeta.chopped(1) : carpeta;
     const QStringList partes = nombre.split(u'/');
     struct stat datos {};
     for (qsizetype i = 0; i < partes.size(); ++i) {
         ruta += u'/' + partes.at(i);
-        if (::lstat(QFile::encodeName(ruta).constData(), &datos) != 0) return contenido;
+        if (::lstat(QFile::encodeName(ruta).constData(), &datos) != 0) return abierto;
         if (S_ISLNK(datos.st_mode)) {
-            contenido.clase = Clase::Enlace;
-            return contenido;
+            abierto.clase = Clase::Enlace;
+            return abierto;
         }
         const bool ultima = i == partes.size() - 1;
-        if (!ultima && !S_ISDIR(datos.st_mode)) return contenido;
+        if (!ultima && !S_ISDIR(datos.st_mode)) return abierto;
         if (ultima && !S_ISREG(datos.st_mode)) {
-            contenido.clase = Clase::NoEsFichero;
-            return contenido;
+            abierto.clase = Clase::NoEsFichero;
+            return abierto;
         }
     }
-    const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return contenido;
-    QFile f;
-    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
+    abierto.fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (abierto.fd < 0) {
+        if (errno == ELOOP) abierto.clase = Clase::Enlace;
+        return abierto;
+    }
+    // What was opened, should the name have changed hands since it was looked at.
+    if (::fstat(abierto.fd, &datos) != 0 || !S_ISREG(datos.st_mode)) {
+        abierto.clase = Clase::NoEsFichero;
+        return abierto;
+    }
+    abierto.clase = Clase::Fichero;
+    abierto.ejecutable = (datos.st_mode & S_IXUSR) != 0;
+    return abierto;
+}
+
+// The SHA-256 of the file at carpeta/nombre, never read through a link.
+Contenido LeerSinEnlaces(const QString& carpeta, const QString& nombre) {
+    const Abierto abierto = AbrirSinEnlaces(carpeta, nombre);
+    Contenido contenido;
+    if (abierto.clase != Contenido::Clase::Fichero) {
+        contenido.clase = abierto.clase;
         return contenido;
     }
-    contenido.bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) return contenido;
-    contenido.clase = Clase::Fichero;
-    contenido.ejecutable = (datos.st_mode & S_IXUSR) != 0;
+    contenido.suma = SumaSha256(abierto.fd);
+    if (contenido.suma.isEmpty()) return contenido; // unreadable: as missing
+    contenido.clase = Contenido::Clase::Fichero;
+    contenido.ejecutable = abierto.ejecutable;
     return contenido;
+}
+
+// A folder's listing, never read through a link; its bytes only when it is a file.
+struct Listado {
+    Contenido::Clase clase = Contenido::Clase::Falta;
+    QByteArray bytes;
+};
+
+Listado LeerListado(const QString& carpeta) {
+    const Abierto abierto = AbrirSinEnlaces(carpeta, kListado);
+    Listado listado;
+    if (abierto.clase != Contenido::Clase::Fichero) {
+        listado.clase = abierto.clase;
+        return listado;
+    }
+    QFile f;
+    if (!f.open(abierto.fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) return listado;
+    listado.bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError) return listado;
+    listado.clase = Contenido::Clase::Fichero;
+    return listado;
 }
 
 bool SinPermiso(int codigo) {
@@ -144,6 +199,44 @@ void SincronizarCarpeta(const QString& carpeta) {
     ::close(fd);
 }
 
+// Copies a checked file from its package beside its target, hashing the very bytes it writes in
+// the same pass: the copy is kept only when they still have the SHA-256 checked, so that a package
+// changed since it was checked is never installed.
+QString Preparar(const FicheroVerificado& f, const QString& preparado, int modo) {
+    const Abierto origen = AbrirSinEnlaces(f.paquete, f.nombre);
+    if (origen.clase != Contenido::Clase::Fichero) return FalloContenido(origen.clase, f.nombre);
+    FicheroEntero copia(preparado, modo);
+    QCryptographicHash suma(QCryptographicHash::Sha256);
+    if (!copia.copiarDe(origen.fd, &suma)) return FalloGrabacion(f.nombre, copia.resultado());
+    if (suma.result() != f.suma) return FalloSuma(f.nombre);
+    const ResultadoFichero r = copia.terminar();
+    if (!r.grabado()) return FalloGrabacion(f.nombre, r);
+    return {};
+}
+
+// Keeps the program file at destino under a second name until every new file is in place, so
+// that it can be put back should one fail: the same file where the disk allows it, else a copy.
+QString Respaldar(const QString& destino, const QString& nombre) {
+    const QByteArray desde = QFile::encodeName(destino);
+    const QByteArray respaldo = QFile::encodeName(destino + kSufijoRespaldo);
+    ::unlink(respaldo.constData()); // left by an installation that was stopped
+    if (::link(desde.constData(), respaldo.constData()) == 0) return {};
+    if (errno != EPERM && errno != EOPNOTSUPP && errno != EMLINK && errno != ENOSYS) {
+        ResultadoFichero r;
+        r.codigo = errno;
+        r.motivo = MotivoFalloFichero(r.codigo);
+        return FalloGrabacion(nombre, r);
+    }
+    const int fd = ::open(desde.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return QStringLiteral("No se ha podido leer el fichero %1 del programa.").arg(nombre);
+    FicheroEntero copia(destino + kSufijoRespaldo, ModoDe(destino));
+    copia.copiarDe(fd);
+    ::close(fd);
+    const ResultadoFichero r = copia.terminar();
+    return r.grabado() ? QString() : FalloGrabacion(nombre, r);
+}
+
 // Keeps in the folder of the running version the files about to be replaced, and lists the folder.
 // Files kept by an earlier attempt are left as they are, listing included, should this one be
 // given up; only a folder made now goes away again.
@@ -174,10 +267,9 @@ QString Conservar(const QString& programa, const QList<FicheroVerificado>& fiche
         const QString ruta = it.next();
         const QString nombre = ruta.mid(anterior.size());
         if (nombre == kListado) continue;
-        QFile f(ruta);
-        if (!f.open(QIODevice::ReadOnly))
-            return QStringLiteral("No se ha podido leer el fichero %1.").arg(ruta);
-        conservados.append({nombre, f.readAll(), false});
+        const QByteArray suma = SumaSha256(ruta);
+        if (suma.isEmpty()) return QStringLiteral("No se ha podido leer el fichero %1.").arg(ruta);
+        conservados.append({nombre, suma, false, {}});
     }
     std::sort(conservados.begin(), conservados.end(),
               [](const auto& a, const auto& b) { return a.nombre < b.nombre; });
@@ -201,11 +293,10 @@ Programa ProgramaPropio() {
 }
 
 Verificacion LeerPaquete(const QString& carpeta, const Programa& propio, Sentido sentido) {
-    const Contenido listado = LeerSinEnlaces(carpeta, kListado);
+    const Listado listado = LeerListado(carpeta);
     if (listado.clase == Contenido::Clase::Enlace) {
         Verificacion v;
-        v.fallo = QStringLiteral("El fichero %1 de la actualización es un enlace: no se instala.")
-                      .arg(kListado);
+        v.fallo = FalloContenido(listado.clase, kListado);
         return v;
     }
     if (listado.clase != Contenido::Clase::Fichero) {
@@ -218,7 +309,11 @@ Verificacion LeerPaquete(const QString& carpeta, const Programa& propio, Sentido
     QHash<QString, Contenido> contenidos;
     for (const QString& nombre : NombresListados(listado.bytes))
         contenidos.insert(nombre, LeerSinEnlaces(carpeta, nombre));
-    return Verificar(listado.bytes, contenidos, propio, sentido);
+    Verificacion v = Verificar(listado.bytes, contenidos, propio, sentido);
+    const QString paquete = carpeta.endsWith(u'/') ? carpeta : carpeta + u'/';
+    for (FicheroVerificado& f : v.ficheros)
+        f.paquete = paquete;
+    return v;
 }
 
 QString Instalar(const QString& programa, const QList<FicheroVerificado>& ficheros,
@@ -230,10 +325,12 @@ QString Instalar(const QString& programa, const QList<FicheroVerificado>& ficher
     for (const auto& f : ficheros)
         nombres.insert(f.nombre);
     for (const auto& f : ficheros)
-        if (nombres.contains(f.nombre + kSufijoPreparado))
-            return QStringLiteral("El fichero %1 de la actualización no es válido: su nombre ha de "
-                                  "ser una ruta relativa dentro de la carpeta de la actualización.")
-                .arg(f.nombre + kSufijoPreparado);
+        for (const QString& sufijo : {kSufijoPreparado, kSufijoRespaldo})
+            if (nombres.contains(f.nombre + sufijo))
+                return QStringLiteral("El fichero %1 de la actualización no es válido: su nombre "
+                                      "ha de ser una ruta relativa dentro de la carpeta de la "
+                                      "actualización.")
+                    .arg(f.nombre + sufijo);
     Hecho hecho;
     const auto abandonar = [&hecho](QString fallo) {
         hecho.deshacer();
@@ -244,40 +341,39 @@ QString Instalar(const QString& programa, const QList<FicheroVerificado>& ficher
             !fallo.isEmpty())
             return abandonar(fallo);
 
-    // What each target holds now, to put it back should a rename fail halfway.
-    struct Antes {
-        std::optional<QByteArray> bytes;
-        int modo = 0644;
-    };
-    QList<Antes> antes;
     for (const auto& f : ficheros) {
-        const QString destino = programa + f.nombre;
-        Antes a;
-        if (QFileInfo(destino).isFile()) {
-            QFile actual(destino);
-            if (!actual.open(QIODevice::ReadOnly))
-                return abandonar(QStringLiteral("No se ha podido leer el fichero %1 del programa.")
-                                     .arg(f.nombre));
-            a.bytes = actual.readAll();
-            a.modo = ModoDe(destino);
-        }
-        antes.append(a);
-    }
-
-    for (qsizetype i = 0; i < ficheros.size(); ++i) {
-        const FicheroVerificado& f = ficheros.at(i);
         const QString destino = programa + f.nombre;
         if (!CrearCarpeta(QFileInfo(destino).path(), hecho))
             return abandonar(FalloCarpeta(QFileInfo(destino).path()));
         // A package carried on a medium that drops the executable bit still leaves a program
         // that runs.
-        const bool ejecutable = f.ejecutable || (antes.at(i).bytes && (antes.at(i).modo & 0100));
-        const ResultadoFichero r =
-            GrabarFicheroEntero(destino + kSufijoPreparado, f.bytes, ejecutable ? 0755 : 0644);
-        if (!r.grabado()) return abandonar(FalloGrabacion(f.nombre, r));
+        const bool ejecutable =
+            f.ejecutable || (QFileInfo(destino).isFile() && (ModoDe(destino) & 0100));
+        if (QString fallo = Preparar(f, destino + kSufijoPreparado, ejecutable ? 0755 : 0644);
+            !fallo.isEmpty())
+            return abandonar(fallo);
         hecho.ficheros.append(destino + kSufijoPreparado);
         if (observador) observador(QStringLiteral("preparado ") + f.nombre);
     }
+
+    // The files about to be replaced, kept to be put back should a rename fail halfway.
+    QList<bool> respaldados;
+    for (const auto& f : ficheros) {
+        const QString destino = programa + f.nombre;
+        struct stat datos {};
+        const bool existe = ::lstat(QFile::encodeName(destino).constData(), &datos) == 0;
+        if (existe) {
+            if (QString fallo = Respaldar(destino, f.nombre); !fallo.isEmpty())
+                return abandonar(fallo);
+            hecho.ficheros.append(destino + kSufijoRespaldo);
+        }
+        respaldados.append(existe);
+    }
+    const auto quitarRespaldos = [&](qsizetype desde) {
+        for (qsizetype j = desde; j < ficheros.size(); ++j)
+            if (respaldados.at(j))
+                QFile::remove(programa + ficheros.at(j).nombre + kSufijoRespaldo);
+    };
 
     QSet<QString> carpetas;
     for (qsizetype i = 0; i < ficheros.size(); ++i) {
@@ -288,13 +384,15 @@ QString Instalar(const QString& programa, const QList<FicheroVerificado>& ficher
             // Back to the old files, so that the program is not left half updated.
             for (qsizetype j = 0; j < i; ++j) {
                 const QString colocado = programa + ficheros.at(j).nombre;
-                if (antes.at(j).bytes)
-                    GrabarFicheroEntero(colocado, *antes.at(j).bytes, antes.at(j).modo);
+                if (respaldados.at(j))
+                    ::rename(QFile::encodeName(colocado + kSufijoRespaldo).constData(),
+                             QFile::encodeName(colocado).constData());
                 else
                     QFile::remove(colocado);
             }
             for (qsizetype j = i; j < ficheros.size(); ++j)
                 QFile::remove(programa + ficheros.at(j).nombre + kSufijoPreparado);
+            quitarRespaldos(i);
             ResultadoFichero r;
             r.codigo = codigo;
             r.motivo = MotivoFalloFichero(codigo);
@@ -303,6 +401,7 @@ QString Instalar(const QString& programa, const QList<FicheroVerificado>& ficher
         carpetas.insert(QFileInfo(destino).path());
         if (observador) observador(QStringLiteral("colocado ") + ficheros.at(i).nombre);
     }
+    quitarRespaldos(0);
     for (const QString& carpeta : carpetas)
         SincronizarCarpeta(carpeta);
     return {};
@@ -315,7 +414,7 @@ std::optional<VersionConservada> BuscarVersionAnterior(const QString& programa,
     const QStringList carpetas =
         QDir(programa).entryList({QStringLiteral("anterior-*")}, QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString& carpeta : carpetas) {
-        const Contenido listado = LeerSinEnlaces(programa + carpeta, kListado);
+        const Listado listado = LeerListado(programa + carpeta);
         if (listado.clase != Contenido::Clase::Fichero) continue;
         const std::optional<Cabecera> cabecera = LeerCabecera(
             QString::fromUtf8(listado.bytes.left(listado.bytes.indexOf('\n'))).remove(u'\r'));

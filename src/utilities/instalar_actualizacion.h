@@ -15,16 +15,18 @@ inline const QString kAdministrador =
 // This program: the key of IdAplicacion, the fiscal year and its version.
 Programa ProgramaPropio();
 
-// Reads the folder's listing and every file it names, never through a link, and checks them.
+// Reads the folder's listing and hashes every file it names, never through a link, and checks
+// them.
 Verificacion LeerPaquete(const QString& carpeta, const Programa& propio, Sentido sentido);
 
 // Each step of an installation, named ("conservado Ruk2016", "listado", "preparado Ruk2016",
 // "colocado Ruk2016"), for whoever follows it.
 using Observador = std::function<void(const QString& paso)>;
 
-// Installs checked files in the program directory (ending in "/"). Every file is first written
-// whole beside its target, and only when all are written are they renamed into place, one by one:
-// whenever the work stops, each program file is the old one or the new one. With conservar, the
+// Installs checked files in the program directory (ending in "/"). Every file is first copied
+// whole from its package beside its target, a block at a time, and kept only when the bytes copied
+// still have the SHA-256 checked; only when all are written are they renamed into place, one by
+// one: whenever the work stops, each program file is the old one or the new one. With conservar, the
 // files about to be replaced are first kept in that version's folder (anterior-1.04/, with a
 // listing of its own) so that it can be put back; a file kept there already is not replaced.
 // Answers why nothing was installed, or an empty text once every file is in place.

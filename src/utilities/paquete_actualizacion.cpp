@@ -1,6 +1,5 @@
 #include "utilities/paquete_actualizacion.h"
 
-#include <QCryptographicHash>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -149,35 +148,39 @@ Verificacion Verificar(const QByteArray& listado, const QHash<QString, Contenido
     v.cabecera = *cabecera;
     for (const LineaSuma& linea : sumas) {
         const Contenido contenido = contenidos.value(linea.nombre);
-        switch (contenido.clase) {
-        case Contenido::Clase::Falta:
-            return RechazoPaquete(
-                QStringLiteral("No existe el fichero %1 de la actualización.").arg(linea.nombre));
-        case Contenido::Clase::Enlace:
-            return RechazoPaquete(
-                QStringLiteral("El fichero %1 de la actualización es un enlace: no se "
-                               "instala.")
-                    .arg(linea.nombre));
-        case Contenido::Clase::NoEsFichero:
-            return RechazoPaquete(
-                QStringLiteral("%1 no es un fichero de la actualización.").arg(linea.nombre));
-        case Contenido::Clase::Fichero:
-            break;
-        }
-        if (QCryptographicHash::hash(contenido.bytes, QCryptographicHash::Sha256) != linea.suma)
-            return RechazoPaquete(QStringLiteral("El fichero %1 de la actualización está dañado o "
-                                                 "incompleto: su contenido no coincide con %2.")
-                                      .arg(linea.nombre, kListado));
-        v.ficheros.append({linea.nombre, contenido.bytes, contenido.ejecutable});
+        if (contenido.clase != Contenido::Clase::Fichero)
+            return RechazoPaquete(FalloContenido(contenido.clase, linea.nombre));
+        if (contenido.suma != linea.suma) return RechazoPaquete(FalloSuma(linea.nombre));
+        v.ficheros.append({linea.nombre, linea.suma, contenido.ejecutable, {}});
     }
     return v;
+}
+
+QString FalloContenido(Contenido::Clase clase, const QString& nombre) {
+    switch (clase) {
+    case Contenido::Clase::Falta:
+        return QStringLiteral("No existe el fichero %1 de la actualización.").arg(nombre);
+    case Contenido::Clase::Enlace:
+        return QStringLiteral("El fichero %1 de la actualización es un enlace: no se instala.")
+            .arg(nombre);
+    case Contenido::Clase::NoEsFichero:
+        return QStringLiteral("%1 no es un fichero de la actualización.").arg(nombre);
+    case Contenido::Clase::Fichero:
+        break;
+    }
+    return {};
+}
+
+QString FalloSuma(const QString& nombre) {
+    return QStringLiteral("El fichero %1 de la actualización está dañado o incompleto: su "
+                          "contenido no coincide con %2.")
+        .arg(nombre, kListado);
 }
 
 QByteArray EscribirListado(const Programa& programa, const QList<FicheroVerificado>& ficheros) {
     QByteArray texto = EscribirCabecera(programa);
     for (const FicheroVerificado& f : ficheros)
-        texto += QCryptographicHash::hash(f.bytes, QCryptographicHash::Sha256).toHex() + "  " +
-                 f.nombre.toUtf8() + '\n';
+        texto += f.suma.toHex() + "  " + f.nombre.toUtf8() + '\n';
     return texto;
 }
 

@@ -36,18 +36,22 @@ std::optional<Cabecera> LeerCabecera(QStringView linea);
 // The first line for a listing of that program and version.
 QByteArray EscribirCabecera(const Programa& programa);
 
-// What a listed name holds in the package.
+// What a listed name holds in the package. Its bytes are only hashed, a block at a time, so that
+// a package of any size is checked in little memory.
 struct Contenido {
     enum class Clase { Fichero, Enlace, NoEsFichero, Falta };
     Clase clase = Clase::Falta;
-    QByteArray bytes;
+    QByteArray suma; // the SHA-256 of its bytes
     bool ejecutable = false;
 };
 
+// A checked file. Its bytes stay in the package until it is installed, and are installed only
+// while they still have the SHA-256 checked.
 struct FicheroVerificado {
-    QString nombre; // relative, "/" between folders
-    QByteArray bytes;
+    QString nombre;  // relative, "/" between folders
+    QByteArray suma; // SHA-256
     bool ejecutable = false;
+    QString paquete; // the folder it is read from, ending in "/"
 };
 
 struct Verificacion {
@@ -67,10 +71,15 @@ QStringList NombresListados(const QByteArray& listado);
 
 // Checks a package: the listing's first line (this program and year, and for Posterior a later
 // version), each line's form and name (relative, without "." or ".." parts, listed once, never
-// inside a kept version's folder), and each file's bytes against its hash. A name missing from
-// contenidos is a missing file.
+// inside a kept version's folder), and each file's SHA-256 against the listed one. A name missing
+// from contenidos is a missing file. The files checked have no package folder yet.
 Verificacion Verificar(const QByteArray& listado, const QHash<QString, Contenido>& contenidos,
                        const Programa& propio, Sentido sentido);
+
+// Why a listed name is not installed, for anything but a file (empty then).
+QString FalloContenido(Contenido::Clase clase, const QString& nombre);
+// A file whose bytes do not have the SHA-256 listed.
+QString FalloSuma(const QString& nombre);
 
 // The sha256sum listing of the files, under the first line of that program and version.
 QByteArray EscribirListado(const Programa& programa, const QList<FicheroVerificado>& ficheros);

@@ -3,12 +3,15 @@
 #include "apoyo/apoyo.h"
 #include "apoyo/disco_pequeno.h"
 #include "paquete_prueba.h"
+#include "platform/sistema/fichero_entero.h"
 
 #include <QCoreApplication>
 #include <QProcess>
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <unistd.h>
 
 using namespace Actualizacion;
@@ -160,6 +163,128 @@ TEST(InstalarActualizacionDisco, DiscoLlenoNoCambiaNada) {
         EXPECT_EQ(Instalar(programa, nuevo.ficheros, c.conservar), c.fallo);
         EXPECT_EQ(ContenidoCarpeta(programa), antes);
     }
+}
+
+// A package changed after it was checked is not installed, whenever the change comes: the file
+// is read again, and its bytes hashed as they are copied, so that what is installed is what was
+// checked. The program directory stays as it was, without the folder of the kept version.
+TEST_F(InstalarActualizacion, PaqueteCambiadoTrasVerificarNoSeInstala) {
+    const QString mdb = QStringLiteral("2016/_LEGAL16.MDB");
+    const QString ini = QStringLiteral("2016/RUK16.INI");
+    const QString danado = QStringLiteral("El fichero %1 de la actualización está dañado o "
+                                          "incompleto: su contenido no coincide con SHA256SUMS.");
+    struct Caso {
+        const char* nombre;
+        const char* paso; // the installation's step after which it changes; none: before it
+        std::function<void(const QString& paquete)> cambiar;
+        QString fallo;
+    };
+    const Caso casos[] = {
+        {"otros bytes", nullptr,
+         [&](const QString& p) {
+             EscribirFicheroDePrueba(p + mdb, QByteArray(300000, 'X'), false);
+         },
+         danado.arg(mdb)},
+        {"más bytes", nullptr,
+         [&](const QString& p) {
+             EscribirFicheroDePrueba(p + mdb, QByteArray(300000, 'N') + "X", false);
+         },
+         danado.arg(mdb)},
+        {"borrado", nullptr, [&](const QString& p) { QFile::remove(p + mdb); },
+         QStringLiteral("No existe el fichero 2016/_LEGAL16.MDB de la actualización.")},
+        // Even a link to the very bytes checked.
+        {"enlace", nullptr,
+         [&](const QString& p) {
+             QFile::rename(p + mdb, p + QStringLiteral("2016/otro"));
+             QFile::link(QStringLiteral("otro"), p + mdb);
+         },
+         QStringLiteral("El fichero 2016/_LEGAL16.MDB de la actualización es un enlace: no se "
+                        "instala.")},
+        {"durante la instalación", "preparado Ruk2016",
+         [&](const QString& p) {
+             EscribirFicheroDePrueba(p + ini, "[General]\r\nVersion=1.06\r\n", false);
+         },
+         danado.arg(ini)},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QDir(programa()).removeRecursively();
+        EscribirPrograma(programa(), ProgramaInstalado());
+        QDir(paquete()).removeRecursively();
+        EscribirPaquete(paquete(), "# RUK 2016 1.05", PaqueteNuevo());
+        const auto antes = ContenidoCarpeta(programa());
+        const Verificacion nuevo = Leido();
+        ASSERT_EQ(nuevo.fallo, QString());
+        if (!c.paso) c.cambiar(paquete());
+        EXPECT_EQ(Instalar(programa(), nuevo.ficheros, kRuk104,
+                           [&](const QString& paso) {
+                               if (c.paso && paso == QString::fromUtf8(c.paso))
+                                   c.cambiar(paquete());
+                           }),
+                  c.fallo);
+        EXPECT_EQ(ContenidoCarpeta(programa()), antes);
+    }
+}
+
+namespace {
+
+// A line of the process's status, in KiB: "VmRSS:" now, "VmHWM:" at its peak.
+qint64 MemoriaProceso(const QByteArray& campo) {
+    QFile estado(QStringLiteral("/proc/self/status"));
+    if (!estado.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& linea : estado.readAll().split('\n'))
+        if (linea.startsWith(campo))
+            return linea.mid(campo.size()).trimmed().split(' ').first().toLongLong();
+    return -1;
+}
+
+// Brings the peak down to what the process holds now, after handing back to the system the memory
+// freed so far, so that a large buffer cannot be taken again from it unseen.
+bool ReiniciarPicoMemoria() {
+    ::malloc_trim(0);
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    return f.open(QIODevice::WriteOnly) && f.write("5") == 1 && f.flush();
+}
+
+// A sparse file of that size: it costs no disk to lay out, yet reads as that many bytes.
+void FicheroDisperso(const QString& ruta, qint64 tamano, const QByteArray& final) {
+    QDir().mkpath(QFileInfo(ruta).path());
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_TRUE(f.resize(tamano - final.size()));
+    ASSERT_TRUE(f.seek(tamano - final.size()));
+    ASSERT_EQ(f.write(final), final.size());
+}
+
+} // namespace
+
+// However large a file, checking and installing it take a few blocks of memory: it is hashed and
+// copied a block at a time, and so is the program file it replaces, kept and listed. With files
+// of 16 MiB the peak grows by less than a quarter of that.
+TEST_F(InstalarActualizacion, FicheroGrandeEnPocaMemoria) {
+    constexpr qint64 kTamano = qint64(16) << 20;
+    const QString nombre = QStringLiteral("2016/GRANDE.DAT");
+    FicheroDisperso(programa() + nombre, kTamano, "1.04");
+    FicheroDisperso(paquete() + nombre, kTamano, "1.05");
+    const QByteArray viejo = SumaSha256(programa() + nombre);
+    const QByteArray nuevo = SumaSha256(paquete() + nombre);
+    EscribirFicheroDePrueba(paquete() + kListado,
+                            "# RUK 2016 1.05\n" + nuevo.toHex() + "  " + nombre.toUtf8() + '\n',
+                            false);
+    if (!ReiniciarPicoMemoria()) GTEST_SKIP() << "sin /proc/self/clear_refs";
+
+    const qint64 antes = MemoriaProceso("VmRSS:");
+    const Verificacion leido = Leido();
+    ASSERT_EQ(leido.fallo, QString());
+    EXPECT_EQ(Instalar(programa(), leido.ficheros, kRuk104), QString());
+    const qint64 pico = MemoriaProceso("VmHWM:");
+    ASSERT_GT(antes, 0);
+    EXPECT_LT(pico - antes, kTamano / 4 / 1024) << "KiB";
+
+    EXPECT_EQ(QFileInfo(programa() + nombre).size(), kTamano);
+    EXPECT_EQ(SumaSha256(programa() + nombre), nuevo);
+    EXPECT_EQ(SumaSha256(programa() + QStringLiteral("anterior-1.04/") + nombre), viejo);
+    EXPECT_FALSE(QFileInfo::exists(programa() + nombre + QStringLiteral(".respaldo")));
 }
 
 namespace {

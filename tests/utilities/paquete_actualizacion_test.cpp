@@ -1,6 +1,7 @@
 #include "utilities/paquete_actualizacion.h"
 #include "utilities/version_publicada.h"
 
+#include <QCryptographicHash>
 #include <gtest/gtest.h>
 
 using namespace Actualizacion;
@@ -13,8 +14,12 @@ const char* const kSumaHola = "133ee989293f92736301280c6f14c89d521200c17dcdcecca
 
 const Programa kRuk2016{QStringLiteral("RUK"), 2016, QStringLiteral("1.04")};
 
+QByteArray Suma(const QByteArray& bytes) {
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+}
+
 Contenido FicheroDe(const QByteArray& bytes, bool ejecutable = false) {
-    return {Contenido::Clase::Fichero, bytes, ejecutable};
+    return {Contenido::Clase::Fichero, Suma(bytes), ejecutable};
 }
 
 QByteArray Listado(const char* cabecera, std::initializer_list<const char*> lineas) {
@@ -155,7 +160,7 @@ TEST(PaqueteActualizacion, VerificaListadoYBytes) {
         if (c.fallo.isEmpty()) {
             ASSERT_FALSE(v.ficheros.isEmpty());
             EXPECT_EQ(v.ficheros.first().nombre, QStringLiteral("Ruk2016"));
-            EXPECT_EQ(v.ficheros.first().bytes, QByteArray("abc"));
+            EXPECT_EQ(v.ficheros.first().suma.toHex(), QByteArray(kSumaAbc));
             EXPECT_TRUE(v.ficheros.first().ejecutable);
         } else {
             EXPECT_TRUE(v.ficheros.isEmpty());
@@ -174,8 +179,9 @@ TEST(PaqueteActualizacion, NombresListados) {
 
 // A written listing is read back as the same files.
 TEST(PaqueteActualizacion, ListadoEscritoSeVerifica) {
-    const QList<FicheroVerificado> ficheros{{QStringLiteral("Ruk2016"), "abc", false},
-                                            {QStringLiteral("2016/RUK16.INI"), "hola\n", false}};
+    const QList<FicheroVerificado> ficheros{
+        {QStringLiteral("Ruk2016"), Suma("abc"), false, {}},
+        {QStringLiteral("2016/RUK16.INI"), Suma("hola\n"), false, {}}};
     const QByteArray listado = EscribirListado(kRuk2016, ficheros);
     const QByteArray primeras = "# RUK 2016 1.04\n" + Linea(kSumaAbc, "Ruk2016") + '\n';
     EXPECT_TRUE(listado.startsWith(primeras));

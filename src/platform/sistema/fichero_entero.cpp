@@ -9,9 +9,31 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
+
+namespace {
+
+// Files are read a block of this size at a time, whatever their size.
+constexpr qsizetype kTrozoLectura = 1 << 20;
+
+// Reads an open file to its end a block at a time and hands each block to cada, which stops the
+// reading by answering false. The answer is 0 once the whole file has been read, the errno of a
+// read that failed, or -1 when cada stopped it.
+int LeerPorTrozos(int fd, const std::function<bool(const char*, qint64)>& cada) {
+    QByteArray trozo(kTrozoLectura, Qt::Uninitialized);
+    for (;;) {
+        const ssize_t n = ::read(fd, trozo.data(), static_cast<size_t>(trozo.size()));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errno;
+        if (n == 0) return 0;
+        if (!cada(trozo.constData(), n)) return -1;
+    }
+}
+
+} // namespace
 
 QString MotivoFalloFichero(int codigo) {
     switch (codigo) {
@@ -156,14 +178,19 @@ bool FicheroEntero::copiarDe(const QString& origen) {
     if (!resultado_.grabado()) return false;
     const int fd = ::open(QFile::encodeName(origen).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return fallar(errno);
-    QByteArray trozo(1 << 20, Qt::Uninitialized);
-    for (;;) {
-        const ssize_t n = ::read(fd, trozo.data(), static_cast<size_t>(trozo.size()));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) fallar(errno);
-        if (n <= 0 || !escribir(trozo.constData(), n)) break;
-    }
+    copiarDe(fd);
     ::close(fd);
+    return resultado_.grabado();
+}
+
+bool FicheroEntero::copiarDe(int origen, QCryptographicHash* suma) {
+    if (!resultado_.grabado()) return false;
+    const int codigo = LeerPorTrozos(origen, [&](const char* datos, qint64 tamano) {
+        if (suma) suma->addData(QByteArrayView(datos, tamano));
+        return escribir(datos, tamano);
+    });
+    // -1: the write failed, and has been kept.
+    if (codigo > 0) fallar(codigo);
     return resultado_.grabado();
 }
 
@@ -263,10 +290,18 @@ ResultadoFichero GrabarFicheroEntero(const QString& destino, const QByteArray& b
 }
 
 QByteArray SumaSha256(const QString& ruta) {
-    QFile f(ruta);
-    if (!f.open(QIODevice::ReadOnly)) return {};
+    const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {};
+    QByteArray suma = SumaSha256(fd);
+    ::close(fd);
+    return suma;
+}
+
+QByteArray SumaSha256(int fd) {
     QCryptographicHash suma(QCryptographicHash::Sha256);
-    // addData(QIODevice*) reads in blocks of its own.
-    if (!suma.addData(&f) || f.error() != QFileDevice::NoError) return {};
-    return suma.result();
+    const int codigo = LeerPorTrozos(fd, [&suma](const char* datos, qint64 tamano) {
+        suma.addData(QByteArrayView(datos, tamano));
+        return true;
+    });
+    return codigo == 0 ? suma.result() : QByteArray();
 }

@@ -4,6 +4,7 @@
 #include <QString>
 #include <memory>
 
+class QCryptographicHash;
 class QIODevice;
 
 // Every file the program writes whole (telematic files, PDFs, spreadsheets, backups, INI and work
@@ -41,6 +42,10 @@ public:
     bool escribir(const char* datos, qint64 tamano);
     // Writes the whole of another file; a failure to read it is kept like a failed write.
     bool copiarDe(const QString& origen);
+    // Writes what is left to read of an open file, a block at a time however large it is; with
+    // suma, each block is also hashed as it is written, so that the sum is that of the bytes
+    // written. The descriptor stays open.
+    bool copiarDe(int origen, QCryptographicHash* suma = nullptr);
     // The temporary as an open device, for writers over a QIODevice (QPdfWriter). Its writes are
     // checked like escribir's, and it may be closed by the writer.
     QIODevice& dispositivo();
@@ -81,3 +86,5 @@ ResultadoFichero GrabarFicheroEntero(const QString& destino, const QByteArray& b
 // The SHA-256 of a file's bytes, read a block at a time however large the file; empty when it
 // cannot be read whole.
 QByteArray SumaSha256(const QString& ruta);
+// The same of what is left to read of an open file; the descriptor stays open.
+QByteArray SumaSha256(int fd);

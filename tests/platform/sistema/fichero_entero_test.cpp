@@ -3,6 +3,7 @@
 #include "apoyo/apoyo.h"
 #include "apoyo/disco_pequeno.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,9 +12,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -262,4 +265,41 @@ TEST(FicheroEntero, SinReemplazarRespetaElExistente) {
     EXPECT_EQ(Leer(dir.ruta(QStringLiteral("RUK16.MDB"))), "semilla");
     EXPECT_EQ(QDir(dir.ruta()).entryList(QDir::Files | QDir::Hidden),
               (QStringList{QStringLiteral("GEN16.MDB"), QStringLiteral("RUK16.MDB")}));
+}
+
+// A file is copied and hashed a block at a time: around the block's size (1 MiB) and from where an
+// open file stands, every byte is copied once and the sum is that of the bytes written.
+TEST(FicheroEntero, CopiaYSumaPorTrozos) {
+    DirectorioPrueba dir;
+    const QString origen = dir.ruta(QStringLiteral("origen"));
+    const QString destino = dir.ruta(QStringLiteral("destino"));
+    struct Caso {
+        qsizetype tamano;
+        qint64 desde; // where the descriptor stands when handed over
+    };
+    const Caso casos[] = {{0, 0}, {1 << 20, 0}, {(1 << 20) + 1, 0}, {(5 << 20) / 2, 1000}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tamano);
+        // A pattern of prime length: each block begins at a different place in it.
+        const QByteArray bytes = Contenido(251).repeated(c.tamano / 251 + 1).left(c.tamano);
+        Escribir(origen, bytes);
+        const QByteArray resto = bytes.mid(c.desde);
+        const QByteArray suma = QCryptographicHash::hash(resto, QCryptographicHash::Sha256);
+        const int fd = ::open(QFile::encodeName(origen).constData(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::lseek(fd, c.desde, SEEK_SET), c.desde);
+        FicheroEntero copia(destino);
+        QCryptographicHash calculada(QCryptographicHash::Sha256);
+        EXPECT_TRUE(copia.copiarDe(fd, &calculada));
+        EXPECT_EQ(::lseek(fd, 0, SEEK_SET), 0);
+        EXPECT_EQ(SumaSha256(fd), QCryptographicHash::hash(bytes, QCryptographicHash::Sha256));
+        ::close(fd);
+        EXPECT_TRUE(copia.terminar().grabado());
+        EXPECT_EQ(calculada.result(), suma);
+        EXPECT_EQ(Leer(destino), resto);
+        EXPECT_EQ(SumaSha256(destino), suma);
+    }
+    // What cannot be read whole has no sum.
+    EXPECT_EQ(SumaSha256(dir.ruta(QStringLiteral("no existe"))), QByteArray());
+    EXPECT_EQ(SumaSha256(dir.ruta()), QByteArray());
 }
