@@ -57,17 +57,6 @@ protected:
         RegistrarSalidaImpresos();
     }
 
-    // A click in the middle of a box of the page shown, and the text typed into its edit box.
-    static void Teclear(VentanaImpreso& f, int numero, const QString& texto) {
-        const CampoImpreso& c = f.Impreso().campo(f.HojaActual(), numero);
-        QTest::mouseClick(f.PcFondo(), Qt::LeftButton, Qt::NoModifier,
-                          QPoint((c.PCurrX + c.PAncho / 2) / 15, (c.PCurrY + c.PAlto / 2) / 15));
-        ASSERT_EQ(f.CampoActual(), f.Impreso().IndexCampos(f.HojaActual(), numero)) << numero;
-        QLineEdit* edicion = f.Cmp(1)->isVisible() ? f.Cmp(1) : f.Cmp(0);
-        QTest::keyClicks(edicion, texto);
-        QTest::keyClick(edicion, Qt::Key_Return);
-    }
-
     // "Modelo 036" clicked in the main window: the chooser answered with the taxpayer (the year
     // is the form's own), then `enVentana` in the form window once it is loaded.
     void AbrirModelo036(Principal& principal, const std::function<void(VentanaImpreso&)>& enVentana) {
@@ -97,7 +86,7 @@ TEST_F(Censal036, DelMenuPrincipalAlBorrador) {
         for (const Tecleo& t : kTecleos) {
             if (f.HojaActual() != t.hoja) f.Accion(QStringLiteral("MImpreso(%1)").arg(t.hoja))->trigger();
             ASSERT_EQ(f.HojaActual(), t.hoja);
-            Teclear(f, t.numero, QString::fromUtf8(t.texto));
+            TeclearCasilla(f, t.numero, QString::fromUtf8(t.texto));
         }
         EXPECT_EQ(f.EstadoCambios(), -1);
         f.Accion(QStringLiteral("Menu(25)"))->trigger();

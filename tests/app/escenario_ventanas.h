@@ -12,6 +12,7 @@
 #include "core/principal.h"
 #include "core/rutinas_tablas.h"
 #include "entries/movimientos.h"
+#include "forms/engine/hoja_impreso.h"
 #include "forms/engine/servicios_impreso.h"
 #include "forms/engine/ventana_impreso.h"
 #include "forms/import/importar_modelo.h"
@@ -60,6 +61,13 @@ struct AsientoTecleado {
     // What the window worked back from the total: base and quota.
     const char* base;
     const char* cuota;
+    // The client's or supplier's NIF; nullptr: none. The first entry of a NIF adds it ("Sí" to
+    // the question) with its name and postal code typed, the rest of its address left empty.
+    const char* nif = nullptr;
+    const char* nombreParte = nullptr; // nullptr: the client or supplier exists
+    const char* codigoPostal = nullptr;
+    // The entry's class as its list names it; nullptr: the one proposed, "Resto Movimientos".
+    const char* clase = nullptr;
 };
 
 // A stored amount: money columns hold an Importe, others a number.
@@ -104,6 +112,17 @@ GuardadosImpreso(const QString& codigo, const QString& modelo, const QString& ti
             return true;
         });
     return guardados;
+}
+
+// A click in the middle of a box of the form's page shown, and the text typed into its edit box.
+inline void TeclearCasilla(VentanaImpreso& f, int numero, const QString& texto) {
+    const CampoImpreso& c = f.Impreso().campo(f.HojaActual(), numero);
+    QTest::mouseClick(f.PcFondo(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint((c.PCurrX + c.PAncho / 2) / 15, (c.PCurrY + c.PAlto / 2) / 15));
+    ASSERT_EQ(f.CampoActual(), f.Impreso().IndexCampos(f.HojaActual(), numero)) << numero;
+    QLineEdit* edicion = f.Cmp(1)->isVisible() ? f.Cmp(1) : f.Cmp(0);
+    QTest::keyClicks(edicion, texto);
+    QTest::keyClick(edicion, Qt::Key_Return);
 }
 
 // The option of the main window that opens form modelo as the program stores it ("303", "110"
@@ -152,6 +171,67 @@ inline void PulsarOpcion(Principal& principal, const QString& clave) {
     if (elemento->isVisible() && elemento->isEnabled()) elemento->trigger();
 }
 
+// The code chooser answered as a user answers it: the code typed over the one proposed (none:
+// the proposal taken) and Enter, then the period typed and Enter; a yearly form (no period, or
+// "A") shows no period field. The partner chooser of models 130 and 131 asks the period in its
+// third field: its partner field stays closed for a taxpayer that is no partnership. The
+// answer must close the chooser.
+inline void ResponderSelector(DialogoCodigos& s, const QString& codigo, const QString& periodo) {
+    const int campoPeriodo = qobject_cast<SelecSocio*>(&s) ? 2 : 1;
+    const bool anual = periodo.isEmpty() || periodo == u"A";
+    EXPECT_EQ(s.Cmp(campoPeriodo)->isVisible(), !anual);
+    // The desktop makes the modal chooser active; the offscreen platform does only when asked,
+    // and Enter moves the focus within the active window.
+    s.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&s));
+    // What the field holds is selected when the focus arrives: typing replaces it.
+    const auto teclear = [](QLineEdit* campo, const QString& texto) {
+        campo->selectAll();
+        QTest::keyClicks(campo, texto);
+        QTest::keyClick(campo, Qt::Key_Return);
+    };
+    if (codigo.isEmpty())
+        QTest::keyClick(s.Cmp(0), Qt::Key_Return);
+    else
+        teclear(s.Cmp(0), codigo);
+    if (!anual) {
+        // Enter on an accepted code moves on to the period.
+        EXPECT_TRUE(s.Cmp(campoPeriodo)->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), s.Cmp(campoPeriodo));
+        teclear(s.Cmp(campoPeriodo), periodo);
+    }
+    if (s.isVisible()) {
+        ADD_FAILURE() << "the chooser stays open";
+        s.reject();
+    }
+}
+
+// A form opened by abrir, which shows the code chooser: visto sees the chooser as it opens, if
+// given; the chooser answered with codigo and periodo (ResponderSelector), then en in the form
+// window once it is loaded. Fails when the form never loads.
+inline void AbrirPorSelector(const QString& codigo, const QString& periodo,
+                             const std::function<void()>& abrir,
+                             const std::function<void(VentanaImpreso&)>& en,
+                             const std::function<void(DialogoCodigos&)>& visto = {}) {
+    bool abierto = false;
+    AlAbrirse<DialogoCodigos> selector([&](DialogoCodigos& s) {
+        if (visto) visto(s);
+        ResponderSelector(s, codigo, periodo);
+    });
+    // Once the chooser has answered, the window with the form loaded.
+    QTimer sondeo;
+    QObject::connect(&sondeo, &QTimer::timeout, [&] {
+        auto* f = qobject_cast<VentanaImpreso*>(QApplication::activeModalWidget());
+        if (!f || !f->Abierto()) return;
+        sondeo.stop();
+        abierto = true;
+        en(*f);
+    });
+    sondeo.start(10);
+    abrir();
+    ASSERT_TRUE(abierto);
+}
+
 // Form modelo ("303", "110" for 111) of taxpayer codigo and period ("A" for a yearly form)
 // opened as a user opens it: its label (or menu item) used in the main window, the code chooser
 // (the partner chooser for 130 and 131) answered with the code and the period; then en once the
@@ -163,37 +243,15 @@ inline void AbrirImpresoComoUsuario(Principal& principal, const QString& modelo,
     ASSERT_FALSE(opcion.isEmpty()) << "no option opens model " << modelo.toStdString();
     // The start-up registers the form window with the options; a test's road may not have.
     if (!Opciones::Registrada(QStringLiteral("ImpresosPan"))) RegistrarVentanaImpreso();
-    const bool anual = periodo == u"A";
-    bool abierto = false;
-    AlAbrirse<DialogoCodigos> selector([&](DialogoCodigos& s) {
-        const int campoPeriodo = qobject_cast<SelecSocio*>(&s) ? 2 : 1;
-        EXPECT_EQ(s.Cmp(campoPeriodo)->isVisible(), !anual) << modelo.toStdString();
-        s.Cmp(0)->setText(codigo);
-        QTest::keyClick(s.Cmp(0), Qt::Key_Return);
-        if (!anual) {
-            s.Cmp(campoPeriodo)->setText(periodo);
-            QTest::keyClick(s.Cmp(campoPeriodo), Qt::Key_Return);
-        }
-        if (s.isVisible()) {
-            ADD_FAILURE() << "the chooser stays open";
-            s.reject();
-        }
-    });
-    // Once the chooser has answered, the window with the form loaded.
-    QTimer sondeo;
-    QObject::connect(&sondeo, &QTimer::timeout, [&] {
-        auto* f = qobject_cast<VentanaImpreso*>(QApplication::activeModalWidget());
-        if (!f || !f->Abierto()) return;
-        sondeo.stop();
-        abierto = true;
-        EXPECT_EQ(f->CodigoModelo(), modelo);
-        EXPECT_EQ(f->Periodo(), periodo);
-        en(*f);
-        EXPECT_FALSE(f->isVisible()) << "the form was left open";
-    });
-    sondeo.start(10);
-    PulsarOpcion(principal, opcion);
-    ASSERT_TRUE(abierto) << modelo.toStdString();
+    SCOPED_TRACE(modelo.toStdString());
+    AbrirPorSelector(
+        codigo, periodo, [&] { PulsarOpcion(principal, opcion); },
+        [&](VentanaImpreso& f) {
+            EXPECT_EQ(f.CodigoModelo(), modelo);
+            EXPECT_EQ(f.Periodo(), periodo);
+            en(f);
+            EXPECT_FALSE(f.isVisible()) << "the form was left open";
+        });
 }
 
 // The same through a main window of its own.
@@ -278,14 +336,18 @@ protected:
                       const QString& codigo, const std::function<void(VentanaImpreso&)>& en) {
         AbrirImpresoComoUsuario(principal, modelo, periodo, codigo, [&](VentanaImpreso& f) {
             en(f);
-            // Asked only when something changed since the form was opened or saved.
-            if (f.EstadoCambios() == -1)
-                guion.responder(Dialogos::Respuesta::No,
-                                QStringLiteral("¿Grabar los cambios realizados?"),
-                                {.titulo = QStringLiteral("Salir"),
-                                 .estilo = Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta});
-            f.close();
+            CerrarSinGrabar(f);
         });
+    }
+
+    // The form window left without saving again: the question is asked only when something
+    // changed since the form was opened or saved.
+    void CerrarSinGrabar(VentanaImpreso& f) {
+        if (f.EstadoCambios() == -1)
+            guion.responder(Dialogos::Respuesta::No, QStringLiteral("¿Grabar los cambios realizados?"),
+                            {.titulo = QStringLiteral("Salir"),
+                             .estilo = Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta});
+        f.close();
     }
 
     // The form's telematic file written through the output dialog, its buttons clicked: the
@@ -344,50 +406,14 @@ protected:
     Dialogos::Guion guion;
 
 private:
-    // A form opened by abrir through the code chooser: the taxpayer typed, and the period when
-    // one is given (a yearly form asks none); en in the form window once it is loaded, then the
-    // window closed without saving again.
+    // A form opened by abrir through the code chooser (AbrirPorSelector); en in the form window
+    // once it is loaded, then the window closed without saving again.
     void AbrirConSelector(const QString& codigo, const QString& periodo, const std::function<void()>& abrir,
                           const std::function<void(VentanaImpreso&)>& en) {
-        bool abierto = false;
-        // The code chooser, or the partner chooser of models 130 and 131: the company, then the
-        // quarter (its partner field stays closed for a taxpayer that is no partnership).
-        AlAbrirse<DialogoCodigos> selector([&](DialogoCodigos& s) {
-            const int campoPeriodo = qobject_cast<SelecSocio*>(&s) ? 2 : 1;
-            if (periodo.isEmpty()) {
-                EXPECT_FALSE(s.Cmp(campoPeriodo)->isVisible());
-            }
-            s.Cmp(0)->setText(codigo);
-            QTest::keyClick(s.Cmp(0), Qt::Key_Return);
-            if (!periodo.isEmpty()) {
-                EXPECT_TRUE(s.Cmp(campoPeriodo)->isVisible());
-                s.Cmp(campoPeriodo)->setText(periodo);
-                QTest::keyClick(s.Cmp(campoPeriodo), Qt::Key_Return);
-            }
-            if (s.isVisible()) {
-                ADD_FAILURE() << "the chooser stays open";
-                s.reject();
-            }
+        AbrirPorSelector(codigo, periodo, abrir, [&](VentanaImpreso& f) {
+            en(f);
+            CerrarSinGrabar(f);
         });
-        // Once the chooser has answered, the window with the form loaded.
-        QTimer sondeo;
-        QObject::connect(&sondeo, &QTimer::timeout, [&] {
-            auto* f = qobject_cast<VentanaImpreso*>(QApplication::activeModalWidget());
-            if (!f || !f->Abierto()) return;
-            sondeo.stop();
-            abierto = true;
-            en(*f);
-            // Asked only when something changed since the form was opened or saved.
-            if (f->EstadoCambios() == -1)
-                guion.responder(Dialogos::Respuesta::No,
-                            QStringLiteral("¿Grabar los cambios realizados?"),
-                            {.titulo = QStringLiteral("Salir"),
-                             .estilo = Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta});
-            f->close();
-        });
-        sondeo.start(10);
-        abrir();
-        ASSERT_TRUE(abierto);
     }
 
     ServiciosImpreso impresoAntes_;
@@ -440,15 +466,35 @@ protected:
             Intro();
         }
         ASSERT_EQ(CampoConFoco(v), 9);
-        EscribirEnFoco(QString()); // no NIF: straight to the total
+        if (!t.nif) {
+            EscribirEnFoco(QString()); // no NIF: straight to the total
+        } else if (t.nombreParte) {
+            guion.responder(Dialogos::Respuesta::Si,
+                            QStringLiteral(" No existe un Cliente-Proveedor con este NIF.\n\n"
+                                           "¿Desea dar de alta un nuevo Cliente/Proveedor?"),
+                            {.titulo = QStringLiteral("Nuevo"), .estilo = Dialogos::Botones::SiNo});
+            EscribirEnFoco(QString::fromLatin1(t.nif));
+            // Its name, address, postal code, town and province, from the name on.
+            for (int i = 10; i <= 19; ++i) {
+                ASSERT_EQ(CampoConFoco(v), i);
+                EscribirEnFoco(i == 10   ? QString::fromLatin1(t.nombreParte)
+                               : i == 17 ? QString::fromLatin1(t.codigoPostal)
+                                         : QString());
+            }
+        } else {
+            EscribirEnFoco(QString::fromLatin1(t.nif));
+            EXPECT_FALSE(v.Cmp(10)->text().isEmpty()) << t.nif;
+        }
         ASSERT_EQ(CampoConFoco(v), 20);
         EscribirEnFoco(QString::fromLatin1(t.total));
+        if (t.clase) v.Cmp(22)->setText(QString::fromLatin1(t.clase));
         v.Cmp(28)->setFocus();
         EscribirEnFoco(QString::fromLatin1(t.tasa));
         // The field with the focus shows its amount without thousands points.
         EXPECT_EQ(v.Cmp(29)->text().remove(u'.'), QString::fromLatin1(t.base).remove(u'.'));
         EXPECT_EQ(v.Cmp(30)->text().remove(u'.'), QString::fromLatin1(t.cuota).remove(u'.'));
-        EXPECT_EQ(v.Cmp(22)->text(), QStringLiteral("Resto Movimientos"));
+        EXPECT_EQ(v.Cmp(22)->text(),
+                  t.clase ? QString::fromLatin1(t.clase) : QStringLiteral("Resto Movimientos"));
         EXPECT_EQ(v.Cmp(33)->text(), QStringLiteral("Sí"));
         TeclaEnFoco(Qt::Key_G, Qt::ControlModifier);
         EXPECT_EQ(CampoConFoco(v), 4);

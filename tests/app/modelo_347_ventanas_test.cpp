@@ -1,3 +1,5 @@
+#include "escenario_ventanas.h"
+
 #include "apoyo/apoyo.h"
 #include "core/bases_datos.h"
 #include "core/globales.h"
@@ -9,6 +11,7 @@
 #include "forms/import/importar_modelo.h"
 #include "forms/import/importar_resumenes.h"
 #include "forms/output/graba_telema.h"
+#include "forms/output/lector_diseno.h"
 #include "forms/output/registrar_salida.h"
 #include "platform/ui/dialogos_guion.h"
 #include "taxpayers/datos_contribuyente.h"
@@ -100,6 +103,144 @@ TEST(Modelo347Ventanas, CientoVeintiunDeclaradosPorLaVentanaTelematica) {
         EXPECT_EQ(lineas[i].mid(199, 16), QByteArray(" 000000000300507"));
     }
     ServiciosDeImpreso() = antes;
+}
+
+const QString kCodigo = QStringLiteral("T-347");
+
+// A shop's year typed in the entry window, its clients and supplier made on the way; each total
+// at 21 % is worked back to base and quota, and the 347 declares the totals with VAT:
+//   DISTRIBUCIONES LEVANTE SL: 2.420,00 in March and 1.210,00 in May, 3.630,00 of sales (key B);
+//   PEREZ MARTIN LUIS: 3.388,00 of purchases in February (key A);
+//   BAR LA ESQUINA SL: 1.210,00, not above 3.005,06, left out; a sale without NIF, left out.
+// The declared total is 3.630,00 + 3.388,00 = 7.018,00.
+const AsientoTecleado kAnyo347[] = {
+    {"Ingreso", "1503", "1", "Ventas", "2420", "21", "2.000,00", "420,00", "B46123456",
+     "DISTRIBUCIONES LEVANTE SL", "46001"},
+    {"Gasto", "2002", "1", "Compras", "3388", "21", "2.800,00", "588,00", "87654321X",
+     "PEREZ MARTIN LUIS", "28009"},
+    {"Ingreso", "1005", "1", nullptr, "1210", "21", "1.000,00", "210,00", "B46123456"},
+    {"Ingreso", "2009", "1", nullptr, "1210", "21", "1.000,00", "210,00", "B46999991",
+     "BAR LA ESQUINA SL", "46002"},
+    {"Ingreso", "0611", "1", nullptr, "605", "21", "500,00", "105,00"},
+};
+
+class Modelo347Escenario : public EscenarioVentanas {
+protected:
+    Modelo347Escenario() : EscenarioVentanas(kCodigo) {
+        RegistrarImportaciones();
+        RegistrarSalidaImpresos();
+    }
+};
+
+// A new user's year through the windows: the taxpayer and its shop, the year's entries with
+// their clients and supplier, the taxpayer left (which adds up each party's year); then "Modelo
+// 347" clicked in the main window, the form imported, saved and written as the agency's file
+// from its output dialog. The parties' totals, the rows stored and the file's records read
+// back against the 2016 design.
+TEST_F(Modelo347Escenario, DelLibroAlFicheroDesdeLaVentanaPrincipal) {
+    AltaTienda();
+    if (HasFatalFailure()) return;
+    TeclearAsientos(kAnyo347);
+    if (HasFatalFailure()) return;
+
+    // The parties of the year, as leaving the taxpayer added them up.
+    struct Parte {
+        const char* nif;
+        const char* columna;
+        double anyo, primero, segundo;
+    };
+    const Parte partes[] = {{"B46123456", "VolumenVentas", 3630, 2420, 1210},
+                            {"87654321X", "VolumenCompras", 3388, 3388, 0},
+                            {"B46999991", "VolumenVentas", 1210, 0, 0}};
+    for (const Parte& p : partes) {
+        SCOPED_TRACE(p.nif);
+        const QString c = QString::fromLatin1(p.columna);
+        Recordset rs = DbDatos.openRecordset(
+            QStringLiteral("SELECT [%1], [%1%2], [%1%3] FROM ClientesProveedores WHERE Codigo = ? "
+                           "AND Nif = ?")
+                .arg(c, QStringLiteral("1T"), QStringLiteral("2T")),
+            {kCodigo, QString::fromLatin1(p.nif)}, TipoRecordset::Snapshot);
+        ASSERT_FALSE(rs.eof());
+        EXPECT_DOUBLE_EQ(DineroGuardado(rs.value(0)), p.anyo);
+        if (p.primero || p.segundo) {
+            EXPECT_DOUBLE_EQ(DineroGuardado(rs.value(1)), p.primero);
+            EXPECT_DOUBLE_EQ(DineroGuardado(rs.value(2)), p.segundo);
+        }
+    }
+
+    // The form: imported, saved, and its file written through the output dialog.
+    DirectorioPrueba destino;
+    QString fichero;
+    const bool abierto = EnImpreso(QStringLiteral("347"), QStringLiteral("A"), [&](VentanaImpreso& f) {
+        ImportarEnVentana(f);
+        f.Accion(QStringLiteral("Menu(25)"))->trigger();
+        EXPECT_EQ(f.EstadoCambios(), 0);
+        fichero = GrabarTelematico(f, destino.ruta());
+    });
+    ASSERT_TRUE(abierto);
+
+    // Stored under the taxpayer's key: the client's block first (the order the parties were
+    // made in), then the supplier's; four to a page, the second from box 26 on.
+    const auto guardados = GuardadosImpreso(kCodigo, QStringLiteral("347E"), QStringLiteral("A"));
+    const struct {
+        int numero;
+        const char* texto;
+        double valor;
+    } casillas[] = {
+        {2, "B46123456", 0},     {6, "DISTRIBUCIONES LEVANTE SL", 0}, {7, "46", 0},
+        {9, "B", 0},             {16, nullptr, 3630},                 {19, nullptr, 2420},
+        {20, nullptr, 1210},     {27, "87654321X", 0},                {31, "PEREZ MARTIN LUIS", 0},
+        {32, "28", 0},           {34, "A", 0},                        {41, nullptr, 3388},
+        {44, nullptr, 3388},     {52, "", 0},
+    };
+    for (const auto& c : casillas) {
+        SCOPED_TRACE(c.numero);
+        ASSERT_TRUE(guardados.contains({1, c.numero}));
+        const auto& [nume, alfa] = guardados.value({1, c.numero});
+        if (c.texto)
+            EXPECT_EQ(alfa, QString::fromLatin1(c.texto));
+        else
+            EXPECT_DOUBLE_EQ(nume, c.valor);
+    }
+
+    // The file: the declarant, then the client and the supplier, each read by the design's
+    // fields.
+    QFile f(fichero);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << fichero.toStdString();
+    const QList<QByteArray> lineas = f.readAll().split('\n');
+    ASSERT_EQ(lineas.size(), 4); // three records and the end after the last CR LF
+    const auto registro = [&](int i, const char* diseno) {
+        return LeerRegistroComprobado(QString::fromLatin1(lineas[i].chopped(1)),
+                                      QString::fromLatin1(diseno), 500);
+    };
+    const QMap<int, QString> uno = registro(0, "347_type1.csv");
+    EXPECT_EQ(uno[1] + uno[2] + uno[5] + uno[9], QStringLiteral("1347201612345678Z"));
+    EXPECT_EQ(uno[58], QStringLiteral("T"));
+    EXPECT_EQ(uno[136], QStringLiteral("000000002"));
+    EXPECT_EQ(uno[145], QStringLiteral(" 000000000701800"));
+    const struct {
+        const char* nif;
+        const char* provincia;
+        const char* clave;
+        const char* importe, *primero, *segundo;
+    } declarados[] = {
+        {"B46123456", "46  ", "B", " 000000000363000", " 000000000242000", " 000000000121000"},
+        {"87654321X", "28  ", "A", " 000000000338800", " 000000000338800", " 000000000000000"},
+    };
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i + 1);
+        const QMap<int, QString> r = registro(i + 1, "347_type2_declarado.csv");
+        EXPECT_EQ(r[1] + r[2] + r[5] + r[9], QStringLiteral("2347201612345678Z"));
+        EXPECT_EQ(r[18], QString::fromLatin1(declarados[i].nif));
+        EXPECT_EQ(r[76], QStringLiteral("D"));
+        EXPECT_EQ(r[77], QString::fromLatin1(declarados[i].provincia));
+        EXPECT_EQ(r[82], QString::fromLatin1(declarados[i].clave));
+        EXPECT_EQ(r[83], QString::fromLatin1(declarados[i].importe));
+        EXPECT_EQ(r[136], QString::fromLatin1(declarados[i].primero));
+        EXPECT_EQ(r[168], QString::fromLatin1(declarados[i].segundo));
+    }
+    EXPECT_TRUE(informador.llamadas.isEmpty());
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
 }
 
 } // namespace modelo_347_ventanas

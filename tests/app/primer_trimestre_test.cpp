@@ -458,33 +458,24 @@ TEST_F(PrimerTrimestre, DelContribuyenteAlBorradorConElTeclado) {
     pdf = instalacion.dir.ruta(QStringLiteral("borrador 303.pdf"));
     bool abierto = false;
     {
-        AlAbrirse<SelecCodigo> selector([](SelecCodigo& s) {
-            Reactivar(s);
-            // The chooser proposes the taxpayer last used; the quarter is typed.
-            EXPECT_EQ(s.Cmp(0)->text(), kCodigo);
-            EXPECT_EQ(QApplication::focusWidget(), s.Cmp(0));
-            TeclaEnFoco(Qt::Key_Return);
-            EXPECT_EQ(QApplication::focusWidget(), s.Cmp(1));
-            TeclearEnFoco(QStringLiteral("1"));
-            if (s.isVisible()) {
-                ADD_FAILURE() << "the chooser stays open";
-                s.reject();
-            }
-        });
-        // Once the chooser has answered, the window with the form loaded.
-        QTimer sondeo;
-        QObject::connect(&sondeo, &QTimer::timeout, [&] {
-            auto* f = qobject_cast<VentanaImpreso*>(QApplication::activeModalWidget());
-            if (!f || !f->Abierto()) return;
-            sondeo.stop();
-            abierto = true;
-            Hoja303(*f);
-        });
-        sondeo.start(10);
         // "Modelo 303" clicked in the main window, whose form window the start-up registers.
         RegistrarVentanaImpreso();
         Principal principal;
-        PulsarOpcion(principal, Opciones::ClaveLbOp(26));
+        AbrirPorSelector(
+            QString(), QStringLiteral("1"),
+            [&] { PulsarOpcion(principal, Opciones::ClaveLbOp(26)); },
+            [&](VentanaImpreso& f) {
+                abierto = true;
+                Hoja303(f);
+            },
+            // The chooser proposes the taxpayer last used, with the focus: taken with Enter, and
+            // the quarter typed.
+            [](DialogoCodigos& s) {
+                Reactivar(s);
+                EXPECT_EQ(qobject_cast<SelecCodigo*>(&s), &s);
+                EXPECT_EQ(s.Cmp(0)->text(), kCodigo);
+                EXPECT_EQ(QApplication::focusWidget(), s.Cmp(0));
+            });
     }
     ASSERT_TRUE(abierto);
 

@@ -40,4 +40,23 @@ TEST_F(Formulario349, ResumenSumaCadaFila) {
     EXPECT_DOUBLE_EQ(impreso.campo(4, 14).ValorNume, 8099.99);
 }
 
+// The summary sheet's period is the one chosen when the form was opened, as the record design
+// writes it: a quarter "1T" to "4T", the year "0A", a month of a monthly filer "01" to "12".
+TEST_F(Formulario349, PeriodoDelResumenElElegido) {
+    SinErrores sinErrores;
+    const struct {
+        bool mensual;
+        const char* periodo;
+        const char* escrito;
+    } casos[] = {{false, "2", "2T"}, {false, "A", "0A"}, {true, "05", "05"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.periodo);
+        contribuyente = ContribuyentePrueba(c.mensual);
+        impreso = ImpresoCargado();
+        ASSERT_TRUE(CargarImpresoConstruido(impreso, QStringLiteral("349"), QString::fromLatin1(c.periodo),
+                                            contribuyente));
+        EXPECT_EQ(impreso.campo(4, 6).ValorAlfa, QString::fromLatin1(c.escrito));
+    }
+}
+
 } // namespace formulario_349
