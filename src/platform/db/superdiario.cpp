@@ -98,7 +98,38 @@ int Borrar(sqlite3_vfs*, const char* nombre, int sincronizar) {
     return gSistema->xDelete(gSistema, nombre, sincronizar);
 }
 
+// A rollback journal of a file bound by a super-journal, as the super-journal names it.
+bool EsDiario(const char* ruta) {
+    const size_t n = std::strlen(ruta);
+    return n > 8 && std::strcmp(ruta + n - 8, "-journal") == 0;
+}
+
+// The journal that a super-journal names by the path its folder had when it was written, found
+// in an open database's folder once that folder is reached by another path (another computer,
+// another mount): else the first file rolled back would take it for done and drop the
+// super-journal, and the second would be left half-written. A journal whose database is where
+// its name says keeps its name.
+const char* UbicarDiario(const char* nombre) {
+    const std::string base(nombre, std::strlen(nombre) - 8);
+    if (Existe(base.c_str()))
+        return nombre;
+    for (const std::string& abierta : gCarpetas) {
+        const std::string candidato = abierta + '/' + NombreSolo(nombre);
+        if (Existe(candidato.c_str()))
+            return Guardar(nombre, candidato);
+    }
+    return nombre;
+}
+
 int Acceder(sqlite3_vfs*, const char* nombre, int flags, int* resultado) {
+    if (nombre && EsDiario(nombre)) {
+        // Asked at every read: one look where the name says, as the system's own.
+        const int rc = gSistema->xAccess(gSistema, nombre, flags, resultado);
+        if (rc != SQLITE_OK || *resultado || flags != SQLITE_ACCESS_EXISTS)
+            return rc;
+        std::lock_guard<std::mutex> cerrojo(gMutex);
+        return gSistema->xAccess(gSistema, UbicarDiario(nombre), flags, resultado);
+    }
     if (nombre && EsSuperdiario(nombre)) {
         std::lock_guard<std::mutex> cerrojo(gMutex);
         // A commit choosing a free name asks only where it would make it.

@@ -116,51 +116,63 @@ QStringList Filas(BaseDatos& bd) {
 }
 
 // A commit over two files killed half-way, in a program whose configuration folder is then gone
-// (another account or computer opens the data folder): the journal binding them lies beside the
-// data, so both files go back to what they held, whole, and it goes once they have.
+// (another account or computer opens the data folder, on a computer that may reach the folder by
+// another path): the journal binding them lies beside the data, so both files go back to what they
+// held, whole, and it goes once they have.
 TEST(Superdiario, CommitMatadoSeDeshaceDesdeOtraConfiguracion) {
-    DirectorioPrueba dir;
-    const QString datos = dir.ruta(QStringLiteral("datos/"));
-    QDir().mkpath(datos);
-    QStringList antesGen, antesRuk;
-    {
-        EspacioTrabajo espacio;
-        BaseDatos gen = espacio.createDatabase(datos + QStringLiteral("GEN.MDB"));
-        BaseDatos ruk = espacio.createDatabase(datos + QStringLiteral("RUK.MDB"));
-        for (BaseDatos* bd : {&gen, &ruk})
-            bd->execute(QStringLiteral("CREATE TABLE Filas (N LONG, Texto TEXT(200))"));
-        Escribir(espacio, gen, ruk, 0);
-        antesGen = Filas(gen);
-        antesRuk = Filas(ruk);
-    }
-    ASSERT_EQ(antesGen.size(), 200);
+    for (const bool otraRuta : {false, true}) {
+        SCOPED_TRACE(otraRuta ? "otra ruta" : "la misma ruta");
+        DirectorioPrueba dir;
+        const QString datos = dir.ruta(QStringLiteral("datos/"));
+        QDir().mkpath(datos);
+        QStringList antesGen, antesRuk;
+        {
+            EspacioTrabajo espacio;
+            BaseDatos gen = espacio.createDatabase(datos + QStringLiteral("GEN.MDB"));
+            BaseDatos ruk = espacio.createDatabase(datos + QStringLiteral("RUK.MDB"));
+            for (BaseDatos* bd : {&gen, &ruk})
+                bd->execute(QStringLiteral("CREATE TABLE Filas (N LONG, Texto TEXT(200))"));
+            Escribir(espacio, gen, ruk, 0);
+            antesGen = Filas(gen);
+            antesRuk = Filas(ruk);
+        }
+        ASSERT_EQ(antesGen.size(), 200);
 
-    const QString hijo = dir.ruta(QStringLiteral("hijo/"));
-    QDir().mkpath(hijo + QStringLiteral("windows"));
-    QDir().mkpath(hijo + QStringLiteral("home"));
-    const QByteArray salida =
-        CorrerHijoHasta(QStringLiteral("Superdiario.Hijo"),
-                        {{QString::fromLatin1(kVariableHijo), datos},
-                         {QStringLiteral("VUB_WINDIR"), hijo + QStringLiteral("windows/")},
-                         {QStringLiteral("HOME"), hijo + QStringLiteral("home/")}},
-                        "fin", false);
-    ASSERT_FALSE(salida.contains("fin")) << salida.toStdString();
-    ASSERT_TRUE(salida.contains("Superdiario.Hijo")) << salida.toStdString();
-    const QStringList superdiario = {QStringLiteral("*-mj*")};
-    EXPECT_EQ(QDir(datos).entryList(superdiario, QDir::Files).size(), 1);
-    EXPECT_TRUE(QDir(hijo + QStringLiteral("windows")).entryList(superdiario, QDir::Files).isEmpty());
-    QDir(hijo).removeRecursively();
+        const QString hijo = dir.ruta(QStringLiteral("hijo/"));
+        QDir().mkpath(hijo + QStringLiteral("windows"));
+        QDir().mkpath(hijo + QStringLiteral("home"));
+        const QByteArray salida =
+            CorrerHijoHasta(QStringLiteral("Superdiario.Hijo"),
+                            {{QString::fromLatin1(kVariableHijo), datos},
+                             {QStringLiteral("VUB_WINDIR"), hijo + QStringLiteral("windows/")},
+                             {QStringLiteral("HOME"), hijo + QStringLiteral("home/")}},
+                            "fin", false);
+        ASSERT_FALSE(salida.contains("fin")) << salida.toStdString();
+        ASSERT_TRUE(salida.contains("Superdiario.Hijo")) << salida.toStdString();
+        const QStringList superdiario = {QStringLiteral("*-mj*")};
+        EXPECT_EQ(QDir(datos).entryList(superdiario, QDir::Files).size(), 1);
+        EXPECT_TRUE(
+            QDir(hijo + QStringLiteral("windows")).entryList(superdiario, QDir::Files).isEmpty());
+        QDir(hijo).removeRecursively();
 
-    {
-        EspacioTrabajo espacio;
-        BaseDatos gen = espacio.openDatabase(datos + QStringLiteral("GEN.MDB"));
-        BaseDatos ruk = espacio.openDatabase(datos + QStringLiteral("RUK.MDB"));
-        EXPECT_EQ(Filas(gen), antesGen);
-        EXPECT_EQ(Filas(ruk), antesRuk);
+        // The journals name the folder by the path the killed program used.
+        QString abierta = datos;
+        if (otraRuta) {
+            abierta = dir.ruta(QStringLiteral("montada/datos/"));
+            QDir().mkpath(dir.ruta(QStringLiteral("montada")));
+            ASSERT_TRUE(QDir().rename(datos, abierta));
+        }
+        {
+            EspacioTrabajo espacio;
+            BaseDatos gen = espacio.openDatabase(abierta + QStringLiteral("GEN.MDB"));
+            BaseDatos ruk = espacio.openDatabase(abierta + QStringLiteral("RUK.MDB"));
+            EXPECT_EQ(Filas(gen), antesGen);
+            EXPECT_EQ(Filas(ruk), antesRuk);
+        }
+        EXPECT_EQ(DanosBd::Integridad(abierta + QStringLiteral("GEN.MDB")), QStringLiteral("ok"));
+        EXPECT_EQ(DanosBd::Integridad(abierta + QStringLiteral("RUK.MDB")), QStringLiteral("ok"));
+        EXPECT_TRUE(QDir(abierta).entryList(superdiario, QDir::Files).isEmpty());
     }
-    EXPECT_EQ(DanosBd::Integridad(datos + QStringLiteral("GEN.MDB")), QStringLiteral("ok"));
-    EXPECT_EQ(DanosBd::Integridad(datos + QStringLiteral("RUK.MDB")), QStringLiteral("ok"));
-    EXPECT_TRUE(QDir(datos).entryList(superdiario, QDir::Files).isEmpty());
 }
 
 } // namespace superdiario
