@@ -55,6 +55,16 @@ const char* Guardar(const char* nombre, const std::string& real) {
     return r.c_str();
 }
 
+// A file of that name in the folder of a database opened in the process, else the name.
+const char* BuscarEnCarpetas(const char* nombre) {
+    for (const std::string& carpeta : gCarpetas) {
+        const std::string candidato = carpeta + '/' + NombreSolo(nombre);
+        if (Existe(candidato.c_str()))
+            return Guardar(nombre, candidato);
+    }
+    return nombre;
+}
+
 // Where the super-journal of that name lies, or goes when it is made now.
 const char* Ubicar(const char* nombre, bool crear) {
     const auto it = gUbicados.find(nombre);
@@ -64,12 +74,7 @@ const char* Ubicar(const char* nombre, bool crear) {
         return Guardar(nombre, tCarpetaCommit + '/' + NombreSolo(nombre));
     if (Existe(nombre))
         return nombre;
-    for (const std::string& carpeta : gCarpetas) {
-        const std::string candidato = carpeta + '/' + NombreSolo(nombre);
-        if (Existe(candidato.c_str()))
-            return Guardar(nombre, candidato);
-    }
-    return nombre;
+    return BuscarEnCarpetas(nombre);
 }
 
 int Abrir(sqlite3_vfs*, sqlite3_filename nombre, sqlite3_file* fichero, int flags, int* salida) {
@@ -111,14 +116,7 @@ bool EsDiario(const char* ruta) {
 // its name says keeps its name.
 const char* UbicarDiario(const char* nombre) {
     const std::string base(nombre, std::strlen(nombre) - 8);
-    if (Existe(base.c_str()))
-        return nombre;
-    for (const std::string& abierta : gCarpetas) {
-        const std::string candidato = abierta + '/' + NombreSolo(nombre);
-        if (Existe(candidato.c_str()))
-            return Guardar(nombre, candidato);
-    }
-    return nombre;
+    return Existe(base.c_str()) ? nombre : BuscarEnCarpetas(nombre);
 }
 
 int Acceder(sqlite3_vfs*, const char* nombre, int flags, int* resultado) {
