@@ -1,4 +1,5 @@
 #include "platform/db/espacio_trabajo.h"
+#include "platform/db/superdiario.h"
 
 #include "apoyo/apoyo.h"
 #include "apoyo/danos_bd.h"
@@ -161,6 +162,45 @@ TEST(Superdiario, CommitMatadoSeDeshaceDesdeOtraConfiguracion) {
     EXPECT_EQ(DanosBd::Integridad(datos + QStringLiteral("GEN.MDB")), QStringLiteral("ok"));
     EXPECT_EQ(DanosBd::Integridad(datos + QStringLiteral("RUK.MDB")), QStringLiteral("ok"));
     EXPECT_TRUE(QDir(datos).entryList(superdiario, QDir::Files).isEmpty());
+}
+
+// The journal kept beside a file between commits syncs its folder once, not at every commit; one
+// put in its place by somebody else is synced again, and one deleted is made again.
+TEST(Superdiario, DiarioQueSeQuedaNoSincronizaLaCarpetaEnCadaCommit) {
+    DirectorioPrueba dir;
+    EspacioTrabajo espacio;
+    BaseDatos bd = espacio.createDatabase(dir.ruta(QStringLiteral("RUK.MDB")));
+    bd.execute(QStringLiteral("CREATE TABLE Filas (N LONG, Texto TEXT(200))"));
+    int n = 0;
+    const auto grabar = [&] {
+        EnTransaccion(espacio, [&] {
+            bd.execute(QStringLiteral("INSERT INTO Filas (N, Texto) VALUES (?, 'a')"), {++n});
+        });
+    };
+    const QString diario = dir.ruta(QStringLiteral("RUK.MDB-journal"));
+    grabar();
+    grabar();
+    ASSERT_TRUE(QFile::exists(diario));
+    const int antes = Superdiario::CarpetasSincronizadas();
+    for (int i = 0; i < 3; ++i)
+        grabar();
+    EXPECT_EQ(Superdiario::CarpetasSincronizadas(), antes);
+
+    // Another file under the journal's name: its entry in the folder may not be on disk yet.
+    ASSERT_TRUE(QFile::remove(diario));
+    {
+        QFile otro(diario);
+        ASSERT_TRUE(otro.open(QIODevice::WriteOnly));
+    }
+    grabar();
+    EXPECT_EQ(Superdiario::CarpetasSincronizadas(), antes + 1);
+    grabar();
+    EXPECT_EQ(Superdiario::CarpetasSincronizadas(), antes + 1);
+
+    ASSERT_TRUE(QFile::remove(diario));
+    grabar();
+    EXPECT_TRUE(QFile::exists(diario));
+    EXPECT_EQ(bd.contarFilas(QStringLiteral("SELECT N FROM Filas"), {}), n);
 }
 
 } // namespace superdiario
