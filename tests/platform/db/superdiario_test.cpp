@@ -6,9 +6,11 @@
 
 #include <QDir>
 #include <csignal>
+#include <fcntl.h>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 // Named apart: the test files of this folder may share one unit.
@@ -178,6 +180,11 @@ TEST(Superdiario, DiarioQueSeQuedaNoSincronizaLaCarpetaEnCadaCommit) {
         });
     };
     const QString diario = dir.ruta(QStringLiteral("RUK.MDB-journal"));
+    struct statx st {};
+    if (::statx(AT_FDCWD, QFile::encodeName(dir.ruta(QStringLiteral("RUK.MDB"))).constData(), 0,
+                STATX_BTIME, &st) != 0 ||
+        !(st.stx_mask & STATX_BTIME))
+        GTEST_SKIP() << "el sistema de ficheros no da la fecha de creación";
     grabar();
     grabar();
     ASSERT_TRUE(QFile::exists(diario));
