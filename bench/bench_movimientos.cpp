@@ -24,6 +24,8 @@ namespace {
 
 constexpr int kEntradas = 100000;
 const QString kCodigo = QStringLiteral("A1");
+// The supplier of the entries saved, on file: each save writes its name into its record.
+const QString kNifProveedor = QStringLiteral("B12345678");
 
 void Entradas(int cuantas) {
     Espacio().beginTrans();
@@ -59,7 +61,8 @@ CamposMov Entrada(int n) {
     c[6] = QStringLiteral("15/03");
     c[7] = QStringLiteral("2");
     c[8] = QStringLiteral("Compras");
-    c[9] = QStringLiteral("B12345678");
+    c[9] = kNifProveedor;
+    c[10] = QStringLiteral("Proveedor de prueba");
     // Totals with an exact base at 21 %.
     c[20] = TextoImporte(Importe::desdeCentimos(121 * (100 + n % 1000)));
     c[22] = QStringLiteral("Resto Movimientos");
@@ -72,7 +75,9 @@ CamposMov Entrada(int n) {
     return c;
 }
 
-// Validation, VAT computation, the duplicate check and the insert of one entry.
+// Validation, VAT computation, the duplicate check and the insert of one entry, as the entry
+// window saves a new one: the entry's row, its client's and the table's counter, in the one
+// data file, committed.
 void GrabarUnaEntrada(benchmark::State& estado) {
     int n = 0;
     for (auto _ : estado) {
@@ -127,6 +132,7 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     CrearLibroBench(dir.filePath(QStringLiteral("RUK16.MDB")));
     Entradas(kEntradas);
+    AltaCliPro(DbDatos, kCodigo, kNifProveedor, QStringLiteral("No"));
     benchmark::RegisterBenchmark("Movimientos/abrirDesdeUnDia", AbrirDesdeUnDia)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(20);

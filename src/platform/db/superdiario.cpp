@@ -2,12 +2,17 @@
 
 #include <QFile>
 
+#include <atomic>
 #include <cctype>
 #include <cstring>
+#include <fcntl.h>
 #include <map>
 #include <mutex>
 #include <set>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <tuple>
+#include <unistd.h>
 
 namespace Superdiario {
 
@@ -22,6 +27,12 @@ std::map<std::string, std::string> gUbicados;
 // The folders of the databases opened in the process.
 std::set<std::string> gCarpetas;
 thread_local std::string tCarpetaCommit;
+// A file as it lies on disk: device, inode and birth, so that another file made later under the
+// same name (even on the same inode) is another.
+using Identidad = std::tuple<uint32_t, uint32_t, uint64_t, int64_t, uint32_t>;
+// The rollback journals whose entry in their folder is known to be on disk.
+std::set<Identidad> gDiariosFirmes;
+std::atomic<int> gCarpetasSincronizadas{0};
 
 // SQLite's name for a super-journal: the main file's name and "-mj" with nine hexadecimal digits.
 bool EsSuperdiario(const char* ruta) {
@@ -77,7 +88,63 @@ const char* Ubicar(const char* nombre, bool crear) {
     return BuscarEnCarpetas(nombre);
 }
 
+// Without a birth time a file cannot be told from another made on the same inode: none then.
+bool IdentidadDe(const char* ruta, Identidad* id) {
+    struct statx st {};
+    if (::statx(AT_FDCWD, ruta, AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_INO | STATX_BTIME, &st) !=
+            0 ||
+        !(st.stx_mask & STATX_BTIME) || !S_ISREG(st.stx_mode))
+        return false;
+    *id = {st.stx_dev_major, st.stx_dev_minor, st.stx_ino, st.stx_btime.tv_sec,
+           st.stx_btime.tv_nsec};
+    return true;
+}
+
+bool SincronizarCarpeta(const char* ruta) {
+    const std::string carpeta = NombreSolo(ruta) > ruta
+                                    ? std::string(ruta, static_cast<size_t>(NombreSolo(ruta) - ruta))
+                                    : std::string(".");
+    const int fd = ::open(carpeta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool hecho = ::fsync(fd) == 0;
+    ::close(fd);
+    if (hecho)
+        ++gCarpetasSincronizadas;
+    return hecho;
+}
+
+// A rollback journal is opened at every commit, even when it stays beside its database between
+// commits (journal_mode=TRUNCATE), and the system's file system then syncs its folder each time,
+// as for a journal just made: one sync of five in saving one entry. Its entry in the folder needs
+// it once, before the first pages of the database are written over: a journal already there whose
+// folder was synced (by this process, so that a journal left by one that died before syncing it
+// is not taken for one) opens without it.
+int AbrirDiario(sqlite3_filename nombre, sqlite3_file* fichero, int flags, int* salida) {
+    Identidad id;
+    if (IdentidadDe(nombre, &id)) {
+        bool firme;
+        {
+            std::lock_guard<std::mutex> cerrojo(gMutex);
+            firme = gDiariosFirmes.count(id) > 0;
+        }
+        if (!firme && SincronizarCarpeta(nombre)) {
+            std::lock_guard<std::mutex> cerrojo(gMutex);
+            gDiariosFirmes.insert(id);
+            firme = true;
+        }
+        // Gone meanwhile: made again, folder sync and all.
+        if (firme && gSistema->xOpen(gSistema, nombre, fichero, flags & ~SQLITE_OPEN_CREATE,
+                                     salida) == SQLITE_OK)
+            return SQLITE_OK;
+    }
+    return gSistema->xOpen(gSistema, nombre, fichero, flags, salida);
+}
+
 int Abrir(sqlite3_vfs*, sqlite3_filename nombre, sqlite3_file* fichero, int flags, int* salida) {
+    if (nombre && (flags & SQLITE_OPEN_MAIN_JOURNAL) && (flags & SQLITE_OPEN_CREATE) &&
+        !(flags & (SQLITE_OPEN_EXCLUSIVE | SQLITE_OPEN_DELETEONCLOSE)))
+        return AbrirDiario(nombre, fichero, flags, salida);
     if (nombre && (flags & SQLITE_OPEN_SUPER_JOURNAL)) {
         std::lock_guard<std::mutex> cerrojo(gMutex);
         const char* real = Ubicar(nombre, (flags & SQLITE_OPEN_CREATE) != 0);
@@ -179,6 +246,10 @@ void Instalar() {
 // Before any database of the process is opened, also by the code of the layer that opens a file
 // on its own.
 [[maybe_unused]] const bool kInstalado = (Instalar(), true);
+
+int CarpetasSincronizadas() {
+    return gCarpetasSincronizadas;
+}
 
 CarpetaCommit::CarpetaCommit(const QString& carpeta) : anterior_(tCarpetaCommit) {
     tCarpetaCommit = QFile::encodeName(carpeta).toStdString();

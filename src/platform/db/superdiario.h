@@ -12,12 +12,16 @@
 // SQLite names that journal after the connection's main file and writes the name into each
 // file's journal. A file system of ours, SQLite's default in the process, puts it in the folder
 // the commit names instead, and when a journal names one that is not where it says, looks for it
-// by its name (unique, random) in the folders of the databases opened. Every other file goes
-// straight to the system's file system.
+// by its name (unique, random) in the folders of the databases opened. A rollback journal kept
+// between commits does not sync its folder again at each one (superdiario.cpp). Every other file
+// goes straight to the system's file system.
 namespace Superdiario {
 
 // Makes it SQLite's default file system, once.
 void Instalar();
+
+// How many folders were synced for journals found already there, since the process began.
+int CarpetasSincronizadas();
 
 // While it lives, the super-journal of a commit made on this thread goes to carpeta.
 class CarpetaCommit {

@@ -1,13 +1,16 @@
 #include "platform/db/espacio_trabajo.h"
+#include "platform/db/superdiario.h"
 
 #include "apoyo/apoyo.h"
 #include "apoyo/danos_bd.h"
 
 #include <QDir>
 #include <csignal>
+#include <fcntl.h>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 // Named apart: the test files of this folder may share one unit.
@@ -173,6 +176,50 @@ TEST(Superdiario, CommitMatadoSeDeshaceDesdeOtraConfiguracion) {
         EXPECT_EQ(DanosBd::Integridad(abierta + QStringLiteral("RUK.MDB")), QStringLiteral("ok"));
         EXPECT_TRUE(QDir(abierta).entryList(superdiario, QDir::Files).isEmpty());
     }
+}
+
+// The journal kept beside a file between commits syncs its folder once, not at every commit; one
+// put in its place by somebody else is synced again, and one deleted is made again.
+TEST(Superdiario, DiarioQueSeQuedaNoSincronizaLaCarpetaEnCadaCommit) {
+    DirectorioPrueba dir;
+    EspacioTrabajo espacio;
+    BaseDatos bd = espacio.createDatabase(dir.ruta(QStringLiteral("RUK.MDB")));
+    bd.execute(QStringLiteral("CREATE TABLE Filas (N LONG, Texto TEXT(200))"));
+    int n = 0;
+    const auto grabar = [&] {
+        EnTransaccion(espacio, [&] {
+            bd.execute(QStringLiteral("INSERT INTO Filas (N, Texto) VALUES (?, 'a')"), {++n});
+        });
+    };
+    const QString diario = dir.ruta(QStringLiteral("RUK.MDB-journal"));
+    struct statx st {};
+    if (::statx(AT_FDCWD, QFile::encodeName(dir.ruta(QStringLiteral("RUK.MDB"))).constData(), 0,
+                STATX_BTIME, &st) != 0 ||
+        !(st.stx_mask & STATX_BTIME))
+        GTEST_SKIP() << "el sistema de ficheros no da la fecha de creación";
+    grabar();
+    grabar();
+    ASSERT_TRUE(QFile::exists(diario));
+    const int antes = Superdiario::CarpetasSincronizadas();
+    for (int i = 0; i < 3; ++i)
+        grabar();
+    EXPECT_EQ(Superdiario::CarpetasSincronizadas(), antes);
+
+    // Another file under the journal's name: its entry in the folder may not be on disk yet.
+    ASSERT_TRUE(QFile::remove(diario));
+    {
+        QFile otro(diario);
+        ASSERT_TRUE(otro.open(QIODevice::WriteOnly));
+    }
+    grabar();
+    EXPECT_EQ(Superdiario::CarpetasSincronizadas(), antes + 1);
+    grabar();
+    EXPECT_EQ(Superdiario::CarpetasSincronizadas(), antes + 1);
+
+    ASSERT_TRUE(QFile::remove(diario));
+    grabar();
+    EXPECT_TRUE(QFile::exists(diario));
+    EXPECT_EQ(bd.contarFilas(QStringLiteral("SELECT N FROM Filas"), {}), n);
 }
 
 } // namespace superdiario
