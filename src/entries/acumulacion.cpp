@@ -5,6 +5,7 @@
 #include "platform/report/fila.h"
 #include "platform/text/cantidad_exacta.h"
 #include "taxpayers/calculo_agrario.h"
+#include "taxpayers/calculo_directa.h"
 
 #include <QDate>
 #include <QHash>
@@ -348,9 +349,9 @@ private:
         if (!fila)
             return;
         const bool agraria = EsCodigo((*fila)[0], u"A");
-        // The hard-to-justify allowance is the simplified method's alone (art. 30.2.4.ª LIRPF).
-        const bool normal = (*fila)[3].toString().trimmed().toUpper() == u"N";
-        const auto q = CalcularDirecta(totales_, normal ? Importe() : Informes::ImporteDeValor((*fila)[1]),
+        const auto q = CalcularDirecta(totales_,
+                                       EstimacionNormal((*fila)[3].toString()) ? Importe()
+                                                                    : Informes::ImporteDeValor((*fila)[1]),
                                        (*fila)[2].toString());
         QStringList sets;
         QVariantList v;

@@ -8,11 +8,15 @@
 #include <QStringList>
 #include <QWidget>
 
+QString TablaDeActividades(const QString& tipo) {
+    return tipo == u"Directa"      ? QStringLiteral("Actividades Directas")
+           : tipo == u"Mod.Empre." ? QStringLiteral("Modulos Empresariales")
+                                   : QStringLiteral("Modulos Agrarios");
+}
+
 std::optional<QStringList> ElegirActividad(QWidget* ventana, const QString& tipo,
                                            const QString& codigo, const QString& rejilla) {
-    const QString tabla = tipo == u"Directa"      ? QStringLiteral("Actividades Directas")
-                          : tipo == u"Mod.Empre." ? QStringLiteral("Modulos Empresariales")
-                                                  : QStringLiteral("Modulos Agrarios");
+    const QString tabla = TablaDeActividades(tipo);
     const QString sql = QStringLiteral("SELECT Codigo, Contador, Epigrafe, Descripcion, RegimenIVA "
                                        "FROM [") +
                         tabla + QStringLiteral("] WHERE Codigo = ? ORDER BY Codigo");

@@ -20,6 +20,9 @@ struct ActividadElegida {
 std::optional<ActividadElegida> BuscarActividadMov(QWidget* ventana, const QString& tipo,
                                                    const QString& codigo);
 
+// The table of the taxpayer's activities of that kind.
+QString TablaDeActividades(const QString& tipo);
+
 // The grid itself, under the name whose definition makes its answer: the parts of that answer,
 // trimmed.
 std::optional<QStringList> ElegirActividad(QWidget* ventana, const QString& tipo,

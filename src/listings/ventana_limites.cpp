@@ -43,11 +43,8 @@ bool UsaConcepto(DialogoLimites d) {
 } // namespace
 
 std::optional<ActividadLimites> PrimeraActividadLimites(const QString& tipo, const QString& codigo) {
-    const QString tabla = tipo == u"Directa"      ? QStringLiteral("Actividades Directas")
-                          : tipo == u"Mod.Empre." ? QStringLiteral("Modulos Empresariales")
-                                                  : QStringLiteral("Modulos Agrarios");
     const auto filas = DbDatos.leerFilas(
-        QStringLiteral("SELECT Contador, Descripcion, Epigrafe FROM [") + tabla +
+        QStringLiteral("SELECT Contador, Descripcion, Epigrafe FROM [") + TablaDeActividades(tipo) +
             QStringLiteral("] WHERE Codigo = ? ORDER BY Contador"),
         {codigo.trimmed()}, 0, 1);
     if (filas.isEmpty()) return std::nullopt;

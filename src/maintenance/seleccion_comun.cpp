@@ -77,27 +77,26 @@ QString ValidarPeriodo(const QString& modelo, QString& periodo, bool ivaMensual)
     static const QStringList kIvaPorMes = {QStringLiteral("303"), QStringLiteral("340"),
                                            QStringLiteral("110"), QStringLiteral("349"),
                                            QStringLiteral("115")};
-    const QString p = periodo.trimmed();
-    if (kIvaPorMes.contains(modelo)) {
-        if (ivaMensual) {
-            periodo = QString(QStringLiteral("00") + p).right(2);
-            for (int mes = 1; mes <= 12; ++mes) {
-                if (periodo == QStringLiteral("%1").arg(mes, 2, 10, QLatin1Char('0')))
-                    return QString();
-            }
-            return QStringLiteral("- El valor del mes ha de ser 1 a 12.");
+    if (kIvaPorMes.contains(modelo) && ivaMensual) {
+        periodo = QString(QStringLiteral("00") + periodo.trimmed()).right(2);
+        for (int mes = 1; mes <= 12; ++mes) {
+            if (periodo == QStringLiteral("%1").arg(mes, 2, 10, QLatin1Char('0')))
+                return QString();
         }
+        return QStringLiteral("- El valor del mes ha de ser 1 a 12.");
+    }
+    // A quarter typed "1T", as the forms write it, is quarter 1.
+    const QString p = TrimestreTecleado(periodo);
+    if (p != periodo.trimmed())
+        periodo = p;
+    if (kIvaPorMes.contains(modelo)) {
         static const QStringList kTrimestres = {QStringLiteral("1"), QStringLiteral("2"),
                                                 QStringLiteral("3"), QStringLiteral("4"),
                                                 QStringLiteral("A")};
-        if (!kTrimestres.contains(TrimestreTecleado(p)))
+        if (!kTrimestres.contains(p))
             return fallo;
-        periodo = TrimestreTecleado(p);
+        periodo = p;
         return QString();
-    }
-    if (TrimestreTecleado(p) != p) {
-        periodo = TrimestreTecleado(p);
-        return ValidarPeriodo(modelo, periodo, ivaMensual);
     }
     if (p == u"1" || p == u"2" || p == u"3")
         return QString();

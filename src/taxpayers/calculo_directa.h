@@ -12,6 +12,13 @@
 
 inline constexpr int kCamposDirecta = 57;
 
+// Whether a direct-estimation activity's stored method (its Regimen) is the normal one: the
+// hard-to-justify allowance is the simplified method's alone (art. 30.2.4.ª LIRPF). An activity
+// without a method stated is simplified, as a new card says.
+inline bool EstimacionNormal(const QString& regimen) {
+    return regimen.trimmed().compare(u"N", Qt::CaseInsensitive) == 0;
+}
+
 // The card's fields by number; quarter k (1 to 4) of a group is its first field plus k - 1.
 enum CampoDirecta : int {
     kDirTipoActividad = 0,

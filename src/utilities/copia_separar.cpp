@@ -15,7 +15,6 @@
 #include "utilities/control_copia.h"
 #include "utilities/piezas_copia.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -74,21 +73,6 @@ struct PiezaParaCopiar {
     qint64 tamano = 0;
     QByteArray suma; // SHA-256 of the stretch, hexadecimal
 };
-
-// The SHA-256 of a stretch of a file, hexadecimal; empty when it cannot be read whole.
-QByteArray SumaTramo(const QString& ruta, qint64 desde, qint64 tamano) {
-    QFile f(ruta);
-    if (!f.open(QIODevice::ReadOnly) || !f.seek(desde)) return {};
-    QCryptographicHash suma(QCryptographicHash::Sha256);
-    QByteArray bloque(PiezasCopia::kBloque, Qt::Uninitialized);
-    for (qint64 quedan = tamano; quedan > 0;) {
-        const qint64 leidos = f.read(bloque.data(), qMin<qint64>(quedan, bloque.size()));
-        if (leidos <= 0) return {};
-        suma.addData(QByteArrayView(bloque.constData(), leidos));
-        quedan -= leidos;
-    }
-    return suma.result().toHex();
-}
 
 // The set of piece names a new copy takes in the folder: the one the copy there does not use.
 int JuegoNuevo(const QString& carpeta) {

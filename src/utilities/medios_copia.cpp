@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QStorageInfo>
 
+#include <functional>
+
 namespace {
 
 // The nearest directory of the path that exists: the file system that would hold it.
@@ -57,8 +59,12 @@ QStringList BasesCopia() {
     return {FicheroGeneral, IdAplicacion + QStringLiteral(".MDB")};
 }
 
-FalloTramo CopiarTramo(const QString& origen, qint64 desde, qint64 tamano, FicheroEntero& destino,
-                       QCryptographicHash* suma) {
+namespace {
+
+// Reads the stretch a block at a time and hands each block to cada, which answers false when it
+// could not take it (a failed write).
+FalloTramo LeerTramo(const QString& origen, qint64 desde, qint64 tamano,
+                     const std::function<bool(const char*, qint64)>& cada) {
     QFile fichero(origen);
     if (!fichero.open(QIODevice::ReadOnly) || !fichero.seek(desde)) return FalloTramo::Lectura;
     QByteArray bloque(PiezasCopia::kBloque, Qt::Uninitialized);
@@ -66,11 +72,29 @@ FalloTramo CopiarTramo(const QString& origen, qint64 desde, qint64 tamano, Fiche
     while (quedan > 0) {
         const qint64 leidos = fichero.read(bloque.data(), qMin<qint64>(quedan, bloque.size()));
         if (leidos <= 0) return FalloTramo::Lectura;
-        if (suma) suma->addData(QByteArrayView(bloque.constData(), leidos));
-        if (!destino.escribir(bloque.constData(), leidos)) return FalloTramo::Escritura;
+        if (!cada(bloque.constData(), leidos)) return FalloTramo::Escritura;
         quedan -= leidos;
     }
     return FalloTramo::Ninguno;
+}
+
+} // namespace
+
+FalloTramo CopiarTramo(const QString& origen, qint64 desde, qint64 tamano, FicheroEntero& destino,
+                       QCryptographicHash* suma) {
+    return LeerTramo(origen, desde, tamano, [&](const char* datos, qint64 n) {
+        if (suma) suma->addData(QByteArrayView(datos, n));
+        return destino.escribir(datos, n);
+    });
+}
+
+QByteArray SumaTramo(const QString& origen, qint64 desde, qint64 tamano) {
+    QCryptographicHash suma(QCryptographicHash::Sha256);
+    const FalloTramo fallo = LeerTramo(origen, desde, tamano, [&](const char* datos, qint64 n) {
+        suma.addData(QByteArrayView(datos, n));
+        return true;
+    });
+    return fallo == FalloTramo::Ninguno ? suma.result().toHex() : QByteArray();
 }
 
 QString AvisoNoGrabado(const QString& ruta, const QString& motivo) {

@@ -54,6 +54,8 @@ enum class FalloTramo { Ninguno, Lectura, Escritura };
 // stretch is a failed read.
 FalloTramo CopiarTramo(const QString& origen, qint64 desde, qint64 tamano, FicheroEntero& destino,
                        QCryptographicHash* suma = nullptr);
+// The SHA-256 of the same stretch, hexadecimal; empty when it cannot be read whole.
+QByteArray SumaTramo(const QString& origen, qint64 desde, qint64 tamano);
 
 // The usual ends of the two windows' messages.
 QString AvisoNoGrabado(const QString& ruta, const QString& motivo);

@@ -6,6 +6,7 @@
 #include "forms/import/paso_importacion.h"
 #include "platform/db/base_datos.h"
 #include "platform/report/fila.h"
+#include "taxpayers/calculo_directa.h"
 
 namespace {
 
@@ -196,9 +197,7 @@ void Importar130(ImpresoCargado& impreso, ImportacionImpreso& datos,
             const bool ceuta = EnCeutaMelilla(f[0].toString());
             e.hayCeutaMelilla = e.hayCeutaMelilla || ceuta;
             SumasDirecta& s = ceuta ? e.ceutaMelilla : e.general;
-            // The hard-to-justify allowance is the simplified method's alone (art. 30.2.4.ª
-            // LIRPF); an activity without a method stated is simplified, as a new card says.
-            if (f[3].toString().trimmed().toUpper() != u"N")
+            if (!EstimacionNormal(f[3].toString()))
                 s.coeficiente = std::max(s.coeficiente, Informes::ImporteDeValor(f[1]));
             netoAnterior += Informes::ImporteDeValor(f[2]);
             std::array<Importe, 4>* destinos[] = {&s.ingresos, &s.gastos, &s.retenciones,
