@@ -67,6 +67,18 @@ protected:
         return v;
     }
 
+    // The taxpayer made in its window, as a user makes it on an installation without one, with
+    // the windows of its folders wired.
+    EntradaDatos& AltaConVentanas() {
+        RegistrarVentanaContribuyente();
+        RegistrarVentanasDirecta();
+        guion.responder(Respuesta::Si,
+                        QStringLiteral("No existen registros. ¿Crear un registro ahora?"));
+        contribuyente = std::make_unique<EntradaDatos>();
+        AltaDeContribuyente(*contribuyente, kCodigoDirecta);
+        return *contribuyente;
+    }
+
     InstalacionPrueba instalacion;
     InformadorGrabador informador;
     Dialogos::Guion guion;
@@ -77,16 +89,10 @@ protected:
 // A new taxpayer gets a direct-estimation activity and a capital good through the folder tabs
 // of its window; the rows stored hold what the cards computed.
 TEST_F(DirectaBienes, ActividadYBienDesdeLasCarpetasDelContribuyente) {
-    RegistrarVentanaContribuyente();
-    RegistrarVentanasDirecta();
     DbDatos.execute(QStringLiteral("INSERT INTO ClientesProveedores (Codigo, Nif, Nombre) "
                                    "VALUES (?, 'B12345674', 'Proveedor Dos')"),
                     {kCodigoDirecta});
-    guion.responder(Respuesta::Si,
-                    QStringLiteral("No existen registros. ¿Crear un registro ahora?"));
-    contribuyente = std::make_unique<EntradaDatos>();
-    EntradaDatos& v = *contribuyente;
-    AltaDeContribuyente(v, kCodigoDirecta);
+    EntradaDatos& v = AltaConVentanas();
 
 
     // A business activity in Ceuta: two quarters, the second within what the first left of the
@@ -363,13 +369,7 @@ TEST_F(DirectaBienes, ElProveedorDesdeLaBusqueda) {
 // the digits typed replace it, and Ctrl+A selects it too; Esc with a field's value list open
 // closes only the list. The row stored holds what was typed.
 TEST_F(DirectaBienes, ElRatonEnUnNumeroDeLaFichaLoSustituye) {
-    RegistrarVentanaContribuyente();
-    RegistrarVentanasDirecta();
-    guion.responder(Respuesta::Si,
-                    QStringLiteral("No existen registros. ¿Crear un registro ahora?"));
-    contribuyente = std::make_unique<EntradaDatos>();
-    EntradaDatos& v = *contribuyente;
-    AltaDeContribuyente(v, kCodigoDirecta);
+    EntradaDatos& v = AltaConVentanas();
     guion.responder(Respuesta::Si, QStringLiteral("No existen registros. ¿Crear un registro ahora?"),
                     {.titulo = QStringLiteral("Nuevo"),
                      .estilo = Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta});

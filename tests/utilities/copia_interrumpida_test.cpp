@@ -7,7 +7,6 @@
 #include "utilities/copia_juntar.h"
 #include "utilities/piezas_copia.h"
 
-#include <QThread>
 #include <cstdio>
 
 namespace {
@@ -64,15 +63,7 @@ TEST_F(CopiaInterrumpida, Hijo) {
     qputenv("XDG_RUNTIME_DIR", qgetenv(kRuntimeHijoCopia));
     const int parada = qgetenv(kParadaCopia).toInt();
     int pasos = 0;
-    AvisosCopia avisos;
-    avisos.paso = [&](const QString& paso) {
-        if (++pasos == parada) {
-            std::printf("parado %d %s\n", pasos, qPrintable(paso));
-            std::fflush(stdout);
-            for (;;)
-                QThread::sleep(1);
-        }
-    };
+    const AvisosCopia avisos = AvisosQueParan(parada, pasos);
     const bool hecha = OpSeparar(PathDatos, QString::fromLocal8Bit(qgetenv(kDestinoHijoCopia)),
                                  avisos);
     std::printf("terminado %d %d\n", pasos, hecha);

@@ -15,6 +15,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 // The workspace's own file outlives every test's directory.
@@ -23,6 +25,21 @@
 
 inline const QString kCodigoCopia = QStringLiteral("A1");
 inline const QDateTime kMomentoCopia(QDate(2016, 11, 9), QTime(10, 5, 9));
+
+// The notices of a backup or restore run in a child process: after step parada (counted in
+// pasos) it tells the parent "parado <step> <name>" and stops there for good, to be killed.
+inline AvisosCopia AvisosQueParan(int parada, int& pasos) {
+    AvisosCopia avisos;
+    avisos.paso = [parada, &pasos](const QString& paso) {
+        if (++pasos == parada) {
+            std::printf("parado %d %s\n", pasos, qPrintable(paso));
+            std::fflush(stdout);
+            for (;;)
+                QThread::sleep(1);
+        }
+    };
+    return avisos;
+}
 
 class CopiaPrueba : public ::testing::Test {
 protected:

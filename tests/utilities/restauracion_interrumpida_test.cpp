@@ -53,15 +53,7 @@ TEST_F(RestauracionInterrumpida, Hijo) {
     PathDatos = QString::fromLocal8Bit(qgetenv(kDatosHijoRestauracion));
     const int parada = qgetenv(kParadaRestauracion).toInt();
     int pasos = 0;
-    AvisosCopia avisos;
-    avisos.paso = [&](const QString& paso) {
-        if (++pasos == parada) {
-            std::printf("parado %d %s\n", pasos, qPrintable(paso));
-            std::fflush(stdout);
-            for (;;)
-                QThread::sleep(1);
-        }
-    };
+    const AvisosCopia avisos = AvisosQueParan(parada, pasos);
     const bool hecha =
         OpUnir(QString::fromLocal8Bit(qgetenv(kOrigenHijoRestauracion)), PathDatos, avisos);
     std::printf("terminado %d %d\n", pasos, hecha);
