@@ -6,6 +6,7 @@
 
 #include "core/bases_datos.h"
 #include "core/instalacion_prueba.h"
+#include "entries/campos_movimiento.h"
 #include "forms/apoyo/impreso_construido.h"
 #include "forms/engine/impreso_almacenado.h"
 #include "forms/engine/impreso_cargado.h"
@@ -27,6 +28,14 @@ struct Linea303 {
     const char* deducible = "Sí";
     double base = 0, porcentaje = 0, cuota = 0, equivalencia = 0, recargo = 0;
 };
+
+// The code of an entry class by its name in the entry window's list.
+inline QByteArray ClaseDeMovimiento(const char* nombre) {
+    const QStringList lista = AsignaListaMov(QStringLiteral("CLASEMOV")).split(u'|');
+    const qsizetype i = lista.indexOf(QString::fromUtf8(nombre));
+    EXPECT_TRUE(i >= 0 && i % 2 == 0) << nombre;
+    return i >= 0 && i % 2 == 0 ? lista.value(i + 1).toLatin1() : QByteArray("?");
+}
 
 inline QVariant Dinero(double d) {
     return QVariant::fromValue(Importe::desdeDouble(d).value_or(Importe()));

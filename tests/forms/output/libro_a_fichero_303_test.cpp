@@ -1,4 +1,3 @@
-#include "entries/campos_movimiento.h"
 #include "forms/engine/impreso_almacenado.h"
 #include "forms/import/libro_303.h"
 #include "forms/output/lector_303.h"
@@ -17,14 +16,6 @@ namespace libro_a_fichero_303 {
 // The stored forms are written in a transaction over the workspace.
 [[maybe_unused]] const auto* const kEspacio =
     ::testing::AddGlobalTestEnvironment(new EspacioDePrueba);
-
-// The code of an entry class by its name in the entry window's list.
-QByteArray Clase(const char* nombre) {
-    const QStringList lista = AsignaListaMov(QStringLiteral("CLASEMOV")).split(u'|');
-    const qsizetype i = lista.indexOf(QString::fromUtf8(nombre));
-    EXPECT_TRUE(i >= 0 && i % 2 == 0) << nombre;
-    return i >= 0 && i % 2 == 0 ? lista.value(i + 1).toLatin1() : QByteArray("?");
-}
 
 QDate D(int mes, int dia) {
     return QDate(2016, mes, dia);
@@ -84,9 +75,9 @@ TEST_F(LibroAFichero303, CuartoTrimestreConOperacionesExteriores) {
                   {QStringLiteral("CuotaDevengada"), Dinero(2000)},
                   {QStringLiteral("IndiceTemporada"), Dinero(1)},
                   {QStringLiteral("CuotaDerivada"), Dinero(2000)}});
-    const QByteArray entrega = Clase("Entrega Intracom.");
-    const QByteArray exportacion = Clase("Exportaciones");
-    const QByteArray noSujeta = Clase("Operac. no sujeta");
+    const QByteArray entrega = ClaseDeMovimiento("Entrega Intracom.");
+    const QByteArray exportacion = ClaseDeMovimiento("Exportaciones");
+    const QByteArray noSujeta = ClaseDeMovimiento("Operac. no sujeta");
     const Linea303 exenta{"No", 0, 0, 0};
     auto linea = [&](double base) {
         Linea303 l = exenta;

@@ -1,4 +1,3 @@
-#include "entries/campos_movimiento.h"
 #include "forms/import/libro_390.h"
 #include "forms/output/lector_diseno.h"
 #include "forms/output/telematico_390.h"
@@ -16,14 +15,6 @@ namespace libro_a_fichero_390 {
 // The stored forms are written in a transaction over the workspace.
 [[maybe_unused]] const auto* const kEspacio =
     ::testing::AddGlobalTestEnvironment(new EspacioDePrueba);
-
-// The code of an entry class by its name in the entry window's list.
-QByteArray Clase(const char* nombre) {
-    const QStringList lista = AsignaListaMov(QStringLiteral("CLASEMOV")).split(u'|');
-    const qsizetype i = lista.indexOf(QString::fromUtf8(nombre));
-    EXPECT_TRUE(i >= 0 && i % 2 == 0) << nombre;
-    return i >= 0 && i % 2 == 0 ? lista.value(i + 1).toLatin1() : QByteArray("?");
-}
 
 class LibroAFichero390 : public Libro390 {
 protected:
@@ -104,7 +95,7 @@ TEST_F(LibroAFichero390, CadaClaseDevengaYDeduceEnSuFila) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.clase);
         DbDatos.execute(QStringLiteral("DELETE FROM Movimientos"));
-        const QByteArray clase = Clase(c.clase);
+        const QByteArray clase = ClaseDeMovimiento(c.clase);
         Asiento(QDate(2016, 5, 5), "I", clase.constData(), {{"Sí", 1000, 21, 210}});
         Asiento(QDate(2016, 5, 5), "G", clase.constData(), {{"Sí", 1000, 21, 210}});
         Importar390(false, "C", true);
@@ -132,8 +123,8 @@ TEST_F(LibroAFichero390, CadaClaseDevengaYDeduceEnSuFila) {
 TEST_F(LibroAFichero390, LasAdquisicionesDeLas303ComoLasDelLibro) {
     SinErrores sinErrores;
     Actividad("E", "G", "6521", "Tienda", {{QStringLiteral("ActividadPrincipal"), QStringLiteral("Sí")}});
-    Asiento(QDate(2016, 5, 5), "I", Clase("Adq.intra. B.C.").constData(), {{"Sí", 1000, 21, 210}});
-    Asiento(QDate(2016, 5, 5), "G", Clase("Adq.intra. B.C.").constData(), {{"Sí", 1000, 21, 210}});
+    Asiento(QDate(2016, 5, 5), "I", ClaseDeMovimiento("Adq.intra. B.C.").constData(), {{"Sí", 1000, 21, 210}});
+    Asiento(QDate(2016, 5, 5), "G", ClaseDeMovimiento("Adq.intra. B.C.").constData(), {{"Sí", 1000, 21, 210}});
     Guardar303(QStringLiteral("2"), false);
     DbDatos.execute(QStringLiteral("DELETE FROM Movimientos"));
     Importar390(false, "C", true);
