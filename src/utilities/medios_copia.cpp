@@ -40,27 +40,6 @@ MediosCopia MediosDelSistema() {
 
 const MediosCopia* gMediosInstalados = nullptr;
 
-} // namespace
-
-const MediosCopia& MediosActuales() {
-    static const MediosCopia sistema = MediosDelSistema();
-    return gMediosInstalados ? *gMediosInstalados : sistema;
-}
-
-void InstalarMedios(const MediosCopia* medios) {
-    gMediosInstalados = medios;
-}
-
-bool UnidadPropia(int tipo) {
-    return tipo == Unidades::Extraible || tipo == Unidades::Fija;
-}
-
-QStringList BasesCopia() {
-    return {FicheroGeneral, IdAplicacion + QStringLiteral(".MDB")};
-}
-
-namespace {
-
 // Reads the stretch a block at a time and hands each block to cada, which answers false when it
 // could not take it (a failed write).
 FalloTramo LeerTramo(const QString& origen, qint64 desde, qint64 tamano,
@@ -79,6 +58,23 @@ FalloTramo LeerTramo(const QString& origen, qint64 desde, qint64 tamano,
 }
 
 } // namespace
+
+const MediosCopia& MediosActuales() {
+    static const MediosCopia sistema = MediosDelSistema();
+    return gMediosInstalados ? *gMediosInstalados : sistema;
+}
+
+void InstalarMedios(const MediosCopia* medios) {
+    gMediosInstalados = medios;
+}
+
+bool UnidadPropia(int tipo) {
+    return tipo == Unidades::Extraible || tipo == Unidades::Fija;
+}
+
+QStringList BasesCopia() {
+    return {FicheroGeneral, IdAplicacion + QStringLiteral(".MDB")};
+}
 
 FalloTramo CopiarTramo(const QString& origen, qint64 desde, qint64 tamano, FicheroEntero& destino,
                        QCryptographicHash* suma) {
