@@ -1,5 +1,6 @@
 #include "core/acerca_de.h"
 
+#include "core/aplicacion_guardada.h"
 #include "core/arranque.h"
 #include "core/globales.h"
 #include "core/impresion.h"
@@ -63,7 +64,7 @@ AcercaDe::AcercaDe(QWidget* parent)
     todo->addStretch();
     todo->addLayout(botones);
 
-    connect(cmImprimir_, &QPushButton::clicked, this, &AcercaDe::Imprimir);
+    ConectarGuardado(cmImprimir_, &QPushButton::clicked, this, &AcercaDe::Imprimir);
     connect(cmAceptar_, &QPushButton::clicked, this, &AcercaDe::accept);
     CentrarFormulario(this);
 }

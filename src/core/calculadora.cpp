@@ -1,5 +1,6 @@
 #include "core/calculadora.h"
 
+#include "core/aplicacion_guardada.h"
 #include "core/globales.h"
 #include "platform/text/formato.h"
 #include "platform/ui/ajuste_pantalla.h"
@@ -97,7 +98,7 @@ Calculadora::Calculadora(const QString& tag, QWidget* parent) : QDialog(parent),
     cmOp_[1]->setAutoDefault(false);
     rejilla->addWidget(cmOp_[0], 6, 0, 1, 2);
     rejilla->addWidget(cmOp_[1], 6, 2, 1, 2);
-    connect(cmOp_[0], &QPushButton::clicked, this, &Calculadora::aceptar);
+    ConectarGuardado(cmOp_[0], &QPushButton::clicked, this, &Calculadora::aceptar);
     connect(cmOp_[1], &QPushButton::clicked, this, &Calculadora::reject);
 
     // With no field behind it there is nothing to bring in nor to answer.
@@ -136,7 +137,7 @@ QPushButton* Calculadora::crearBoton(const QString& titulo, EstadoCalculadora::B
     // Enter belongs to "Aceptar" whatever button has the focus.
     b->setAutoDefault(false);
     b->setMinimumWidth(TwipsAPixeles(600));
-    connect(b, &QPushButton::clicked, this, [this, boton] { pulsar(boton); });
+    ConectarGuardado(b, &QPushButton::clicked, this, [this, boton] { pulsar(boton); });
     return b;
 }
 

@@ -1,5 +1,6 @@
 #include "core/calendario.h"
 
+#include "core/aplicacion_guardada.h"
 #include "core/filtro_campo.h"
 #include "core/propiedades_control.h"
 #include "core/rutinas_ventanas.h"
@@ -161,7 +162,7 @@ Calendario::Calendario(QWidget* parent) : QDialog(parent) {
         pie->addWidget(b);
     }
     columna->addLayout(pie);
-    connect(cmOp_[1], &QPushButton::clicked, this, &Calendario::aceptar);
+    ConectarGuardado(cmOp_[1], &QPushButton::clicked, this, &Calendario::aceptar);
     connect(cmOp_[0], &QPushButton::clicked, this, &QDialog::reject);
 
     lbMsg_->setText(QStringLiteral("Marcar los días festivos y de descanso, así como los "

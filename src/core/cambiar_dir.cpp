@@ -1,5 +1,6 @@
 #include "core/cambiar_dir.h"
 
+#include "core/aplicacion_guardada.h"
 #include "core/directorio_datos.h"
 #include "core/globales.h"
 #include "core/rutinas_gen.h"
@@ -14,7 +15,7 @@ CambiarDir::CambiarDir(QWidget* parent)
                           {QStringLiteral("ImVer0"), QStringLiteral("ImVer1")}},
                          parent) {
     for (int i = 0; i < 2; ++i)
-        connect(ImCambiar(i), &QToolButton::clicked, this, [this, i] {
+        ConectarGuardado(ImCambiar(i), &QToolButton::clicked, this, [this, i] {
             // Where this program runs is where the programs are most likely installed.
             elegir(i, QCoreApplication::applicationDirPath() + u'/');
             ValorBrw.clear();

@@ -1,5 +1,6 @@
 #include "core/en_proceso.h"
 
+#include "core/aplicacion_guardada.h"
 #include "platform/ui/ajuste_pantalla.h"
 #include "platform/ui/pantalla.h"
 #include "platform/ui/twips.h"
@@ -71,7 +72,7 @@ EnProceso::EnProceso() : QDialog(nullptr, Qt::Tool | Qt::MSWindowsFixedSizeDialo
     cmCancelar_->move(tamano.width() - cmCancelar_->width() - 8,
                       tamano.height() - cmCancelar_->height() - 6);
     cmCancelar_->hide();
-    connect(cmCancelar_, &QPushButton::clicked, this, [this] { cancelado_ = true; });
+    ConectarGuardado(cmCancelar_, &QPushButton::clicked, this, [this] { cancelado_ = true; });
 
     // Always in the middle of the screen, whatever its height.
     const QSize pantalla = Pantalla::TamanoTwips();

@@ -1,5 +1,6 @@
 #include "core/euro.h"
 
+#include "core/aplicacion_guardada.h"
 #include "core/campos_entrada.h"
 #include "core/conversion_euro.h"
 #include "core/propiedades_control.h"
@@ -62,10 +63,10 @@ Euro::Euro(QWidget* parent) : QDialog(parent) {
         cmp_[i]->installEventFilter(this);
         conversion->addWidget(op_[i], i, 0);
         conversion->addWidget(cmp_[i], i, 1);
-        connect(op_[i], &QRadioButton::toggled, this, [this, i](bool elegida) {
+        ConectarGuardado(op_[i], &QRadioButton::toggled, this, [this, i](bool elegida) {
             if (elegida) elegir(i);
         });
-        connect(cmp_[i], &QLineEdit::textChanged, this, [this, i] { convertir(i); });
+        ConectarGuardado(cmp_[i], &QLineEdit::textChanged, this, [this, i] { convertir(i); });
     }
     rejilla->addLayout(conversion, 0, 0);
 

@@ -1,5 +1,6 @@
 #include "core/notas.h"
 
+#include "core/aplicacion_guardada.h"
 #include "core/propiedades_control.h"
 #include "core/rutinas_ventanas.h"
 #include "core/ventana_mantenimiento.h"
@@ -88,7 +89,7 @@ bool Notas::Editar(VentanaCampos& origen, const QString& titulo) {
     const PunteroEspera espera;
     Notas ventana(origen, titulo, origen.formulario());
     bool cambiadas = false;
-    connect(&ventana, &Notas::notasCambiadas, &ventana, [&] { cambiadas = true; });
+    ConectarGuardado(&ventana, &Notas::notasCambiadas, &ventana, [&] { cambiadas = true; });
     ventana.exec();
     return cambiadas;
 }

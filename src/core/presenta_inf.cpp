@@ -1,5 +1,6 @@
 #include "core/presenta_inf.h"
 
+#include "core/aplicacion_guardada.h"
 #include "core/bases_datos.h"
 #include "core/globales.h"
 #include "core/impresion.h"
@@ -76,8 +77,8 @@ PresentaInf::PresentaInf(QWidget* parent)
     todo->addLayout(botones);
 
     connect(cm_[0], &QPushButton::clicked, this, &PresentaInf::reject);
-    connect(cm_[1], &QPushButton::clicked, this, &PresentaInf::ImprimirInf);
-    connect(cm_[2], &QPushButton::clicked, this, [this] { AbrirPaginaWeb(ayuda_); });
+    ConectarGuardado(cm_[1], &QPushButton::clicked, this, &PresentaInf::ImprimirInf);
+    ConectarGuardado(cm_[2], &QPushButton::clicked, this, [this] { AbrirPaginaWeb(ayuda_); });
 }
 
 QPushButton* PresentaInf::Cm(int indice) const {

@@ -1,5 +1,6 @@
 #include "core/presentar_error.h"
 
+#include "core/aplicacion_guardada.h"
 #include "core/globales.h"
 #include "core/rutinas_mail.h"
 #include "platform/error_sistema.h"
@@ -124,13 +125,13 @@ PresentarError::PresentarError(const QString& modulo, const QString& procedimien
     botones->addWidget(cm0);
     rejilla->addLayout(botones, 8, 0, 1, 3);
 
-    connect(cm1, &QPushButton::clicked, this, &PresentarError::OpEMail);
+    ConectarGuardado(cm1, &QPushButton::clicked, this, &PresentarError::OpEMail);
     connect(cm0, &QPushButton::clicked, this, &QDialog::reject);
 
     timer1_ = new QTimer(this);
     timer1_->setObjectName(QStringLiteral("Timer1"));
     timer1_->setInterval(500);
-    connect(timer1_, &QTimer::timeout, this, [this] { im0_->setHidden(!im0_->isHidden()); });
+    ConectarGuardado(timer1_, &QTimer::timeout, this, [this] { im0_->setHidden(!im0_->isHidden()); });
     timer1_->start();
 
     adjustSize();

@@ -1,5 +1,6 @@
 #include "core/principal.h"
 
+#include "core/aplicacion_guardada.h"
 #include "platform/text/formato.h"
 
 #include "core/arranque.h"
@@ -170,7 +171,7 @@ void Principal::crearCabecera() {
     imAyuda_->setAutoRaise(true);
     imAyuda_->setToolTip(QStringLiteral("Ayuda"));
     imAyuda_->move(Punto(12300, 300));
-    connect(imAyuda_, &QToolButton::clicked, this, [] { MostrarAyuda(); });
+    ConectarGuardado(imAyuda_, &QToolButton::clicked, this, [] { MostrarAyuda(); });
 }
 
 void Principal::crearOpciones() {
@@ -279,7 +280,7 @@ void Principal::crearMenus() {
         } else {
             accion = menu->addAction(entrada.titulo);
             const QString clave = entrada.clave;
-            connect(accion, &QAction::triggered, this, [this, clave] { EjecutarOpcion(clave); });
+            ConectarGuardado(accion, &QAction::triggered, this, [this, clave] { EjecutarOpcion(clave); });
         }
         accion->setObjectName(entrada.clave);
         accion->setVisible(entrada.visible);
@@ -294,7 +295,7 @@ void Principal::crearMenus() {
         accion->setObjectName(QStringLiteral("MnExes(%1)").arg(i));
         accion->setVisible(i == 0);
         elementos_.insert(accion->objectName(), accion);
-        connect(accion, &QAction::triggered, this, [accion] {
+        ConectarGuardado(accion, &QAction::triggered, this, [accion] {
             if (!accion->data().toString().isEmpty())
                 EjecutarExe(accion->text(), accion->data().toString(), QString());
         });
@@ -307,7 +308,7 @@ void Principal::crearMenus() {
         accion->setVisible(i == 0);
         elementos_.insert(accion->objectName(), accion);
         // The item's Tag is the option it runs.
-        connect(accion, &QAction::triggered, this, [this, accion] {
+        ConectarGuardado(accion, &QAction::triggered, this, [this, accion] {
             bool numero = false;
             const int opcion = accion->data().toString().toInt(&numero);
             if (numero) LbOpClick(opcion);

@@ -1,6 +1,7 @@
 #include "core/tel_email.h"
 
 #include "core/agenda_telefonos.h"
+#include "core/aplicacion_guardada.h"
 #include "core/globales.h"
 #include "core/herramientas_campo.h"
 #include "core/rutinas_mail.h"
@@ -60,9 +61,9 @@ TelEmail::TelEmail(QWidget* parent)
     todo->addLayout(botones);
 
     connect(cmOp_[0], &QPushButton::clicked, this, &TelEmail::reject);
-    connect(cmOp_[1], &QPushButton::clicked, this, &TelEmail::enviarEmail);
-    connect(cmOp_[2], &QPushButton::clicked, this, &TelEmail::llamar);
-    connect(dbGrid_, &QTableWidget::cellDoubleClicked, this, &TelEmail::llamar);
+    ConectarGuardado(cmOp_[1], &QPushButton::clicked, this, &TelEmail::enviarEmail);
+    ConectarGuardado(cmOp_[2], &QPushButton::clicked, this, &TelEmail::llamar);
+    ConectarGuardado(dbGrid_, &QTableWidget::cellDoubleClicked, this, &TelEmail::llamar);
 }
 
 QPushButton* TelEmail::CmOp(int indice) const {

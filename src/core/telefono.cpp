@@ -1,5 +1,6 @@
 #include "core/telefono.h"
 
+#include "core/aplicacion_guardada.h"
 #include "core/globales.h"
 #include "core/marcado_telefono.h"
 #include "core/rutinas_ventanas.h"
@@ -73,8 +74,8 @@ Telefono::Telefono(QWidget* parent)
     todo->addStretch();
     todo->addLayout(botones);
 
-    connect(dialButton_, &QPushButton::clicked, this, &Telefono::llamar);
-    connect(cancelButton_, &QPushButton::clicked, this, &Telefono::colgar);
+    ConectarGuardado(dialButton_, &QPushButton::clicked, this, &Telefono::llamar);
+    ConectarGuardado(cancelButton_, &QPushButton::clicked, this, &Telefono::colgar);
     connect(quitButton_, &QPushButton::clicked, this, &Telefono::reject);
 }
 
@@ -204,7 +205,7 @@ void Telefono::esperarConexion() {
         return false;
     };
     const QMetaObject::Connection conexion =
-        connect(MSComm1_, &PuertoSerie::datosRecibidos, &bucle, mirar);
+        ConectarGuardado(MSComm1_, &PuertoSerie::datosRecibidos, &bucle, mirar);
     if (!mirar() && !colgar_ && !cerrando_) {
         espera_ = &bucle;
         bucle.exec();

@@ -1,5 +1,6 @@
 #include "core/vub_salir.h"
 
+#include "core/aplicacion_guardada.h"
 #include "core/globales.h"
 #include "core/rutinas_ventanas.h"
 #include "platform/ui/ajuste_pantalla.h"
@@ -49,7 +50,7 @@ VubSalir::VubSalir(QWidget* parent)
     todo->addLayout(botones);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(cmSi_, &QPushButton::clicked, this, [this] {
+    ConectarGuardado(cmSi_, &QPushButton::clicked, this, [this] {
         ResultadoTabla.clear();
         accept();
     });

@@ -1,5 +1,6 @@
 #include "entries/disposicion_movimientos.h"
 
+#include "core/aplicacion_guardada.h"
 #include "maintenance/formato_campo.h"
 
 #include <QGridLayout>
@@ -116,7 +117,7 @@ void DisponerCamposMov(QWidget* ventana, QBoxLayout* raiz,
     QLineEdit* nombre = campos[Nom];
     nombre->setMinimumWidth(AnchoCampoMov(Nom, nombre));
     nombre->setMaximumWidth(QWIDGETSIZE_MAX);
-    QObject::connect(nombre, &QLineEdit::textChanged, nombre, [nombre](const QString& texto) {
+    ConectarGuardado(nombre, &QLineEdit::textChanged, nombre, [nombre](const QString& texto) {
         nombre->setCursorPosition(0);
         nombre->setToolTip(texto);
     });

@@ -1,5 +1,6 @@
 #include "entries/generador_periodico.h"
 
+#include "core/aplicacion_guardada.h"
 #include "core/propiedades_control.h"
 #include "platform/text/formato.h"
 
@@ -41,7 +42,7 @@ MovPeriodicos::MovPeriodicos(QWidget* padre)
         opciones_[i]->setObjectName(QStringLiteral("Op(%1)").arg(i));
         rejilla->addWidget(opciones_[i], 0, i);
         opciones_[i]->installEventFilter(this);
-        connect(opciones_[i], &QRadioButton::toggled, this, [this](bool activa) {
+        ConectarGuardado(opciones_[i], &QRadioButton::toggled, this, [this](bool activa) {
             if (activa)
                 cambioDeLado();
         });

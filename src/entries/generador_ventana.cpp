@@ -1,5 +1,6 @@
 #include "entries/generador_ventana.h"
 
+#include "core/aplicacion_guardada.h"
 #include "core/bases_datos.h"
 #include "core/campos_entrada.h"
 #include "core/contribuyente_actual.h"
@@ -137,13 +138,13 @@ VentanaGenerador::VentanaGenerador(const QString& nombre, const QString& titulo,
     lsCmp_->setFocusPolicy(Qt::ClickFocus);
     lsCmp_->hide();
     lsCmp_->installEventFilter(this);
-    connect(lsCmp_, &QListWidget::itemDoubleClicked, this, [this] { elegirDeLista(); });
+    ConectarGuardado(lsCmp_, &QListWidget::itemDoubleClicked, this, [this] { elegirDeLista(); });
     list1_ = new QListWidget(this);
     list1_->setObjectName(QStringLiteral("List1"));
     list1_->setFocusPolicy(Qt::ClickFocus);
     list1_->hide();
     list1_->installEventFilter(this);
-    connect(list1_, &QListWidget::itemDoubleClicked, this, [this] { elegirConcepto(); });
+    ConectarGuardado(list1_, &QListWidget::itemDoubleClicked, this, [this] { elegirConcepto(); });
 
     raiz->addWidget(new QLabel(QStringLiteral("MOVIMIENTOS  GENERADOS"), this));
     rejilla_ = new QTableWidget(this);
@@ -162,7 +163,7 @@ VentanaGenerador::VentanaGenerador(const QString& nombre, const QString& titulo,
         auto* b = new QPushButton(botones[i], this);
         b->setObjectName(QStringLiteral("CmOp(%1)").arg(i));
         b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, [this, i] { pulsar(i); });
+        ConectarGuardado(b, &QPushButton::clicked, this, [this, i] { pulsar(i); });
         barra->addWidget(b);
         botones_.append(b);
     }

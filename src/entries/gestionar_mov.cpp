@@ -1,5 +1,6 @@
 #include "entries/gestionar_mov.h"
 
+#include "core/aplicacion_guardada.h"
 #include "core/bases_datos.h"
 #include "core/contribuyente_actual.h"
 #include "core/globales.h"
@@ -83,13 +84,13 @@ GestionarMov::GestionarMov(QWidget* padre) : QDialog(padre) {
     imBrw_->setToolTip(QStringLiteral(" Ctrl+L  Lista de Códigos "));
     imBrw_->setFocusPolicy(Qt::NoFocus);
     imBrw_->hide();
-    connect(imBrw_, &QToolButton::clicked, this, &GestionarMov::buscarCodigo);
+    ConectarGuardado(imBrw_, &QToolButton::clicked, this, &GestionarMov::buscarCodigo);
 
     lsAct_ = new QListWidget(this);
     opciones_[0] = new QRadioButton(QStringLiteral("Ver todos los movimientos"), this);
     opciones_[1] = new QRadioButton(QStringLiteral("Ver sólo los movimientos sin actividad"), this);
     for (int i = 0; i < 2; ++i)
-        connect(opciones_[i], &QRadioButton::clicked, this, [this, i] {
+        ConectarGuardado(opciones_[i], &QRadioButton::clicked, this, [this, i] {
             vista_ = i;
             presentaMov();
         });
@@ -111,10 +112,10 @@ GestionarMov::GestionarMov(QWidget* padre) : QDialog(padre) {
         botones_[i]->setAutoDefault(false);
     }
     connect(botones_[0], &QPushButton::clicked, this, &QDialog::reject);
-    connect(botones_[1], &QPushButton::clicked, this, &GestionarMov::eliminar);
-    connect(botones_[2], &QPushButton::clicked, this, [this] { selecTodos(true); });
-    connect(botones_[3], &QPushButton::clicked, this, [this] { selecTodos(false); });
-    connect(botones_[4], &QPushButton::clicked, this, &GestionarMov::sustituir);
+    ConectarGuardado(botones_[1], &QPushButton::clicked, this, &GestionarMov::eliminar);
+    ConectarGuardado(botones_[2], &QPushButton::clicked, this, [this] { selecTodos(true); });
+    ConectarGuardado(botones_[3], &QPushButton::clicked, this, [this] { selecTodos(false); });
+    ConectarGuardado(botones_[4], &QPushButton::clicked, this, &GestionarMov::sustituir);
 
     auto* cabecera = new QGridLayout;
     auto* etiqueta = new QLabel(QStringLiteral("&Contribuyente"), this);

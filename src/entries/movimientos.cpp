@@ -1,5 +1,6 @@
 #include "entries/movimientos.h"
 
+#include "core/aplicacion_guardada.h"
 #include "core/bases_datos.h"
 #include "core/campos_entrada.h"
 #include "core/contribuyente_actual.h"
@@ -15,14 +16,14 @@
 #include "entries/detalles_340.h"
 #include "entries/disposicion_movimientos.h"
 #include "entries/validar_movimiento.h"
-#include "maintenance/brw_llamada.h"
 #include "maintenance/ayuda_campos.h"
+#include "maintenance/brw_llamada.h"
 #include "maintenance/brw_mnt.h"
 #include "maintenance/conversion_campo.h"
 #include "maintenance/definiciones_brw.h"
 #include "maintenance/formato_campo.h"
-#include "maintenance/seleccion_comun.h"
 #include "maintenance/selec_iva.h"
+#include "maintenance/seleccion_comun.h"
 #include "platform/db/constantes_dao.h"
 #include "platform/text/formato.h"
 #include "platform/ui/ajuste_pantalla.h"
@@ -160,7 +161,7 @@ Movimientos::Movimientos(QWidget* padre) : QDialog(padre) {
     boton340_ = new QPushButton(QStringLiteral("Modelo   &340"), this);
     boton340_->setObjectName(QStringLiteral("Cm340"));
     boton340_->setFocusPolicy(Qt::NoFocus);
-    connect(boton340_, &QPushButton::clicked, this, [this] { Cm340_Click(); });
+    ConectarGuardado(boton340_, &QPushButton::clicked, this, [this] { Cm340_Click(); });
     barra->addWidget(boton340_);
     repetir_ = new QLabel(QStringLiteral("  Repetir último movimiento ...        "), this);
     repetir_->installEventFilter(this);
@@ -174,12 +175,12 @@ Movimientos::Movimientos(QWidget* padre) : QDialog(padre) {
     lista_->setFocusPolicy(Qt::ClickFocus);
     lista_->hide();
     lista_->installEventFilter(this);
-    connect(lista_, &QListWidget::itemDoubleClicked, this, [this] { elegirDeLista(); });
+    ConectarGuardado(lista_, &QListWidget::itemDoubleClicked, this, [this] { elegirDeLista(); });
     conceptosLista_ = new QListWidget(this);
     conceptosLista_->setFocusPolicy(Qt::ClickFocus);
     conceptosLista_->hide();
     conceptosLista_->installEventFilter(this);
-    connect(conceptosLista_, &QListWidget::itemDoubleClicked, this, [this] { elegirConcepto(); });
+    ConectarGuardado(conceptosLista_, &QListWidget::itemDoubleClicked, this, [this] { elegirConcepto(); });
 }
 
 Movimientos::~Movimientos() {

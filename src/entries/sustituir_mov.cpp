@@ -1,5 +1,6 @@
 #include "entries/sustituir_mov.h"
 
+#include "core/aplicacion_guardada.h"
 #include "core/filtro_campo.h"
 #include "platform/ui/ajuste_pantalla.h"
 #include "platform/ui/dialogos.h"
@@ -55,8 +56,8 @@ SustituirMov::SustituirMov(const QString& numero, const QString& tipo, QWidget* 
     salir_ = new QPushButton(QStringLiteral("&Salir"), this);
     aceptar_->setAutoDefault(false);
     salir_->setAutoDefault(false);
-    connect(aceptar_, &QPushButton::clicked, this, &SustituirMov::aceptar);
-    connect(salir_, &QPushButton::clicked, this, [this] {
+    ConectarGuardado(aceptar_, &QPushButton::clicked, this, &SustituirMov::aceptar);
+    ConectarGuardado(salir_, &QPushButton::clicked, this, [this] {
         cambio_.reset();
         reject();
     });

@@ -1,5 +1,6 @@
 #include "launcher/cambiar_dir.h"
 
+#include "core/aplicacion_guardada.h"
 #include "launcher/aplicaciones_vub.h"
 #include "platform/ini/directorios_familia.h"
 #include "platform/ini/ini.h"
@@ -42,7 +43,7 @@ CambiarDir::CambiarDir(QWidget* parent)
                          parent) {
     for (int i = 0; i < 2; ++i)
         // Where the launcher runs is where the programs are most likely installed.
-        connect(botonElegir(i), &QToolButton::clicked, this,
+        ConectarGuardado(botonElegir(i), &QToolButton::clicked, this,
                 [this, i] { elegir(i, CarpetaLanzador()); });
 }
 

@@ -1,13 +1,14 @@
 #include "listings/limites_act_dir.h"
 
+#include "core/aplicacion_guardada.h"
 #include "core/bases_datos.h"
 #include "core/campos_entrada.h"
 #include "core/contribuyente_actual.h"
 #include "core/globales.h"
 #include "entries/buscar_actividad.h"
-#include "listings/ventana_limites.h"
 #include "listings/limites_actividad.h"
 #include "listings/limites_listado.h"
+#include "listings/ventana_limites.h"
 #include "maintenance/seleccion_comun.h"
 #include "platform/ui/ajuste_pantalla.h"
 #include "platform/ui/dialogos.h"
@@ -48,7 +49,7 @@ LimitesActDir::LimitesActDir(QWidget* padre)
     imBrw_->setObjectName(QStringLiteral("ImBrw"));
     rejilla->addWidget(imBrw_, CampoActDir::Codigo, 2, Qt::AlignLeft);
     rejilla->setColumnStretch(2, 1);
-    connect(imBrw_, &QToolButton::clicked, this, [this] { buscar(CampoActDir::Codigo); });
+    ConectarGuardado(imBrw_, &QToolButton::clicked, this, [this] { buscar(CampoActDir::Codigo); });
 
     crearBotones();
     disponer(rejilla);

@@ -1,5 +1,6 @@
 #include "listings/limites_cli_pro.h"
 
+#include "core/aplicacion_guardada.h"
 #include "core/bases_datos.h"
 #include "core/campos_entrada.h"
 #include "core/contribuyente_actual.h"
@@ -49,7 +50,7 @@ LimitesCliPro::LimitesCliPro(QWidget* padre)
         lado_[i]->setObjectName(QStringLiteral("Op2(%1)").arg(i));
         grupoLado->addButton(lado_[i], i);
         cajaLado->addWidget(lado_[i]);
-        connect(lado_[i], &QRadioButton::clicked, this, [this, i] { elegirLado(i); });
+        ConectarGuardado(lado_[i], &QRadioButton::clicked, this, [this, i] { elegirLado(i); });
         rango_[i] = new QRadioButton(QString::fromUtf8(rangos[i]), this);
         rango_[i]->setObjectName(QStringLiteral("Op(%1)").arg(i));
         grupoRango->addButton(rango_[i], i);

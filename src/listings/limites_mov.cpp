@@ -1,5 +1,6 @@
 #include "listings/limites_mov.h"
 
+#include "core/aplicacion_guardada.h"
 #include "core/bases_datos.h"
 #include "core/globales.h"
 #include "core/tratar_error.h"
@@ -48,7 +49,7 @@ LimitesMov::LimitesMov(const QString& tag, QWidget* padre)
         opciones_[i]->setObjectName(QStringLiteral("Op(%1)").arg(i));
         grupo->addButton(opciones_[i], i);
         fila->addWidget(opciones_[i]);
-        connect(opciones_[i], &QRadioButton::clicked, this, [this, i] { elegirOpcion(i); });
+        ConectarGuardado(opciones_[i], &QRadioButton::clicked, this, [this, i] { elegirOpcion(i); });
     }
     fila->addStretch();
     rejilla()->addLayout(fila, filaLibre(), 1, 1, 3);
@@ -58,7 +59,7 @@ LimitesMov::LimitesMov(const QString& tag, QWidget* padre)
     list1_->setFocusPolicy(Qt::ClickFocus);
     list1_->hide();
     list1_->installEventFilter(this);
-    connect(list1_, &QListWidget::itemDoubleClicked, this, [this] { elegirConcepto(); });
+    ConectarGuardado(list1_, &QListWidget::itemDoubleClicked, this, [this] { elegirConcepto(); });
     AjustarAPantalla(this);
 }
 

@@ -1,5 +1,6 @@
 #include "listings/limites_renum.h"
 
+#include "core/aplicacion_guardada.h"
 #include "core/bases_datos.h"
 #include "core/campos_entrada.h"
 #include "core/contribuyente_actual.h"
@@ -53,7 +54,7 @@ LimitesRenum::LimitesRenum(QWidget* padre) : DialogoCampos(kVentanaRenum, 9, pad
     imBrw_ = CrearImBrw(this);
     imBrw_->setObjectName(QStringLiteral("ImBrw(0)"));
     imBrw_->hide();
-    connect(imBrw_, &QToolButton::clicked, this, [this] {
+    ConectarGuardado(imBrw_, &QToolButton::clicked, this, [this] {
         ElegirContribuyente(Cmp(CampoRenum::Codigo));
         enfocar(CampoRenum::Codigo);
     });
@@ -89,7 +90,7 @@ LimitesRenum::LimitesRenum(QWidget* padre) : DialogoCampos(kVentanaRenum, 9, pad
         conTeclado(Cmp(i));
     // The activity belongs to its kind: another kind chosen, it is chosen again, so that a
     // modules activity's counter never renumbers the direct activity that shares it.
-    connect(Cmp(CampoRenum::TipoActividad), &QLineEdit::textChanged, this, [this] {
+    ConectarGuardado(Cmp(CampoRenum::TipoActividad), &QLineEdit::textChanged, this, [this] {
         actividad_ = 0;
         Cmp(CampoRenum::Actividad)->clear();
     });

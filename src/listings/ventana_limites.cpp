@@ -1,5 +1,6 @@
 #include "listings/ventana_limites.h"
 
+#include "core/aplicacion_guardada.h"
 #include "core/bases_datos.h"
 #include "core/campos_entrada.h"
 #include "core/contribuyente_actual.h"
@@ -114,9 +115,9 @@ VentanaLimites::VentanaLimites(const QString& nombre, DialogoLimites dialogo, QW
         imBrw_[i]->setObjectName(QStringLiteral("ImBrw(%1)").arg(i));
         imBrw_[i]->hide();
     }
-    connect(imBrw_[0], &QToolButton::clicked, this, [this] { buscar(CampoLimites::Codigo); });
-    connect(imBrw_[1], &QToolButton::clicked, this, [this] { buscar(CampoLimites::Concepto); });
-    connect(imBrw_[2], &QToolButton::clicked, this, [this] { buscar(CampoLimites::Nif); });
+    ConectarGuardado(imBrw_[0], &QToolButton::clicked, this, [this] { buscar(CampoLimites::Codigo); });
+    ConectarGuardado(imBrw_[1], &QToolButton::clicked, this, [this] { buscar(CampoLimites::Concepto); });
+    ConectarGuardado(imBrw_[2], &QToolButton::clicked, this, [this] { buscar(CampoLimites::Nif); });
     if (!UsaConcepto(dialogo)) imBrw_[1]->setEnabled(false);
 
     const auto fila = [this](int r, int i, QWidget* imagen, int mostrado) {
@@ -145,11 +146,11 @@ VentanaLimites::VentanaLimites(const QString& nombre, DialogoLimites dialogo, QW
         if (QLineEdit* campo = Cmp(i)) conTeclado(campo);
     }
     // Another type of activity: the activity shown was of the other type.
-    connect(Cmp(CampoLimites::TipoActividad), &QLineEdit::textChanged, this, [this] {
+    ConectarGuardado(Cmp(CampoLimites::TipoActividad), &QLineEdit::textChanged, this, [this] {
         if (isVisible()) proponerActividad();
     });
     // A NIF typed by hand names no client chosen from the list.
-    connect(Cmp(CampoLimites::Nif), &QLineEdit::textEdited, this, [this] { cliPro_ = 0; });
+    ConectarGuardado(Cmp(CampoLimites::Nif), &QLineEdit::textEdited, this, [this] { cliPro_ = 0; });
     resize(640, sizeHint().height());
 }
 

@@ -1,5 +1,6 @@
 #include "listings/ventana_limites_maestros.h"
 
+#include "core/aplicacion_guardada.h"
 #include "maintenance/seleccion_comun.h"
 
 #include <QGridLayout>
@@ -12,7 +13,7 @@ VentanaLimitesMaestros::VentanaLimitesMaestros(const QString& nombre, QWidget* p
     rejilla_ = new QGridLayout;
     imBrw_ = CrearImBrw(this);
     imBrw_->setObjectName(QStringLiteral("ImBrw"));
-    connect(imBrw_, &QToolButton::clicked, this, [this] {
+    ConectarGuardado(imBrw_, &QToolButton::clicked, this, [this] {
         ElegirContribuyente(Cmp(campoImagen_));
         Cmp(campoImagen_)->setFocus(Qt::OtherFocusReason);
     });

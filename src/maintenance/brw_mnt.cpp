@@ -1,5 +1,6 @@
 #include "maintenance/brw_mnt.h"
 
+#include "core/aplicacion_guardada.h"
 #include "core/globales.h"
 #include "core/rutinas_gen.h"
 #include "core/rutinas_office.h"
@@ -78,16 +79,16 @@ BrwMnt::BrwMnt(QWidget* padre)
     grid_->viewport()->installEventFilter(this);
     texto_->installEventFilter(this);
 
-    connect(grid_, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
+    ConectarGuardado(grid_, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
         if (i.isValid())
             RetornaValor();
     });
-    connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this,
+    ConectarGuardado(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int c) { ordenarPor(c); });
-    connect(texto_, &QLineEdit::textChanged, this, [this](const QString& t) { buscarTexto(t); });
+    ConectarGuardado(texto_, &QLineEdit::textChanged, this, [this](const QString& t) { buscarTexto(t); });
     // A refreshed query keeps the columns' widths.
-    connect(&modelo_, &QAbstractItemModel::modelReset, this, [this] { aplicarAnchos(); });
-    connect(excel_, &QToolButton::clicked, this, [this] { ExportarExcel(); });
+    ConectarGuardado(&modelo_, &QAbstractItemModel::modelReset, this, [this] { aplicarAnchos(); });
+    ConectarGuardado(excel_, &QToolButton::clicked, this, [this] { ExportarExcel(); });
 }
 
 BrwMnt::~BrwMnt() {

@@ -1,5 +1,6 @@
 #include "maintenance/buscar.h"
 
+#include "core/aplicacion_guardada.h"
 #include "core/bases_datos.h"
 #include "core/rutinas_gen.h"
 #include "core/rutinas_ventanas.h"
@@ -51,8 +52,8 @@ Buscar::Buscar(QWidget* padre)
     todo->addWidget(tabla_);
     resize(720, 420);
 
-    connect(buscar_, &QPushButton::clicked, this, [this] { buscar(); });
-    connect(salir_, &QPushButton::clicked, this, [this] { salir(); });
+    ConectarGuardado(buscar_, &QPushButton::clicked, this, [this] { buscar(); });
+    ConectarGuardado(salir_, &QPushButton::clicked, this, [this] { salir(); });
     CentrarFormulario(this);
 }
 

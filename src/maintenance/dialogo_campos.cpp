@@ -1,5 +1,6 @@
 #include "maintenance/dialogo_campos.h"
 
+#include "core/aplicacion_guardada.h"
 #include "core/campos_entrada.h"
 #include "core/filtro_campo.h"
 #include "core/propiedades_control.h"
@@ -69,8 +70,8 @@ void DialogoCampos::crearBotones() {
     salir_->setObjectName(QStringLiteral("CmOp(0)"));
     for (QPushButton* b : {aceptar_, salir_})
         b->setAutoDefault(false);
-    connect(aceptar_, &QPushButton::clicked, this, [this] { aceptar(); });
-    connect(salir_, &QPushButton::clicked, this, [this] { reject(); });
+    ConectarGuardado(aceptar_, &QPushButton::clicked, this, [this] { aceptar(); });
+    ConectarGuardado(salir_, &QPushButton::clicked, this, [this] { reject(); });
     lsCmp_ = new QListWidget(this);
     lsCmp_->setObjectName(QStringLiteral("LsCmp"));
     lsCmp_->hide();

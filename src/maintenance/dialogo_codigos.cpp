@@ -1,5 +1,6 @@
 #include "maintenance/dialogo_codigos.h"
 
+#include "core/aplicacion_guardada.h"
 #include "core/campos_entrada.h"
 #include "core/rutinas_ventanas.h"
 #include "maintenance/seleccion_comun.h"
@@ -37,7 +38,7 @@ DialogoCodigos::DialogoCodigos(const QString& nombre, const QList<Campo>& campos
     cmOp_[1]->setObjectName(QStringLiteral("CmOp1"));
     cmOp_[0] = new QPushButton(salir, this);
     cmOp_[0]->setObjectName(QStringLiteral("CmOp0"));
-    connect(cmOp_[1], &QPushButton::clicked, this, [this] { aceptar(); });
+    ConectarGuardado(cmOp_[1], &QPushButton::clicked, this, [this] { aceptar(); });
     connect(cmOp_[0], &QPushButton::clicked, this, &QDialog::reject);
     for (qsizetype i = 1; i < cmp_.size(); ++i)
         setTabOrder(cmp_[i - 1], cmp_[i]);

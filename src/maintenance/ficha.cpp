@@ -1,5 +1,6 @@
 #include "maintenance/ficha.h"
 
+#include "core/aplicacion_guardada.h"
 #include "core/boton_op.h"
 #include "core/propiedades_control.h"
 #include "core/rutinas_gen.h"
@@ -83,7 +84,7 @@ Ficha::Ficha(const QString& codigo, const QString& nombre, QWidget* padre) : QDi
         cmOp_[i] = CrearBotonOp(this, botones, textos[i], i);
     general->addLayout(botones);
     connect(cmOp_[0], &QPushButton::clicked, this, &QDialog::reject);
-    connect(cmOp_[1], &QPushButton::clicked, this, [this] { OpImprimir(); });
+    ConectarGuardado(cmOp_[1], &QPushButton::clicked, this, [this] { OpImprimir(); });
     adjustSize();
     // The title box as wide as its caption.
     shCod_->setMinimumWidth(lbCod_->sizeHint().width());

@@ -1,5 +1,6 @@
 #include "maintenance/lista_campo.h"
 
+#include "core/aplicacion_guardada.h"
 #include "core/campos_entrada.h"
 #include "core/propiedades_control.h"
 #include "core/rutinas_texto.h"
@@ -132,6 +133,6 @@ void ConectarLista(VentanaMantenimiento& ventana) {
     if (!lista)
         return;
     lista->installEventFilter(new FiltroLista(lista, ventana));
-    QObject::connect(lista, &QListWidget::itemDoubleClicked, lista,
+    ConectarGuardado(lista, &QListWidget::itemDoubleClicked, lista,
                      [&ventana] { ElegirDeLista(ventana); });
 }

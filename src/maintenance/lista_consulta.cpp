@@ -1,5 +1,6 @@
 #include "maintenance/lista_consulta.h"
 
+#include "core/aplicacion_guardada.h"
 #include "core/campos_entrada.h"
 #include "core/globales.h"
 #include "core/rutinas_ventanas.h"
@@ -48,7 +49,7 @@ ListaConsulta::ListaConsulta(const QString& nombre, const QString& titulo, bool 
         // Enter belongs to the search box and the list, never to a default button.
         cmSig_->setAutoDefault(false);
         arriba->addWidget(cmSig_);
-        connect(cmSig_, &QPushButton::clicked, this, &ListaConsulta::buscar);
+        ConectarGuardado(cmSig_, &QPushButton::clicked, this, &ListaConsulta::buscar);
     }
     auto* todo = new QVBoxLayout(this);
     todo->addLayout(arriba);
@@ -58,7 +59,7 @@ ListaConsulta::ListaConsulta(const QString& nombre, const QString& titulo, bool 
 
     cmp_->installEventFilter(this);
     list1_->installEventFilter(this);
-    connect(list1_, &QListWidget::itemDoubleClicked, this, &ListaConsulta::elegir);
+    ConectarGuardado(list1_, &QListWidget::itemDoubleClicked, this, &ListaConsulta::elegir);
     setTabOrder(cmp_, list1_);
 }
 

@@ -1,5 +1,6 @@
 #include "maintenance/selec_codigo.h"
 
+#include "core/aplicacion_guardada.h"
 #include "core/bases_datos.h"
 #include "core/campos_entrada.h"
 #include "core/contribuyente_actual.h"
@@ -32,7 +33,7 @@ SelecCodigo::SelecCodigo(QWidget* llamador)
     rejilla->addWidget(Cmp(1), 1, 2);
     rejilla->addLayout(filaBotones(), 2, 0, 1, 3);
 
-    connect(ImBrw(), &QToolButton::clicked, this, [this] { ElegirContribuyente(Cmp(0)); });
+    ConectarGuardado(ImBrw(), &QToolButton::clicked, this, [this] { ElegirContribuyente(Cmp(0)); });
     CentrarFormulario(this);
 }
 

@@ -1,5 +1,6 @@
 #include "maintenance/selec_codigos_ascii.h"
 
+#include "core/aplicacion_guardada.h"
 #include "core/globales.h"
 #include "core/propiedades_control.h"
 #include "core/rutinas_ventanas.h"
@@ -199,8 +200,8 @@ SelecCodigosASCII::SelecCodigosASCII(QWidget* padre) : QDialog(padre) {
     rejilla->addLayout(botones, 3, 0, 1, 2);
     resize(480, 360);
 
-    connect(cmOp_[1], &QPushButton::clicked, this, &SelecCodigosASCII::aceptar);
-    connect(cmOp_[2], &QPushButton::clicked, this, &SelecCodigosASCII::eliminar);
+    ConectarGuardado(cmOp_[1], &QPushButton::clicked, this, &SelecCodigosASCII::aceptar);
+    ConectarGuardado(cmOp_[2], &QPushButton::clicked, this, &SelecCodigosASCII::eliminar);
     connect(cmOp_[0], &QPushButton::clicked, this, &QDialog::reject);
     CentrarFormulario(this);
 }

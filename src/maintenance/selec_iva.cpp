@@ -1,5 +1,6 @@
 #include "maintenance/selec_iva.h"
 
+#include "core/aplicacion_guardada.h"
 #include "core/rutinas_ventanas.h"
 #include "platform/ui/ajuste_pantalla.h"
 
@@ -34,11 +35,11 @@ SelecIVA::SelecIVA(QWidget* llamador) : QDialog(llamador), llamador_(llamador) {
     columna->addWidget(aceptar_, 0, Qt::AlignRight);
     resize(480, 240);
 
-    connect(aceptar_, &QPushButton::clicked, this, [this] {
+    ConectarGuardado(aceptar_, &QPushButton::clicked, this, [this] {
         aceptar_->setEnabled(false);
         accept();
     });
-    connect(lista_, &QListWidget::itemActivated, this, [this] { aceptar_->click(); });
+    ConectarGuardado(lista_, &QListWidget::itemActivated, this, [this] { aceptar_->click(); });
 }
 
 QString SelecIVA::LineaActividad(const QString& epigrafe, const QString& descripcion) {

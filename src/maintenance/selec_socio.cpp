@@ -1,13 +1,14 @@
 #include "maintenance/selec_socio.h"
 
+#include "core/aplicacion_guardada.h"
 #include "core/bases_datos.h"
 #include "core/campos_entrada.h"
+#include "core/contribuyente_actual.h"
 #include "core/propiedades_control.h"
 #include "core/rutinas_ventanas.h"
 #include "core/tratar_error.h"
 #include "maintenance/ayudas_mantenimiento.h"
 #include "maintenance/brw_llamada.h"
-#include "core/contribuyente_actual.h"
 #include "maintenance/seleccion_comun.h"
 #include "platform/error_sistema.h"
 #include "platform/ui/dialogos.h"
@@ -45,7 +46,7 @@ SelecSocio::SelecSocio(QWidget* llamador)
     }
     rejilla->addLayout(filaBotones(), 2, 0, 1, 3);
 
-    connect(ImBrw(), &QToolButton::clicked, this, [this] { lista(Tag(ImBrw()).toInt()); });
+    ConectarGuardado(ImBrw(), &QToolButton::clicked, this, [this] { lista(Tag(ImBrw()).toInt()); });
     CentrarFormulario(this);
 }
 

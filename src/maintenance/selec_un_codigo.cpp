@@ -1,5 +1,6 @@
 #include "maintenance/selec_un_codigo.h"
 
+#include "core/aplicacion_guardada.h"
 #include "core/contribuyente_actual.h"
 #include "core/propiedades_control.h"
 #include "core/rutinas_ventanas.h"
@@ -23,7 +24,7 @@ SelecUnCodigo::SelecUnCodigo(QObject* destino, QWidget* padre)
     rejilla->addWidget(ImBrw(), 1, 1);
     rejilla->addLayout(filaBotones(), 2, 0, 1, 2);
 
-    connect(ImBrw(), &QToolButton::clicked, this, [this] { ElegirContribuyente(Cmp(0)); });
+    ConectarGuardado(ImBrw(), &QToolButton::clicked, this, [this] { ElegirContribuyente(Cmp(0)); });
     CentrarFormulario(this);
 }
 

@@ -1,5 +1,6 @@
 #include "maintenance/ventana_fichero.h"
 
+#include "core/aplicacion_guardada.h"
 #include "core/bases_datos.h"
 #include "core/campos_mantenimiento.h"
 #include "core/filtro_campo.h"
@@ -394,5 +395,5 @@ bool VentanaFichero::event(QEvent* evento) {
 
 void VentanaFichero::AlCambiarCampos(const std::function<void(int)>& cambio) {
     for (auto it = campos_.cbegin(); it != campos_.cend(); ++it)
-        connect(it.value(), &QLineEdit::textChanged, this, [cambio, i = it.key()] { cambio(i); });
+        ConectarGuardado(it.value(), &QLineEdit::textChanged, this, [cambio, i = it.key()] { cambio(i); });
 }

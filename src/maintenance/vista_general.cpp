@@ -1,5 +1,6 @@
 #include "maintenance/vista_general.h"
 
+#include "core/aplicacion_guardada.h"
 #include "core/bases_datos.h"
 #include "core/propiedades_control.h"
 #include "core/rutinas_office.h"
@@ -221,20 +222,20 @@ VistaGeneral::VistaGeneral(QObject* destino, QWidget* padre) : QDialog(padre), d
     rejilla->addWidget(lbMsg_[1], 3, 0);
     resize(900, 520);
 
-    connect(dg_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+    ConectarGuardado(dg_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &VistaGeneral::celdaActual);
-    connect(dg_, &QTableView::doubleClicked, this, [this] { responder(QStringLiteral("0")); });
-    connect(dg_->horizontalHeader(), &QHeaderView::sectionClicked, this,
+    ConectarGuardado(dg_, &QTableView::doubleClicked, this, [this] { responder(QStringLiteral("0")); });
+    ConectarGuardado(dg_->horizontalHeader(), &QHeaderView::sectionClicked, this,
             &VistaGeneral::cabeceraPulsada);
     // A scroll by the user makes the first column current; any scroll moves the overlay.
-    connect(dg_->verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] {
+    ConectarGuardado(dg_->verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] {
         if (filaActual() >= 0) dg_->setCurrentIndex(modelo_->index(filaActual(), 0));
     });
-    connect(dg_->verticalScrollBar(), &QScrollBar::valueChanged, this, &VistaGeneral::colocarTxDg);
-    connect(dg_->horizontalScrollBar(), &QScrollBar::valueChanged, this,
+    ConectarGuardado(dg_->verticalScrollBar(), &QScrollBar::valueChanged, this, &VistaGeneral::colocarTxDg);
+    ConectarGuardado(dg_->horizontalScrollBar(), &QScrollBar::valueChanged, this,
             &VistaGeneral::colocarTxDg);
-    connect(imBuscar_, &QToolButton::clicked, this, &VistaGeneral::Buscar);
-    connect(imExcel_, &QToolButton::clicked, this, &VistaGeneral::ExportarExcel);
+    ConectarGuardado(imBuscar_, &QToolButton::clicked, this, &VistaGeneral::Buscar);
+    ConectarGuardado(imExcel_, &QToolButton::clicked, this, &VistaGeneral::ExportarExcel);
     CentrarFormulario(this);
 }
 

@@ -1,5 +1,6 @@
 #include "maintenance/vista_previa.h"
 
+#include "core/aplicacion_guardada.h"
 #include "core/bases_datos.h"
 #include "core/contribuyente_actual.h"
 #include "core/propiedades_control.h"
@@ -96,10 +97,10 @@ VistaPrevia::VistaPrevia(const QString& codigo, QWidget* padre) : QDialog(padre)
         ls->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         ls->hide();
         ls->installEventFilter(this);
-        connect(ls, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        ConectarGuardado(ls, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
             lbMsg_->setText(item->text().left(kAnchoLinea - 1).trimmed());
         });
-        connect(ls, &QListWidget::itemDoubleClicked, this, [this, i](QListWidgetItem* item) {
+        ConectarGuardado(ls, &QListWidget::itemDoubleClicked, this, [this, i](QListWidgetItem* item) {
             elegir(i, ClaveLineaVistaPrevia(item->text()));
         });
         lb_[i] = lb;
@@ -120,7 +121,7 @@ VistaPrevia::VistaPrevia(const QString& codigo, QWidget* padre) : QDialog(padre)
     salir_->setAutoDefault(false);
     pie->addWidget(salir_);
     general->addLayout(pie);
-    connect(salir_, &QPushButton::clicked, this, [this] {
+    ConectarGuardado(salir_, &QPushButton::clicked, this, [this] {
         carpeta_ = -1;
         clave_.clear();
         reject();

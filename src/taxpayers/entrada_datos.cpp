@@ -1,5 +1,6 @@
 #include "taxpayers/entrada_datos.h"
 
+#include "core/aplicacion_guardada.h"
 #include "core/bases_datos.h"
 #include "core/campos_entrada.h"
 #include "core/campos_mantenimiento.h"
@@ -227,7 +228,7 @@ EntradaDatos::EntradaDatos(QWidget* padre)
     imBrw_->installEventFilter(this);
     imBrw_->hide();
     if (QLineEdit* sociedad = Cmp(27))
-        QObject::connect(sociedad, &QLineEdit::textChanged, this,
+        ConectarGuardado(sociedad, &QLineEdit::textChanged, this,
                          [this] { cambioSociedadCivil(); });
     // The title's right end holds the family flags: the preview goes beside the code chooser.
     ImVista()->setGeometry(imCodigo_->geometry().translated(-(imCodigo_->width() + 2), 0));

@@ -1,5 +1,6 @@
 #include "taxpayers/modulos_empre.h"
 
+#include "core/aplicacion_guardada.h"
 #include "core/bases_datos.h"
 #include "core/propiedades_control.h"
 #include "core/tratar_error.h"
@@ -8,12 +9,12 @@
 #include "maintenance/motor_mantenimiento.h"
 #include "maintenance/validar_registro.h"
 #include "platform/error_sistema.h"
+#include "platform/report/fila.h"
+#include "platform/report/vista_previa.h"
 #include "platform/text/formato.h"
 #include "platform/ui/dialogos.h"
 #include "platform/ui/puntero.h"
 #include "platform/ui/twips.h"
-#include "platform/report/fila.h"
-#include "platform/report/vista_previa.h"
 #include "taxpayers/boton_epigrafe.h"
 #include "taxpayers/carpetas_contribuyente.h"
 #include "taxpayers/detalle_modulos.h"
@@ -191,7 +192,7 @@ ModulosEmpre::ModulosEmpre(const QString& codigo, QWidget* padre)
     cmCalInd_->setFixedHeight(24);
     cmCalInd_->move(12, height() - TwipsAPixeles(620));
     cmCalInd_->installEventFilter(this);
-    QObject::connect(cmCalInd_, &QPushButton::clicked, this, [this] { CmCalInd_Click(); });
+    ConectarGuardado(cmCalInd_, &QPushButton::clicked, this, [this] { CmCalInd_Click(); });
 
     imBrw_ = new QLabel(QStringLiteral("..."), this);
     imBrw_->setObjectName(QStringLiteral("ImBrw"));

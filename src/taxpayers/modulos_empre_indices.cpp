@@ -1,5 +1,6 @@
 #include "taxpayers/modulos_empre_indices.h"
 
+#include "core/aplicacion_guardada.h"
 #include "core/bases_datos.h"
 #include "core/filtro_campo.h"
 #include "core/propiedades_control.h"
@@ -145,7 +146,7 @@ ModulosEmpreIndices::ModulosEmpreIndices(ModulosEmpre& tarjeta, QWidget* padre)
     botones->addWidget(cmOp_[1]);
     botones->addWidget(cmOp_[0]);
     todo->addLayout(botones);
-    connect(cmOp_[1], &QPushButton::clicked, this, [this] {
+    ConectarGuardado(cmOp_[1], &QPushButton::clicked, this, [this] {
         GuardarValores();
         PonerTag(tarjeta_.LbOp(1), QStringLiteral("*"));
         accept();

@@ -1,5 +1,7 @@
 #include "taxpayers/pie_dialogo.h"
 
+#include "core/aplicacion_guardada.h"
+
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -14,7 +16,7 @@ QHBoxLayout* PieAceptarSalir(QDialog* dialogo, std::array<QPushButton*, 2>& boto
     pie->addStretch();
     pie->addWidget(botones[1]);
     pie->addWidget(botones[0]);
-    QObject::connect(botones[1], &QPushButton::clicked, dialogo, std::move(aceptar));
+    ConectarGuardado(botones[1], &QPushButton::clicked, dialogo, std::move(aceptar));
     QObject::connect(botones[0], &QPushButton::clicked, dialogo, &QDialog::reject);
     return pie;
 }

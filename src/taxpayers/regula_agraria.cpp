@@ -1,5 +1,6 @@
 #include "taxpayers/regula_agraria.h"
 
+#include "core/aplicacion_guardada.h"
 #include "core/campos_entrada.h"
 #include "core/filtro_campo.h"
 #include "core/propiedades_control.h"
@@ -69,7 +70,7 @@ RegulaAgr::RegulaAgr(ActividadIva& tarjeta, QWidget* padre) : QDialog(padre), ta
                     QString());
         FiltroCampo::Instalar(campos_[i]);
         campos_[i]->installEventFilter(this);
-        connect(campos_[i], &QLineEdit::textChanged, this, [this] {
+        ConectarGuardado(campos_[i], &QLineEdit::textChanged, this, [this] {
             if (activada_)
                 Calcula();
         });

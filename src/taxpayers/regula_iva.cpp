@@ -1,5 +1,6 @@
 #include "taxpayers/regula_iva.h"
 
+#include "core/aplicacion_guardada.h"
 #include "core/campos_entrada.h"
 #include "core/filtro_campo.h"
 #include "core/propiedades_control.h"
@@ -124,7 +125,7 @@ RegulaIva::RegulaIva(ActividadIva& tarjeta, QWidget* padre)
     for (int i = 0; i < kCamposRegula; ++i) {
         FiltroCampo::Instalar(campos_[i]);
         campos_[i]->installEventFilter(this);
-        connect(campos_[i], &QLineEdit::textChanged, this, [this, i] { campoCambiado(i); });
+        ConectarGuardado(campos_[i], &QLineEdit::textChanged, this, [this, i] { campoCambiado(i); });
     }
 }
 

@@ -1,5 +1,6 @@
 #include "taxpayers/regula_modulos.h"
 
+#include "core/aplicacion_guardada.h"
 #include "core/filtro_campo.h"
 #include "core/propiedades_control.h"
 #include "core/tratar_error.h"
@@ -126,7 +127,7 @@ RegulaModulos::RegulaModulos(ModulosEmpre& tarjeta, QWidget* padre)
     botones->addStretch();
     for (int i = 0; i < 2; ++i) {
         botones->addWidget(cmOp_[i]);
-        connect(cmOp_[i], &QPushButton::clicked, this, [this, i] { CmOp_Click(i); });
+        ConectarGuardado(cmOp_[i], &QPushButton::clicked, this, [this, i] { CmOp_Click(i); });
     }
     auto* todo = new QVBoxLayout(this);
     todo->addLayout(rejilla);
@@ -137,7 +138,7 @@ RegulaModulos::RegulaModulos(ModulosEmpre& tarjeta, QWidget* padre)
         FiltroCampo::Instalar(campo);
         campo->installEventFilter(this);
         const int i = indice;
-        connect(campo, &QLineEdit::textChanged, this, [this, i] {
+        ConectarGuardado(campo, &QLineEdit::textChanged, this, [this, i] {
             if (i <= kHorasConvenio)
                 CalculaHoras();
             else if (i <= kRdtoIrregular || i == kRegIndiceEspecial || i == kRegIndicePequena ||

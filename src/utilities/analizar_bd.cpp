@@ -1,15 +1,16 @@
 #include "utilities/analizar_bd.h"
 
+#include "core/aplicacion_guardada.h"
 #include "core/bases_datos.h"
 #include "core/globales.h"
 #include "core/rutinas_gen.h"
 #include "core/tratar_error.h"
 #include "platform/db/errores_jet.h"
+#include "platform/ui/ajuste_pantalla.h"
 #include "platform/ui/dialogos.h"
 #include "platform/ui/pantalla.h"
 #include "platform/ui/puntero.h"
 #include "platform/ui/reloj.h"
-#include "platform/ui/ajuste_pantalla.h"
 #include "utilities/analisis_bd.h"
 #include "utilities/reparacion.h"
 
@@ -89,7 +90,7 @@ AnalizarBD::AnalizarBD(QWidget* padre) : QDialog(padre) {
     botones->addWidget(salir_);
     columna->addLayout(botones);
 
-    connect(inicio_, &QPushButton::clicked, this, &AnalizarBD::OpAnalizar);
+    ConectarGuardado(inicio_, &QPushButton::clicked, this, &AnalizarBD::OpAnalizar);
     connect(salir_, &QPushButton::clicked, this, &QDialog::reject);
     AjustarAPantalla(this);
 }

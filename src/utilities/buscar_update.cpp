@@ -1,15 +1,16 @@
 #include "utilities/buscar_update.h"
 
+#include "core/aplicacion_guardada.h"
 #include "core/campos_entrada.h"
 #include "core/globales.h"
 #include "core/opciones.h"
 #include "core/rutinas_gen.h"
 #include "platform/ini/ini.h"
 #include "platform/sistema/programas.h"
+#include "platform/ui/ajuste_pantalla.h"
 #include "platform/ui/dialogos.h"
 #include "platform/ui/pantalla.h"
 #include "platform/ui/puntero.h"
-#include "platform/ui/ajuste_pantalla.h"
 #include "utilities/buscar_update_auto.h"
 #include "utilities/instalar_actualizacion.h"
 
@@ -54,16 +55,16 @@ BuscarUpdate::BuscarUpdate(QWidget* padre) : QDialog(padre) {
     imBuscar_->setText(QStringLiteral("…"));
     imBuscar_->setToolTip(QStringLiteral(" Ctrl+B  Buscar Carpeta "));
     imBuscar_->setFocusPolicy(Qt::NoFocus);
-    connect(imBuscar_, &QToolButton::clicked, this, &BuscarUpdate::OpBuscar);
+    ConectarGuardado(imBuscar_, &QToolButton::clicked, this, &BuscarUpdate::OpBuscar);
 
     anterior_ = new QPushButton(this);
     anterior_->setObjectName(QStringLiteral("CmAnterior"));
     anterior_->setAutoDefault(false);
     anterior_->hide();
-    connect(anterior_, &QPushButton::clicked, this, &BuscarUpdate::VolverVersionAnterior);
+    ConectarGuardado(anterior_, &QPushButton::clicked, this, &BuscarUpdate::VolverVersionAnterior);
     aceptar_ = new QPushButton(QStringLiteral("&Aceptar"), this);
     aceptar_->setAutoDefault(false);
-    connect(aceptar_, &QPushButton::clicked, this, &BuscarUpdate::ValidarCarpetaUpdate);
+    ConectarGuardado(aceptar_, &QPushButton::clicked, this, &BuscarUpdate::ValidarCarpetaUpdate);
     salir_ = new QPushButton(QStringLiteral("&Salir"), this);
     salir_->setAutoDefault(false);
     connect(salir_, &QPushButton::clicked, this, &QDialog::reject);

@@ -1,13 +1,14 @@
 #include "utilities/buscar_update_auto.h"
 
+#include "core/aplicacion_guardada.h"
 #include "core/globales.h"
 #include "core/tratar_error.h"
 #include "platform/ini/ini.h"
+#include "platform/ui/ajuste_pantalla.h"
 #include "platform/ui/dialogos.h"
 #include "platform/ui/pagina_web.h"
 #include "platform/ui/pantalla.h"
 #include "platform/ui/puntero.h"
-#include "platform/ui/ajuste_pantalla.h"
 #include "utilities/instalar_actualizacion.h"
 #include "utilities/version_publicada.h"
 
@@ -51,7 +52,7 @@ BuscarUpdateAuto::BuscarUpdateAuto(QWidget* padre) : QDialog(padre) {
     novedades_->setAutoDefault(false);
     novedades_->setEnabled(false);
     novedades_->hide();
-    connect(novedades_, &QPushButton::clicked, this, [this] { AbrirPaginaWeb(pagina_); });
+    ConectarGuardado(novedades_, &QPushButton::clicked, this, [this] { AbrirPaginaWeb(pagina_); });
     salir_ = new QPushButton(QStringLiteral("&Salir"), this);
     salir_->setAutoDefault(false);
     connect(salir_, &QPushButton::clicked, this, &QDialog::reject);

@@ -1,5 +1,6 @@
 #include "utilities/cambiar_duplicar_codigo.h"
 
+#include "core/aplicacion_guardada.h"
 #include "core/bases_datos.h"
 #include "core/campos_entrada.h"
 #include "core/contribuyente_actual.h"
@@ -69,8 +70,8 @@ CambiarDuplicarCodigo::CambiarDuplicarCodigo(const QString& tag, QWidget* padre)
     rejilla->setColumnStretch(1, 1);
 
     connect(cmOp_[0], &QPushButton::clicked, this, &QDialog::reject);
-    connect(cmOp_[1], &QPushButton::clicked, this, &CambiarDuplicarCodigo::aceptar);
-    connect(imBrw_, &QToolButton::clicked, this, [this] {
+    ConectarGuardado(cmOp_[1], &QPushButton::clicked, this, &CambiarDuplicarCodigo::aceptar);
+    ConectarGuardado(imBrw_, &QToolButton::clicked, this, [this] {
         if (HayContribuyentes()) ElegirContribuyente(cmp_[campoImagen_]);
         PunteroPorDefecto();
         cmp_[campoImagen_]->setFocus();

@@ -1,5 +1,6 @@
 #include "utilities/fichero_juntar.h"
 
+#include "core/aplicacion_guardada.h"
 #include "core/globales.h"
 #include "utilities/copia_juntar.h"
 
@@ -20,8 +21,8 @@ FicheroJuntar::FicheroJuntar(QWidget* padre)
     chCopia_->setChecked(true);
     chCopia_->setEnabled(false);
     rejilla()->addWidget(chCopia_, 3, 0, 1, 3);
-    connect(Im(), &QToolButton::clicked, this, &FicheroJuntar::ElegirOrigen);
-    connect(CmOp(1), &QPushButton::clicked, this, &FicheroJuntar::OpUnir);
+    ConectarGuardado(Im(), &QToolButton::clicked, this, &FicheroJuntar::ElegirOrigen);
+    ConectarGuardado(CmOp(1), &QPushButton::clicked, this, &FicheroJuntar::OpUnir);
 }
 
 void FicheroJuntar::ElegirOrigen() {

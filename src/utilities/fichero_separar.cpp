@@ -1,5 +1,6 @@
 #include "utilities/fichero_separar.h"
 
+#include "core/aplicacion_guardada.h"
 #include "core/globales.h"
 #include "core/opciones.h"
 #include "utilities/copia_separar.h"
@@ -13,8 +14,8 @@ FicheroSeparar::FicheroSeparar(QWidget* padre)
     : VentanaCopia(QStringLiteral("FicheroSeparar"), QStringLiteral("Copia de Seguridad"),
                    QStringLiteral("hacer las copias"), false, padre) {
     LbOri()->setText(PathDatos);
-    connect(Im(), &QToolButton::clicked, this, &FicheroSeparar::ElegirDestino);
-    connect(CmOp(1), &QPushButton::clicked, this, &FicheroSeparar::OpSeparar);
+    ConectarGuardado(Im(), &QToolButton::clicked, this, &FicheroSeparar::ElegirDestino);
+    ConectarGuardado(CmOp(1), &QPushButton::clicked, this, &FicheroSeparar::OpSeparar);
 }
 
 void FicheroSeparar::ElegirDestino() {

@@ -1,14 +1,15 @@
 #include "utilities/reparar_bd.h"
 
+#include "core/aplicacion_guardada.h"
 #include "core/bases_datos.h"
 #include "core/campos_entrada.h"
 #include "core/globales.h"
 #include "core/opciones.h"
 #include "platform/db/errores_jet.h"
+#include "platform/ui/ajuste_pantalla.h"
 #include "platform/ui/dialogos.h"
 #include "platform/ui/pantalla.h"
 #include "platform/ui/puntero.h"
-#include "platform/ui/ajuste_pantalla.h"
 #include "utilities/analisis_bd.h"
 #include "utilities/analizar_bd.h"
 #include "utilities/reparacion.h"
@@ -85,8 +86,8 @@ RepararBD::RepararBD(const QString& fichero, QWidget* padre) : QDialog(padre) {
     botones->addWidget(salir_);
     rejilla->addLayout(botones, 3, 0, 1, 2);
 
-    connect(buscar_, &QToolButton::clicked, this, &RepararBD::OpBuscarBD);
-    connect(inicio_, &QPushButton::clicked, this, &RepararBD::OpReparar);
+    ConectarGuardado(buscar_, &QToolButton::clicked, this, &RepararBD::OpBuscarBD);
+    ConectarGuardado(inicio_, &QPushButton::clicked, this, &RepararBD::OpReparar);
     connect(salir_, &QPushButton::clicked, this, &QDialog::reject);
     AjustarAPantalla(this);
 }

@@ -1,5 +1,6 @@
 #include "utilities/traspasar_codigos.h"
 
+#include "core/aplicacion_guardada.h"
 #include "core/bases_datos.h"
 #include "core/campos_entrada.h"
 #include "core/contribuyente_actual.h"
@@ -131,9 +132,9 @@ TraspasarCodigos::TraspasarCodigos(const QString& parametros, QWidget* padre)
     rejilla->setColumnStretch(1, 1);
 
     connect(cmOp_[0], &QPushButton::clicked, this, &QDialog::reject);
-    connect(cmOp_[1], &QPushButton::clicked, this,
+    ConectarGuardado(cmOp_[1], &QPushButton::clicked, this,
             [this] { importar_ ? OpImportarCodigos() : OpExportarCodigos(); });
-    connect(image1_, &QToolButton::clicked, this, &TraspasarCodigos::elegirDirectorio);
+    ConectarGuardado(image1_, &QToolButton::clicked, this, &TraspasarCodigos::elegirDirectorio);
     resize(520, 200);
     AjustarAPantalla(this);
     CentrarFormulario(this);

@@ -1,5 +1,6 @@
 #include "utilities/traspaso_ejer.h"
 
+#include "core/aplicacion_guardada.h"
 #include "core/bases_datos.h"
 #include "core/campos_entrada.h"
 #include "core/globales.h"
@@ -76,7 +77,7 @@ TraspasoEjer::TraspasoEjer(QWidget* padre) : QDialog(padre) {
     lista_->setFocusPolicy(Qt::NoFocus);
     rejilla->addWidget(lista_, 0, 2);
     rejilla->setColumnStretch(3, 1);
-    connect(lista_, &QToolButton::clicked, this, [this] { abrirLista(); });
+    ConectarGuardado(lista_, &QToolButton::clicked, this, [this] { abrirLista(); });
 
     modo_ = new QComboBox(this);
     modo_->setObjectName(QStringLiteral("CbTras"));
@@ -89,7 +90,7 @@ TraspasoEjer::TraspasoEjer(QWidget* padre) : QDialog(padre) {
     aviso_->setObjectName(QStringLiteral("ChAviso"));
     aviso_->setChecked(true);
     aviso_->installEventFilter(this);
-    connect(aviso_, &QCheckBox::clicked, this,
+    ConectarGuardado(aviso_, &QCheckBox::clicked, this,
             [this] { codigos_[0]->setFocus(Qt::OtherFocusReason); });
     // The note explains the box above it: indented under its text, in the smaller grey of a
     // hint, so that it is not taken for a second box without its square.
@@ -117,8 +118,8 @@ TraspasoEjer::TraspasoEjer(QWidget* padre) : QDialog(padre) {
     salir_->setAutoDefault(false);
     inicio_->installEventFilter(this);
     salir_->installEventFilter(this);
-    connect(inicio_, &QPushButton::clicked, this, [this] { OpTraspaso(); });
-    connect(salir_, &QPushButton::clicked, this, [this] { reject(); });
+    ConectarGuardado(inicio_, &QPushButton::clicked, this, [this] { OpTraspaso(); });
+    ConectarGuardado(salir_, &QPushButton::clicked, this, [this] { reject(); });
 
     auto* botones = new QHBoxLayout;
     botones->addWidget(codigo_);

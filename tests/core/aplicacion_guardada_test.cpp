@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QPushButton>
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -122,6 +123,51 @@ TEST_F(GuardaDeEventos, SinVentanaRutinasGenerales) {
     }
     EXPECT_EQ(mostrada.mid(2), QStringList({"Rutinas Generales", "Temporizador", "5",
                                             "Llamada a procedimiento no válida"}));
+}
+
+// A window whose actions fail or take the click's state.
+class VentanaConAcciones : public QWidget {
+public:
+    bool marcado = false;
+    void Fallar() { throw std::runtime_error("fallo en la acción"); }
+    void Marcar(bool activo) { marcado = activo; }
+};
+
+// An action connected through the guard reports its slot's error before the emission returns:
+// nothing unwinds through Qt's frames, whether the slot is a callable, a member function that
+// takes fewer arguments than the signal carries, or one that takes them.
+TEST_F(GuardaDeEventos, LaAccionConectadaInformaDentroDelSlot) {
+    VentanaConAcciones acciones;
+    acciones.setObjectName(QStringLiteral("Movimientos"));
+    auto* lanzaError = new QPushButton(&acciones);
+    lanzaError->setObjectName(QStringLiteral("CmOp(1)"));
+    ConectarGuardado(lanzaError, &QPushButton::clicked, &acciones, [] {
+        throw ErrorSistema(3044, QStringLiteral("'/no/existe' no es una ruta válida."));
+    });
+    auto* lanzaMiembro = new QPushButton(&acciones);
+    lanzaMiembro->setObjectName(QStringLiteral("CmOp(2)"));
+    ConectarGuardado(lanzaMiembro, &QPushButton::clicked, &acciones, &VentanaConAcciones::Fallar);
+    auto* marca = new QPushButton(&acciones);
+    marca->setCheckable(true);
+    ConectarGuardado(marca, &QPushButton::toggled, &acciones, &VentanaConAcciones::Marcar);
+
+    const std::pair<QPushButton*, QStringList> casos[] = {
+        {lanzaError, {"Movimientos", "CmOp(1)", "3044", "'/no/existe' no es una ruta válida."}},
+        {lanzaMiembro, {"Movimientos", "CmOp(2)", "51", "fallo en la acción"}},
+    };
+    for (const auto& [boton, esperada] : casos) {
+        SCOPED_TRACE(boton->objectName().toStdString());
+        QStringList mostrada;
+        {
+            AlAbrirse<PresentarError> error(
+                [&](PresentarError& e) { mostrada = LeerYCerrarVentanaError(e); });
+            EXPECT_NO_THROW(boton->click());
+        }
+        EXPECT_EQ(mostrada.mid(2), esperada);
+    }
+    marca->click();
+    EXPECT_TRUE(acciones.marcado);
+    EXPECT_TRUE(guion.mostrados().isEmpty());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "forms/engine/modelos_contribuyente.h"
 
+#include "core/aplicacion_guardada.h"
 #include "core/bases_datos.h"
 #include "core/boton_op.h"
 #include "core/globales.h"
@@ -222,9 +223,9 @@ Modelos::Modelos(const QString& codigo, QWidget* padre) : QDialog(padre) {
     cmOp_[2]->hide();
     general->addLayout(botones);
 
-    connect(cmMarcar_, &QPushButton::clicked, this, [this] { MarcarTodosModelos(false); });
-    connect(cmOp_[1], &QPushButton::clicked, this, [this] { OpAceptar(true); });
-    connect(cmOp_[0], &QPushButton::clicked, this, [this] { OpSalir(); });
+    ConectarGuardado(cmMarcar_, &QPushButton::clicked, this, [this] { MarcarTodosModelos(false); });
+    ConectarGuardado(cmOp_[1], &QPushButton::clicked, this, [this] { OpAceptar(true); });
+    ConectarGuardado(cmOp_[0], &QPushButton::clicked, this, [this] { OpSalir(); });
     adjustSize();
     CentrarFormulario(this);
 }

@@ -1,5 +1,6 @@
 #include "forms/engine/toma_de_datos.h"
 
+#include "core/aplicacion_guardada.h"
 #include "core/arranque.h"
 #include "core/boton_op.h"
 #include "core/globales.h"
@@ -149,7 +150,7 @@ TomaDeDatos::TomaDeDatos(QWidget* padre) : QDialog(padre) {
         cmOp_[i] = CrearBotonOp(this, botones, textos[i], i);
     general->addLayout(botones);
     connect(cmOp_[0], &QPushButton::clicked, this, &QDialog::reject);
-    connect(cmOp_[1], &QPushButton::clicked, this, [this] { OpImprimir(); });
+    ConectarGuardado(cmOp_[1], &QPushButton::clicked, this, [this] { OpImprimir(); });
     adjustSize();
     CentrarFormulario(this);
 }

@@ -1,5 +1,6 @@
 #include "forms/engine/ventana_impreso.h"
 
+#include "core/aplicacion_guardada.h"
 #include "core/bases_datos.h"
 #include "core/contribuyente_actual.h"
 #include "core/favoritos.h"
@@ -103,7 +104,7 @@ VentanaImpreso::VentanaImpreso(const QString& tag, const QString& parametros, QW
         Pintar(cmp_[i], 0x00D5EEFC);
         cmp_[i]->hide();
         cmp_[i]->installEventFilter(this);
-        connect(cmp_[i], &QLineEdit::textChanged, this, [this, i] {
+        ConectarGuardado(cmp_[i], &QLineEdit::textChanged, this, [this, i] {
             if (bandera_[i]) cambio(i);
         });
     }
@@ -161,13 +162,13 @@ VentanaImpreso::VentanaImpreso(const QString& tag, const QString& parametros, QW
         QAction* a = accion(mImpreso, Clave("MImpreso", i), QString());
         a->setVisible(false);
         mImpreso_.append(a);
-        connect(a, &QAction::triggered, this, [this, i] {
+        ConectarGuardado(a, &QAction::triggered, this, [this, i] {
             pcAyuda_->hide();
             elegirPagina(i);
         });
     }
     mImpreso->addSeparator();
-    connect(accion(mImpreso, Clave("MImpreso", 40), QStringLiteral("&Cambio de Código - Trimestre")),
+    ConectarGuardado(accion(mImpreso, Clave("MImpreso", 40), QStringLiteral("&Cambio de Código - Trimestre")),
             &QAction::triggered, this, [this] {
                 pcAyuda_->hide();
                 OpCambioCodigo();
@@ -186,7 +187,7 @@ VentanaImpreso::VentanaImpreso(const QString& tag, const QString& parametros, QW
         QAction* a = accion(mHoja, Clave("MHoja", p.indice), QString::fromUtf8(p.texto));
         navegacionHoja_.append(a);
         const int tecla = p.tecla;
-        connect(a, &QAction::triggered, this, [this, tecla] {
+        ConectarGuardado(a, &QAction::triggered, this, [this, tecla] {
             pcAyuda_->hide();
             const CambioHoja cambio = GestionDeHojas(tecla, hojaActual_, totalHojas_);
             if (cambio.pitido) QApplication::beep();
@@ -194,7 +195,7 @@ VentanaImpreso::VentanaImpreso(const QString& tag, const QString& parametros, QW
         });
     }
     navegacionHoja_.append(mHoja->addSeparator());
-    connect(accion(mHoja, Clave("MHoja", 30), QStringLiteral("Inicializar &Campos")),
+    ConectarGuardado(accion(mHoja, Clave("MHoja", 30), QStringLiteral("Inicializar &Campos")),
             &QAction::triggered, this, [this] {
                 pcAyuda_->hide();
                 OpIniCampos();
@@ -209,7 +210,7 @@ VentanaImpreso::VentanaImpreso(const QString& tag, const QString& parametros, QW
                    {50, "Imp&ortar", &VentanaImpreso::OpImportar}};
     for (const auto& o : ordenes) {
         auto orden = o.orden;
-        connect(alto(Clave("Menu", o.indice), QString::fromUtf8(o.texto)), &QAction::triggered,
+        ConectarGuardado(alto(Clave("Menu", o.indice), QString::fromUtf8(o.texto)), &QAction::triggered,
                 this, [this, orden] {
                     pcAyuda_->hide();
                     (this->*orden)();
@@ -222,7 +223,7 @@ VentanaImpreso::VentanaImpreso(const QString& tag, const QString& parametros, QW
         QAction* a = accion(menuAyuda_, Clave("MnAyuda", k), QString());
         a->setVisible(false);
         documentos_.append(QString());
-        connect(a, &QAction::triggered, this, [this, k] {
+        ConectarGuardado(a, &QAction::triggered, this, [this, k] {
             pcAyuda_->hide();
             const QString ruta = documentos_.value(k);
             // Only a document of the program's year folder, handed to the desktop as a path.
@@ -236,14 +237,14 @@ VentanaImpreso::VentanaImpreso(const QString& tag, const QString& parametros, QW
                 Dialogos::Informacion(QStringLiteral("No se ha podido abrir el fichero ") + ruta + u'.');
         });
     }
-    connect(alto(Clave("Menu", 99), QStringLiteral("&Salir          ")), &QAction::triggered,
+    ConectarGuardado(alto(Clave("Menu", 99), QStringLiteral("&Salir          ")), &QAction::triggered,
             this, [this] {
                 pcAyuda_->hide();
                 close();
             });
 
     connect(Vs(), &QScrollBar::valueChanged, pcAyuda_, &QWidget::hide);
-    connect(pcFondo_, &HojaImpreso::soltado, this, &VentanaImpreso::seleccionarCampo);
+    ConectarGuardado(pcFondo_, &HojaImpreso::soltado, this, &VentanaImpreso::seleccionarCampo);
 
     // Window width 12075 twips; as high as the screen allows, below the desktop's panels and
     // with its own title bar.

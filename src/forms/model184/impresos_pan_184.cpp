@@ -1,10 +1,11 @@
 #include "forms/model184/impresos_pan_184.h"
 
+#include "core/aplicacion_guardada.h"
 #include "core/bases_datos.h"
 #include "core/campos_entrada.h"
-#include "core/herramientas_campo.h"
 #include "core/contribuyente_actual.h"
 #include "core/globales.h"
+#include "core/herramientas_campo.h"
 #include "core/opciones.h"
 #include "core/propiedades_control.h"
 #include "core/rutinas_gen.h"
@@ -107,7 +108,7 @@ void ImpresosPan184::construir() {
         cmOp_[i]->setObjectName(QStringLiteral("CmOp%1").arg(i));
         cmOp_[i]->setAutoDefault(false);
         banda->addWidget(cmOp_[i]);
-        connect(cmOp_[i], &QPushButton::clicked, this, [this, i] { pulsar(i); });
+        ConectarGuardado(cmOp_[i], &QPushButton::clicked, this, [this, i] { pulsar(i); });
     }
     principal->addLayout(banda);
 
@@ -159,9 +160,9 @@ void ImpresosPan184::construir() {
                 caja->setStyleSheet(QStringLiteral("background-color: #e0e0e0"));
             }
             caja->installEventFilter(this);
-            connect(caja, &QLineEdit::textEdited, this, [this] { cambiado_ = true; });
+            ConectarGuardado(caja, &QLineEdit::textEdited, this, [this] { cambiado_ = true; });
             const int numero = c.casilla;
-            connect(caja, &QLineEdit::textChanged, this, [this, numero] { recalcular(numero); });
+            ConectarGuardado(caja, &QLineEdit::textChanged, this, [this, numero] { recalcular(numero); });
             cmp_[c.casilla] = caja;
             if (sobreHojas) {
                 caja->setFrame(false);
@@ -206,7 +207,7 @@ void ImpresosPan184::construir() {
     pcInfo_->setAutoFillBackground(true);
     pcInfo_->hide();
 
-    connect(cb_, &QComboBox::activated, this, &ImpresosPan184::elegirHoja);
+    ConectarGuardado(cb_, &QComboBox::activated, this, &ImpresosPan184::elegirHoja);
 }
 
 void ImpresosPan184::dimensionar() {

@@ -1,5 +1,6 @@
 #include "forms/output/graba_telema.h"
 
+#include "core/aplicacion_guardada.h"
 #include "core/campos_entrada.h"
 #include "core/filtro_campo.h"
 #include "core/globales.h"
@@ -44,7 +45,7 @@ GrabaTelema::GrabaTelema(const QString& tag, const QString& carpetaTrabajo, QWid
     directorio_->setObjectName(QStringLiteral("Cmp1"));
     DefineCampo(*this, 0, 0, QStringLiteral("Fichero"), QStringLiteral("A13  "), QStringLiteral("@"));
     imBrw_ = CrearImBrw(this);
-    connect(imBrw_, &QToolButton::clicked, this, &GrabaTelema::elegirDirectorio);
+    ConectarGuardado(imBrw_, &QToolButton::clicked, this, &GrabaTelema::elegirDirectorio);
     chPdf_ = new QCheckBox(QStringLiteral("Imprimir PDF (No valido para su presentación)"), this);
     chPdf_->setObjectName(QStringLiteral("ChPdf"));
     chPdf_->hide();
@@ -57,8 +58,8 @@ GrabaTelema::GrabaTelema(const QString& tag, const QString& carpetaTrabajo, QWid
     salir_ = new QPushButton(QStringLiteral("&Salir"), this);
     salir_->setObjectName(QStringLiteral("CmOp0"));
     for (QPushButton* b : {enviarAeat_, grabar_, salir_}) b->setAutoDefault(false);
-    connect(enviarAeat_, &QPushButton::clicked, this, [this] { grabar(1); });
-    connect(grabar_, &QPushButton::clicked, this, [this] { grabar(2); });
+    ConectarGuardado(enviarAeat_, &QPushButton::clicked, this, [this] { grabar(1); });
+    ConectarGuardado(grabar_, &QPushButton::clicked, this, [this] { grabar(2); });
     connect(salir_, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* rejilla = new QGridLayout;

@@ -1,5 +1,6 @@
 #include "forms/output/imprimir.h"
 
+#include "core/aplicacion_guardada.h"
 #include "core/calcular_iban.h"
 #include "core/globales.h"
 #include "core/rutinas_gen.h"
@@ -125,7 +126,7 @@ Imprimir::Imprimir(ContextoImprimir contexto, const QString& tag, const QString&
     for (int i : {0, 4, 3}) {
         op_[i]->setObjectName(QStringLiteral("Op%1").arg(i));
         disposicionOpciones->addWidget(op_[i]);
-        connect(op_[i], &QRadioButton::clicked, this, [this, i] { elegirOpcion(i); });
+        ConectarGuardado(op_[i], &QRadioButton::clicked, this, [this, i] { elegirOpcion(i); });
     }
 
     lbCod_ = new QLabel(this);
@@ -138,12 +139,12 @@ Imprimir::Imprimir(ContextoImprimir contexto, const QString& tag, const QString&
     elegir->setObjectName(QStringLiteral("ImBrw0"));
     elegir->setText(QStringLiteral("..."));
     elegir->setToolTip(QStringLiteral(" Ctrl+L  Lista de Códigos "));
-    connect(elegir, &QToolButton::clicked, this, &Imprimir::elegirDirectorio);
+    ConectarGuardado(elegir, &QToolButton::clicked, this, &Imprimir::elegirDirectorio);
     auto* impresoras = new QToolButton(this);
     impresoras->setObjectName(QStringLiteral("ImPrn"));
     impresoras->setText(QStringLiteral("Impresora"));
     impresoras->setToolTip(QStringLiteral(" Ctrl+P  Impresoras "));
-    connect(impresoras, &QToolButton::clicked, this,
+    ConectarGuardado(impresoras, &QToolButton::clicked, this,
             [] { Dialogos::Actual().elegirImpresora(QStringLiteral("Impresoras")); });
 
     domicilia_ = new QCheckBox(QStringLiteral("Domicilia el pago"), this);
@@ -160,8 +161,8 @@ Imprimir::Imprimir(ContextoImprimir contexto, const QString& tag, const QString&
         botones_[i]->setAutoDefault(false);
     }
     connect(botones_[0], &QPushButton::clicked, this, &QDialog::reject);
-    connect(botones_[1], &QPushButton::clicked, this, [this] { aceptar(1); });
-    connect(botones_[2], &QPushButton::clicked, this, [this] { aceptar(2); });
+    ConectarGuardado(botones_[1], &QPushButton::clicked, this, [this] { aceptar(1); });
+    ConectarGuardado(botones_[2], &QPushButton::clicked, this, [this] { aceptar(2); });
 
     auto* rejilla = new QGridLayout;
     rejilla->addWidget(new QLabel(QStringLiteral("Fichero"), this), 0, 0);

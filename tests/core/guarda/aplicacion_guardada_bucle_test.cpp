@@ -33,8 +33,8 @@ private:
     InformadorErrores* anterior_;
 };
 
-// A button whose slot fails: the click shows the error window, and the window and the event loop
-// go on; the next click is handled too.
+// A button whose slot fails, connected as the windows connect their actions: the click shows the
+// error window, and the window and the event loop go on; the next click is handled too.
 TEST_F(BucleGuardado, ElClicQueFallaMuestraLaVentanaDeError) {
     ASSERT_NE(dynamic_cast<AplicacionGuardada*>(QCoreApplication::instance()), nullptr);
     QWidget ventana;
@@ -42,7 +42,7 @@ TEST_F(BucleGuardado, ElClicQueFallaMuestraLaVentanaDeError) {
     auto* boton = new QPushButton(QStringLiteral("Abrir"), &ventana);
     boton->setObjectName(QStringLiteral("LbOp(2)"));
     int clics = 0;
-    QObject::connect(boton, &QPushButton::clicked, [&] {
+    ConectarGuardado(boton, &QPushButton::clicked, &ventana, [&] {
         ++clics;
         throw ErrorSistema(3044, QStringLiteral("'/no/existe' no es una ruta válida."));
     });
