@@ -1,6 +1,5 @@
 #include "launcher/cambiar_dir.h"
 
-#include "core/aplicacion_guardada.h"
 #include "launcher/aplicaciones_vub.h"
 #include "platform/ini/directorios_familia.h"
 #include "platform/ini/ini.h"
@@ -43,7 +42,7 @@ CambiarDir::CambiarDir(QWidget* parent)
                          parent) {
     for (int i = 0; i < 2; ++i)
         // Where the launcher runs is where the programs are most likely installed.
-        ConectarGuardado(botonElegir(i), &QToolButton::clicked, this,
+        connect(botonElegir(i), &QToolButton::clicked, this,
                 [this, i] { elegir(i, CarpetaLanzador()); });
 }
 
