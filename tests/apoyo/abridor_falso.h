@@ -7,24 +7,40 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+// How the fake opener ends once it has recorded what it was given: at once, having opened it; or
+// as xdg-open does on a desktop without a browser or a PDF viewer, some seconds later and having
+// failed.
+enum class FinAbridor { Abre, FallaDespacio };
+
 // While it lives, the desktop's opener (xdg-open) is a harmless program that records the
 // arguments it is given, one a line, and opens nothing.
 class AbridorFalso {
 public:
-    AbridorFalso() {
-        QFile f(programa_);
-        f.open(QIODevice::WriteOnly);
-        // Written aside and renamed, so that a reader never sees half of it.
-        f.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1.tmp' && mv '%1.tmp' '%1'\n")
-                    .arg(salida_)
-                    .toUtf8());
-        f.close();
-        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    explicit AbridorFalso(FinAbridor fin = FinAbridor::Abre) {
+        terminar(fin);
         Documentos::FijarProgramaApertura(programa_);
     }
     ~AbridorFalso() { Documentos::FijarProgramaApertura(QString()); }
     AbridorFalso(const AbridorFalso&) = delete;
     AbridorFalso& operator=(const AbridorFalso&) = delete;
+
+    // How it ends from now on.
+    void terminar(FinAbridor fin) {
+        // Written aside and renamed, so that it is never run half written.
+        const QString nuevo = programa_ + QStringLiteral(".nuevo");
+        QFile f(nuevo);
+        f.open(QIODevice::WriteOnly);
+        // Its record, too, is written aside and renamed, so that a reader never sees half of it.
+        f.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1.tmp' && mv '%1.tmp' '%1'\n")
+                    .arg(salida_)
+                    .toUtf8());
+        if (fin == FinAbridor::FallaDespacio)
+            f.write("sleep 3\necho 'xdg-open: no method available for opening it' >&2\nexit 3\n");
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::remove(programa_);
+        QFile::rename(nuevo, programa_);
+    }
 
     // A path in the opener's own temporary folder, for documents to open.
     QString ruta(const QString& nombre = {}) const { return dir_.path() + u'/' + nombre; }

@@ -80,6 +80,20 @@ protected:
         return fichero;
     }
 
+    // The shop with its quarter typed, and its 303 imported and saved in the form window.
+    void TrimestreGrabado() {
+        AltaTienda();
+        if (HasFatalFailure()) return;
+        TeclearAsientos(kTrimestre);
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(EnImpreso(QStringLiteral("303"), QStringLiteral("1"), [&](VentanaImpreso& f) {
+            ImportarEnVentana(f);
+            EXPECT_DOUBLE_EQ(f.Impreso().campo(4, 34).ValorNume, 126);
+            f.Accion(QStringLiteral("Menu(25)"))->trigger();
+        }));
+        ASSERT_TRUE(QDir().mkpath(destino));
+    }
+
     DirectorioPrueba envios;
     // A folder with blanks in its name: the path goes whole into the address and the post.
     const QString destino = envios.ruta(QStringLiteral("Mis envios/"));
@@ -92,16 +106,8 @@ protected:
 // monthly, its January return: the PDF opens the agency's print page (URL=IMP) on the file, and
 // "Enviar AEAT" its filing page (URL=PIR). Nothing is sent, and no notice stands in the way.
 TEST_F(EntregaAEATVentanas, Del303AlaAgencia) {
-    AltaTienda();
+    TrimestreGrabado();
     if (HasFatalFailure()) return;
-    TeclearAsientos(kTrimestre);
-    if (HasFatalFailure()) return;
-    ASSERT_TRUE(EnImpreso(QStringLiteral("303"), QStringLiteral("1"), [&](VentanaImpreso& f) {
-        ImportarEnVentana(f);
-        EXPECT_DOUBLE_EQ(f.Impreso().campo(4, 34).ValorNume, 126);
-        f.Accion(QStringLiteral("Menu(25)"))->trigger();
-    }));
-    ASSERT_TRUE(QDir().mkpath(destino));
 
     // Quarterly: the post's page.
     const QString fichero = Salida(0, 1);
@@ -145,6 +151,70 @@ TEST_F(EntregaAEATVentanas, Del303AlaAgencia) {
     EXPECT_TRUE(abridor.abierto(300).isEmpty());
     EXPECT_TRUE(informador.llamadas.isEmpty());
     EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+}
+
+// (mended) A desktop without a browser or a PDF viewer, where xdg-open gives up after some
+// seconds: the help manual, the agency's PDF (a quarterly 303's post page) and "Enviar AEAT" (its
+// filing page) each say so with the path or address to open by hand, in a notice of its own after
+// anything the step says anyway; while the opener works, none of them says a word more.
+TEST_F(EntregaAEATVentanas, SinNavegadorSeDiceQueAbrir) {
+    TrimestreGrabado();
+    if (HasFatalFailure()) return;
+    Principal principal;
+    // The file's name as the output dialog proposes it, from a first PDF.
+    const QString copia = destino + Salida(0, 1);
+    abridor.abierto();
+
+    const QString informacion = QStringLiteral("Información");
+    const QString grabado = QStringLiteral("El fichero se ha grabado en:\n\n") + copia;
+    const QString manual = CarpetaAnyo() + QStringLiteral("RUK16.HTM");
+    const QString pagina = QDir(DirectorioTemporal()).filePath(QStringLiteral("AEAT303.htm"));
+    const QString presentacion =
+        QStringLiteral("https://presentacion.example/static_files/common/internet/dep/aplicaciones/ov/"
+                       "servurlp.html?WEB=INTERNET&PRG=303&EJE=0002&URL=PIR&EXT=?fic=") +
+        QString::fromLatin1(QUrl::toPercentEncoding(copia));
+    const QString sinPagina = QStringLiteral("No se ha podido acceder a la página ");
+    struct Caso {
+        const char* nombre;
+        std::function<void(const QStringList&)> pulsar; // with the notices of the failure
+        QString abierto;
+        QStringList avisos;  // shown anyway
+        QString sinAbridor;  // shown when it could not be opened
+    };
+    const Caso casos[] = {
+        {"Manual de Ayuda",
+         [&](const QStringList& avisos) {
+             for (const QString& aviso : avisos)
+                 guion.responder(Respuesta::Aceptar, aviso, {.titulo = informacion});
+             PulsarOpcion(principal, QStringLiteral("MnUti(55)"));
+         },
+         manual, {},
+         QStringLiteral("No se ha podido abrir el manual de ayuda. Puede abrirlo con el navegador "
+                        "desde:\n\n") + manual},
+        {"P D F", [&](const QStringList& avisos) { Salida(0, 1, avisos); }, pagina, {}, sinPagina + pagina},
+        {"Enviar AEAT", [&](const QStringList& avisos) { Salida(4, 2, avisos); }, presentacion, {grabado},
+         sinPagina + presentacion},
+    };
+    for (const FinAbridor fin : {FinAbridor::Abre, FinAbridor::FallaDespacio}) {
+        abridor.terminar(fin);
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(std::string(c.nombre) + (fin == FinAbridor::Abre ? "" : ", sin navegador"));
+            const qsizetype antes = guion.mostrados().size();
+            const QStringList fallo = fin == FinAbridor::Abre ? QStringList() : QStringList{c.sinAbridor};
+            c.pulsar(fallo);
+            EXPECT_EQ(abridor.abierto(), c.abierto);
+            // Every box the step showed, whole text and title.
+            QStringList vistos;
+            for (const auto& m : guion.mostrados().mid(antes))
+                vistos << m.titulo + u'|' + m.texto;
+            QStringList esperados;
+            for (const QString& texto : c.avisos + fallo)
+                esperados << informacion + u'|' + texto;
+            EXPECT_EQ(vistos, esperados);
+            EXPECT_TRUE(guion.agotado()) << guion.desajustes().join(u'\n').toStdString();
+        }
+    }
+    EXPECT_TRUE(informador.llamadas.isEmpty());
 }
 
 } // namespace entrega_aeat_ventanas

@@ -1,9 +1,7 @@
 #include "platform/shell/correo.h"
 
-#include <QEventLoop>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTimer>
+#include "platform/shell/procesos.h"
+
 #include <QUrl>
 
 #include <utility>
@@ -81,40 +79,18 @@ std::optional<QStringList> ArgumentosXdgEmail(const Mensaje& mensaje) {
 Resultado Enviar(const Mensaje& mensaje) {
     const auto argumentos = ArgumentosXdgEmail(mensaje);
     if (!argumentos) return Resultado::DestinatarioIncorrecto;
-    const QString programa = gPrograma.isEmpty()
-                                 ? QStandardPaths::findExecutable(QStringLiteral("xdg-email"))
-                                 : gPrograma;
-    if (programa.isEmpty()) return Resultado::SinPrograma;
-
-    // Not parented and not killed on timeout: a mail program that keeps xdg-email waiting holds the
-    // user's message, so the process is left to end when the user is done with it.
-    auto* proceso = new QProcess;
-    proceso->setProgram(programa);
-    proceso->setArguments(*argumentos);
-    proceso->setStandardInputFile(QProcess::nullDevice());
-    proceso->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    proceso->setStandardOutputFile(QProcess::nullDevice());
-
-    QEventLoop espera;
-    QTimer limite;
-    limite.setSingleShot(true);
-    QObject::connect(&limite, &QTimer::timeout, &espera, &QEventLoop::quit);
-    QObject::connect(proceso, &QProcess::finished, &espera, &QEventLoop::quit);
-    QObject::connect(proceso, &QProcess::errorOccurred, &espera, &QEventLoop::quit);
-    proceso->start();
-    limite.start(kEsperaMs);
-    if (proceso->state() != QProcess::NotRunning) espera.exec(QEventLoop::ExcludeUserInputEvents);
-
-    if (proceso->state() != QProcess::NotRunning) {
-        QObject::connect(proceso, &QProcess::finished, proceso, &QObject::deleteLater);
+    const QString programa = gPrograma.isEmpty() ? QStringLiteral("xdg-email") : gPrograma;
+    // Not stopped when the time is up: a mail program that keeps xdg-email waiting holds the
+    // user's message, so it is left to end when the user is done with it.
+    int codigo = 0;
+    switch (Procesos::IniciarYEsperarConEventos(programa, *argumentos, kEsperaMs, true, &codigo)) {
+    case Procesos::Espera::NoIniciado:
+        return Resultado::SinPrograma;
+    case Procesos::Espera::Terminado:
+        return SegunSalida(codigo);
+    default:
         return Resultado::Entregado;
     }
-    const bool arrancado = proceso->error() != QProcess::FailedToStart;
-    const bool normal = proceso->exitStatus() == QProcess::NormalExit;
-    const int codigo = proceso->exitCode();
-    delete proceso;
-    if (!arrancado) return Resultado::SinPrograma;
-    return normal ? SegunSalida(codigo) : Resultado::Fallo;
 }
 
 QString CambiarPrograma(const QString& programa) {

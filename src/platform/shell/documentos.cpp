@@ -9,9 +9,11 @@ namespace {
 
 QString gPrograma;
 
-// How long the opener is watched: one that fails (no program for the address or the file) says so
-// at once, one that succeeds hands over and ends, or stays with the program it started.
-constexpr int kEsperaApertura = 2000;
+// The opener ends once it has handed the document over, or having failed: xdg-open takes a few
+// seconds to give up when the desktop has no browser or viewer. Where it starts the program in the
+// foreground it stays with it, so one still running after a generous while has opened it.
+constexpr int kLimiteApertura = 15000;
+int gLimite = kLimiteApertura;
 
 // An address with a scheme of two or more letters ("c:" is a drive, not a scheme), or a bare
 // "www." address as the shell took it. Nothing when the text is no address.
@@ -42,7 +44,7 @@ int Abrir(const QString& documento) {
     }
     const QString programa = gPrograma.isEmpty() ? QStringLiteral("xdg-open") : gPrograma;
     int salida = 0;
-    switch (Procesos::IniciarYEsperar(programa, {argumento}, kEsperaApertura, false, false, &salida)) {
+    switch (Procesos::IniciarYEsperarConEventos(programa, {argumento}, gLimite, false, &salida)) {
     case Procesos::Espera::NoIniciado:
         return SinAsociacion;
     case Procesos::Espera::Terminado:
@@ -52,8 +54,9 @@ int Abrir(const QString& documento) {
     }
 }
 
-void FijarProgramaApertura(const QString& programa) {
+void FijarProgramaApertura(const QString& programa, int limite) {
     gPrograma = programa;
+    gLimite = limite > 0 ? limite : kLimiteApertura;
 }
 
 } // namespace Documentos

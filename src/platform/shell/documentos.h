@@ -12,12 +12,14 @@ inline constexpr int NoEncontrado = 2;   // a local document that does not exist
 inline constexpr int SinAsociacion = 31; // no program to open it with could be started
 
 // A path (absolute, relative or a "file:" address) or an address with a scheme ("https:",
-// "mailto:") or beginning with "www.". The opener runs on its own, watched for a moment: one that
-// ends at once having failed (no browser, no viewer) answers SinAsociacion.
+// "mailto:") or beginning with "www.". The answer is the opener's exit status, waited for while
+// the windows repaint: one that ends having failed (no browser, no viewer) answers SinAsociacion;
+// one still running after a generous while stays with the program it started, and has opened it.
 int Abrir(const QString& documento);
 
-// The program that opens documents: xdg-open unless another is set (tests set a harmless one).
-// An empty text goes back to xdg-open.
-void FijarProgramaApertura(const QString& programa);
+// The program that opens documents: xdg-open unless another is set (tests set a harmless one),
+// and how long it may run before it counts as opened (0 for the usual while). An empty text goes
+// back to xdg-open.
+void FijarProgramaApertura(const QString& programa, int limite = 0);
 
 } // namespace Documentos

@@ -1,11 +1,14 @@
 #include "platform/shell/procesos.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QThread>
+#include <QTimer>
 
 #include <cerrno>
 #include <csignal>
@@ -21,6 +24,9 @@ namespace {
 // How long a program started without waiting for its end is given to get ready. Linux has no way
 // to ask whether another program waits for input, so a short pause stands for that wait.
 constexpr int kMomentoArranque = 500;
+
+// How often a program waited for with the event loop running is asked whether it has ended.
+constexpr int kSondeo = 10;
 
 QString Ejecutable(const QString& programa) {
     if (programa.isEmpty()) return {};
@@ -81,6 +87,11 @@ bool Terminado(pid_t pid, bool bloquear, int* salida = nullptr) {
     }
 }
 
+// A child left running is still ours to collect when it ends, or it would stay as a zombie.
+void DejarEnMarcha(pid_t pid) {
+    std::thread([pid] { Terminado(pid, true); }).detach();
+}
+
 } // namespace
 
 namespace Procesos {
@@ -122,13 +133,41 @@ Espera IniciarYEsperar(const QString& programa, const QStringList& argumentos, i
     reloj.start();
     while (!Terminado(pid, false, salida)) {
         if (reloj.elapsed() >= milisegundos) {
-            // Left running, as asked; someone must still collect its end so it leaves no zombie.
-            std::thread([pid] { Terminado(pid, true); }).detach();
+            DejarEnMarcha(pid);
             return Espera::TiempoAgotado;
         }
         QThread::msleep(5);
     }
     return Espera::Terminado;
+}
+
+Espera IniciarYEsperarConEventos(const QString& programa, const QStringList& argumentos,
+                                 int milisegundos, bool oculto, int* salida) {
+    if (!QCoreApplication::instance())
+        return IniciarYEsperar(programa, argumentos, milisegundos, false, oculto, salida);
+    const QString ruta = Ejecutable(programa);
+    if (ruta.isEmpty()) return Espera::NoIniciado;
+    const pid_t pid = Lanzar(ruta, argumentos, oculto);
+    if (pid <= 0) return Espera::NoIniciado;
+
+    QEventLoop espera;
+    bool terminado = false;
+    QTimer sondeo;
+    QObject::connect(&sondeo, &QTimer::timeout, &espera, [&] {
+        if (Terminado(pid, false, salida)) {
+            terminado = true;
+            espera.quit();
+        }
+    });
+    QTimer limite;
+    limite.setSingleShot(true);
+    QObject::connect(&limite, &QTimer::timeout, &espera, &QEventLoop::quit);
+    sondeo.start(kSondeo);
+    if (milisegundos > 0) limite.start(milisegundos);
+    espera.exec(QEventLoop::ExcludeUserInputEvents);
+    if (terminado || Terminado(pid, false, salida)) return Espera::Terminado;
+    DejarEnMarcha(pid);
+    return Espera::TiempoAgotado;
 }
 
 } // namespace Procesos

@@ -26,4 +26,10 @@ enum class Espera {
 Espera IniciarYEsperar(const QString& programa, const QStringList& argumentos, int milisegundos,
                        bool soloArranque, bool oculto, int* salida = nullptr);
 
+// Starts the program and waits until it ends, as IniciarYEsperar, while the window events other
+// than the user's go on (the windows repaint; keys and clicks wait until it is over). A program
+// still running when the time limit passes is left running: TiempoAgotado.
+Espera IniciarYEsperarConEventos(const QString& programa, const QStringList& argumentos,
+                                 int milisegundos, bool oculto, int* salida = nullptr);
+
 } // namespace Procesos

@@ -191,6 +191,24 @@ TEST_F(PdfAgencia, SinPdfAvisaYOfreceElBorrador) {
     }
 }
 
+// (mended) Without a PDF viewer, where xdg-open gives up after some seconds: the PDF is made all
+// the same, and the user is told its path to open it by hand.
+TEST_F(PdfAgencia, SinVisorSeDiceDondeEsta) {
+    EscribirPrueba(anyo + QStringLiteral("Guia210.xfdf"), kGuia210);
+    EscribirPrueba(anyo + QStringLiteral("Mod210.pdf"), bytesFormulario);
+    abridor.terminar(FinAbridor::FallaDespacio);
+    const QString pdf = trabajo + QStringLiteral("Mod210.pdf");
+    Dialogos::Guion guion;
+    guion.responder(Respuesta::Aceptar, QStringLiteral("No se ha podido abrir el fichero ") + pdf + u'.',
+                    {QStringLiteral("Información"), Dialogos::Botones::Aceptar + Dialogos::Icono::Informacion});
+    EXPECT_EQ(PdfModelo(QStringLiteral("210"), impreso, entorno), pdf);
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+    EXPECT_EQ(guion.mostrados().size(), 1);
+    EXPECT_EQ(abridor.argumentos(), QStringList{pdf});
+    EXPECT_EQ(Leer(pdf).nombre, QStringLiteral("1500/25"));
+    EXPECT_EQ(borradores, 0);
+}
+
 // The filled XFDF cannot be written: the PDF made beside it goes too, and the draft is offered.
 TEST_F(PdfAgencia, SinXfdfNoQuedaElPdf) {
     EscribirPrueba(anyo + QStringLiteral("Guia210.xfdf"), kGuia210);

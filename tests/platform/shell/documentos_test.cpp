@@ -4,11 +4,10 @@
 #include "apoyo/apoyo.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <QThread>
+#include <QTimer>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -64,36 +63,48 @@ TEST(Documentos, Fallos) {
     EXPECT_LE(Documentos::SinAsociacion, 32); // callers test "32 or less"
 }
 
-// (mended) An opener that ends having failed, as xdg-open does on a desktop without a browser or
-// a PDF viewer, is a failure the callers tell the user of; one that ends well, or is still busy
-// with the program it started when the moment passes, opened the document.
+// (mended) The answer is how the opener ended, however long it took: one that fails, at once or
+// after some seconds as xdg-open does on a desktop without a browser or a PDF viewer, is a failure
+// the callers tell the user of; one that ends well opened the document, and so did one still busy
+// with the program it started when its while is up.
 TEST(Documentos, AbridorQueTerminaConError) {
     QTemporaryDir dir;
     struct Caso {
         const char* nombre;
         const char* guion;
         int esperado;
+        int limite = 0; // the usual while
     };
     const Caso casos[] = {
         {"sin navegador", "echo 'xdg-open: no method available' >&2; exit 3", Documentos::SinAsociacion},
+        {"sin navegador, despacio", "sleep 3; exit 3", Documentos::SinAsociacion},
         {"la acción falló", "exit 4", Documentos::SinAsociacion},
         {"abierto", "exit 0", Documentos::Abierto},
-        {"sigue abierto", "sleep 5", Documentos::Abierto},
+        {"abierto, despacio", "sleep 1; exit 0", Documentos::Abierto},
+        // Its while made short, so as not to wait for it.
+        {"sigue abierto", "exec sleep 30 >/dev/null 2>&1", Documentos::Abierto, 200},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
-        const QString programa = dir.filePath(QString::fromLatin1(c.nombre).replace(u' ', u'_'));
+        const QString programa = dir.filePath(QString::fromUtf8(c.nombre).replace(u' ', u'_'));
         QFile f(programa);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(QByteArray("#!/bin/sh\n") + c.guion + "\n");
         f.close();
         f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        Documentos::FijarProgramaApertura(programa);
-        QElapsedTimer reloj;
-        reloj.start();
+        Documentos::FijarProgramaApertura(programa, c.limite);
         EXPECT_EQ(Documentos::Abrir(QStringLiteral("https://sede.agenciatributaria.gob.es")), c.esperado);
-        // Never held longer than the moment it is watched.
-        EXPECT_LT(reloj.elapsed(), 4000);
     }
     Documentos::FijarProgramaApertura(QString());
+}
+
+// While the opener runs, the program's windows go on: a timer set before it fires before the
+// answer comes.
+TEST(Documentos, LasVentanasSiguenMientrasSeAbre) {
+    AbridorFalso abridor(FinAbridor::FallaDespacio);
+    bool atendido = false;
+    QTimer::singleShot(0, [&] { atendido = true; });
+    EXPECT_EQ(Documentos::Abrir(QStringLiteral("https://sede.agenciatributaria.gob.es")),
+              Documentos::SinAsociacion);
+    EXPECT_TRUE(atendido);
 }

@@ -59,3 +59,30 @@ TEST(Procesos, IniciarSinEsperar) {
     EXPECT_EQ(Procesos::IniciarYEsperar(QStringLiteral("/no/existe"), {}, 100, true, true),
               Espera::NoIniciado);
 }
+
+// Waited for with the window events going on: the exit status comes back, and a program still
+// running when the time is up is left running.
+TEST(Procesos, EsperaConEventos) {
+    struct Caso {
+        const char* programa;
+        QStringList argumentos;
+        int milisegundos;
+        Espera esperado;
+        int salida;
+    };
+    const Caso casos[] = {
+        {"/bin/true", {}, 0, Espera::Terminado, 0},
+        {"sh", {QStringLiteral("-c"), QStringLiteral("sleep 1; exit 3")}, 20000, Espera::Terminado, 3},
+        {"sh", {QStringLiteral("-c"), QStringLiteral("kill -9 $$")}, 20000, Espera::Terminado, -1},
+        {"sleep", {QStringLiteral("30")}, 50, Espera::TiempoAgotado, 99},
+        {"/no/existe/programa", {}, 0, Espera::NoIniciado, 99},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.programa);
+        int salida = 99;
+        EXPECT_EQ(Procesos::IniciarYEsperarConEventos(QString::fromUtf8(c.programa), c.argumentos,
+                                                      c.milisegundos, true, &salida),
+                  c.esperado);
+        EXPECT_EQ(salida, c.salida);
+    }
+}
