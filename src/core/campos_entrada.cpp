@@ -23,18 +23,6 @@ bool EsDigito(QChar c) {
     return c >= u'0' && c <= u'9';
 }
 
-
-// The next or previous control of the focused window's tab order, as Tab and Shift+Tab move.
-void MoverFoco(bool adelante) {
-    QWidget* foco = QApplication::focusWidget();
-    QWidget* ventana = foco ? foco->window() : QApplication::activeWindow();
-    if (!ventana)
-        return;
-    QKeyEvent tab(QEvent::KeyPress, adelante ? Qt::Key_Tab : Qt::Key_Backtab,
-                  adelante ? Qt::NoModifier : Qt::ShiftModifier);
-    QApplication::sendEvent(ventana, &tab);
-}
-
 struct Salto {
     const char16_t* ventana;
     int desde;
@@ -184,6 +172,16 @@ void FiltrarTeclaCampo(QLineEdit* campo, QChar& tecla, const QString& formato) {
     if (r.campo != antes)
         campo->setCursorPosition(r.campo.cursor);
     tecla = r.caracter;
+}
+
+void MoverFoco(bool adelante) {
+    QWidget* foco = QApplication::focusWidget();
+    QWidget* ventana = foco ? foco->window() : QApplication::activeWindow();
+    if (!ventana)
+        return;
+    QKeyEvent tab(QEvent::KeyPress, adelante ? Qt::Key_Tab : Qt::Key_Backtab,
+                  adelante ? Qt::NoModifier : Qt::ShiftModifier);
+    QApplication::sendEvent(ventana, &tab);
 }
 
 void TeclasNavegacion(int& tecla, Qt::KeyboardModifiers estado) {

@@ -68,6 +68,9 @@ Tecleo FiltrarTeclaCampo(QChar tecla, const TextoCampo& campo, const QString& fo
 // the filter left; the character answered is the one the box is to insert.
 void FiltrarTeclaCampo(QLineEdit* campo, QChar& tecla, const QString& formato = QString());
 
+// The next or previous control of the focused window's tab order, as Tab and Shift+Tab move, at
+// once: a key typed next already reaches the control the focus moved to.
+void MoverFoco(bool adelante);
 // Enter and Down move to the next control of the window's tab order and Up to the previous one
 // (the key then becomes 0); F1 opens the help document. Only with no Shift, Ctrl or Alt held.
 void TeclasNavegacion(int& tecla, Qt::KeyboardModifiers estado);

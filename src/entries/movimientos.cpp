@@ -252,11 +252,7 @@ void Movimientos::entrarCampo(int i) {
     if (i == Nif)
         nifAnterior_ = campo->text();
     lista_->hide();
-    // A blank entry starts on its side without the side's list over the next fields: Enter goes
-    // on at once. The list opens with Ctrl+L, and a letter picks the side.
-    const bool sinLista = i == TipoIG && ladoSinLista_;
-    ladoSinLista_ = false;
-    if (EsCampoLista(i) && !sinLista)
+    if (EsCampoLista(i))
         mostrarLista(i);
     if (i == NumConcepto && listaConceptosMov() > 0) {
         conceptosLista_->move(BajoCampo(campo, conceptosLista_));
@@ -281,6 +277,14 @@ void Movimientos::mostrarLista(int i) {
     lista_->resize(campo->width(), 20 * CamposMovimiento()[i].filas + 4);
     lista_->show();
     lista_->raise();
+}
+
+// The Down that enters the list already counts as a move in it, so that Down and Enter take the
+// item after the one shown.
+void Movimientos::entrarEnLista() {
+    lista_->setFocus(Qt::OtherFocusReason);
+    if (lista_->currentRow() + 1 < lista_->count())
+        lista_->setCurrentRow(lista_->currentRow() + 1);
 }
 
 // A letter typed on a list field chooses the first item it begins, as a click on it would.
@@ -313,7 +317,8 @@ void Movimientos::salirCampo(int i) {
     campo->setText(TextoFormateado(Tag(campo), campo->text(), true));
     if (i == Fecha && saltarATotal_) {
         saltarATotal_ = false;
-        if (campos_[Total]->isEnabled())
+        // Enter has gone there already; Tab or the mouse goes once the focus has settled.
+        if (campos_[Total]->isEnabled() && QApplication::focusWidget() != campos_[Total])
             QMetaObject::invokeMethod(this, [this] { enfocar(Total); }, Qt::QueuedConnection);
     }
     if (DisparaCalculoIva(i)) {
@@ -483,7 +488,7 @@ bool Movimientos::teclaCampo(int i, QKeyEvent* e) {
     if (!ctrl && elegirPorInicial(i, e->text()))
         return true;
     if (e->key() == Qt::Key_Down && listaVisible) {
-        lista_->setFocus();
+        entrarEnLista();
         return true;
     }
     if (EsIntro(e) && SinModificadores(e))
@@ -608,6 +613,11 @@ bool Movimientos::introFecha() {
     }
     if (texto(FechaFactura).isEmpty())
         poner(FechaFactura, t);
+    // After Repeat the date leads to the total at once: what is typed next is the total.
+    if (saltarATotal_ && campos_[Total]->isEnabled()) {
+        enfocar(Total);
+        return true;
+    }
     return false;
 }
 
@@ -944,7 +954,6 @@ void Movimientos::abrirMovimientos() {
         }
     }
     botones(true);
-    ladoSinLista_ = eleccion.isEmpty();
     enfocar(TipoIG);
 }
 
@@ -1064,7 +1073,6 @@ void Movimientos::iniCmp(bool nuevoCodigo) {
 // The fields of a blank entry of the same activity, with the cursor in its first field. The field
 // being left is done with before they are cleared.
 void Movimientos::vaciarParaNuevo() {
-    ladoSinLista_ = true;
     enfocar(TipoIG);
     iniCmp(false);
     poner(PorcentajeIva1, QStringLiteral("21,00"));
@@ -1298,7 +1306,6 @@ bool Movimientos::regGrabarMov(bool conceptos, bool listado) {
         existente_ = false;
         contador_ = 0;
     }
-    ladoSinLista_ = !listado;
     enfocar(TipoIG);
     importesAnteriores_.fill(std::nullopt);
     deduciblesAnteriores_.fill(std::nullopt);

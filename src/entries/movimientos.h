@@ -68,6 +68,8 @@ private:
     void salirCampo(int i);
     // The drop list of a list field, under it.
     void mostrarLista(int i);
+    // Down on a field whose list is open: into the list, on the item after the chosen one.
+    void entrarEnLista();
     bool elegirPorInicial(int i, const QString& tecleado);
     // Answers true when the key is dropped.
     bool teclaCampo(int i, class QKeyEvent* e);
@@ -144,8 +146,6 @@ private:
     QString textoAlFoco_;
     int ultimoCampo_ = 1;
     bool cerrando_ = false;
-    // The focus goes to the side of a blank entry: its list stays closed.
-    bool ladoSinLista_ = false;
     // The activity's entries.
     ListaMovimientos listaMov_;
     // The stored entry shown, as it was read or as this window last stored it.

@@ -108,7 +108,9 @@ void ElegirDeLista(VentanaMantenimiento& ventana) {
             campo->setText(elegido->text());
         campo->setFocus(Qt::OtherFocusReason);
     }
-    EnviarTecla(lista->window(), Qt::Key_Tab, false, false);
+    // Moved at once, not by a posted Tab: a key typed right after Enter belongs to the next
+    // field, and the list field would drop it.
+    MoverFoco(true);
 }
 
 void TeclasLista(VentanaMantenimiento& ventana, int& tecla, Qt::KeyboardModifiers) {

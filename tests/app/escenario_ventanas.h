@@ -436,12 +436,13 @@ protected:
         SCOPED_TRACE(t.dia);
         ASSERT_EQ(CampoConFoco(v), 4);
         const QString lado = QString::fromLatin1(t.lado);
+        ASSERT_TRUE(v.LsCmp()->isVisible());
         if (v.Cmp(4)->text() != lado) {
-            // The side from its list, which a blank entry keeps closed: Ctrl+L opens it.
-            TeclaEnFoco(Qt::Key_L, Qt::ControlModifier);
+            // The side from its open list: Down goes into it on the item after the one shown
+            // ("Gasto", the last), Up goes back to "Ingreso".
             TeclaEnFoco(Qt::Key_Down);
             ASSERT_EQ(QApplication::focusWidget(), v.LsCmp());
-            TeclaEnFoco(lado == u"Gasto" ? Qt::Key_Down : Qt::Key_Up);
+            if (lado != u"Gasto") TeclaEnFoco(Qt::Key_Up);
         }
         Intro();
         ASSERT_EQ(v.Cmp(4)->text(), lado);

@@ -269,12 +269,13 @@ protected:
         SCOPED_TRACE(f.dia);
         ASSERT_EQ(Foco(v), 4);
         const QString lado = QString::fromLatin1(f.lado);
+        ASSERT_TRUE(v.LsCmp()->isVisible());
         if (v.Cmp(4)->text() != lado) {
-            // The side from its list, which a blank entry keeps closed: Ctrl+L opens it.
-            TeclaEnFoco(Qt::Key_L, Qt::ControlModifier);
+            // The side from its open list: Down goes into it on the item after the one shown
+            // ("Gasto", the last), Up goes back to "Ingreso".
             TeclaEnFoco(Qt::Key_Down);
             ASSERT_EQ(QApplication::focusWidget(), v.LsCmp());
-            TeclaEnFoco(lado == u"Gasto" ? Qt::Key_Down : Qt::Key_Up);
+            if (lado != u"Gasto") TeclaEnFoco(Qt::Key_Up);
         }
         TeclaEnFoco(Qt::Key_Return);
         ASSERT_EQ(v.Cmp(4)->text(), lado);
@@ -450,7 +451,9 @@ TEST_F(PrimerTrimestre, DelContribuyenteAlBorradorConElTeclado) {
             Asentar(v, f);
             ASSERT_FALSE(HasFatalFailure());
         }
-        // Leaving the taxpayer keeps the new concepts and adds up the entries.
+        // Leaving the taxpayer keeps the new concepts and adds up the entries: Esc closes the
+        // side's open list, the next one leaves.
+        TeclaEnFoco(Qt::Key_Escape);
         TeclaEnFoco(Qt::Key_Escape);
         EXPECT_FALSE(v.isVisible());
     }
@@ -696,6 +699,189 @@ TEST_F(PrimerTrimestre, DelContribuyenteAlBorradorConElTeclado) {
     for (const char* esperado :
          {"GARCIA FERNANDEZ DE CORDOBA, ANA MARIA LUISA", "12345678Z", "1.734,56", "312,23"})
         EXPECT_TRUE(leido.contains(QString::fromUtf8(esperado))) << esperado;
+}
+
+// One keystroke, or a run of typed characters.
+struct Pulsacion {
+    Qt::Key tecla = Qt::Key_unknown;
+    Qt::KeyboardModifiers estado = {};
+    const char* texto = nullptr;
+};
+const Pulsacion kIntro{Qt::Key_Return};
+const Pulsacion kAbajo{Qt::Key_Down};
+const Pulsacion kGrabar{Qt::Key_G, Qt::ControlModifier};
+Pulsacion Texto(const char* texto) { return {Qt::Key_unknown, {}, texto}; }
+
+// The keys as fast as a user types them: each to the widget that has the focus when it comes,
+// with nothing run in between (no wait, no pending event).
+void TeclearDeCorrido(std::initializer_list<Pulsacion> pulsaciones) {
+    for (const Pulsacion& p : pulsaciones) {
+        QWidget* foco = QApplication::focusWidget();
+        ASSERT_TRUE(foco);
+        if (p.texto)
+            QTest::keyClicks(foco, QString::fromLatin1(p.texto));
+        else
+            QTest::keyClick(foco, p.tecla, p.estado);
+    }
+}
+
+// A shop whose entries are typed in a row, as fast as the keys go.
+class EntradasDeCorrido : public EscenarioVentanas {
+protected:
+    EntradasDeCorrido() : EscenarioVentanas(kCodigo) { RegistrarMovimientos(); }
+};
+
+// Three entries typed at speed with the keys of the entry window alone, the window opened from
+// the main window's option: Enter from field to field; on a list field Enter keeps what it shows,
+// a letter or Down picks another, and Enter takes it. Every row stores what was typed, a concept
+// and a client made on the way included.
+TEST_F(EntradasDeCorrido, TresEntradasSeGuardanComoSeTeclearon) {
+    AltaTienda();
+    ASSERT_FALSE(HasFatalFailure());
+    const QString nuevoConcepto =
+        QStringLiteral(" Codigo de Concepto no existe.\n\n¿Desea dar de alta un nuevo Concepto?");
+    const Dialogos::Guion::Caja nuevo{.titulo = QStringLiteral("Nuevo"),
+                                      .estilo = Dialogos::Botones::SiNo};
+    guion.responder(Respuesta::Si, nuevoConcepto, nuevo);
+    guion.responder(Respuesta::Si,
+                    QStringLiteral(" No existe un Cliente-Proveedor con este NIF.\n\n"
+                                   "¿Desea dar de alta un nuevo Cliente/Proveedor?"),
+                    nuevo);
+    guion.responder(Respuesta::Si, nuevoConcepto, nuevo);
+    bool vista = false;
+    {
+        AlMostrarse<Movimientos> entradas([&](Movimientos& v) {
+            vista = true;
+            ASSERT_EQ(CampoConFoco(v), 0);
+            v.Cmp(0)->selectAll();
+            QTest::keyClicks(v.Cmp(0), kCodigo);
+            {
+                AlMostrarse<BrwMnt> actividades(
+                    [](BrwMnt& b) { QTest::keyClick(b.DbGrid(), Qt::Key_Return); });
+                TeclearDeCorrido({kIntro, kIntro});
+                EXPECT_TRUE(actividades.vista);
+            }
+            ASSERT_TRUE(QTest::qWaitFor([&] { return v.isActiveWindow(); }));
+            ASSERT_EQ(CampoConFoco(v), 3);
+            TeclearDeCorrido({kIntro});
+            ASSERT_EQ(CampoConFoco(v), 4);
+            TeclearDeCorrido({
+                // A sale with a new concept and a new client: the side and the regime as shown.
+                kIntro, kIntro, Texto("1501"), kIntro, Texto("1"), kIntro, Texto("VENTAS"), kIntro,
+                Texto("87654321X"), kIntro, Texto("LUIS PEREZ"), kIntro, Texto("PZ"), kIntro,
+                Texto("MAYOR"), kIntro, Texto("12"), kIntro, kIntro, kIntro, kIntro,
+                Texto("28009"), kIntro, Texto("MADRID"), kIntro, Texto("MADRID"), kIntro,
+                Texto("121"), kIntro, kIntro, kIntro, kIntro, Texto("A"), kIntro, Texto("0001"),
+                kIntro, Texto("1"), kIntro, Texto("VENTA DE LIBROS"), kIntro, kGrabar,
+                // A purchase without NIF: Down and Enter in the side's list take "Gasto", and
+                // in the class's list the class after the one shown.
+                kAbajo, kIntro, kIntro, Texto("2002"), kIntro, Texto("2"), kIntro,
+                Texto("COMPRAS"), kIntro, {Qt::Key_Backspace}, kIntro, Texto("60,50"), kIntro,
+                kIntro, kAbajo, kIntro, kIntro, kIntro, Texto("F-77"), kIntro, kIntro,
+                Texto("MATERIAL"), kGrabar,
+                // A sale under another regime to the client made above: "i" for the side, three
+                // times Down in the regime's list.
+                Texto("i"), kIntro, kAbajo, kAbajo, kAbajo, kIntro, Texto("3103"), kIntro,
+                Texto("1"), kIntro, kIntro, Texto("87654321X"), kIntro, Texto("242"), kIntro,
+                kIntro, kIntro, kIntro, kIntro, Texto("0002"), kGrabar,
+            });
+            EXPECT_EQ(CampoConFoco(v), 4);
+            // Esc closes the side's list, the next one leaves.
+            TeclearDeCorrido({{Qt::Key_Escape}, {Qt::Key_Escape}});
+            EXPECT_FALSE(v.isVisible());
+        });
+        Principal principal;
+        PulsarOpcion(principal, Opciones::ClaveLbOp(1));
+    }
+    ASSERT_TRUE(vista);
+    EXPECT_TRUE(guion.agotado()) << guion.desajustes().join(u'\n').toStdString()
+                                 << guion.textos().join(u'\n').toStdString();
+    EXPECT_TRUE(informador.llamadas.isEmpty());
+
+    qint64 cliente = 0;
+    {
+        Recordset c = Fila(DbDatos, QStringLiteral("SELECT * FROM ClientesProveedores WHERE "
+                                                   "Codigo = ?"));
+        ASSERT_FALSE(c.eof());
+        cliente = c.value(QStringLiteral("Contador")).toLongLong();
+        const std::pair<const char*, const char*> datos[] = {
+            {"Nif", "87654321X"},   {"Nombre", "LUIS PEREZ"},  {"Siglas", "PZ"},
+            {"Domicilio", "MAYOR"}, {"Numero", "12"},          {"Escalera", ""},
+            {"Piso", ""},           {"Puerta", ""},            {"CodigoPostal", "28009"},
+            {"Poblacion", "MADRID"}, {"Provincia", "MADRID"},
+        };
+        for (const auto& [columna, valor] : datos)
+            EXPECT_EQ(c.value(QString::fromLatin1(columna)).toString(), QString::fromLatin1(valor))
+                << columna;
+        c.moveNext();
+        EXPECT_TRUE(c.eof());
+    }
+    {
+        Recordset c = Fila(DbDatos, QStringLiteral("SELECT * FROM Conceptos WHERE Codigo = ?"));
+        ASSERT_FALSE(c.eof());
+        EXPECT_EQ(c.value(QStringLiteral("DescripcionIngreso1")).toString(), QStringLiteral("VENTAS"));
+        EXPECT_EQ(c.value(QStringLiteral("DescripcionGasto2")).toString(), QStringLiteral("COMPRAS"));
+    }
+
+    // Each row, column by column: what was typed, and what the window worked out from it.
+    struct Esperado {
+        const char* fecha;
+        const char* tipoIG;
+        const char* regimen;
+        int concepto;
+        const char* textoConcepto;
+        bool conCliente;
+        double total, base, cuota;
+        const char* clase;
+        const char* serie;
+        const char* factura;
+        int registro;
+        const char* comentario;
+    };
+    const Esperado esperados[] = {
+        {"2016-01-15", "I", "G", 1, "VENTAS", true, 121, 100, 21, "+", "A", "0001", 1,
+         "VENTA DE LIBROS"},
+        {"2016-02-20", "G", "G", 2, "COMPRAS", false, 60.5, 50, 10.5, "F", "", "F-77", 0,
+         "MATERIAL"},
+        {"2016-03-31", "I", "R", 1, "VENTAS", true, 242, 200, 42, "+", "", "0002", 0, ""},
+    };
+    Recordset m =
+        Fila(DbDatos, QStringLiteral("SELECT * FROM Movimientos WHERE Codigo = ? ORDER BY Fecha"));
+    for (const Esperado& e : esperados) {
+        SCOPED_TRACE(e.fecha);
+        ASSERT_FALSE(m.eof());
+        const QDate fecha = QDate::fromString(QString::fromLatin1(e.fecha), Qt::ISODate);
+        EXPECT_EQ(m.value(QStringLiteral("Fecha")).toDate(), fecha);
+        EXPECT_EQ(m.value(QStringLiteral("FechaFactura")).toDate(), fecha);
+        const std::pair<const char*, QString> textos[] = {
+            {"TipoActividad", QStringLiteral("D")},
+            {"TipoIG", QString::fromLatin1(e.tipoIG)},
+            {"RegimenIva", QString::fromLatin1(e.regimen)},
+            {"Concepto", QString::fromLatin1(e.textoConcepto)},
+            {"NifClienteProveedor", e.conCliente ? QStringLiteral("87654321X") : QString()},
+            {"ClaseMov", QString::fromLatin1(e.clase)},
+            {"SerieFactura", QString::fromLatin1(e.serie)},
+            {"NumeroFactura", QString::fromLatin1(e.factura)},
+            {"Comentario", QString::fromLatin1(e.comentario)},
+            {"IvaDeducible1", QStringLiteral("Sí")},
+            {"Metalico", QStringLiteral("No")},
+        };
+        for (const auto& [columna, valor] : textos)
+            EXPECT_EQ(m.value(QString::fromLatin1(columna)).toString(), valor) << columna;
+        EXPECT_EQ(m.value(QStringLiteral("NumConcepto")).toInt(), e.concepto);
+        EXPECT_EQ(m.value(QStringLiteral("NumeroRegistro")).toInt(), e.registro);
+        EXPECT_EQ(m.value(QStringLiteral("ContadorClienteProveedor")).toLongLong(),
+                  e.conCliente ? cliente : 0);
+        const std::pair<const char*, double> importes[] = {
+            {"ImporteFactura", e.total}, {"Retencion", 0},      {"PorcentajeIva1", 21},
+            {"BaseImponible1", e.base},  {"CuotaIva1", e.cuota}, {"BaseImponible2", 0},
+        };
+        for (const auto& [columna, valor] : importes)
+            EXPECT_DOUBLE_EQ(DineroGuardado(m.value(QString::fromLatin1(columna))), valor)
+                << columna;
+        m.moveNext();
+    }
+    EXPECT_TRUE(m.eof());
 }
 
 } // namespace primer_trimestre

@@ -340,11 +340,10 @@ protected:
                          .toStdString());
         ASSERT_EQ(CampoConFoco(v), 4);
         if (v.Cmp(4)->text() != u"Gasto") {
-            // A blank entry keeps the side's list closed: Ctrl+L opens it.
-            TeclaEnFoco(Qt::Key_L, Qt::ControlModifier);
+            // Down goes into the side's open list on the item after "Ingreso".
+            ASSERT_TRUE(v.LsCmp()->isVisible());
             TeclaEnFoco(Qt::Key_Down);
             ASSERT_EQ(QApplication::focusWidget(), v.LsCmp());
-            TeclaEnFoco(Qt::Key_Down);
         }
         Intro();
         ASSERT_EQ(v.Cmp(4)->text(), QStringLiteral("Gasto"));
@@ -401,8 +400,8 @@ protected:
         EXPECT_EQ(CampoConFoco(v), 4);
     }
 
-    // The class from the field's list: Down opens it on the class shown, the arrows move to the
-    // one wanted, Enter takes it.
+    // The class from the field's list: Down goes into it, the arrows move to the one wanted,
+    // Enter takes it.
     static void ElegirClase(Movimientos& v, const QString& clase) {
         TeclaEnFoco(Qt::Key_Down);
         ASSERT_EQ(QApplication::focusWidget(), v.LsCmp());

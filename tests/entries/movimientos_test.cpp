@@ -204,14 +204,15 @@ TEST_F(VentanaMovimientos, UnaSesionEnteraConElTeclado) {
     EXPECT_EQ(v->Cmp(29)->text(), QStringLiteral("100,00"));
     EXPECT_EQ(v->Cmp(30)->text(), QStringLiteral("21,00"));
     EXPECT_EQ(v->totalTecleado(), QStringLiteral("1|1"));
-    // The class chosen in its list with the keyboard.
+    // The class chosen in its list with the keyboard: Down goes into it on the class after
+    // "Resto Movimientos", Up goes back up to "Amortización".
     ASSERT_EQ(CampoConFoco(*v), 21);
     Intro();
     ASSERT_EQ(CampoConFoco(*v), 22);
     Tecla(Qt::Key_Down);
     ASSERT_EQ(QApplication::focusWidget(), v->LsCmp());
-    Tecla(Qt::Key_Up);
-    Tecla(Qt::Key_Up);
+    for (int i = 0; i < 3; ++i)
+        Tecla(Qt::Key_Up);
     Intro();
     EXPECT_EQ(v->Cmp(22)->text(), QStringLiteral("Amortización"));
     ASSERT_EQ(CampoConFoco(*v), 23);
@@ -262,7 +263,6 @@ TEST_F(VentanaMovimientos, UnaSesionEnteraConElTeclado) {
     EXPECT_EQ(v->Cmp(25)->text(), QString());
     EXPECT_EQ(v->Cmp(20)->text(), QStringLiteral("0,00"));
     EscribirEnFoco(QStringLiteral("0103"));
-    QCoreApplication::processEvents();
     ASSERT_EQ(CampoConFoco(*v), 20);
     EscribirEnFoco(QStringLiteral("242"));
     EXPECT_EQ(v->Cmp(29)->text(), QStringLiteral("200,00"));
@@ -394,7 +394,11 @@ TEST_F(VentanaMovimientos, AltasDeConceptoYClienteConElTeclado) {
     EXPECT_EQ(Columna(entrada, "Concepto").toString(), QStringLiteral("Servicios"));
     EXPECT_EQ(Columna(entrada, "ContadorClienteProveedor").toLongLong(), cliente);
 
-    // The concepts are stored when the window is left.
+    // The concepts are stored when the window is left: Esc closes the side's open list, the
+    // next one leaves.
+    ASSERT_TRUE(v->LsCmp()->isVisible());
+    Tecla(Qt::Key_Escape);
+    EXPECT_TRUE(v->isVisible());
     Tecla(Qt::Key_Escape);
     EXPECT_FALSE(v->isVisible());
     const ConceptoMov concepto = LeerConceptosMov(DbDatos, kCodigoMov)[1];
@@ -445,10 +449,8 @@ TEST_F(VentanaMovimientos, NombreRegimenYRotulosDeCadaLinea) {
     ASSERT_EQ(CampoConFoco(*v), 3);
     Intro();
     EXPECT_EQ(v->Cmp(5)->text(), QStringLiteral("Simplificado"));
-    // The value list of the side, opened with Ctrl+L on a blank entry, drops right under its
-    // field.
+    // The value list of the side, open as the field is entered, drops right under its field.
     ASSERT_EQ(CampoConFoco(*v), 4);
-    Tecla(Qt::Key_L, Qt::ControlModifier);
     ASSERT_TRUE(v->LsCmp()->isVisible());
     EXPECT_EQ(v->LsCmp()->mapTo(v.get(), QPoint(0, 0)),
               v->Cmp(4)->mapTo(v.get(), QPoint(0, v->Cmp(4)->height() + 1)));
@@ -1097,43 +1099,43 @@ TEST_F(VentanaMovimientos, ElRatonEnUnImporteSeleccionaYLoTecleadoLoSustituye) {
     EXPECT_EQ(Dinero(Columna(c, "ImporteFactura")), Euros("484"));
 }
 
-// The side of a blank entry opens no list: one Enter goes on, and a day typed at once after the
-// second reaches the date. A letter picks the side, Ctrl+L opens its list, and Esc closes an open
-// list without leaving the window. The day beside the activity says it is a search.
-TEST_F(VentanaMovimientos, ElLadoDeUnaEntradaNuevaNoAbreSuLista) {
+// The side of a blank entry shows its list as the field is entered, as every list field does. A
+// letter picks the side, Esc closes the open list without leaving the window, and Down with the
+// list closed goes on as Enter does. The day beside the activity says it is a search.
+TEST_F(VentanaMovimientos, ElLadoDeUnaEntradaNuevaAbreSuLista) {
     ConConcepto();
     auto v = Abrir();
     EXPECT_EQ(v->Cmp(3)->placeholderText(), QStringLiteral("Buscar"));
     EXPECT_TRUE(v->Cmp(3)->toolTip().startsWith(QStringLiteral("Búsqueda de movimientos")));
     HastaNuevaEntrada(*v);
-    EXPECT_FALSE(v->LsCmp()->isVisible());
+    ASSERT_TRUE(v->LsCmp()->isVisible());
+    ASSERT_TRUE(v->LsCmp()->currentItem());
+    EXPECT_EQ(v->LsCmp()->currentItem()->text(), QStringLiteral("Ingreso"));
     Tecla(Qt::Key_G);
     EXPECT_EQ(v->Cmp(4)->text(), QStringLiteral("Gasto"));
+    EXPECT_EQ(v->LsCmp()->currentItem()->text(), QStringLiteral("Gasto"));
     Tecla(Qt::Key_I);
     EXPECT_EQ(v->Cmp(4)->text(), QStringLiteral("Ingreso"));
-    Tecla(Qt::Key_L, Qt::ControlModifier);
-    EXPECT_TRUE(v->LsCmp()->isVisible());
     Tecla(Qt::Key_Escape);
     EXPECT_FALSE(v->LsCmp()->isVisible());
     EXPECT_TRUE(v->isVisible());
     ASSERT_EQ(CampoConFoco(*v), 4);
-    Intro(2);
+    Tecla(Qt::Key_Down);
+    ASSERT_EQ(CampoConFoco(*v), 5);
+    EXPECT_EQ(v->Cmp(4)->text(), QStringLiteral("Ingreso"));
+    EXPECT_TRUE(v->LsCmp()->isVisible());
+    Intro();
     ASSERT_EQ(CampoConFoco(*v), 6);
     EscribirEnFoco(QStringLiteral("0204"));
     EXPECT_EQ(v->Cmp(6)->text(), QStringLiteral("02/04"));
     EXPECT_TRUE(guion.mostrados().isEmpty()) << guion.textos().join(u'\n').toStdString();
 
-    // A saved entry starts the next one the same way.
+    // A saved entry starts the next one on its side, the list open.
     EscribirEnFoco(QStringLiteral("1"));
     Intro();
     EscribirEnFoco(QString());
     EscribirEnFoco(QStringLiteral("121"));
     Tecla(Qt::Key_G, Qt::ControlModifier);
-    ASSERT_EQ(CampoConFoco(*v), 4);
-    EXPECT_FALSE(v->LsCmp()->isVisible());
-    // Entered again by the user, the side shows its list.
-    Tecla(Qt::Key_Return);
-    Tecla(Qt::Key_Up);
     ASSERT_EQ(CampoConFoco(*v), 4);
     EXPECT_TRUE(v->LsCmp()->isVisible());
     // The window's keys work with the list open: Ctrl+B opens the entry browse.
@@ -1147,4 +1149,82 @@ TEST_F(VentanaMovimientos, ElLadoDeUnaEntradaNuevaNoAbreSuLista) {
         Tecla(Qt::Key_B, Qt::ControlModifier);
     }
     EXPECT_TRUE(vista);
+}
+
+// Enter on the side and on the regime, with whatever the side's list was given first, and the
+// day typed at once after them, with nothing run in between: every key reaches its field.
+TEST_F(VentanaMovimientos, TrasElLadoLaFechaTecleadaDeCorridoLlegaAlDia) {
+    ConConcepto();
+    auto v = Abrir();
+    HastaNuevaEntrada(*v);
+    struct Caso {
+        QList<Qt::Key> lado; // the keys on the side, its list open
+        const char* elegido;
+        const char* dia;
+        const char* fecha;
+    };
+    const Caso casos[] = {
+        {{Qt::Key_Return}, "Ingreso", "0101", "01/01"},
+        {{Qt::Key_Down, Qt::Key_Return}, "Gasto", "0202", "02/02"},
+        {{Qt::Key_G, Qt::Key_Return}, "Gasto", "0303", "03/03"},
+        {{Qt::Key_Down, Qt::Key_Up, Qt::Key_Return}, "Ingreso", "0404", "04/04"},
+        {{Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}, "Gasto", "0505", "05/05"},
+        {{Qt::Key_Escape, Qt::Key_Down}, "Ingreso", "0606", "06/06"}, // list closed: Down goes on
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.dia);
+        v->Cmp(4)->setText(QStringLiteral("Ingreso"));
+        v->Cmp(4)->setFocus();
+        ASSERT_EQ(CampoConFoco(*v), 4);
+        ASSERT_TRUE(v->LsCmp()->isVisible());
+        for (Qt::Key tecla : c.lado)
+            Tecla(tecla);
+        Tecla(Qt::Key_Return);
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(c.dia));
+        Tecla(Qt::Key_Return);
+        EXPECT_EQ(v->Cmp(4)->text(), QString::fromLatin1(c.elegido));
+        EXPECT_EQ(v->Cmp(5)->text(), QStringLiteral("General"));
+        EXPECT_EQ(v->Cmp(6)->text(), QString::fromLatin1(c.fecha));
+        EXPECT_EQ(CampoConFoco(*v), 7);
+    }
+    EXPECT_TRUE(guion.mostrados().isEmpty()) << guion.textos().join(u'\n').toStdString();
+}
+
+// Down on a field whose list is open goes into the list on the item after the one shown; each
+// further Down moves on (the last item stays), and Enter takes the item and goes on.
+TEST_F(VentanaMovimientos, AbajoEnUnaListaAbiertaMueveLaEleccionEIntroLaToma) {
+    ConConcepto();
+    auto v = Abrir();
+    HastaNuevaEntrada(*v);
+    struct Caso {
+        int campo;
+        const char* mostrado;
+        int bajadas;
+        const char* elegido;
+        int siguiente;
+    };
+    const Caso casos[] = {
+        {4, "Ingreso", 1, "Gasto", 5},
+        {4, "Gasto", 1, "Gasto", 5},
+        {5, "General", 1, "Simplificado", 6},
+        {5, "General", 3, "Recargo equivalencia", 6},
+        {5, "Simplificado", 9, "Exento", 6},
+        {22, "Resto Movimientos", 1, "Profesionales", 23},
+        {54, "No", 1, "Sí", 55},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.campo);
+        SCOPED_TRACE(c.bajadas);
+        v->Cmp(c.campo)->setText(QString::fromUtf8(c.mostrado));
+        v->Cmp(c.campo)->setFocus();
+        ASSERT_TRUE(v->LsCmp()->isVisible());
+        for (int i = 0; i < c.bajadas; ++i)
+            Tecla(Qt::Key_Down);
+        ASSERT_EQ(QApplication::focusWidget(), v->LsCmp());
+        ASSERT_TRUE(v->LsCmp()->currentItem());
+        EXPECT_EQ(v->LsCmp()->currentItem()->text(), QString::fromUtf8(c.elegido));
+        Intro();
+        EXPECT_EQ(v->Cmp(c.campo)->text(), QString::fromUtf8(c.elegido));
+        EXPECT_EQ(CampoConFoco(*v), c.siguiente);
+    }
 }

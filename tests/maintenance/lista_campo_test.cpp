@@ -93,12 +93,16 @@ TEST(ElegirDeLista, EnterEligeYSigue) {
     EXPECT_EQ(v.Cmp(3)->text(), QStringLiteral("No"));
     EXPECT_TRUE(Tag(v.LbOp(1)).isEmpty());
 
-    Pulsar(Qt::Key_Down);
-    Pulsar(Qt::Key_Down);
-    Pulsar(Qt::Key_Return);
+    // Enter moves the focus on at once: what is typed straight after it, before the window runs
+    // anything else, goes into the next field rather than into the list field, which would drop
+    // it.
+    for (Qt::Key tecla : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Return})
+        QTest::keyClick(QApplication::focusWidget(), tecla);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Gestor"));
     EXPECT_EQ(v.Cmp(3)->text(), QStringLiteral("Sí"));
     EXPECT_EQ(Tag(v.LbOp(1)), QStringLiteral("*"));
     EXPECT_TRUE(v.Cmp(4)->hasFocus());
+    EXPECT_EQ(v.Cmp(4)->text(), QStringLiteral("Gestor"));
     EXPECT_FALSE(v.LsCmp()->isVisible());
 }
 
