@@ -76,10 +76,10 @@ QString RotuloActividadIva(const QString& columna) {
         {"CuotaDevengada", "Cuota devengada reg."},
         {"CuotaSoportada", "Cuota soportada"},
         {"CuotaDerivada", "Cuota derivada"},
-        {"CuotaDevengadaLoterias", "Cuota devengada loterías"},
-        {"Por1Devengada", "1% sobre cuota devengada"},
+        {"CuotaDevengadaLoterias", "Cuota dev. loterías"},
+        {"Por1Devengada", "1% cuota devengada"},
         {"Resultado", "Resultado"},
-        {"CuotaOtrosPaises", "Dev. cuota soportada otros países"},
+        {"CuotaOtrosPaises", "Dev. cuota otros países"},
         {"IndiceAgricola12T", "Índice act. agrícola 1/2T"},
         {"FechaAlta", "Fecha alta"},
         {"FechaBaja", "Fecha baja"},
@@ -100,10 +100,10 @@ QString RotuloActividadIva(const QString& columna) {
         {"Definicion", "", "Módulo %1"},
         {"Precio", "", "Cuota unidad %1"},
         {"Rendimiento", "", "Cuota módulo %1"},
-        {"CuotaDevengada", "", "Cuota devengada %1º trimestre"},
-        {"VolumenIngresos", "Agr", "Ingresos agrarios %1º semestre"},
-        {"CuotaSoportada", "Agr", "Cuota soportada agraria %1º semestre"},
-        {"Loterias", "P", "Loterías %1º semestre"},
+        {"CuotaDevengada", "", "Cuota dev. %1º trim."},
+        {"VolumenIngresos", "Agr", "Ingresos agr. %1º sem."},
+        {"CuotaSoportada", "Agr", "Cuota sop. agr. %1º sem."},
+        {"Loterias", "P", "Loterías %1º sem."},
     };
     for (const Rotulo& r : kFijos)
         if (columna == QLatin1StringView(r.columna))

@@ -208,8 +208,8 @@ TEST_F(ActividadesIva, RotulosEnPalabras) {
         {Impuesto::IVA, "IVA",
          {{4, "Código postal"}, {5, "Población"}, {8, "%Mínimo"}, {9, "Ind.act.agrícola"},
           {22, "Lotería 4º trimestre"}, {48, "Cuota unidad 7"}, {56, "Cuota devengada"},
-          {57, "%Trimestre"}, {70, "1% sobre cuota devengada"},
-          {73, "Índice act. agrícola 1/2T"}, {77, "Ingresos agrarios 1º semestre"}}},
+          {57, "%Trimestre"}, {70, "1% cuota devengada"},
+          {73, "Índice act. agrícola 1/2T"}, {77, "Ingresos agr. 1º sem."}}},
         {Impuesto::IGIC, "IGIC",
          {{22, "Lotería 4º trimestre"}, {57, "%Trimestre"}, {73, "Actividad principal"}}},
     };
