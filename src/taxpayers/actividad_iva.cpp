@@ -5,6 +5,7 @@
 #include "core/propiedades_control.h"
 #include "core/tratar_error.h"
 #include "maintenance/ayudas_mantenimiento.h"
+#include "maintenance/diccionario_campos.h"
 #include "maintenance/tipo_epigrafe.h"
 #include "maintenance/formulario_mnt.h"
 #include "maintenance/lista_valores.h"
@@ -49,6 +50,75 @@ double NumeroLegalIva(const QVariant& v) {
     return v.toDouble();
 }
 
+// The card's captions by column: the IGIC card numbers its last fields otherwise and reads the
+// same words. A numbered column is its root, the number and a suffix.
+QString RotuloActividadIva(const QString& columna) {
+    struct Rotulo {
+        const char* columna;
+        const char* texto;
+    };
+    static constexpr Rotulo kFijos[] = {
+        {"TipoActividad", "Actividad"},
+        {"Epigrafe", "Epígrafe"},
+        {"Descripcion", "Descripción"},
+        {"Domicilio", "Domicilio"},
+        {"CodigoPostal", "Código postal"},
+        {"Poblacion", "Población"},
+        {"Provincia", "Provincia"},
+        {"Regimen", "Régimen"},
+        {"PorcentajeMinimo", "%Mínimo"},
+        {"IndiceAgricola", "Ind.act.agrícola"},
+        {"IndiceTemporada", "Índice temporada"},
+        {"DiasTemporada", "Días temporada"},
+        {"RendimientoPrevio", "Cuota devengada"},
+        {"PorcentajeTrimestre", "%Trimestre"},
+        {"CuotaMinima", "Cuota mínima"},
+        {"CuotaDevengada", "Cuota devengada reg."},
+        {"CuotaSoportada", "Cuota soportada"},
+        {"CuotaDerivada", "Cuota derivada"},
+        {"CuotaDevengadaLoterias", "Cuota dev. loterías"},
+        {"Por1Devengada", "1% cuota devengada"},
+        {"Resultado", "Resultado"},
+        {"CuotaOtrosPaises", "Dev. cuota otros países"},
+        {"IndiceAgricola12T", "Índice act. agrícola 1/2T"},
+        {"FechaAlta", "Fecha alta"},
+        {"FechaBaja", "Fecha baja"},
+        {"ActividadPrincipal", "Actividad principal"},
+    };
+    struct Numerado {
+        const char* raiz;
+        const char* sufijo;
+        const char* texto; // %1 the number
+    };
+    static constexpr Numerado kNumerados[] = {
+        {"UnidadRegularizada", "", "Unidades %1 reg."},
+        {"Unidad", "", "Unidades %1"},
+        {"LoteriaTrimestre", "", "Lotería %1º trimestre"},
+        {"IngresosTrimestre", "", "Ingresos %1º trimestre"},
+        {"DiasTrimestre", "", "Días %1º trimestre"},
+        {"CuotaTrimestre", "", "Cuota %1º trimestre"},
+        {"Definicion", "", "Módulo %1"},
+        {"Precio", "", "Cuota unidad %1"},
+        {"Rendimiento", "", "Cuota módulo %1"},
+        {"CuotaDevengada", "", "Cuota dev. %1º trim."},
+        {"VolumenIngresos", "Agr", "Ingresos agr. %1º sem."},
+        {"CuotaSoportada", "Agr", "Cuota sop. agr. %1º sem."},
+        {"Loterias", "P", "Loterías %1º sem."},
+    };
+    for (const Rotulo& r : kFijos)
+        if (columna == QLatin1StringView(r.columna))
+            return QString::fromUtf8(r.texto);
+    for (const Numerado& n : kNumerados) {
+        const QLatin1StringView raiz(n.raiz), sufijo(n.sufijo);
+        if (!columna.startsWith(raiz) || !columna.endsWith(sufijo)) continue;
+        bool esNumero = false;
+        const int numero =
+            columna.mid(raiz.size(), columna.size() - raiz.size() - sufijo.size()).toInt(&esNumero);
+        if (esNumero) return QString::fromUtf8(n.texto).arg(numero);
+    }
+    return QString();
+}
+
 } // namespace
 
 ActividadIva::ActividadIva(Impuesto impuesto, const QString& codigo, QWidget* padre)
@@ -56,14 +126,13 @@ ActividadIva::ActividadIva(Impuesto impuesto, const QString& codigo, QWidget* pa
                      impuesto == Impuesto::IVA ? QStringLiteral("I.V.A.")
                                                : QStringLiteral("I.G.I.C."),
                      impuesto == Impuesto::IVA ? 4 : 9, codigo,
-                     {{0, "Actividad"},
-                      {1, "Epígrafe"},
-                      {2, "Descripción"},
-                      {7, "Régimen"},
-                      {8, "%Mínimo"},
-                      {9, "Ind.act.agrícola"},
-                      {56, "Cuota devengada"},
-                      {57, "%Trimestre"}},
+                     [impuesto](int indice) {
+                         const CampoVentana* c = CampoDeVentana(
+                             impuesto == Impuesto::IVA ? QStringLiteral("IVA")
+                                                       : QStringLiteral("IGIC"),
+                             indice);
+                         return c ? RotuloActividadIva(c->columna) : QString();
+                     },
                      padre),
       impuesto_(impuesto) {
     PonerTag(LbVub(), QStringLiteral("1"));

@@ -324,4 +324,62 @@ TEST_F(Importar303Ventanas, ElAnyoHastaElFichero390) {
     EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
 }
 
+// (mended) A new user's shop: entries typed and the first quarter's 303 saved, but no VAT card.
+// The 390's import says which card is missing and where it is added; once the card is made in
+// the taxpayer window's "I.V.A." folder, the import takes the year's sales from the entries,
+// April's included, and its notice says what came from the entries and what from the one stored
+// return.
+TEST_F(Importar303Ventanas, El390DiceLoQueNecesita) {
+    AltaTiendaIva(false);
+    if (HasFatalFailure()) return;
+    TeclearAsientos(kTrimestre);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(EnImpreso(QStringLiteral("303"), QStringLiteral("1"), [&](VentanaImpreso& f) {
+        ImportarEnVentana(f);
+        f.Accion(QStringLiteral("Menu(25)"))->trigger();
+    }));
+
+    double ventas = -1;
+    ASSERT_TRUE(EnImpreso(QStringLiteral("390"), QStringLiteral("A"), [&](VentanaImpreso& f) {
+        ImportarEnVentana(
+            f, QStringLiteral("No existen datos para realizar la importación: el contribuyente no "
+                              "tiene ninguna actividad dada de alta en la ficha de I.V.A.\n\nEl "
+                              "modelo 390 parte de esas actividades. Añádalas en la ventana del "
+                              "contribuyente (opción 'Entrada de Datos' del menú principal), "
+                              "carpeta «I.V.A.», y vuelva a importar."));
+        ventas = f.Impreso().campo(2, 5).ValorNume;
+    }));
+    EXPECT_DOUBLE_EQ(ventas, 0);
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+
+    // The card, where the notice says.
+    {
+        EntradaDatos contribuyente;
+        contribuyente.show();
+        contribuyente.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&contribuyente));
+        ASSERT_TRUE(contribuyente.iniciar());
+        ASSERT_EQ(contribuyente.Cmp(0)->text(), kCodigo);
+        AltaActividadIva(contribuyente);
+        contribuyente.LbOp_Click(0);
+    }
+
+    ASSERT_TRUE(EnImpreso(QStringLiteral("390"), QStringLiteral("A"), [&](VentanaImpreso& f) {
+        ImportarEnVentana(
+            f, QStringLiteral(
+                   "No hay ningún modelo 303 grabado de los periodos 2, 3 y 4.\n\nEl IVA "
+                   "devengado y el deducible se han tomado de los asientos del año.\n\nDe los "
+                   "modelos 303 grabados, que no cubren esos periodos, se toman los resultados de "
+                   "las autoliquidaciones ([85], [95], [97] y [98]), las compensaciones y "
+                   "regularizaciones de las deducciones ([61], [63] y [522]), las entregas "
+                   "intracomunitarias, exportaciones y operaciones no sujetas ([103], [104] y "
+                   "[110]) y las cuotas del régimen simplificado [76], [77], [78], [80] y [81]."));
+        ventas = f.Impreso().campo(2, 5).ValorNume;
+    }));
+    // [05]: the sales at 21 % of the entries, 1.000,00 + 300,00 + April's 2.000,00.
+    EXPECT_DOUBLE_EQ(ventas, 3300);
+    EXPECT_TRUE(informador.llamadas.isEmpty());
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+}
+
 } // namespace importar_303_ventanas

@@ -8,6 +8,7 @@
 #include "core/instalacion_prueba.h"
 #include "core/propiedades_control.h"
 #include "core/rutinas_tablas.h"
+#include "maintenance/diccionario_campos.h"
 #include "maintenance/ventana_registro.h"
 #include "platform/db/constantes_dao.h"
 #include "platform/text/formato.h"
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -184,6 +186,70 @@ TEST_F(ActividadesIva, CafeteriaEnIvaSimplificadoRegularizada) {
     EXPECT_EQ(v->Cmp(34)->text(), QStringLiteral("2.777,48"));
     EXPECT_EQ(v->Cmp(68)->text(), QStringLiteral("3.505,82"));
     EXPECT_TRUE(Tag(v->LbOp(1)).isEmpty());
+    EXPECT_TRUE(informador.llamadas.isEmpty());
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+}
+
+// (mended) Every field of both cards has a caption in words, as a Spanish adviser reads it, not
+// its column's name ("Loteria trimestre4", "Por1Devengada", "Codigo postal"): none is a column
+// that joins words, none joins a word to a number or to another word, none lacks the accent its
+// word needs, and no two are alike.
+TEST_F(ActividadesIva, RotulosEnPalabras) {
+    const QRegularExpression unido(QStringLiteral("[A-Za-zÁÉÍÓÚáéíóúñ][0-9]|[a-záéíóúñ][A-Z]"));
+    const QRegularExpression sinTilde(
+        QStringLiteral("\\b(codigo|poblacion|loterias?|indice|dias|regimen|epigrafe|descripcion|"
+                       "minim[oa]|agricola|paises|definicion|modulo)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    const struct {
+        Impuesto impuesto;
+        const char* ventana;
+        std::vector<std::pair<int, const char*>> rotulos;
+    } tarjetas[] = {
+        {Impuesto::IVA, "IVA",
+         {{4, "Código postal"}, {5, "Población"}, {8, "%Mínimo"}, {9, "Ind.act.agrícola"},
+          {22, "Lotería 4º trimestre"}, {48, "Cuota unidad 7"}, {56, "Cuota devengada"},
+          {57, "%Trimestre"}, {70, "1% cuota devengada"},
+          {73, "Índice act. agrícola 1/2T"}, {77, "Ingresos agr. 1º sem."}}},
+        {Impuesto::IGIC, "IGIC",
+         {{22, "Lotería 4º trimestre"}, {57, "%Trimestre"}, {73, "Actividad principal"}}},
+    };
+    for (const auto& t : tarjetas) {
+        SCOPED_TRACE(t.ventana);
+        const DiccionarioVentana* d = DiccionarioDeVentana(QString::fromLatin1(t.ventana));
+        ASSERT_NE(d, nullptr);
+        // The fixture answers the first card's question for a first record.
+        if (t.impuesto == Impuesto::IGIC)
+            guion.responder(Respuesta::Si,
+                            QStringLiteral("No existen registros. ¿Crear un registro ahora?"),
+                            {.titulo = QStringLiteral("Nuevo"),
+                             .estilo = Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta});
+        auto v = AbrirTarjeta(t.impuesto);
+        QMap<int, QString> rotulos;
+        for (const QLabel* l : v->findChildren<QLabel*>())
+            for (const CampoVentana& c : d->campos)
+                if (l->buddy() && l->buddy() == v->Cmp(c.indice)) rotulos.insert(c.indice, l->text());
+        EXPECT_EQ(rotulos.size(), d->campos.size());
+        QSet<QString> vistos;
+        for (auto it = rotulos.cbegin(); it != rotulos.cend(); ++it) {
+            const QString& r = it.value();
+            SCOPED_TRACE(QStringLiteral("%1: %2").arg(it.key()).arg(r).toStdString());
+            EXPECT_FALSE(r.trimmed().isEmpty());
+            EXPECT_FALSE(unido.match(r).hasMatch());
+            EXPECT_FALSE(sinTilde.match(r).hasMatch());
+            EXPECT_FALSE(vistos.contains(r));
+            vistos.insert(r);
+            // A column that joins words or lacks an accent is no caption; one that is a word
+            // ("Domicilio", "Resultado") may be.
+            for (const CampoVentana& c : d->campos) {
+                if (unido.match(c.columna).hasMatch() || sinTilde.match(c.columna).hasMatch()) {
+                    EXPECT_NE(r.compare(c.columna, Qt::CaseInsensitive), 0)
+                        << c.columna.toStdString();
+                }
+            }
+        }
+        for (const auto& [indice, texto] : t.rotulos)
+            EXPECT_EQ(rotulos.value(indice), QString::fromUtf8(texto)) << indice;
+    }
     EXPECT_TRUE(informador.llamadas.isEmpty());
     EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
 }

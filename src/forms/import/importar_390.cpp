@@ -279,8 +279,9 @@ void Representantes(BaseDatos& db, const Declarante390& d, Resultado390& r,
 // boxes 10 to 18 (the surcharge lines) are kept by period for step five.
 using Recargos303 = std::array<std::array<Importe, 19>, 13>;
 
-void Liquidaciones303(BaseDatos& db, const Declarante390& d, Sumas390& s, Recargos303& recargos,
-                      Resultado390& r, PasoImportacion& paso) {
+// Answers the periods of the year that have no stored return.
+QStringList Liquidaciones303(BaseDatos& db, const Declarante390& d, Sumas390& s,
+                             Recargos303& recargos, PasoImportacion& paso) {
     struct Fila {
         QString tipo;
         int hoja, casilla;
@@ -357,15 +358,7 @@ void Liquidaciones303(BaseDatos& db, const Declarante390& d, Sumas390& s, Recarg
             meses ? QStringLiteral("%1").arg(p, 2, 10, QLatin1Char('0')) : QString::number(p);
         if (!almacenados.contains(periodo)) sinDeclaracion << periodo;
     }
-    if (sinDeclaracion.size() == 1)
-        r.avisos << QStringLiteral("No hay ningún modelo 303 grabado del periodo %1: sus "
-                                   "importes no figuran en el resumen.")
-                        .arg(sinDeclaracion[0]);
-    else if (!sinDeclaracion.isEmpty())
-        r.avisos << QStringLiteral("No hay ningún modelo 303 grabado de los periodos %1 y %2: "
-                                   "sus importes no figuran en el resumen.")
-                        .arg(sinDeclaracion.mid(0, sinDeclaracion.size() - 1).join(u", "),
-                             sinDeclaracion.last());
+    return sinDeclaracion;
 }
 
 // Step five: the surcharge lines of the stored returns, placed by their rate.
@@ -585,6 +578,68 @@ void IvaDeducible390(const std::optional<LineasLeidas>& lineas, Sumas390& s) {
     }
 }
 
+// "a", "a y b", "a, b y c".
+QString Enumerar(const QStringList& partes) {
+    if (partes.size() < 2) return partes.value(0);
+    return partes.mid(0, partes.size() - 1).join(u", ") + u" y " + partes.last();
+}
+
+// The notice of the periods without a stored return. It says what the summary took from the
+// year's entries, which the missing returns do not touch, and what from the stored returns,
+// which lacks those periods. ingresos, gastos: the general-regime entries of each side summed
+// (nothing when they could not be read); with none, that side came from the returns.
+QString AvisoSinDeclaraciones(const QStringList& periodos, const std::optional<LineasLeidas>& ingresos,
+                              const std::optional<LineasLeidas>& gastos) {
+    const bool uno = periodos.size() == 1;
+    const QString cabecera =
+        uno ? QStringLiteral("No hay ningún modelo 303 grabado del periodo %1.").arg(periodos[0])
+            : QStringLiteral("No hay ningún modelo 303 grabado de los periodos %1.")
+                  .arg(Enumerar(periodos));
+    const bool devengadoDeAsientos = ingresos && ingresos->entradas > 0;
+    const bool deducibleDeAsientos = gastos && gastos->entradas > 0;
+    QStringList parrafos{cabecera};
+    if (devengadoDeAsientos && deducibleDeAsientos)
+        parrafos << QStringLiteral("El IVA devengado y el deducible se han tomado de los asientos "
+                                   "del año.");
+    else if (devengadoDeAsientos)
+        parrafos << QStringLiteral("El IVA devengado se ha tomado de los asientos del año.");
+    else if (deducibleDeAsientos)
+        parrafos << QStringLiteral("El IVA deducible se ha tomado de los asientos del año.");
+
+    QStringList deDeclaraciones;
+    const bool sinIngresos = ingresos && ingresos->entradas == 0;
+    const bool sinGastos = gastos && gastos->entradas == 0;
+    if (sinIngresos && sinGastos)
+        deDeclaraciones << QStringLiteral("el IVA devengado y el deducible (no hay asientos del "
+                                          "régimen general en el año)");
+    else {
+        if (!devengadoDeAsientos)
+            deDeclaraciones << QStringLiteral("el IVA devengado") +
+                                   (sinIngresos ? QStringLiteral(" (no hay asientos de ingresos "
+                                                                 "del régimen general en el año)")
+                                                : QString());
+        if (!deducibleDeAsientos)
+            deDeclaraciones << QStringLiteral("el IVA deducible") +
+                                   (sinGastos ? QStringLiteral(" (no hay asientos de gastos del "
+                                                               "régimen general en el año)")
+                                              : QString());
+    }
+    // What comes from the returns whatever the entries: the destinations of pages 3 and 4 of
+    // the 303 and of its boxes [39], [42] and [52], which the entries do not replace.
+    deDeclaraciones << QStringLiteral("los resultados de las autoliquidaciones ([85], [95], [97] "
+                                      "y [98])")
+                    << QStringLiteral("las compensaciones y regularizaciones de las deducciones "
+                                      "([61], [63] y [522])")
+                    << QStringLiteral("las entregas intracomunitarias, exportaciones y operaciones "
+                                      "no sujetas ([103], [104] y [110])")
+                    << QStringLiteral("las cuotas del régimen simplificado [76], [77], [78], [80] "
+                                      "y [81]");
+    parrafos << QStringLiteral("De los modelos 303 grabados, que no cubren %1, se toman %2.")
+                    .arg(uno ? QStringLiteral("ese periodo") : QStringLiteral("esos periodos"),
+                         Enumerar(deDeclaraciones));
+    return parrafos.join(QStringLiteral("\n\n"));
+}
+
 // Step eight: the year's simplified-regime income.
 void IngresosSimplificado(BaseDatos& db, const Declarante390& d, Sumas390& s,
                           PasoImportacion& paso) {
@@ -657,12 +712,24 @@ void Calcular390(BaseDatos& db, const Declarante390& d, Resultado390& r, PasoImp
     Representantes(db, d, r, paso);
     paso.contexto = QStringLiteral("Liquidaciones");
     Recargos303 recargos{};
-    Liquidaciones303(db, d, s, recargos, r, paso);
+    const QStringList sinDeclaracion = Liquidaciones303(db, d, s, recargos, paso);
     Recargos(s, recargos);
     IvaDevengado390(ingresos, s);
     IvaDeducible390(gastos, s);
+    if (!sinDeclaracion.isEmpty())
+        r.avisos << AvisoSinDeclaraciones(sinDeclaracion, ingresos, gastos);
     IngresosSimplificado(db, d, s, paso);
     Pasar(s, r);
+}
+
+void AvisarSinActividadesIva390() {
+    Dialogos::Mensaje(
+        QStringLiteral("No existen datos para realizar la importación: el contribuyente no tiene "
+                       "ninguna actividad dada de alta en la ficha de I.V.A.\n\nEl modelo 390 "
+                       "parte de esas actividades. Añádalas en la ventana del contribuyente "
+                       "(opción 'Entrada de Datos' del menú principal), carpeta «I.V.A.», y "
+                       "vuelva a importar."),
+        Dialogos::Botones::Aceptar + Dialogos::Icono::Informacion, QStringLiteral("Importación"));
 }
 
 void Escribir390(CasillasImportacion& c, const Resultado390& r) {

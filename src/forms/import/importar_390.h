@@ -43,8 +43,9 @@ struct Resultado390 {
     std::set<Casilla390> fijas;
     // No activity outside the simplified regime and the leasing of premises.
     bool exonerado = false;
-    // The periods of the year without a stored 303, and the activities the form has no room for,
-    // each as a line of the closing notice.
+    // The activities the form has no room for, and the periods of the year without a stored 303
+    // with what the summary took from the entries and what from the stored returns, each a
+    // paragraph of the closing notice.
     QStringList avisos;
 };
 
@@ -62,6 +63,10 @@ struct Declarante390 {
 // when the user gives a read up, what r holds by then is what had been gathered.
 void Calcular390(BaseDatos& db, const Declarante390& declarante, Resultado390& r,
                  PasoImportacion& paso);
+
+// The import finds no VAT activity of the taxpayer: the summary starts from them, and the user
+// is told where to add them.
+void AvisarSinActividadesIva390();
 
 // Writes a result into the loaded form.
 void Escribir390(CasillasImportacion& c, const Resultado390& r);

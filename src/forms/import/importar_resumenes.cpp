@@ -20,14 +20,14 @@ void ImportarDatosResumenes(ImportacionImpreso& datos, const FuenteImportacion& 
     try {
         if (datos.codigoModelo == u"390") {
             // The section runs for a taxpayer with VAT activities; without any there is nothing
-            // to summarise, and the user is told so.
+            // to summarise, and the user is told where they are added.
             paso.contexto = QStringLiteral("Iva");
             const long actividades = paso([&] {
                 return fuente.datos->contarFilas(
                     QStringLiteral("SELECT Codigo FROM Iva WHERE Codigo = ?"),
                     {datos.codigoContribuyente});
             });
-            if (actividades == 0) return AvisarSinDatosImportacion();
+            if (actividades == 0) return AvisarSinActividadesIva390();
             Importar390(*datos.impreso, datos, fuente, paso);
             return;
         }

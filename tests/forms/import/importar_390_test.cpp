@@ -52,6 +52,14 @@ void Comprobar(const Resultado390& r, const std::vector<Esperada>& casillas) {
     }
 }
 
+// What the summary takes from the stored returns whatever the entries, as the closing notice
+// names it after the periods without a return.
+const QString kSoloDeLas303 = QStringLiteral(
+    "los resultados de las autoliquidaciones ([85], [95], [97] y [98]), las compensaciones y "
+    "regularizaciones de las deducciones ([61], [63] y [522]), las entregas intracomunitarias, "
+    "exportaciones y operaciones no sujetas ([103], [104] y [110]) y las cuotas del régimen "
+    "simplificado [76], [77], [78], [80] y [81].");
+
 // A quarterly filer's year: sales at 21, 10 and 4 %, one with the 5,2 % surcharge, a credit
 // note, current and capital-goods purchases, an intra-community acquisition with its counterpart;
 // the four 303 returns imported from the entries and saved, the fourth quarter −150,00 carried
@@ -248,8 +256,12 @@ TEST_F(Libro390, MensualPrimerYUltimoMes) {
                   {7, 16, 0, "[97]"},
                   {7, 14, 95, "[95] 25 + 7 months of 10"}});
     ASSERT_EQ(r.avisos.size(), 1);
-    EXPECT_EQ(r.avisos[0], QStringLiteral("No hay ningún modelo 303 grabado de los periodos 10 y "
-                                          "11: sus importes no figuran en el resumen."));
+    EXPECT_EQ(r.avisos[0],
+              QStringLiteral("No hay ningún modelo 303 grabado de los periodos 10 y 11.\n\nDe los "
+                             "modelos 303 grabados, que no cubren esos periodos, se toman el IVA "
+                             "devengado y el deducible (no hay asientos del régimen general en el "
+                             "año), ") +
+                  kSoloDeLas303);
     // Carried forward instead.
     const Resultado390 c = Calcular(true, true);
     EXPECT_DOUBLE_EQ(N(c, 7, 16), 80);
@@ -295,9 +307,13 @@ TEST_F(Libro390, SoloSimplificadoYArrendamiento) {
                     {.titulo = QStringLiteral("Importación"),
                      .estilo = Dialogos::Botones::Aceptar + Dialogos::Icono::Informacion});
     guion.responder(Dialogos::Respuesta::Aceptar,
-                    QStringLiteral("No hay ningún modelo 303 grabado de los periodos 1, 2, 3 y 4: "
-                                   "sus importes no figuran en el resumen."),
-                    {.titulo = QStringLiteral("Importación")});
+                    QStringLiteral("No hay ningún modelo 303 grabado de los periodos 1, 2, 3 y 4."
+                                   "\n\nDe los modelos 303 grabados, que no cubren esos periodos, "
+                                   "se toman el IVA devengado y el deducible (no hay asientos del "
+                                   "régimen general en el año), ") +
+                        kSoloDeLas303,
+                    {.titulo = QStringLiteral("Importación"),
+                     .estilo = Dialogos::Botones::Aceptar + Dialogos::Icono::Informacion});
     Importar390();
     EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
 
@@ -546,20 +562,78 @@ TEST_F(Libro390, Representantes) {
     EXPECT_DOUBLE_EQ(N(r, 1, 78), 2015);
 }
 
-// Without VAT activities there is nothing to summarise: the user is told so and nothing is
-// written.
+// (mended) Without VAT activities there is nothing to summarise: a shop with entries and a
+// stored 303 but no VAT card is told which card is missing and where it is added, and nothing
+// is written.
 TEST_F(Libro390, SinActividadesDeIva) {
     SinErrores sinErrores;
     Asiento(D(5, 5), "I", "+", {{"Sí", 1000, 21, 210}});
+    Almacenado(DbDatos, QStringLiteral("303E"), QStringLiteral("2"), 1, 7, 1000);
     Dialogos::Guion guion;
     guion.responder(Dialogos::Respuesta::Aceptar,
-                    QStringLiteral("No existen datos para realizar la importación"),
-                    {.titulo = QStringLiteral("Importación")});
+                    QStringLiteral("No existen datos para realizar la importación: el "
+                                   "contribuyente no tiene ninguna actividad dada de alta en la "
+                                   "ficha de I.V.A.\n\nEl modelo 390 parte de esas actividades. "
+                                   "Añádalas en la ventana del contribuyente (opción 'Entrada de "
+                                   "Datos' del menú principal), carpeta «I.V.A.», y vuelva a "
+                                   "importar."),
+                    {.titulo = QStringLiteral("Importación"),
+                     .estilo = Dialogos::Botones::Aceptar + Dialogos::Icono::Informacion});
     Importar390();
     EXPECT_TRUE(guion.agotado());
     EXPECT_EQ(guion.mostrados().size(), 1);
     EXPECT_DOUBLE_EQ(Casilla(2, 5), 0);
     EXPECT_EQ(Texto(1, 53), QString());
+}
+
+// (mended) Periods without a stored 303: the notice says what came from the year's entries,
+// which the missing returns do not touch, and what from the stored returns, which lack them. A
+// side without general-regime entries comes from the returns; page 2 shows which source it took.
+TEST_F(Libro390, LoQueDicenLasDeclaracionesQueFaltan) {
+    SinErrores sinErrores;
+    Actividad("E", "G", "6521", "Tienda");
+    const struct Caso {
+        const char* nombre;
+        bool ingresos, gastos;
+        std::vector<const char*> grabados;
+        double ventas; // [05], from the entries or from the stored returns
+        QString aviso;
+    } casos[] = {
+        {"asientos de los dos lados", true, true, {"1"}, 2000,
+         QStringLiteral("No hay ningún modelo 303 grabado de los periodos 2, 3 y 4.\n\nEl IVA "
+                        "devengado y el deducible se han tomado de los asientos del año.\n\nDe "
+                        "los modelos 303 grabados, que no cubren esos periodos, se toman ") +
+             kSoloDeLas303},
+        {"solo gastos", false, true, {"1", "2", "3"}, 2100,
+         QStringLiteral("No hay ningún modelo 303 grabado del periodo 4.\n\nEl IVA deducible se "
+                        "ha tomado de los asientos del año.\n\nDe los modelos 303 grabados, que "
+                        "no cubren ese periodo, se toman el IVA devengado (no hay asientos de "
+                        "ingresos del régimen general en el año), ") +
+             kSoloDeLas303},
+        {"solo ingresos", true, false, {"1", "3"}, 2000,
+         QStringLiteral("No hay ningún modelo 303 grabado de los periodos 2 y 4.\n\nEl IVA "
+                        "devengado se ha tomado de los asientos del año.\n\nDe los modelos 303 "
+                        "grabados, que no cubren esos periodos, se toman el IVA deducible (no hay "
+                        "asientos de gastos del régimen general en el año), ") +
+             kSoloDeLas303},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        DbDatos.execute(QStringLiteral("DELETE FROM Movimientos"));
+        DbDatos.execute(QStringLiteral("DELETE FROM Liquidaciones"));
+        if (c.ingresos) {
+            Asiento(D(2, 2), "I", "+", {{"Sí", 1500, 21, 315}});
+            Asiento(D(8, 8), "I", "+", {{"Sí", 500, 21, 105}});
+        }
+        if (c.gastos) Asiento(D(2, 3), "G", "+", {{"Sí", 400, 21, 84}});
+        // Each stored return declares 700,00 of sales at 21 % [07].
+        for (const char* periodo : c.grabados)
+            Almacenado(DbDatos, QStringLiteral("303E"), QString::fromLatin1(periodo), 1, 1, 700);
+        const Resultado390 r = Calcular();
+        EXPECT_DOUBLE_EQ(N(r, 2, 5), c.ventas);
+        ASSERT_EQ(r.avisos.size(), 1);
+        EXPECT_EQ(r.avisos[0], c.aviso);
+    }
 }
 
 // Through the frame into the form: page 2 only where not zero and marked; pages 3 to 7 every box,
