@@ -66,10 +66,11 @@ protected:
 // Two lessors' rents of the four quarters in the books (1.000,00 and 600,00 a month at 19 %,
 // RIRPF art. 100; the second refunds 9.000,00 in December); the 180 opened in the form window,
 // imported, saved as shown and written as the agency's file, read back against the 2016 design.
+// The cards name the lessors as typed; the file as the design names a person or a company.
 TEST_F(Modelo180Ventanas, DelLibroAlFicheroPorLaVentanaDelImpreso) {
     AltaContribuyente(kCodigo);
-    Arrendador(QStringLiteral("55555555K"), QStringLiteral("LOPEZ RUIZ JUAN"));
-    Arrendador(QStringLiteral("B76543210"), QStringLiteral("INMUEBLES SL"));
+    Arrendador(QStringLiteral("55555555K"), QStringLiteral("López Ruiz, Juan"));
+    Arrendador(QStringLiteral("B76543210"), QStringLiteral("Inmuebles, S.L."));
     for (int mes = 1; mes <= 12; ++mes) {
         Alquiler(QDate(2016, mes, 1), QStringLiteral("55555555K"), 1000, 190);
         Alquiler(QDate(2016, mes, 1), QStringLiteral("B76543210"), 600, 114);
@@ -132,6 +133,7 @@ TEST_F(Modelo180Ventanas, DelLibroAlFicheroPorLaVentanaDelImpreso) {
     const QList<QByteArray> lineas = f.readAll().split('\n');
     ASSERT_EQ(lineas.size(), 4);
     const QString declarante = QString::fromLatin1(lineas[0].chopped(1));
+    const QString primero = QString::fromLatin1(lineas[1].chopped(1));
     const QString segundo = QString::fromLatin1(lineas[2].chopped(1));
     // Read by the design's fields: count, signed base and withholdings of the declarant; NIF,
     // refund, withholding and the premises' postal code of the second lessor.
@@ -145,8 +147,11 @@ TEST_F(Modelo180Ventanas, DelLibroAlFicheroPorLaVentanaDelImpreso) {
     EXPECT_EQ(d[136], QStringLiteral("000000002"));
     EXPECT_EQ(d[145], QStringLiteral(" 000000001020000"));
     EXPECT_EQ(d[161], QStringLiteral("000000000364800"));
+    // The lessors as the design names them: a person without the card's comma, a company whole.
+    EXPECT_EQ(campos(primero, "180_type2.csv")[36], QStringLiteral("LOPEZ RUIZ JUAN").leftJustified(40));
     const QMap<int, QString> s = campos(segundo, "180_type2.csv");
     EXPECT_EQ(s[18], QStringLiteral("B76543210"));
+    EXPECT_EQ(s[36], QStringLiteral("INMUEBLES, S.L.").leftJustified(40));
     EXPECT_EQ(s[79], QStringLiteral("N0000000180000"));
     EXPECT_EQ(s[110], QStringLiteral("2016")); // the refunded rent's accrual year
     EXPECT_EQ(s[97], QStringLiteral("0000000136800"));

@@ -99,7 +99,8 @@ protected:
 
 // A payee typed in the payee window and three more of the table imported into the form window:
 // three on sheet 1, one on sheet 2, the summary sheet signed; the form written by the informative
-// returns' writer and read back against the agency's nearest design.
+// returns' writer and read back against the agency's nearest design, every person named as the
+// design names one ("GOMEZ RUIZ ELENA", typed "Gomez Ruiz, Elena").
 TEST_F(Modelo190Ventanas, DelImpresoAlFichero) {
     TeclearPerceptor();
     Perceptores(3);
@@ -110,6 +111,8 @@ TEST_F(Modelo190Ventanas, DelImpresoAlFichero) {
         EXPECT_EQ(f.Impreso().campo(1, 92).ValorAlfa, QStringLiteral("10000002X"));
         EXPECT_EQ(f.Impreso().campo(2, 6).ValorAlfa, QStringLiteral("Empleado 3"));
         EXPECT_DOUBLE_EQ(f.Impreso().campo(35, 20).ValorNume, 7234.5);
+        // The taxpayer, who has no contact person, proposed as the design names a person.
+        EXPECT_EQ(f.Impreso().campo(35, 13).ValorAlfa, QStringLiteral("GARCIA ANA"));
         RegistroRecordset titular(RsContribuyentes);
         EntornoTelematico e;
         e.impreso = &f.Impreso();
@@ -143,7 +146,8 @@ TEST_F(Modelo190Ventanas, DelImpresoAlFichero) {
     EXPECT_EQ(campo(tipo1, registros[0], 145), QStringLiteral(" 000000000723450"));
     EXPECT_EQ(campo(tipo1, registros[0], 161), QStringLiteral("000000000072345"));
     EXPECT_EQ(campo(tipo2, registros[1], 18), QStringLiteral("11111111H"));
-    EXPECT_EQ(campo(tipo2, registros[1], 36).trimmed(), QStringLiteral("GOMEZ RUIZ, ELENA"));
+    EXPECT_EQ(campo(tipo1, registros[0], 59).mid(9), QStringLiteral("GARCIA ANA").leftJustified(40));
+    EXPECT_EQ(campo(tipo2, registros[1], 36), QStringLiteral("GOMEZ RUIZ ELENA").leftJustified(40));
     EXPECT_EQ(campo(tipo2, registros[1], 76) + campo(tipo2, registros[1], 78), QStringLiteral("08A"));
     EXPECT_EQ(campo(tipo2, registros[1], 81), QStringLiteral(" 00000001234500000000012345"));
     EXPECT_EQ(campo(tipo2, registros[4], 18), QStringLiteral("10000003X"));

@@ -11,6 +11,7 @@
 #include "forms/import/importar_modelo.h"
 #include "forms/import/importar_resumenes.h"
 #include "forms/output/graba_telema.h"
+#include "forms/output/imprimir.h"
 #include "forms/output/lector_diseno.h"
 #include "forms/output/registrar_salida.h"
 #include "platform/ui/dialogos_guion.h"
@@ -239,6 +240,49 @@ TEST_F(Modelo347Escenario, DelLibroAlFicheroDesdeLaVentanaPrincipal) {
         EXPECT_EQ(r[136], QString::fromLatin1(declarados[i].primero));
         EXPECT_EQ(r[168], QString::fromLatin1(declarados[i].segundo));
     }
+    EXPECT_TRUE(informador.llamadas.isEmpty());
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+}
+
+// A supplier made on the way with only his name (the NIF question answered, the rest of the card
+// left empty) and bought from above the threshold: the form takes him without province, and its
+// file is refused naming him and the field; no "ended" message, nothing at the destination.
+const AsientoTecleado kSoloNombre347[] = {
+    {"Gasto", "2002", "1", "Compras", "4840", "21", "4.000,00", "840,00", "44444444A", "GIL SOLER, EVA"},
+};
+
+TEST_F(Modelo347Escenario, UnProveedorSoloConNombreNoVaAlFichero) {
+    AltaTienda();
+    if (HasFatalFailure()) return;
+    TeclearAsientos(kSoloNombre347);
+    if (HasFatalFailure()) return;
+    DirectorioPrueba destino;
+    bool vista = false;
+    QString fichero;
+    const bool abierto = EnImpreso(QStringLiteral("347"), QStringLiteral("A"), [&](VentanaImpreso& f) {
+        ImportarEnVentana(f);
+        EXPECT_EQ(f.Impreso().campo(1, 2).ValorAlfa, QStringLiteral("44444444A"));
+        AlMostrarse<Imprimir> salida([&](Imprimir& d) {
+            d.Op(4)->click();
+            fichero = d.Cmp(0)->text();
+            d.Cmp(1)->setText(destino.ruta());
+            guion.responder(Dialogos::Respuesta::Aceptar,
+                            QStringLiteral("El fichero del modelo 347 está incompleto: no se han podido rellenar "
+                                           "estos campos:\n\nEl declarado 44444444A GIL SOLER, EVA no tiene la "
+                                           "provincia de su domicilio (01 a 52, o 99 si no es residente).\n\nNo se "
+                                           "ha grabado ningún fichero en el directorio de destino."),
+                            {.titulo = QStringLiteral("Información")});
+            d.CmOp(1)->click();
+            EXPECT_FALSE(d.resultado().terminado);
+            if (d.isVisible()) d.reject();
+        });
+        f.Accion(QStringLiteral("Menu(35)"))->trigger();
+        vista = salida.vista;
+    });
+    ASSERT_TRUE(abierto);
+    EXPECT_TRUE(vista);
+    ASSERT_FALSE(fichero.isEmpty());
+    EXPECT_FALSE(QFile::exists(QDir(destino.ruta()).filePath(fichero)));
     EXPECT_TRUE(informador.llamadas.isEmpty());
     EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
 }

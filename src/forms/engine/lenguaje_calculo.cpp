@@ -5,6 +5,7 @@
 #include "forms/engine/errores_impreso.h"
 #include "forms/engine/impreso_cargado.h"
 #include "forms/engine/valores_impreso.h"
+#include "platform/text/texto_telematico.h"
 #include "platform/ui/reloj.h"
 
 double CalcularFormula(const ImpresoCargado& impreso, QStringView cuerpo, QChar tipoCampo) {
@@ -142,8 +143,10 @@ QString NombreDelContribuyente(const RegistroDatos& r, bool soloBlancos) {
     const QString nombre = Campo(r, QStringLiteral("Nombre"));
     QString apellido1 = Campo(r, QStringLiteral("Apellido1"));
     const QString apellido2 = Campo(r, QStringLiteral("Apellido2"));
-    // The files want a company's name whole.
-    if (soloBlancos) return ApellidosYNombre(apellido1, apellido2, nombre, true);
+    // The files name a person as their designs ask and keep a company's name whole.
+    if (soloBlancos)
+        return NombreTelematico(ApellidosYNombre(apellido1, apellido2, nombre, true),
+                                NifDeEntidad(Campo(r, QStringLiteral("Nif"))));
     if (EstaEnBlanco(nombre)) {
         // A legal person: its whole name is in Apellido1, its legal form after a comma.
         const qsizetype coma = apellido1.indexOf(u',');

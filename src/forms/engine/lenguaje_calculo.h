@@ -35,9 +35,9 @@ Importe CalcularPorcentaje(const ImpresoCargado& impreso, const Porcentaje& porc
 // year's digits with that many blanks between them. Error 13 for any other character.
 QString ValorEjercicio(QChar caracter);
 
-// The taxpayer's name as the forms and the agency's files write it (ApellidosYNombre). On forms
-// a legal person, whose whole name is in Apellido1, has the comma before its legal form as a
-// blank; the files keep a company's name whole.
+// The taxpayer's name as the forms (ApellidosYNombre) and the agency's files (NombreTelematico,
+// soloBlancos) write it. On forms a legal person, whose whole name is in Apellido1, has the comma
+// before its legal form as a blank; the files keep a company's name whole.
 QString NombreDelContribuyente(const RegistroDatos& contribuyente, bool soloBlancos = false);
 
 // A taxpayer datum: "098" the taxpayer's name; in models 303, 340 and 115 the period marks "65",

@@ -3,9 +3,9 @@
 #include "core/rutinas_gen.h"
 #include "core/rutinas_texto.h"
 #include "forms/engine/impreso_cargado.h"
+#include "forms/engine/lenguaje_calculo.h"
 #include "forms/engine/registro_datos.h"
 #include "forms/engine/servicios_impreso.h"
-#include "forms/engine/valores_impreso.h"
 #include "forms/import/casillas_importacion.h"
 #include "forms/import/importar_modelo.h"
 #include "forms/import/paso_importacion.h"
@@ -271,7 +271,7 @@ Declarante180 Declarante180De(const RegistroDatos& contribuyente) {
     };
     Declarante180 d;
     d.nif = campo("Nif");
-    d.nombre = ApellidosYNombre(campo("Apellido1"), campo("Apellido2"), campo("Nombre"), true);
+    d.nombre = NombreDelContribuyente(contribuyente, true);
     d.telefono = campo("TelefonoContacto");
     if (d.telefono.isEmpty()) d.telefono = campo("Telefono");
     d.contacto = campo("PersonaContacto");

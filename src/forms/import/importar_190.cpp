@@ -2,9 +2,9 @@
 
 #include "core/rutinas_gen.h"
 #include "forms/engine/impreso_cargado.h"
+#include "forms/engine/lenguaje_calculo.h"
 #include "forms/engine/registro_datos.h"
 #include "forms/engine/servicios_impreso.h"
-#include "forms/engine/valores_impreso.h"
 #include "forms/import/casillas_importacion.h"
 #include "forms/import/importar_modelo.h"
 #include "forms/import/paso_importacion.h"
@@ -149,19 +149,14 @@ QString DatoDe(const RegistroDatos& r, const char* nombre) {
     return r.campo(QString::fromLatin1(nombre)).toString().trimmed();
 }
 
-// The taxpayer as the summary sheet names a person: "Apellido1 Apellido2, Nombre".
-QString NombreConComa(const RegistroDatos& contribuyente) {
-    return ApellidosYNombre(DatoDe(contribuyente, "Apellido1"), DatoDe(contribuyente, "Apellido2"),
-                            DatoDe(contribuyente, "Nombre"));
-}
-
 void RellenarResumen(CasillasImportacion& c, const RegistroDatos& contribuyente) {
     const Declarante190 d = Declarante190De(contribuyente);
     if (c.textoDe(kHojaResumen190, kTelefono).trimmed().isEmpty()) c.texto(kHojaResumen190, kTelefono, d.telefono);
+    // The contact goes to the file as typed here: the taxpayer is proposed as the design names him.
     if (c.textoDe(kHojaResumen190, kContacto).trimmed().isEmpty())
-        c.texto(kHojaResumen190, kContacto, d.contacto.isEmpty() ? NombreConComa(contribuyente) : d.contacto);
+        c.texto(kHojaResumen190, kContacto, d.contacto.isEmpty() ? d.nombre : d.contacto);
     if (!DatoDe(contribuyente, "Nombre").isEmpty()) {
-        c.texto(kHojaResumen190, kFirmante, NombreConComa(contribuyente));
+        c.texto(kHojaResumen190, kFirmante, NombreDelContribuyente(contribuyente));
         c.texto(kHojaResumen190, kCalidad, QStringLiteral("DECLARANTE"));
     } else {
         c.texto(kHojaResumen190, kFirmante, DatoDe(contribuyente, "PersonaContacto"));
@@ -220,8 +215,7 @@ QString AvisoDirecto190() {
 Declarante190 Declarante190De(const RegistroDatos& contribuyente) {
     Declarante190 d;
     d.nif = DatoDe(contribuyente, "Nif");
-    d.nombre = ApellidosYNombre(DatoDe(contribuyente, "Apellido1"), DatoDe(contribuyente, "Apellido2"),
-                                DatoDe(contribuyente, "Nombre"), true);
+    d.nombre = NombreDelContribuyente(contribuyente, true);
     d.telefono = DatoDe(contribuyente, "TelefonoContacto");
     if (d.telefono.isEmpty()) d.telefono = DatoDe(contribuyente, "Telefono");
     // The file's contact is the one set on the card, or none.

@@ -131,7 +131,10 @@ void AnadirEntrada340(Trabajo340& trabajo, const Entrada340& e, const Cliente340
         PonerEnLinea(l, 18, 9, Texto(e.nif, 9));
         PonerEnLinea(l, 27, 9, Texto(e.nifRepresentante, 9));
         if (cliente) {
-            PonerEnLinea(l, 36, 40, Texto(cliente->nombre, 40));
+            // A party identified abroad is not told a person by its number: its name stays whole.
+            const QString claveNif = e.claveNif.trimmed();
+            const bool entidad = NifDeEntidad(e.nif) || (!claveNif.isEmpty() && claveNif != u"1");
+            PonerEnLinea(l, 36, 40, Texto(NombreTelematico(cliente->nombre, entidad), 40));
             PonerEnLinea(l, 76, 2, Texto(cliente->codigoPais, 2));
         }
         PonerEnLinea(l, 78, 1, Primera(e.claveNif));

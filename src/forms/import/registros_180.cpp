@@ -1,6 +1,7 @@
 #include "forms/import/registros_180.h"
 
 #include "platform/text/cantidad_exacta.h"
+#include "platform/text/registro_fijo.h"
 #include "platform/text/texto_telematico.h"
 
 #include <optional>
@@ -59,7 +60,7 @@ QString RegistroArrendador180(const QString& nifDeclarante, const Arrendador180&
     r.poner(9, 9, Nif180(nifDeclarante));
     r.poner(18, 9, Nif180(a.nif));
     r.texto(27, 9, a.nifRepresentante);
-    r.texto(36, 40, a.nombre.simplified());
+    r.texto(36, 40, NombreTelematico(a.nombre, NifDeEntidad(a.nif)));
     r.ceros(76, 2, a.provincia);
     r.ceros(78, 1, a.modalidad.trimmed().isEmpty() ? QStringLiteral("1") : a.modalidad);
     r.poner(79, 1, Signo180(Centimos180(a.base)));
@@ -112,6 +113,11 @@ Fichero180 ConstruirFichero180(const Declarante180& declarante,
         const QString situacion = a.situacion.trimmed();
         if (situacion != u"1" && situacion != u"2" && situacion != u"3")
             error(QStringLiteral("El arrendador %1 no tiene la situación del inmueble (1, 2 o 3)."));
+        if (!ProvinciaRegistro(a.provincia))
+            error(QStringLiteral("El arrendador %1 no tiene la provincia de su domicilio (01 a 52)."));
+        // A premises' postal code is written whole or not at all, never padded.
+        if (!a.codigoPostal.trimmed().isEmpty() && !CodigoPostalRegistro(a.codigoPostal))
+            error(QStringLiteral("El código postal del inmueble del arrendador %1 no tiene cinco cifras."));
         const QString devengo = a.ejercicioDevengo.trimmed();
         if (!devengo.isEmpty() && (devengo.size() != 4 || devengo > kEjercicio180))
             error(QStringLiteral("El ejercicio de devengo del arrendador %1 no es un año válido."));
@@ -144,10 +150,10 @@ Fichero180 ConstruirFichero180(const Declarante180& declarante,
     Campos180 r;
     r.poner(1, 8, QStringLiteral("1180") + kEjercicio180);
     r.poner(9, 9, Nif180(declarante.nif));
-    r.texto(18, 40, declarante.nombre.simplified());
+    r.texto(18, 40, NombreTelematico(declarante.nombre, NifDeEntidad(declarante.nif)));
     r.poner(58, 1, QStringLiteral("T"));
     r.ceros(59, 9, QString(declarante.telefono).remove(u' '));
-    r.texto(68, 40, declarante.contacto.simplified());
+    r.texto(68, 40, NombreTelematico(declarante.contacto));
     r.poner(108, 13, QStringLiteral("1800000000000"));
     if (declarante.complementaria == u'C') r.poner(121, 1, QStringLiteral("C"));
     if (declarante.sustitutiva == u'S') r.poner(122, 1, QStringLiteral("S"));

@@ -66,7 +66,7 @@ QString RegistroPerceptor(const QString& nifDeclarante, const Perceptor190& p, Q
     r.poner(1, 8, QStringLiteral("2190") + kEjercicio);
     r.poner(9, 9, NifRegistro(nifDeclarante));
     r.poner(18, 9, NifRegistro(p.nif));
-    r.texto(36, 40, p.nombre.simplified());
+    r.texto(36, 40, NombreTelematico(p.nombre, NifDeEntidad(p.nif)));
     e.numero(76, 2, p.provincia, "provincia");
     r.texto(78, 1, p.clave.trimmed());
     e.numero(79, 2, p.subclave, "subclave");
@@ -132,10 +132,10 @@ Fichero190 ConstruirFichero190(const Declarante190& declarante, const QList<Perc
     RegistroFijo& r = e.r;
     r.poner(1, 8, QStringLiteral("1190") + kEjercicio);
     r.poner(9, 9, NifRegistro(declarante.nif));
-    r.texto(18, 40, declarante.nombre.simplified());
+    r.texto(18, 40, NombreTelematico(declarante.nombre, NifDeEntidad(declarante.nif)));
     r.poner(58, 1, QStringLiteral("T"));
     r.ceros(59, 9, QString(declarante.telefono).remove(u' '));
-    r.texto(68, 40, declarante.contacto.simplified());
+    r.texto(68, 40, NombreTelematico(declarante.contacto));
     r.poner(108, 13, QStringLiteral("1900000000000"));
     r.poner(123, 13, QString(13, u'0'));
     e.numero(136, 9, static_cast<int>(perceptores.size()), "número de percepciones");

@@ -1,7 +1,8 @@
 #include "forms/import/registros_347.h"
 
-#include "platform/text/registro_fijo.h"
 #include "platform/text/cantidad_exacta.h"
+#include "platform/text/registro_fijo.h"
+#include "platform/text/texto_telematico.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ Registro Parte347(const QString& nifDeclarante, const QString& nif, const QStrin
     r.poner(9, 9, Nif9(nifDeclarante));
     r.poner(18, 9, Nif9(nif));
     r.texto(27, 9, representante.trimmed());
-    r.texto(36, 40, nombre.simplified());
+    r.texto(36, 40, NombreTelematico(nombre, NifDeEntidad(nif)));
     r.poner(76, 1, tipo);
     return r;
 }
@@ -54,12 +55,33 @@ QString Provincia347(const QString& codigoPostal) {
 
 QStringList Errores347(const QList<Declarado347>& declarados, const QList<Inmueble347>& inmuebles) {
     QStringList errores;
-    const auto sinNif = [&](const QString& nif, const QString& nombre) {
-        if (nif.trimmed().isEmpty())
-            errores << QStringLiteral("El declarado %1 no tiene NIF.").arg(nombre.trimmed());
+    const auto quien = [](const QString& nif, const QString& nombre) {
+        return QString(nif.trimmed() + u' ' + nombre.simplified()).trimmed();
     };
-    for (const Declarado347& d : declarados) sinNif(d.nif, d.nombre);
-    for (const Inmueble347& i : inmuebles) sinNif(i.nif, i.nombre);
+    for (const Declarado347& d : declarados) {
+        const QString q = quien(d.nif, d.nombre);
+        if (d.nif.trimmed().isEmpty()) errores << QStringLiteral("El declarado %1 no tiene NIF.").arg(q);
+        // The design has no province "00": a resident's is that of his domicile, "99" abroad.
+        const QString provincia = Provincia347(d.codigoPostal);
+        if (provincia != u"99" && !ProvinciaRegistro(provincia))
+            errores << QStringLiteral("El declarado %1 no tiene la provincia de su domicilio (01 a 52, "
+                                      "o 99 si no es residente).")
+                           .arg(q);
+    }
+    for (const Inmueble347& i : inmuebles) {
+        const QString q = quien(i.nif, i.nombre);
+        if (i.nif.trimmed().isEmpty()) errores << QStringLiteral("El declarado %1 no tiene NIF.").arg(q);
+        const QString situacion = i.situacion.trimmed();
+        if (situacion.size() != 1 || !QStringView(u"1234").contains(situacion.front()))
+            errores << QStringLiteral("El arrendatario %1 no tiene la situación del inmueble (1, 2, 3 o 4).")
+                           .arg(q);
+        // A postal code is written whole or not at all; one abroad is not the design's.
+        else if (situacion != u"4" && !i.codigoPostal.trimmed().isEmpty() &&
+                 !CodigoPostalRegistro(i.codigoPostal))
+            errores << QStringLiteral("El código postal del inmueble del arrendatario %1 no tiene cinco "
+                                      "cifras.")
+                           .arg(q);
+    }
     errores.removeDuplicates();
     return errores;
 }
@@ -73,10 +95,10 @@ QString RegistroDeclarante347(const Declarante347& declarante, const QList<Decla
     Registro r;
     r.poner(1, 8, QStringLiteral("1347") + kEjercicio);
     r.poner(9, 9, Nif9(declarante.nif));
-    r.texto(18, 40, declarante.nombre.simplified());
+    r.texto(18, 40, NombreTelematico(declarante.nombre, NifDeEntidad(declarante.nif)));
     r.poner(58, 1, QStringLiteral("T"));
     r.ceros(59, 9, QString(declarante.telefono).remove(u' '));
-    r.texto(68, 40, declarante.contacto.simplified());
+    r.texto(68, 40, NombreTelematico(declarante.contacto));
     r.poner(108, 13, QStringLiteral("3470000000000"));
     r.texto(121, 1, declarante.complementaria);
     r.texto(122, 1, declarante.sustitutiva);

@@ -64,10 +64,11 @@ QString RegistroDeclarante340(const ImpresoCargado& impreso, const Detalle340& d
     QString r(kLongitud, u' ');
     PonerEnLinea(r, 1, 8, QStringLiteral("1340") + Anyo());
     PonerEnLinea(r, 9, 9, TextoTelematico(Texto(impreso, 0), 9));
-    // The box shows the form's "Apellidos, Nombre"; the file names him between blanks only.
+    // The box shows the form's "Apellidos, Nombre"; the file names him as the design does.
     const RegistroDatos* titular = impreso.contexto.contribuyente;
-    PonerEnLinea(r, 18, 40,
-                 TextoTelematico(titular ? NombreDelContribuyente(*titular, true) : Texto(impreso, 1), 40));
+    const QString nombre = titular ? NombreDelContribuyente(*titular, true)
+                                   : NombreTelematico(Texto(impreso, 1), NifDeEntidad(Texto(impreso, 0)));
+    PonerEnLinea(r, 18, 40, TextoTelematico(nombre, 40));
     PonerEnLinea(r, 58, 1, QStringLiteral("T"));
     // A numeric field: zeros without a telephone.
     PonerEnLinea(r, 59, 9,
@@ -76,7 +77,7 @@ QString RegistroDeclarante340(const ImpresoCargado& impreso, const Detalle340& d
               .trimmed()
               .rightJustified(9, u'0')
               .right(9));
-    PonerEnLinea(r, 68, 40, TextoTelematico(Texto(impreso, 3), 40));
+    PonerEnLinea(r, 68, 40, TextoTelematico(NombreTelematico(Texto(impreso, 3)), 40));
     PonerEnLinea(r, 108, 7, QStringLiteral("340") + Anyo());
     const QString p1 = Texto(impreso, 45).trimmed().left(1);
     const QString p2 = Texto(impreso, 46).trimmed().left(1);

@@ -7,6 +7,7 @@
 #include "forms/import/importar_347.h"
 #include "forms/output/diseno_telematico.h"
 #include "forms/output/registro_hoja.h"
+#include "platform/text/texto_telematico.h"
 
 #include <QRegularExpression>
 
@@ -58,6 +59,8 @@ RegistrosInformativos Construir349Impreso(const PeticionTelematica& peticion, co
     RellenarRegistroHoja(diseno, kPaginaDeclarante349, declarante, conDatos, estado);
     declarante.replace(0, 8, QStringLiteral("13492016"));
     declarante.replace(57, 1, peticion.opcion == 0 ? QStringLiteral("P") : QStringLiteral("T"));
+    // The contact person as the design names a person, however the box was typed.
+    declarante.replace(67, 40, TextoTelematico(NombreTelematico(declarante.mid(67, 40)), 40));
     // The declaration's number, as the 347 writes its own: the model and zeros.
     declarante.replace(107, 13, QStringLiteral("3490000000000"));
     QStringList detalle;

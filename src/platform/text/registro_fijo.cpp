@@ -2,6 +2,7 @@
 
 #include "platform/text/texto_telematico.h"
 
+#include <algorithm>
 #include <cstdint>
 
 void RegistroFijo::texto(int posicion, int longitud, const QString& valor) {
@@ -16,6 +17,26 @@ void RegistroFijo::ceros(int posicion, int longitud, const QString& valor) {
 QString NifRegistro(const QString& nif) {
     const QString t = TextoTelematico(nif.trimmed(), static_cast<int>(nif.trimmed().size())).remove(u' ');
     return t.rightJustified(9, u'0').right(9);
+}
+
+namespace {
+
+bool SoloCifras(const QString& t) {
+    return std::all_of(t.cbegin(), t.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+} // namespace
+
+bool ProvinciaRegistro(const QString& provincia) {
+    const QString t = provincia.trimmed();
+    if (t.isEmpty() || t.size() > 2 || !SoloCifras(t)) return false;
+    const int n = t.toInt();
+    return n >= 1 && n <= 52;
+}
+
+bool CodigoPostalRegistro(const QString& codigoPostal) {
+    const QString t = codigoPostal.trimmed();
+    return t.size() == 5 && SoloCifras(t) && ProvinciaRegistro(t.left(2));
 }
 
 ImporteFichero FormatoImporteFichero(Importe valor, bool conSigno, int longitud, int decimales) {

@@ -34,6 +34,13 @@ inline void PonerEnLinea(QString& linea, int posicion, int longitud, const QStri
 // characters.
 QString NifRegistro(const QString& nif);
 
+// A province code of the designs' list, 01 to 52 (the provinces and the two autonomous cities),
+// written with or without its leading zero.
+bool ProvinciaRegistro(const QString& provincia);
+// A postal code as the designs' five-character fields take it: five digits, the first two a
+// province's.
+bool CodigoPostalRegistro(const QString& codigoPostal);
+
 // An amount in a field of that width: rounded once, half away from zero, to the decimals; with
 // the sign position first ("N" for a negative, a blank otherwise) when conSigno. An amount whose
 // digits do not fit, or a negative one in a field without sign, gives no text.

@@ -33,3 +33,16 @@ QString TextoTelematico(const QString& v, int longitud) {
     if (r.size() < longitud) r.append(QString(longitud - static_cast<int>(r.size()), u' '));
     return r.left(longitud);
 }
+
+bool NifDeEntidad(const QString& nif) {
+    const QString t = nif.trimmed().toUpper();
+    return !t.isEmpty() && QStringView(u"ABCDEFGHJNPQRSUVW").contains(t.front());
+}
+
+QString NombreTelematico(const QString& nombre, bool entidad) {
+    QString r = TextoTelematico(nombre, static_cast<int>(nombre.size()));
+    if (!entidad)
+        for (QChar& c : r)
+            if (!c.isLetterOrNumber()) c = u' ';
+    return r.simplified();
+}

@@ -248,18 +248,21 @@ TEST_F(LenguajeCalculoTest, DatoContribuyente) {
 }
 
 // One name builder for forms and files: forms put ", " before the name and never a blank before
-// it; the agency's files separate surnames and name by single blanks.
+// it; the agency's files name a person by surnames and name between single blanks, in capitals
+// without accents or signs, and keep a company's name (a NIF of an entity) whole.
 TEST_F(LenguajeCalculoTest, NombreEnImpresoYEnFichero) {
     const struct {
-        const char *apellido1, *apellido2, *nombre, *impreso, *fichero;
+        const char *nif, *apellido1, *apellido2, *nombre, *impreso, *fichero;
     } casos[] = {
-        {"PÉREZ", "GIL", "ANA", "PÉREZ GIL, ANA", "PÉREZ GIL ANA"},
-        {"PÉREZ", "", "ANA", "PÉREZ, ANA", "PÉREZ ANA"},
-        {" PÉREZ ", "  ", " ANA", "PÉREZ, ANA", "PÉREZ ANA"},
-        {"ACME, S.L.", "", "", "ACME  S.L.", "ACME, S.L."},
+        {"12345678Z", "PÉREZ", "GIL", "ANA", "PÉREZ GIL, ANA", "PEREZ GIL ANA"},
+        {"12345678Z", "PÉREZ", "", "ANA", "PÉREZ, ANA", "PEREZ ANA"},
+        {"X1234567L", " Pérez ", "  ", " Ana", "Pérez, Ana", "PEREZ ANA"},
+        {"12345678Z", "PÉREZ-GIL,", "", "M.ª ANA", "PÉREZ-GIL,, M.ª ANA", "PEREZ GIL M ANA"},
+        {"B12345678", "ACME, S.L.", "", "", "ACME  S.L.", "ACME, S.L."},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.impreso);
+        contribuyente_.poner(u"Nif"_qs, QString::fromLatin1(c.nif));
         contribuyente_.poner(u"Apellido1"_qs, QString::fromUtf8(c.apellido1));
         contribuyente_.poner(u"Apellido2"_qs, QString::fromUtf8(c.apellido2));
         contribuyente_.poner(u"Nombre"_qs, QString::fromUtf8(c.nombre));

@@ -241,8 +241,9 @@ TEST_F(Libro190, CientoTresVanAlFicheroDirecto) {
 }
 
 // A declarant without second surname nor contact person: the summary sheet names her as forms do,
-// with no blank before the comma, and proposes her as contact; the file names her with blanks
-// only and leaves the contact blank, as the card has none. A family situation or disability that
+// with no blank before the comma, and proposes her as contact as the design names a person; the
+// file made from the form writes that contact, the direct file names her with blanks only and
+// leaves the contact blank, as the card has none. A family situation or disability that
 // is no code (a negative number) is written blank, neither on the form nor as a "0" (no
 // disability) in the file.
 TEST_F(Libro190, NombresContactoYCodigosQueNoLoSon) {
@@ -260,7 +261,10 @@ TEST_F(Libro190, NombresContactoYCodigosQueNoLoSon) {
     titular();
     ImportarImpreso(QStringLiteral("190"), QStringLiteral("A"), {.importar = ImportarDatosResumenes});
     EXPECT_EQ(Texto(35, 26), QStringLiteral("PÉREZ, ANA"));
-    EXPECT_EQ(Texto(35, 13), QStringLiteral("PÉREZ, ANA"));
+    EXPECT_EQ(Texto(35, 13), QStringLiteral("PEREZ ANA"));
+    const Fichero190 delImpreso = ConstruirFichero190(Leer190(impreso, contribuyente).declarante, {});
+    ASSERT_EQ(delImpreso.registros.size(), 1) << delImpreso.errores.join(u'\n').toStdString();
+    EXPECT_EQ(delImpreso.registros[0].mid(67, 40), QStringLiteral("PEREZ ANA").leftJustified(40));
     EXPECT_DOUBLE_EQ(Casilla(1, 18), 0);
     EXPECT_DOUBLE_EQ(Casilla(1, 20), 0);
     EXPECT_DOUBLE_EQ(Casilla(1, 21), 1);

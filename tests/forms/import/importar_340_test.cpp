@@ -138,12 +138,23 @@ TEST(Lineas340, CasosDeLasEntradas) {
                        {318, 22, "DUSSELDORF            "}}});
     }
     {
-        // A received invoice, the supplier's name cleaned as the design asks.
+        // The party's name as the design asks: a company's (a NIF of an entity) and one
+        // identified abroad (a VAT number, key 2) keep their signs.
+        Entrada340 e = Venta();
+        e.nif = QStringLiteral("B1234567X");
+        casos.append({"sociedad", e, true, 1, {{36, 40, "PEÑA ALVAREZ, JESUS                     "}}});
+        e.nif = QStringLiteral("IT1234567");
+        e.claveNif = QStringLiteral("2");
+        casos.append({"extranjero", e, true, 1, {{36, 40, "PEÑA ALVAREZ, JESUS                     "}}});
+    }
+    {
+        // A received invoice, the supplier, a person, named as the design asks: without the
+        // card's comma.
         Entrada340 e = Venta();
         e.tipoIG = QStringLiteral("G");
         e.numeroRegistro = 4711;
         casos.append({"recibida", e, true, 1,
-                      {{36, 40, "PEÑA ALVAREZ, JESUS                     "},
+                      {{36, 40, "PEÑA ALVAREZ JESUS                      "},
                        {76, 2, "ES"},
                        {99, 1, "R"},
                        {218, 18, "4711              "},

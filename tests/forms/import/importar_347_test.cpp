@@ -140,16 +140,30 @@ TEST(Registros347, TotalesDeLoEscrito) {
     EXPECT_EQ(r[59], QStringLiteral("915550000") + QStringLiteral("PABLO RODRIGUEZ").leftJustified(40));
 }
 
-// The one cleaning of texts: capitals without accents, Ñ and Ç kept, written as Latin-1.
+// The one cleaning of texts: capitals without accents, Ñ and Ç kept, written as Latin-1. A
+// person, declared or tenant, is named as the design asks, without the card's comma; an entity
+// keeps its corporate form.
 TEST(Registros347, TextoLimpio) {
-    Declarado347 d;
-    d.nif = QStringLiteral("B1234567");
-    d.nombre = QStringLiteral("Peñas  Çivit, Óscar Müller");
-    d.clave = u'A';
-    const QString r = RegistroDeclarado347(QStringLiteral("00000000A"), d);
-    EXPECT_EQ(r.mid(35, 40), QStringLiteral("PEÑAS ÇIVIT, OSCAR MULLER").leftJustified(40));
-    EXPECT_EQ(r.mid(17, 9), QStringLiteral("0B1234567"));
-    EXPECT_EQ(CodificarCp1252(r.mid(35, 5)), QByteArray("PE\xD1" "AS"));
+    const struct {
+        const char* nif;
+        const char* nombre;
+    } casos[] = {{"B1234567", "PEÑAS ÇIVIT, OSCAR MULLER"}, {"12345678Z", "PEÑAS ÇIVIT OSCAR MULLER"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nif);
+        Declarado347 d;
+        d.nif = QString::fromLatin1(c.nif);
+        d.nombre = QStringLiteral("Peñas  Çivit, Óscar Müller");
+        d.clave = u'A';
+        const QString r = RegistroDeclarado347(QStringLiteral("00000000A"), d);
+        EXPECT_EQ(r.mid(35, 40), QString::fromUtf8(c.nombre).leftJustified(40));
+        EXPECT_EQ(r.mid(17, 9), QString::fromLatin1(c.nif).rightJustified(9, u'0'));
+        EXPECT_EQ(CodificarCp1252(r.mid(35, 5)), QByteArray("PE\xD1" "AS"));
+        Inmueble347 i;
+        i.nif = d.nif;
+        i.nombre = d.nombre;
+        EXPECT_EQ(RegistroInmueble347(QStringLiteral("00000000A"), i).mid(35, 40),
+                  QString::fromUtf8(c.nombre).leftJustified(40));
+    }
 }
 
 // Who is declared, and with what (RGAT art. 33): thresholds on the year's amounts, cash and

@@ -97,7 +97,7 @@ protected:
         Cliente("B76543210", "INMUEBLES DEL TURIA SL", "46001",
                 {{"CodigoSituacion", QStringLiteral("3")},
                  {"ArrendadoNumero", QStringLiteral("S/N")},
-                 {"ArrendadoCodigoPostal", QStringLiteral("46")}});
+                 {"ArrendadoCodigoPostal", QStringLiteral("46013")}});
         Cliente("77777777B", "PEÑA SOLER, MARÍA", "08001");
         for (int mes = 1; mes <= 12; ++mes) {
             Alquiler(QDate(2016, mes, 1), "55555555K", 1000, 190);
@@ -148,7 +148,7 @@ TEST_F(Salida180, ElAnyoDeAlquileresYLosCuatro115) {
     EXPECT_DOUBLE_EQ(Casilla(11, 10), 3);
     EXPECT_DOUBLE_EQ(Casilla(11, 11), base115);
     EXPECT_DOUBLE_EQ(Casilla(11, 12), retencion115);
-    EXPECT_EQ(Texto(11, 4), QStringLiteral("GARCÍA PÉREZ ANA"));
+    EXPECT_EQ(Texto(11, 4), QStringLiteral("GARCIA PEREZ ANA"));
 
     const RegistrosInformativos r = Construir180Impreso(Entorno());
     ASSERT_TRUE(r.errores.isEmpty()) << r.errores.join(u'\n').toStdString();
@@ -157,6 +157,7 @@ TEST_F(Salida180, ElAnyoDeAlquileresYLosCuatro115) {
     EXPECT_EQ(d[1] + d[2] + d[5], QStringLiteral("11802016"));
     EXPECT_EQ(d[9], QStringLiteral("12345678Z"));
     EXPECT_EQ(d[18].trimmed(), QStringLiteral("GARCIA PEREZ ANA"));
+    EXPECT_EQ(d[59].mid(9), QStringLiteral("ANA GARCIA").leftJustified(40));
     EXPECT_EQ(d[58], QStringLiteral("T"));
     EXPECT_EQ(d[59].left(9), QStringLiteral("963000000"));
     EXPECT_EQ(d[108], QStringLiteral("1800000000000"));
@@ -169,7 +170,8 @@ TEST_F(Salida180, ElAnyoDeAlquileresYLosCuatro115) {
     EXPECT_EQ(a[9], QStringLiteral("12345678Z"));
     EXPECT_EQ(a[18], QStringLiteral("55555555K"));
     EXPECT_EQ(a[27], QStringLiteral("         "));
-    EXPECT_EQ(a[36].trimmed(), QStringLiteral("LOPEZ RUIZ, JUAN"));
+    // A person as the design names him, whatever the card's comma; a company with its own.
+    EXPECT_EQ(a[36], QStringLiteral("LOPEZ RUIZ JUAN").leftJustified(40));
     EXPECT_EQ(a[76], QStringLiteral("28"));
     EXPECT_EQ(a[78], QStringLiteral("1"));
     EXPECT_EQ(a[79], QStringLiteral(" 0000001200000"));
@@ -190,14 +192,15 @@ TEST_F(Salida180, ElAnyoDeAlquileresYLosCuatro115) {
     EXPECT_EQ(direccion.mid(186, 2), QStringLiteral("28"));
     EXPECT_EQ(direccion.mid(188, 5), QStringLiteral("28013"));
 
-    // A number that is not one and a two-character postal code are left out, not guessed.
+    // A number that is not one is left out, not guessed.
     const QMap<int, QString> b = Leer(r.registros[2], "180_type2.csv");
+    EXPECT_EQ(b[36], QStringLiteral("INMUEBLES DEL TURIA SL").leftJustified(40));
     EXPECT_EQ(b[114], QStringLiteral("3"));
     EXPECT_EQ(b[135].mid(58, 5), QStringLiteral("     "));
-    EXPECT_EQ(b[135].mid(186, 7), QStringLiteral("  46   "));
+    EXPECT_EQ(b[135].mid(186, 7), QStringLiteral("4646013"));
 
     const QMap<int, QString> c = Leer(r.registros[3], "180_type2.csv");
-    EXPECT_EQ(c[36].trimmed(), QStringLiteral("PEÑA SOLER, MARIA"));
+    EXPECT_EQ(c[36], QStringLiteral("PEÑA SOLER MARIA").leftJustified(40));
     EXPECT_EQ(c[79], QStringLiteral("N0000000030000"));
     EXPECT_EQ(c[97], QStringLiteral("0000000009500"));
     // A refund names the year its rent accrued: the year's own entries, 2016.
@@ -323,7 +326,8 @@ TEST_F(Salida180, ArrendadoresIncompletosSeNombran) {
 
 // The form's blocks: the fifth lessor starts page 2 at box 2; a lessor's own postal code of two
 // characters leaves his province box empty, one of five gives its first two digits; the draft
-// leaves out a sheet whose first name box is empty.
+// leaves out a sheet whose first name box is empty. The file is not written with a province
+// "00": the lessors without one are named.
 TEST_F(Salida180, BloquesYCodigosPostales) {
     const char* const cp[] = {"28001", "28", "08001", "  ", "50001"};
     for (int n = 1; n <= 5; ++n) {
@@ -344,9 +348,98 @@ TEST_F(Salida180, BloquesYCodigosPostales) {
     EXPECT_TRUE(HojaVaciaBorrador(impreso, QStringLiteral("180"), 3));
     EXPECT_FALSE(HojaVaciaBorrador(impreso, QStringLiteral("180"), 11));
     const RegistrosInformativos r = Construir180Impreso(Entorno());
-    ASSERT_EQ(r.registros.size(), 6) << r.errores.join(u'\n').toStdString();
-    EXPECT_EQ(Leer(r.registros[2], "180_type2.csv")[76], QStringLiteral("00"));
-    EXPECT_EQ(Leer(r.registros[3], "180_type2.csv")[76], QStringLiteral("08"));
+    EXPECT_TRUE(r.registros.isEmpty());
+    EXPECT_EQ(r.errores,
+              (QStringList{QStringLiteral("El arrendador 20000002Y NOMBRE no tiene la provincia de su domicilio (01 a 52)."),
+                           QStringLiteral("El arrendador 20000004Y NOMBRE no tiene la provincia de su domicilio (01 a 52).")}));
+    impreso.campo(1, 33).ValorNume = 28;
+    impreso.campo(1, 89).ValorNume = 8;
+    const RegistrosInformativos tecleado = Construir180Impreso(Entorno());
+    ASSERT_EQ(tecleado.registros.size(), 6) << tecleado.errores.join(u'\n').toStdString();
+    EXPECT_EQ(Leer(tecleado.registros[2], "180_type2.csv")[76], QStringLiteral("28"));
+    EXPECT_EQ(Leer(tecleado.registros[3], "180_type2.csv")[76], QStringLiteral("08"));
+}
+
+// A lessor without the province of his domicile (his postal code missing or of two characters)
+// or whose premises' postal code is not of five digits is named, with the field, and no file is
+// written: from the form, the output dialog's notice instead of "ended" and nothing at the
+// destination; past 40 lessors, the import's notice and no telematic file window. One check
+// serves both.
+TEST_F(Salida180, DatosQueFaltanSeNombranSinFichero) {
+    const QString provincia = QStringLiteral(
+        "El arrendador 55555555K LÓPEZ RUIZ, JUAN no tiene la provincia de su domicilio (01 a 52).");
+    const QString postal = QStringLiteral(
+        "El código postal del inmueble del arrendador 55555555K LÓPEZ RUIZ, JUAN no tiene cinco cifras.");
+    struct Caso {
+        const char* codigoPostal; // the lessor's
+        const char* codigoLocal;  // the premises'
+        QStringList errores;      // none: the file is written
+    };
+    const Caso casos[] = {
+        {"28001", "28013", {}},
+        {"28001", "", {}},
+        {"", "28013", {provincia}},
+        {"28", "28013", {provincia}},
+        {"28001", "46", {postal}},
+        {"28001", "99001", {postal}},
+        {" ", "460", {provincia, postal}},
+    };
+    QStringList ventanas;
+    ServiciosDeImpreso().grabaTelema = [&](const QString& modelo, QWidget*) { ventanas << modelo; };
+    const QString directo = QDir(DirectorioTemporal()).filePath(QStringLiteral("180.LAS"));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.codigoPostal) + " / " + c.codigoLocal);
+        const auto libro = [&](int otros) {
+            DbDatos.execute(QStringLiteral("DELETE FROM ClientesProveedores"));
+            DbDatos.execute(QStringLiteral("DELETE FROM Movimientos"));
+            Cliente("55555555K", "LÓPEZ RUIZ, JUAN", c.codigoPostal,
+                    {{"ArrendadoCodigoPostal", QString::fromLatin1(c.codigoLocal)}});
+            Alquiler(QDate(2016, 1, 1), "55555555K", 1000, 190);
+            for (int n = 1; n <= otros; ++n) {
+                const QByteArray nif = QByteArray::number(30000000 + n) + 'X';
+                Cliente(nif.constData(), "OTRO", "46001", {{"ArrendadoCodigoPostal", QStringLiteral("46001")}});
+                Alquiler(QDate(2016, 1, 1), nif.constData(), 100, 19);
+            }
+        };
+
+        // From the form, through the output dialog's writer.
+        libro(0);
+        Importar180();
+        const QString destino = dir.ruta(QStringLiteral("destino/arrend.180"));
+        QFile::remove(destino);
+        Dialogos::Guion guion;
+        if (c.errores.isEmpty())
+            guion.responder(Dialogos::Respuesta::Aceptar, QStringLiteral("El proceso de grabación ha terminado."),
+                            {.titulo = QStringLiteral("Información")});
+        else
+            guion.responder(Dialogos::Respuesta::Aceptar,
+                            QStringLiteral("El fichero del modelo 180 está incompleto: no se han podido rellenar "
+                                           "estos campos:\n\n") +
+                                c.errores.join(u'\n') +
+                                QStringLiteral("\n\nNo se ha grabado ningún fichero en el directorio de destino."),
+                            {.titulo = QStringLiteral("Información")});
+        PeticionTelematica p =
+            Peticion(QStringLiteral("180"), QStringLiteral("A"), QStringLiteral("arrend.180"), QStringLiteral("destino/"));
+        EntornoTelematico e = Entorno();
+        EXPECT_EQ(PDFImprime32(p, e).terminado, c.errores.isEmpty());
+        EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+        EXPECT_EQ(QFile::exists(destino), c.errores.isEmpty());
+
+        // Past 40 lessors, straight from the books.
+        libro(40);
+        QFile::remove(directo);
+        ventanas.clear();
+        Dialogos::Guion directoGuion;
+        directoGuion.responder(Dialogos::Respuesta::Aceptar, AvisoDirecto180(),
+                               {.titulo = QStringLiteral("Importación")});
+        if (!c.errores.isEmpty())
+            directoGuion.responder(Dialogos::Respuesta::Aceptar, c.errores.join(u'\n'),
+                                   {.titulo = QStringLiteral("Importación")});
+        Importar180();
+        EXPECT_TRUE(directoGuion.agotado()) << directoGuion.textos().join(u'\n').toStdString();
+        EXPECT_EQ(QFile::exists(directo), c.errores.isEmpty());
+        EXPECT_EQ(ventanas.isEmpty(), !c.errores.isEmpty());
+    }
 }
 
 // Without a rent in the year: the frame's message and nothing written.
@@ -402,6 +495,7 @@ TEST(Fichero180, DireccionDelLocalCampoACampo) {
     a.porcentaje = Importe::desdeEntero(19);
     a.retencion = Importe::desdeEntero(190);
     a.situacion = QStringLiteral("1");
+    a.provincia = QStringLiteral("46");
     struct Campo {
         QString Arrendador180::*campo;
         int posicion, longitud;
@@ -448,6 +542,7 @@ TEST(Fichero180, SignosYLimites) {
         a.retencion = *Importe::desdeTexto(QString::fromLatin1(retencion));
         a.porcentaje = Importe::desdeEntero(19);
         a.situacion = QStringLiteral("1");
+        a.provincia = QStringLiteral("28");
         return a;
     };
     struct Caso {
@@ -530,6 +625,7 @@ TEST(Fichero180, SituacionYEjercicioDeDevengo) {
         a.base = *Importe::desdeTexto(QString::fromLatin1(c.base));
         a.porcentaje = Importe::desdeEntero(19);
         a.situacion = QString::fromLatin1(c.situacion);
+        a.provincia = QStringLiteral("28");
         a.ejercicioDevengo = QString::fromLatin1(c.devengo);
         const Fichero180 f = ConstruirFichero180(declarante, {a});
         if (!c.escrito) {

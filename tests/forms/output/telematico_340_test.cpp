@@ -59,6 +59,7 @@ protected:
 
     void Cargar(const QString& periodo) {
         contribuyente = ContribuyentePrueba(false);
+        contribuyente.poner(QStringLiteral("Nif"), QStringLiteral("B8765432Z"));
         contribuyente.poner(QStringLiteral("Apellido1"), QStringLiteral("Comercial Peñón, S.L."));
         contribuyente.poner(QStringLiteral("Apellido2"), QString());
         contribuyente.poner(QStringLiteral("Nombre"), QString());
@@ -177,7 +178,7 @@ TEST_F(Fichero340, TrimestreLeidoContraElDiseno) {
               QStringLiteral("COMERCIAL PEÑON, S.L."));
     EXPECT_EQ(t1[QStringLiteral("TIPO DE SOPORTE")], QStringLiteral("T"));
     EXPECT_EQ(t1[QStringLiteral("PERSONA CON QUIEN RELACIONARSE")],
-              QStringLiteral("915551234GOMEZ RUIZ, ANA").leftJustified(49, u' '));
+              QStringLiteral("915551234GOMEZ RUIZ ANA").leftJustified(49, u' '));
     EXPECT_EQ(t1[QStringLiteral("NÚMERO IDENTIFICATIVO DE LA DECLARACIÓN")],
               QStringLiteral("3402016060001"));
     EXPECT_EQ(t1[QStringLiteral("NÚMERO IDENTIFICATIVO DE LA DECLARACIÓN ANTERIOR")],

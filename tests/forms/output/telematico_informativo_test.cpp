@@ -3,6 +3,8 @@
 // against the 2016 designs (tests/fixtures/forms/aeat/347_*.csv, 349_*.csv).
 
 #include "apoyo/apoyo.h"
+#include "core/rutinas_gen.h"
+#include "forms/engine/servicios_impreso.h"
 #include "forms/import/importar_347.h"
 #include "forms/import/importar_resumenes.h"
 #include "forms/import/libro_303.h"
@@ -37,10 +39,13 @@ QMap<int, QString> Campos(const QString& registro, const char* diseno) {
 
 class Salida347 : public SalidaInformativa {
 protected:
-    void Parte(const char* nif, const char* nombre, const QList<std::pair<const char*, QVariant>>& campos) {
+    // A client or supplier; without a postal code (nullptr) as one made with only a name.
+    void Parte(const char* nif, const char* nombre, const QList<std::pair<const char*, QVariant>>& campos,
+               const char* codigoPostal = "08001") {
         QStringList columnas{QStringLiteral("Codigo"), QStringLiteral("Nif"), QStringLiteral("Nombre"),
                              QStringLiteral("CodigoPostal"), QStringLiteral("Baja")};
-        QVariantList v{kCodigo303, QString::fromLatin1(nif), QString::fromUtf8(nombre), QStringLiteral("08001"),
+        QVariantList v{kCodigo303, QString::fromLatin1(nif), QString::fromUtf8(nombre),
+                       codigoPostal ? QVariant(QString::fromLatin1(codigoPostal)) : QVariant(),
                        QStringLiteral("Sí")};
         for (const auto& [c, valor] : campos) {
             columnas << QString::fromLatin1(c);
@@ -82,7 +87,7 @@ TEST_F(Salida347, ElImpresoEscribeLoMismoQueElFicheroDirecto) {
     Parte("B8765432", "COMPRAS, S.A.", {{"VolumenCompras", Dinero(-1234.5)}, {"VolumenCompras1T", Dinero(-5000)},
                                         {"VolumenCompras3T", Dinero(3765.5)}, {"ArrendadoGastos", Dinero(6000)}});
     Parte("11111111H", "INQUILINO", {{"ArrendadoIngresos", Dinero(3600)}, {"ArrendadoIngresos4T", Dinero(3600)},
-                                     {"ArrendadoNumero", QStringLiteral("7")},
+                                     {"CodigoSituacion", QStringLiteral("1")}, {"ArrendadoNumero", QStringLiteral("7")},
                                      {"ArrendadoCodigoPostal", QStringLiteral("08002")}});
     for (const char* nif : {"00000000A", "H12345678"}) {
         SCOPED_TRACE(nif);
@@ -187,6 +192,89 @@ TEST_F(Salida347, SinNifNoHayFichero) {
     EXPECT_TRUE(r.registros.isEmpty());
 }
 
+// A resident party without the province of his domicile (a client made with only a name) or
+// premises without their situation (1 to 4) or, in Spain, with a postal code that is not one of
+// five digits are named, and no file is written: from the form, the output dialog's notice
+// instead of "ended" and nothing at the destination; past 8 premises, the import's notice and no
+// telematic file window. One check serves both.
+TEST_F(Salida347, DatosQueFaltanSeNombranSinFichero) {
+    struct Caso {
+        const char* codigoPostal; // the party's; nullptr: none
+        const char* situacion;    // of the premises
+        const char* codigoLocal;  // the premises'
+        const char* error;        // nullptr: the file is written
+    };
+    const Caso casos[] = {
+        {"08001", "1", "08002", nullptr},
+        {"99", "3", "", nullptr},     // abroad, and premises without a postal code
+        {"08001", "4", "75001", nullptr}, // premises abroad
+        {nullptr, "1", "08002",
+         "El declarado 12345678Z GIL, EVA no tiene la provincia de su domicilio (01 a 52, o 99 si no es residente)."},
+        {"", "1", "08002",
+         "El declarado 12345678Z GIL, EVA no tiene la provincia de su domicilio (01 a 52, o 99 si no es residente)."},
+        {"08001", "", "08002", "El arrendatario 12345678Z GIL, EVA no tiene la situación del inmueble (1, 2, 3 o 4)."},
+        {"08001", "5", "08002", "El arrendatario 12345678Z GIL, EVA no tiene la situación del inmueble (1, 2, 3 o 4)."},
+        {"08001", "2", "08",
+         "El código postal del inmueble del arrendatario 12345678Z GIL, EVA no tiene cinco cifras."},
+    };
+    QStringList ventanas;
+    const ServiciosImpreso antes = ServiciosDeImpreso();
+    ServiciosDeImpreso().grabaTelema = [&](const QString& modelo, QWidget*) { ventanas << modelo; };
+    const QString directo = QDir(DirectorioTemporal()).filePath(QStringLiteral("347.las"));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.error ? c.error : c.situacion);
+        // The party rents premises from the taxpayer without withholding: a declared record and a
+        // premises record.
+        const auto libro = [&](int otros) {
+            DbDatos.execute(QStringLiteral("DELETE FROM ClientesProveedores"));
+            Parte("12345678Z", "GIL, EVA",
+                  {{"ArrendadoIngresos", Dinero(5000)}, {"CodigoSituacion", QString::fromLatin1(c.situacion)},
+                   {"ArrendadoCodigoPostal", QString::fromLatin1(c.codigoLocal)}},
+                  c.codigoPostal);
+            for (int n = 1; n <= otros; ++n)
+                Parte(QByteArray::number(30000000 + n).append('X').constData(), "OTRO",
+                      {{"ArrendadoIngresos", Dinero(4000)}, {"CodigoSituacion", QStringLiteral("1")},
+                       {"ArrendadoCodigoPostal", QStringLiteral("08003")}});
+        };
+
+        // From the form, through the output dialog's writer.
+        libro(0);
+        Importar(QStringLiteral("00000000A"));
+        const QString destino = dir.ruta(QStringLiteral("destino/00001.347"));
+        QFile::remove(destino);
+        Dialogos::Guion guion;
+        if (c.error)
+            guion.responder(Dialogos::Respuesta::Aceptar,
+                            QStringLiteral("El fichero del modelo 347 está incompleto: no se han podido rellenar "
+                                           "estos campos:\n\n") +
+                                QString::fromUtf8(c.error) +
+                                QStringLiteral("\n\nNo se ha grabado ningún fichero en el directorio de destino."),
+                            {.titulo = QStringLiteral("Información")});
+        else
+            guion.responder(Dialogos::Respuesta::Aceptar, QStringLiteral("El proceso de grabación ha terminado."),
+                            {.titulo = QStringLiteral("Información")});
+        PeticionTelematica p = Peticion(QStringLiteral("347"), QStringLiteral("A"), QStringLiteral("00001.347"),
+                                        QStringLiteral("destino/"));
+        EntornoTelematico e = Entorno();
+        EXPECT_EQ(PDFImprime32(p, e).terminado, !c.error);
+        EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+        EXPECT_EQ(QFile::exists(destino), !c.error);
+
+        // Nine premises do not fit the form: straight from the books.
+        libro(8);
+        QFile::remove(directo);
+        ventanas.clear();
+        Dialogos::Guion directoGuion;
+        directoGuion.responder(Dialogos::Respuesta::Aceptar, c.error ? QString::fromUtf8(c.error) : AvisoDirecto347(),
+                               {.titulo = QStringLiteral("Importación")});
+        Importar(QStringLiteral("00000000A"));
+        EXPECT_TRUE(directoGuion.agotado()) << directoGuion.textos().join(u'\n').toStdString();
+        EXPECT_EQ(QFile::exists(directo), !c.error);
+        EXPECT_EQ(ventanas.isEmpty(), c.error != nullptr);
+    }
+    ServiciosDeImpreso() = antes;
+}
+
 // The compiled 349 form typed by hand and written through its installed layout: each filled row
 // one record read back against the 2016 designs (NREG-349-2016), the summary counted apart.
 class Salida349Compilado : public SalidaInformativa {
@@ -215,8 +303,9 @@ TEST_F(Salida349Compilado, ElFormularioEscribeSusRegistros) {
         // The fourth quarter of 2015 rectified from 10.000 to 8.000.
         {3, 10, "DE", 0}, {3, 11, "123456789", 0}, {3, 12, "Müller GmbH", 0}, {3, 13, "E", 0},
         {3, 14, "2015", 0}, {3, 15, "4T", 0}, {3, 16, nullptr, 8000}, {3, 17, nullptr, 10000},
-        // The summary: period, contact and the two typed counts [01] and [03].
-        {4, 6, "1T", 0}, {4, 2, "931234567", 0}, {4, 3, "Puig Roca Núria", 0}, {4, 11, nullptr, 2},
+        // The summary: period, contact (a person, named in the file as the design names one) and
+        // the two typed counts [01] and [03].
+        {4, 6, "1T", 0}, {4, 2, "931234567", 0}, {4, 3, "Puig Roca, Núria", 0}, {4, 11, nullptr, 2},
         {4, 13, nullptr, 1}};
     for (const Fila& f : filas) {
         if (f.texto)

@@ -1,0 +1,42 @@
+#include "platform/text/registro_fijo.h"
+#include "platform/text/texto_telematico.h"
+
+#include <gtest/gtest.h>
+
+// A name in the designs' "apellidos y nombre" fields: a natural person's surnames and name between
+// single blanks, capitals, no accents and no signs; an entity's with its corporate form. The NIF
+// tells which: an entity's begins with a letter of the companies, communities and associations.
+TEST(TextoTelematico, NombresDePersonasYEntidades) {
+    struct Caso {
+        const char* nif;
+        const char* nombre;
+        const char* escrito;
+    };
+    const Caso casos[] = {
+        {"55555555K", "LÓPEZ RUIZ, JUAN", "LOPEZ RUIZ JUAN"},
+        {"55555555K", "  López   Ruiz ,Juan ", "LOPEZ RUIZ JUAN"},
+        {"X1234567L", "Peña-Soler, M.ª José", "PEÑA SOLER M JOSE"},
+        {"K1234567L", "O'Donnell Çelik, Ana", "O DONNELL ÇELIK ANA"},
+        {"", "García, Ana", "GARCIA ANA"}, // a contact person: no NIF
+        {"B76543210", "Talleres Pérez, S.L.", "TALLERES PEREZ, S.L."},
+        {"e12345678", "Comunidad  de bienes  Ruiz, C.B.", "COMUNIDAD DE BIENES RUIZ, C.B."},
+        {"H46000000", "C.P. Calle Mayor, 5", "C.P. CALLE MAYOR, 5"},
+        {"J12345678", "Gil y Sanz, S.C.", "GIL Y SANZ, S.C."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        EXPECT_EQ(NombreTelematico(QString::fromUtf8(c.nombre), NifDeEntidad(QString::fromLatin1(c.nif))),
+                  QString::fromUtf8(c.escrito));
+    }
+}
+
+// The province codes of the designs' list and the postal codes their five-character fields take.
+TEST(TextoTelematico, ProvinciasYCodigosPostales) {
+    for (const char* p : {"01", "1", "28", "52", " 46 "}) EXPECT_TRUE(ProvinciaRegistro(QString::fromLatin1(p))) << p;
+    for (const char* p : {"", "0", "00", "53", "99", "4a", "046"})
+        EXPECT_FALSE(ProvinciaRegistro(QString::fromLatin1(p))) << p;
+    for (const char* c : {"46001", "01001", "52001", " 28013 "})
+        EXPECT_TRUE(CodigoPostalRegistro(QString::fromLatin1(c))) << c;
+    for (const char* c : {"", "46", "4600", "460011", "00001", "99001", "46 01", "4600A"})
+        EXPECT_FALSE(CodigoPostalRegistro(QString::fromLatin1(c))) << c;
+}
