@@ -263,6 +263,22 @@ void FicheroDisperso(const QString& ruta, qint64 tamano, const QByteArray& final
 // copied a block at a time, and so is the program file it replaces, kept and listed. With files
 // of 16 MiB the peak grows by less than a quarter of that.
 TEST_F(InstalarActualizacion, FicheroGrandeEnPocaMemoria) {
+#ifdef RUK_SANITIZADORES
+    // The address sanitizer keeps freed blocks aside a while (its quarantine) to catch late uses,
+    // and they would count as the install's: the test runs again in a child without it.
+    const QString kSinCuarentena = QStringLiteral("quarantine_size_mb=0");
+    const QString opciones = qEnvironmentVariable("ASAN_OPTIONS");
+    if (!opciones.split(u':').contains(kSinCuarentena)) {
+        const QByteArray salida = CorrerHijoHasta(
+            QStringLiteral("InstalarActualizacion.FicheroGrandeEnPocaMemoria"),
+            {{QStringLiteral("ASAN_OPTIONS"),
+              opciones.isEmpty() ? kSinCuarentena : opciones + u':' + kSinCuarentena}},
+            "[  PASSED  ] 1 test.", false);
+        if (salida.contains("[  SKIPPED ] 1 test")) GTEST_SKIP() << salida.toStdString();
+        EXPECT_TRUE(salida.contains("[  PASSED  ] 1 test.")) << salida.toStdString();
+        return;
+    }
+#endif
     constexpr qint64 kTamano = qint64(16) << 20;
     const QString nombre = QStringLiteral("2016/GRANDE.DAT");
     FicheroDisperso(programa() + nombre, kTamano, "1.04");
