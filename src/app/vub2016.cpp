@@ -10,6 +10,7 @@ int main(int argc, char** argv) {
     CargarTraduccionesQt(app);
     QApplication::setApplicationName(QStringLiteral("Vub2016"));
     Vub::VubInicio ventana;
+    if (!ventana.RecuperarActualizacion()) return 0;
     ventana.show();
     return app.exec();
 }

@@ -11,6 +11,7 @@
 #include "platform/ini/directorios_familia.h"
 #include "platform/ini/ini.h"
 #include "platform/sistema/directorios.h"
+#include "platform/sistema/instalacion_pendiente.h"
 #include "platform/text/cp1252.h"
 #include "platform/ui/dialogos.h"
 #include "platform/ui/selec_dir.h"
@@ -147,10 +148,17 @@ bool AbrirBasesDatos() {
     }
 }
 
+bool RecuperarActualizacion() {
+    const Instalacion::Recuperacion r = Instalacion::Recuperar(PathAplicacion);
+    if (!r.aviso.isEmpty()) Dialogos::Informacion(r.avisoAlArrancar());
+    return r.seguir();
+}
+
 bool SecuenciaArranque() {
     FijarIdentificadores();
     if (const auto& cargar = Opciones::ServiciosPrincipal().cargarFavoritos) cargar();
     if (!LeerPathAplicacion()) return false;
+    if (!RecuperarActualizacion()) return false;
     if (!PrepararDirectorioDatos()) return false;
     AvisarSiSoloLectura();
     if (!AbrirBDTemp(RutaTemporal(), DbTemporal)) return false;

@@ -46,6 +46,11 @@ bool AbrirBasesDatos();
 // What Yes to the repair question is told when this version has no repair window.
 QString AvisoSinReparacion();
 
+// An update of the program directory stopped half-way is finished or undone, and the user told
+// which, before anything reads the program files. False when the running program's own file was
+// replaced: it has to end and be started again.
+bool RecuperarActualizacion();
+
 // Everything from the identifiers to the opened and upgraded databases. False when the program
 // has to end (the user has been told why, or chose so).
 bool SecuenciaArranque();

@@ -7,6 +7,7 @@
 #include "platform/ini/ini.h"
 #include "platform/shell/correo.h"
 #include "platform/shell/documentos.h"
+#include "platform/sistema/instalacion_pendiente.h"
 #include "platform/ui/ajuste_pantalla.h"
 #include "platform/ui/crear_directorio.h"
 #include "platform/ui/dialogos.h"
@@ -218,6 +219,12 @@ void VubInicio::EnviarCorreo(const QString& direccion) {
     const PunteroEspera espera;
     // Nobody waits for the mail program: a failure is not told.
     Documentos::Abrir(Correo::EnlaceMailTo(direccion, QString(), QString(), QString(), QString()));
+}
+
+bool VubInicio::RecuperarActualizacion() {
+    const Instalacion::Recuperacion r = Instalacion::Recuperar(programas_);
+    if (!r.aviso.isEmpty()) Dialogos::Informacion(r.avisoAlArrancar());
+    return r.seguir();
 }
 
 void VubInicio::pulsar(int indice) {

@@ -39,6 +39,9 @@ public:
     void EjecutarCopiaSeguridad();
     void CambiarDirectorios();
     void EnviarCorreo(const QString& direccion);
+    // An update of the program directory stopped half-way is finished or undone, and the user
+    // told which; false when the launcher's own file was replaced and it has to end.
+    bool RecuperarActualizacion();
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;

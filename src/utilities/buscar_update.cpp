@@ -94,6 +94,21 @@ void BuscarUpdate::showEvent(QShowEvent* evento) {
     carpeta_->setText(
         LeerIni(FicheroIni, QStringLiteral("General"), Actualizacion::ClaveUltimoPaquete()));
     mostrarAnterior();
+    // Once the window shows, so that it can close at once.
+    QMetaObject::invokeMethod(this, &BuscarUpdate::recuperar, Qt::QueuedConnection);
+}
+
+bool BuscarUpdate::recuperar() {
+    const Instalacion::Recuperacion r = Instalacion::Recuperar(PathAplicacion);
+    if (r.aviso.isEmpty()) return false;
+    // Finished, or the running program's file put back: the program must start again.
+    if (r.final.desenlace == Instalacion::Final::Desenlace::Terminada || !r.final.enUso.isEmpty()) {
+        terminarInstalacion(r.aviso);
+        return true;
+    }
+    Dialogos::Informacion(r.aviso);
+    mostrarAnterior();
+    return r.final.desenlace == Instalacion::Final::Desenlace::AMedias;
 }
 
 void BuscarUpdate::mostrarAnterior() {
@@ -140,6 +155,7 @@ bool BuscarUpdate::ValidarCarpetaUpdate() {
         Dialogos::Informacion(QStringLiteral("No existe la carpeta con la actualización."));
         return false;
     }
+    if (recuperar()) return false;
     const Actualizacion::Programa propio = Actualizacion::ProgramaPropio();
     QString fallo;
     QString version;
@@ -150,7 +166,7 @@ bool BuscarUpdate::ValidarCarpetaUpdate() {
         fallo = paquete.fallo;
         version = paquete.cabecera.version;
         if (fallo.isEmpty())
-            fallo = Actualizacion::Instalar(PathAplicacion, paquete.ficheros, propio);
+            fallo = Actualizacion::Instalar(PathAplicacion, paquete, propio);
     }
     if (!fallo.isEmpty()) {
         Dialogos::Informacion(fallo);
@@ -162,6 +178,7 @@ bool BuscarUpdate::ValidarCarpetaUpdate() {
 }
 
 bool BuscarUpdate::VolverVersionAnterior() {
+    if (recuperar()) return false;
     const Actualizacion::Programa propio = Actualizacion::ProgramaPropio();
     const auto anterior = Actualizacion::BuscarVersionAnterior(PathAplicacion, propio);
     if (!anterior) return false;
@@ -177,7 +194,7 @@ bool BuscarUpdate::VolverVersionAnterior() {
             anterior->carpeta, propio, Actualizacion::Sentido::Cualquiera);
         fallo = paquete.fallo;
         if (fallo.isEmpty())
-            fallo = Actualizacion::Instalar(PathAplicacion, paquete.ficheros, std::nullopt);
+            fallo = Actualizacion::Instalar(PathAplicacion, paquete, std::nullopt);
     }
     if (!fallo.isEmpty()) {
         Dialogos::Informacion(fallo);

@@ -38,6 +38,9 @@ protected:
 private:
     // The program to start at exit once the files are in place.
     void terminarInstalacion(const QString& aviso);
+    // Brings to an end an installation left half-way, telling the user; true when nothing more
+    // is to be done here (the window has closed, or the installation could not be ended).
+    bool recuperar();
     void mostrarAnterior();
 
     QLineEdit* carpeta_ = nullptr;

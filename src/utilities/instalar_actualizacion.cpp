@@ -2,6 +2,7 @@
 
 #include "core/globales.h"
 #include "platform/sistema/fichero_entero.h"
+#include "platform/sistema/instalacion_pendiente.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -19,11 +20,6 @@
 
 namespace Actualizacion {
 namespace {
-
-// Beside its target, a new file waits under this suffix until every file has been written, and
-// the old file under the other until every new one is in place.
-const QString kSufijoPreparado = QStringLiteral(".actualizacion");
-const QString kSufijoRespaldo = QStringLiteral(".respaldo");
 
 QString gProgramaInstalado;
 QByteArray gSumaInstalado;
@@ -151,32 +147,15 @@ QString ComprobarEscritura(const QString& programa, const QList<FicheroVerificad
     return {};
 }
 
-// What an installation has made so far, to be taken away again when it is given up before any
-// program file has been replaced.
-struct Hecho {
-    QStringList carpetas; // in the order made, each inside the ones before
-    QStringList ficheros;
-
-    void deshacer() const {
-        for (auto f = ficheros.crbegin(); f != ficheros.crend(); ++f)
-            QFile::remove(*f);
-        for (auto c = carpetas.crbegin(); c != carpetas.crend(); ++c)
-            ::rmdir(QFile::encodeName(*c).constData());
-    }
-};
-
-// Makes the folder and the missing ones above it; false when one cannot be made.
-bool CrearCarpeta(const QString& carpeta, Hecho& hecho) {
+// The folders missing above a path's folder, each after the ones above it; empty when one of them
+// cannot be a folder (the check of the program directory tells why).
+QStringList CarpetasQueFaltan(const QString& ruta) {
     QStringList faltan;
-    for (QString c = carpeta; !QFileInfo(c).isDir(); c = QFileInfo(c).path()) {
-        if (c == QFileInfo(c).path()) return false;
+    for (QString c = QFileInfo(ruta).path(); !QFileInfo(c).isDir(); c = QFileInfo(c).path()) {
+        if (c == QFileInfo(c).path()) return {};
         faltan.prepend(c);
     }
-    for (const QString& c : faltan) {
-        if (::mkdir(QFile::encodeName(c).constData(), 0755) != 0 && errno != EEXIST) return false;
-        hecho.carpetas.append(c);
-    }
-    return true;
+    return faltan;
 }
 
 QString FalloCarpeta(const QString& carpeta) {
@@ -190,25 +169,18 @@ int ModoDe(const QString& ruta) {
     return static_cast<int>(datos.st_mode & 0777);
 }
 
-// Makes the renames of a folder last.
-void SincronizarCarpeta(const QString& carpeta) {
-    const int fd =
-        ::open(QFile::encodeName(carpeta).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 // Copies a checked file from its package beside its target, hashing the very bytes it writes in
 // the same pass: the copy is kept only when they still have the SHA-256 checked, so that a package
 // changed since it was checked is never installed.
-QString Preparar(const FicheroVerificado& f, const QString& preparado, int modo) {
+QString Preparar(const FicheroVerificado& f, const QString& preparado, int modo,
+                 const Observador& observador) {
     const Abierto origen = AbrirSinEnlaces(f.paquete, f.nombre);
     if (origen.clase != Contenido::Clase::Fichero) return FalloContenido(origen.clase, f.nombre);
     FicheroEntero copia(preparado, modo);
     QCryptographicHash suma(QCryptographicHash::Sha256);
     if (!copia.copiarDe(origen.fd, &suma)) return FalloGrabacion(f.nombre, copia.resultado());
     if (suma.result() != f.suma) return FalloSuma(f.nombre);
+    if (observador) observador(QStringLiteral("escrito ") + f.nombre + Instalacion::kSufijoPreparado);
     const ResultadoFichero r = copia.terminar();
     if (!r.grabado()) return FalloGrabacion(f.nombre, r);
     return {};
@@ -218,9 +190,8 @@ QString Preparar(const FicheroVerificado& f, const QString& preparado, int modo)
 // that it can be put back should one fail: the same file where the disk allows it, else a copy.
 QString Respaldar(const QString& destino, const QString& nombre) {
     const QByteArray desde = QFile::encodeName(destino);
-    const QByteArray respaldo = QFile::encodeName(destino + kSufijoRespaldo);
-    ::unlink(respaldo.constData()); // left by an installation that was stopped
-    if (::link(desde.constData(), respaldo.constData()) == 0) return {};
+    const QString respaldo = destino + Instalacion::kSufijoRespaldo;
+    if (::link(desde.constData(), QFile::encodeName(respaldo).constData()) == 0) return {};
     if (errno != EPERM && errno != EOPNOTSUPP && errno != EMLINK && errno != ENOSYS) {
         ResultadoFichero r;
         r.codigo = errno;
@@ -230,36 +201,28 @@ QString Respaldar(const QString& destino, const QString& nombre) {
     const int fd = ::open(desde.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return QStringLiteral("No se ha podido leer el fichero %1 del programa.").arg(nombre);
-    FicheroEntero copia(destino + kSufijoRespaldo, ModoDe(destino));
+    FicheroEntero copia(respaldo, ModoDe(destino));
     copia.copiarDe(fd);
     ::close(fd);
     const ResultadoFichero r = copia.terminar();
     return r.grabado() ? QString() : FalloGrabacion(nombre, r);
 }
 
-// Keeps in the folder of the running version the files about to be replaced, and lists the folder.
-// Files kept by an earlier attempt are left as they are, listing included, should this one be
-// given up; only a folder made now goes away again.
-QString Conservar(const QString& programa, const QList<FicheroVerificado>& ficheros,
-                  const Programa& propio, const Observador& observador, Hecho& hecho) {
-    const QString anterior = programa + CarpetaAnterior(propio.version) + u'/';
-    const bool nueva = !QFileInfo(anterior).isDir();
-    for (const auto& f : ficheros) {
-        const QString destino = programa + f.nombre;
-        if (!QFileInfo(destino).isFile()) continue;
-        const QString guardado = anterior + f.nombre;
-        // Kept by an earlier attempt, perhaps after its target was replaced: the old file stays.
-        if (!QFileInfo::exists(guardado)) {
-            if (!CrearCarpeta(QFileInfo(guardado).path(), hecho))
-                return FalloCarpeta(QFileInfo(guardado).path());
-            FicheroEntero copia(guardado, ModoDe(destino));
-            copia.copiarDe(destino);
-            const ResultadoFichero r = copia.terminar();
-            if (!r.grabado())
-                return FalloGrabacion(CarpetaAnterior(propio.version) + u'/' + f.nombre, r);
-            if (nueva) hecho.ficheros.append(guardado);
-        }
-        if (observador) observador(QStringLiteral("conservado ") + f.nombre);
+// Keeps in the folder of the running version the files about to be replaced that it does not
+// hold yet (the mark names them, the folder's listing last), and lists the folder.
+QString Conservar(const QString& programa, const Instalacion::Marca& marca,
+                  const Programa& propio, const Observador& observador) {
+    const QString carpeta = CarpetaAnterior(propio.version) + u'/';
+    const QString anterior = programa + carpeta;
+    for (const QString& guardado : marca.conservados.mid(0, marca.conservados.size() - 1)) {
+        const QString nombre = guardado.mid(carpeta.size());
+        const QString destino = programa + nombre;
+        FicheroEntero copia(programa + guardado, ModoDe(destino));
+        copia.copiarDe(destino);
+        if (observador) observador(QStringLiteral("escrito ") + guardado);
+        const ResultadoFichero r = copia.terminar();
+        if (!r.grabado()) return FalloGrabacion(guardado, r);
+        if (observador) observador(QStringLiteral("conservado ") + nombre);
     }
     QList<FicheroVerificado> conservados;
     QDirIterator it(anterior, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
@@ -274,14 +237,57 @@ QString Conservar(const QString& programa, const QList<FicheroVerificado>& fiche
     std::sort(conservados.begin(), conservados.end(),
               [](const auto& a, const auto& b) { return a.nombre < b.nombre; });
     if (!conservados.isEmpty()) {
-        const ResultadoFichero r =
-            GrabarFicheroEntero(anterior + kListado, EscribirListado(propio, conservados), 0644);
-        if (!r.grabado())
-            return FalloGrabacion(CarpetaAnterior(propio.version) + u'/' + kListado, r);
-        if (nueva) hecho.ficheros.append(anterior + kListado);
+        FicheroEntero listado(anterior + kListado, 0644);
+        listado.escribir(EscribirListado(propio, conservados));
+        if (observador) observador(QStringLiteral("escrito ") + carpeta + kListado);
+        const ResultadoFichero r = listado.terminar();
+        if (!r.grabado()) return FalloGrabacion(carpeta + kListado, r);
     }
     if (observador) observador(QStringLiteral("listado"));
     return {};
+}
+
+// What the installation will do, named in its mark before it starts: the files kept for the
+// running version (those it does not hold yet, and its listing), the folders made, and each file
+// installed, replacing one or new.
+Instalacion::Marca Planear(const QString& programa, const Verificacion& paquete,
+                           const std::optional<Programa>& conservar) {
+    Instalacion::Marca marca;
+    marca.version = paquete.cabecera.version;
+    const auto carpetasPara = [&](const QString& nombre) {
+        for (const QString& c : CarpetasQueFaltan(programa + nombre))
+            if (!marca.carpetas.contains(c.mid(programa.size())))
+                marca.carpetas.append(c.mid(programa.size()));
+    };
+    if (conservar) {
+        const QString carpeta = CarpetaAnterior(conservar->version) + u'/';
+        marca.anterior = conservar->version;
+        marca.conservadosNuevos = !QFileInfo(programa + carpeta).isDir();
+        for (const auto& f : paquete.ficheros) {
+            // Kept by an earlier attempt, perhaps after its target was replaced: the old file
+            // stays.
+            if (!QFileInfo(programa + f.nombre).isFile() ||
+                QFileInfo::exists(programa + carpeta + f.nombre))
+                continue;
+            marca.conservados.append(carpeta + f.nombre);
+            carpetasPara(carpeta + f.nombre);
+        }
+        marca.conservados.append(carpeta + kListado);
+    }
+    for (const auto& f : paquete.ficheros) {
+        carpetasPara(f.nombre);
+        struct stat datos {};
+        marca.ficheros.append(
+            {f.nombre, ::lstat(QFile::encodeName(programa + f.nombre).constData(), &datos) == 0});
+    }
+    return marca;
+}
+
+// Whether every file already holds the bytes checked.
+bool EnSuSitio(const QString& programa, const QList<FicheroVerificado>& ficheros) {
+    return std::all_of(ficheros.cbegin(), ficheros.cend(), [&](const FicheroVerificado& f) {
+        return SumaSha256(programa + f.nombre) == f.suma;
+    });
 }
 
 } // namespace
@@ -316,95 +322,95 @@ Verificacion LeerPaquete(const QString& carpeta, const Programa& propio, Sentido
     return v;
 }
 
-QString Instalar(const QString& programa, const QList<FicheroVerificado>& ficheros,
+QString Instalar(const QString& programa, const Verificacion& paquete,
                  const std::optional<Programa>& conservar, const Observador& observador) {
+    const QList<FicheroVerificado>& ficheros = paquete.ficheros;
     if (!QFileInfo(programa).isDir())
         return QStringLiteral("No existe el directorio del programa %1.").arg(programa);
     if (QString fallo = ComprobarEscritura(programa, ficheros); !fallo.isEmpty()) return fallo;
     QSet<QString> nombres;
     for (const auto& f : ficheros)
         nombres.insert(f.nombre);
-    for (const auto& f : ficheros)
-        for (const QString& sufijo : {kSufijoPreparado, kSufijoRespaldo})
-            if (nombres.contains(f.nombre + sufijo))
+    for (const auto& f : ficheros) {
+        QStringList propios{f.nombre + Instalacion::kSufijoPreparado,
+                            f.nombre + Instalacion::kSufijoRespaldo};
+        if (f.nombre == Instalacion::kMarca) propios.append(f.nombre);
+        for (const QString& propio : propios)
+            if (nombres.contains(propio))
                 return QStringLiteral("El fichero %1 de la actualización no es válido: su nombre "
                                       "ha de ser una ruta relativa dentro de la carpeta de la "
                                       "actualización.")
-                    .arg(f.nombre + sufijo);
-    Hecho hecho;
-    const auto abandonar = [&hecho](QString fallo) {
-        hecho.deshacer();
+                    .arg(propio);
+    }
+
+    // An installation stopped half-way is brought to an end first: when it was of these very
+    // files, nothing is left to do.
+    const Instalacion::Recuperacion pendiente = Instalacion::Recuperar(programa);
+    if (pendiente.final.desenlace == Instalacion::Final::Desenlace::AMedias)
+        return pendiente.aviso;
+    if (pendiente.final.desenlace == Instalacion::Final::Desenlace::Terminada &&
+        EnSuSitio(programa, ficheros))
+        return {};
+
+    Instalacion::Marca marca = Planear(programa, paquete, conservar);
+    // Left by an installation stopped before it could leave its mark.
+    for (const auto& f : ficheros)
+        Instalacion::QuitarRestos(programa, f.nombre);
+    if (const ResultadoFichero r = Instalacion::GrabarMarca(programa, marca, observador);
+        !r.grabado())
+        return FalloGrabacion(Instalacion::kMarca, r);
+    if (observador) observador(QStringLiteral("marca preparando"));
+    const auto abandonar = [&](QString fallo) {
+        Instalacion::Deshacer(programa, marca);
         return fallo;
     };
+    for (const QString& carpeta : marca.carpetas)
+        if (::mkdir(QFile::encodeName(programa + carpeta).constData(), 0755) != 0 &&
+            errno != EEXIST)
+            return abandonar(FalloCarpeta(programa + carpeta));
     if (conservar)
-        if (QString fallo = Conservar(programa, ficheros, *conservar, observador, hecho);
-            !fallo.isEmpty())
+        if (QString fallo = Conservar(programa, marca, *conservar, observador); !fallo.isEmpty())
             return abandonar(fallo);
 
     for (const auto& f : ficheros) {
         const QString destino = programa + f.nombre;
-        if (!CrearCarpeta(QFileInfo(destino).path(), hecho))
-            return abandonar(FalloCarpeta(QFileInfo(destino).path()));
         // A package carried on a medium that drops the executable bit still leaves a program
         // that runs.
         const bool ejecutable =
             f.ejecutable || (QFileInfo(destino).isFile() && (ModoDe(destino) & 0100));
-        if (QString fallo = Preparar(f, destino + kSufijoPreparado, ejecutable ? 0755 : 0644);
+        if (QString fallo = Preparar(f, destino + Instalacion::kSufijoPreparado,
+                                     ejecutable ? 0755 : 0644, observador);
             !fallo.isEmpty())
             return abandonar(fallo);
-        hecho.ficheros.append(destino + kSufijoPreparado);
         if (observador) observador(QStringLiteral("preparado ") + f.nombre);
     }
-
     // The files about to be replaced, kept to be put back should a rename fail halfway.
-    QList<bool> respaldados;
-    for (const auto& f : ficheros) {
-        const QString destino = programa + f.nombre;
-        struct stat datos {};
-        const bool existe = ::lstat(QFile::encodeName(destino).constData(), &datos) == 0;
-        if (existe) {
-            if (QString fallo = Respaldar(destino, f.nombre); !fallo.isEmpty())
-                return abandonar(fallo);
-            hecho.ficheros.append(destino + kSufijoRespaldo);
-        }
-        respaldados.append(existe);
+    for (const Instalacion::Marca::Fichero& f : marca.ficheros) {
+        if (!f.reemplaza) continue;
+        if (QString fallo = Respaldar(programa + f.nombre, f.nombre); !fallo.isEmpty())
+            return abandonar(fallo);
+        if (observador) observador(QStringLiteral("respaldado ") + f.nombre);
     }
-    const auto quitarRespaldos = [&](qsizetype desde) {
-        for (qsizetype j = desde; j < ficheros.size(); ++j)
-            if (respaldados.at(j))
-                QFile::remove(programa + ficheros.at(j).nombre + kSufijoRespaldo);
-    };
 
-    QSet<QString> carpetas;
-    for (qsizetype i = 0; i < ficheros.size(); ++i) {
-        const QString destino = programa + ficheros.at(i).nombre;
-        if (::rename(QFile::encodeName(destino + kSufijoPreparado).constData(),
-                     QFile::encodeName(destino).constData()) != 0) {
-            const int codigo = errno;
-            // Back to the old files, so that the program is not left half updated.
-            for (qsizetype j = 0; j < i; ++j) {
-                const QString colocado = programa + ficheros.at(j).nombre;
-                if (respaldados.at(j))
-                    ::rename(QFile::encodeName(colocado + kSufijoRespaldo).constData(),
-                             QFile::encodeName(colocado).constData());
-                else
-                    QFile::remove(colocado);
-            }
-            for (qsizetype j = i; j < ficheros.size(); ++j)
-                QFile::remove(programa + ficheros.at(j).nombre + kSufijoPreparado);
-            quitarRespaldos(i);
-            ResultadoFichero r;
-            r.codigo = codigo;
-            r.motivo = MotivoFalloFichero(codigo);
-            return FalloGrabacion(ficheros.at(i).nombre, r);
-        }
-        carpetas.insert(QFileInfo(destino).path());
-        if (observador) observador(QStringLiteral("colocado ") + ficheros.at(i).nombre);
+    // From here on the installation only goes forward, unless a file cannot be put in place.
+    marca.estado = Instalacion::Marca::Estado::Colocando;
+    if (const ResultadoFichero r = Instalacion::GrabarMarca(programa, marca, observador);
+        !r.grabado())
+        return abandonar(FalloGrabacion(Instalacion::kMarca, r));
+    if (observador) observador(QStringLiteral("marca colocando"));
+    const Instalacion::Final final = Instalacion::Terminar(programa, marca, observador);
+    switch (final.desenlace) {
+    case Instalacion::Final::Desenlace::Terminada:
+        return {};
+    case Instalacion::Final::Desenlace::AMedias:
+        return Instalacion::Aviso(marca, final);
+    default: {
+        ResultadoFichero r;
+        r.codigo = final.codigo;
+        r.motivo = MotivoFalloFichero(final.codigo);
+        return FalloGrabacion(final.nombre, r);
     }
-    quitarRespaldos(0);
-    for (const QString& carpeta : carpetas)
-        SincronizarCarpeta(carpeta);
-    return {};
+    }
 }
 
 std::optional<VersionConservada> BuscarVersionAnterior(const QString& programa,

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "platform/sistema/instalacion_pendiente.h"
 #include "utilities/paquete_actualizacion.h"
 
 #include <QString>
-#include <functional>
 #include <optional>
 
 // Reading an update package from its folder and installing it in the program directory.
@@ -19,18 +19,23 @@ Programa ProgramaPropio();
 // them.
 Verificacion LeerPaquete(const QString& carpeta, const Programa& propio, Sentido sentido);
 
-// Each step of an installation, named ("conservado Ruk2016", "listado", "preparado Ruk2016",
-// "colocado Ruk2016"), for whoever follows it.
-using Observador = std::function<void(const QString& paso)>;
+// Each step of an installation, named ("marca preparando", "conservado Ruk2016", "listado",
+// "preparado Ruk2016", "respaldado Ruk2016", "colocado Ruk2016", and "escrito X" before each file
+// written whole takes its name), for whoever follows it.
+using Observador = Instalacion::Observador;
 
-// Installs checked files in the program directory (ending in "/"). Every file is first copied
-// whole from its package beside its target, a block at a time, and kept only when the bytes copied
-// still have the SHA-256 checked; only when all are written are they renamed into place, one by
-// one: whenever the work stops, each program file is the old one or the new one. With conservar, the
-// files about to be replaced are first kept in that version's folder (anterior-1.04/, with a
-// listing of its own) so that it can be put back; a file kept there already is not replaced.
-// Answers why nothing was installed, or an empty text once every file is in place.
-QString Instalar(const QString& programa, const QList<FicheroVerificado>& ficheros,
+// Installs a checked package in the program directory (ending in "/"). A mark beside the program
+// files names first what the installation will do. Every file is then copied whole from its
+// package beside its target, a block at a time, and kept only when the bytes copied still have the
+// SHA-256 checked; only when all are written, and the files they replace kept under a second name,
+// does the mark say so and are they renamed into place, one by one. Wherever the work stops, the
+// next installation or the next start of either program finishes it or puts the old files back
+// (Instalacion::Recuperar): an installation left half-way of this very package is finished. With
+// conservar, the files about to be replaced are first kept in that version's folder
+// (anterior-1.04/, with a listing of its own) so that it can be put back; a file kept there
+// already is not replaced. Answers why nothing was installed, or an empty text once every file is
+// in place.
+QString Instalar(const QString& programa, const Verificacion& paquete,
                  const std::optional<Programa>& conservar, const Observador& observador = {});
 
 // The latest earlier version kept in the program directory, with the folder holding it.

@@ -6,8 +6,10 @@
 #include <QTemporaryDir>
 #include <QLineEdit>
 #include <QTest>
+#include <QThread>
 
 #include <csignal>
+#include <cstdio>
 
 DirectorioPrueba::DirectorioPrueba()
     : anteriorWindir_(qgetenv("VUB_WINDIR")), habiaWindir_(qEnvironmentVariableIsSet("VUB_WINDIR")),
@@ -53,6 +55,16 @@ void Teclear(QLineEdit* campo, const QString& texto) {
     campo->setFocus();
     campo->selectAll();
     QTest::keyClicks(campo, texto);
+}
+
+std::function<void(const QString&)> PasoQuePara(int parada, int& pasos) {
+    return [parada, &pasos](const QString& paso) {
+        if (++pasos != parada) return;
+        std::printf("parado %d %s\n", pasos, qPrintable(paso));
+        std::fflush(stdout);
+        for (;;)
+            QThread::sleep(1);
+    };
 }
 
 QProcessEnvironment EntornoDeHijo() {

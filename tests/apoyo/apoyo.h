@@ -10,6 +10,7 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <cstdint>
+#include <functional>
 
 class QLineEdit;
 
@@ -60,6 +61,10 @@ QProcessEnvironment EntornoDeHijo();
 // (SIGKILL) unless told to let it end. What it wrote; the caller checks it holds `espera`.
 QByteArray CorrerHijoHasta(const QString& prueba, const QList<QPair<QString, QString>>& variables,
                            const QByteArray& espera, bool matar = true);
+
+// The notice of each step of a work run in such a child: after step parada (counted in pasos) it
+// tells the parent "parado <step> <name>" and stops there for good, to be killed.
+std::function<void(const QString&)> PasoQuePara(int parada, int& pasos);
 
 // The path of a file under tests/fixtures.
 QString Fixture(const QString& nombre);

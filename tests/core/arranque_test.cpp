@@ -3,8 +3,10 @@
 #include "core/cambiar_dir.h"
 #include "core/informador_errores.h"
 #include "core/principal.h"
+#include "apoyo/ficheros_prueba.h"
 #include "instalacion_prueba.h"
 #include "platform/db/errores_jet.h"
+#include "platform/sistema/instalacion_pendiente.h"
 #include "platform/ui/dialogos_guion.h"
 #include "platform/ui/pantalla.h"
 #include "platform/ui/reloj.h"
@@ -118,6 +120,51 @@ TEST(Arranque, DirectorioDeProgramaSinCarpetaDelAnyo) {
     EXPECT_TRUE(ventana.SalirSinPreguntar);
     EXPECT_TRUE(instalacion.leerIni(QStringLiteral("PathAplicacion")).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(instalacion.datos()));
+}
+
+// An update stopped half-way in the program directory is finished at start once its new files
+// were all ready, and undone before that; the user is told which, and the start goes on.
+TEST(Arranque, ActualizacionAMediasSeTerminaODeshace) {
+    using Estado = Instalacion::Marca::Estado;
+    struct Caso {
+        Estado estado;
+        bool nuevo;
+        QString aviso;
+    };
+    const Caso casos[] = {
+        {Estado::Colocando, true,
+         QStringLiteral("La instalación de la versión 1.05 del programa quedó a medias y se ha "
+                        "terminado ahora.\r\n\r\nPara volver a la versión 1.04, elija "
+                        "\"Actualizador de Versiones\" en el menú Utilidades y pulse \"Volver a "
+                        "la versión 1.04\".")},
+        {Estado::Preparando, false,
+         QStringLiteral("La instalación de la versión 1.05 del programa quedó a medias y se ha "
+                        "deshecho: el programa está como antes de instalarla.")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nuevo ? "terminada" : "deshecha");
+        InstalacionPrueba instalacion;
+        instalacion.grabarIni(QStringLiteral("PathAplicacion"), instalacion.programa());
+        const QString nuevo = instalacion.anyo() + QStringLiteral("NUEVO.TAB");
+        EscribirFicheroDePrueba(nuevo + Instalacion::kSufijoPreparado, "nuevo en 1.05", false);
+        Instalacion::Marca marca;
+        marca.version = QStringLiteral("1.05");
+        marca.estado = c.estado;
+        marca.anterior = QStringLiteral("1.04");
+        marca.ficheros = {{QStringLiteral("2016/NUEVO.TAB"), false}};
+        ASSERT_TRUE(Instalacion::GrabarMarca(instalacion.programa(), marca).grabado());
+        Dialogos::Guion guion;
+        guion.responder(Respuesta::Aceptar, c.aviso, {.titulo = QStringLiteral("Información")});
+        Principal ventana;
+        Arrancar(ventana);
+
+        EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+        EXPECT_TRUE(ventana.isVisible());
+        EXPECT_FALSE(ventana.SalirSinPreguntar);
+        EXPECT_EQ(QFileInfo::exists(nuevo), c.nuevo);
+        EXPECT_FALSE(QFileInfo::exists(nuevo + Instalacion::kSufijoPreparado));
+        EXPECT_FALSE(QFileInfo::exists(instalacion.programa() + Instalacion::kMarca));
+    }
 }
 
 // A damaged database: the repair question, then the question of another data directory; both

@@ -1,9 +1,11 @@
 #include "launcher/vub_inicio.h"
 
 #include "apoyo/abridor_falso.h"
+#include "apoyo/ficheros_prueba.h"
 #include "lanzador_prueba.h"
 #include "launcher/run_time_info.h"
 #include "platform/shell/documentos.h"
+#include "platform/sistema/instalacion_pendiente.h"
 #include "platform/ui/dialogos_guion.h"
 #include <QLineEdit>
 #include <QPushButton>
@@ -108,6 +110,40 @@ TEST(VubInicio, PrimeraVezSinPoderCrearDatos) {
               QStringList{QStringLiteral("Se ha producido un error al intentar crear el "
                                          "directorio:\n\n") +
                           lanzador.datos()});
+}
+
+// An update stopped half-way in the recorded program directory is brought to an end when the
+// launcher starts, and the user told; the launcher goes on.
+TEST(VubInicio, ActualizacionAMediasSeTermina) {
+    LanzadorPrueba lanzador;
+    const QString programas = lanzador.dir.ruta(QStringLiteral("Programas/vub/"));
+    lanzador.grabar("PathAplicacion", programas);
+    EscribirFicheroDePrueba(programas + QStringLiteral("Vub2016"), "lanzador 1.04", true);
+    EscribirFicheroDePrueba(programas + QStringLiteral("2016/NUEVO.TAB.actualizacion"),
+                            "nuevo en 1.05", false);
+    Instalacion::Marca marca;
+    marca.version = QStringLiteral("1.05");
+    marca.estado = Instalacion::Marca::Estado::Colocando;
+    marca.ficheros = {{QStringLiteral("2016/NUEVO.TAB"), false}};
+    ASSERT_TRUE(Instalacion::GrabarMarca(programas, marca).grabado());
+    const auto antes = ContenidoCarpeta(programas);
+    Dialogos::Guion guion;
+    guion.responder(Dialogos::Respuesta::Aceptar,
+                    QStringLiteral("La instalación de la versión 1.05 del programa quedó a medias "
+                                   "y se ha terminado ahora."),
+                    {.titulo = QStringLiteral("Información")});
+    Vub::VubInicio ventana;
+    EXPECT_TRUE(ventana.RecuperarActualizacion());
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+    EXPECT_EQ(ContenidoCarpeta(programas).keys(),
+              (QStringList{QStringLiteral("2016"), QStringLiteral("2016/NUEVO.TAB"),
+                           QStringLiteral("Vub2016")}));
+    EXPECT_EQ(LeerBytes(programas + QStringLiteral("2016/NUEVO.TAB")), "nuevo en 1.05");
+    EXPECT_EQ(ContenidoCarpeta(programas).value(QStringLiteral("Vub2016")),
+              antes.value(QStringLiteral("Vub2016")));
+    // Nothing pending any more: nothing to tell.
+    EXPECT_TRUE(ventana.RecuperarActualizacion());
+    EXPECT_TRUE(guion.agotado());
 }
 
 // Up and Down move the highlight within the five buttons; from none both go to the first.

@@ -231,6 +231,46 @@ TEST_F(VentanaBuscarUpdate, PaqueteRechazadoNoEscribeNada) {
     }
 }
 
+// Opened over an update stopped half-way (the new program in place, the other files not yet),
+// the window finishes it, says so and how to go back, and closes to start the new program.
+TEST_F(VentanaBuscarUpdate, TerminaUnaActualizacionAMedias) {
+    struct Parada {};
+    const Actualizacion::Verificacion nuevo = Actualizacion::LeerPaquete(
+        paquete(), Actualizacion::ProgramaPropio(), Actualizacion::Sentido::Posterior);
+    ASSERT_EQ(nuevo.fallo, QString());
+    try {
+        Actualizacion::Instalar(programa(), nuevo, Actualizacion::ProgramaPropio(),
+                                [](const QString& paso) {
+                                    if (paso == QStringLiteral("colocado Ruk2016")) throw Parada{};
+                                });
+    } catch (const Parada&) {
+    }
+    const QString ruk = programa() + QStringLiteral("Ruk2016");
+    ASSERT_EQ(LeerBytes(ruk), ProgramaVersion("1.05"));
+    ASSERT_EQ(LeerBytes(programa() + QStringLiteral("2016/RUK16.INI")),
+              ProgramaInstalado().at(2).bytes);
+
+    BuscarUpdate ventana;
+    ventana.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(guion_.textos(),
+              QStringList{QStringLiteral(
+                  "La instalación de la versión 1.05 del programa quedó a medias y se ha "
+                  "terminado ahora.\r\n\r\nPara volver a la versión 1.04, elija \"Actualizador "
+                  "de Versiones\" en el menú Utilidades y pulse \"Volver a la versión 1.04\"."
+                  "\r\n\r\nEl programa se cerrará y se iniciará de nuevo.")});
+    EXPECT_FALSE(ventana.isVisible());
+    EXPECT_EQ(ValorBrw.toString(), ruk);
+    EXPECT_TRUE(Actualizacion::ProgramaVerificado(ruk));
+    for (const FicheroDePrueba& f : PaqueteNuevo())
+        EXPECT_EQ(LeerBytes(programa() + f.nombre), f.bytes) << f.nombre.toStdString();
+    for (const QString& nombre : ContenidoCarpeta(programa()).keys())
+        EXPECT_FALSE(nombre.endsWith(QStringLiteral(".actualizacion")) ||
+                     nombre.endsWith(QStringLiteral(".respaldo")) ||
+                     nombre == QStringLiteral("instalacion-pendiente"))
+            << nombre.toStdString();
+}
+
 // A program directory the user may not write to: nothing is written and the user is told who
 // installs updates.
 TEST_F(VentanaBuscarUpdate, DirectorioSinPermiso) {

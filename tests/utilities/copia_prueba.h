@@ -4,6 +4,7 @@
 // databases and one taxpayer, a folder for the copy on a drive the test describes, and a clock
 // stopped at one moment.
 
+#include "apoyo/apoyo.h"
 #include "core/bases_datos.h"
 #include "core/instalacion_prueba.h"
 #include "platform/db/espacio_trabajo.h"
@@ -15,8 +16,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QThread>
-#include <cstdio>
 #include <gtest/gtest.h>
 
 // The workspace's own file outlives every test's directory.
@@ -26,18 +25,11 @@
 inline const QString kCodigoCopia = QStringLiteral("A1");
 inline const QDateTime kMomentoCopia(QDate(2016, 11, 9), QTime(10, 5, 9));
 
-// The notices of a backup or restore run in a child process: after step parada (counted in
-// pasos) it tells the parent "parado <step> <name>" and stops there for good, to be killed.
+// The notices of a backup or restore run in a child process, which stops for good after step
+// parada.
 inline AvisosCopia AvisosQueParan(int parada, int& pasos) {
     AvisosCopia avisos;
-    avisos.paso = [parada, &pasos](const QString& paso) {
-        if (++pasos == parada) {
-            std::printf("parado %d %s\n", pasos, qPrintable(paso));
-            std::fflush(stdout);
-            for (;;)
-                QThread::sleep(1);
-        }
-    };
+    avisos.paso = PasoQuePara(parada, pasos);
     return avisos;
 }
 

@@ -4,6 +4,7 @@
 #include "apoyo/disco_pequeno.h"
 #include "paquete_prueba.h"
 #include "platform/sistema/fichero_entero.h"
+#include "platform/sistema/instalacion_pendiente.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -67,7 +68,7 @@ TEST_F(InstalarActualizacion, InstalaYVuelveALaAnterior) {
     EXPECT_EQ(nuevo.cabecera.version, QStringLiteral("1.05"));
     EXPECT_FALSE(BuscarVersionAnterior(programa(), kRuk104));
 
-    EXPECT_EQ(Instalar(programa(), nuevo.ficheros, kRuk104), QString());
+    EXPECT_EQ(Instalar(programa(), nuevo, kRuk104), QString());
     EsperarPrograma(ProgramaActualizado());
 
     // Only what was replaced is kept: not Vub2016, not the new file.
@@ -87,7 +88,7 @@ TEST_F(InstalarActualizacion, InstalaYVuelveALaAnterior) {
     EXPECT_EQ(version->version, QStringLiteral("1.04"));
     const Verificacion viejo = LeerPaquete(version->carpeta, kRuk104, Sentido::Cualquiera);
     ASSERT_EQ(viejo.fallo, QString());
-    EXPECT_EQ(Instalar(programa(), viejo.ficheros, std::nullopt), QString());
+    EXPECT_EQ(Instalar(programa(), viejo, std::nullopt), QString());
     // The file the update added stays; the program does not read it.
     QList<FicheroDePrueba> vuelto = ProgramaInstalado();
     vuelto.append(PaqueteNuevo().at(3));
@@ -104,7 +105,7 @@ TEST_F(InstalarActualizacion, ConservaElPermisoDeEjecucion) {
     EscribirPaquete(paquete(), "# RUK 2016 1.05", ficheros);
     const Verificacion nuevo = Leido();
     ASSERT_EQ(nuevo.fallo, QString());
-    EXPECT_EQ(Instalar(programa(), nuevo.ficheros, kRuk104), QString());
+    EXPECT_EQ(Instalar(programa(), nuevo, kRuk104), QString());
     const auto contenido = ContenidoCarpeta(programa());
     EXPECT_EQ(contenido.value(QStringLiteral("Ruk2016")).second, 0755u);
     EXPECT_EQ(contenido.value(QStringLiteral("VubNuevo")).second, 0755u);
@@ -118,7 +119,7 @@ TEST_F(InstalarActualizacion, FalloAlColocarDejaLoAntiguo) {
     ASSERT_EQ(nuevo.fallo, QString());
     const auto antes = ContenidoCarpeta(programa());
     const QString fallo =
-        Instalar(programa(), nuevo.ficheros, std::nullopt, [&](const QString& paso) {
+        Instalar(programa(), nuevo, std::nullopt, [&](const QString& paso) {
             // The second file's prepared copy vanishes once the first is in place.
             if (paso == QStringLiteral("colocado Ruk2016"))
                 QFile::remove(programa() + QStringLiteral("2016/RUK16.INI.actualizacion"));
@@ -160,7 +161,7 @@ TEST(InstalarActualizacionDisco, DiscoLlenoNoCambiaNada) {
     EscribirFicheroDePrueba(relleno, QByteArray(900 * 1024 - 300000 - 200000, 'r'), false);
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);
-        EXPECT_EQ(Instalar(programa, nuevo.ficheros, c.conservar), c.fallo);
+        EXPECT_EQ(Instalar(programa, nuevo, c.conservar), c.fallo);
         EXPECT_EQ(ContenidoCarpeta(programa), antes);
     }
 }
@@ -216,7 +217,7 @@ TEST_F(InstalarActualizacion, PaqueteCambiadoTrasVerificarNoSeInstala) {
         const Verificacion nuevo = Leido();
         ASSERT_EQ(nuevo.fallo, QString());
         if (!c.paso) c.cambiar(paquete());
-        EXPECT_EQ(Instalar(programa(), nuevo.ficheros, kRuk104,
+        EXPECT_EQ(Instalar(programa(), nuevo, kRuk104,
                            [&](const QString& paso) {
                                if (c.paso && paso == QString::fromUtf8(c.paso))
                                    c.cambiar(paquete());
@@ -262,6 +263,22 @@ void FicheroDisperso(const QString& ruta, qint64 tamano, const QByteArray& final
 // copied a block at a time, and so is the program file it replaces, kept and listed. With files
 // of 16 MiB the peak grows by less than a quarter of that.
 TEST_F(InstalarActualizacion, FicheroGrandeEnPocaMemoria) {
+#ifdef RUK_SANITIZADORES
+    // The address sanitizer keeps freed blocks aside a while (its quarantine) to catch late uses,
+    // and they would count as the install's: the test runs again in a child without it.
+    const QString kSinCuarentena = QStringLiteral("quarantine_size_mb=0");
+    const QString opciones = qEnvironmentVariable("ASAN_OPTIONS");
+    if (!opciones.split(u':').contains(kSinCuarentena)) {
+        const QByteArray salida = CorrerHijoHasta(
+            QStringLiteral("InstalarActualizacion.FicheroGrandeEnPocaMemoria"),
+            {{QStringLiteral("ASAN_OPTIONS"),
+              opciones.isEmpty() ? kSinCuarentena : opciones + u':' + kSinCuarentena}},
+            "[  PASSED  ] 1 test.", false);
+        if (salida.contains("[  SKIPPED ] 1 test")) GTEST_SKIP() << salida.toStdString();
+        EXPECT_TRUE(salida.contains("[  PASSED  ] 1 test.")) << salida.toStdString();
+        return;
+    }
+#endif
     constexpr qint64 kTamano = qint64(16) << 20;
     const QString nombre = QStringLiteral("2016/GRANDE.DAT");
     FicheroDisperso(programa() + nombre, kTamano, "1.04");
@@ -276,7 +293,7 @@ TEST_F(InstalarActualizacion, FicheroGrandeEnPocaMemoria) {
     const qint64 antes = MemoriaProceso("VmRSS:");
     const Verificacion leido = Leido();
     ASSERT_EQ(leido.fallo, QString());
-    EXPECT_EQ(Instalar(programa(), leido.ficheros, kRuk104), QString());
+    EXPECT_EQ(Instalar(programa(), leido, kRuk104), QString());
     const qint64 pico = MemoriaProceso("VmHWM:");
     ASSERT_GT(antes, 0);
     EXPECT_LT(pico - antes, kTamano / 4 / 1024) << "KiB";
@@ -295,94 +312,90 @@ const char* const kHijoParada = "RUK_PRUEBA_ACTUALIZAR_PARADA";
 
 } // namespace
 
-// The child: installs the package, telling each step, and stops for good at the step it is given
-// until it is killed. Skipped unless run as the child.
+// The child: installs the package and stops for good after the step it is given, telling the
+// parent, to be killed. Skipped unless run as the child.
 TEST(InstalacionInterrumpida, Hijo) {
     const QByteArray programa = qgetenv(kHijoPrograma);
     if (programa.isEmpty()) GTEST_SKIP() << "solo como proceso hijo";
-    const int parada = qEnvironmentVariableIntValue(kHijoParada);
     const Verificacion paquete =
         LeerPaquete(QString::fromLocal8Bit(qgetenv(kHijoPaquete)), kRuk104, Sentido::Posterior);
     ASSERT_EQ(paquete.fallo, QString());
-    int paso = 0;
-    Instalar(QString::fromLocal8Bit(programa), paquete.ficheros, kRuk104,
-             [&](const QString& nombre) {
-                 std::printf("%d %s\n", ++paso, nombre.toUtf8().constData());
-                 std::fflush(stdout);
-                 if (paso == parada)
-                     for (;;)
-                         ::pause();
-             });
+    int pasos = 0;
+    const QString fallo = Instalar(QString::fromLocal8Bit(programa), paquete, kRuk104,
+                                   PasoQuePara(qEnvironmentVariableIntValue(kHijoParada), pasos));
+    std::printf("terminado %d %s\n", pasos, qPrintable(fallo));
+    std::fflush(stdout);
 }
 
-// Killed at any step, every program file is the old one or the new one, whole, and what was kept
-// is the old one; installing again completes the update and still puts the old version back.
-TEST_F(InstalarActualizacion, MatarAMitadDeInstalarDejaCadaFicheroEntero) {
-    QMap<QString, QByteArray> viejos;
-    for (const FicheroDePrueba& f : ProgramaInstalado())
-        viejos.insert(f.nombre, f.bytes);
-    QMap<QString, QByteArray> nuevos;
-    for (const FicheroDePrueba& f : PaqueteNuevo())
-        nuevos.insert(f.nombre, f.bytes);
+// Killed at every step (each rename and link, and each file written whole before it takes its
+// name), the install leaves a program directory that the next start brings wholly back to 1.04
+// until the mark says that every new file is ready, and wholly on to 1.05 from then on; a rerun of
+// the package over it always ends in 1.05. Wholly: every file's bytes and mode, the kept version's
+// folder, and nothing else left over.
+TEST_F(InstalarActualizacion, MatarEnCadaPasoDejaElProgramaAntiguoOElNuevo) {
+    using Desenlace = Instalacion::Final::Desenlace;
+    // A new file in a folder of its own too.
+    QList<FicheroDePrueba> ficheros = PaqueteNuevo();
+    ficheros.append({QStringLiteral("ayuda/NUEVA.TXT"), "ayuda de 1.05"});
+    EscribirPaquete(paquete(), "# RUK 2016 1.05", ficheros);
+    const auto antiguo = ContenidoCarpeta(programa());
+    const QString referencia = dir_.ruta(QStringLiteral("referencia/"));
+    EscribirPrograma(referencia, ProgramaInstalado());
+    ASSERT_EQ(Instalar(referencia, Leido(), kRuk104), QString());
+    const auto nuevo = ContenidoCarpeta(referencia);
+    const QString otraVez = dir_.ruta(QStringLiteral("otra-vez"));
 
-    // Steps 1 to 3 keep the old files, 4 lists them, 5 to 8 write the new ones beside their
-    // targets and 9 to 12 rename them into place.
-    for (const int parada : {1, 4, 6, 9, 11}) {
+    int antiguos = 0;
+    int nuevos = 0;
+    bool colocando = false;
+    for (int parada = 1;; ++parada) {
         SCOPED_TRACE(parada);
         QDir(programa()).removeRecursively();
         EscribirPrograma(programa(), ProgramaInstalado());
+        const QByteArray salida = CorrerHijoHasta(
+            QStringLiteral("InstalacionInterrumpida.Hijo"),
+            {{QString::fromLatin1(kHijoPrograma), programa()},
+             {QString::fromLatin1(kHijoPaquete), paquete()},
+             {QString::fromLatin1(kHijoParada), QString::number(parada)}},
+            "parado " + QByteArray::number(parada) + ' ');
+        if (salida.contains("terminado")) break;
+        ASSERT_TRUE(salida.contains("parado")) << salida.toStdString();
+        colocando = colocando || salida.contains("marca colocando");
+        // The same stopped install, links and all, for the rerun.
+        QDir(otraVez).removeRecursively();
+        ASSERT_EQ(QProcess::execute(QStringLiteral("cp"),
+                                    {QStringLiteral("-a"), programa().chopped(1), otraVez}),
+                  0);
 
-        QProcess hijo;
-        QProcessEnvironment entorno = EntornoDeHijo();
-        entorno.insert(QString::fromLatin1(kHijoPrograma), programa());
-        entorno.insert(QString::fromLatin1(kHijoPaquete), paquete());
-        entorno.insert(QString::fromLatin1(kHijoParada), QString::number(parada));
-        hijo.setProcessEnvironment(entorno);
-        hijo.start(QCoreApplication::applicationFilePath(),
-                   {QStringLiteral("--gtest_filter=InstalacionInterrumpida.Hijo")});
-        ASSERT_TRUE(hijo.waitForStarted());
-        QByteArray salida;
-        // The child's lines are "<step> <name>": the step asked has been told.
-        const QByteArray marca = QByteArray::number(parada) + ' ';
-        const QByteArray enLinea = '\n' + marca;
-        while (!salida.contains(enLinea) && !salida.startsWith(marca) &&
-               hijo.state() == QProcess::Running) {
-            hijo.waitForReadyRead(1000);
-            salida += hijo.readAllStandardOutput();
-        }
-        ASSERT_TRUE(salida.contains(marca)) << salida.toStdString();
-        ::kill(static_cast<pid_t>(hijo.processId()), SIGKILL);
-        hijo.waitForFinished();
+        const bool marcada = QFileInfo::exists(programa() + Instalacion::kMarca);
+        const Instalacion::Recuperacion r = Instalacion::Recuperar(programa());
+        const auto recuperado = ContenidoCarpeta(programa());
+        EXPECT_EQ(recuperado, colocando ? nuevo : antiguo) << salida.toStdString();
+        EXPECT_EQ(r.final.desenlace, colocando ? Desenlace::Terminada
+                                     : marcada ? Desenlace::Deshecha
+                                               : Desenlace::Ninguno);
+        EXPECT_TRUE(r.final.enUso.isEmpty());
+        ++(colocando ? nuevos : antiguos);
 
-        int colocados = 0;
-        for (const QString& nombre : nuevos.keys()) {
-            SCOPED_TRACE(nombre.toStdString());
-            const QString ruta = programa() + nombre;
-            if (!viejos.contains(nombre) && !QFileInfo::exists(ruta)) continue;
-            const QByteArray bytes = LeerBytes(ruta);
-            EXPECT_TRUE(bytes == viejos.value(nombre) || bytes == nuevos.value(nombre));
-            colocados += bytes == nuevos.value(nombre);
-        }
-        EXPECT_EQ(colocados, qMax(0, parada - 8));
-        EXPECT_EQ(LeerBytes(programa() + QStringLiteral("Vub2016")),
-                  viejos.value(QStringLiteral("Vub2016")));
-        const QString anterior = programa() + QStringLiteral("anterior-1.04/");
-        for (const QString& nombre : viejos.keys())
-            if (QFileInfo::exists(anterior + nombre)) {
-                EXPECT_EQ(LeerBytes(anterior + nombre), viejos.value(nombre))
-                    << nombre.toStdString();
-            }
-
-        const Verificacion nuevo = Leido();
-        ASSERT_EQ(nuevo.fallo, QString());
-        EXPECT_EQ(Instalar(programa(), nuevo.ficheros, kRuk104), QString());
-        EsperarPrograma(ProgramaActualizado());
-        const Verificacion viejo = LeerPaquete(anterior, kRuk104, Sentido::Cualquiera);
-        ASSERT_EQ(viejo.fallo, QString());
-        EXPECT_EQ(viejo.ficheros.size(), 3);
-        EXPECT_EQ(Instalar(programa(), viejo.ficheros, std::nullopt), QString());
-        QList<FicheroDePrueba> vuelto = ProgramaInstalado();
-        vuelto.append(PaqueteNuevo().at(3));
-        EsperarPrograma(vuelto);
+        EXPECT_EQ(Instalar(otraVez + u'/', Leido(), kRuk104), QString());
+        EXPECT_EQ(ContenidoCarpeta(otraVez + u'/'), nuevo) << salida.toStdString();
     }
+    // The mark, the kept files and their listing, the new files and the kept old ones while they
+    // were still old; then the mark that goes forward, each new file in place, the kept old ones
+    // gone.
+    EXPECT_EQ(antiguos, 24);
+    EXPECT_EQ(nuevos, 7);
+}
+
+// Files left beside the program files by an install stopped before it left a mark (the new file
+// waiting, a full-size temporary of one, the kept old one) are taken away by the next install.
+TEST_F(InstalarActualizacion, RestosSinMarcaSeQuitan) {
+    const QString mdb = programa() + QStringLiteral("2016/_LEGAL16.MDB");
+    EscribirFicheroDePrueba(mdb + QStringLiteral(".actualizacion"), QByteArray(300000, 'N'), false);
+    EscribirFicheroDePrueba(mdb + QStringLiteral(".actualizacion.a1B2c3"), QByteArray(300000, 'N'),
+                            false);
+    EscribirFicheroDePrueba(mdb + QStringLiteral(".respaldo"), QByteArray(300000, 'L'), false);
+    EscribirFicheroDePrueba(mdb + QStringLiteral(".respaldo.Z9y8X7"), "L", false);
+    EXPECT_EQ(Instalar(programa(), Leido(), kRuk104), QString());
+    EsperarPrograma(ProgramaActualizado());
 }

@@ -104,8 +104,8 @@ void Sincronizar(const QString& ruta) {
 }
 
 // A rename or a link is on the disk once its directory is.
-void SincronizarCarpeta(const QString& ruta) {
-    Sincronizar(QFileInfo(ruta).absolutePath());
+void SincronizarCarpetaDe(const QString& ruta) {
+    SincronizarCarpeta(QFileInfo(ruta).absolutePath());
 }
 
 // Writes a compacted copy of the open database into destino, a new file readable by its owner only.
@@ -334,7 +334,7 @@ void GuardarOriginal(const QString& ruta, const QString& destino) {
         throw ErrorJet(BaseYaExiste);
     if (::link(QFile::encodeName(ruta).constData(), nativa.constData()) == 0) {
         ::chmod(nativa.constData(), 0600);
-        SincronizarCarpeta(destino);
+        SincronizarCarpetaDe(destino);
         return;
     }
     if (errno != EXDEV && errno != EPERM && errno != EMLINK && errno != ENOTSUP) {
@@ -353,7 +353,7 @@ void Sustituir(const QString& nueva, const QString& ruta) {
         QFile::remove(nueva);
         throw ErrorJet(ErrorDisco);
     }
-    SincronizarCarpeta(ruta);
+    SincronizarCarpetaDe(ruta);
 }
 
 // Rebuilds the file open in f into nueva: compacted when sound; when damaged and reparar, with its

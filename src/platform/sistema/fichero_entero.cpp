@@ -4,10 +4,13 @@
 #include <QFile>
 #include <QIODevice>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <functional>
 #include <sys/stat.h>
@@ -31,6 +34,26 @@ int LeerPorTrozos(int fd, const std::function<bool(const char*, qint64)>& cada) 
         if (n == 0) return 0;
         if (!cada(trozo.constData(), n)) return -1;
     }
+}
+
+// The folder of a path, "." when it names none.
+QByteArray CarpetaDe(const QByteArray& ruta) {
+    const qsizetype barra = ruta.lastIndexOf('/');
+    return barra < 0 ? QByteArray(".") : ruta.left(barra == 0 ? 1 : barra);
+}
+
+long LargoMaximoNombre(const QByteArray& carpeta) {
+    const long maximo = ::pathconf(carpeta.constData(), _PC_NAME_MAX);
+    return maximo > 0 ? maximo : NAME_MAX;
+}
+
+// A temporary is named as its destination, cut so that the name fits wherever the destination's
+// does, a dot and six random letters or digits.
+QByteArray PrefijoTemporal(const QByteArray& destino) {
+    const qsizetype barra = destino.lastIndexOf('/');
+    const QByteArray nombre = destino.mid(barra + 1);
+    const long maximo = LargoMaximoNombre(CarpetaDe(destino));
+    return destino.left(barra + 1) + nombre.left(qMax<qsizetype>(1, maximo - 7)) + '.';
 }
 
 } // namespace
@@ -124,16 +147,12 @@ FicheroEntero::FicheroEntero(const QString& destino, int modo)
         fallar(destino_.isEmpty() ? ENOENT : EISDIR);
         return;
     }
-    const QByteArray carpeta = barra < 0 ? QByteArray(".") : destino_.left(barra == 0 ? 1 : barra);
-    long maximo = ::pathconf(carpeta.constData(), _PC_NAME_MAX);
-    if (maximo <= 0) maximo = NAME_MAX;
     // Told now, before anything is written, rather than by the final rename.
-    if (nombre.size() > maximo) {
+    if (nombre.size() > LargoMaximoNombre(CarpetaDe(destino_))) {
         fallar(ENAMETOOLONG);
         return;
     }
-    // The temporary's name fits wherever the destination's does.
-    temporal_ = destino_.left(barra + 1) + nombre.left(qMax<qsizetype>(1, maximo - 7)) + ".XXXXXX";
+    temporal_ = PrefijoTemporal(destino_) + "XXXXXX";
     fd_ = ::mkostemp(temporal_.data(), O_CLOEXEC);
     if (fd_ < 0) {
         temporal_.clear();
@@ -247,13 +266,7 @@ bool FicheroEntero::ponerEnSuSitio(bool reemplazar) {
     }
     temporal_.clear();
     // The rename itself on the disk. Best effort: lost in a crash, it leaves the old file whole.
-    const qsizetype barra = destino_.lastIndexOf('/');
-    const QByteArray carpeta = barra < 0 ? QByteArray(".") : destino_.left(barra == 0 ? 1 : barra);
-    const int fd = ::open(carpeta.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
+    SincronizarCarpeta(QFile::decodeName(CarpetaDe(destino_)));
     return true;
 }
 
@@ -281,6 +294,34 @@ ResultadoFichero FicheroEntero::terminarSinReemplazar() {
         descartar();
     }
     return resultado_;
+}
+
+void BorrarTemporalesDe(const QString& destino) {
+    const QByteArray prefijo = PrefijoTemporal(QFile::encodeName(destino));
+    const qsizetype barra = prefijo.lastIndexOf('/');
+    const QByteArray inicio = prefijo.mid(barra + 1);
+    DIR* carpeta = ::opendir(CarpetaDe(prefijo).constData());
+    if (!carpeta) return;
+    QList<QByteArray> temporales;
+    while (const dirent* entrada = ::readdir(carpeta)) {
+        const QByteArray nombre(entrada->d_name);
+        if (nombre.size() != inicio.size() + 6 || !nombre.startsWith(inicio)) continue;
+        const QByteArray azar = nombre.mid(inicio.size());
+        if (std::all_of(azar.cbegin(), azar.cend(),
+                        [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
+            temporales.append(prefijo.left(barra + 1) + nombre);
+    }
+    ::closedir(carpeta);
+    for (const QByteArray& temporal : temporales)
+        ::unlink(temporal.constData());
+}
+
+void SincronizarCarpeta(const QString& carpeta) {
+    const int fd =
+        ::open(QFile::encodeName(carpeta).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
 }
 
 ResultadoFichero GrabarFicheroEntero(const QString& destino, const QByteArray& bytes, int modo) {

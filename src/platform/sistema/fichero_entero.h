@@ -79,6 +79,13 @@ private:
     std::unique_ptr<QIODevice> dispositivo_;
 };
 
+// Removes the temporaries that writers of that destination left when their process was killed
+// before they could put the file in place.
+void BorrarTemporalesDe(const QString& destino);
+
+// Makes the renames and removals in a folder last.
+void SincronizarCarpeta(const QString& carpeta);
+
 // The bytes as the whole file at destino, through FicheroEntero.
 ResultadoFichero GrabarFicheroEntero(const QString& destino, const QByteArray& bytes,
                                      int modo = 0600);

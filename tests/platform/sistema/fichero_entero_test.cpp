@@ -303,3 +303,33 @@ TEST(FicheroEntero, CopiaYSumaPorTrozos) {
     EXPECT_EQ(SumaSha256(dir.ruta(QStringLiteral("no existe"))), QByteArray());
     EXPECT_EQ(SumaSha256(dir.ruta()), QByteArray());
 }
+
+// What a writer killed before it could put its file in place leaves (its destination's name, cut
+// to fit, a dot and six letters or digits) is removed; nothing else is.
+TEST(FicheroEntero, BorraLosTemporalesDeUnDestino) {
+    DirectorioPrueba dir;
+    const QString largo(255, u'L');
+    struct Caso {
+        const char* destino;
+        QString nombre;
+        bool temporal;
+    };
+    const Caso casos[] = {
+        {"informe.pdf", QStringLiteral("informe.pdf.a1B2c3"), true},
+        {"informe.pdf", QStringLiteral("informe.pdf"), false},
+        {"informe.pdf", QStringLiteral("informe.pdf.a1B2c"), false},
+        {"informe.pdf", QStringLiteral("informe.pdf.a1B2c3d"), false},
+        {"informe.pdf", QStringLiteral("informe.pdf.a1-2c3"), false},
+        {"informe.pdf", QStringLiteral("informe.pdfxa1B2c3"), false},
+        {"informe.pdf", QStringLiteral("otro.pdf.a1B2c3"), false},
+        {nullptr, largo.left(248) + QStringLiteral(".q1W2e3"), true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre.toStdString());
+        const QString destino = dir.ruta(c.destino ? QString::fromLatin1(c.destino) : largo);
+        Escribir(dir.ruta(c.nombre), "resto");
+        BorrarTemporalesDe(destino);
+        EXPECT_EQ(QFileInfo::exists(dir.ruta(c.nombre)), !c.temporal);
+        QFile::remove(dir.ruta(c.nombre));
+    }
+}

@@ -1,0 +1,283 @@
+#include "platform/sistema/instalacion_pendiente.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+#include <algorithm>
+#include <cerrno>
+#include <iterator>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Instalacion {
+namespace {
+
+const QString kSalto = QStringLiteral("\r\n");
+
+const char* const kEstados[] = {"preparando", "colocando", "deshaciendo"};
+
+bool Existe(const QString& ruta) {
+    struct stat datos {};
+    return ::lstat(QFile::encodeName(ruta).constData(), &datos) == 0;
+}
+
+// Two names of one file: a kept file not yet replaced is its target's second name.
+bool MismoFichero(const QString& una, const QString& otra) {
+    struct stat a {};
+    struct stat b {};
+    return ::lstat(QFile::encodeName(una).constData(), &a) == 0 &&
+           ::lstat(QFile::encodeName(otra).constData(), &b) == 0 && a.st_dev == b.st_dev &&
+           a.st_ino == b.st_ino;
+}
+
+// Whether the file is the running program itself, which keeps running its old bytes.
+bool EsProgramaEnUso(const QString& ruta) {
+    struct stat propio {};
+    struct stat datos {};
+    return ::stat("/proc/self/exe", &propio) == 0 &&
+           ::lstat(QFile::encodeName(ruta).constData(), &datos) == 0 &&
+           propio.st_dev == datos.st_dev && propio.st_ino == datos.st_ino;
+}
+
+// A name the mark may hold: inside the program directory, never above it.
+bool NombreRelativo(const QString& nombre) {
+    if (nombre.isEmpty() || nombre.startsWith(u'/') || nombre.contains(QChar(0))) return false;
+    for (const QString& parte : nombre.split(u'/'))
+        if (parte.isEmpty() || parte == u"." || parte == u"..") return false;
+    return true;
+}
+
+QByteArray EscribirMarca(const Marca& marca) {
+    QByteArray texto = "version " + marca.version.toUtf8() + '\n';
+    texto += QByteArray("estado ") + kEstados[static_cast<int>(marca.estado)] + '\n';
+    if (!marca.anterior.isEmpty()) texto += "anterior " + marca.anterior.toUtf8() + '\n';
+    if (marca.conservadosNuevos) texto += "conservados-nuevos\n";
+    for (const QString& c : marca.conservados)
+        texto += "conservado " + c.toUtf8() + '\n';
+    for (const QString& c : marca.carpetas)
+        texto += "carpeta " + c.toUtf8() + '\n';
+    for (const Marca::Fichero& f : marca.ficheros)
+        texto += (f.reemplaza ? "reemplaza " : "nuevo ") + f.nombre.toUtf8() + '\n';
+    return texto;
+}
+
+std::optional<Marca> LeerMarca(const QString& programa) {
+    QFile f(programa + kMarca);
+    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+    const QByteArray texto = f.readAll();
+    if (f.error() != QFileDevice::NoError || !texto.endsWith('\n')) return std::nullopt;
+    Marca marca;
+    bool conEstado = false;
+    for (const QByteArray& linea : texto.chopped(1).split('\n')) {
+        const qsizetype blanco = linea.indexOf(' ');
+        const QByteArray clave = blanco < 0 ? linea : linea.left(blanco);
+        const QString valor = blanco < 0 ? QString() : QString::fromUtf8(linea.mid(blanco + 1));
+        if (clave == "conservados-nuevos" && blanco < 0) {
+            marca.conservadosNuevos = true;
+            continue;
+        }
+        if (valor.isEmpty()) return std::nullopt;
+        if (clave == "version") {
+            marca.version = valor;
+        } else if (clave == "anterior") {
+            marca.anterior = valor;
+        } else if (clave == "estado") {
+            const auto* estado = std::find(std::begin(kEstados), std::end(kEstados), valor);
+            if (estado == std::end(kEstados)) return std::nullopt;
+            marca.estado = static_cast<Marca::Estado>(estado - std::begin(kEstados));
+            conEstado = true;
+        } else if (!NombreRelativo(valor)) {
+            return std::nullopt;
+        } else if (clave == "conservado") {
+            marca.conservados.append(valor);
+        } else if (clave == "carpeta") {
+            marca.carpetas.append(valor);
+        } else if (clave == "reemplaza" || clave == "nuevo") {
+            marca.ficheros.append({valor, clave == "reemplaza"});
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (marca.version.isEmpty() || !conEstado) return std::nullopt;
+    return marca;
+}
+
+// The folders of the program files, made to keep what was done in them.
+void SincronizarCarpetas(const QString& programa, const Marca& marca) {
+    QSet<QString> carpetas{programa};
+    for (const Marca::Fichero& f : marca.ficheros)
+        carpetas.insert(QFileInfo(programa + f.nombre).path());
+    for (const QString& carpeta : carpetas)
+        SincronizarCarpeta(carpeta);
+}
+
+// The last step: the errno that kept the mark, 0 once it is gone.
+int QuitarMarca(const QString& programa) {
+    const int codigo =
+        ::unlink(QFile::encodeName(programa + kMarca).constData()) == 0 || errno == ENOENT ? 0
+                                                                                            : errno;
+    BorrarTemporalesDe(programa + kMarca);
+    SincronizarCarpeta(programa);
+    return codigo;
+}
+
+Final Fallo(Final final, int codigo, const QString& nombre) {
+    final.desenlace = Final::Desenlace::AMedias;
+    final.codigo = codigo;
+    final.nombre = nombre;
+    return final;
+}
+
+} // namespace
+
+ResultadoFichero GrabarMarca(const QString& programa, const Marca& marca,
+                             const Observador& observador) {
+    // What the mark names is on the disk before the mark says so.
+    SincronizarCarpetas(programa, marca);
+    FicheroEntero fichero(programa + kMarca, 0644);
+    fichero.escribir(EscribirMarca(marca));
+    if (observador) observador(QStringLiteral("escrito ") + kMarca);
+    return fichero.terminar();
+}
+
+void QuitarRestos(const QString& programa, const QString& nombre) {
+    for (const QString& sufijo : {kSufijoPreparado, kSufijoRespaldo}) {
+        const QString resto = programa + nombre + sufijo;
+        ::unlink(QFile::encodeName(resto).constData());
+        BorrarTemporalesDe(resto);
+    }
+}
+
+Final Terminar(const QString& programa, Marca marca, const Observador& observador) {
+    Final final;
+    for (const Marca::Fichero& f : marca.ficheros) {
+        const QString destino = programa + f.nombre;
+        const QString preparado = destino + kSufijoPreparado;
+        int codigo = 0;
+        if (Existe(preparado)) {
+            if (EsProgramaEnUso(destino)) final.enUso = destino;
+            if (::rename(QFile::encodeName(preparado).constData(),
+                         QFile::encodeName(destino).constData()) != 0)
+                codigo = errno;
+        } else if (f.reemplaza ? MismoFichero(destino, destino + kSufijoRespaldo)
+                               : !Existe(destino)) {
+            // Neither waiting nor in place: the new file is lost.
+            codigo = ENOENT;
+        }
+        if (codigo != 0) {
+            final.codigo = codigo;
+            final.nombre = f.nombre;
+            marca.estado = Marca::Estado::Deshaciendo;
+            GrabarMarca(programa, marca);
+            // Told by the file that could not be put in place, whatever keeps the work back.
+            const Final atras = Deshacer(programa, marca);
+            final.desenlace = atras.desenlace;
+            if (!atras.enUso.isEmpty()) final.enUso = atras.enUso;
+            return final;
+        }
+        if (observador) observador(QStringLiteral("colocado ") + f.nombre);
+    }
+    SincronizarCarpetas(programa, marca);
+    for (const Marca::Fichero& f : marca.ficheros)
+        QuitarRestos(programa, f.nombre);
+    SincronizarCarpetas(programa, marca);
+    if (observador) observador(QStringLiteral("respaldos quitados"));
+    if (const int codigo = QuitarMarca(programa); codigo != 0) return Fallo(final, codigo, kMarca);
+    final.desenlace = Final::Desenlace::Terminada;
+    return final;
+}
+
+Final Deshacer(const QString& programa, const Marca& marca) {
+    Final final;
+    for (auto f = marca.ficheros.crbegin(); f != marca.ficheros.crend(); ++f) {
+        const QString destino = programa + f->nombre;
+        const QString respaldo = destino + kSufijoRespaldo;
+        // Only a file no longer waiting beside its target may have been put in place.
+        if (marca.estado == Marca::Estado::Deshaciendo &&
+            !Existe(destino + kSufijoPreparado)) {
+            if (f->reemplaza) {
+                if (Existe(respaldo) && !MismoFichero(respaldo, destino)) {
+                    if (EsProgramaEnUso(destino)) final.enUso = destino;
+                    if (::rename(QFile::encodeName(respaldo).constData(),
+                                 QFile::encodeName(destino).constData()) != 0)
+                        return Fallo(final, errno, f->nombre);
+                }
+            } else {
+                if (EsProgramaEnUso(destino)) final.enUso = destino;
+                if (::unlink(QFile::encodeName(destino).constData()) != 0 && errno != ENOENT)
+                    return Fallo(final, errno, f->nombre);
+            }
+        }
+        QuitarRestos(programa, f->nombre);
+    }
+    for (const QString& c : marca.conservados) {
+        BorrarTemporalesDe(programa + c);
+        if (marca.conservadosNuevos) ::unlink(QFile::encodeName(programa + c).constData());
+    }
+    for (auto c = marca.carpetas.crbegin(); c != marca.carpetas.crend(); ++c)
+        ::rmdir(QFile::encodeName(programa + *c).constData());
+    SincronizarCarpetas(programa, marca);
+    if (const int codigo = QuitarMarca(programa); codigo != 0) return Fallo(final, codigo, kMarca);
+    final.desenlace = Final::Desenlace::Deshecha;
+    return final;
+}
+
+QString Aviso(const Marca& marca, const Final& final) {
+    const QString instalacion =
+        QStringLiteral("La instalación de la versión %1 del programa quedó a medias").arg(marca.version);
+    switch (final.desenlace) {
+    case Final::Desenlace::Terminada:
+        return instalacion + QStringLiteral(" y se ha terminado ahora.") +
+               (marca.anterior.isEmpty()
+                    ? QString()
+                    : kSalto + kSalto +
+                          QStringLiteral("Para volver a la versión %1, elija \"Actualizador de "
+                                         "Versiones\" en el menú Utilidades y pulse \"Volver a la "
+                                         "versión %1\".")
+                              .arg(marca.anterior));
+    case Final::Desenlace::Deshecha:
+        return instalacion + QStringLiteral(" y se ha deshecho: el programa está como antes de "
+                                            "instalarla.");
+    case Final::Desenlace::AMedias:
+        return instalacion +
+               QStringLiteral(" y no se ha podido terminar ni deshacer: el fichero %1 no se ha "
+                              "podido cambiar. %2")
+                   .arg(final.nombre, MotivoFalloFichero(final.codigo)) +
+               kSalto + kSalto +
+               QStringLiteral("Vuelva a instalar la misma actualización con el \"Actualizador de "
+                              "Versiones\"; si no tiene permiso para escribir en el directorio "
+                              "del programa, debe hacerlo el administrador del equipo.");
+    case Final::Desenlace::Ninguno:
+        break;
+    }
+    return {};
+}
+
+Recuperacion Recuperar(const QString& programa) {
+    BorrarTemporalesDe(programa + kMarca);
+    Recuperacion r;
+    if (!Existe(programa + kMarca)) return r;
+    const std::optional<Marca> marca = LeerMarca(programa);
+    if (!marca) {
+        r.final.desenlace = Final::Desenlace::AMedias;
+        r.aviso = QStringLiteral("Una instalación del programa quedó a medias y no se puede "
+                                 "terminar ni deshacer: el fichero %1 del directorio del programa "
+                                 "está dañado.\r\n\r\nBórrelo y vuelva a instalar la misma "
+                                 "actualización con el \"Actualizador de Versiones\".")
+                      .arg(kMarca);
+        return r;
+    }
+    r.final = marca->estado == Marca::Estado::Colocando ? Terminar(programa, *marca)
+                                                         : Deshacer(programa, *marca);
+    r.aviso = Aviso(*marca, r.final);
+    return r;
+}
+
+QString Recuperacion::avisoAlArrancar() const {
+    if (seguir()) return aviso;
+    return aviso + kSalto + kSalto + QStringLiteral("El programa se cerrará: vuelva a iniciarlo.");
+}
+
+} // namespace Instalacion

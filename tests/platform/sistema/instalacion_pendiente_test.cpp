@@ -1,0 +1,161 @@
+#include "platform/sistema/instalacion_pendiente.h"
+
+#include "apoyo/apoyo.h"
+#include "apoyo/disco_pequeno.h"
+#include "apoyo/ficheros_prueba.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace Instalacion;
+
+namespace {
+
+// A program directory whose "Ruk2016" is to be replaced and "NUEVO.TAB" added, in the folder
+// given or a private one.
+struct Pendiente {
+    explicit Pendiente(const QString& carpeta = {})
+        : programa_((carpeta.isEmpty() ? dir.ruta() : carpeta) + QStringLiteral("prog/")) {
+        QDir().mkpath(programa_);
+        marca.version = QStringLiteral("1.05");
+        marca.ficheros = {{QStringLiteral("Ruk2016"), true}, {QStringLiteral("NUEVO.TAB"), false}};
+    }
+    QString programa() const { return programa_; }
+    QString ruta(const QString& nombre) const { return programa_ + nombre; }
+
+    DirectorioPrueba dir;
+    Marca marca;
+
+private:
+    QString programa_;
+};
+
+} // namespace
+
+// A mark that cannot be read, or that names anything outside the program directory, changes
+// nothing and is named.
+TEST(InstalacionPendiente, MarcaDanadaNoCambiaNada) {
+    const char* const marcas[] = {
+        "basura\n",
+        "version 1.05\nestado colocando\nnuevo ../fuera\n",
+        "version 1.05\nestado colocando\nnuevo /tmp/fuera\n",
+        "version 1.05\nestado deshaciendo\nconservado anterior-1.04/../../fuera\n",
+        "version 1.05\nnuevo NUEVO.TAB\n",
+        "version 1.05\nestado terminando\nnuevo NUEVO.TAB\n",
+        "version 1.05\nestado colocando\nnuevo NUEVO.TAB",
+    };
+    for (const char* texto : marcas) {
+        SCOPED_TRACE(texto);
+        Pendiente p;
+        EscribirFicheroDePrueba(p.ruta(QStringLiteral("NUEVO.TAB.actualizacion")), "nuevo", false);
+        EscribirFicheroDePrueba(p.dir.ruta(QStringLiteral("fuera")), "ajeno", false);
+        EscribirFicheroDePrueba(p.dir.ruta(QStringLiteral("fuera.actualizacion")), "ajeno", false);
+        EscribirFicheroDePrueba(p.ruta(kMarca), texto, false);
+        const auto antes = ContenidoCarpeta(p.dir.ruta());
+        const Recuperacion r = Recuperar(p.programa());
+        EXPECT_EQ(r.final.desenlace, Final::Desenlace::AMedias);
+        EXPECT_EQ(r.aviso,
+                  QStringLiteral("Una instalación del programa quedó a medias y no se puede "
+                                 "terminar ni deshacer: el fichero instalacion-pendiente del "
+                                 "directorio del programa está dañado.\r\n\r\nBórrelo y vuelva a "
+                                 "instalar la misma actualización con el \"Actualizador de "
+                                 "Versiones\"."));
+        EXPECT_EQ(ContenidoCarpeta(p.dir.ruta()), antes);
+    }
+}
+
+// Whichever way the work goes, the running program's own file replaced is named: it keeps
+// running its old bytes, so it has to end and start again, and is told so.
+TEST(InstalacionPendiente, ElProgramaEnUsoReemplazadoHaDeVolverAEmpezar) {
+    struct Caso {
+        const char* nombre;
+        Marca::Estado estado;
+        Final::Desenlace desenlace;
+        const char* aviso;
+    };
+    const Caso casos[] = {
+        {"adelante", Marca::Estado::Colocando, Final::Desenlace::Terminada,
+         "La instalación de la versión 1.05 del programa quedó a medias y se ha terminado "
+         "ahora."},
+        {"atrás", Marca::Estado::Deshaciendo, Final::Desenlace::Deshecha,
+         "La instalación de la versión 1.05 del programa quedó a medias y se ha deshecho: el "
+         "programa está como antes de instalarla."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        // Beside this program, on its disk, so that the program directory can hold it.
+        QTemporaryDir cerca(QCoreApplication::applicationDirPath() + QStringLiteral("/en-uso-XXXXXX"));
+        Pendiente p(cerca.path() + u'/');
+        const QString programa = p.ruta(QStringLiteral("Ruk2016"));
+        // This very program as the file in use: the old one going forward, the new one back.
+        if (::linkat(AT_FDCWD, "/proc/self/exe", AT_FDCWD, QFile::encodeName(programa).constData(),
+                     AT_SYMLINK_FOLLOW) != 0)
+            GTEST_SKIP() << "el programa de pruebas está en otro disco";
+        if (c.estado == Marca::Estado::Colocando) {
+            EscribirFicheroDePrueba(programa + kSufijoPreparado, "nuevo", false);
+            ASSERT_EQ(::link(QFile::encodeName(programa).constData(),
+                             QFile::encodeName(programa + kSufijoRespaldo).constData()),
+                      0);
+        } else {
+            EscribirFicheroDePrueba(programa + kSufijoRespaldo, "viejo", false);
+        }
+        p.marca.estado = c.estado;
+        p.marca.ficheros.removeLast();
+        ASSERT_TRUE(GrabarMarca(p.programa(), p.marca).grabado());
+
+        const Recuperacion r = Recuperar(p.programa());
+        EXPECT_EQ(r.final.desenlace, c.desenlace);
+        EXPECT_EQ(r.final.enUso, programa);
+        EXPECT_FALSE(r.seguir());
+        EXPECT_EQ(r.avisoAlArrancar(),
+                  QString::fromUtf8(c.aviso) +
+                      QStringLiteral("\r\n\r\nEl programa se cerrará: vuelva a iniciarlo."));
+        EXPECT_EQ(ContenidoCarpeta(p.programa()).keys(), QStringList{QStringLiteral("Ruk2016")});
+        EXPECT_EQ(LeerBytes(programa), c.estado == Marca::Estado::Colocando ? "nuevo" : "viejo");
+    }
+}
+
+// A program directory nobody may write to is left as it is, mark included, and the user is told
+// what to do.
+TEST(InstalacionPendiente, SinPermisoQuedaAMedias) {
+    DiscoPequeno disco(2048);
+    const bool montado = disco.montado();
+    if (!montado && ::geteuid() == 0) GTEST_SKIP() << disco.fallo().toStdString();
+    Pendiente p(montado ? disco.ruta() : QString());
+    const QString programa = p.ruta(QStringLiteral("Ruk2016"));
+    EscribirFicheroDePrueba(programa, "viejo", false);
+    EscribirFicheroDePrueba(programa + kSufijoPreparado, "nuevo", false);
+    ASSERT_EQ(::link(QFile::encodeName(programa).constData(),
+                     QFile::encodeName(programa + kSufijoRespaldo).constData()),
+              0);
+    EscribirFicheroDePrueba(p.ruta(QStringLiteral("NUEVO.TAB")) + kSufijoPreparado, "nuevo", false);
+    p.marca.estado = Marca::Estado::Colocando;
+    ASSERT_TRUE(GrabarMarca(p.programa(), p.marca).grabado());
+    const auto antes = ContenidoCarpeta(p.programa());
+    // The mode bits stop no administrator: then the disk itself is made read-only.
+    if (montado)
+        disco.protegerContraEscritura();
+    else
+        ASSERT_TRUE(QFile::setPermissions(p.programa(), QFile::ReadOwner | QFile::ExeOwner));
+
+    const Recuperacion r = Recuperar(p.programa());
+    if (!montado)
+        QFile::setPermissions(p.programa(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(r.final.desenlace, Final::Desenlace::AMedias);
+    EXPECT_EQ(r.aviso,
+              QStringLiteral("La instalación de la versión 1.05 del programa quedó a medias y no "
+                             "se ha podido terminar ni deshacer: el fichero Ruk2016 no se ha "
+                             "podido cambiar. %1\r\n\r\nVuelva a instalar la misma actualización "
+                             "con el \"Actualizador de Versiones\"; si no tiene permiso para "
+                             "escribir en el directorio del programa, debe hacerlo el "
+                             "administrador del equipo.")
+                  .arg(montado ? QStringLiteral("El disco está protegido contra escritura.")
+                               : QStringLiteral("No tiene permiso para escribir en la carpeta de "
+                                                "destino.")));
+    EXPECT_TRUE(r.seguir());
+    EXPECT_EQ(ContenidoCarpeta(p.programa()), antes);
+}
