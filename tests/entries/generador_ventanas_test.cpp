@@ -318,7 +318,8 @@ TEST_F(VentanasGenerador, AmortizacionGenerarMirarYGrabar) {
     EXPECT_TRUE(guion.agotado());
 }
 
-// Without a day, or without dates, "&Generar" proposes nothing and "G&rabar" stays off.
+// Without a day, or without dates, "&Generar" proposes nothing and "G&rabar" stays off; a day of 0
+// is not told.
 TEST_F(VentanasGenerador, GenerarSinDiaNiFechasNoProponeNada) {
     {
         auto v = Abrir<MovPeriodicos>();
@@ -328,6 +329,8 @@ TEST_F(VentanasGenerador, GenerarSinDiaNiFechasNoProponeNada) {
         v->CmOp(2)->click();
         EXPECT_EQ(v->filasPropuestas(), 0);
         EXPECT_FALSE(v->CmOp(1)->isEnabled());
+        // Nothing is said either.
+        EXPECT_TRUE(guion.textos().isEmpty());
         v->close();
     }
     auto v = Abrir<MovDiariosIng>();
@@ -435,10 +438,10 @@ TEST_F(VentanasGenerador, PeriodicosTomanElDiaDelMes) {
     EXPECT_EQ(v->List1()->currentItem()->text(), QStringLiteral("01-  Ventas"));
     // Esc goes back to the concept and Enter takes the item; neither starts the window over.
     QTest::keyClick(v->List1(), Qt::Key_Escape);
-    EXPECT_EQ(QApplication::focusWidget(), v->Cmp(VentanaGenerador::NumConcepto));
+    ASSERT_EQ(QApplication::focusWidget(), v->Cmp(VentanaGenerador::NumConcepto));
     v->ImBrw(2)->click();
     QTest::keyClick(v->List1(), Qt::Key_Return);
-    EXPECT_EQ(QApplication::focusWidget(), v->Cmp(VentanaGenerador::Descripcion));
+    ASSERT_EQ(QApplication::focusWidget(), v->Cmp(VentanaGenerador::Descripcion));
     EXPECT_EQ(v->Cmp(VentanaGenerador::Concepto)->text(), QStringLiteral("Ventas"));
     EXPECT_FALSE(v->List1()->isVisible());
 
