@@ -11,15 +11,6 @@
 
 namespace {
 
-std::array<bool, VentanaGenerador::kCampos> UsadosAmortizacion() {
-    std::array<bool, VentanaGenerador::kCampos> u{};
-    for (int i : {VentanaGenerador::Codigo, VentanaGenerador::Nom, VentanaGenerador::TipoActividad,
-                  VentanaGenerador::DesActividad, VentanaGenerador::NumConcepto,
-                  VentanaGenerador::Concepto, VentanaGenerador::RegimenIva})
-        u[i] = true;
-    return u;
-}
-
 const char* const kColumnasMes[12] = {
     "ImporteEnero",  "ImporteFebrero", "ImporteMarzo",     "ImporteAbril",
     "ImporteMayo",   "ImporteJunio",   "ImporteJulio",     "ImporteAgosto",
@@ -46,8 +37,8 @@ QVector<BienAmortizable> LeerBienesAmortizables(BaseDatos& db, const QString& co
 }
 
 MovAmortizacion::MovAmortizacion(QWidget* padre)
-    : VentanaGenerador(QStringLiteral("MovAmortizacion"), QStringLiteral("Movimientos de amortización"),
-                       UsadosAmortizacion(),
+    : VentanaGenerador(Generador::Amortizacion, QStringLiteral("MovAmortizacion"),
+                       QStringLiteral("Movimientos de amortización"),
                        {QStringLiteral("&Salir"), QStringLiteral("G&rabar"), QStringLiteral("&Generar")},
                        {QStringLiteral("  Fecha    "), QStringLiteral("  Concepto"),
                         QStringLiteral("  Descripción  "), QStringLiteral(" Amortización   ")},

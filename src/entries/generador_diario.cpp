@@ -13,20 +13,9 @@
 #include <QPushButton>
 #include <QTableWidget>
 
-namespace {
-
-std::array<bool, VentanaGenerador::kCampos> UsadosDiario() {
-    std::array<bool, VentanaGenerador::kCampos> u{};
-    u.fill(true);
-    u[VentanaGenerador::Retencion] = false;
-    return u;
-}
-
-} // namespace
-
 MovDiariosIng::MovDiariosIng(QWidget* padre)
-    : VentanaGenerador(QStringLiteral("MovDiariosIng"), QStringLiteral("Movimiento Diario de Ingresos"),
-                       UsadosDiario(),
+    : VentanaGenerador(Generador::Diario, QStringLiteral("MovDiariosIng"),
+                       QStringLiteral("Movimiento Diario de Ingresos"),
                        {QStringLiteral("&Salir"), QStringLiteral("G&rabar"),
                         QStringLiteral("&Calendario ..."), QStringLiteral("&Generar")},
                        {QStringLiteral("   Fecha   "), QStringLiteral("  Concepto"),
@@ -47,7 +36,7 @@ void MovDiariosIng::resetear() {
     for (int i = Nom; i <= NombreCliPro; ++i)
         poner(i, QString());
     PonerTag(Cmp(DesActividad), QString());
-    for (int i : {TipoActividad, Fecha, FechaF, NumConcepto, Descripcion, Nif, Importe_,
+    for (int i : {TipoActividad, FechaI, FechaF, NumConcepto, Descripcion, Nif, Importe_,
                   PorcentajeIva, PorcentajeRec})
         Cmp(i)->setEnabled(false);
     for (int i : {Importe_, PorcentajeIva, PorcentajeRec})
@@ -62,15 +51,15 @@ void MovDiariosIng::contribuyenteConfirmado() {
 }
 
 void MovDiariosIng::abrirTrasActividad() {
-    for (int i : {Fecha, FechaF, NumConcepto, Descripcion, Nif, Importe_, PorcentajeIva, PorcentajeRec})
+    for (int i : {FechaI, FechaF, NumConcepto, Descripcion, Nif, Importe_, PorcentajeIva, PorcentajeRec})
         Cmp(i)->setEnabled(true);
     CmOp(2)->setEnabled(true);
     CmOp(3)->setEnabled(true);
-    enfocar(Fecha);
+    enfocar(FechaI);
 }
 
 bool MovDiariosIng::intro(int i) {
-    if (i != Fecha && i != FechaF)
+    if (i != FechaI && i != FechaF)
         return false;
     if (texto(i).trimmed().isEmpty()) {
         Dialogos::Informacion(QStringLiteral("Se ha de informar una fecha. "));
@@ -119,17 +108,17 @@ void MovDiariosIng::opCalendario() {
 }
 
 void MovDiariosIng::generar() {
-    const std::optional<QDate> inicio = FechaDe2016(texto(Fecha));
+    const std::optional<QDate> inicio = FechaDe2016(texto(FechaI));
     const std::optional<QDate> fin = FechaDe2016(texto(FechaF));
-    if (texto(Fecha).trimmed().isEmpty() || texto(FechaF).trimmed().isEmpty()) {
+    if (texto(FechaI).trimmed().isEmpty() || texto(FechaF).trimmed().isEmpty()) {
         Dialogos::Informacion(QStringLiteral("Falta informar las fechas de inicio/ final"));
-        enfocar(Fecha);
+        enfocar(FechaI);
         return;
     }
     // A date typed but never confirmed that is no day of the year is told like one confirmed.
     if (!inicio || !fin) {
         Dialogos::Informacion(QStringLiteral("La fecha es incorrecta. "));
-        enfocar(inicio ? FechaF : Fecha);
+        enfocar(inicio ? FechaF : FechaI);
         return;
     }
     if (texto(PorcentajeRec).trimmed().isEmpty())

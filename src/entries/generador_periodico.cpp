@@ -3,6 +3,7 @@
 #include "core/aplicacion_guardada.h"
 #include "core/propiedades_control.h"
 #include "platform/text/formato.h"
+#include "platform/ui/dialogos.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -15,11 +16,13 @@
 
 namespace {
 
-std::array<bool, VentanaGenerador::kCampos> UsadosPeriodico() {
-    std::array<bool, VentanaGenerador::kCampos> u{};
-    u.fill(true);
-    u[VentanaGenerador::FechaF] = false;
-    return u;
+// A day of the month is 1 to 31; a month shorter than the day takes its last day.
+bool DiaDelMes(qint64 dia) {
+    return dia >= 1 && dia <= 31;
+}
+
+void AvisarDia() {
+    Dialogos::Informacion(QStringLiteral("El día ha de estar comprendido entre 1 y 31."));
 }
 
 const char* const kNombresMesPeriodico[12] = {"Enero", "Febrero", "Marzo",      "Abril",   "Mayo",      "Junio",
@@ -28,19 +31,17 @@ const char* const kNombresMesPeriodico[12] = {"Enero", "Febrero", "Marzo",      
 } // namespace
 
 MovPeriodicos::MovPeriodicos(QWidget* padre)
-    : VentanaGenerador(QStringLiteral("MovPeriodicos"), QStringLiteral("Movimientos Periódicos"),
-                       UsadosPeriodico(),
+    : VentanaGenerador(Generador::Periodico, QStringLiteral("MovPeriodicos"),
+                       QStringLiteral("Movimientos Periódicos"),
                        {QStringLiteral("&Salir"), QStringLiteral("G&rabar"), QStringLiteral("&Generar")},
                        {QStringLiteral("   Fecha     "), QStringLiteral("  Concepto"),
                         QStringLiteral("B. Imponible "), QStringLiteral("Cuota IVA "),
                         QStringLiteral("Cuota Rec."), QStringLiteral("   TOTAL       ")},
                        padre) {
-    auto* rejilla = new QGridLayout;
-    zonaPropia()->addLayout(rejilla);
     for (int i = 0; i < 2; ++i) {
         opciones_[i] = new QRadioButton(i == 0 ? QStringLiteral("INGRESO") : QStringLiteral("GASTO"), this);
         opciones_[i]->setObjectName(QStringLiteral("Op(%1)").arg(i));
-        rejilla->addWidget(opciones_[i], 0, i);
+        zonaPropia(0)->addWidget(opciones_[i], 0, i);
         opciones_[i]->installEventFilter(this);
         ConectarGuardado(opciones_[i], &QRadioButton::toggled, this, [this](bool activa) {
             if (activa)
@@ -50,8 +51,9 @@ MovPeriodicos::MovPeriodicos(QWidget* padre)
     for (int m = 0; m < 12; ++m) {
         meses_[m] = new QCheckBox(QString::fromLatin1(kNombresMesPeriodico[m]), this);
         meses_[m]->setObjectName(QStringLiteral("ChMes(%1)").arg(m));
-        rejilla->addWidget(meses_[m], 1 + m / 6, m % 6);
+        zonaPropia(1)->addWidget(meses_[m], m / 6, m % 6);
     }
+    zonaPropia(0)->setColumnStretch(2, 1);
 }
 
 // An option that gets the focus hides the lists; Enter on it goes to the concept.
@@ -93,7 +95,7 @@ void MovPeriodicos::resetear() {
     for (int i : {Nom, TipoActividad, DesActividad, NumConcepto, Concepto, Descripcion, Nif, NombreCliPro})
         poner(i, QString());
     PonerTag(Cmp(DesActividad), QString());
-    for (int i : {TipoActividad, Fecha, NumConcepto, Descripcion, Nif, Importe_, PorcentajeIva,
+    for (int i : {TipoActividad, Dia, NumConcepto, Descripcion, Nif, Importe_, PorcentajeIva,
                   PorcentajeRec, Retencion})
         Cmp(i)->setEnabled(false);
     for (QRadioButton* o : opciones_)
@@ -102,14 +104,14 @@ void MovPeriodicos::resetear() {
         m->setChecked(false);
         m->setEnabled(false);
     }
-    poner(Fecha, QStringLiteral("0"));
+    poner(Dia, QStringLiteral("0"));
     for (int i : {Importe_, PorcentajeIva, PorcentajeRec, Retencion})
         poner(i, QStringLiteral("0,00"));
     filas_.clear();
 }
 
 void MovPeriodicos::abrirTrasActividad() {
-    for (int i : {Fecha, NumConcepto, Descripcion, Nif, Importe_, PorcentajeIva, PorcentajeRec, Retencion})
+    for (int i : {Dia, NumConcepto, Descripcion, Nif, Importe_, PorcentajeIva, PorcentajeRec, Retencion})
         Cmp(i)->setEnabled(true);
     for (QRadioButton* o : opciones_)
         o->setEnabled(true);
@@ -119,15 +121,34 @@ void MovPeriodicos::abrirTrasActividad() {
     opciones_[ladoIngreso() ? 0 : 1]->setFocus();
 }
 
+// Enter on the day takes only a day of the month.
+bool MovPeriodicos::intro(int i) {
+    if (i != Dia || DiaDelMes(EnteroDe(texto(Dia))))
+        return false;
+    AvisarDia();
+    enfocar(Dia);
+    Cmp(Dia)->selectAll();
+    return true;
+}
+
+// Without a day nothing is generated, and nothing said; a day no month has is told.
 bool MovPeriodicos::validar() {
-    return EnteroDe(texto(Fecha)) != 0;
+    const qint64 dia = EnteroDe(texto(Dia));
+    if (dia == 0)
+        return false;
+    if (!DiaDelMes(dia)) {
+        AvisarDia();
+        enfocar(Dia);
+        return false;
+    }
+    return true;
 }
 
 void MovPeriodicos::generar() {
     std::array<bool, 12> marcados{};
     for (int m = 0; m < 12; ++m)
         marcados[m] = meses_[m]->isChecked();
-    filas_ = GenerarPeriodicos(int(EnteroDe(texto(Fecha))), marcados, importeDe(Importe_),
+    filas_ = GenerarPeriodicos(int(EnteroDe(texto(Dia))), marcados, importeDe(Importe_),
                                importeDe(Retencion), importeDe(PorcentajeIva), importeDe(PorcentajeRec));
     QVector<QStringList> tabla;
     for (const FilaPeriodica& f : filas_)

@@ -27,6 +27,7 @@ protected:
     void resetear() override;
     void abrirTrasActividad() override;
     bool validar() override;
+    bool intro(int i) override;
     void generar() override;
     void grabar() override;
 

@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -28,60 +29,120 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace {
 
-using DefGen = struct {
-    const char* columna;
-    const char* formato;
-    const char* lista;
-    int filas;
-    const char* etiqueta;
-};
+using G = VentanaGenerador;
 
-// The seventeen fields of the generators, by number.
-constexpr DefGen kCamposGenerador[VentanaGenerador::kCampos] = {
-    {"Codigo", "A09", "", 0, "Código"},
-    {"", "A50", "", 0, ""},
-    {"TipoActividad", "LA1", "ACTIVIDAD", 3, "Actividad"},
-    {"", "A50", "", 0, ""},
-    {"FechaI", "F05", "", 0, "Fecha Inicio"},
-    {"FechaF", "F05", "", 0, "Fecha Final"},
-    {"NumConcepto", "N02", "", 0, "Concepto"},
-    {"Concepto", "A15", "", 0, ""},
+constexpr unsigned kDiario = 1, kPeriodico = 2, kAmortizacion = 4, kTodas = 7;
+
+constexpr unsigned Bit(Generador g) {
+    return g == Generador::Diario ? kDiario : g == Generador::Periodico ? kPeriodico : kAmortizacion;
+}
+
+// The fields of the three generators by number, with the windows that have each; a field that
+// differs from window to window has one row for each.
+struct FilaCampoGenerador {
+    int n;
+    unsigned ventanas;
+    DefCampoGenerador def;
+};
+constexpr FilaCampoGenerador kCamposGenerador[] = {
+    {G::Codigo, kTodas, {"Codigo", "A09", "", 0, "Código"}},
+    {G::Nom, kTodas, {"", "A50", "", 0, ""}},
+    {G::TipoActividad, kTodas, {"TipoActividad", "LA1", "ACTIVIDAD", 3, "Actividad"}},
+    {G::DesActividad, kTodas, {"", "A50", "", 0, ""}},
+    {G::FechaI, kDiario, {"FechaI", "F05", "", 0, "Fecha Inicio"}},
+    {G::Dia, kPeriodico, {"Dias", "N02", "", 0, "Día"}},
+    {G::FechaF, kDiario, {"FechaF", "F05", "", 0, "Fecha Final"}},
+    {G::NumConcepto, kTodas, {"NumConcepto", "N02", "", 0, "Concepto"}},
+    {G::Concepto, kTodas, {"Concepto", "A15", "", 0, ""}},
     // The comment column of an entry holds 40 characters.
-    {"Descripcion", "A40", "", 0, "Descripción"},
-    {"NifClienteProveedor", "A09", "", 0, "N.I.F."},
-    {"", "A50", "", 0, ""},
-    {"Importe", "D1302", "", 0, "Importe"},
-    {"PorcentajeIva", "D0202", "", 0, "% IVA"},
-    {"PorcentajeRec", "D0202", "", 0, "% Recar."},
-    {"ClaseMov", "LA1", "CLASEMOV", 15, "Clase "},
-    {"RegimenIva", "LA1", "REGIMEN", 5, "Régimen"},
-    {"Retencion", "D1302", "", 0, "Retención"},
+    {G::Descripcion, kDiario | kPeriodico, {"Descripcion", "A40", "", 0, "Descripción"}},
+    {G::Nif, kDiario | kPeriodico, {"NifClienteProveedor", "A09", "", 0, "N.I.F."}},
+    {G::NombreCliPro, kDiario | kPeriodico, {"", "A50", "", 0, ""}},
+    {G::Importe_, kDiario | kPeriodico, {"Importe", "D1302", "", 0, "Importe"}},
+    {G::PorcentajeIva, kDiario | kPeriodico, {"PorcentajeIva", "D0202", "", 0, "% IVA"}},
+    {G::PorcentajeRec, kDiario | kPeriodico, {"PorcentajeRec", "D0202", "", 0, "% Recar."}},
+    {G::ClaseMov, kDiario, {"ClaseMov", "LA1", "CLASEMOV", 15, "Clase "}},
+    {G::ClaseMov, kPeriodico, {"ClaseMov", "LA1", "CLASEMOV", 15, "Clase"}},
+    {G::RegimenIva, kDiario | kPeriodico, {"RegimenIva", "LA1", "REGIMEN", 5, "Régimen"}},
+    {G::RegimenIva, kAmortizacion, {"RegimenIva", "LA1", "REGIMEN", 5, "Régimen IVA"}},
+    {G::Retencion, kPeriodico, {"Retencion", "D1302", "", 0, "Retención"}},
 };
 
-bool EsDisplay(int i) {
-    return *kCamposGenerador[i].columna == '\0';
+// A place in a group kept for the window's own controls, numbered from kPropia.
+constexpr int kPropia = 100;
+
+// The groups of fields of each window, top to bottom, each a list of rows; the tab order
+// follows them.
+struct GrupoGenerador {
+    const char* titulo;
+    std::vector<std::vector<int>> filas;
+};
+const std::vector<GrupoGenerador>& Grupos(Generador g) {
+    static const std::vector<GrupoGenerador> diario = {
+        {"&Datos Identificativos", {{G::Codigo, G::Nom}, {G::TipoActividad, G::DesActividad}}},
+        {"Datos Generación",
+         {{G::FechaI, G::FechaF},
+          {G::NumConcepto, G::Concepto},
+          {G::Descripcion},
+          {G::Importe_, G::PorcentajeIva, G::PorcentajeRec},
+          {G::ClaseMov, G::RegimenIva}}},
+        {"Cliente / Proveedor", {{G::Nif, G::NombreCliPro}}},
+    };
+    // The options come first: Enter on them goes to the concept. The day and the months close
+    // the group, so that Enter through the fields reaches the day too.
+    static const std::vector<GrupoGenerador> periodico = {
+        diario[0],
+        {"Datos Generación",
+         {{kPropia},
+          {G::NumConcepto, G::Concepto},
+          {G::Descripcion},
+          {G::Importe_, G::Retencion, G::PorcentajeIva, G::PorcentajeRec},
+          {G::ClaseMov, G::RegimenIva},
+          {G::Dia},
+          {kPropia + 1}}},
+        diario[2],
+    };
+    static const std::vector<GrupoGenerador> amortizacion = {
+        diario[0],
+        {"Datos del movimiento", {{G::NumConcepto, G::Concepto}, {G::RegimenIva}}},
+    };
+    return g == Generador::Diario ? diario : g == Generador::Periodico ? periodico : amortizacion;
 }
-bool EsLista(int i) {
-    return *kCamposGenerador[i].lista != '\0';
+
+// The look-up button that stands beside a field, -1 for none.
+int ImBrwDe(int campo) {
+    return campo == G::Codigo ? 0 : campo == G::Nif ? 1 : campo == G::NumConcepto ? 2 : -1;
 }
-QString TagGenerador(int i) {
-    const DefGen& d = kCamposGenerador[i];
+
+QString TagGenerador(const DefCampoGenerador& d) {
     const QString formato = QString::fromLatin1(d.formato).leftJustified(5, u' ');
-    if (!EsLista(i))
+    if (!*d.lista)
         return formato + u'@';
     return formato + QStringLiteral("****") + QString::number(d.filas).rightJustified(2, u'0') +
            AsignaListaMov(QString::fromLatin1(d.lista));
 }
-QString CodigoEnLista(int i, const QString& texto) {
-    const QStringList p = AsignaListaMov(QString::fromLatin1(kCamposGenerador[i].lista)).split(u'|');
-    for (int k = 0; k + 1 < p.size(); k += 2)
-        if (p[k] == texto)
-            return p[k + 1];
-    return {};
+
+// A short field is as wide as its longest text; a long one takes what its row leaves.
+void FijarAncho(QLineEdit* campo, const DefCampoGenerador& d) {
+    const QFontMetrics letra = campo->fontMetrics();
+    const int relleno = 16;
+    if (*d.lista) {
+        const QStringList p = AsignaListaMov(QString::fromLatin1(d.lista)).split(u'|');
+        int ancho = 0;
+        for (qsizetype k = 0; k < p.size(); k += 2)
+            ancho = std::max(ancho, letra.horizontalAdvance(p[k]));
+        campo->setFixedWidth(ancho + relleno);
+        return;
+    }
+    const int largo = LongitudMaxima(QString::fromLatin1(d.formato)).value_or(0);
+    if (largo > 0 && largo <= 16)
+        campo->setFixedWidth(letra.horizontalAdvance(QString(largo + 1, u'0')) + relleno);
 }
 
 bool SinMods(const QKeyEvent* e) {
@@ -93,45 +154,56 @@ bool EsIntroGen(const QKeyEvent* e) {
 
 } // namespace
 
-VentanaGenerador::VentanaGenerador(const QString& nombre, const QString& titulo,
-                                   const std::array<bool, kCampos>& usados,
-                                   const QStringList& botones, const QStringList& columnas,
-                                   QWidget* padre)
-    : QDialog(padre), nombre_(nombre), usados_(usados) {
+const DefCampoGenerador* CampoGenerador(Generador generador, int n) {
+    for (const FilaCampoGenerador& f : kCamposGenerador)
+        if (f.n == n && (f.ventanas & Bit(generador)))
+            return &f.def;
+    return nullptr;
+}
+
+VentanaGenerador::VentanaGenerador(Generador generador, const QString& nombre,
+                                   const QString& titulo, const QStringList& botones,
+                                   const QStringList& columnas, QWidget* padre)
+    : QDialog(padre), generador_(generador), nombre_(nombre) {
     AjustarAPantalla(this);
     setObjectName(nombre);
     setWindowTitle(titulo);
     auto* raiz = new QVBoxLayout(this);
-    auto* rejillaCampos = new QGridLayout;
-    raiz->addLayout(rejillaCampos);
     for (int i = 0; i < kCampos; ++i) {
         auto* campo = new QLineEdit(this);
         campo->setObjectName(QStringLiteral("Cmp(%1)").arg(i));
         campos_[i] = campo;
-        PonerTag(campo, TagGenerador(i));
-        if (!EsLista(i))
-            if (const std::optional<int> largo =
-                    LongitudMaxima(QString::fromLatin1(kCamposGenerador[i].formato));
-                largo && *largo > 0)
-                campo->setMaxLength(*largo);
-        if (!usados_[i]) {
+        const DefCampoGenerador* d = CampoGenerador(generador_, i);
+        if (!d) {
             campo->hide();
             continue;
         }
-        if (EsDisplay(i)) {
+        PonerTag(campo, TagGenerador(*d));
+        if (!*d->lista)
+            if (const int largo = LongitudMaxima(QString::fromLatin1(d->formato)).value_or(0); largo > 0)
+                campo->setMaxLength(largo);
+        if (!*d->columna) {
             // Filled by the window; the user never types in them.
             campo->setReadOnly(true);
             campo->setFocusPolicy(Qt::NoFocus);
         } else {
             FiltroCampo::Instalar(campo);
             campo->installEventFilter(this);
+            FijarAncho(campo, *d);
         }
-        auto* etiqueta = new QLabel(QString::fromUtf8(kCamposGenerador[i].etiqueta), this);
-        rejillaCampos->addWidget(etiqueta, i, 0);
-        rejillaCampos->addWidget(campo, i, 1);
     }
-    propia_ = new QVBoxLayout;
-    raiz->addLayout(propia_);
+    for (int k = 0; k < int(imBrw_.size()); ++k) {
+        imBrw_[k] = CrearImBrw(this);
+        imBrw_[k]->setObjectName(QStringLiteral("ImBrw(%1)").arg(k));
+        QSizePolicy politica = imBrw_[k]->sizePolicy();
+        politica.setRetainSizeWhenHidden(true);
+        imBrw_[k]->setSizePolicy(politica);
+        imBrw_[k]->hide();
+    }
+    connect(imBrw_[0], &QToolButton::clicked, this, [this] { consultar(Codigo); });
+    connect(imBrw_[1], &QToolButton::clicked, this, [this] { consultar(Nif); });
+    connect(imBrw_[2], &QToolButton::clicked, this, [this] { consultar(NumConcepto); });
+    disponer(raiz);
 
     lsCmp_ = new QListWidget(this);
     lsCmp_->setObjectName(QStringLiteral("LsCmp"));
@@ -167,6 +239,68 @@ VentanaGenerador::VentanaGenerador(const QString& nombre, const QString& titulo,
         barra->addWidget(b);
         botones_.append(b);
     }
+}
+
+// Each group of the window in its frame, each row its fields after their captions; a look-up
+// button beside its field.
+void VentanaGenerador::disponer(QVBoxLayout* raiz) {
+    for (const GrupoGenerador& g : Grupos(generador_)) {
+        auto* caja = new QGroupBox(QString::fromUtf8(g.titulo), this);
+        // The group's access key goes to its first field, not to the one last left there.
+        PonerTag(caja, QString::number(g.filas.front().front()));
+        caja->installEventFilter(this);
+        auto* dentro = new QVBoxLayout(caja);
+        dentro->setSpacing(4);
+        raiz->addWidget(caja);
+        for (const std::vector<int>& indices : g.filas) {
+            if (indices.front() >= kPropia) {
+                propias_.append(new QGridLayout);
+                dentro->addLayout(propias_.last());
+                continue;
+            }
+            auto* fila = new QHBoxLayout;
+            dentro->addLayout(fila);
+            bool crece = false;
+            for (int i : indices) {
+                const DefCampoGenerador* d = CampoGenerador(generador_, i);
+                if (*d->etiqueta) {
+                    auto* rotulo = new QLabel(QString::fromUtf8(d->etiqueta), caja);
+                    rotulo->setBuddy(campos_[i]);
+                    fila->addWidget(rotulo);
+                }
+                fila->addWidget(campos_[i]);
+                crece = crece || campos_[i]->maximumWidth() == QWIDGETSIZE_MAX;
+                if (const int k = ImBrwDe(i); k >= 0) {
+                    imBrw_[k]->setParent(caja);
+                    fila->addWidget(imBrw_[k]);
+                }
+                fila->addSpacing(8);
+            }
+            if (!crece)
+                fila->addStretch();
+        }
+    }
+}
+
+// The tab order is the order the controls are laid out in, the window's own ones included.
+void VentanaGenerador::ordenarTabulacion() {
+    QList<QWidget*> orden;
+    std::function<void(QLayout*)> recorrer = [&](QLayout* l) {
+        for (int k = 0; k < l->count(); ++k) {
+            QLayoutItem* item = l->itemAt(k);
+            if (QLayout* hijo = item->layout()) {
+                recorrer(hijo);
+            } else if (QWidget* w = item->widget()) {
+                if (w->layout())
+                    recorrer(w->layout());
+                else if (w->focusPolicy() & Qt::TabFocus)
+                    orden.append(w);
+            }
+        }
+    };
+    recorrer(layout());
+    for (qsizetype k = 1; k < orden.size(); ++k)
+        setTabOrder(orden[k - 1], orden[k]);
 }
 
 VentanaGenerador::~VentanaGenerador() {
@@ -206,6 +340,7 @@ void VentanaGenerador::showEvent(QShowEvent* evento) {
     if (!primera_)
         return;
     primera_ = false;
+    ordenarTabulacion();
     defectos();
     poner(Codigo, UltimoCodigo());
     botonGrabar(false);
@@ -218,6 +353,10 @@ void VentanaGenerador::botonGrabar(bool activo) {
 }
 
 bool VentanaGenerador::eventFilter(QObject* objeto, QEvent* evento) {
+    if (evento->type() == QEvent::Shortcut && qobject_cast<QGroupBox*>(objeto)) {
+        enfocar(Tag(static_cast<QWidget*>(objeto)).toInt());
+        return true;
+    }
     const int i = indiceDe(objeto);
     if (i >= 0) {
         if (evento->type() == QEvent::FocusIn) {
@@ -236,8 +375,8 @@ bool VentanaGenerador::eventFilter(QObject* objeto, QEvent* evento) {
             return true;
         }
         if (e->key() == Qt::Key_Escape) {
-            auto* lista = static_cast<QListWidget*>(objeto);
-            lista->hide();
+            // The field takes the focus back before the list goes, which it then shows again:
+            // a list hidden with the focus would hand it to the next control of the window.
             enfocar(objeto == lsCmp_ ? Tag(lsCmp_).toInt() : int(NumConcepto));
             return true;
         }
@@ -253,17 +392,20 @@ void VentanaGenerador::entrarCampo(int i) {
     campo->setText(TextoFormateado(Tag(campo), campo->text(), false));
     campo->selectAll();
     lsCmp_->hide();
-    if (EsLista(i)) {
+    // The field's own look-up button shows while it has the focus.
+    for (int k = 0; k < int(imBrw_.size()); ++k)
+        imBrw_[k]->setVisible(k == ImBrwDe(i));
+    if (esLista(i)) {
+        const DefCampoGenerador* d = CampoGenerador(generador_, i);
         lsCmp_->clear();
-        const QStringList p =
-            AsignaListaMov(QString::fromLatin1(kCamposGenerador[i].lista)).split(u'|');
+        const QStringList p = AsignaListaMov(QString::fromLatin1(d->lista)).split(u'|');
         for (int k = 0; k + 1 < p.size(); k += 2)
             lsCmp_->addItem(p[k]);
         const auto hallados = lsCmp_->findItems(campo->text(), Qt::MatchExactly);
         lsCmp_->setCurrentRow(hallados.isEmpty() ? 0 : lsCmp_->row(hallados.first()));
         PonerTag(lsCmp_, QString::number(i));
-        lsCmp_->move(campo->x(), campo->y() + campo->height() + 1);
-        lsCmp_->resize(campo->width(), 20 * kCamposGenerador[i].filas + 4);
+        lsCmp_->move(campo->mapTo(this, QPoint(0, campo->height() + 1)));
+        lsCmp_->resize(campo->width(), 20 * d->filas + 4);
         lsCmp_->show();
         lsCmp_->raise();
     }
@@ -281,7 +423,7 @@ void VentanaGenerador::entrarCampo(int i) {
             // Without a description field the first concept is proposed.
             if (!usado(Descripcion) && EnteroDe(texto(NumConcepto)) == 0)
                 poner(NumConcepto, QString::number(list1_->item(0)->text().left(2).toInt()));
-            list1_->move(campo->x(), campo->y() + campo->height() + 1);
+            list1_->move(campo->mapTo(this, QPoint(0, campo->height() + 1)));
             list1_->resize(campo->width() * 4, 20 * list1_->count() + 4);
             list1_->setCurrentRow(0);
             list1_->show();
@@ -294,37 +436,40 @@ void VentanaGenerador::entrarCampo(int i) {
     }
 }
 
+bool VentanaGenerador::esLista(int i) const {
+    const DefCampoGenerador* d = CampoGenerador(generador_, i);
+    return d && *d->lista;
+}
+
+// The look-up of the code, the NIF or the concept: Ctrl+L in the field or its button.
+void VentanaGenerador::consultar(int i) {
+    if (i == Codigo) {
+        ElegirContribuyente(campos_[Codigo]);
+    } else if (i == NumConcepto) {
+        abrirLista1();
+    } else if (i == Nif) {
+        PeticionBrw p;
+        p.nombre = QStringLiteral("CliProMov");
+        p.codigo = texto(Codigo).trimmed();
+        const QString r = LlamarBrw(p);
+        if (r.contains(u'|')) {
+            poner(Nif, r.section(u'|', 0, 0));
+            const auto cp = BuscarCliPro(DbDatos, texto(Codigo).trimmed(), texto(Nif),
+                                         r.section(u'|', 1, 1).toLongLong());
+            poner(NombreCliPro, cp ? cp->datos[0] : QString());
+        }
+    }
+}
+
 bool VentanaGenerador::teclaCampo(int i, QKeyEvent* e) {
     const bool ctrl = e->modifiers() & Qt::ControlModifier;
     const bool listaVisible = lsCmp_->isVisible();
     if (e->key() == Qt::Key_Down && !listaVisible && !list1_->isVisible() && SinMods(e))
         return pasoIntro(i);
-    if (e->key() == Qt::Key_Delete && EsLista(i))
+    if (e->key() == Qt::Key_Delete && esLista(i))
         return true;
     if (ctrl && e->key() == Qt::Key_L) {
-        if (i == Codigo) {
-            if (HayContribuyentes()) {
-                PeticionBrw p;
-                p.nombre = QStringLiteral("EntradaDatos");
-                p.codigo = texto(Codigo);
-                const QString c = LlamarBrw(p);
-                if (!c.isEmpty())
-                    poner(Codigo, c);
-            }
-        } else if (i == NumConcepto) {
-            abrirLista1();
-        } else if (i == Nif) {
-            PeticionBrw p;
-            p.nombre = QStringLiteral("CliProMov");
-            p.codigo = texto(Codigo).trimmed();
-            const QString r = LlamarBrw(p);
-            if (r.contains(u'|')) {
-                poner(Nif, r.section(u'|', 0, 0));
-                const auto cp = BuscarCliPro(DbDatos, texto(Codigo).trimmed(), texto(Nif),
-                                             r.section(u'|', 1, 1).toLongLong());
-                poner(NombreCliPro, cp ? cp->datos[0] : QString());
-            }
-        }
+        consultar(i);
         return true;
     }
     if (e->key() == Qt::Key_Down && (listaVisible || list1_->isVisible())) {
@@ -439,7 +584,7 @@ void VentanaGenerador::abrirLista1() {
         return;
     }
     QLineEdit* campo = campos_[Concepto];
-    list1_->move(campo->x(), campo->y() + campo->height() + 1);
+    list1_->move(campo->mapTo(this, QPoint(0, campo->height() + 1)));
     list1_->resize(campo->width() * 2, 20 * list1_->count() + 4);
     list1_->setCurrentRow(0);
     list1_->show();
@@ -454,7 +599,7 @@ void VentanaGenerador::elegirConcepto() {
     // Concepts 14 and 15 can be taken here, though not typed.
     poner(NumConcepto, QString::number(item->text().left(2).toInt()));
     poner(Concepto, item->text().mid(5));
-    list1_->hide();
+    // The field entered hides the list.
     enfocar(usado(Descripcion) ? int(Descripcion) : int(RegimenIva));
 }
 
@@ -464,7 +609,6 @@ void VentanaGenerador::elegirDeLista() {
     if (!item || i < 0 || i >= kCampos)
         return;
     poner(i, item->text());
-    lsCmp_->hide();
     enfocar(i);
     if (i != TipoActividad)
         focusNextChild();
@@ -497,15 +641,20 @@ LoteGenerado VentanaGenerador::lote(const QString& tipoIG, const QString& claseM
     l.numConcepto = EnteroDe(texto(NumConcepto));
     l.concepto = texto(Concepto).trimmed();
     l.claseMov = claseMov;
-    l.regimenIva = CodigoEnLista(RegimenIva, texto(RegimenIva));
+    l.regimenIva = codigoLista(RegimenIva, texto(RegimenIva));
     l.porcentajeIva = usado(PorcentajeIva) ? importeDe(PorcentajeIva) : ::Importe();
     l.porcentajeRecargo = usado(PorcentajeRec) ? importeDe(PorcentajeRec) : ::Importe();
     l.conceptos = conceptos_;
     return l;
 }
 
-QString VentanaGenerador::codigoLista(int campo, const QString& texto) {
-    return CodigoEnLista(campo, texto);
+QString VentanaGenerador::codigoLista(int campo, const QString& texto) const {
+    const DefCampoGenerador* d = CampoGenerador(generador_, campo);
+    const QStringList p = AsignaListaMov(QString::fromLatin1(d ? d->lista : "")).split(u'|');
+    for (int k = 0; k + 1 < p.size(); k += 2)
+        if (p[k] == texto)
+            return p[k + 1];
+    return {};
 }
 
 bool VentanaGenerador::grabarLote(const LoteGenerado& l, const QVector<MovimientoGenerado>& movs,

@@ -12,6 +12,23 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QTableWidget;
+class QToolButton;
+
+// Which of the three entry generators a window is.
+enum class Generador { Diario, Periodico, Amortizacion };
+
+// A field of a generator window: its column ("" for a display field the window fills itself),
+// format code, value list name ("" for none) with the rows the list shows, and caption.
+struct DefCampoGenerador {
+    const char* columna;
+    const char* formato;
+    const char* lista;
+    int filas;
+    const char* etiqueta;
+};
+
+// Field n of the generator's window; nullptr when that window has no field n.
+const DefCampoGenerador* CampoGenerador(Generador generador, int n);
 
 // The frame the three entry generators share: the taxpayer, activity, concept and client or
 // supplier fields Cmp(0) to Cmp(16) with their keyboard flow and look-ups, the read-only grid
@@ -21,7 +38,9 @@ class VentanaGenerador : public QDialog {
 public:
     static constexpr int kCampos = 17;
     enum Campo : int {
-        Codigo = 0, Nom = 1, TipoActividad = 2, DesActividad = 3, Fecha = 4, FechaF = 5,
+        // Field 4 is the start date of the daily income and the day of the month of the
+        // periodic entries.
+        Codigo = 0, Nom = 1, TipoActividad = 2, DesActividad = 3, FechaI = 4, Dia = 4, FechaF = 5,
         NumConcepto = 6, Concepto = 7, Descripcion = 8, Nif = 9, NombreCliPro = 10, Importe_ = 11,
         PorcentajeIva = 12, PorcentajeRec = 13, ClaseMov = 14, RegimenIva = 15, Retencion = 16,
     };
@@ -33,27 +52,24 @@ public:
     QListWidget* List1() const { return list1_; }
     QTableWidget* DbGrid() const { return rejilla_; }
     QPushButton* CmOp(int indice) const { return botones_.value(indice); }
+    // The look-up buttons of the taxpayer code (0), the client or supplier NIF (1) and the
+    // concept (2).
+    QToolButton* ImBrw(int indice) const { return imBrw_.at(indice); }
     // How many rows wait to be saved.
     virtual int filasPropuestas() const = 0;
 
 protected:
-    struct DefCampo {
-        const char* columna; // "" for a display field
-        const char* formato;
-        const char* lista;   // value list, "" for none
-        int filas;
-        const char* etiqueta;
-    };
-    // usados: which of the 17 fields the window has; botones: captions of CmOp(0), CmOp(1) ...
-    VentanaGenerador(const QString& nombre, const QString& titulo, const std::array<bool, kCampos>& usados,
+    // botones: captions of CmOp(0), CmOp(1) ...; columnas: the grid's column captions.
+    VentanaGenerador(Generador generador, const QString& nombre, const QString& titulo,
                      const QStringList& botones, const QStringList& columnas, QWidget* padre);
-    // Where the window adds its own controls (month boxes, options), under the fields.
-    class QVBoxLayout* zonaPropia() const { return propia_; }
+    // Where the window puts its own controls (the options, the month boxes): the k-th place
+    // its groups of fields keep for them.
+    class QGridLayout* zonaPropia(int k) const { return propias_.at(k); }
 
     QString texto(int i) const;
     void poner(int i, const QString& t);
     void enfocar(int i);
-    bool usado(int i) const { return usados_[i]; }
+    bool usado(int i) const { return CampoGenerador(generador_, i) != nullptr; }
     ::Importe importeDe(int i) const;
 
     // The window's own steps.
@@ -70,7 +86,7 @@ protected:
     virtual void contribuyenteConfirmado() {}
 
     // The code of a list field's display text; empty when it is not in the list.
-    static QString codigoLista(int campo, const QString& texto);
+    QString codigoLista(int campo, const QString& texto) const;
     // The batch's shared values from the fields.
     LoteGenerado lote(const QString& tipoIG, const QString& claseMov) const;
     // Writes the batch in one transaction, reporting a failure under the save's name; true when
@@ -83,6 +99,7 @@ protected:
     void botonGrabar(bool activo);
     int listaConceptosMov();
 
+    const Generador generador_;
     const QString nombre_;
     ConceptosMov conceptos_{};
     bool hayConceptos_ = false;
@@ -93,6 +110,10 @@ protected:
     void showEvent(class QShowEvent* evento) override;
 
 private:
+    void disponer(class QVBoxLayout* raiz);
+    void ordenarTabulacion();
+    void consultar(int i);
+    bool esLista(int i) const;
     int indiceDe(QObject* objeto) const;
     void entrarCampo(int i);
     bool teclaCampo(int i, class QKeyEvent* e);
@@ -103,13 +124,13 @@ private:
     void elegirDeLista();
     void pulsar(int indice);
 
-    std::array<bool, kCampos> usados_{};
     std::array<QLineEdit*, kCampos> campos_{};
+    std::array<QToolButton*, 3> imBrw_{};
     QListWidget* lsCmp_ = nullptr;
     QListWidget* list1_ = nullptr;
     QTableWidget* rejilla_ = nullptr;
     QVector<QPushButton*> botones_;
-    class QVBoxLayout* propia_ = nullptr;
+    QVector<class QGridLayout*> propias_;
     bool primera_ = true;
 };
 

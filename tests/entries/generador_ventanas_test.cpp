@@ -13,12 +13,17 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolButton>
+#include <functional>
 #include <memory>
 #include <sqlite3.h>
 
@@ -313,7 +318,8 @@ TEST_F(VentanasGenerador, AmortizacionGenerarMirarYGrabar) {
     EXPECT_TRUE(guion.agotado());
 }
 
-// Without a day, or without dates, "&Generar" proposes nothing and "G&rabar" stays off.
+// Without a day, or without dates, "&Generar" proposes nothing and "G&rabar" stays off; a day of 0
+// is not told.
 TEST_F(VentanasGenerador, GenerarSinDiaNiFechasNoProponeNada) {
     {
         auto v = Abrir<MovPeriodicos>();
@@ -323,6 +329,8 @@ TEST_F(VentanasGenerador, GenerarSinDiaNiFechasNoProponeNada) {
         v->CmOp(2)->click();
         EXPECT_EQ(v->filasPropuestas(), 0);
         EXPECT_FALSE(v->CmOp(1)->isEnabled());
+        // Nothing is said either.
+        EXPECT_TRUE(guion.textos().isEmpty());
         v->close();
     }
     auto v = Abrir<MovDiariosIng>();
@@ -333,6 +341,171 @@ TEST_F(VentanasGenerador, GenerarSinDiaNiFechasNoProponeNada) {
     EXPECT_EQ(v->filasPropuestas(), 0);
     EXPECT_FALSE(v->CmOp(1)->isEnabled());
     EXPECT_EQ(QApplication::focusWidget(), v->Cmp(4));
+    v->close();
+    EXPECT_TRUE(guion.agotado());
+}
+
+// What each window shows: its title, the captions of its groups and of its fields (the fields
+// it has, by number), the grid's columns and the buttons.
+TEST_F(VentanasGenerador, CadaVentanaRotulaSusGruposYCampos) {
+    struct Rotulos {
+        std::function<std::unique_ptr<VentanaGenerador>()> abrir;
+        QString titulo;
+        QStringList grupos;
+        QMap<int, QString> campos; // the fields shown, each with its caption ("" for none)
+        QStringList columnas;
+        QStringList botones;
+    };
+    const QMap<int, QString> identificativos{
+        {0, "Código"}, {1, ""}, {2, "Actividad"}, {3, ""}};
+    auto con = [&](QMap<int, QString> m) {
+        m.insert(identificativos);
+        return m;
+    };
+    const Rotulos casos[] = {
+        {[] { return std::make_unique<MovDiariosIng>(); },
+         "Movimiento Diario de Ingresos",
+         {"&Datos Identificativos", "Datos Generación", "Cliente / Proveedor"},
+         con({{4, "Fecha Inicio"}, {5, "Fecha Final"}, {6, "Concepto"}, {7, ""},
+              {8, "Descripción"}, {9, "N.I.F."}, {10, ""}, {11, "Importe"}, {12, "% IVA"},
+              {13, "% Recar."}, {14, "Clase "}, {15, "Régimen"}}),
+         {"   Fecha   ", "  Concepto", "B. Imponible ", "Cuota IVA ", "Cuota Rec.",
+          "   TOTAL       "},
+         {"&Salir", "G&rabar", "&Calendario ...", "&Generar"}},
+        {[] { return std::make_unique<MovPeriodicos>(); },
+         "Movimientos Periódicos",
+         {"&Datos Identificativos", "Datos Generación", "Cliente / Proveedor"},
+         con({{4, "Día"}, {6, "Concepto"}, {7, ""}, {8, "Descripción"}, {9, "N.I.F."},
+              {10, ""}, {11, "Importe"}, {12, "% IVA"}, {13, "% Recar."}, {14, "Clase"},
+              {15, "Régimen"}, {16, "Retención"}}),
+         {"   Fecha     ", "  Concepto", "B. Imponible ", "Cuota IVA ", "Cuota Rec.",
+          "   TOTAL       "},
+         {"&Salir", "G&rabar", "&Generar"}},
+        {[] { return std::make_unique<MovAmortizacion>(); },
+         "Movimientos de amortización",
+         {"&Datos Identificativos", "Datos del movimiento"},
+         con({{6, "Concepto"}, {7, ""}, {15, "Régimen IVA"}}),
+         {"  Fecha    ", "  Concepto", "  Descripción  ", " Amortización   "},
+         {"&Salir", "G&rabar", "&Generar"}},
+    };
+    for (const Rotulos& c : casos) {
+        SCOPED_TRACE(c.titulo.toStdString());
+        const auto v = c.abrir();
+        EXPECT_EQ(v->windowTitle(), c.titulo);
+        QStringList grupos;
+        for (const QGroupBox* g : v->findChildren<QGroupBox*>())
+            grupos.append(g->title());
+        EXPECT_EQ(grupos, c.grupos);
+        QMap<int, QString> campos;
+        for (int i = 0; i < VentanaGenerador::kCampos; ++i)
+            if (!v->Cmp(i)->isHidden())
+                campos.insert(i, QString());
+        for (const QLabel* l : v->findChildren<QLabel*>())
+            for (int i = 0; i < VentanaGenerador::kCampos; ++i)
+                if (l->buddy() == v->Cmp(i)) {
+                    EXPECT_TRUE(campos.contains(i)) << i;
+                    campos[i] = l->text();
+                }
+        EXPECT_EQ(campos, c.campos);
+        QStringList columnas;
+        for (int k = 0; k < v->DbGrid()->columnCount(); ++k)
+            columnas.append(v->DbGrid()->horizontalHeaderItem(k)->text());
+        EXPECT_EQ(columnas, c.columnas);
+        QStringList botones;
+        for (int k = 0; v->CmOp(k); ++k)
+            botones.append(v->CmOp(k)->text());
+        EXPECT_EQ(botones, c.botones);
+    }
+}
+
+// The periodic window's day is one or two digits of a day of the month: anything else is told
+// on Enter and on "&Generar"; a month shorter than the day takes its last day, and the entries
+// are stored on those dates.
+TEST_F(VentanasGenerador, PeriodicosTomanElDiaDelMes) {
+    const QString aviso = QStringLiteral("El día ha de estar comprendido entre 1 y 31.");
+    const Dialogos::CajaEsperada informacion{.titulo = QStringLiteral("Información"),
+                                             .estilo = Dialogos::Botones::Aceptar +
+                                                       Dialogos::Icono::Informacion};
+    auto v = Abrir<MovPeriodicos>();
+    HastaActividad(*v);
+    // The concept's look-up button stands beside it while it has the focus.
+    v->Cmp(VentanaGenerador::NumConcepto)->setFocus();
+    ASSERT_TRUE(v->ImBrw(2)->isVisible());
+    EXPECT_FALSE(v->ImBrw(0)->isVisible());
+    EXPECT_EQ(v->ImBrw(2)->toolTip(), QStringLiteral(" Ctrl+L  Lista de Códigos "));
+    v->ImBrw(2)->click();
+    EXPECT_EQ(QApplication::focusWidget(), v->List1());
+    EXPECT_EQ(v->List1()->currentItem()->text(), QStringLiteral("01-  Ventas"));
+    // Esc goes back to the concept and Enter takes the item; neither starts the window over.
+    QTest::keyClick(v->List1(), Qt::Key_Escape);
+    ASSERT_EQ(QApplication::focusWidget(), v->Cmp(VentanaGenerador::NumConcepto));
+    v->ImBrw(2)->click();
+    QTest::keyClick(v->List1(), Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), v->Cmp(VentanaGenerador::Descripcion));
+    EXPECT_EQ(v->Cmp(VentanaGenerador::Concepto)->text(), QStringLiteral("Ventas"));
+    EXPECT_FALSE(v->List1()->isVisible());
+
+    QLineEdit* dia = v->Cmp(VentanaGenerador::Dia);
+    EXPECT_EQ(dia->maxLength(), 2);
+    struct Tecleo {
+        const char* teclas;
+        const char* queda;
+        bool aceptado;
+    };
+    const Tecleo tecleos[] = {
+        {"123", "12", true}, {"7/", "7", true}, {"0", "0", false},
+        {"45", "45", false}, {"32", "32", false}, {"31", "31", true},
+    };
+    for (const Tecleo& t : tecleos) {
+        SCOPED_TRACE(t.teclas);
+        if (!t.aceptado)
+            guion.responder(Respuesta::Aceptar, aviso, informacion);
+        dia->setFocus();
+        dia->selectAll();
+        QTest::keyClicks(dia, QString::fromLatin1(t.teclas));
+        EXPECT_EQ(dia->text(), QString::fromLatin1(t.queda));
+        Intro();
+        EXPECT_EQ(QApplication::focusWidget() == dia, !t.aceptado);
+    }
+    EXPECT_TRUE(guion.agotado());
+    // Enter from the day goes on to the months.
+    EXPECT_EQ(QApplication::focusWidget(), v->ChMes(0));
+    for (int m : {1, 3, 11})
+        v->ChMes(m)->setChecked(true);
+    v->Cmp(VentanaGenerador::Importe_)->setText(QStringLiteral("121,00"));
+    v->Cmp(VentanaGenerador::PorcentajeIva)->setText(QStringLiteral("21,00"));
+
+    // A day typed and never confirmed is checked on "&Generar" too.
+    dia->setText(QStringLiteral("40"));
+    guion.responder(Respuesta::Aceptar, aviso, informacion);
+    v->CmOp(2)->click();
+    EXPECT_EQ(v->filasPropuestas(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), dia);
+
+    dia->setText(QStringLiteral("31"));
+    v->CmOp(2)->click();
+    EXPECT_EQ(Columna(v->DbGrid(), 0), QStringList({"29/02/2016", "30/04/2016", "31/12/2016"}));
+    EXPECT_EQ(Columna(v->DbGrid(), 2), QStringList(3, QStringLiteral("100,00")));
+    dia->setText(QStringLiteral("5"));
+    v->CmOp(2)->click();
+    EXPECT_EQ(Columna(v->DbGrid(), 0), QStringList({"05/02/2016", "05/04/2016", "05/12/2016"}));
+    v->CmOp(1)->click();
+    const auto filas = Guardados();
+    ASSERT_EQ(filas.size(), 3);
+    const QDate fechas[3] = {{2016, 2, 5}, {2016, 4, 5}, {2016, 12, 5}};
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(filas[k].value("Fecha").toDate(), fechas[k]);
+        EXPECT_EQ(filas[k].value("FechaFactura").toDate(), fechas[k]);
+        EXPECT_EQ(Dinero(filas[k].value("BaseImponible1")), Euros("100"));
+        EXPECT_EQ(Dinero(filas[k].value("CuotaIva1")), Euros("21"));
+    }
+    // The access key of "&Datos Identificativos" goes back to the code, which starts over.
+    QTest::keyClick(dia, Qt::Key_D, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), v->Cmp(VentanaGenerador::Codigo));
+    EXPECT_TRUE(v->ImBrw(0)->isVisible());
+    EXPECT_FALSE(v->ImBrw(2)->isVisible());
+    EXPECT_EQ(dia->text(), QStringLiteral("0"));
+    EXPECT_FALSE(v->ChMes(1)->isChecked());
     v->close();
     EXPECT_TRUE(guion.agotado());
 }
