@@ -200,9 +200,9 @@ VentanaGenerador::VentanaGenerador(Generador generador, const QString& nombre,
         imBrw_[k]->setSizePolicy(politica);
         imBrw_[k]->hide();
     }
-    connect(imBrw_[0], &QToolButton::clicked, this, [this] { consultar(Codigo); });
-    connect(imBrw_[1], &QToolButton::clicked, this, [this] { consultar(Nif); });
-    connect(imBrw_[2], &QToolButton::clicked, this, [this] { consultar(NumConcepto); });
+    ConectarGuardado(imBrw_[0], &QToolButton::clicked, this, [this] { consultar(Codigo); });
+    ConectarGuardado(imBrw_[1], &QToolButton::clicked, this, [this] { consultar(Nif); });
+    ConectarGuardado(imBrw_[2], &QToolButton::clicked, this, [this] { consultar(NumConcepto); });
     disponer(raiz);
 
     lsCmp_ = new QListWidget(this);
