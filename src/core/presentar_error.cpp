@@ -131,7 +131,8 @@ PresentarError::PresentarError(const QString& modulo, const QString& procedimien
     timer1_ = new QTimer(this);
     timer1_->setObjectName(QStringLiteral("Timer1"));
     timer1_->setInterval(500);
-    ConectarGuardado(timer1_, &QTimer::timeout, this, [this] { im0_->setHidden(!im0_->isHidden()); });
+    ConectarGuardado(timer1_, &QTimer::timeout, this,
+                     [this] { im0_->setHidden(!im0_->isHidden()); });
     timer1_->start();
 
     adjustSize();

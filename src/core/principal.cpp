@@ -280,7 +280,8 @@ void Principal::crearMenus() {
         } else {
             accion = menu->addAction(entrada.titulo);
             const QString clave = entrada.clave;
-            ConectarGuardado(accion, &QAction::triggered, this, [this, clave] { EjecutarOpcion(clave); });
+            ConectarGuardado(accion, &QAction::triggered, this,
+                             [this, clave] { EjecutarOpcion(clave); });
         }
         accion->setObjectName(entrada.clave);
         accion->setVisible(entrada.visible);

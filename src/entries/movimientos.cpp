@@ -180,7 +180,8 @@ Movimientos::Movimientos(QWidget* padre) : QDialog(padre) {
     conceptosLista_->setFocusPolicy(Qt::ClickFocus);
     conceptosLista_->hide();
     conceptosLista_->installEventFilter(this);
-    ConectarGuardado(conceptosLista_, &QListWidget::itemDoubleClicked, this, [this] { elegirConcepto(); });
+    ConectarGuardado(conceptosLista_, &QListWidget::itemDoubleClicked, this,
+                     [this] { elegirConcepto(); });
 }
 
 Movimientos::~Movimientos() {

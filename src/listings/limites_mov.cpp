@@ -49,7 +49,8 @@ LimitesMov::LimitesMov(const QString& tag, QWidget* padre)
         opciones_[i]->setObjectName(QStringLiteral("Op(%1)").arg(i));
         grupo->addButton(opciones_[i], i);
         fila->addWidget(opciones_[i]);
-        ConectarGuardado(opciones_[i], &QRadioButton::clicked, this, [this, i] { elegirOpcion(i); });
+        ConectarGuardado(opciones_[i], &QRadioButton::clicked, this,
+                         [this, i] { elegirOpcion(i); });
     }
     fila->addStretch();
     rejilla()->addLayout(fila, filaLibre(), 1, 1, 3);

@@ -115,8 +115,10 @@ VentanaLimites::VentanaLimites(const QString& nombre, DialogoLimites dialogo, QW
         imBrw_[i]->setObjectName(QStringLiteral("ImBrw(%1)").arg(i));
         imBrw_[i]->hide();
     }
-    ConectarGuardado(imBrw_[0], &QToolButton::clicked, this, [this] { buscar(CampoLimites::Codigo); });
-    ConectarGuardado(imBrw_[1], &QToolButton::clicked, this, [this] { buscar(CampoLimites::Concepto); });
+    ConectarGuardado(imBrw_[0], &QToolButton::clicked, this,
+                     [this] { buscar(CampoLimites::Codigo); });
+    ConectarGuardado(imBrw_[1], &QToolButton::clicked, this,
+                     [this] { buscar(CampoLimites::Concepto); });
     ConectarGuardado(imBrw_[2], &QToolButton::clicked, this, [this] { buscar(CampoLimites::Nif); });
     if (!UsaConcepto(dialogo)) imBrw_[1]->setEnabled(false);
 

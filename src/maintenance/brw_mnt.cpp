@@ -85,7 +85,8 @@ BrwMnt::BrwMnt(QWidget* padre)
     });
     ConectarGuardado(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int c) { ordenarPor(c); });
-    ConectarGuardado(texto_, &QLineEdit::textChanged, this, [this](const QString& t) { buscarTexto(t); });
+    ConectarGuardado(texto_, &QLineEdit::textChanged, this,
+                     [this](const QString& t) { buscarTexto(t); });
     // A refreshed query keeps the columns' widths.
     ConectarGuardado(&modelo_, &QAbstractItemModel::modelReset, this, [this] { aplicarAnchos(); });
     ConectarGuardado(excel_, &QToolButton::clicked, this, [this] { ExportarExcel(); });

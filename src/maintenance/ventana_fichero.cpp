@@ -395,5 +395,6 @@ bool VentanaFichero::event(QEvent* evento) {
 
 void VentanaFichero::AlCambiarCampos(const std::function<void(int)>& cambio) {
     for (auto it = campos_.cbegin(); it != campos_.cend(); ++it)
-        ConectarGuardado(it.value(), &QLineEdit::textChanged, this, [cambio, i = it.key()] { cambio(i); });
+        ConectarGuardado(it.value(), &QLineEdit::textChanged, this,
+                         [cambio, i = it.key()] { cambio(i); });
 }

@@ -224,14 +224,16 @@ VistaGeneral::VistaGeneral(QObject* destino, QWidget* padre) : QDialog(padre), d
 
     ConectarGuardado(dg_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &VistaGeneral::celdaActual);
-    ConectarGuardado(dg_, &QTableView::doubleClicked, this, [this] { responder(QStringLiteral("0")); });
+    ConectarGuardado(dg_, &QTableView::doubleClicked, this,
+                     [this] { responder(QStringLiteral("0")); });
     ConectarGuardado(dg_->horizontalHeader(), &QHeaderView::sectionClicked, this,
             &VistaGeneral::cabeceraPulsada);
     // A scroll by the user makes the first column current; any scroll moves the overlay.
     ConectarGuardado(dg_->verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] {
         if (filaActual() >= 0) dg_->setCurrentIndex(modelo_->index(filaActual(), 0));
     });
-    ConectarGuardado(dg_->verticalScrollBar(), &QScrollBar::valueChanged, this, &VistaGeneral::colocarTxDg);
+    ConectarGuardado(dg_->verticalScrollBar(), &QScrollBar::valueChanged, this,
+                     &VistaGeneral::colocarTxDg);
     ConectarGuardado(dg_->horizontalScrollBar(), &QScrollBar::valueChanged, this,
             &VistaGeneral::colocarTxDg);
     ConectarGuardado(imBuscar_, &QToolButton::clicked, this, &VistaGeneral::Buscar);

@@ -100,9 +100,9 @@ VistaPrevia::VistaPrevia(const QString& codigo, QWidget* padre) : QDialog(padre)
         ConectarGuardado(ls, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
             lbMsg_->setText(item->text().left(kAnchoLinea - 1).trimmed());
         });
-        ConectarGuardado(ls, &QListWidget::itemDoubleClicked, this, [this, i](QListWidgetItem* item) {
-            elegir(i, ClaveLineaVistaPrevia(item->text()));
-        });
+        ConectarGuardado(
+            ls, &QListWidget::itemDoubleClicked, this,
+            [this, i](QListWidgetItem* item) { elegir(i, ClaveLineaVistaPrevia(item->text())); });
         lb_[i] = lb;
         ls_[i] = ls;
         secciones->addWidget(lb);

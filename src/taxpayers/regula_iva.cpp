@@ -125,7 +125,8 @@ RegulaIva::RegulaIva(ActividadIva& tarjeta, QWidget* padre)
     for (int i = 0; i < kCamposRegula; ++i) {
         FiltroCampo::Instalar(campos_[i]);
         campos_[i]->installEventFilter(this);
-        ConectarGuardado(campos_[i], &QLineEdit::textChanged, this, [this, i] { campoCambiado(i); });
+        ConectarGuardado(campos_[i], &QLineEdit::textChanged, this,
+                         [this, i] { campoCambiado(i); });
     }
 }
 

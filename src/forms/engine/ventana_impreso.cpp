@@ -168,11 +168,12 @@ VentanaImpreso::VentanaImpreso(const QString& tag, const QString& parametros, QW
         });
     }
     mImpreso->addSeparator();
-    ConectarGuardado(accion(mImpreso, Clave("MImpreso", 40), QStringLiteral("&Cambio de Código - Trimestre")),
-            &QAction::triggered, this, [this] {
-                pcAyuda_->hide();
-                OpCambioCodigo();
-            });
+    ConectarGuardado(
+        accion(mImpreso, Clave("MImpreso", 40), QStringLiteral("&Cambio de Código - Trimestre")),
+        &QAction::triggered, this, [this] {
+            pcAyuda_->hide();
+            OpCambioCodigo();
+        });
     QMenu* mHoja = barra->addMenu(QStringLiteral("&Hoja"));
     acciones_.insert(Clave("Menu", 10), mHoja->menuAction());
     const struct {
@@ -210,11 +211,11 @@ VentanaImpreso::VentanaImpreso(const QString& tag, const QString& parametros, QW
                    {50, "Imp&ortar", &VentanaImpreso::OpImportar}};
     for (const auto& o : ordenes) {
         auto orden = o.orden;
-        ConectarGuardado(alto(Clave("Menu", o.indice), QString::fromUtf8(o.texto)), &QAction::triggered,
-                this, [this, orden] {
-                    pcAyuda_->hide();
-                    (this->*orden)();
-                });
+        ConectarGuardado(alto(Clave("Menu", o.indice), QString::fromUtf8(o.texto)),
+                         &QAction::triggered, this, [this, orden] {
+                             pcAyuda_->hide();
+                             (this->*orden)();
+                         });
     }
     menuAyuda_ = barra->addMenu(QStringLiteral("&Ayuda        "));
     acciones_.insert(Clave("Menu", 55), menuAyuda_->menuAction());
@@ -237,11 +238,11 @@ VentanaImpreso::VentanaImpreso(const QString& tag, const QString& parametros, QW
                 Dialogos::Informacion(QStringLiteral("No se ha podido abrir el fichero ") + ruta + u'.');
         });
     }
-    ConectarGuardado(alto(Clave("Menu", 99), QStringLiteral("&Salir          ")), &QAction::triggered,
-            this, [this] {
-                pcAyuda_->hide();
-                close();
-            });
+    ConectarGuardado(alto(Clave("Menu", 99), QStringLiteral("&Salir          ")),
+                     &QAction::triggered, this, [this] {
+                         pcAyuda_->hide();
+                         close();
+                     });
 
     connect(Vs(), &QScrollBar::valueChanged, pcAyuda_, &QWidget::hide);
     ConectarGuardado(pcFondo_, &HojaImpreso::soltado, this, &VentanaImpreso::seleccionarCampo);

@@ -162,7 +162,8 @@ void ImpresosPan184::construir() {
             caja->installEventFilter(this);
             ConectarGuardado(caja, &QLineEdit::textEdited, this, [this] { cambiado_ = true; });
             const int numero = c.casilla;
-            ConectarGuardado(caja, &QLineEdit::textChanged, this, [this, numero] { recalcular(numero); });
+            ConectarGuardado(caja, &QLineEdit::textChanged, this,
+                             [this, numero] { recalcular(numero); });
             cmp_[c.casilla] = caja;
             if (sobreHojas) {
                 caja->setFrame(false);
