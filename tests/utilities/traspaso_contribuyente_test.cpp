@@ -452,7 +452,8 @@ TEST_F(Traspaso, ValorQueNoCabeRechazaElCodigo) {
     const QStringList antes = Todo();
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.codigo);
-        const ResultadoTraspaso r = Traspasar(QString::fromLatin1(c.codigo));
+        ResultadoTraspaso r{true, {}};
+        EXPECT_NO_THROW(r = Traspasar(QString::fromLatin1(c.codigo)));
         EXPECT_FALSE(r.traspasado);
         EXPECT_EQ(r.motivo, QString::fromUtf8(c.motivo));
         EXPECT_EQ(Espacio().transactionLevel(), 0);
