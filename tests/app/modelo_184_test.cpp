@@ -95,6 +95,15 @@ protected:
         liquidacion("22222222J", 2400);
     }
 
+    // The installation with its databases open and the partnership's books.
+    void Instalar() {
+        instalacion.sembrar();
+        ASSERT_EQ(AbrirBDs(), kBDsAbiertas);
+        Espacio().setEsperaBloqueo(0);
+        instalacion.contribuyente(kCodigo);
+        Libros();
+    }
+
     // "Modelo 184" clicked in the main window, the code chosen, then `enVentana`.
     void AbrirModelo184(Principal& principal, const std::function<void(ImpresosPan184&)>& enVentana) {
         QLabel* etiqueta = principal.LbOp(3);
@@ -145,11 +154,7 @@ private:
 // pending until the user saves it, however: the cover, a first member or the import, each of
 // which stores the cover proposed from the taxpayer with the member count.
 TEST_F(Modelo184, AbrirYSalirNoLaDaPorRealizada) {
-    instalacion.sembrar();
-    ASSERT_EQ(AbrirBDs(), kBDsAbiertas);
-    Espacio().setEsperaBloqueo(0);
-    instalacion.contribuyente(kCodigo);
-    Libros();
+    ASSERT_NO_FATAL_FAILURE(Instalar());
     Principal principal;
     const auto realizada = [] {
         const std::optional<ResumenLiquidaciones> r = LeerResumenLiquidaciones(kCodigo);
@@ -214,11 +219,7 @@ TEST_F(Modelo184, AbrirYSalirNoLaDaPorRealizada) {
 // 3, B made non-resident through the country list, saved, the draft printed to a PDF and the
 // file written through the output dialog.
 TEST_F(Modelo184, DelMenuPrincipalAlFichero) {
-    instalacion.sembrar();
-    ASSERT_EQ(AbrirBDs(), kBDsAbiertas);
-    Espacio().setEsperaBloqueo(0);
-    instalacion.contribuyente(kCodigo);
-    Libros();
+    ASSERT_NO_FATAL_FAILURE(Instalar());
     Principal principal;
     const QString pdf = dir.filePath(QStringLiteral("borrador 184.pdf"));
     const QString destino = dir.filePath(QStringLiteral("envios")) + u'/';

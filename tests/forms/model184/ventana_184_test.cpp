@@ -138,8 +138,10 @@ TEST_F(Ventana184, LaPaginaVaciaSeGuardaComoPrimerRegistro) {
     EXPECT_FALSE(v->Cambiado());
     ASSERT_EQ(Cuenta(QStringLiteral("Socios184")), 1);
     EXPECT_EQ(LeerFilas184(DbDatos, 3, kCodigo184)[0].entero("Id_178"), 366);
-    EXPECT_EQ(NumTotalReg(), 1);
-    EXPECT_EQ(LeerCaratula184(DbDatos, kCodigo184)->texto("Nif"), u"E12345674");
+    const auto caratula = LeerCaratula184(DbDatos, kCodigo184);
+    ASSERT_TRUE(caratula);
+    EXPECT_EQ(caratula->texto("Nif"), u"E12345674");
+    EXPECT_EQ(caratula->entero("NumTotalReg"), 1);
     EXPECT_TRUE(v->CmOp(6)->isEnabled());
     EXPECT_FALSE(v->CmOp(2)->isEnabled());
     EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
