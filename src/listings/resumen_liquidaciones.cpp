@@ -63,8 +63,8 @@ QList<SocioResumen> ListarSociosLiquidacion(const QString& codigo, const ModeloR
 }
 
 bool ExisteLiquidacion(const QString& codigo, const QString& modelo) {
-    // The model 184 window keeps the return in tables of its own, by the bare code; they exist
-    // once it has been opened.
+    // The model 184 window keeps the return in tables of its own, by the bare code; its cover is
+    // stored with the first save of the return (or its import), never by opening the window.
     if (modelo == u"184") {
         const QString caratula = TablasDeclaracion184().constFirst();
         return ExisteTabla(DbDatos, caratula) &&

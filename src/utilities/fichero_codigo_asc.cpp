@@ -502,8 +502,7 @@ QList<TablaFichero> Recorrer(const Bases& bases, const QString& codigo, const QB
             }
             std::optional<Valor> v = LeerValor(partes[i], c.definicion);
             if (!v)
-                throw Fallo(lector.linea(),
-                            QStringLiteral("el valor de %1 no es válido").arg(c.nombre));
+                throw Fallo(lector.linea(), ValorNoValido(c.nombre));
             valores[static_cast<size_t>(c.destino)] = std::move(*v);
         }
         ++t.filas;
@@ -627,6 +626,10 @@ QString TextoFallo(const QString& ruta, const FalloFichero& fallo) {
     return QStringLiteral("El fichero ") + ruta + QStringLiteral(" no es válido") +
            (fallo.linea > 0 ? QStringLiteral(" (línea %1)").arg(fallo.linea) : QString()) +
            QStringLiteral(": ") + fallo.motivo;
+}
+
+QString ValorNoValido(const QString& campo) {
+    return QStringLiteral("el valor de %1 no es válido").arg(campo);
 }
 
 ResultadoImportacion ImportarCodigo(const Bases& bases, const QString& codigo,

@@ -56,6 +56,8 @@ struct FalloFichero {
 };
 // "El fichero X no es válido (línea N): reason".
 QString TextoFallo(const QString& ruta, const FalloFichero& fallo);
+// The reason for a value its field cannot take: "el valor de X no es válido".
+QString ValorNoValido(const QString& campo);
 
 // What an import did: the tables replaced (the first N of the list).
 struct ResultadoImportacion {

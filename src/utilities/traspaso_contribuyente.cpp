@@ -4,10 +4,12 @@
 #include "core/contribuyente_actual.h"
 #include "core/rutinas_prot.h"
 #include "core/rutinas_tablas.h"
+#include "platform/db/errores_jet.h"
 #include "platform/report/fila.h"
 #include "platform/text/formato.h"
 #include "taxpayers/amortizacion.h"
 #include "taxpayers/entrada_datos.h"
+#include "utilities/fichero_codigo_asc.h"
 
 #include <QFile>
 #include <QHash>
@@ -28,10 +30,30 @@ bool EsNumerico(int tipo) {
     return tipo >= TipoCampo::SiNo && tipo <= TipoCampo::Doble;
 }
 
+// A rolled-back code with the reason.
+struct CodigoRechazado {
+    QString motivo;
+};
+
+// The errors of a value its field cannot take: beyond its range, longer than it, of another
+// kind, or empty where it wants a text.
+bool ValorNoAdmitido(const ErrorSistema& e) {
+    using namespace ErroresJet;
+    return e.numero() == DesbordamientoNumerico || e.numero() == CampoDemasiadoPequeno ||
+           e.numero() == ConversionTipo || e.numero() == LongitudCero;
+}
+
+// A value of last year that a field cannot hold refuses the code, as the exchange import
+// refuses a file: the table and the field are named.
+[[noreturn]] void RechazarValor(const QString& tabla, const QString& campo) {
+    throw CodigoRechazado{QStringLiteral("en la tabla ") + tabla + QStringLiteral(", ") +
+                          FicheroCodigoASC::ValorNoValido(campo)};
+}
+
 // A row of a table of this year, field by field in the table's order, found by name too.
 class FilaDestino {
 public:
-    explicit FilaDestino(const QList<Campo>& campos) {
+    FilaDestino(const QString& tabla, const QList<Campo>& campos) : tabla_(tabla) {
         for (const Campo& c : campos)
             campos_ << c.definicion();
         for (int i = 0; i < campos_.size(); ++i) {
@@ -57,25 +79,32 @@ public:
         for (int i = 0; i < campos_.size(); ++i) {
             const QVariant& v = valores_[i].isNull() ? vacios_[i] : valores_[i];
             const int tipo = campos_[i].tipo;
-            // The usual kinds straight to the statement, without a variant normalised for each.
-            if (v.isNull())
-                insercion.ponerNulo(i);
-            else if (tipo == TipoCampo::Moneda && v.metaType() == QMetaType::fromType<Importe>())
-                insercion.ponerImporte(i, v.value<Importe>());
-            else if (tipo == TipoCampo::Moneda && v.typeId() == QMetaType::Int && v.toInt() == 0)
-                insercion.ponerImporte(i, Importe());
-            else if ((tipo == TipoCampo::Texto || tipo == TipoCampo::Memo) &&
-                     v.typeId() == QMetaType::QString)
-                insercion.ponerTexto(i, v.toString());
-            else if (tipo == TipoCampo::Fecha && v.typeId() == QMetaType::QDate)
-                insercion.ponerFecha(i, v.toDate());
-            else
-                insercion.ponerValor(i, v);
+            try {
+                // The usual kinds straight to the statement, without a variant normalised for each.
+                if (v.isNull())
+                    insercion.ponerNulo(i);
+                else if (tipo == TipoCampo::Moneda && v.metaType() == QMetaType::fromType<Importe>())
+                    insercion.ponerImporte(i, v.value<Importe>());
+                else if (tipo == TipoCampo::Moneda && v.typeId() == QMetaType::Int && v.toInt() == 0)
+                    insercion.ponerImporte(i, Importe());
+                else if ((tipo == TipoCampo::Texto || tipo == TipoCampo::Memo) &&
+                         v.typeId() == QMetaType::QString)
+                    insercion.ponerTexto(i, v.toString());
+                else if (tipo == TipoCampo::Fecha && v.typeId() == QMetaType::QDate)
+                    insercion.ponerFecha(i, v.toDate());
+                else
+                    insercion.ponerValor(i, v);
+            } catch (const ErrorSistema& e) {
+                if (!ValorNoAdmitido(e))
+                    throw;
+                RechazarValor(tabla_, campos_[i].nombre);
+            }
         }
         insercion.insertar();
     }
 
 private:
+    QString tabla_;
     QList<DefinicionCampo> campos_;
     QHash<QString, int> posicion_;
     QVector<QVariant> vacios_; // what IniCamposRegistro gives each field
@@ -99,6 +128,39 @@ QString ListaSql(const QStringList& campos) {
     for (const QString& c : campos)
         r << u'[' + c + u']';
     return r.join(QStringLiteral(", "));
+}
+
+// Last year's rows of a table: "SELECT" the columns "FROM" the table and the rest of the
+// statement, each value read as its field's kind. A stored value its field cannot hold (a damaged
+// file) refuses the code: the columns are read again one by one to name it.
+void RecorrerAnterior(const BaseDatos& db, const QString& tabla, const QStringList& columnas,
+                      const QString& resto, const QVariantList& parametros,
+                      const std::function<bool(const QVector<QVariant>&)>& alLeer) {
+    const QString desde = QStringLiteral(" FROM [") + tabla + u']' + resto;
+    bool enFila = false;
+    try {
+        db.recorrerFilas(QStringLiteral("SELECT ") + ListaSql(columnas) + desde, parametros,
+                         [&](const QVector<QVariant>& f) {
+                             enFila = true;
+                             const bool seguir = alLeer(f);
+                             enFila = false;
+                             return seguir;
+                         });
+    } catch (const ErrorSistema& e) {
+        if (enFila || !ValorNoAdmitido(e))
+            throw;
+        for (const QString& c : columnas) {
+            try {
+                db.recorrerFilas(QStringLiteral("SELECT ") + ListaSql({c}) + desde, parametros,
+                                 [](const QVector<QVariant>&) { return true; });
+            } catch (const ErrorSistema& deColumna) {
+                if (ValorNoAdmitido(deColumna))
+                    RechazarValor(tabla, c);
+                throw;
+            }
+        }
+        throw;
+    }
 }
 
 // The extra condition of a table's rows, beside the code.
@@ -153,6 +215,8 @@ bool ReglaDeTabla(const QString& tabla, FilaDestino& fila, const QVector<QVarian
             const QVariant v = anterior(campo);
             bool numero = false;
             const double d = v.isNull() ? 0 : v.toString().trimmed().replace(u',', u'.').toDouble(&numero);
+            if (numero && !(d > -32769 && d < 32768))
+                RechazarValor(tabla, nombre);
             fila[nombre] = numero ? static_cast<qint16>(d) : 0;
         }
     } else if (Es(tabla, u"Modulos Empresariales")) {
@@ -215,11 +279,6 @@ bool ReglaDeTabla(const QString& tabla, FilaDestino& fila, const QVector<QVarian
     return true;
 }
 
-// A rolled-back code with the reason.
-struct CodigoRechazado {
-    QString motivo;
-};
-
 // Whether every 2016 entry of the code still finds its activity and, when it names one, its
 // client or supplier.
 bool MovimientosConActividad(const BaseDatos& datos, const QString& codigo) {
@@ -262,7 +321,7 @@ void CopiarTabla(BaseDatos& datos, const BaseDatos& datosAnt, const QString& tab
                             });
     }
 
-    FilaDestino fila(destino.fields());
+    FilaDestino fila(nombre, destino.fields());
     // Counters of the code's rows this year keeps (its disposed goods): a copy that meets one
     // is numbered anew.
     QSet<qint64> ocupados;
@@ -274,10 +333,9 @@ void CopiarTabla(BaseDatos& datos, const BaseDatos& datosAnt, const QString& tab
                                 return true;
                             });
     const QStringList comunes = CamposComunes(destino, origen);
-    QString sql = QStringLiteral("SELECT ") + ListaSql(comunes) + QStringLiteral(" FROM [") +
-                  nombre + QStringLiteral("] WHERE Codigo = ?") + CondicionTabla(nombre);
+    QString condicion = QStringLiteral(" WHERE Codigo = ?") + CondicionTabla(nombre);
     if (anadir)
-        sql += QStringLiteral(" AND (VolumenCompras <> 0 Or VolumenVentas <> 0)");
+        condicion += QStringLiteral(" AND (VolumenCompras <> 0 Or VolumenVentas <> 0)");
     InsercionFilas insercion = datos.prepararInsercion(nombre, fila.nombres());
     // How each column is carried, worked out once for all the rows.
     enum class Copia { Valor, Contador, Cero };
@@ -293,7 +351,7 @@ void CopiarTabla(BaseDatos& datos, const BaseDatos& datosAnt, const QString& tab
     }
     // Last year's values at the places of this year's fields.
     QVector<QVariant> valores(fila.campos().size());
-    datosAnt.recorrerFilas(sql, {clave}, [&](const QVector<QVariant>& f) {
+    RecorrerAnterior(datosAnt, nombre, comunes, condicion, {clave}, [&](const QVector<QVariant>& f) {
         fila.vaciar();
         valores.fill(QVariant());
         for (int i = 0; i < f.size(); ++i) {
@@ -341,15 +399,15 @@ void CambioDeActividad(BaseDatos& datos, const BaseDatos& datosAnt, const QStrin
                             epigrafes.insert(Texto(f[0]).trimmed().toUpper());
                             return true;
                         });
-    FilaDestino fila(datos.tableDefs().item(tabla).fields());
+    FilaDestino fila(tabla, datos.tableDefs().item(tabla).fields());
     InsercionFilas insercion = datos.prepararInsercion(tabla, fila.nombres());
     const QStringList copiados = {QStringLiteral("Epigrafe"),     QStringLiteral("Descripcion"),
                                   QStringLiteral("Domicilio"),    QStringLiteral("CodigoPostal"),
                                   QStringLiteral("Poblacion"),    QStringLiteral("Provincia")};
-    datosAnt.recorrerFilas(
-        QStringLiteral("SELECT ") + ListaSql(copiados) +
-            QStringLiteral(" FROM [Modulos Empresariales] WHERE Codigo = ? ORDER BY Contador"),
-        {codigo}, [&](const QVector<QVariant>& f) {
+    RecorrerAnterior(
+        datosAnt, QStringLiteral("Modulos Empresariales"), copiados,
+        QStringLiteral(" WHERE Codigo = ? ORDER BY Contador"), {codigo},
+        [&](const QVector<QVariant>& f) {
             const QString epigrafe = Texto(f[0]);
             if (!EpigrafeSaleDeModulos(epigrafe) || epigrafes.contains(epigrafe.trimmed().toUpper()))
                 return true;
@@ -376,11 +434,10 @@ void AnadirContribuyente(BaseDatos& general, const BaseDatos& generalAnt, const 
         return;
     const DefinicionTabla destino = general.tableDefs().item(tabla);
     const QStringList comunes = CamposComunes(destino, generalAnt.tableDefs().item(tabla));
-    FilaDestino fila(destino.fields());
+    FilaDestino fila(tabla, destino.fields());
     InsercionFilas insercion = general.prepararInsercion(tabla, fila.nombres());
-    generalAnt.recorrerFilas(QStringLiteral("SELECT ") + ListaSql(comunes) +
-                                 QStringLiteral(" FROM Contribuyentes WHERE Codigo = ?"),
-                             {codigo}, [&](const QVector<QVariant>& f) {
+    RecorrerAnterior(generalAnt, tabla, comunes, QStringLiteral(" WHERE Codigo = ?"), {codigo},
+                     [&](const QVector<QVariant>& f) {
                                  fila.vaciar();
                                  for (int i = 0; i < f.size(); ++i)
                                      fila[comunes[i]] = f[i];

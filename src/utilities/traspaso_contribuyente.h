@@ -103,9 +103,10 @@ bool TieneDatosDelAnio(const BaseDatos& datos, const QString& codigo);
 // clients and suppliers with a volume added), the module activities that leave objective
 // estimation added as direct ones, its Contribuyentes row added when this year has none, and the
 // code recorded in CodigosTraspasados at momento. A code whose 2016 entries would lose their
-// activity or client is rolled back and answered with the reason. Tables of last year that this
-// year's data database lacks are added to ausentes once each. A failed statement rolls the
-// code back and raises.
+// activity or client, or with a value of last year that its field cannot hold ("en la tabla T,
+// el valor de C no es válido"), is rolled back and answered with the reason. Tables of last
+// year that this year's data database lacks are added to ausentes once each. A failed statement
+// rolls the code back and raises.
 ResultadoTraspaso TraspasarFicheros(EspacioTrabajo& espacio, BaseDatos& general, BaseDatos& datos,
                                     const EjercicioAnterior& anterior, const QString& codigo,
                                     FicherosTraspaso modo, const QDateTime& momento,

@@ -8,6 +8,7 @@
 #include "forms/output/registrar_salida.h"
 #include "forms/model184/impresos_pan_184.h"
 #include "forms/output/imprimir.h"
+#include "listings/resumen_liquidaciones.h"
 #include "maintenance/selec_codigo.h"
 #include "maintenance/tipo_pais.h"
 #include "platform/text/importe.h"
@@ -94,6 +95,15 @@ protected:
         liquidacion("22222222J", 2400);
     }
 
+    // The installation with its databases open and the partnership's books.
+    void Instalar() {
+        instalacion.sembrar();
+        ASSERT_EQ(AbrirBDs(), kBDsAbiertas);
+        Espacio().setEsperaBloqueo(0);
+        instalacion.contribuyente(kCodigo);
+        Libros();
+    }
+
     // "Modelo 184" clicked in the main window, the code chosen, then `enVentana`.
     void AbrirModelo184(Principal& principal, const std::function<void(ImpresosPan184&)>& enVentana) {
         QLabel* etiqueta = principal.LbOp(3);
@@ -140,15 +150,76 @@ private:
     ServiciosImpreso impresoAntes_;
 };
 
+// Opening the return and leaving it stores nothing: the settlements summary keeps model 184
+// pending until the user saves it, however: the cover, a first member or the import, each of
+// which stores the cover proposed from the taxpayer with the member count.
+TEST_F(Modelo184, AbrirYSalirNoLaDaPorRealizada) {
+    ASSERT_NO_FATAL_FAILURE(Instalar());
+    Principal principal;
+    const auto realizada = [] {
+        const std::optional<ResumenLiquidaciones> r = LeerResumenLiquidaciones(kCodigo);
+        if (r)
+            for (const InformativaResumen& i : r->informativas)
+                if (i.modelo == u"184")
+                    return i.realizada;
+        ADD_FAILURE() << "no model 184 in the summary";
+        return false;
+    };
+    struct Caso {
+        const char* nombre;
+        std::function<void(ImpresosPan184&)> grabar;
+        long socios;
+    };
+    const Caso casos[] = {
+        {"la carátula", [](ImpresosPan184& v) { v.CmOp(7)->click(); }, 0},
+        {"un socio",
+         [](ImpresosPan184& v) {
+             Q_EMIT v.Cb()->activated(3);
+             Escribir(v, 170, QStringLiteral("11111111H"));
+             Escribir(v, 172, QStringLiteral("ALONSO ANA"));
+             v.CmOp(7)->click();
+         },
+         1},
+        {"la importación",
+         [&](ImpresosPan184& v) {
+             guion.responder(Respuesta::Si,
+                             QStringLiteral("Con la importación se inicializarán todos los campos. ¿Continuar?"),
+                             {.titulo = QStringLiteral("Importar Datos")});
+             v.CmOp(4)->click();
+         },
+         2},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        AbrirModelo184(principal, [](ImpresosPan184& v) {
+            EXPECT_EQ(v.Cmp(0)->text(), u"E12345674");
+            Q_EMIT v.Cb()->activated(3);
+            Q_EMIT v.Cb()->activated(0);
+            EXPECT_FALSE(v.Cambiado());
+        });
+        EXPECT_FALSE(realizada());
+        AbrirModelo184(principal, [&](ImpresosPan184& v) {
+            c.grabar(v);
+            EXPECT_FALSE(v.Cambiado());
+        });
+        EXPECT_TRUE(realizada());
+        const std::optional<Fila184> caratula = LeerCaratula184(DbDatos, kCodigo);
+        ASSERT_TRUE(caratula);
+        EXPECT_EQ(caratula->texto(QStringLiteral("Nif")), u"E12345674");
+        EXPECT_EQ(caratula->texto(QStringLiteral("Nombre")), u"ABOGADOS CB");
+        EXPECT_EQ(caratula->entero(QStringLiteral("NumTotalReg")), c.socios);
+        EliminarDeclaracion184(DbDatos, kCodigo);
+    }
+    EXPECT_TRUE(guion.agotado()) << guion.sinGuion().join(u'\n').toStdString()
+                                 << guion.desajustes().join(u'\n').toStdString();
+    EXPECT_TRUE(informador.llamadas.isEmpty());
+}
+
 // The partnership's return from the main window: imported, the members' figures checked on page
 // 3, B made non-resident through the country list, saved, the draft printed to a PDF and the
 // file written through the output dialog.
 TEST_F(Modelo184, DelMenuPrincipalAlFichero) {
-    instalacion.sembrar();
-    ASSERT_EQ(AbrirBDs(), kBDsAbiertas);
-    Espacio().setEsperaBloqueo(0);
-    instalacion.contribuyente(kCodigo);
-    Libros();
+    ASSERT_NO_FATAL_FAILURE(Instalar());
     Principal principal;
     const QString pdf = dir.filePath(QStringLiteral("borrador 184.pdf"));
     const QString destino = dir.filePath(QStringLiteral("envios")) + u'/';

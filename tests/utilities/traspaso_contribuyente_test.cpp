@@ -5,8 +5,6 @@
 #include "core/contribuyente_actual.h"
 
 #include <QTemporaryDir>
-#include <cstring>
-#include <sqlite3.h>
 
 // Named apart: the test files of this folder are compiled in batches.
 namespace traspaso_contribuyente_prueba {
@@ -409,36 +407,58 @@ TEST_F(Traspaso, UnFalloDeshaceElCodigo) {
     }
 }
 
-// A 2015 counter of 1e300 (a damaged file) is no counter: the transfer of the code stops with an
-// error that names the field, and this year keeps what it had, never a counter of -2147483648.
-TEST_F(Traspaso, ContadorQueNoCabe) {
-    Contribuyente15(kA1);
-    Alta(ruk15, QStringLiteral("Actividades Directas"),
-         {{"Codigo", kA1}, {"Epigrafe", QStringLiteral("659")}});
-    CerrarAnterior();
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(QFile::encodeName(instalacion.datos() + QStringLiteral("RUK15.MDB")).constData(), &db),
-              SQLITE_OK);
-    // The file's text order, for the one row changed.
-    sqlite3_create_collation(db, "ES", SQLITE_UTF8, nullptr,
-                             [](void*, int n, const void* a, int m, const void* b) {
-                                 const int c = std::memcmp(a, b, static_cast<size_t>(std::min(n, m)));
-                                 return c != 0 ? c : n - m;
-                             });
-    ASSERT_EQ(sqlite3_exec(db, "UPDATE [Actividades Directas] SET Contador = 1e300", nullptr, nullptr, nullptr),
-              SQLITE_OK)
-        << sqlite3_errmsg(db);
-    sqlite3_close(db);
-    const QStringList antes = Todo();
-    try {
-        Traspasar(kA1);
-        ADD_FAILURE() << "carried";
-    } catch (const ErrorSistema& e) {
-        EXPECT_EQ(e.numero(), 3349);
-        EXPECT_EQ(e.descripcion(), QStringLiteral("Desbordamiento del campo numérico. (Contador)"));
+// A value of 2015 that this year's field cannot hold refuses the code, naming the table and the
+// field, and this year keeps what it had (never a counter of -2147483648): whether the file
+// cannot even read it (a counter of 1e300, a damaged file), this year's field refuses it (a
+// number beyond its range, a text longer than it, in the code's own rows, in its taxpayer row or
+// in the activity made from a module one), or the year's rule finds it out of range.
+TEST_F(Traspaso, ValorQueNoCabeRechazaElCodigo) {
+    const QString largo = QString(300, u'X');
+    struct Caso {
+        const char* codigo;
+        const char* fichero;
+        QString sql;
+        const char* motivo;
+    };
+    const Caso casos[] = {
+        {"A1", "RUK15.MDB", QStringLiteral("UPDATE [Actividades Directas] SET Contador = 1e300 WHERE Codigo = 'A1'"),
+         "en la tabla Actividades Directas, el valor de Contador no es válido"},
+        {"B2", "RUK15.MDB", QStringLiteral("UPDATE Perceptores190 SET AñoNacimiento = 70000 WHERE Codigo = 'B2'"),
+         "en la tabla Perceptores190, el valor de AñoNacimiento no es válido"},
+        {"C3", "RUK15.MDB", QStringLiteral("UPDATE ClientesProveedores SET Nombre = '%1' WHERE Codigo = 'C3'").arg(largo),
+         "en la tabla ClientesProveedores, el valor de Nombre no es válido"},
+        {"D4", "RUK15.MDB", QStringLiteral("UPDATE Perceptores190 SET SituacionFamiliar = 99999 WHERE Codigo = 'D4'"),
+         "en la tabla Perceptores190, el valor de SituacionFamiliar no es válido"},
+        {"E5", "RUK15.MDB",
+         QStringLiteral("UPDATE [Modulos Empresariales] SET Descripcion = '%1' WHERE Codigo = 'E5'").arg(largo),
+         "en la tabla Actividades Directas, el valor de Descripcion no es válido"},
+        {"F6", "GEN15.MDB", QStringLiteral("UPDATE Contribuyentes SET Apellido1 = '%1' WHERE Codigo = 'F6'").arg(largo),
+         "en la tabla Contribuyentes, el valor de Apellido1 no es válido"},
+    };
+    for (const Caso& c : casos) {
+        const QString codigo = QString::fromLatin1(c.codigo);
+        Contribuyente15(codigo);
+        Alta(ruk15, QStringLiteral("Actividades Directas"),
+             {{"Codigo", codigo}, {"Epigrafe", QStringLiteral("659")}});
+        Alta(ruk15, QStringLiteral("Modulos Empresariales"),
+             {{"Codigo", codigo}, {"Epigrafe", QStringLiteral("4531")}});
+        Alta(ruk15, QStringLiteral("Perceptores190"),
+             {{"Codigo", codigo}, {"Nif", QStringLiteral("11111111H")}, {"AñoNacimiento", 1970}});
+        Alta(ruk15, QStringLiteral("ClientesProveedores"),
+             {{"Codigo", codigo}, {"Nif", QStringLiteral("B1")}, {"Nombre", QStringLiteral("CLIENTE")}});
     }
-    EXPECT_EQ(Espacio().transactionLevel(), 0);
-    EXPECT_EQ(Todo(), antes);
+    for (const Caso& c : casos)
+        EnBruto(c.fichero, c.sql);
+    const QStringList antes = Todo();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.codigo);
+        ResultadoTraspaso r{true, {}};
+        EXPECT_NO_THROW(r = Traspasar(QString::fromLatin1(c.codigo)));
+        EXPECT_FALSE(r.traspasado);
+        EXPECT_EQ(r.motivo, QString::fromUtf8(c.motivo));
+        EXPECT_EQ(Espacio().transactionLevel(), 0);
+        EXPECT_EQ(Todo(), antes);
+    }
 }
 
 // Only the clients and suppliers with a volume, added beside this year's: a NIF the code has is

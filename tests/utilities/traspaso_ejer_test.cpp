@@ -251,6 +251,40 @@ TEST_F(TraspasoVentana, LimitesYCodigosNoTraspasados) {
     EXPECT_FALSE(DiaHoraTraspasado(DbDatos, QStringLiteral("D4")));
 }
 
+// A code whose 2015 data hold a value this year's field cannot take is not carried, and no error
+// window comes up: the list at the end names the table and the field. The other codes are
+// carried.
+TEST_F(TraspasoVentana, ValorQueNoCabeSeNombraAlFinal) {
+    Contribuyente15(QStringLiteral("D4"));
+    Alta(ruk15, QStringLiteral("Perceptores190"),
+         {{"Codigo", QStringLiteral("D4")}, {"Nif", QStringLiteral("11111111H")},
+          {"AñoNacimiento", 1970}});
+    Anterior();
+    EnBruto("RUK15.MDB",
+            QStringLiteral("UPDATE Perceptores190 SET AñoNacimiento = 70000 WHERE Codigo = 'D4'"));
+    InformadorGrabador informador;
+    TraspasoEjer v;
+    v.show();
+    QCoreApplication::processEvents();
+    v.ChAviso()->setChecked(false);
+    guion.responder(Respuesta::Aceptar, Aviso(),
+                    {.titulo = QStringLiteral("Traspaso de datos"),
+                     .estilo = Botones::AceptarCancelar + Icono::Informacion});
+    guion.responder(Respuesta::Aceptar,
+                    QStringLiteral("No se han traspasado estos códigos, que quedan como estaban:\r\n"
+                                   "D4: en la tabla Perceptores190, el valor de AñoNacimiento no es "
+                                   "válido"),
+                    {.titulo = QStringLiteral("Traspaso de datos"),
+                     .estilo = Botones::Aceptar + Icono::Exclamacion});
+    guion.responder(Respuesta::Aceptar, kFin, {.titulo = QStringLiteral("Información")});
+    QTest::mouseClick(v.CmOp(0), Qt::LeftButton);
+    EXPECT_TRUE(guion.agotado()) << guion.sinGuion().join(u'\n').toStdString()
+                                 << guion.desajustes().join(u'\n').toStdString();
+    EXPECT_TRUE(informador.llamadas.isEmpty());
+    EXPECT_TRUE(DiaHoraTraspasado(DbDatos, kA1));
+    EXPECT_FALSE(DiaHoraTraspasado(DbDatos, QStringLiteral("D4")));
+}
+
 // Opening: without RUK15.MDB there is nothing to do; an Access file of the earlier program is
 // told as such; without GEN15.MDB the opening fails through the error reporter. Each closes the
 // window.

@@ -13,8 +13,11 @@
 #include <QDateTime>
 #include <QFile>
 #include <QStringList>
+#include <algorithm>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <ostream>
+#include <sqlite3.h>
 #include <utility>
 
 [[maybe_unused]] inline const auto* const kEntornoTraspaso =
@@ -47,6 +50,27 @@ protected:
     ~TraspasoPrueba() override { CerrarAnterior(); }
 
     void CerrarAnterior() { espacioAnterior_.close(); }
+    // A statement run straight on one of last year's files ("RUK15.MDB", "GEN15.MDB"), past the
+    // checks of the database layer and of the file's own constraints: what a damaged file, or
+    // one of another layout, may hold. Closes gen15 and ruk15 first.
+    void EnBruto(const char* fichero, const QString& sql) {
+        CerrarAnterior();
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(instalacion.datos() + QString::fromLatin1(fichero))
+                                   .constData(),
+                               &db),
+                  SQLITE_OK);
+        // The file's text order, for the rows the statement finds.
+        sqlite3_create_collation(db, "ES", SQLITE_UTF8, nullptr,
+                                 [](void*, int n, const void* a, int m, const void* b) {
+                                     const int c = std::memcmp(a, b, static_cast<size_t>(std::min(n, m)));
+                                     return c != 0 ? c : n - m;
+                                 });
+        const QByteArray sinComprobar = "PRAGMA ignore_check_constraints = ON; " + sql.toUtf8();
+        EXPECT_EQ(sqlite3_exec(db, sinComprobar.constData(), nullptr, nullptr, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(db);
+        sqlite3_close(db);
+    }
     // Where gen15 and ruk15 are open, for a transaction over many rows.
     EspacioTrabajo& EspacioAnterior() { return espacioAnterior_; }
 

@@ -2,11 +2,13 @@
 
 #include "core/bases_datos.h"
 #include "core/tratar_error.h"
+#include "forms/model184/textos_184.h"
 #include "platform/db/espacio_trabajo.h"
 #include "platform/report/fila.h"
 #include "platform/text/cantidad_exacta.h"
 #include "platform/text/formato.h"
 #include "platform/ui/dialogos.h"
+#include "platform/ui/reloj.h"
 
 namespace {
 
@@ -200,6 +202,7 @@ EntradaImportacion184 LeerImportacion184(const BaseDatos& db, const QString& cod
 
 void EscribirImportacion184(BaseDatos& db, const QString& codigo, const SalidaImportacion184& s) {
     EnTransaccion(Espacio(), [&] {
+        GuardarCaratulaSiFalta184(db, codigo, Hoy());
         db.execute(QStringLiteral("UPDATE [Caratula184] SET NumTotalReg = ?, ImporteNeto = ? "
                                   "WHERE Codigo = ?"),
                    {qlonglong(s.socios.size()), Dinero(s.importeNeto), codigo});

@@ -59,7 +59,8 @@ SalidaImportacion184 CalcularImportacion184(const EntradaImportacion184& entrada
 
 // Reads what the import needs of the code.
 EntradaImportacion184 LeerImportacion184(const BaseDatos& db, const QString& codigo);
-// Writes the result over the code's rows, in one transaction of the workspace.
+// Writes the result over the code's rows, in one transaction of the workspace; a code without a
+// cover gets the one proposed from the taxpayer, to hold the member count and the net turnover.
 void EscribirImportacion184(BaseDatos& db, const QString& codigo, const SalidaImportacion184& salida);
 
 enum class FinImportacion184 { Hecha, SinSocios, Abandonada };

@@ -319,38 +319,15 @@ void ImpresosPan184::hojaPresentar(int hoja) {
 void ImpresosPan184::hoja0Presentar() {
     nuevo_ = false;
     contador_ = 0;
-    const auto caratula = ConReintento(kVentana, QStringLiteral("Hoja0_Presentar()"), QString(),
-                                       [&] { return LeerCaratula184(DbDatos, codigo_); });
-    if (!caratula)
+    // A code without a cover is shown the one proposed from the taxpayer; it is stored when the
+    // user saves the return.
+    const auto textos = ConReintento(kVentana, QStringLiteral("Hoja0_Presentar()"), QString(), [&] {
+        const auto caratula = LeerCaratula184(DbDatos, codigo_);
+        return caratula ? TextosDeFila184(0, *caratula) : CaratulaPropuesta184(codigo_, Hoy());
+    });
+    if (!textos)
         return;
-    if (*caratula) {
-        mostrarTextos(0, TextosDeFila184(0, **caratula));
-    } else {
-        // Every code that has been opened gets its cover, from the taxpayer's data.
-        Textos184 textos = TextosIniciales184(0, Hoy());
-        if (SituarContribuyente(codigo_)) {
-            const auto dato = [](const char* columna) {
-                return RsContribuyentes.value(QString::fromLatin1(columna)).toString();
-            };
-            textos[0] = dato("Nif");
-            textos[1] = dato("Telefono");
-            textos[2] = dato("Apellido1");
-            textos[3] = dato("Domicilio");
-            textos[4] = dato("Numero").trimmed().left(4);
-            textos[5] = dato("Poblacion").left(25);
-            textos[6] = dato("Provincia").left(20);
-            textos[7] = dato("CodigoPostal");
-            textos[168] = dato("PersonaContacto");
-            // The taxpayer's columns may be wider than the cover's.
-            for (int n : {0, 1, 2, 3, 5, 6, 7, 168})
-                if (const int maximo = LongitudMaxima184(*BuscarCasilla184(n)); maximo > 0)
-                    textos[n] = textos[n].left(maximo);
-        }
-        mostrarTextos(0, textos);
-        ConReintento(kVentana, QStringLiteral("Hoja0_Guardar()"), QString(), [&] {
-            GuardarCaratula184(DbDatos, codigo_, FilaDeTextos184(0, textos));
-        });
-    }
+    mostrarTextos(0, *textos);
     habilitarBotones();
 }
 
@@ -660,11 +637,16 @@ bool ImpresosPan184::OpGrabar() {
     const long anterior = nuevo_ || filas_[hoja_].isEmpty() ? 0 : contador_;
     const auto guardado =
         ConReintento(kVentana, QStringLiteral("HojaN_Guardar()"), QString(), [&] {
-            const long c = GuardarFila184(DbDatos, hoja_, codigo_,
-                                          FilaDeTextos184(hoja_, textos, anterior));
-            if (hoja_ == 3 && c != 0)
-                GuardarNumeroSocios184(DbDatos, codigo_);
-            return c;
+            return EnTransaccion(Espacio(), [&] {
+                const long c = GuardarFila184(DbDatos, hoja_, codigo_,
+                                              FilaDeTextos184(hoja_, textos, anterior));
+                if (c != 0) {
+                    GuardarCaratulaSiFalta184(DbDatos, codigo_, Hoy());
+                    if (hoja_ == 3)
+                        GuardarNumeroSocios184(DbDatos, codigo_);
+                }
+                return c;
+            });
         });
     if (!guardado)
         return false;
@@ -793,9 +775,14 @@ void ImpresosPan184::OpImprimirBorrador184() {
     QPrinter impresora(QPrinter::HighResolution);
     impresora.setDocName(QStringLiteral("Modelo 184"));
     try {
-        const QList<HojaBorrador184> hojas = HojasBorrador184(
-            r == Dialogos::Respuesta::Si ? LeerDeclaracion184(DbDatos, codigo_) : Declaracion184(),
-            pantalla, r == Dialogos::Respuesta::Si, Hoy());
+        Declaracion184 declaracion;
+        if (r == Dialogos::Respuesta::Si) {
+            declaracion = LeerDeclaracion184(DbDatos, codigo_);
+            if (!declaracion.caratula)
+                declaracion.caratula = FilaDeTextos184(0, CaratulaPropuesta184(codigo_, Hoy()));
+        }
+        const QList<HojaBorrador184> hojas =
+            HojasBorrador184(declaracion, pantalla, r == Dialogos::Respuesta::Si, Hoy());
         if (!Informes::ElegirDestinoImpresion(impresora, QStringLiteral("Imprimir borrador"),
                                               int(hojas.size())))
             return;

@@ -1,6 +1,9 @@
 #include "forms/model184/textos_184.h"
 
+#include "core/bases_datos.h"
 #include "platform/text/formato.h"
+
+#include <utility>
 
 Textos184 TextosDeFila184(int hoja, const Fila184& fila) {
     Textos184 t;
@@ -68,4 +71,38 @@ Textos184 TextosIniciales184(int hoja, const QDate& hoy, int anyo) {
         t[176] = QStringLiteral("1");
     }
     return t;
+}
+
+Textos184 CaratulaPropuesta184(const QString& codigo, const QDate& hoy) {
+    Textos184 textos = TextosIniciales184(0, hoy);
+    static const std::pair<int, const char*> kDelContribuyente[] = {
+        {0, "Nif"},       {1, "Telefono"},  {2, "Apellido1"},    {3, "Domicilio"},
+        {4, "Numero"},    {5, "Poblacion"}, {6, "Provincia"},    {7, "CodigoPostal"},
+        {168, "PersonaContacto"}};
+    QStringList columnas;
+    for (const auto& [casilla, columna] : kDelContribuyente)
+        columnas << u'[' + QString::fromLatin1(columna) + u']';
+    DbGeneral.recorrerFilas(QStringLiteral("SELECT ") + columnas.join(QStringLiteral(", ")) +
+                                QStringLiteral(" FROM Contribuyentes WHERE Codigo = ?"),
+                            {codigo}, [&](const QVector<QVariant>& f) {
+                                for (size_t i = 0; i < std::size(kDelContribuyente); ++i)
+                                    textos[kDelContribuyente[i].first] = f[static_cast<int>(i)].toString();
+                                textos[4] = textos[4].trimmed().left(4);
+                                textos[5] = textos[5].left(25);
+                                textos[6] = textos[6].left(20);
+                                // The taxpayer's columns may be wider than the cover's.
+                                for (const auto& [casilla, columna] : kDelContribuyente)
+                                    if (const int maximo = LongitudMaxima184(*BuscarCasilla184(casilla));
+                                        maximo > 0)
+                                        textos[casilla] = textos[casilla].left(maximo);
+                                return false;
+                            });
+    return textos;
+}
+
+bool GuardarCaratulaSiFalta184(BaseDatos& db, const QString& codigo, const QDate& hoy) {
+    if (LeerCaratula184(db, codigo))
+        return false;
+    GuardarCaratula184(db, codigo, FilaDeTextos184(0, CaratulaPropuesta184(codigo, hoy)));
+    return true;
 }

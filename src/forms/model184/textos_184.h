@@ -19,3 +19,11 @@ Fila184 FilaDeTextos184(int hoja, const Textos184& textos, long contador = 0);
 // type of entity and main activity "1" and today's date of signature; a member resident, still a
 // member on 31 December and a member all the days of the year (366 in 2016).
 Textos184 TextosIniciales184(int hoja, const QDate& hoy, int anyo = 2016);
+
+// The cover of a code that has none stored, as the window proposes it: the cleared cover with
+// the taxpayer's NIF, telephone, name, address and contact person, cut to the boxes' widths.
+Textos184 CaratulaPropuesta184(const QString& codigo, const QDate& hoy);
+// A return is stored from its first save on, whichever page it is: the cover proposed is stored
+// with the first record or the import, which keep the member count and the net turnover on it.
+// False when the code had its cover.
+bool GuardarCaratulaSiFalta184(BaseDatos& db, const QString& codigo, const QDate& hoy);

@@ -94,7 +94,7 @@ protected:
                   {"ValorNume", valor}});
     }
 
-    // The cover as the window leaves it for a code it has opened.
+    // A cover stored as the user saves it.
     static void Caratula(const char* nif = "E12345674", const char* nombre = "TALLER ARTE CB") {
         Fila184 c = FilaInicial184(0);
         c.fijar(QStringLiteral("Nif"), QString::fromLatin1(nif));

@@ -73,38 +73,53 @@ TEST_F(Ventana184, SinCodigoSeCierra) {
     EXPECT_EQ(Cuenta(QStringLiteral("Caratula184")), 0);
 }
 
-// A code opened for the first time gets its cover at once, from the taxpayer (cut to the
-// cover's widths); the cover's defaults are shown; "<<", ">>" and "Nuevo" are off on page 0.
-TEST_F(Ventana184, LaPrimeraAperturaGuardaLaCaratula) {
+// A code opened for the first time is shown the cover proposed from the taxpayer (cut to the
+// cover's widths) with the cover's defaults; "<<", ">>" and "Nuevo" are off on page 0. Nothing is
+// stored until the user saves it: leaving asks nothing and keeps no cover; "Grabar" stores it.
+TEST_F(Ventana184, LaPrimeraAperturaProponeLaCaratulaSinGuardarla) {
     const QString largo = QStringLiteral("TALLER ARTE CB").leftJustified(50, u'X');
     DbGeneral.execute(QStringLiteral("UPDATE Contribuyentes SET Nif = 'E12345674', Apellido1 = ?, "
                                      "Numero = ' 123', Telefono = '963000000123' WHERE Codigo = ?"),
                       {largo, kCodigo184});
     RsContribuyentes.requery();
+    {
+        auto v = Abrir();
+        EXPECT_EQ(v->LbCod()->text(), u"Código  " + kCodigo184);
+        EXPECT_EQ(v->HojaActual(), 0);
+        EXPECT_EQ(v->Cmp(0)->text(), u"E12345674");
+        EXPECT_EQ(v->Cmp(1)->text(), u"963000000");
+        EXPECT_EQ(v->Cmp(2)->text(), largo.left(40));
+        EXPECT_EQ(v->Cmp(4)->text(), u"123");
+        EXPECT_EQ(v->Cmp(8)->text(), u"1");
+        EXPECT_EQ(v->Cmp(9)->text(), u"1");
+        EXPECT_EQ(v->Cmp(167)->text(), Hoy().toString(QStringLiteral("dd-MM-yyyy")));
+        for (int b : {2, 3, 6})
+            EXPECT_FALSE(v->CmOp(b)->isEnabled()) << b;
+        EXPECT_FALSE(v->Cambiado());
+        v->CmOp(0)->click();
+        EXPECT_FALSE(v->isVisible());
+    }
+    EXPECT_EQ(Cuenta(QStringLiteral("Caratula184")), 0);
+
     auto v = Abrir();
-    EXPECT_EQ(v->LbCod()->text(), u"Código  " + kCodigo184);
-    EXPECT_EQ(v->HojaActual(), 0);
     EXPECT_EQ(v->Cmp(0)->text(), u"E12345674");
-    EXPECT_EQ(v->Cmp(4)->text(), u"123");
-    EXPECT_EQ(v->Cmp(8)->text(), u"1");
-    EXPECT_EQ(v->Cmp(9)->text(), u"1");
-    EXPECT_EQ(v->Cmp(167)->text(), Hoy().toString(QStringLiteral("dd-MM-yyyy")));
-    for (int b : {2, 3, 6})
-        EXPECT_FALSE(v->CmOp(b)->isEnabled()) << b;
+    v->CmOp(7)->click();
     const auto caratula = LeerCaratula184(DbDatos, kCodigo184);
     ASSERT_TRUE(caratula);
     EXPECT_EQ(caratula->texto("Nombre"), largo.left(40));
     EXPECT_EQ(caratula->texto("Telefono"), u"963000000");
-    EXPECT_TRUE(informador.llamadas.isEmpty());
     EXPECT_EQ(caratula->texto("TipoEntidad"), u"1");
-    EXPECT_FALSE(v->Cambiado());
+    EXPECT_TRUE(informador.llamadas.isEmpty());
     EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
 }
 
 // An empty record page shows "1 de 1" with the new member's defaults (366 days in 2016); saving
-// it creates the first record, counts it on the cover and turns "Nuevo" on.
+// it creates the first record, stores the cover proposed with it (the return's first save),
+// counts the member there and turns "Nuevo" on.
 TEST_F(Ventana184, LaPaginaVaciaSeGuardaComoPrimerRegistro) {
-    Caratula();
+    DbGeneral.execute(QStringLiteral("UPDATE Contribuyentes SET Nif = 'E12345674' WHERE Codigo = ?"),
+                      {kCodigo184});
+    RsContribuyentes.requery();
     auto v = Abrir();
     Hoja(*v, 3);
     ASSERT_EQ(v->HojaActual(), 3);
@@ -123,7 +138,10 @@ TEST_F(Ventana184, LaPaginaVaciaSeGuardaComoPrimerRegistro) {
     EXPECT_FALSE(v->Cambiado());
     ASSERT_EQ(Cuenta(QStringLiteral("Socios184")), 1);
     EXPECT_EQ(LeerFilas184(DbDatos, 3, kCodigo184)[0].entero("Id_178"), 366);
-    EXPECT_EQ(NumTotalReg(), 1);
+    const auto caratula = LeerCaratula184(DbDatos, kCodigo184);
+    ASSERT_TRUE(caratula);
+    EXPECT_EQ(caratula->texto("Nif"), u"E12345674");
+    EXPECT_EQ(caratula->entero("NumTotalReg"), 1);
     EXPECT_TRUE(v->CmOp(6)->isEnabled());
     EXPECT_FALSE(v->CmOp(2)->isEnabled());
     EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
