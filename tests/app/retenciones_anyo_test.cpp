@@ -694,9 +694,11 @@ protected:
     // The 180 from the main window: each lessor's record holds the year's rents typed, and the
     // declarant's totals are those the four 115s stored.
     void Presentar180(Principal& principal) {
-        // The premises' situation (no cadastral reference), which the entry window does not ask
-        // when it makes a supplier: without it the lessor is named and no file is written.
-        DbDatos.execute(QStringLiteral("UPDATE ClientesProveedores SET CodigoSituacion = '3' WHERE Codigo = ?"),
+        // The premises' situation (no cadastral reference) and the lessor's postal code, which
+        // the entry window does not ask when it makes a supplier: without them the lessor is
+        // named and no file is written.
+        DbDatos.execute(QStringLiteral("UPDATE ClientesProveedores SET CodigoSituacion = '3', "
+                                       "CodigoPostal = '46001' WHERE Codigo = ?"),
                         {kCodigo});
         const QStringList r = PresentarAnual(principal, 2, QStringLiteral("180"), 11);
         if (HasFailure()) return;
@@ -717,6 +719,7 @@ protected:
             EXPECT_EQ(c.value(9), QStringLiteral("12345678Z"));
             EXPECT_EQ(c.value(18), QString::fromLatin1(a.nif));
             EXPECT_EQ(c.value(36).trimmed(), QString::fromLatin1(a.nombre));
+            EXPECT_EQ(c.value(76), QStringLiteral("46"));
             EXPECT_EQ(c.value(79), ConSigno(a.base, 14));
             EXPECT_EQ(c.value(97), ImporteOficial(a.retenido, 13, 2));
             // A refund names its accrual year: the year's own rents.
