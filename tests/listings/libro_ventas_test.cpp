@@ -58,8 +58,10 @@ TEST(ImporteRenta, Casos) {
 //   10-01 nº 5,  concept 1: two lines that count, 100 + 50                      ->  150,00 Ventas
 //   10-01 nº 12, concept 1: base 10 (after nº 5: fourteen figures)              ->   10,00 Ventas
 //   12-01 nº 7,  concept 2, regime R: total 126,20 + withholding 15,00          ->  141,20 Servicios
+//   13-01 nº 8,  concept 2, regime E: total 85,00 + withholding 15,00 (only its
+//                second line, 40, counts)                                       ->  100,00 Servicios
 //   concept 0, a line that does not count, concept 14: not in the book (14 is named after it)
-//   totals: Ventas 360,00, Servicios 141,20
+//   totals: Ventas 360,00, Servicios 241,20
 class LibroVentasPrueba : public LibroListados {
 protected:
     LibroVentasPrueba() {
@@ -71,6 +73,11 @@ protected:
         Asiento({.fecha = "12-01-2016", .fechaFactura = "12-01-2016", .numero = "7", .concepto = 2,
                  .total = "126,20", .retencion = "15",
                  .lineas = {{"100", "21", "21", "Sí", "5,2", "5,20", "Sí"}}, .regimen = "R"});
+        Asiento({.fecha = "13-01-2016", .fechaFactura = "13-01-2016", .numero = "8", .concepto = 2,
+                 .total = "85", .retencion = "15",
+                 .lineas = {{"60", "0", "0", "Sí", "0", "0", "No"},
+                            {"40", "0", "0", "Sí", "0", "0", "Sí"}},
+                 .regimen = "E"});
         Asiento({.fecha = "04-01-2016", .fechaFactura = "28-12-2015", .numero = "3", .concepto = 1,
                  .total = "242", .lineas = {{"200", "21", "42"}}});
         Asiento({.fecha = "10-01-2016", .fechaFactura = "10-01-2016", .numero = "12", .concepto = 1,
@@ -103,7 +110,8 @@ TEST_F(LibroVentasPrueba, Filas) {
     EXPECT_EQ(filas, (QStringList{QStringLiteral("28-12-2015 3  1:200,00"),
                                   QStringLiteral("10-01-2016 5 Muebles Norte SL 1:150,00"),
                                   QStringLiteral("10-01-2016 12  1:10,00"),
-                                  QStringLiteral("12-01-2016 7  2:141,20")}));
+                                  QStringLiteral("12-01-2016 7  2:141,20"),
+                                  QStringLiteral("13-01-2016 8  2:100,00")}));
     ASSERT_EQ(libro.sinColumna.size(), 1u);
     EXPECT_EQ(libro.sinColumna[0].numConcepto, 14);
     EXPECT_TRUE(libro.usados[0] && libro.usados[1] && !libro.usados[2]);
@@ -139,7 +147,8 @@ TEST_F(LibroVentasPrueba, LeidoDelPdf) {
         "10-01-2016 5 B11111111 Muebles Norte SL 150,00",
         "10-01-2016 12 10,00",
         "12-01-2016 7 141,20",
-        "Totales . . . . . . . . . . . . . . . . 360,00 141,20",
+        "13-01-2016 8 100,00",
+        "Totales . . . . . . . . . . . . . . . . 360,00 241,20",
     };
     EXPECT_EQ(lineas.mid(0, esperadas.size()).join(u'\n').toStdString(),
               esperadas.join(u'\n').toStdString());

@@ -173,6 +173,63 @@ TEST_F(LimitesVentanas, ComprobacionesAlConfirmarYAlAceptar) {
                   .toStdString());
 }
 
+// Another taxpayer's code typed over the one proposed: its name and its own first activity are
+// shown and answered, never the activity of the taxpayer proposed; one without a direct activity
+// is refused at acceptance.
+TEST_F(LimitesVentanas, OtroContribuyenteConSuPropiaActividad) {
+    const auto alta = [this](const QString& codigo, const char* apellido) {
+        instalacion.contribuyente(codigo);
+        DbGeneral.execute(
+            QStringLiteral("UPDATE Contribuyentes SET Apellido1 = ?, Apellido2 = ?, "
+                           "Nombre = ? WHERE Codigo = ?"),
+            {QString::fromUtf8(apellido), QStringLiteral("Sanz"), QStringLiteral("Eva"), codigo});
+        RsContribuyentes.requery();
+        DbDatos.execute(QStringLiteral("INSERT INTO Conceptos (Codigo) VALUES (?)"), {codigo});
+    };
+    alta(QStringLiteral("OTRO"), "Ruiz");
+    alta(QStringLiteral("SINACT"), "Gil");
+    DbDatos.execute(QStringLiteral("INSERT INTO [Actividades Directas] (Codigo, Epigrafe, "
+                                   "Descripcion, RegimenIVA) VALUES (?, ?, ?, ?)"),
+                    {QStringLiteral("OTRO"), QStringLiteral("691.2"), QStringLiteral("Taller"),
+                     QStringLiteral("G")});
+    const qint64 taller = Ultimo(QStringLiteral("Actividades Directas"));
+    struct Caso {
+        const char* codigo;
+        const char* nombre;
+        const char* actividad;
+        QString respuesta;
+        const char* fallo;
+    };
+    const Caso casos[] = {
+        {"OTRO", "Ruiz Sanz, Eva", "Taller",
+         QStringLiteral("OTRO|D|%1|01-01-2016|31-12-2016|Taller|||0|691.2").arg(taller), ""},
+        {"SINACT", "Gil Sanz, Eva", "", QString(), "No se ha seleccionado ninguna actividad."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.codigo);
+        instalacion.grabarIni(QStringLiteral("UltimoCodigoRUK"), kCodigoLibro);
+        Dialogos::Guion caso;
+        AlMostrarse<LimitesMov> dialogo([&](LimitesMov& v) {
+            EXPECT_EQ(v.Cmp(7)->text(), QStringLiteral("Librería"));
+            v.Cmp(0)->setFocus();
+            v.Cmp(0)->clear();
+            QTest::keyClicks(v.Cmp(0), QString::fromLatin1(c.codigo));
+            TeclaEnFoco(Qt::Key_Return);
+            EXPECT_EQ(v.Cmp(6)->text().toStdString(), c.nombre);
+            EXPECT_EQ(v.Cmp(7)->text().toStdString(), c.actividad);
+            QTest::mouseClick(v.CmOp(1), Qt::LeftButton);
+            if (v.isVisible()) QTest::mouseClick(v.CmOp(0), Qt::LeftButton);
+        });
+        EXPECT_EQ(PedirLimitesMov(QStringLiteral("LR")).toStdString(), c.respuesta.toStdString());
+        ASSERT_TRUE(dialogo.vista);
+        QStringList vistos;
+        for (const auto& m : caso.mostrados())
+            vistos << m.titulo + QStringLiteral(": ") + m.texto;
+        EXPECT_EQ(vistos.join(u'\n').toStdString(),
+                  *c.fallo ? std::string("Validar: ") + c.fallo : std::string());
+    }
+}
+
 // The outlays' limits started from the entry window: its taxpayer and type are kept (not the last
 // code used), its name shown until the code is confirmed; Esc leaves no answer, and accepting
 // answers the nine values letter for letter.

@@ -36,6 +36,14 @@ protected:
 
     QString mensajes() const { return guion.textos().join(u'\n'); }
 
+    // The one fault of a refused code, as the validation message shows it.
+    static void ComoValidacion(const Dialogos::Guion::Mostrado& m, const char* fallo) {
+        EXPECT_EQ(m.texto.toStdString(),
+                  std::string("Verificar los siguientes datos:\r\r") + fallo + '\r');
+        EXPECT_EQ(m.titulo.toStdString(), "Validaciones");
+        EXPECT_EQ(m.estilo, Dialogos::Botones::Aceptar + Dialogos::Icono::Informacion);
+    }
+
     static void Escribir(QLineEdit* campo, const QString& texto) {
         campo->setFocus();
         campo->selectAll();
@@ -98,11 +106,8 @@ TEST_F(Choosers, CodigoRespondeElPeriodoSegunModeloYContribuyente) {
         EXPECT_EQ(v.isVisible(), parametros().isEmpty());
         const QString textos = caso.textos().join(u'\n');
         if (*c.fallo) {
-            EXPECT_TRUE(textos.startsWith(QStringLiteral("Verificar los siguientes datos:\r\r")));
-            EXPECT_TRUE(textos.contains(QString::fromUtf8(c.fallo) + u'\r')) << textos.toStdString();
-            EXPECT_EQ(textos.count(QStringLiteral("\r- ")), 1) << "one fault only";
-            ASSERT_EQ(caso.mostrados().size(), 1);
-            EXPECT_EQ(caso.mostrados().first().titulo, QStringLiteral("Validaciones"));
+            ASSERT_EQ(caso.mostrados().size(), 1) << textos.toStdString();
+            ComoValidacion(caso.mostrados().first(), c.fallo);
         } else {
             EXPECT_TRUE(textos.isEmpty()) << textos.toStdString();
         }
@@ -291,18 +296,28 @@ TEST_F(Choosers, SocioEmpresaDesconocidaNoAvanza) {
     EXPECT_TRUE(parametros().isEmpty());
 }
 
-// The code to go to: refused until it exists, then answered as typed in the destination's Tag.
+// The code to go to: refused while empty and until it exists, then answered as typed in the
+// destination's Tag.
 TEST_F(Choosers, UnCodigo) {
     QObject destino;
     {
         SelecUnCodigo v(&destino);
         v.show();
-        Escribir(v.Cmp(), QStringLiteral("ZZ"));
-        QTest::keyClick(v.Cmp(), Qt::Key_Return);
-        EXPECT_TRUE(v.isVisible());
-        EXPECT_EQ(guion.textos(),
-                  QStringList{QStringLiteral("Verificar los siguientes datos:\r\r"
-                                             "- No existe el código ZZ.\r")});
+        v.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+        const std::pair<const char*, const char*> rechazos[] = {
+            {"", "- Se ha de informar un Código."}, {"ZZ", "- No existe el código ZZ."}};
+        for (const auto& [codigo, fallo] : rechazos) {
+            SCOPED_TRACE(codigo);
+            Dialogos::Guion caso;
+            Escribir(v.Cmp(), QString::fromLatin1(codigo));
+            QTest::keyClick(v.Cmp(), Qt::Key_Return);
+            EXPECT_TRUE(v.isVisible());
+            EXPECT_TRUE(v.Cmp()->hasFocus());
+            ASSERT_EQ(caso.mostrados().size(), 1) << caso.textos().join(u'\n').toStdString();
+            ComoValidacion(caso.mostrados().first(), fallo);
+        }
+        EXPECT_TRUE(Tag(&destino).isEmpty());
         Escribir(v.Cmp(), QStringLiteral("M1"));
         QTest::keyClick(v.Cmp(), Qt::Key_Return);
         EXPECT_FALSE(v.isVisible());

@@ -180,6 +180,52 @@ TEST_F(ModulosEmprePrueba, AlAbrirRecalculaLoGuardado) {
     EXPECT_EQ(v->Cmp(52)->text(), QStringLiteral("691,89"));
 }
 
+// A saved café whose first yield per unit the legal table has changed since: Enter on its
+// epigraph takes every name and amount of the legal row, asks nothing and recomputes each module
+// with the units kept. With the first amount as the table has it, a change of another amount
+// alone is not noticed.
+TEST_F(ModulosEmprePrueba, PrecioLegalCambiadoRefrescaLaTarjeta) {
+    struct Caso {
+        const char* precio1;
+        const char* precio2;
+        const char* definicion1; // module 1's name once refreshed, as its 15 characters show it
+        const char* rendimiento1;
+        const char* precio2Final;
+        const char* previo; // the net prior yield, field 34
+    };
+    // 2 salaried at 1.643,93 and the holder at 11.413,08 (or the 10.000 the card kept).
+    const Caso casos[] = {
+        {"1500", "10000", "Personal asalar", "3.287,86", "11.413,08", "14.700,94"},
+        {"1643.93", "10000", "", "3.287,86", "10.000,00", "13.287,86"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.precio1);
+        // Saved as the card saves it: each module's yield with its amount.
+        const Importe precio1 = *Importe::desdeTexto(QString::fromLatin1(c.precio1));
+        const Importe precio2 = *Importe::desdeTexto(QString::fromLatin1(c.precio2));
+        DbDatos.execute(QStringLiteral("DELETE FROM [Modulos Empresariales]"));
+        DbDatos.execute(
+            QStringLiteral("INSERT INTO [Modulos Empresariales] (Codigo, Epigrafe, Unidad1, "
+                           "Unidad2, Precio1, Precio2, Rendimiento1, Rendimiento2) "
+                           "VALUES (?, '6732', 2, 1, ?, ?, ?, ?)"),
+            {kCodigoModulos, QVariant::fromValue(precio1), QVariant::fromValue(precio2),
+             QVariant::fromValue(precio1 + precio1), QVariant::fromValue(precio2)});
+        Dialogos::Guion caso;
+        ModulosEmpre* v = Abrir();
+        ASSERT_TRUE(v);
+        Teclear(v->Cmp(0), QStringLiteral("6732"));
+        Tecla(Qt::Key_Return);
+        EXPECT_TRUE(caso.mostrados().isEmpty()) << caso.textos().join(u'\n').toStdString();
+        EXPECT_EQ(v->Cmp(13)->text().toStdString(), c.definicion1);
+        EXPECT_EQ(v->Cmp(20)->text().toStdString(), "1.643,93");
+        EXPECT_EQ(v->Cmp(21)->text().toStdString(), c.precio2Final);
+        EXPECT_EQ(v->Cmp(6)->text().toStdString(), "2,00");
+        EXPECT_EQ(v->Cmp(27)->text().toStdString(), c.rendimiento1);
+        EXPECT_EQ(v->Cmp(34)->text().toStdString(), c.previo);
+        delete ventana.data();
+    }
+}
+
 // The same road from the taxpayer window: folder tab 1 saves the taxpayer and opens the card on
 // its code, whose activity is computed and stored.
 TEST_F(ModulosEmprePrueba, DesdeLaPestanaDelContribuyente) {

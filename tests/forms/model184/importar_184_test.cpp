@@ -121,27 +121,29 @@ TEST_F(Importar184Test, ModulosCuentanSinModelo130) {
     EXPECT_EQ(a.importe("D_210"), Euros("720")); // modules have no hard-to-justify expenses
 }
 
-// Hard-to-justify expenses at the 2.000 limit of each member, and none on a loss; withholdings
-// from 130 [06] of the fourth quarter and every 131 [07] above 0.
+// Hard-to-justify expenses at the 2.000 limit of each member, none on a loss and none in the
+// normal method; withholdings from 130 [06] of the fourth quarter and every 131 [07] above 0.
 TEST_F(Importar184Test, LimiteDeGastosYRetenciones) {
     struct Caso {
+        const char* regimen;
         const char* ingreso;
         const char* gasto;
         const char* a;
         const char* b;
     };
     // Net 100.000: 5 % of 60.000 and of 40.000 is 3.000 and 2.000, both limited to 2.000.
-    // Net 50.000 at 60 %: 1.500. A loss: 0.
-    const Caso casos[] = {{"25000", "0", "2000", "2000"},
-                          {"12500", "0", "1500", "1000"},
-                          {"1000", "2000", "0", "0"}};
+    // Net 50.000 at 60 %: 1.500. A loss: 0. The same 50.000 in the normal method: 0.
+    const Caso casos[] = {{"S", "25000", "0", "2000", "2000"},
+                          {"S", "12500", "0", "1500", "1000"},
+                          {"S", "1000", "2000", "0", "0"},
+                          {"N", "12500", "0", "0", "0"}};
     for (const Caso& c : casos) {
-        SCOPED_TRACE(c.ingreso);
+        SCOPED_TRACE(std::string(c.regimen) + " " + c.ingreso);
         DbDatos.execute(QStringLiteral("DELETE FROM [Actividades Directas] WHERE Codigo = ?"), {kCodigo184});
         DbDatos.execute(QStringLiteral("DELETE FROM Socios WHERE Codigo = ?"), {kCodigo184});
         Socio("11111111H", "ALONSO", "60");
         Socio("22222222J", "BENITO", "40");
-        Directa("P", "S", "731", c.ingreso, c.gasto);
+        Directa("P", c.regimen, "731", c.ingreso, c.gasto);
         ASSERT_EQ(Importar().fin, FinImportacion184::Hecha);
         EXPECT_EQ(SocioImportado("11111111H").importe("D_210"), Euros(c.a));
         EXPECT_EQ(SocioImportado("22222222J").importe("D_210"), Euros(c.b));

@@ -103,9 +103,10 @@ TEST_F(LibroAFichero130, ParteDeUnSocioEnElFichero) {
     EXPECT_EQ(leidas, std::ssize(kEsperadas));
 }
 
-// A quarter in which a machine is bought: in direct estimation the purchase of a capital good is
-// no expense of the quarter (only its depreciation is), even with its income-tax line marked. The books accumulated into the activity give the 130's [02] of the
-// ordinary expense alone.
+// A quarter in which a machine of 6.000 is bought at home ("I"), from another member state ("C")
+// or imported ("G"): in direct estimation the purchase of a capital good is no expense of the
+// quarter (only its depreciation is), even with its income-tax line marked. The books accumulated
+// into the activity give the 130's [02] of the ordinary expense alone.
 TEST_F(LibroAFichero130, MaquinaCompradaNoEsGastoDelTrimestre) {
     SinErrores sinErrores;
     Fila(QStringLiteral("Actividades Directas"),
@@ -128,20 +129,26 @@ TEST_F(LibroAFichero130, MaquinaCompradaNoEsGastoDelTrimestre) {
     };
     apunte("I", "+", 10000);
     apunte("G", "+", 1000);
-    apunte("G", "I", 6000); // the machine
     PeticionAcumulacion p;
     p.codigo = kCodigo303;
     p.tipoActividad = QStringLiteral("D");
     p.numeroActividad = actividad;
     p.elegirIva = [](const QList<ActividadIvaElegible>& a) { return a.last().contador; };
     p.generarContrapartidas = [] { return false; };
-    const TotalesActividad t = AcumularMovimientos(DbDatos, p);
-    EXPECT_EQ(t.gastos[0], *Importe::desdeTexto(QStringLiteral("1000")));
-    ImportarPago(QStringLiteral("130"), 1);
-    EXPECT_DOUBLE_EQ(Casilla(1, 1), 10000);
-    EXPECT_DOUBLE_EQ(Casilla(1, 2), 1000);
-    EXPECT_DOUBLE_EQ(Casilla(1, 3), 9000);
-    EXPECT_DOUBLE_EQ(Casilla(1, 4), 1800);
+    for (const char* clase : {"I", "C", "G"}) {
+        SCOPED_TRACE(clase);
+        DbDatos.execute(
+            QStringLiteral("DELETE FROM Movimientos WHERE Codigo = ? AND ClaseMov <> '+'"),
+            {kCodigo303});
+        apunte("G", clase, 6000); // the machine
+        const TotalesActividad t = AcumularMovimientos(DbDatos, p);
+        EXPECT_EQ(t.gastos[0], *Importe::desdeTexto(QStringLiteral("1000")));
+        ImportarPago(QStringLiteral("130"), 1);
+        EXPECT_DOUBLE_EQ(Casilla(1, 1), 10000);
+        EXPECT_DOUBLE_EQ(Casilla(1, 2), 1000);
+        EXPECT_DOUBLE_EQ(Casilla(1, 3), 9000);
+        EXPECT_DOUBLE_EQ(Casilla(1, 4), 1800);
+    }
 }
 
 } // namespace libro_a_fichero_130

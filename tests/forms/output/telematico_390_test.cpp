@@ -412,9 +412,12 @@ TEST_F(Salida390, DesdeElDialogoDeSalidaSinHistorico) {
 }
 
 // The 390's PDF from the output dialog: the file at the destination and, in place of the notice,
-// the validation post's page with the three characters of the first page, upper-cased, on the
-// validation server because the output is dated 2016.
+// the validation post's page with the three characters of the first page, upper-cased (the
+// taxpayer's surname is in lower case), on the validation server because the output is dated 2016.
 TEST_F(Salida390, PdfPorLaPeticionDeValidacion) {
+    contribuyente.poner(QStringLiteral("Apellido1"), QStringLiteral("Muñoz"));
+    ASSERT_TRUE(CargarImpresoConstruido(impreso, QStringLiteral("390"), QStringLiteral("A"),
+                                        contribuyente));
     FicheroIni = QStringLiteral("VUB.INI");
     GrabarIni(kFicheroIniFamilia, QStringLiteral("General"), QStringLiteral("ServidorValidacionAEAT"),
               QStringLiteral("validacion.example"));
@@ -438,7 +441,8 @@ TEST_F(Salida390, PdfPorLaPeticionDeValidacion) {
     // The first page's record follows the frame's head.
     const qsizetype registro = texto.indexOf(QStringLiteral("<T39001000>"));
     ASSERT_GT(registro, 0);
-    const QString ana = texto.mid(registro + 22, 3).toUpper();
+    EXPECT_EQ(texto.mid(registro + 22, 3), QStringLiteral("MUÑ"));
+    const QString ana = QStringLiteral("MUÑ");
     EXPECT_EQ(ventana.resultado().ana, ana);
     const QString pagina = abridor.abierto();
     EXPECT_EQ(pagina, PaginaPeticionAEAT(contexto.entorno, QStringLiteral("390")));
