@@ -186,6 +186,16 @@ TEST_F(VentanaBuscarUpdate, PaqueteRechazadoNoEscribeNada) {
          },
          QStringLiteral("El fichero ../fuera de la actualización no es válido: su nombre ha de ser "
                         "una ruta relativa dentro de la carpeta de la actualización.")},
+        {"nombre de la marca",
+         [](const VentanaBuscarUpdate& p) {
+             QList<FicheroDePrueba> ficheros = PaqueteNuevo();
+             ficheros.append({QStringLiteral("instalacion-pendiente"), "version 1.05\n"});
+             EscribirPaquete(p.paquete(), "# RUK 2016 1.05", ficheros);
+             return p.paquete();
+         },
+         QStringLiteral("El fichero instalacion-pendiente de la actualización no es válido: su "
+                        "nombre ha de ser una ruta relativa dentro de la carpeta de la "
+                        "actualización.")},
         {"enlace", paqueteCon([](const QString& c) {
              // The link leads to a file with the listed bytes: still refused.
              QFile::rename(c + QStringLiteral("2016/NUEVO.TAB"), c + QStringLiteral("../nuevo"));
