@@ -84,7 +84,7 @@ BrwMnt::BrwMnt(QWidget* padre)
             RetornaValor();
     });
     ConectarGuardado(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            [this](int c) { ordenarPor(c); });
+                     [this](int c) { ordenarPor(c); });
     ConectarGuardado(texto_, &QLineEdit::textChanged, this,
                      [this](const QString& t) { buscarTexto(t); });
     // A refreshed query keeps the columns' widths.

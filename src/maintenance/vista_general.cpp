@@ -223,11 +223,11 @@ VistaGeneral::VistaGeneral(QObject* destino, QWidget* padre) : QDialog(padre), d
     resize(900, 520);
 
     ConectarGuardado(dg_->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            &VistaGeneral::celdaActual);
+                     &VistaGeneral::celdaActual);
     ConectarGuardado(dg_, &QTableView::doubleClicked, this,
                      [this] { responder(QStringLiteral("0")); });
     ConectarGuardado(dg_->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            &VistaGeneral::cabeceraPulsada);
+                     &VistaGeneral::cabeceraPulsada);
     // A scroll by the user makes the first column current; any scroll moves the overlay.
     ConectarGuardado(dg_->verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] {
         if (filaActual() >= 0) dg_->setCurrentIndex(modelo_->index(filaActual(), 0));
@@ -235,7 +235,7 @@ VistaGeneral::VistaGeneral(QObject* destino, QWidget* padre) : QDialog(padre), d
     ConectarGuardado(dg_->verticalScrollBar(), &QScrollBar::valueChanged, this,
                      &VistaGeneral::colocarTxDg);
     ConectarGuardado(dg_->horizontalScrollBar(), &QScrollBar::valueChanged, this,
-            &VistaGeneral::colocarTxDg);
+                     &VistaGeneral::colocarTxDg);
     ConectarGuardado(imBuscar_, &QToolButton::clicked, this, &VistaGeneral::Buscar);
     ConectarGuardado(imExcel_, &QToolButton::clicked, this, &VistaGeneral::ExportarExcel);
     CentrarFormulario(this);

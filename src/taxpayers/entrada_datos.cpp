@@ -30,6 +30,7 @@
 #include "maintenance/vista_previa.h"
 #include "platform/db/cerrar_recordset.h"
 #include "platform/db/errores_jet.h"
+#include "platform/text/registro_fijo.h"
 #include "platform/ui/dialogos.h"
 #include "platform/ui/pagina_web.h"
 #include "platform/ui/puntero.h"
@@ -78,11 +79,7 @@ bool Cifra(QChar c) {
 
 // The province of a five-digit postal or municipality code; 0 for any other text.
 int ProvinciaDeCodigo(const QString& codigo) {
-    const QString t = codigo.trimmed();
-    if (t.size() != 5 || !std::all_of(t.begin(), t.end(), Cifra))
-        return 0;
-    const int provincia = t.left(2).toInt();
-    return provincia >= 1 && provincia <= 52 ? provincia : 0;
+    return CodigoPostalRegistro(codigo) ? codigo.trimmed().left(2).toInt() : 0;
 }
 
 } // namespace

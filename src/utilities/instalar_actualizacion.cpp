@@ -332,9 +332,8 @@ QString Instalar(const QString& programa, const Verificacion& paquete,
     for (const auto& f : ficheros)
         nombres.insert(f.nombre);
     for (const auto& f : ficheros) {
-        QStringList propios{f.nombre + Instalacion::kSufijoPreparado,
-                            f.nombre + Instalacion::kSufijoRespaldo};
-        if (f.nombre == Instalacion::kMarca) propios.append(f.nombre);
+        const QStringList propios{f.nombre + Instalacion::kSufijoPreparado,
+                                  f.nombre + Instalacion::kSufijoRespaldo, Instalacion::kMarca};
         for (const QString& propio : propios)
             if (nombres.contains(propio))
                 return QStringLiteral("El fichero %1 de la actualización no es válido: su nombre "

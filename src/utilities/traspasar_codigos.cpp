@@ -133,7 +133,7 @@ TraspasarCodigos::TraspasarCodigos(const QString& parametros, QWidget* padre)
 
     connect(cmOp_[0], &QPushButton::clicked, this, &QDialog::reject);
     ConectarGuardado(cmOp_[1], &QPushButton::clicked, this,
-            [this] { importar_ ? OpImportarCodigos() : OpExportarCodigos(); });
+                     [this] { importar_ ? OpImportarCodigos() : OpExportarCodigos(); });
     ConectarGuardado(image1_, &QToolButton::clicked, this, &TraspasarCodigos::elegirDirectorio);
     resize(520, 200);
     AjustarAPantalla(this);

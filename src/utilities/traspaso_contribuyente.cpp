@@ -438,13 +438,13 @@ void AnadirContribuyente(BaseDatos& general, const BaseDatos& generalAnt, const 
     InsercionFilas insercion = general.prepararInsercion(tabla, fila.nombres());
     RecorrerAnterior(generalAnt, tabla, comunes, QStringLiteral(" WHERE Codigo = ?"), {codigo},
                      [&](const QVector<QVariant>& f) {
-                                 fila.vaciar();
-                                 for (int i = 0; i < f.size(); ++i)
-                                     fila[comunes[i]] = f[i];
-                                 fila[kCodigo] = codigo;
-                                 fila.insertar(insercion);
-                                 return false;
-                             });
+                         fila.vaciar();
+                         for (int i = 0; i < f.size(); ++i)
+                             fila[comunes[i]] = f[i];
+                         fila[kCodigo] = codigo;
+                         fila.insertar(insercion);
+                         return false;
+                     });
 }
 
 // The tables a transfer walks: the taxpayer's own tables first, then the others of last year's

@@ -91,7 +91,7 @@ TraspasoEjer::TraspasoEjer(QWidget* padre) : QDialog(padre) {
     aviso_->setChecked(true);
     aviso_->installEventFilter(this);
     ConectarGuardado(aviso_, &QCheckBox::clicked, this,
-            [this] { codigos_[0]->setFocus(Qt::OtherFocusReason); });
+                     [this] { codigos_[0]->setFocus(Qt::OtherFocusReason); });
     // The note explains the box above it: indented under its text, in the smaller grey of a
     // hint, so that it is not taken for a second box without its square.
     auto* nota = new QLabel(QStringLiteral("No repetir el traspaso si ya se ha realizado"), this);

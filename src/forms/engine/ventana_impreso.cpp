@@ -197,10 +197,10 @@ VentanaImpreso::VentanaImpreso(const QString& tag, const QString& parametros, QW
     }
     navegacionHoja_.append(mHoja->addSeparator());
     ConectarGuardado(accion(mHoja, Clave("MHoja", 30), QStringLiteral("Inicializar &Campos")),
-            &QAction::triggered, this, [this] {
-                pcAyuda_->hide();
-                OpIniCampos();
-            });
+                     &QAction::triggered, this, [this] {
+                         pcAyuda_->hide();
+                         OpIniCampos();
+                     });
     const struct {
         int indice;
         const char* texto;

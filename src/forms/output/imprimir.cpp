@@ -145,7 +145,7 @@ Imprimir::Imprimir(ContextoImprimir contexto, const QString& tag, const QString&
     impresoras->setText(QStringLiteral("Impresora"));
     impresoras->setToolTip(QStringLiteral(" Ctrl+P  Impresoras "));
     ConectarGuardado(impresoras, &QToolButton::clicked, this,
-            [] { Dialogos::Actual().elegirImpresora(QStringLiteral("Impresoras")); });
+                     [] { Dialogos::Actual().elegirImpresora(QStringLiteral("Impresoras")); });
 
     domicilia_ = new QCheckBox(QStringLiteral("Domicilia el pago"), this);
     domicilia_->setObjectName(QStringLiteral("OpTipoDec"));
