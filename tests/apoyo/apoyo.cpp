@@ -94,5 +94,7 @@ QByteArray CorrerHijoHasta(const QString& prueba, const QList<QPair<QString, QSt
     const qint64 pid = hijo.processId();
     if (matar && pid > 0) ::kill(static_cast<pid_t>(pid), SIGKILL);
     hijo.waitForFinished();
+    // What the child wrote up to its end, after the last read above.
+    salida += hijo.readAllStandardOutput();
     return salida;
 }

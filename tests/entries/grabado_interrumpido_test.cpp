@@ -66,19 +66,25 @@ TEST_F(GrabadoInterrumpido, MatarAMitadDeGrabarNoDejaNadaAMedias) {
         hijo.start(QCoreApplication::applicationFilePath(),
                    {QStringLiteral("--gtest_filter=GrabadoInterrumpido.Hijo")});
         ASSERT_TRUE(hijo.waitForStarted());
-        long visto = 0;
-        const long objetivo = 15 + ronda * 7;
-        QByteArray salida;
-        while (visto < objetivo && hijo.state() == QProcess::Running) {
-            hijo.waitForReadyRead(1000);
-            salida += hijo.readAllStandardOutput();
+        const auto ultimoContado = [](const QByteArray& salida) {
+            long n = 0;
             for (const QByteArray& l : salida.split('\n'))
                 if (!l.isEmpty() && l.at(0) >= '0' && l.at(0) <= '9')
-                    visto = std::max(visto, l.trimmed().toLong());
+                    n = std::max(n, l.trimmed().toLong());
+            return n;
+        };
+        const long objetivo = 15 + ronda * 7;
+        QByteArray salida;
+        while (ultimoContado(salida) < objetivo && hijo.state() == QProcess::Running) {
+            hijo.waitForReadyRead(1000);
+            salida += hijo.readAllStandardOutput();
         }
-        ASSERT_GE(visto, objetivo) << salida.toStdString();
+        ASSERT_GE(ultimoContado(salida), objetivo) << salida.toStdString();
         ::kill(static_cast<pid_t>(hijo.processId()), SIGKILL);
         hijo.waitForFinished();
+        // The child goes on saving until the signal lands: what it told meanwhile counts too.
+        salida += hijo.readAllStandardOutput();
+        const long visto = ultimoContado(salida);
 
         EXPECT_EQ(Integridad(instalacion.datos() + QStringLiteral("RUK16.MDB")), QStringLiteral("ok"));
         ASSERT_EQ(AbrirBDs(), kBDsAbiertas);

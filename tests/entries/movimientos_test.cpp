@@ -657,6 +657,18 @@ TEST_F(VentanaMovimientos, RepetirEmpiezaUnaEntradaNueva) {
     EXPECT_EQ(Dinero(Columna(guardado, "ImporteFactura")), Euros("121"));
     EXPECT_EQ(Columna(guardado, "Fecha").toDate(), QDate(2016, 6, 2));
     EXPECT_EQ(Dinero(Columna(Contadores().last(), "ImporteFactura")), Euros("60.5"));
+
+    // Typed at speed, before the window has settled: the total is passed over at once, and the
+    // cursor stays where the keys took it.
+    v->Cmp(4)->setFocus();
+    Tecla(Qt::Key_R, Qt::ControlModifier);
+    EscribirEnFoco(QStringLiteral("0408"));
+    EscribirEnFoco(QStringLiteral("70"));
+    const int trasElTotal = CampoConFoco(*v);
+    ASSERT_NE(trasElTotal, 20);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(CampoConFoco(*v), trasElTotal);
+    EXPECT_EQ(v->Cmp(20)->text(), QStringLiteral("70,00"));
     EXPECT_TRUE(guion.agotado());
 }
 
