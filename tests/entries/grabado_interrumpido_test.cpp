@@ -86,8 +86,10 @@ TEST_F(GrabadoInterrumpido, MatarAMitadDeGrabarNoDejaNadaAMedias) {
         salida += hijo.readAllStandardOutput();
         const long visto = ultimoContado(salida);
 
-        EXPECT_EQ(Integridad(instalacion.datos() + QStringLiteral("RUK16.MDB")), QStringLiteral("ok"));
+        // A kill inside a commit leaves its journal to be rolled back by the next open: the
+        // program's, not a reader's.
         ASSERT_EQ(AbrirBDs(), kBDsAbiertas);
+        EXPECT_EQ(Integridad(instalacion.datos() + QStringLiteral("RUK16.MDB")), QStringLiteral("ok"));
         const long filas = Cuenta();
         // Whatever the child had told, and perhaps the one it was saving.
         EXPECT_GE(filas, visto);

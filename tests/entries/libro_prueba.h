@@ -149,6 +149,8 @@ inline QString Integridad(const QString& fichero) {
                 sqlite3_step(st) == SQLITE_ROW)
                 respuesta =
                     QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+            else
+                respuesta = QString::fromUtf8(sqlite3_errmsg(db)); // why the check could not run
             sqlite3_finalize(st);
         }
     }
