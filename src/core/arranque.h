@@ -48,7 +48,8 @@ QString AvisoSinReparacion();
 
 // An update of the program directory stopped half-way is finished or undone, and the user told
 // which, before anything reads the program files. False when the running program's own file was
-// replaced: it has to end and be started again.
+// replaced, or another program is still changing the program files: it has to end and be started
+// again.
 bool RecuperarActualizacion();
 
 // Everything from the identifiers to the opened and upgraded databases. False when the program

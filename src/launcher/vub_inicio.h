@@ -40,7 +40,8 @@ public:
     void CambiarDirectorios();
     void EnviarCorreo(const QString& direccion);
     // An update of the program directory stopped half-way is finished or undone, and the user
-    // told which; false when the launcher's own file was replaced and it has to end.
+    // told which; false when the launcher's own file was replaced, or another program is still
+    // changing the program files, and it has to end.
     bool RecuperarActualizacion();
 
 protected:

@@ -108,7 +108,9 @@ bool BuscarUpdate::recuperar() {
     }
     Dialogos::Informacion(r.aviso);
     mostrarAnterior();
-    return r.final.desenlace == Instalacion::Final::Desenlace::AMedias;
+    // Left half-way, or another program is still at it: nothing is installed over it.
+    return r.final.desenlace == Instalacion::Final::Desenlace::AMedias ||
+           r.final.desenlace == Instalacion::Final::Desenlace::Ocupada;
 }
 
 void BuscarUpdate::mostrarAnterior() {

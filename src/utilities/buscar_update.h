@@ -39,7 +39,8 @@ private:
     // The program to start at exit once the files are in place.
     void terminarInstalacion(const QString& aviso);
     // Brings to an end an installation left half-way, telling the user; true when nothing more
-    // is to be done here (the window has closed, or the installation could not be ended).
+    // is to be done here (the window has closed, the installation could not be ended, or another
+    // program is at work on the program directory).
     bool recuperar();
     void mostrarAnterior();
 

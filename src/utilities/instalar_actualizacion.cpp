@@ -158,6 +158,16 @@ QStringList CarpetasQueFaltan(const QString& ruta) {
     return faltan;
 }
 
+// A file to be kept that is gone by the time it is kept: that file is missing, not a folder.
+QString FalloConservar(const QString& destino, const QString& nombre, const QString& guardado,
+                       const ResultadoFichero& resultado) {
+    struct stat datos {};
+    if (resultado.codigo == ENOENT && ::lstat(QFile::encodeName(destino).constData(), &datos) != 0)
+        return QStringLiteral("No se ha podido conservar el fichero %1 del programa: ya no existe.")
+            .arg(nombre);
+    return FalloGrabacion(guardado, resultado);
+}
+
 QString FalloCarpeta(const QString& carpeta) {
     if (SinPermiso(errno)) return kAdministrador;
     return QStringLiteral("No se ha podido crear la carpeta %1.").arg(carpeta);
@@ -196,7 +206,7 @@ QString Respaldar(const QString& destino, const QString& nombre) {
         ResultadoFichero r;
         r.codigo = errno;
         r.motivo = MotivoFalloFichero(r.codigo);
-        return FalloGrabacion(nombre, r);
+        return FalloConservar(destino, nombre, nombre, r);
     }
     const int fd = ::open(desde.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
@@ -221,7 +231,7 @@ QString Conservar(const QString& programa, const Instalacion::Marca& marca,
         copia.copiarDe(destino);
         if (observador) observador(QStringLiteral("escrito ") + guardado);
         const ResultadoFichero r = copia.terminar();
-        if (!r.grabado()) return FalloGrabacion(guardado, r);
+        if (!r.grabado()) return FalloConservar(destino, nombre, guardado, r);
         if (observador) observador(QStringLiteral("conservado ") + nombre);
     }
     QList<FicheroVerificado> conservados;
@@ -278,7 +288,8 @@ Instalacion::Marca Planear(const QString& programa, const Verificacion& paquete,
         carpetasPara(f.nombre);
         struct stat datos {};
         marca.ficheros.append(
-            {f.nombre, ::lstat(QFile::encodeName(programa + f.nombre).constData(), &datos) == 0});
+            {f.nombre, ::lstat(QFile::encodeName(programa + f.nombre).constData(), &datos) == 0,
+             f.suma});
     }
     return marca;
 }
@@ -328,23 +339,22 @@ QString Instalar(const QString& programa, const Verificacion& paquete,
     if (!QFileInfo(programa).isDir())
         return QStringLiteral("No existe el directorio del programa %1.").arg(programa);
     if (QString fallo = ComprobarEscritura(programa, ficheros); !fallo.isEmpty()) return fallo;
-    QSet<QString> nombres;
+    QStringList nombres;
     for (const auto& f : ficheros)
-        nombres.insert(f.nombre);
-    for (const auto& f : ficheros) {
-        const QStringList propios{f.nombre + Instalacion::kSufijoPreparado,
-                                  f.nombre + Instalacion::kSufijoRespaldo, Instalacion::kMarca};
-        for (const QString& propio : propios)
-            if (nombres.contains(propio))
-                return QStringLiteral("El fichero %1 de la actualización no es válido: su nombre "
-                                      "ha de ser una ruta relativa dentro de la carpeta de la "
-                                      "actualización.")
-                    .arg(propio);
-    }
+        nombres.append(f.nombre);
+    for (const QString& nombre : nombres)
+        if (Instalacion::NombreDeTrabajo(programa, nombre, nombres))
+            return QStringLiteral("El fichero %1 de la actualización no es válido: la instalación "
+                                  "usa ese nombre para sus propios ficheros de trabajo y lo "
+                                  "borraría al terminar.")
+                .arg(nombre);
 
+    // The program directory is this installation's alone from here to the end.
+    BloqueoFichero directorio;
+    if (!Instalacion::TomarDirectorio(programa, directorio)) return Instalacion::kOcupado;
     // An installation stopped half-way is brought to an end first: when it was of these very
     // files, nothing is left to do.
-    const Instalacion::Recuperacion pendiente = Instalacion::Recuperar(programa);
+    const Instalacion::Recuperacion pendiente = Instalacion::RecuperarTomado(programa);
     if (pendiente.final.desenlace == Instalacion::Final::Desenlace::AMedias)
         return pendiente.aviso;
     if (pendiente.final.desenlace == Instalacion::Final::Desenlace::Terminada &&
@@ -404,6 +414,7 @@ QString Instalar(const QString& programa, const Verificacion& paquete,
     case Instalacion::Final::Desenlace::AMedias:
         return Instalacion::Aviso(marca, final);
     default: {
+        if (final.alterado) return FalloSuma(final.nombre);
         ResultadoFichero r;
         r.codigo = final.codigo;
         r.motivo = MotivoFalloFichero(final.codigo);

@@ -20,21 +20,23 @@ Programa ProgramaPropio();
 Verificacion LeerPaquete(const QString& carpeta, const Programa& propio, Sentido sentido);
 
 // Each step of an installation, named ("marca preparando", "conservado Ruk2016", "listado",
-// "preparado Ruk2016", "respaldado Ruk2016", "colocado Ruk2016", and "escrito X" before each file
-// written whole takes its name), for whoever follows it.
+// "preparado Ruk2016", "respaldado Ruk2016", "comprobado Ruk2016", "colocado Ruk2016", and
+// "escrito X" before each file written whole takes its name), for whoever follows it.
 using Observador = Instalacion::Observador;
 
 // Installs a checked package in the program directory (ending in "/"). A mark beside the program
-// files names first what the installation will do. Every file is then copied whole from its
-// package beside its target, a block at a time, and kept only when the bytes copied still have the
-// SHA-256 checked; only when all are written, and the files they replace kept under a second name,
-// does the mark say so and are they renamed into place, one by one. Wherever the work stops, the
-// next installation or the next start of either program finishes it or puts the old files back
-// (Instalacion::Recuperar): an installation left half-way of this very package is finished. With
-// conservar, the files about to be replaced are first kept in that version's folder
-// (anterior-1.04/, with a listing of its own) so that it can be put back; a file kept there
-// already is not replaced. Answers why nothing was installed, or an empty text once every file is
-// in place.
+// files names first what the installation will do, with each new file's SHA-256. Every file is
+// then copied whole from its package beside its target, a block at a time, and kept only when the
+// bytes copied still have the SHA-256 checked; only when all are written, and the files they
+// replace kept under a second name, does the mark say so and are they renamed into place, one by
+// one, each checked again first. Wherever the work stops, the next installation or the next start
+// of either program finishes it or puts the old files back (Instalacion::Recuperar): an
+// installation left half-way of this very package is finished. The program directory is held from
+// that recovery to the end; when another program holds it past a short wait, nothing is installed
+// and the answer is Instalacion::kOcupado. With conservar, the files about to be replaced are
+// first kept in that version's folder (anterior-1.04/, with a listing of its own) so that it can
+// be put back; a file kept there already is not replaced. Answers why nothing was installed, or an
+// empty text once every file is in place.
 QString Instalar(const QString& programa, const Verificacion& paquete,
                  const std::optional<Programa>& conservar, const Observador& observador = {});
 

@@ -57,13 +57,13 @@ void Teclear(QLineEdit* campo, const QString& texto) {
     QTest::keyClicks(campo, texto);
 }
 
-std::function<void(const QString&)> PasoQuePara(int parada, int& pasos) {
-    return [parada, &pasos](const QString& paso) {
+std::function<void(const QString&)> PasoQuePara(int parada, int& pasos, const QString& seguir) {
+    return [parada, &pasos, seguir](const QString& paso) {
         if (++pasos != parada) return;
         std::printf("parado %d %s\n", pasos, qPrintable(paso));
         std::fflush(stdout);
-        for (;;)
-            QThread::sleep(1);
+        while (seguir.isEmpty() || !QFile::exists(seguir))
+            QThread::msleep(seguir.isEmpty() ? 1000 : 10);
     };
 }
 
@@ -76,7 +76,8 @@ QProcessEnvironment EntornoDeHijo() {
 }
 
 QByteArray CorrerHijoHasta(const QString& prueba, const QList<QPair<QString, QString>>& variables,
-                           const QByteArray& espera, bool matar) {
+                           const QByteArray& espera, bool matar,
+                           const std::function<void()>& entretanto) {
     QProcess hijo;
     QProcessEnvironment entorno = EntornoDeHijo();
     for (const auto& [nombre, valor] : variables)
@@ -90,6 +91,7 @@ QByteArray CorrerHijoHasta(const QString& prueba, const QList<QPair<QString, QSt
         salida += hijo.readAllStandardOutput();
     }
     salida += hijo.readAllStandardOutput();
+    if (entretanto && salida.contains(espera)) entretanto();
     // A child that has ended has no id left: kill(0) would be the whole process group.
     const qint64 pid = hijo.processId();
     if (matar && pid > 0) ::kill(static_cast<pid_t>(pid), SIGKILL);

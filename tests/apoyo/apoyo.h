@@ -58,13 +58,16 @@ QProcessEnvironment EntornoDeHijo();
 
 // Runs one test of this program (a gtest filter) as a child in `EntornoDeHijo()` with the
 // variables given, reads its output until it holds `espera` or the child ends, then kills it
-// (SIGKILL) unless told to let it end. What it wrote; the caller checks it holds `espera`.
+// (SIGKILL) unless told to let it end. Once the output holds `espera`, `entretanto` runs first,
+// while the child waits there. What it wrote; the caller checks it holds `espera`.
 QByteArray CorrerHijoHasta(const QString& prueba, const QList<QPair<QString, QString>>& variables,
-                           const QByteArray& espera, bool matar = true);
+                           const QByteArray& espera, bool matar = true,
+                           const std::function<void()>& entretanto = {});
 
 // The notice of each step of a work run in such a child: after step parada (counted in pasos) it
-// tells the parent "parado <step> <name>" and stops there for good, to be killed.
-std::function<void(const QString&)> PasoQuePara(int parada, int& pasos);
+// tells the parent "parado <step> <name>" and stops there, for good to be killed, or with a file
+// `seguir` until the parent makes that file.
+std::function<void(const QString&)> PasoQuePara(int parada, int& pasos, const QString& seguir = {});
 
 // The path of a file under tests/fixtures.
 QString Fixture(const QString& nombre);

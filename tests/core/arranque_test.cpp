@@ -6,6 +6,7 @@
 #include "apoyo/ficheros_prueba.h"
 #include "instalacion_prueba.h"
 #include "platform/db/errores_jet.h"
+#include "platform/sistema/bloqueo_fichero.h"
 #include "platform/sistema/instalacion_pendiente.h"
 #include "platform/ui/dialogos_guion.h"
 #include "platform/ui/pantalla.h"
@@ -165,6 +166,29 @@ TEST(Arranque, ActualizacionAMediasSeTerminaODeshace) {
         EXPECT_FALSE(QFileInfo::exists(nuevo + Instalacion::kSufijoPreparado));
         EXPECT_FALSE(QFileInfo::exists(instalacion.programa() + Instalacion::kMarca));
     }
+}
+
+// Started while another program of the family is changing the program directory, the program does
+// not go on over files half-replaced: the user is told to wait and start it again, and it ends
+// without asking, before the data directory is touched.
+TEST(Arranque, OtroProgramaInstalando) {
+    InstalacionPrueba instalacion;
+    instalacion.grabarIni(QStringLiteral("PathAplicacion"), instalacion.programa());
+    BloqueoFichero otro;
+    ASSERT_TRUE(otro.tomar(instalacion.programa(), true));
+    Dialogos::Guion guion;
+    guion.responder(Respuesta::Aceptar,
+                    QStringLiteral("Otro programa de VUB está instalando una actualización en el "
+                                   "directorio del programa: espere un momento a que termine."
+                                   "\r\n\r\nEl programa se cerrará: vuelva a iniciarlo."),
+                    {.titulo = QStringLiteral("Información")});
+    Principal ventana;
+    Arrancar(ventana);
+
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+    EXPECT_FALSE(ventana.isVisible());
+    EXPECT_TRUE(ventana.SalirSinPreguntar);
+    EXPECT_FALSE(QFileInfo::exists(instalacion.datos()));
 }
 
 // A damaged database: the repair question, then the question of another data directory; both

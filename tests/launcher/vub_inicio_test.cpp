@@ -5,6 +5,7 @@
 #include "lanzador_prueba.h"
 #include "launcher/run_time_info.h"
 #include "platform/shell/documentos.h"
+#include "platform/sistema/bloqueo_fichero.h"
 #include "platform/sistema/instalacion_pendiente.h"
 #include "platform/ui/dialogos_guion.h"
 #include <QLineEdit>
@@ -144,6 +145,26 @@ TEST(VubInicio, ActualizacionAMediasSeTermina) {
     // Nothing pending any more: nothing to tell.
     EXPECT_TRUE(ventana.RecuperarActualizacion());
     EXPECT_TRUE(guion.agotado());
+}
+
+// Started while another program is changing the program directory, the launcher says so, tells
+// the user to start it again, and ends.
+TEST(VubInicio, OtroProgramaInstalando) {
+    LanzadorPrueba lanzador;
+    const QString programas = lanzador.dir.ruta(QStringLiteral("Programas/vub/"));
+    lanzador.grabar("PathAplicacion", programas);
+    EscribirFicheroDePrueba(programas + QStringLiteral("Vub2016"), "lanzador 1.04", true);
+    BloqueoFichero otro;
+    ASSERT_TRUE(otro.tomar(programas, true));
+    Dialogos::Guion guion;
+    guion.responder(Dialogos::Respuesta::Aceptar,
+                    QStringLiteral("Otro programa de VUB está instalando una actualización en el "
+                                   "directorio del programa: espere un momento a que termine."
+                                   "\r\n\r\nEl programa se cerrará: vuelva a iniciarlo."),
+                    {.titulo = QStringLiteral("Información")});
+    Vub::VubInicio ventana;
+    EXPECT_FALSE(ventana.RecuperarActualizacion());
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
 }
 
 // Up and Down move the highlight within the five buttons; from none both go to the first.

@@ -6,6 +6,7 @@
 #include "core/globales.h"
 #include "paquete_prueba.h"
 #include "platform/ini/ini.h"
+#include "platform/sistema/bloqueo_fichero.h"
 #include "platform/ui/dialogos_guion.h"
 #include "utilities/instalar_actualizacion.h"
 
@@ -193,9 +194,9 @@ TEST_F(VentanaBuscarUpdate, PaqueteRechazadoNoEscribeNada) {
              EscribirPaquete(p.paquete(), "# RUK 2016 1.05", ficheros);
              return p.paquete();
          },
-         QStringLiteral("El fichero instalacion-pendiente de la actualización no es válido: su "
-                        "nombre ha de ser una ruta relativa dentro de la carpeta de la "
-                        "actualización.")},
+         QStringLiteral("El fichero instalacion-pendiente de la actualización no es válido: la "
+                        "instalación usa ese nombre para sus propios ficheros de trabajo y lo "
+                        "borraría al terminar.")},
         {"enlace", paqueteCon([](const QString& c) {
              // The link leads to a file with the listed bytes: still refused.
              QFile::rename(c + QStringLiteral("2016/NUEVO.TAB"), c + QStringLiteral("../nuevo"));
@@ -279,6 +280,29 @@ TEST_F(VentanaBuscarUpdate, TerminaUnaActualizacionAMedias) {
                      nombre.endsWith(QStringLiteral(".respaldo")) ||
                      nombre == QStringLiteral("instalacion-pendiente"))
             << nombre.toStdString();
+}
+
+// While another program is changing the program directory, the window says so when it opens and
+// installs nothing: the user is told to wait, and the window stays open to try again.
+TEST_F(VentanaBuscarUpdate, OtroProgramaInstalando) {
+    const auto antes = ContenidoCarpeta(programa());
+    BloqueoFichero otro;
+    ASSERT_TRUE(otro.tomar(programa(), true));
+    const QString ocupado =
+        QStringLiteral("Otro programa de VUB está instalando una actualización en el directorio "
+                       "del programa: espere un momento a que termine.");
+    BuscarUpdate ventana;
+    ventana.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(guion_.textos(), QStringList{ocupado});
+    Aceptar(ventana, paquete());
+    EXPECT_EQ(guion_.textos(), (QStringList{ocupado, ocupado}));
+    for (const auto& mostrado : guion_.mostrados())
+        EXPECT_EQ(mostrado.titulo, QStringLiteral("Información"));
+    EXPECT_TRUE(ventana.isVisible());
+    EXPECT_TRUE(ValorBrw.toString().isEmpty());
+    EXPECT_TRUE(UltimoPaquete().isEmpty());
+    EXPECT_EQ(ContenidoCarpeta(programa()), antes);
 }
 
 // A program directory the user may not write to: nothing is written and the user is told who

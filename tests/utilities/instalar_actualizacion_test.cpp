@@ -3,11 +3,13 @@
 #include "apoyo/apoyo.h"
 #include "apoyo/disco_pequeno.h"
 #include "paquete_prueba.h"
+#include "platform/sistema/bloqueo_fichero.h"
 #include "platform/sistema/fichero_entero.h"
 #include "platform/sistema/instalacion_pendiente.h"
 
 #include <QCoreApplication>
 #include <QProcess>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <functional>
@@ -33,6 +35,20 @@ protected:
     QString paquete() const { return dir_.ruta(QStringLiteral("paquete/")); }
 
     Verificacion Leido() const { return LeerPaquete(paquete(), kRuk104, Sentido::Posterior); }
+
+    // A fresh 1.04 program directory, and the package's install into it stopped right after the
+    // step given.
+    void Detener(const QString& paso) const {
+        struct Parada {};
+        QDir(programa()).removeRecursively();
+        EscribirPrograma(programa(), ProgramaInstalado());
+        try {
+            Instalar(programa(), Leido(), kRuk104, [&](const QString& visto) {
+                if (visto == paso) throw Parada{};
+            });
+        } catch (const Parada&) {
+        }
+    }
 
     // Each file of the program directory holds the bytes of that version's list, and only those;
     // the folders of kept versions apart.
@@ -227,6 +243,133 @@ TEST_F(InstalarActualizacion, PaqueteCambiadoTrasVerificarNoSeInstala) {
     }
 }
 
+// A new file changed while it waits beside its target (between a stop and the next start, or
+// during the install) is not put in place: the install is undone, and the file and the reason
+// named. Undone wholly: the files it had put in place already go back too.
+TEST_F(InstalarActualizacion, FicheroPreparadoCambiadoNoSeInstala) {
+    const QString deshecha =
+        QStringLiteral("La instalación de la versión 1.05 del programa quedó a medias y se ha "
+                       "deshecho: el programa está como antes de instalarla.\r\n\r\nEl fichero "
+                       "%1 preparado para la instalación había cambiado: su contenido no coincide "
+                       "con el de la actualización.");
+    const QString danado = QStringLiteral("El fichero %1 de la actualización está dañado o "
+                                          "incompleto: su contenido no coincide con SHA256SUMS.");
+    struct Caso {
+        const char* nombre;
+        bool alRecuperar; // changed after a stop, else while the same install goes on
+    };
+    // The first file to be put in place, and one after two others are.
+    const Caso casos[] = {
+        {"Ruk2016", true}, {"2016/_LEGAL16.MDB", true}, {"2016/_LEGAL16.MDB", false}};
+    const auto antiguo = ContenidoCarpeta(programa());
+    for (const Caso& c : casos) {
+        const QString nombre = QString::fromUtf8(c.nombre);
+        SCOPED_TRACE(nombre.toStdString() + (c.alRecuperar ? " al recuperar" : " al instalar"));
+        const auto cambiar = [&] {
+            EscribirFicheroDePrueba(programa() + nombre + Instalacion::kSufijoPreparado, "cambiado",
+                                    true);
+        };
+        if (c.alRecuperar) {
+            Detener(QStringLiteral("marca colocando"));
+            cambiar();
+            const Instalacion::Recuperacion r = Instalacion::Recuperar(programa());
+            EXPECT_EQ(r.final.desenlace, Instalacion::Final::Desenlace::Deshecha);
+            EXPECT_EQ(r.aviso, deshecha.arg(nombre));
+        } else {
+            QDir(programa()).removeRecursively();
+            EscribirPrograma(programa(), ProgramaInstalado());
+            EXPECT_EQ(Instalar(programa(), Leido(), kRuk104,
+                               [&](const QString& paso) {
+                                   if (paso == QStringLiteral("marca colocando")) cambiar();
+                               }),
+                      danado.arg(nombre));
+        }
+        EXPECT_EQ(ContenidoCarpeta(programa()), antiguo);
+    }
+}
+
+// A package may bring no file under a name the install takes for one of its own (its mark, a new
+// file waiting or an old one kept beside a listed file, or a temporary of any of these), which the
+// install would remove once done: it is refused, and nothing written. A name that only looks like
+// one is installed.
+TEST_F(InstalarActualizacion, NombresDeTrabajoSeRechazan) {
+    struct Caso {
+        const char* nombre;
+        bool rechazado;
+    };
+    const Caso casos[] = {
+        {"instalacion-pendiente", true},
+        {"instalacion-pendiente.Ab12Cd", true},
+        {"Ruk2016.actualizacion", true},
+        {"Ruk2016.actualizacion.Ab12Cd", true},
+        {"2016/RUK16.INI.respaldo", true},
+        {"2016/RUK16.INI.respaldo.zZ0099", true},
+        {"instalacion-pendiente.Ab12C", false},
+        {"Vub2016.actualizacion.Ab12Cd", false}, // Vub2016 is not in the package
+        {"2016/Ruk2016.actualizacion", false},
+    };
+    for (const Caso& c : casos) {
+        const QString nombre = QString::fromUtf8(c.nombre);
+        SCOPED_TRACE(c.nombre);
+        QDir(programa()).removeRecursively();
+        EscribirPrograma(programa(), ProgramaInstalado());
+        QDir(paquete()).removeRecursively();
+        QList<FicheroDePrueba> ficheros = PaqueteNuevo();
+        ficheros.append({nombre, "de la actualización"});
+        EscribirPaquete(paquete(), "# RUK 2016 1.05", ficheros);
+        const auto antes = ContenidoCarpeta(programa());
+        const Verificacion leido = Leido();
+        ASSERT_EQ(leido.fallo, QString());
+        EXPECT_EQ(Instalar(programa(), leido, kRuk104),
+                  c.rechazado ? QStringLiteral("El fichero %1 de la actualización no es válido: la "
+                                               "instalación usa ese nombre para sus propios "
+                                               "ficheros de trabajo y lo borraría al terminar.")
+                                    .arg(nombre)
+                              : QString());
+        if (c.rechazado) {
+            EXPECT_EQ(ContenidoCarpeta(programa()), antes);
+        } else {
+            EXPECT_EQ(LeerBytes(programa() + nombre), "de la actualización");
+        }
+    }
+}
+
+// A program file gone by the time it is to be kept (in the kept version's folder, or beside
+// itself until the new one is in place) is named as missing, not as a missing folder; nothing
+// else changes.
+TEST_F(InstalarActualizacion, FicheroAConservarQueFalta) {
+    const QString ini = QStringLiteral("2016/RUK16.INI");
+    for (const char* paso : {"marca preparando", "listado"}) {
+        SCOPED_TRACE(paso);
+        QDir(programa()).removeRecursively();
+        EscribirPrograma(programa(), ProgramaInstalado());
+        auto esperado = ContenidoCarpeta(programa());
+        esperado.remove(ini);
+        EXPECT_EQ(Instalar(programa(), Leido(), kRuk104,
+                           [&](const QString& visto) {
+                               if (visto == QString::fromUtf8(paso))
+                                   QFile::remove(programa() + ini);
+                           }),
+                  QStringLiteral("No se ha podido conservar el fichero 2016/RUK16.INI del "
+                                 "programa: ya no existe."));
+        EXPECT_EQ(ContenidoCarpeta(programa()), esperado);
+    }
+}
+
+// While another program holds the program directory, nothing is installed: the user is told to
+// wait for it.
+TEST_F(InstalarActualizacion, DirectorioOcupadoNoSeInstala) {
+    const auto antes = ContenidoCarpeta(programa());
+    BloqueoFichero otro;
+    ASSERT_TRUE(otro.tomar(programa(), true));
+    EXPECT_EQ(Instalar(programa(), Leido(), kRuk104),
+              QStringLiteral("Otro programa de VUB está instalando una actualización en el "
+                             "directorio del programa: espere un momento a que termine."));
+    EXPECT_EQ(ContenidoCarpeta(programa()), antes);
+    otro.soltar();
+    EXPECT_EQ(Instalar(programa(), Leido(), kRuk104), QString());
+}
+
 namespace {
 
 // A line of the process's status, in KiB: "VmRSS:" now, "VmHWM:" at its peak.
@@ -309,6 +452,7 @@ namespace {
 const char* const kHijoPrograma = "RUK_PRUEBA_ACTUALIZAR_PROGRAMA";
 const char* const kHijoPaquete = "RUK_PRUEBA_ACTUALIZAR_PAQUETE";
 const char* const kHijoParada = "RUK_PRUEBA_ACTUALIZAR_PARADA";
+const char* const kHijoSeguir = "RUK_PRUEBA_ACTUALIZAR_SEGUIR";
 
 } // namespace
 
@@ -381,10 +525,80 @@ TEST_F(InstalarActualizacion, MatarEnCadaPasoDejaElProgramaAntiguoOElNuevo) {
         EXPECT_EQ(ContenidoCarpeta(otraVez + u'/'), nuevo) << salida.toStdString();
     }
     // The mark, the kept files and their listing, the new files and the kept old ones while they
-    // were still old; then the mark that goes forward, each new file in place, the kept old ones
-    // gone.
+    // were still old; then the mark that goes forward, each new file checked and in place, the
+    // kept old ones gone.
     EXPECT_EQ(antiguos, 24);
-    EXPECT_EQ(nuevos, 7);
+    EXPECT_EQ(nuevos, 12);
+}
+
+// The child: brings to an end the install stopped in the program directory, and waits after the
+// step it is given until the parent lets it go on. Skipped unless run as the child.
+TEST(RecuperacionALaVez, Hijo) {
+    const QByteArray programa = qgetenv(kHijoPrograma);
+    if (programa.isEmpty()) GTEST_SKIP() << "solo como proceso hijo";
+    int pasos = 0;
+    const Instalacion::Recuperacion r = Instalacion::Recuperar(
+        QString::fromLocal8Bit(programa), PasoQuePara(qEnvironmentVariableIntValue(kHijoParada),
+                                                      pasos, qEnvironmentVariable(kHijoSeguir)));
+    std::printf("terminado %d %s\n", pasos, qPrintable(r.aviso));
+    std::fflush(stdout);
+}
+
+// Two programs started together over an install stopped half-way: whichever step of it the first
+// is at (each new file checked and about to take its name, each put in place, the kept old ones
+// gone), the second changes nothing, says that another program is at it, and does not go on. The
+// first ends the work alone: the folder is wholly 1.05 with 1.04 kept, as the first says, and no
+// mark comes back.
+TEST_F(InstalarActualizacion, DosRecuperacionesALaVezNoSeMezclan) {
+    using Desenlace = Instalacion::Final::Desenlace;
+    QList<FicheroDePrueba> ficheros = PaqueteNuevo();
+    ficheros.append({QStringLiteral("ayuda/NUEVA.TXT"), "ayuda de 1.05"});
+    EscribirPaquete(paquete(), "# RUK 2016 1.05", ficheros);
+    const auto antiguo = ContenidoCarpeta(programa());
+    const QString referencia = dir_.ruta(QStringLiteral("referencia/"));
+    EscribirPrograma(referencia, ProgramaInstalado());
+    ASSERT_EQ(Instalar(referencia, Leido(), kRuk104), QString());
+    const auto nuevo = ContenidoCarpeta(referencia);
+    const QString seguir = dir_.ruta(QStringLiteral("seguir"));
+
+    int pasos = 0;
+    for (int parada = 1;; ++parada) {
+        SCOPED_TRACE(parada);
+        Detener(QStringLiteral("marca colocando"));
+        QFile::remove(seguir);
+        Instalacion::Recuperacion segunda;
+        bool llamada = false;
+        const QByteArray salida = CorrerHijoHasta(
+            QStringLiteral("RecuperacionALaVez.Hijo"),
+            {{QString::fromLatin1(kHijoPrograma), programa()},
+             {QString::fromLatin1(kHijoParada), QString::number(parada)},
+             {QString::fromLatin1(kHijoSeguir), seguir}},
+            "parado " + QByteArray::number(parada) + ' ', false, [&] {
+                const auto enLaParada = ContenidoCarpeta(programa());
+                segunda = Instalacion::Recuperar(programa(), {}, std::chrono::milliseconds(0));
+                llamada = true;
+                EXPECT_EQ(ContenidoCarpeta(programa()), enLaParada);
+                EscribirFicheroDePrueba(seguir, "", false);
+            });
+        ASSERT_TRUE(salida.contains("terminado")) << salida.toStdString();
+        const auto despues = ContenidoCarpeta(programa());
+        // Told undone, the folder must be 1.04; told finished, 1.05 with 1.04 kept.
+        const QByteArray avisos = salida + segunda.aviso.toUtf8();
+        if (avisos.contains("se ha deshecho")) {
+            EXPECT_EQ(despues, antiguo) << avisos.toStdString();
+        }
+        EXPECT_EQ(despues, nuevo) << avisos.toStdString();
+        EXPECT_TRUE(salida.contains("quedó a medias y se ha terminado ahora."))
+            << salida.toStdString();
+        EXPECT_EQ(Instalacion::Recuperar(programa()).final.desenlace, Desenlace::Ninguno);
+        if (!llamada) break;
+        EXPECT_EQ(segunda.final.desenlace, Desenlace::Ocupada);
+        EXPECT_EQ(segunda.aviso, Instalacion::kOcupado);
+        EXPECT_FALSE(segunda.seguir());
+        ++pasos;
+    }
+    // Each of the five new files checked and put in place, then the kept old ones gone.
+    EXPECT_EQ(pasos, 11);
 }
 
 // Files left beside the program files by an install stopped before it left a mark (the new file

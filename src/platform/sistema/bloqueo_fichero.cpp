@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -30,7 +31,9 @@ bool BloqueoFichero::tomar(const QString& ruta, bool exclusivo) {
     if (fd < 0)
         return false;
     if (::flock(fd, (exclusivo ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
+        const int codigo = errno;
         ::close(fd);
+        errno = codigo;
         return false;
     }
     fd_ = fd;

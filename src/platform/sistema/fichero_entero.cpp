@@ -56,6 +56,15 @@ QByteArray PrefijoTemporal(const QByteArray& destino) {
     return destino.left(barra + 1) + nombre.left(qMax<qsizetype>(1, maximo - 7)) + '.';
 }
 
+// Whether a name in the destination's folder is one of its temporaries, given the temporaries'
+// common beginning (PrefijoTemporal without its folder).
+bool NombreTemporal(const QByteArray& inicio, const QByteArray& nombre) {
+    if (nombre.size() != inicio.size() + 6 || !nombre.startsWith(inicio)) return false;
+    const QByteArray azar = nombre.mid(inicio.size());
+    return std::all_of(azar.cbegin(), azar.cend(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+}
+
 } // namespace
 
 QString MotivoFalloFichero(int codigo) {
@@ -305,15 +314,19 @@ void BorrarTemporalesDe(const QString& destino) {
     QList<QByteArray> temporales;
     while (const dirent* entrada = ::readdir(carpeta)) {
         const QByteArray nombre(entrada->d_name);
-        if (nombre.size() != inicio.size() + 6 || !nombre.startsWith(inicio)) continue;
-        const QByteArray azar = nombre.mid(inicio.size());
-        if (std::all_of(azar.cbegin(), azar.cend(),
-                        [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
-            temporales.append(prefijo.left(barra + 1) + nombre);
+        if (NombreTemporal(inicio, nombre)) temporales.append(prefijo.left(barra + 1) + nombre);
     }
     ::closedir(carpeta);
     for (const QByteArray& temporal : temporales)
         ::unlink(temporal.constData());
+}
+
+bool EsTemporalDe(const QString& ruta, const QString& destino) {
+    const QByteArray prefijo = PrefijoTemporal(QFile::encodeName(destino));
+    const QByteArray nativa = QFile::encodeName(ruta);
+    const qsizetype barra = prefijo.lastIndexOf('/');
+    return nativa.left(nativa.lastIndexOf('/') + 1) == prefijo.left(barra + 1) &&
+           NombreTemporal(prefijo.mid(barra + 1), nativa.mid(barra + 1));
 }
 
 void SincronizarCarpeta(const QString& carpeta) {

@@ -82,6 +82,8 @@ private:
 // Removes the temporaries that writers of that destination left when their process was killed
 // before they could put the file in place.
 void BorrarTemporalesDe(const QString& destino);
+// Whether the file at ruta would be taken for one of those temporaries.
+bool EsTemporalDe(const QString& ruta, const QString& destino);
 
 // Makes the renames and removals in a folder last.
 void SincronizarCarpeta(const QString& carpeta);

@@ -1,14 +1,17 @@
 #include "platform/sistema/instalacion_pendiente.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
 
 #include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
 #include <iterator>
 #include <optional>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace Instalacion {
@@ -17,6 +20,8 @@ namespace {
 const QString kSalto = QStringLiteral("\r\n");
 
 const char* const kEstados[] = {"preparando", "colocando", "deshaciendo"};
+
+constexpr qsizetype kLargoSuma = 32; // bytes of a SHA-256
 
 bool Existe(const QString& ruta) {
     struct stat datos {};
@@ -41,6 +46,15 @@ bool EsProgramaEnUso(const QString& ruta) {
            propio.st_dev == datos.st_dev && propio.st_ino == datos.st_ino;
 }
 
+// The SHA-256 of the file itself, never of what a link stands for; empty when it cannot be read.
+QByteArray SumaSinEnlace(const QString& ruta) {
+    const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return {};
+    const QByteArray suma = SumaSha256(fd);
+    ::close(fd);
+    return suma;
+}
+
 // A name the mark may hold: inside the program directory, never above it.
 bool NombreRelativo(const QString& nombre) {
     if (nombre.isEmpty() || nombre.startsWith(u'/') || nombre.contains(QChar(0))) return false;
@@ -58,8 +72,10 @@ QByteArray EscribirMarca(const Marca& marca) {
         texto += "conservado " + c.toUtf8() + '\n';
     for (const QString& c : marca.carpetas)
         texto += "carpeta " + c.toUtf8() + '\n';
-    for (const Marca::Fichero& f : marca.ficheros)
+    for (const Marca::Fichero& f : marca.ficheros) {
         texto += (f.reemplaza ? "reemplaza " : "nuevo ") + f.nombre.toUtf8() + '\n';
+        if (!f.suma.isEmpty()) texto += "suma " + f.suma.toHex() + '\n';
+    }
     return texto;
 }
 
@@ -88,6 +104,13 @@ std::optional<Marca> LeerMarca(const QString& programa) {
             if (estado == std::end(kEstados)) return std::nullopt;
             marca.estado = static_cast<Marca::Estado>(estado - std::begin(kEstados));
             conEstado = true;
+        } else if (clave == "suma") {
+            // The sum of the file named on the line before.
+            const QByteArray suma = QByteArray::fromHex(valor.toLatin1());
+            if (marca.ficheros.isEmpty() || !marca.ficheros.last().suma.isEmpty() ||
+                suma.size() != kLargoSuma || suma.toHex() != valor.toLatin1())
+                return std::nullopt;
+            marca.ficheros.last().suma = suma;
         } else if (!NombreRelativo(valor)) {
             return std::nullopt;
         } else if (clave == "conservado") {
@@ -123,6 +146,13 @@ int QuitarMarca(const QString& programa) {
     return codigo;
 }
 
+// The new file put in place of the one of that name no longer has the bytes checked.
+QString PreparadoCambiado(const QString& nombre) {
+    return QStringLiteral("El fichero %1 preparado para la instalación había cambiado: su "
+                          "contenido no coincide con el de la actualización.")
+        .arg(nombre);
+}
+
 Final Fallo(Final final, int codigo, const QString& nombre) {
     final.desenlace = Final::Desenlace::AMedias;
     final.codigo = codigo;
@@ -131,6 +161,26 @@ Final Fallo(Final final, int codigo, const QString& nombre) {
 }
 
 } // namespace
+
+bool TomarDirectorio(const QString& programa, BloqueoFichero& bloqueo,
+                     std::chrono::milliseconds espera) {
+    const QDeadlineTimer plazo(espera);
+    while (!bloqueo.tomar(programa, true)) {
+        if (errno != EWOULDBLOCK) return true;
+        if (plazo.hasExpired()) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
+bool NombreDeTrabajo(const QString& programa, const QString& nombre, const QStringList& ficheros) {
+    const auto tomado = [&](const QString& propio) {
+        return nombre == propio || EsTemporalDe(programa + nombre, programa + propio);
+    };
+    return tomado(kMarca) || std::any_of(ficheros.cbegin(), ficheros.cend(), [&](const QString& f) {
+               return tomado(f + kSufijoPreparado) || tomado(f + kSufijoRespaldo);
+           });
+}
 
 ResultadoFichero GrabarMarca(const QString& programa, const Marca& marca,
                              const Observador& observador) {
@@ -156,19 +206,26 @@ Final Terminar(const QString& programa, Marca marca, const Observador& observado
         const QString destino = programa + f.nombre;
         const QString preparado = destino + kSufijoPreparado;
         int codigo = 0;
+        bool alterado = false;
         if (Existe(preparado)) {
-            if (EsProgramaEnUso(destino)) final.enUso = destino;
-            if (::rename(QFile::encodeName(preparado).constData(),
-                         QFile::encodeName(destino).constData()) != 0)
-                codigo = errno;
+            // Changed since it was written (a mark of old has no sums to check).
+            alterado = !f.suma.isEmpty() && SumaSinEnlace(preparado) != f.suma;
+            if (!alterado) {
+                if (observador) observador(QStringLiteral("comprobado ") + f.nombre);
+                if (EsProgramaEnUso(destino)) final.enUso = destino;
+                if (::rename(QFile::encodeName(preparado).constData(),
+                             QFile::encodeName(destino).constData()) != 0)
+                    codigo = errno;
+            }
         } else if (f.reemplaza ? MismoFichero(destino, destino + kSufijoRespaldo)
                                : !Existe(destino)) {
             // Neither waiting nor in place: the new file is lost.
             codigo = ENOENT;
         }
-        if (codigo != 0) {
+        if (codigo != 0 || alterado) {
             final.codigo = codigo;
             final.nombre = f.nombre;
+            final.alterado = alterado;
             marca.estado = Marca::Estado::Deshaciendo;
             GrabarMarca(programa, marca);
             // Told by the file that could not be put in place, whatever keeps the work back.
@@ -238,39 +295,59 @@ QString Aviso(const Marca& marca, const Final& final) {
                                          "versión %1\".")
                               .arg(marca.anterior));
     case Final::Desenlace::Deshecha:
-        return instalacion + QStringLiteral(" y se ha deshecho: el programa está como antes de "
-                                            "instalarla.");
+        return instalacion +
+               QStringLiteral(" y se ha deshecho: el programa está como antes de instalarla.") +
+               (final.alterado ? kSalto + kSalto + PreparadoCambiado(final.nombre) : QString());
     case Final::Desenlace::AMedias:
         return instalacion +
                QStringLiteral(" y no se ha podido terminar ni deshacer: el fichero %1 no se ha "
                               "podido cambiar. %2")
-                   .arg(final.nombre, MotivoFalloFichero(final.codigo)) +
+                   .arg(final.nombre, final.alterado ? PreparadoCambiado(final.nombre)
+                                                     : MotivoFalloFichero(final.codigo)) +
                kSalto + kSalto +
                QStringLiteral("Vuelva a instalar la misma actualización con el \"Actualizador de "
                               "Versiones\"; si no tiene permiso para escribir en el directorio "
                               "del programa, debe hacerlo el administrador del equipo.");
+    case Final::Desenlace::Ocupada:
+        return kOcupado;
     case Final::Desenlace::Ninguno:
         break;
     }
     return {};
 }
 
-Recuperacion Recuperar(const QString& programa) {
+Recuperacion Recuperar(const QString& programa, const Observador& observador,
+                       std::chrono::milliseconds espera) {
+    BloqueoFichero bloqueo;
+    if (!TomarDirectorio(programa, bloqueo, espera)) {
+        Recuperacion r;
+        r.final.desenlace = Final::Desenlace::Ocupada;
+        r.aviso = kOcupado;
+        return r;
+    }
+    return RecuperarTomado(programa, observador);
+}
+
+Recuperacion RecuperarTomado(const QString& programa, const Observador& observador) {
     BorrarTemporalesDe(programa + kMarca);
     Recuperacion r;
     if (!Existe(programa + kMarca)) return r;
     const std::optional<Marca> marca = LeerMarca(programa);
     if (!marca) {
         r.final.desenlace = Final::Desenlace::AMedias;
+        // The new files may be in place already, and the running program then refuses the same
+        // update as not later: the version kept before it, when there is one, goes back first.
         r.aviso = QStringLiteral("Una instalación del programa quedó a medias y no se puede "
                                  "terminar ni deshacer: el fichero %1 del directorio del programa "
-                                 "está dañado.\r\n\r\nBórrelo y vuelva a instalar la misma "
-                                 "actualización con el \"Actualizador de Versiones\".")
+                                 "está dañado.\r\n\r\nBórrelo y elija \"Actualizador de "
+                                 "Versiones\" en el menú Utilidades: si ofrece volver a la versión "
+                                 "anterior, hágalo antes de instalar de nuevo la misma "
+                                 "actualización; si no, vuelva a instalarla.")
                       .arg(kMarca);
         return r;
     }
-    r.final = marca->estado == Marca::Estado::Colocando ? Terminar(programa, *marca)
-                                                         : Deshacer(programa, *marca);
+    r.final = marca->estado == Marca::Estado::Colocando ? Terminar(programa, *marca, observador)
+                                                        : Deshacer(programa, *marca);
     r.aviso = Aviso(*marca, r.final);
     return r;
 }

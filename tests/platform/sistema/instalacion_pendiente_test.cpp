@@ -37,7 +37,8 @@ private:
 } // namespace
 
 // A mark that cannot be read, or that names anything outside the program directory, changes
-// nothing and is named.
+// nothing and is named; the user is sent to the kept version first, should the new program be in
+// place already.
 TEST(InstalacionPendiente, MarcaDanadaNoCambiaNada) {
     const char* const marcas[] = {
         "basura\n",
@@ -47,6 +48,9 @@ TEST(InstalacionPendiente, MarcaDanadaNoCambiaNada) {
         "version 1.05\nnuevo NUEVO.TAB\n",
         "version 1.05\nestado terminando\nnuevo NUEVO.TAB\n",
         "version 1.05\nestado colocando\nnuevo NUEVO.TAB",
+        "version 1.05\nestado colocando\nsuma "
+        "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef\nnuevo NUEVO.TAB\n",
+        "version 1.05\nestado colocando\nnuevo NUEVO.TAB\nsuma 0123456789abcdef\n",
     };
     for (const char* texto : marcas) {
         SCOPED_TRACE(texto);
@@ -61,9 +65,10 @@ TEST(InstalacionPendiente, MarcaDanadaNoCambiaNada) {
         EXPECT_EQ(r.aviso,
                   QStringLiteral("Una instalación del programa quedó a medias y no se puede "
                                  "terminar ni deshacer: el fichero instalacion-pendiente del "
-                                 "directorio del programa está dañado.\r\n\r\nBórrelo y vuelva a "
-                                 "instalar la misma actualización con el \"Actualizador de "
-                                 "Versiones\"."));
+                                 "directorio del programa está dañado.\r\n\r\nBórrelo y elija "
+                                 "\"Actualizador de Versiones\" en el menú Utilidades: si ofrece "
+                                 "volver a la versión anterior, hágalo antes de instalar de nuevo "
+                                 "la misma actualización; si no, vuelva a instalarla."));
         EXPECT_EQ(ContenidoCarpeta(p.dir.ruta()), antes);
     }
 }
