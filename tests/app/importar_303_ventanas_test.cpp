@@ -382,4 +382,64 @@ TEST_F(Importar303Ventanas, El390DiceLoQueNecesita) {
     EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
 }
 
+// (mended) A new user opens the taxpayer window's "I.V.A." folder, which offers a first card and
+// stores it at once, and leaves it answering "No" to saving: the card stays stored empty, without
+// an epigraph. The 390's import says that the VAT card has no activity, and "Presentación
+// Telemática" refuses the summary naming the principal activity's fields, with nothing written
+// in the destination.
+TEST_F(Importar303Ventanas, LaFichaDeIvaVaciaNoEsUnaActividad) {
+    EscenarioVentanas::AltaTienda([&](EntradaDatos& contribuyente) {
+        guion.responder(Respuesta::Si,
+                        QStringLiteral("No existen registros. ¿Crear un registro ahora?"), kNuevo);
+        guion.responder(Respuesta::No, QStringLiteral("¿ Grabar antes de Salir ?"),
+                        {.titulo = QStringLiteral("Salir"),
+                         .estilo = Dialogos::Botones::SiNoCancelar + Dialogos::Icono::Pregunta});
+        EnCarpeta<ActividadIva>(contribuyente, 4, [](ActividadIva& w) { w.LbOp_Click(0); });
+    });
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(DbDatos.contarFilas(QStringLiteral("SELECT Codigo FROM Iva WHERE Codigo = ? AND "
+                                                 "Trim('' & Epigrafe) = ''"),
+                                  {kCodigo}),
+              1);
+
+    DirectorioPrueba carpeta;
+    const QString destino = carpeta.ruta(QStringLiteral("envios/"));
+    QDir().mkpath(destino);
+    bool salidaVista = false;
+    QString actividad = QStringLiteral("?");
+    ASSERT_TRUE(EnImpreso(QStringLiteral("390"), QStringLiteral("A"), [&](VentanaImpreso& f) {
+        ImportarEnVentana(
+            f, QStringLiteral("No existen datos para realizar la importación: el contribuyente no "
+                              "tiene ninguna actividad dada de alta en la ficha de I.V.A.\n\nEl "
+                              "modelo 390 parte de esas actividades. Añádalas en la ventana del "
+                              "contribuyente (opción 'Entrada de Datos' del menú principal), "
+                              "carpeta «I.V.A.», y vuelva a importar."));
+        actividad = f.Impreso().campo(1, 19).ValorAlfa;
+        AlMostrarse<Imprimir> salida([&](Imprimir& d) {
+            salidaVista = true;
+            d.Op(4)->click();
+            d.Cmp(1)->setText(destino);
+            guion.responder(
+                Respuesta::Aceptar,
+                QStringLiteral("El fichero del modelo 390 está incompleto: no se han podido "
+                               "rellenar estos campos:\n\nActividad1: la actividad principal no "
+                               "tiene descripción (hoja 1, casilla 19)\nClave1: la actividad "
+                               "principal no tiene clave (hoja 1, casilla 20)\nEpigrafe1: la "
+                               "actividad principal no tiene epígrafe del IAE (hoja 1, casilla "
+                               "21)\n\nNo se ha grabado ningún fichero en el directorio de "
+                               "destino."),
+                {.titulo = QStringLiteral("Información"), .estilo = Dialogos::Icono::Exclamacion});
+            d.CmOp(1)->click();
+            EXPECT_FALSE(d.resultado().terminado);
+            if (d.isVisible()) d.reject();
+        });
+        f.Accion(QStringLiteral("Menu(35)"))->trigger();
+    }));
+    EXPECT_TRUE(salidaVista);
+    EXPECT_EQ(actividad.trimmed(), QString());
+    EXPECT_TRUE(QDir(destino).isEmpty());
+    EXPECT_TRUE(informador.llamadas.isEmpty());
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+}
+
 } // namespace importar_303_ventanas

@@ -215,6 +215,30 @@ TEST(Impresos, Modelo130ContraElDisenoOficial) {
               1);
 }
 
+// A plain amount line reads a box without sign exactly where the agency's design takes the field
+// without one: the 130's [16] (box 36, "Num") made a box with sign, and its [03] (box 3, "N") one
+// without, each fail once at its position.
+TEST(Impresos, ElSignoDeCadaCasillaComoElDiseno) {
+    ModeloFuente m = LeerModelo(CarpetaImpresos() + QStringLiteral("/130"));
+    const QString aeat = Fixture(QStringLiteral("forms/aeat"));
+    ASSERT_TRUE(ComprobarDisenoOficial(m, aeat).isEmpty());
+    for (CasillaFuente& c : m.hojas.first().casillas) {
+        if (c.numero == 36) c.tipo = u'N';
+        if (c.numero == 3) c.tipo = u'P';
+    }
+    const QStringList fallos = ComprobarDisenoOficial(m, aeat);
+    EXPECT_EQ(fallos.size(), 2) << fallos.join(u'\n').toStdString();
+    EXPECT_EQ(
+        Contar(fallos, QStringLiteral("hoja 1: posición 364 ("),
+               QStringLiteral("): la casilla 36 de la hoja 1 es de tipo N y el diseño oficial "
+                              "admite el campo sólo sin signo (Num): ha de ser P")),
+        1);
+    EXPECT_EQ(Contar(fallos, QStringLiteral("hoja 1: posición 143 ("),
+                     QStringLiteral("): la casilla 3 de la hoja 1 es de tipo P y el diseño oficial "
+                                    "admite signo (N): ha de ser N")),
+              1);
+}
+
 // How the checks read the references of each kind of definition.
 TEST(Impresos, ReferenciasDeLasDefiniciones) {
     struct Caso {

@@ -81,6 +81,16 @@ std::optional<QStringList> ValoresOficiales(const QString& contenido) {
     return valores;
 }
 
+// The kind of a box of the form ('N' an amount with sign, 'P' one without), on any set of pages;
+// none when the page has no such box.
+QChar ClaseCasilla(const ModeloFuente& modelo, int hoja, int numero) {
+    for (const HojaFuente& h : modelo.hojas)
+        if (h.numero == hoja)
+            for (const CasillaFuente& c : h.casillas)
+                if (c.numero == numero) return c.tipo;
+    return QChar();
+}
+
 QString Lista(QStringList valores) {
     for (QString& v : valores)
         if (v.isEmpty()) v = QStringLiteral("blanco");
@@ -203,6 +213,25 @@ QStringList ComprobarDisenoOficial(const ModeloFuente& modelo, const QString& ca
                                       QStringLiteral("valores %1, y el diseño oficial admite %2")
                                           .arg(Lista(v->valores),
                                                admitidos ? Lista(*admitidos) : QStringLiteral("cualquiera"));
+                }
+                // An amount line writes the sign its box may hold: a box without sign ("P")
+                // exactly where the design takes the field without one ("Num").
+                const bool importe = l->tipo() == u"N" || l->tipo() == u"Y";
+                if (!tienePartes && l->codigo().isEmpty() && importe) {
+                    const int origen = l->hojaOrigen() > 0 ? l->hojaOrigen() : p;
+                    const QChar clase = ClaseCasilla(modelo, origen, l->casilla());
+                    const bool sinSigno = o.tipo == u"Num";
+                    if ((clase == u'N' && sinSigno) || (clase == u'P' && o.tipo == u"N"))
+                        fallos << campo +
+                                      QStringLiteral("la casilla %1 de la hoja %2 es de tipo %3 y "
+                                                     "el diseño oficial %4")
+                                          .arg(l->casilla())
+                                          .arg(origen)
+                                          .arg(clase)
+                                          .arg(sinSigno ? QStringLiteral("admite el campo sólo sin "
+                                                                         "signo (Num): ha de ser P")
+                                                        : QStringLiteral("admite signo (N): ha de "
+                                                                         "ser N"));
                 }
                 const bool oficialNumero = o.tipo == u"Num" || o.tipo == u"N";
                 if (!tienePartes && EscribeNumero(*l) != oficialNumero)

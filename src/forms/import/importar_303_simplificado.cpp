@@ -2,6 +2,7 @@
 
 #include "core/tratar_error.h"
 #include "forms/import/casillas_importacion.h"
+#include "forms/import/importar_modelo.h"
 #include "forms/import/paso_importacion.h"
 #include "platform/db/base_datos.h"
 #include "platform/db/constantes_dao.h"
@@ -161,6 +162,7 @@ void ImportarPaginasSimplificado(CasillasImportacion& c, BaseDatos& db, const QS
     const auto contar = [&](const char* condicion) {
         return paso([&] {
             return db.contarFilas(QStringLiteral("SELECT Codigo FROM Iva WHERE Codigo = ? AND ") +
+                                      CondicionActividadConEpigrafe() + QStringLiteral(" AND ") +
                                       QLatin1String(condicion),
                                   {codigo});
         });
@@ -172,8 +174,8 @@ void ImportarPaginasSimplificado(CasillasImportacion& c, BaseDatos& db, const QS
                                       : QStringLiteral("2"));
     Rejilla r{};
     RecorrerIva(db,
-                QStringLiteral("SELECT * FROM Iva WHERE Codigo = ? AND Regimen = 'S' ORDER BY "
-                               "Contador"),
+                QStringLiteral("SELECT * FROM Iva WHERE Codigo = ? AND Regimen = 'S' AND ") +
+                    CondicionActividadConEpigrafe() + QStringLiteral(" ORDER BY Contador"),
                 codigo, paso, [&](const Recordset& rs) {
                     const QString tipo = TextoIva(rs, QStringLiteral("TipoActividad"));
                     if (tipo == u"E")
@@ -198,15 +200,17 @@ void ImportarInformacionAnual(CasillasImportacion& c, BaseDatos& db, const QStri
     const long obligados = paso([&] {
         return db.contarFilas(
             QStringLiteral("SELECT Codigo FROM Iva WHERE Codigo = ? AND (Regimen IN ('E') OR "
-                           "(Regimen = 'G' AND Epigrafe <> '8611' AND Epigrafe <> '8612'))"),
+                           "(Regimen = 'G' AND Epigrafe <> '8611' AND Epigrafe <> '8612')) AND ") +
+                CondicionActividadConEpigrafe(),
             {codigo});
     });
     if (obligados > 0) return;
     int casilla = 57;
     bool alguna = false;
     RecorrerIva(db,
-                QStringLiteral("SELECT * FROM Iva WHERE Codigo = ? ORDER BY ActividadPrincipal "
-                               "DESC, Contador"),
+                QStringLiteral("SELECT * FROM Iva WHERE Codigo = ? AND ") +
+                    CondicionActividadConEpigrafe() +
+                    QStringLiteral(" ORDER BY ActividadPrincipal DESC, Contador"),
                 codigo, paso, [&](const Recordset& rs) {
                     alguna = true;
                     // The form lists six activities, in boxes 57 to 74.

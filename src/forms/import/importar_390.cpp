@@ -147,16 +147,17 @@ bool BloqueAgrario(Sumas390& s, const Recordset& rs) {
     return true;
 }
 
-// Step one: the activities, listed on page 1 (seven at most, boxes 19 to 39, the main one first),
-// and the simplified-regime blocks.
+// Step one: the activities (the cards that hold one), listed on page 1 (seven at most, boxes 19
+// to 39, the main one first), and the simplified-regime blocks.
 void Actividades(BaseDatos& db, const Declarante390& d, Sumas390& s, Resultado390& r,
                  PasoImportacion& paso) {
     int siguiente = 18;
     bool obligado = false;
     Recorrer(
         db,
-        QStringLiteral("SELECT * FROM Iva WHERE Codigo = ? ORDER BY ActividadPrincipal DESC, "
-                       "Contador"),
+        QStringLiteral("SELECT * FROM Iva WHERE Codigo = ? AND ") +
+            CondicionActividadConEpigrafe() +
+            QStringLiteral(" ORDER BY ActividadPrincipal DESC, Contador"),
         {d.codigo}, paso, [&](const Recordset& rs) {
             const QString tipo = Texto(rs, QStringLiteral("TipoActividad"));
             const QString regimen = Texto(rs, QStringLiteral("Regimen"));
@@ -279,9 +280,14 @@ void Representantes(BaseDatos& db, const Declarante390& d, Resultado390& r,
 // boxes 10 to 18 (the surcharge lines) are kept by period for step five.
 using Recargos303 = std::array<std::array<Importe, 19>, 13>;
 
-// Answers the periods of the year that have no stored return.
-QStringList Liquidaciones303(BaseDatos& db, const Declarante390& d, Sumas390& s,
-                             Recargos303& recargos, PasoImportacion& paso) {
+// The periods of the year that have no stored return, and whether the year has none at all.
+struct SinDeclaracion303 {
+    QStringList periodos;
+    bool ninguna = false;
+};
+
+SinDeclaracion303 Liquidaciones303(BaseDatos& db, const Declarante390& d, Sumas390& s,
+                                   Recargos303& recargos, PasoImportacion& paso) {
     struct Fila {
         QString tipo;
         int hoja, casilla;
@@ -352,13 +358,14 @@ QStringList Liquidaciones303(BaseDatos& db, const Declarante390& d, Sumas390& s,
         }
     }
 
-    QStringList sinDeclaracion;
+    SinDeclaracion303 sin;
+    sin.ninguna = filas.empty();
     for (int p = 1; p <= (meses ? 12 : 4); ++p) {
         const QString periodo =
             meses ? QStringLiteral("%1").arg(p, 2, 10, QLatin1Char('0')) : QString::number(p);
-        if (!almacenados.contains(periodo)) sinDeclaracion << periodo;
+        if (!almacenados.contains(periodo)) sin.periodos << periodo;
     }
-    return sinDeclaracion;
+    return sin;
 }
 
 // Step five: the surcharge lines of the stored returns, placed by their rate.
@@ -586,15 +593,19 @@ QString Enumerar(const QStringList& partes) {
 
 // The notice of the periods without a stored return. It says what the summary took from the
 // year's entries, which the missing returns do not touch, and what from the stored returns,
-// which lacks those periods. ingresos, gastos: the general-regime entries of each side summed
+// which lacks those periods; with no return stored at all, what stays at zero until it is typed
+// or the returns are saved. ingresos, gastos: the general-regime entries of each side summed
 // (nothing when they could not be read); with none, that side came from the returns.
-QString AvisoSinDeclaraciones(const QStringList& periodos, const std::optional<LineasLeidas>& ingresos,
+QString AvisoSinDeclaraciones(const SinDeclaracion303& sin,
+                              const std::optional<LineasLeidas>& ingresos,
                               const std::optional<LineasLeidas>& gastos) {
+    const QStringList& periodos = sin.periodos;
     const bool uno = periodos.size() == 1;
     const QString cabecera =
-        uno ? QStringLiteral("No hay ningún modelo 303 grabado del periodo %1.").arg(periodos[0])
-            : QStringLiteral("No hay ningún modelo 303 grabado de los periodos %1.")
-                  .arg(Enumerar(periodos));
+        sin.ninguna ? QStringLiteral("No hay ningún modelo 303 grabado del año.")
+        : uno ? QStringLiteral("No hay ningún modelo 303 grabado del periodo %1.").arg(periodos[0])
+              : QStringLiteral("No hay ningún modelo 303 grabado de los periodos %1.")
+                    .arg(Enumerar(periodos));
     const bool devengadoDeAsientos = ingresos && ingresos->entradas > 0;
     const bool deducibleDeAsientos = gastos && gastos->entradas > 0;
     QStringList parrafos{cabecera};
@@ -634,9 +645,15 @@ QString AvisoSinDeclaraciones(const QStringList& periodos, const std::optional<L
                                       "no sujetas ([103], [104] y [110])")
                     << QStringLiteral("las cuotas del régimen simplificado [76], [77], [78], [80] "
                                       "y [81]");
-    parrafos << QStringLiteral("De los modelos 303 grabados, que no cubren %1, se toman %2.")
-                    .arg(uno ? QStringLiteral("ese periodo") : QStringLiteral("esos periodos"),
-                         Enumerar(deDeclaraciones));
+    if (sin.ninguna)
+        parrafos << QStringLiteral("Sin modelos 303 grabados quedan a cero %1. Escriba esos "
+                                   "importes en el impreso, o grabe antes los modelos 303 del año "
+                                   "y vuelva a importar.")
+                        .arg(Enumerar(deDeclaraciones));
+    else
+        parrafos << QStringLiteral("De los modelos 303 grabados, que no cubren %1, se toman %2.")
+                        .arg(uno ? QStringLiteral("ese periodo") : QStringLiteral("esos periodos"),
+                             Enumerar(deDeclaraciones));
     return parrafos.join(QStringLiteral("\n\n"));
 }
 
@@ -712,11 +729,11 @@ void Calcular390(BaseDatos& db, const Declarante390& d, Resultado390& r, PasoImp
     Representantes(db, d, r, paso);
     paso.contexto = QStringLiteral("Liquidaciones");
     Recargos303 recargos{};
-    const QStringList sinDeclaracion = Liquidaciones303(db, d, s, recargos, paso);
+    const SinDeclaracion303 sinDeclaracion = Liquidaciones303(db, d, s, recargos, paso);
     Recargos(s, recargos);
     IvaDevengado390(ingresos, s);
     IvaDeducible390(gastos, s);
-    if (!sinDeclaracion.isEmpty())
+    if (!sinDeclaracion.periodos.isEmpty())
         r.avisos << AvisoSinDeclaraciones(sinDeclaracion, ingresos, gastos);
     IngresosSimplificado(db, d, s, paso);
     Pasar(s, r);

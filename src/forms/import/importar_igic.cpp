@@ -228,8 +228,9 @@ void Importar421(ImpresoCargado& impreso, const ImportacionImpreso& datos,
     }
     const bool trimestre = periodo == u"1" || periodo == u"2" || periodo == u"3";
     sql += QStringLiteral(", Epigrafe, Descripcion, %1, CuotaSoportada, CuotaDerivada FROM IGIC "
-                          "WHERE Codigo = ? AND Regimen = 'S' ORDER BY Contador")
-               .arg(trimestre ? QStringLiteral("CuotaTrimestre") + periodo : QStringLiteral("0"));
+                          "WHERE Codigo = ? AND Regimen = 'S' AND %2 ORDER BY Contador")
+               .arg(trimestre ? QStringLiteral("CuotaTrimestre") + periodo : QStringLiteral("0"),
+                    CondicionActividadConEpigrafe());
     struct Actividad {
         Importe previo;
         std::array<Importe, 7> unidades;
@@ -395,8 +396,9 @@ void Importar425(ImpresoCargado& impreso, const ImportacionImpreso& datos,
                                  "CuotaSoportada, IndiceTemporada, PorcentajeMinimo");
     for (int u = 1; u <= 7; ++u)
         sql += QStringLiteral(", UnidadRegularizada%1").arg(u);
-    sql += QStringLiteral(" FROM IGIC WHERE Codigo = ? AND (Regimen = 'S' OR Regimen = 'G') "
-                          "ORDER BY CuotaDerivada DESC, Contador");
+    sql += QStringLiteral(" FROM IGIC WHERE Codigo = ? AND (Regimen = 'S' OR Regimen = 'G') AND ") +
+           CondicionActividadConEpigrafe() +
+           QStringLiteral(" ORDER BY CuotaDerivada DESC, Contador");
     std::vector<QVector<QVariant>> actividades;
     paso([&] {
         actividades.clear();

@@ -48,6 +48,13 @@ QString TextoCuentaImportacion(const RegistroDatos& contribuyente, const Registr
 // missing key counts as not being under it. The months are bound twice, in the list's order.
 QString CondicionMesesImportacion(const QString& marcas);
 
+// The condition of a taxpayer's activity card (tables Iva and IGIC) that holds an activity. The
+// taxpayer window stores a new card at once, so a card left as it was stored is a row without an
+// epigraph, and no activity for the returns.
+inline QString CondicionActividadConEpigrafe() {
+    return QStringLiteral("Trim('' & Epigrafe) <> ''");
+}
+
 // The signing block of models 110, 115, 130 and 131: day, month in capitals, year, place and bank
 // account into the model's boxes of page 1 (115 has no place).
 void EscribirFirmaImportacion(ImpresoCargado& impreso, const QString& modelo, const QDate& hoy,

@@ -24,7 +24,8 @@ void ImportarDatosResumenes(ImportacionImpreso& datos, const FuenteImportacion& 
             paso.contexto = QStringLiteral("Iva");
             const long actividades = paso([&] {
                 return fuente.datos->contarFilas(
-                    QStringLiteral("SELECT Codigo FROM Iva WHERE Codigo = ?"),
+                    QStringLiteral("SELECT Codigo FROM Iva WHERE Codigo = ? AND ") +
+                        CondicionActividadConEpigrafe(),
                     {datos.codigoContribuyente});
             });
             if (actividades == 0) return AvisarSinActividadesIva390();

@@ -21,6 +21,24 @@ bool ConTexto(const ImpresoCargado& impreso, int hoja, int casilla) {
     return !impreso.campo(hoja, casilla).ValorAlfa.trimmed().isEmpty();
 }
 
+// The principal activity, which the agency's design asks of every return: its description, its
+// key and, for an activity subject to the tax on economic activities (keys 1 and 2), its
+// epigraph. The leasing of premises (3) is written without one; 4 to 6 are not subject to it.
+QStringList ActividadPrincipalEnBlanco(const ImpresoCargado& impreso) {
+    QStringList errores;
+    if (!ConTexto(impreso, 1, 19))
+        errores.append(QStringLiteral("Actividad1: la actividad principal no tiene descripción "
+                                      "(hoja 1, casilla 19)"));
+    const double clave = impreso.campo(1, 20).ValorNume;
+    if (clave == 0)
+        errores.append(QStringLiteral("Clave1: la actividad principal no tiene clave (hoja 1, "
+                                      "casilla 20)"));
+    if (!ConTexto(impreso, 1, 21) && (clave < 3 || clave > 6))
+        errores.append(QStringLiteral("Epigrafe1: la actividad principal no tiene epígrafe del "
+                                      "IAE (hoja 1, casilla 21)"));
+    return errores;
+}
+
 // What the form holds that the agency's design has no field for: a file without it would be
 // filed short, so the writer names it instead.
 QStringList SinSitioEnElDiseno(const ImpresoCargado& impreso) {
@@ -82,7 +100,8 @@ Texto390 Construir390(const PeticionTelematica& peticion, EntornoTelematico& ent
         if (p == 1) t.ana = registro.mid(22, 3).toUpper();
     }
     t.texto = EnmarcarAutoliquidacion(QStringLiteral("390"), QStringLiteral("0A"), registros);
-    t.errores = SinSitioEnElDiseno(impreso) + estado.errores + t.errores;
+    t.errores = ActividadPrincipalEnBlanco(impreso) + SinSitioEnElDiseno(impreso) + estado.errores +
+                t.errores;
     return t;
 }
 

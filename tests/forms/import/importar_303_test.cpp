@@ -605,6 +605,29 @@ TEST_F(Libro303, CuartoTrimestreConInformacionAnual) {
     EXPECT_DOUBLE_EQ(Casilla(2, 12), 2000);
 }
 
+// (mended) The VAT card the taxpayer window stores empty when its folder is opened (general
+// regime, one blank in its texts, no epigraph) is no activity: beside a café of the simplified
+// regime, box 73 answers "1", and in the fourth quarter the café alone gets the yearly
+// information.
+TEST_F(Libro303, LaFichaSinEpigrafeNoEsUnaActividad) {
+    SinErrores sinErrores;
+    ActividadIva({{QStringLiteral("TipoActividad"), QStringLiteral("E")},
+                  {QStringLiteral("Regimen"), QStringLiteral("G")},
+                  {QStringLiteral("Epigrafe"), QStringLiteral(" ")},
+                  {QStringLiteral("Descripcion"), QStringLiteral(" ")},
+                  {QStringLiteral("ActividadPrincipal"), QStringLiteral("No")}});
+    ActividadIva({{QStringLiteral("TipoActividad"), QStringLiteral("E")},
+                  {QStringLiteral("Regimen"), QStringLiteral("S")},
+                  {QStringLiteral("Epigrafe"), QStringLiteral("6721")},
+                  {QStringLiteral("Descripcion"), QStringLiteral("Cafetería")},
+                  {QStringLiteral("ActividadPrincipal"), QStringLiteral("No")}});
+    Importar(QStringLiteral("303"), QStringLiteral("4"), false, false);
+    EXPECT_EQ(Texto(1, 73), QStringLiteral("1"));
+    EXPECT_EQ(Texto(4, 57), QStringLiteral("Cafetería"));
+    EXPECT_EQ(Texto(4, 59), QStringLiteral("6721"));
+    EXPECT_EQ(Texto(4, 60), QString());
+}
+
 // Page 4 lists six activities (boxes 57 to 74); a seventh is left off rather than written over
 // the volume of operations that follows.
 TEST_F(Libro303, SeisActividadesEnLaInformacionAnual) {

@@ -59,6 +59,10 @@ const QString kSoloDeLas303 = QStringLiteral(
     "regularizaciones de las deducciones ([61], [63] y [522]), las entregas intracomunitarias, "
     "exportaciones y operaciones no sujetas ([103], [104] y [110]) y las cuotas del régimen "
     "simplificado [76], [77], [78], [80] y [81].");
+// What the notice asks for when no 303 of the year is stored.
+const QString kEscribirOGrabar303 = QStringLiteral(
+    " Escriba esos importes en el impreso, o grabe antes los modelos 303 del año y vuelva a "
+    "importar.");
 
 // A quarterly filer's year: sales at 21, 10 and 4 %, one with the 5,2 % surcharge, a credit
 // note, current and capital-goods purchases, an intra-community acquisition with its counterpart;
@@ -307,11 +311,10 @@ TEST_F(Libro390, SoloSimplificadoYArrendamiento) {
                     {.titulo = QStringLiteral("Importación"),
                      .estilo = Dialogos::Botones::Aceptar + Dialogos::Icono::Informacion});
     guion.responder(Dialogos::Respuesta::Aceptar,
-                    QStringLiteral("No hay ningún modelo 303 grabado de los periodos 1, 2, 3 y 4."
-                                   "\n\nDe los modelos 303 grabados, que no cubren esos periodos, "
-                                   "se toman el IVA devengado y el deducible (no hay asientos del "
-                                   "régimen general en el año), ") +
-                        kSoloDeLas303,
+                    QStringLiteral("No hay ningún modelo 303 grabado del año.\n\nSin modelos 303 "
+                                   "grabados quedan a cero el IVA devengado y el deducible (no hay "
+                                   "asientos del régimen general en el año), ") +
+                        kSoloDeLas303 + kEscribirOGrabar303,
                     {.titulo = QStringLiteral("Importación"),
                      .estilo = Dialogos::Botones::Aceptar + Dialogos::Icono::Informacion});
     Importar390();
@@ -563,32 +566,53 @@ TEST_F(Libro390, Representantes) {
 }
 
 // (mended) Without VAT activities there is nothing to summarise: a shop with entries and a
-// stored 303 but no VAT card is told which card is missing and where it is added, and nothing
-// is written.
+// stored 303 but no VAT card, or only the card the taxpayer window stores empty when it is
+// opened (one blank in its texts, no epigraph), is told which card is missing and where it is
+// added, and nothing is written.
 TEST_F(Libro390, SinActividadesDeIva) {
     SinErrores sinErrores;
     Asiento(D(5, 5), "I", "+", {{"Sí", 1000, 21, 210}});
     Almacenado(DbDatos, QStringLiteral("303E"), QStringLiteral("2"), 1, 7, 1000);
-    Dialogos::Guion guion;
-    guion.responder(Dialogos::Respuesta::Aceptar,
-                    QStringLiteral("No existen datos para realizar la importación: el "
-                                   "contribuyente no tiene ninguna actividad dada de alta en la "
-                                   "ficha de I.V.A.\n\nEl modelo 390 parte de esas actividades. "
-                                   "Añádalas en la ventana del contribuyente (opción 'Entrada de "
-                                   "Datos' del menú principal), carpeta «I.V.A.», y vuelva a "
-                                   "importar."),
-                    {.titulo = QStringLiteral("Importación"),
-                     .estilo = Dialogos::Botones::Aceptar + Dialogos::Icono::Informacion});
-    Importar390();
-    EXPECT_TRUE(guion.agotado());
-    EXPECT_EQ(guion.mostrados().size(), 1);
-    EXPECT_DOUBLE_EQ(Casilla(2, 5), 0);
-    EXPECT_EQ(Texto(1, 53), QString());
+    for (const bool fichaVacia : {false, true}) {
+        SCOPED_TRACE(fichaVacia);
+        if (fichaVacia) Actividad("E", "G", " ", " ");
+        Dialogos::Guion guion;
+        guion.responder(Dialogos::Respuesta::Aceptar,
+                        QStringLiteral("No existen datos para realizar la importación: el "
+                                       "contribuyente no tiene ninguna actividad dada de alta en "
+                                       "la ficha de I.V.A.\n\nEl modelo 390 parte de esas "
+                                       "actividades. Añádalas en la ventana del contribuyente "
+                                       "(opción 'Entrada de Datos' del menú principal), carpeta "
+                                       "«I.V.A.», y vuelva a importar."),
+                        {.titulo = QStringLiteral("Importación"),
+                         .estilo = Dialogos::Botones::Aceptar + Dialogos::Icono::Informacion});
+        Importar390();
+        EXPECT_TRUE(guion.agotado());
+        EXPECT_EQ(guion.mostrados().size(), 1);
+        EXPECT_DOUBLE_EQ(Casilla(2, 5), 0);
+        EXPECT_EQ(Texto(1, 53), QString());
+        EXPECT_EQ(Texto(1, 21), QString());
+    }
+}
+
+// (mended) Beside a café of the simplified regime, the card stored empty is no activity: page 1
+// lists the café alone, and the café alone leaves the taxpayer not obliged to file.
+TEST_F(Libro390, LaFichaSinEpigrafeNoSeLista) {
+    SinErrores sinErrores;
+    Actividad("E", "G", " ", " ");
+    Actividad("E", "S", "6721", "Cafetería", {{QStringLiteral("CuotaDevengada"), Dinero(900)}});
+    const Resultado390 r = Calcular();
+    EXPECT_EQ(T(r, 1, 19), QStringLiteral("Cafetería"));
+    EXPECT_EQ(T(r, 1, 21), QStringLiteral("6721"));
+    EXPECT_FALSE(r.textos.contains({1, 22}));
+    EXPECT_TRUE(r.exonerado);
 }
 
 // (mended) Periods without a stored 303: the notice says what came from the year's entries,
 // which the missing returns do not touch, and what from the stored returns, which lack them. A
 // side without general-regime entries comes from the returns; page 2 shows which source it took.
+// With no 303 stored at all, it says so and which amounts stay at zero until they are typed or
+// the returns are saved first.
 TEST_F(Libro390, LoQueDicenLasDeclaracionesQueFaltan) {
     SinErrores sinErrores;
     Actividad("E", "G", "6521", "Tienda");
@@ -610,6 +634,17 @@ TEST_F(Libro390, LoQueDicenLasDeclaracionesQueFaltan) {
                         "no cubren ese periodo, se toman el IVA devengado (no hay asientos de "
                         "ingresos del régimen general en el año), ") +
              kSoloDeLas303},
+        {"ningún 303 grabado", true, true, {}, 2000,
+         QStringLiteral("No hay ningún modelo 303 grabado del año.\n\nEl IVA devengado y el "
+                        "deducible se han tomado de los asientos del año.\n\nSin modelos 303 "
+                        "grabados quedan a cero ") +
+             kSoloDeLas303 + kEscribirOGrabar303},
+        {"ningún 303 grabado ni asientos de gastos", true, false, {}, 2000,
+         QStringLiteral("No hay ningún modelo 303 grabado del año.\n\nEl IVA devengado se ha "
+                        "tomado de los asientos del año.\n\nSin modelos 303 grabados quedan a "
+                        "cero el IVA deducible (no hay asientos de gastos del régimen general en "
+                        "el año), ") +
+             kSoloDeLas303 + kEscribirOGrabar303},
         {"solo ingresos", true, false, {"1", "3"}, 2000,
          QStringLiteral("No hay ningún modelo 303 grabado de los periodos 2 y 4.\n\nEl IVA "
                         "devengado se ha tomado de los asientos del año.\n\nDe los modelos 303 "

@@ -402,6 +402,29 @@ TEST_F(LibroIgic, Resumen425OchoActividades) {
     EXPECT_EQ(Texto(1, 39), QStringLiteral("Tienda 4"));
 }
 
+// (mended) The IGIC card the taxpayer window stores empty when its folder is opened (simplified
+// regime, one blank in its texts, no epigraph) is no activity: the 421 and the 425 list the shop
+// alone, in the first place.
+TEST_F(LibroIgic, LaFichaSinEpigrafeNoEsUnaActividad) {
+    SinErrores sinErrores;
+    for (int t = 1; t <= 4; ++t)
+        Almacenado(DbDatos, QStringLiteral("420E"), QString::number(t), 1, 20, 0);
+    Actividad("S", {{QStringLiteral("TipoActividad"), QStringLiteral("E")},
+                    {QStringLiteral("Epigrafe"), QStringLiteral(" ")},
+                    {QStringLiteral("Descripcion"), QStringLiteral(" ")}});
+    Actividad("S", {{QStringLiteral("TipoActividad"), QStringLiteral("E")},
+                    {QStringLiteral("Epigrafe"), QStringLiteral("6531")},
+                    {QStringLiteral("Descripcion"), QStringLiteral("Tienda")}});
+    ImportarResumen(QStringLiteral("421"), QStringLiteral("1"));
+    EXPECT_EQ(Texto(1, 24), QStringLiteral("6531"));
+    EXPECT_EQ(Texto(1, 32), QString());
+    ImportarResumen(QStringLiteral("425"), QStringLiteral("A"));
+    EXPECT_EQ(Texto(1, 18), QStringLiteral("Tienda"));
+    EXPECT_EQ(Texto(1, 20), QStringLiteral("6531"));
+    EXPECT_EQ(Texto(1, 25), QString());
+    EXPECT_EQ(Texto(3, 2), QStringLiteral("6531"));
+}
+
 // Without any stored 420 or 421 there is nothing to summarise, and the user is told so.
 TEST_F(LibroIgic, Resumen425SinLiquidaciones) {
     Actividad("G", {{QStringLiteral("CuotaDevengada"), Dinero(1000)}});

@@ -40,12 +40,15 @@ TEST(AutoliquidacionOficial, CadaCampoEnSuSitioSegunElDiseno) {
         ImpresoCargado impreso;
         ASSERT_TRUE(CargarImpresoConstruido(impreso, QString::fromLatin1(c.modelo),
                                             QString::fromLatin1(c.periodo), contribuyente));
-        // Every amount the user may type, some negative, then the form's own totals.
+        // Every amount the user may type, some of those with sign negative, then the form's own
+        // totals. Later boxes hold less, so that what a box deducts leaves an amount without
+        // sign positive ([05] = [03] - [04] of the 115).
         for (int slot = 0; slot < kCamposHoja; ++slot) {
             CampoImpreso& campo = impreso.Hojas(1, slot);
             if (campo.vacio()) break;
             if (campo.esNumerico() && campo.Accesible)
-                campo.ValorNume = (slot % 5 == 4 ? -1 : 1) * (slot * 100 + 0.25);
+                campo.ValorNume = (slot % 5 == 4 && campo.TipoCampo == u'N' ? -1 : 1) *
+                                  ((kCamposHoja - slot) * 100 + 0.25);
         }
         ASSERT_TRUE(RecalcularModelo(impreso, 1, 0));
 
@@ -131,6 +134,71 @@ TEST(AutoliquidacionOficial, CadaCampoEnSuSitioSegunElDiseno) {
                 EXPECT_EQ(valor.trimmed(), QString());
             }
         }
+    }
+}
+
+// (mended) An amount the agency's design takes only without sign is never written with an "N":
+// the file is refused naming the field and the box, and nothing reaches the destination. The
+// 115's result [05] is negative when the earlier results [04] pass the withholdings [03].
+TEST(AutoliquidacionOficial, UnImporteSinSignoNegativoNoSeGraba) {
+    struct Casilla {
+        int hoja, numero;
+        double valor;
+    };
+    struct Caso {
+        const char* modelo;
+        const char* periodo;
+        QList<Casilla> casillas;
+        const char* campo; // the field and the box the refusal names
+    };
+    const Caso casos[] = {
+        {"130", "2", {{1, 1, -10}}, "Casilla01: la casilla 1 de la hoja 1"},
+        {"130", "2", {{1, 6, -10}}, "Casilla06: la casilla 6 de la hoja 1"},
+        {"130", "2", {{1, 36, -10}}, "Casilla16: la casilla 36 de la hoja 1"},
+        {"115", "2", {{1, 3, 100}, {1, 4, 150}}, "Casilla05: la casilla 5 de la hoja 1"},
+        {"303", "2", {{1, 7, -10}}, "Casilla01: la casilla 7 de la hoja 1"},
+        {"303", "2", {{4, 12, -10}}, "Casilla67: la casilla 12 de la hoja 4"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.modelo) + " " + c.campo);
+        SinErrores sinErrores;
+        DirectorioPrueba dir;
+        RegistroMapa contribuyente = ContribuyentePrueba(false);
+        contribuyente.poner(QStringLiteral("CuentaCorrienteTributaria"), QStringLiteral("No"));
+        ImpresoCargado impreso;
+        const QString modelo = QString::fromLatin1(c.modelo);
+        ASSERT_TRUE(CargarImpresoConstruido(impreso, modelo, QString::fromLatin1(c.periodo),
+                                            contribuyente));
+        for (const Casilla& k : c.casillas)
+            impreso.campo(k.hoja, k.numero).ValorNume = k.valor;
+        ASSERT_TRUE(RecalcularModelo(impreso, 1, 0));
+        EntornoTelematico e;
+        e.impreso = &impreso;
+        e.contribuyente = &contribuyente;
+        e.codigo = QStringLiteral("00012");
+        e.carpetaDisenos = QStringLiteral(RUK_CARPETA_ANYO_CONSTRUIDA "/");
+        e.carpetaTrabajo = dir.ruta(QStringLiteral("trabajo/"));
+        QDir().mkpath(e.carpetaTrabajo);
+        PeticionTelematica p;
+        p.modelo = modelo;
+        p.periodo = QString::fromLatin1(c.periodo);
+        p.fichero = QStringLiteral("salida");
+        p.directorio = dir.ruta(QStringLiteral("destino/"));
+        QDir().mkpath(p.directorio);
+        Dialogos::Guion guion;
+        guion.responder(
+            Dialogos::Respuesta::Aceptar,
+            QStringLiteral("El fichero del modelo %1 está incompleto: no se han podido "
+                           "rellenar estos campos:\n\n%2 es negativa y el diseño de la "
+                           "AEAT la admite sólo sin signo\n\nNo se ha grabado ningún "
+                           "fichero en el directorio de destino.")
+                .arg(modelo, QString::fromLatin1(c.campo)),
+            {.titulo = QStringLiteral("Información"), .estilo = Dialogos::Icono::Exclamacion});
+        const ResultadoTelematico r =
+            modelo == u"303" ? PDFImprime303(p, e) : PDFImprimeAutoliquidacion(p, e);
+        EXPECT_FALSE(r.terminado);
+        EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+        EXPECT_TRUE(QDir(p.directorio).isEmpty());
     }
 }
 

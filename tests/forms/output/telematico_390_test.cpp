@@ -30,8 +30,16 @@ struct Salida390 : ::testing::Test {
     Salida390() {
         contribuyente.poner(QStringLiteral("Apellido1"), QStringLiteral("MUÑOZ"));
         EXPECT_TRUE(CargarImpresoConstruido(impreso, QStringLiteral("390"), QStringLiteral("A"), contribuyente));
+        ConActividadPrincipal(impreso);
         QDir().mkpath(dir.ruta(QStringLiteral("trabajo")));
         QDir().mkpath(dir.ruta(QStringLiteral("destino")));
+    }
+
+    // The principal activity every return names (page 1, boxes 19 to 21).
+    static void ConActividadPrincipal(ImpresoCargado& i) {
+        i.campo(1, 19).ValorAlfa = QStringLiteral("Tienda");
+        i.campo(1, 20).ValorNume = 1;
+        i.campo(1, 21).ValorAlfa = QStringLiteral("6521");
     }
 
     EntornoTelematico entorno() {
@@ -353,6 +361,7 @@ TEST_F(Salida390, LoQueNoCabeEnElDisenoSeNombraYNoSeGraba) {
         SCOPED_TRACE(c.nombre);
         ImpresoCargado limpio;
         ASSERT_TRUE(CargarImpresoConstruido(limpio, QStringLiteral("390"), QStringLiteral("A"), contribuyente));
+        ConActividadPrincipal(limpio);
         limpio.campo(c.hoja, c.casilla).ValorAlfa = QString::fromUtf8(c.texto);
         limpio.campo(c.hoja, c.casilla).ValorNume = c.numero;
         ASSERT_TRUE(RecalcularModelo(limpio, 1, 0));
@@ -368,6 +377,60 @@ TEST_F(Salida390, LoQueNoCabeEnElDisenoSeNombraYNoSeGraba) {
         EXPECT_TRUE(guion.textos().join(u'\n').contains(QString::fromUtf8(c.campo)))
             << guion.textos().join(u'\n').toStdString();
         EXPECT_FALSE(QFile::exists(destino()));
+    }
+}
+
+// (mended) The principal activity the agency's design asks of every return: one without its
+// description, its key or, where the activity is subject to the tax on economic activities (keys
+// 1 and 2), its epigraph is refused naming each field, and nothing reaches the destination. The
+// leasing of premises (key 3) and an agricultural activity (key 4) go without an epigraph.
+TEST_F(Salida390, SinActividadPrincipalNoSeGraba) {
+    const QString actividad =
+        QStringLiteral("Actividad1: la actividad principal no tiene descripción "
+                       "(hoja 1, casilla 19)");
+    const QString clave =
+        QStringLiteral("Clave1: la actividad principal no tiene clave (hoja 1, casilla 20)");
+    const QString epigrafe =
+        QStringLiteral("Epigrafe1: la actividad principal no tiene epígrafe del IAE "
+                       "(hoja 1, casilla 21)");
+    struct Caso {
+        const char* nombre;
+        const char* descripcion;
+        int clave;
+        const char* epigrafe;
+        QStringList errores; // none: the file is written
+    };
+    const Caso casos[] = {
+        {"en blanco", " ", 0, " ", {actividad, clave, epigrafe}},
+        {"empresarial sin epígrafe", "Tienda", 1, " ", {epigrafe}},
+        {"profesional sin epígrafe", "Asesoría", 2, "", {epigrafe}},
+        {"sin descripción", "", 1, "6521", {actividad}},
+        {"sin clave", "Tienda", 0, "6521", {clave}},
+        {"arrendamiento de local", "Local", 3, "", {}},
+        {"agrícola", "Huerta", 4, "", {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QFile::remove(destino());
+        impreso.campo(1, 19).ValorAlfa = QString::fromUtf8(c.descripcion);
+        impreso.campo(1, 20).ValorNume = c.clave;
+        impreso.campo(1, 21).ValorAlfa = QString::fromUtf8(c.epigrafe);
+        if (c.errores.isEmpty()) {
+            const QList<Registro390> r = Registros390(escribir());
+            ASSERT_FALSE(r.isEmpty());
+            EXPECT_EQ(r[0].texto.mid(188, 5), QString::number(c.clave) + QStringLiteral("    "));
+            continue;
+        }
+        Dialogos::Guion guion;
+        guion.responder(
+            Dialogos::Respuesta::Aceptar,
+            kIncompleto390 + c.errores.join(u'\n') +
+                QStringLiteral("\n\nNo se ha grabado ningún fichero en el directorio de destino."),
+            {.titulo = QStringLiteral("Información"), .estilo = Dialogos::Icono::Exclamacion});
+        EntornoTelematico e = entorno();
+        EXPECT_FALSE(PDFImprime390(peticion(), e).terminado);
+        EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+        EXPECT_TRUE(QDir(dir.ruta(QStringLiteral("destino"))).isEmpty());
     }
 }
 
@@ -418,6 +481,7 @@ TEST_F(Salida390, PdfPorLaPeticionDeValidacion) {
     contribuyente.poner(QStringLiteral("Apellido1"), QStringLiteral("Muñoz"));
     ASSERT_TRUE(CargarImpresoConstruido(impreso, QStringLiteral("390"), QStringLiteral("A"),
                                         contribuyente));
+    ConActividadPrincipal(impreso);
     FicheroIni = QStringLiteral("VUB.INI");
     GrabarIni(kFicheroIniFamilia, QStringLiteral("General"), QStringLiteral("ServidorValidacionAEAT"),
               QStringLiteral("validacion.example"));
