@@ -48,6 +48,11 @@ QString TextoCuentaImportacion(const RegistroDatos& contribuyente, const Registr
 // missing key counts as not being under it. The months are bound twice, in the list's order.
 QString CondicionMesesImportacion(const QString& marcas);
 
+// How an entry is named to the user: its date, its invoice ("factura" and series/number) and its
+// texts (concept, comment), those it has, joined by ", ".
+QString DescripcionApunte(const QDate& fecha, const QString& serie, const QString& numero,
+                          const QStringList& textos);
+
 // The signing block of models 110, 115, 130 and 131: day, month in capitals, year, place and bank
 // account into the model's boxes of page 1 (115 has no place).
 void EscribirFirmaImportacion(ImpresoCargado& impreso, const QString& modelo, const QDate& hoy,
