@@ -26,6 +26,21 @@ void AvisarSinDatosImportacion() {
                       QStringLiteral("Importación"));
 }
 
+QString TextoFicheroIncompleto(const QString& modelo, const QStringList& errores, bool enDestino) {
+    QStringList lista = errores.mid(0, 10);
+    if (errores.size() > 10) lista.append(QStringLiteral("..."));
+    return QStringLiteral("El fichero del modelo %1 está incompleto: no se han podido rellenar "
+                          "estos campos:\n\n%2\n\nNo se ha grabado ningún fichero%3.")
+        .arg(modelo, lista.join(u'\n'),
+             enDestino ? QStringLiteral(" en el directorio de destino") : QString());
+}
+
+void AvisarFicheroIncompletoImportacion(const QString& modelo, const QStringList& errores) {
+    Dialogos::Mensaje(TextoFicheroIncompleto(modelo, errores, false),
+                      Dialogos::Botones::Aceptar + Dialogos::Icono::Exclamacion,
+                      QStringLiteral("Importación"));
+}
+
 const std::function<void(ImportacionImpreso&)>& ImportacionDeModelo(const QString& codigoModelo) {
     static const QStringList resumenes = {
         QStringLiteral("001"), QStringLiteral("002"), QStringLiteral("003"),

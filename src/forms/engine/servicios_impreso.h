@@ -78,6 +78,13 @@ bool ModeloSinImportacion(const QString& codigoModelo);
 // "No existen datos para realizar la importación", the answer of an import with nothing to fill.
 void AvisarSinDatosImportacion();
 
+// The refusal of a telematic file that cannot be written whole: the model, what stops it (the
+// first ten lines, then "..."), and that no file was written, in the destination directory
+// when the user chose one.
+QString TextoFicheroIncompleto(const QString& modelo, const QStringList& errores, bool enDestino);
+// The same refusal from an import that writes the file itself (title "Importación").
+void AvisarFicheroIncompletoImportacion(const QString& modelo, const QStringList& errores);
+
 // Which import serves a model; null when it is not registered.
 const std::function<void(ImportacionImpreso&)>& ImportacionDeModelo(const QString& codigoModelo);
 

@@ -88,13 +88,8 @@ void DatosCliente180(Arrendador180& a, const QVector<QVariant>& f) {
 // How an entry without NIF is named: its date, invoice and concept.
 QString DescripcionApunte180(const QVector<QVariant>& f, int fecha, int numero, int serie,
                              int concepto) {
-    const QDate d = f[fecha].toDate();
-    QStringList partes{d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString()};
-    const QString s = Texto180(f, serie).trimmed(), n = Texto180(f, numero).trimmed();
-    if (!n.isEmpty()) partes << QStringLiteral("factura %1").arg(s.isEmpty() ? n : s + u'/' + n);
-    partes << Texto180(f, concepto).trimmed();
-    partes.removeAll(QString());
-    return partes.join(QStringLiteral(", "));
+    return DescripcionApunte(f[fecha].toDate(), Texto180(f, serie), Texto180(f, numero),
+                             {Texto180(f, concepto)});
 }
 
 struct Lessor180 {
@@ -302,7 +297,11 @@ void Importar180(ImpresoCargado& impreso, const ImportacionImpreso& datos,
         fuente.contribuyente ? *fuente.contribuyente : impreso.contexto.registroContribuyente();
     const Declarante180 declarante = Declarante180De(contribuyente);
     if (d.arrendadores.size() > kArrendadoresEnImpreso180) {
-        // Past the form's 40 lessors nothing is cut or overwritten: the file holds them all.
+        // Past the form's 40 lessors nothing is cut or overwritten: the file holds them all. What
+        // stops it is told before the file is announced.
+        if (const QStringList errores = ConstruirFichero180(declarante, d.arrendadores).errores;
+            !errores.isEmpty())
+            return AvisarFicheroIncompletoImportacion(QStringLiteral("180"), errores);
         Avisar180(AvisoDirecto180(), Dialogos::Icono::Informacion);
         QString fallo;
         if (!Grabar180Directo(declarante, d.arrendadores, DirectorioTemporal(), fallo)) {

@@ -14,6 +14,7 @@
 #include "platform/text/registro_fijo.h"
 #include "platform/text/texto_telematico.h"
 
+#include <QFile>
 #include <QUrl>
 #include <cmath>
 #include <cstdlib>
@@ -100,6 +101,15 @@ QStringList Trabajo340::lineas() const {
 }
 
 void AnadirEntrada340(Trabajo340& trabajo, const Entrada340& e, const Cliente340* cliente) {
+    // The design wants the party's name; without a client or supplier there is none to write.
+    if (!cliente) {
+        trabajo.errores << QStringLiteral("Falta el nombre del NIF %1 (apunte %2): no es de ningún "
+                                          "cliente o proveedor.")
+                               .arg(e.nif.trimmed(),
+                                    DescripcionApunte(e.fecha.value_or(QDate()), e.serieFactura,
+                                                      e.numeroFactura, {e.concepto}));
+        return;
+    }
     Trabajo340::Libro libro = Trabajo340::Recibidas;
     QChar clave = u'R';
     int lineas = 3;
@@ -130,13 +140,11 @@ void AnadirEntrada340(Trabajo340& trabajo, const Entrada340& e, const Cliente340
         QString l(kLongitudLinea, u' ');
         PonerEnLinea(l, 18, 9, Texto(e.nif, 9));
         PonerEnLinea(l, 27, 9, Texto(e.nifRepresentante, 9));
-        if (cliente) {
-            // A party identified abroad is not told a person by its number: its name stays whole.
-            const QString claveNif = e.claveNif.trimmed();
-            const bool entidad = NifDeEntidad(e.nif) || (!claveNif.isEmpty() && claveNif != u"1");
-            PonerEnLinea(l, 36, 40, Texto(NombreTelematico(cliente->nombre, entidad), 40));
-            PonerEnLinea(l, 76, 2, Texto(cliente->codigoPais, 2));
-        }
+        // A party identified abroad is not told a person by its number: its name stays whole.
+        const QString claveNif = e.claveNif.trimmed();
+        const bool entidad = NifDeEntidad(e.nif) || (!claveNif.isEmpty() && claveNif != u"1");
+        PonerEnLinea(l, 36, 40, Texto(NombreTelematico(cliente->nombre, entidad), 40));
+        PonerEnLinea(l, 76, 2, Texto(cliente->codigoPais, 2));
         PonerEnLinea(l, 78, 1, Primera(e.claveNif));
         PonerEnLinea(l, 79, 20, Texto(e.nifPais, 20));
         PonerEnLinea(l, 99, 1, clave);
@@ -183,7 +191,7 @@ void AnadirEntrada340(Trabajo340& trabajo, const Entrada340& e, const Cliente340
         } else {
             PonerEnLinea(l, 236, 1, Primera(e.tipoOperacion));
             PonerEnLinea(l, 237, 1, Primera(e.claveDeclarado));
-            PonerEnLinea(l, 238, 2, cliente ? Texto(cliente->codigoPais, 2) : QStringLiteral("ES"));
+            PonerEnLinea(l, 238, 2, Texto(cliente->codigoPais, 2));
             PonerEnLinea(l, 240, 3, Numero3(e.plazoOperacion));
             PonerEnLinea(l, 243, 35, Texto(e.descripcionBien, 35));
             PonerEnLinea(l, 278, 40, Texto(e.domicilioOperador, 40));
@@ -232,7 +240,7 @@ const char* const kColumnas340[] = {
     "RegulaDedEfectuada", "NumeroRegistro", "PlazoOperacion", "Comentario",
     "IdFacturaRectificativa", "NumeroFactura", "IdentificacionBien", "TipoOperacion",
     "ClaveDeclarado", "DescripcionBien", "DomicilioOperador", "PoblacionOperador",
-    "CodigoPostalOperador", "Documentacion"};
+    "CodigoPostalOperador", "Documentacion", "SerieFactura", "Concepto"};
 
 Entrada340 LeerEntrada(const FilaConsulta& f) {
     Entrada340 e;
@@ -280,6 +288,8 @@ Entrada340 LeerEntrada(const FilaConsulta& f) {
     e.poblacionOperador = texto();
     e.codigoPostalOperador = texto();
     e.documentacion = texto();
+    e.serieFactura = texto();
+    e.concepto = texto();
     return e;
 }
 
@@ -291,15 +301,21 @@ Trabajo340 Leer340(BaseDatos& db, const QString& codigo, const QList<int>& meses
     if (meses.isEmpty()) return trabajo;
     // Every client and supplier of the taxpayer once, instead of a read per entry.
     QHash<qint64, Cliente340> clientes;
+    QHash<QString, qint64> contadorDeNif; // the first one of each NIF
     paso.contexto = QStringLiteral("ClientesProveedores");
     paso([&] {
         clientes.clear();
-        db.recorrerConsulta(QStringLiteral("SELECT Contador, Nombre, CodigoPais FROM "
-                                           "ClientesProveedores WHERE Codigo = ?"),
-                            {codigo}, [&](const FilaConsulta& f) {
-                                clientes.insert(f.entero(0), {f.texto(1), f.texto(2)});
-                                return true;
-                            });
+        contadorDeNif.clear();
+        db.recorrerConsulta(
+            QStringLiteral("SELECT Contador, Nombre, CodigoPais, Nif FROM ClientesProveedores "
+                           "WHERE Codigo = ? ORDER BY Contador"),
+            {codigo}, [&](const FilaConsulta& f) {
+                clientes.insert(f.entero(0), {f.texto(1), f.texto(2)});
+                const QString nif = f.texto(3).trimmed().toUpper();
+                if (!nif.isEmpty() && !contadorDeNif.contains(nif))
+                    contadorDeNif.insert(nif, f.entero(0));
+                return true;
+            });
     });
 
     QStringList columnas;
@@ -326,7 +342,11 @@ Trabajo340 Leer340(BaseDatos& db, const QString& codigo, const QList<int>& meses
         trabajo = Trabajo340();
         db.recorrerConsulta(sql, parametros, [&](const FilaConsulta& f) {
             const Entrada340 e = LeerEntrada(f);
-            const auto c = clientes.constFind(e.contadorCliente);
+            // The client the entry points to, else the first of its NIF, as the accumulation
+            // finds it.
+            auto c = clientes.constFind(e.contadorCliente);
+            if (c == clientes.cend())
+                c = clientes.constFind(contadorDeNif.value(e.nif.trimmed().toUpper(), -1));
             AnadirEntrada340(trabajo, e, c == clientes.cend() ? nullptr : &*c);
             return true;
         });
@@ -356,6 +376,15 @@ void Importar340(ImpresoCargado& impreso, const ImportacionImpreso& datos,
     const QString ruta =
         FicheroTrabajo340(fuente.carpetaTrabajo, datos.codigoContribuyente, datos.periodo);
     paso.contexto = QStringLiteral("340Pre.las");
+    if (!trabajo.errores.isEmpty()) {
+        // No earlier import of the period is left to be filed in its place.
+        paso([&] {
+            QFile f(ruta);
+            if (f.exists() && !f.remove())
+                throw ErrorSistema(ErroresFichero::AccesoRuta, f.errorString());
+        });
+        return AvisarFicheroIncompletoImportacion(QStringLiteral("340"), trabajo.errores);
+    }
     paso([&] { GrabarTrabajo340(ruta, trabajo); });
     if (trabajo.registros == 0) return;
     CasillasImportacion c(impreso);

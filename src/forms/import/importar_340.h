@@ -32,6 +32,7 @@ struct Entrada340 {
     QString comentario, idFacturaRectificativa, numeroFactura, identificacionBien, tipoOperacion,
         claveDeclarado, descripcionBien, domicilioOperador, poblacionOperador,
         codigoPostalOperador, documentacion;
+    QString serieFactura, concepto; // to name the entry to the user
 };
 
 // The entry's client or supplier row.
@@ -46,12 +47,16 @@ struct Trabajo340 {
     std::array<QStringList, 4> libros;
     qint64 registros = 0;
     Importe bases, cuotas, totales;
+    // The entries whose party has no client or supplier row, and so no name for the file: each
+    // named with its NIF. The work file is not written while there is one.
+    QStringList errores;
 
     // The lines in the order the work file holds them.
     QStringList lineas() const;
 };
 
-// Adds the lines of one entry; cliente is nothing when its row does not exist.
+// Adds the lines of one entry; cliente is nothing when its row does not exist, and the entry is
+// then named among the errores instead.
 void AnadirEntrada340(Trabajo340& trabajo, const Entrada340& entrada, const Cliente340* cliente);
 
 // The work file of one taxpayer and period in the private scratch folder: another taxpayer's or
@@ -61,7 +66,8 @@ QString FicheroTrabajo340(const QString& carpeta, const QString& codigo, const Q
 // The months an import selects: the period's own month for a monthly filer, else the quarter's.
 QList<int> MesesImportacion340(const QString& periodo, bool mensual);
 
-// Reads the period's entries (each client or supplier once) into a work file's lines.
+// Reads the period's entries (each client or supplier once) into a work file's lines. An entry's
+// party is the client or supplier it points to, else the first one of its NIF.
 Trabajo340 Leer340(BaseDatos& db, const QString& codigo, const QList<int>& meses,
                    PasoImportacion& paso);
 
@@ -71,6 +77,7 @@ void GrabarTrabajo340(const QString& ruta, const Trabajo340& trabajo);
 
 // The section of the 340 in the import of the summaries: the work file, written whole (empty
 // when the period has no entries, so that no earlier import is filed in its place), and the
-// count and totals of its lines on page 1.
+// count and totals of its lines on page 1. An entry without its party's name stops it: the
+// entries are named, and no work file is left for the period, so that no file is written.
 void Importar340(ImpresoCargado& impreso, const ImportacionImpreso& datos,
                  const FuenteImportacion& fuente, PasoImportacion& paso);

@@ -448,11 +448,8 @@ void Importar347(ImpresoCargado& impreso, const ImportacionImpreso& datos,
     const int m = static_cast<int>(d.inmuebles.size());
     if (n > kDeclaradosEnImpreso347 || m > kInmueblesEnImpreso347) {
         const QStringList errores = Errores347(d.declarados, d.inmuebles);
-        if (!errores.isEmpty()) {
-            Dialogos::Mensaje(errores.join(u'\n'), Dialogos::Botones::Aceptar + Dialogos::Icono::Exclamacion,
-                              QStringLiteral("Importación"));
-            return;
-        }
+        if (!errores.isEmpty())
+            return AvisarFicheroIncompletoImportacion(QStringLiteral("347"), errores);
         Dialogos::Mensaje(AvisoDirecto347(), Dialogos::Botones::Aceptar + Dialogos::Icono::Informacion,
                           QStringLiteral("Importación"));
         QString fallo;

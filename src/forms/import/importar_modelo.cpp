@@ -32,6 +32,17 @@ QList<int> Trimestre(int t) {
 
 } // namespace
 
+QString DescripcionApunte(const QDate& fecha, const QString& serie, const QString& numero,
+                          const QStringList& textos) {
+    QStringList partes;
+    if (fecha.isValid()) partes << fecha.toString(QStringLiteral("dd/MM/yyyy"));
+    const QString s = serie.trimmed(), n = numero.trimmed();
+    if (!n.isEmpty()) partes << QStringLiteral("factura %1").arg(s.isEmpty() ? n : s + u'/' + n);
+    for (const QString& t : textos)
+        if (!t.trimmed().isEmpty()) partes << t.trimmed();
+    return partes.join(QStringLiteral(", "));
+}
+
 QString CondicionMesesImportacion(const QString& marcas) {
     return QStringLiteral("((Month(Fecha) IN %1 AND ('' & ClaveCriterioCaja) <> 'Z') OR "
                           "(('' & ClaveCriterioCaja) = 'Z' AND Year(FechaCobroCriterioCaja) = %2 "

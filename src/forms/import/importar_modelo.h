@@ -55,6 +55,11 @@ inline QString CondicionActividadConEpigrafe() {
     return QStringLiteral("Trim('' & Epigrafe) <> ''");
 }
 
+// How an entry is named to the user: its date, its invoice ("factura" and series/number) and its
+// texts (concept, comment), those it has, joined by ", ".
+QString DescripcionApunte(const QDate& fecha, const QString& serie, const QString& numero,
+                          const QStringList& textos);
+
 // The signing block of models 110, 115, 130 and 131: day, month in capitals, year, place and bank
 // account into the model's boxes of page 1 (115 has no place).
 void EscribirFirmaImportacion(ImpresoCargado& impreso, const QString& modelo, const QDate& hoy,

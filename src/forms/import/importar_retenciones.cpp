@@ -40,17 +40,8 @@ private:
 };
 
 QString Descripcion(const FilaConsulta& f) {
-    const std::optional<QDate> fecha = f.fecha(6);
-    QStringList partes{fecha ? fecha->toString(QStringLiteral("dd/MM/yyyy")) : QString()};
-    const QString serie = f.texto(9).trimmed(), numero = f.texto(8).trimmed();
-    if (!numero.isEmpty())
-        partes
-            << QStringLiteral("factura %1").arg(serie.isEmpty() ? numero : serie + u'/' + numero);
-    if (const QString concepto = f.texto(7).trimmed(); !concepto.isEmpty()) partes << concepto;
-    if (const QString comentario = f.texto(10).trimmed(); !comentario.isEmpty())
-        partes << comentario;
-    partes.removeAll(QString());
-    return partes.join(QStringLiteral(", "));
+    return DescripcionApunte(f.fecha(6).value_or(QDate()), f.texto(9), f.texto(8),
+                             {f.texto(7), f.texto(10)});
 }
 
 QList<EntradaRetencion> LeerEntradas(const BaseDatos& db, const QString& codigo,

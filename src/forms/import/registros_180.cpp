@@ -116,8 +116,10 @@ Fichero180 ConstruirFichero180(const Declarante180& declarante,
         if (!ProvinciaRegistro(a.provincia))
             error(QStringLiteral("El arrendador %1 no tiene la provincia de su domicilio (01 a 52)."));
         // A premises' postal code is written whole or not at all, never padded.
-        if (!a.codigoPostal.trimmed().isEmpty() && !CodigoPostalRegistro(a.codigoPostal))
-            error(QStringLiteral("El código postal del inmueble del arrendador %1 no tiene cinco cifras."));
+        if (const FalloCodigoPostal cp = ComprobarCodigoPostal(a.codigoPostal);
+            !a.codigoPostal.trimmed().isEmpty() && cp != FalloCodigoPostal::Ninguno)
+            error(QStringLiteral("El código postal del inmueble del arrendador %1 ") +
+                  MotivoCodigoPostal(cp) + u'.');
         const QString devengo = a.ejercicioDevengo.trimmed();
         if (!devengo.isEmpty() && (devengo.size() != 4 || devengo > kEjercicio180))
             error(QStringLiteral("El ejercicio de devengo del arrendador %1 no es un año válido."));

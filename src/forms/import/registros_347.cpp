@@ -67,6 +67,11 @@ QStringList Errores347(const QList<Declarado347>& declarados, const QList<Inmueb
             errores << QStringLiteral("El declarado %1 no tiene la provincia de su domicilio (01 a 52, "
                                       "o 99 si no es residente).")
                            .arg(q);
+        // Abroad ("99") the design asks for the country of residence instead.
+        else if (provincia == u"99" && d.codigoPais.trimmed().isEmpty())
+            errores << QStringLiteral("El declarado %1 no tiene el código del país de su "
+                                      "residencia (provincia 99, no residente).")
+                           .arg(q);
     }
     for (const Inmueble347& i : inmuebles) {
         const QString q = quien(i.nif, i.nombre);
@@ -76,11 +81,11 @@ QStringList Errores347(const QList<Declarado347>& declarados, const QList<Inmueb
             errores << QStringLiteral("El arrendatario %1 no tiene la situación del inmueble (1, 2, 3 o 4).")
                            .arg(q);
         // A postal code is written whole or not at all; one abroad is not the design's.
-        else if (situacion != u"4" && !i.codigoPostal.trimmed().isEmpty() &&
-                 !CodigoPostalRegistro(i.codigoPostal))
-            errores << QStringLiteral("El código postal del inmueble del arrendatario %1 no tiene cinco "
-                                      "cifras.")
-                           .arg(q);
+        else if (const FalloCodigoPostal cp = ComprobarCodigoPostal(i.codigoPostal);
+                 situacion != u"4" && !i.codigoPostal.trimmed().isEmpty() &&
+                 cp != FalloCodigoPostal::Ninguno)
+            errores << QStringLiteral("El código postal del inmueble del arrendatario %1 %2.")
+                           .arg(q, MotivoCodigoPostal(cp));
     }
     errores.removeDuplicates();
     return errores;
@@ -159,8 +164,11 @@ QString RegistroInmueble347(const QString& nifDeclarante, const Inmueble347& i) 
     r.texto(262, 30, Localidad347(i));
     r.texto(292, 30, i.municipio.trimmed());
     r.texto(322, 5, i.codigoMunicipio.trimmed());
-    r.poner(327, 2, i.codigoPostal.trimmed().isEmpty() ? QStringLiteral("  ") : Provincia347(i.codigoPostal));
-    r.texto(329, 5, i.codigoPostal.trimmed());
+    // The design's province and postal code are Spanish ones: premises abroad (4) have neither.
+    const QString codigoPostal =
+        i.situacion.trimmed() == u"4" ? QString() : i.codigoPostal.trimmed();
+    r.poner(327, 2, codigoPostal.isEmpty() ? QStringLiteral("  ") : Provincia347(codigoPostal));
+    r.texto(329, 5, codigoPostal);
     return r.texto();
 }
 

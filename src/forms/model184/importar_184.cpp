@@ -2,6 +2,7 @@
 
 #include "core/bases_datos.h"
 #include "core/tratar_error.h"
+#include "forms/engine/valores_impreso.h"
 #include "forms/model184/textos_184.h"
 #include "platform/db/espacio_trabajo.h"
 #include "platform/report/fila.h"
@@ -148,7 +149,7 @@ EntradaImportacion184 LeerImportacion184(const BaseDatos& db, const QString& cod
             s.nif = f.texto(0);
             s.codigoPostal = f.texto(1);
             s.direccion = Unir({f.texto(2), f.texto(3), f.texto(4), f.texto(5)});
-            s.nombre = Unir({f.texto(6), f.texto(7), f.texto(8)});
+            s.nombre = ApellidosYNombre(f.texto(6), f.texto(7), f.texto(8), true);
             s.porcentaje = f.importe(9).value_or(Importe());
             e.socios.append(s);
             return true;

@@ -776,11 +776,8 @@ void ImpresosPan184::OpImprimirBorrador184() {
     impresora.setDocName(QStringLiteral("Modelo 184"));
     try {
         Declaracion184 declaracion;
-        if (r == Dialogos::Respuesta::Si) {
-            declaracion = LeerDeclaracion184(DbDatos, codigo_);
-            if (!declaracion.caratula)
-                declaracion.caratula = FilaDeTextos184(0, CaratulaPropuesta184(codigo_, Hoy()));
-        }
+        if (r == Dialogos::Respuesta::Si)
+            declaracion = DeclaracionMostrada184(DbDatos, codigo_, Hoy());
         const QList<HojaBorrador184> hojas =
             HojasBorrador184(declaracion, pantalla, r == Dialogos::Respuesta::Si, Hoy());
         if (!Informes::ElegirDestinoImpresion(impresora, QStringLiteral("Imprimir borrador"),

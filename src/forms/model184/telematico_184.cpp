@@ -2,8 +2,10 @@
 
 #include "core/bases_datos.h"
 #include "core/tratar_error.h"
+#include "forms/model184/textos_184.h"
 #include "forms/output/fichero_telematico.h"
 #include "platform/report/fila.h"
+#include "platform/text/texto_telematico.h"
 
 #include <QFile>
 #include <algorithm>
@@ -413,7 +415,9 @@ public:
             e.poner(9, nif_);
             e.columna(18, s, 3, "Id_170");
             e.columna(27, s, 3, "Id_171");
-            e.columna(36, s, 3, "Id_172");
+            // The name as every file writes a person's or an entity's.
+            e.poner(36, NombreTelematico(s.texto(QStringLiteral("Id_172")),
+                                         NifDeEntidad(Recortado(s, "Id_170"))));
             e.columna(77, s, 3, "Id_174");
             e.columna(79, s, 3, "Id_175");
             e.columna(81, s, 3, "Id_176");
@@ -571,8 +575,10 @@ ResultadoTelematico GrabarModelo184(const PeticionTelematica& peticion, EntornoT
     QFile::remove(RutaFichero(entorno.carpetaTrabajo + u'/', QStringLiteral("184.LAS")));
     Fichero184 f;
     if (!ConReintento(QStringLiteral("Modelo 184"), QStringLiteral("GeneraTelematico184()"),
-                      QStringLiteral("Caratula184"),
-                      [&] { f = Construir184(LeerDeclaracion184(DbDatos, entorno.codigo)); })) {
+                      QStringLiteral("Caratula184"), [&] {
+                          f = Construir184(
+                              DeclaracionMostrada184(DbDatos, entorno.codigo, entorno.hoy));
+                      })) {
         ResultadoTelematico r;
         r.errores.append(QStringLiteral("No se ha podido leer el modelo 184."));
         return r;

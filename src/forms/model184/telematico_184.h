@@ -55,8 +55,9 @@ struct Fichero184 {
 // The records of a stored return. Members go in the order of their NIF, then of D_210.
 Fichero184 Construir184(const Declaracion184& declaracion);
 
-// The output dialog's telematic file of model 184: the records of the code's return (DbDatos),
-// delivered as "184.LAS" through the scratch folder to the chosen destination, with no
+// The output dialog's telematic file of model 184: the records of the code's return (DbDatos) as
+// the window shows it, the cover proposed from the taxpayer until one is stored (the file stores
+// none), delivered as "184.LAS" through the scratch folder to the chosen destination, with no
 // filing-history record. A file that cannot be built whole is not written, and the user is told
 // which boxes; no file of an earlier run is left in the scratch folder to be taken for it.
 ResultadoTelematico GrabarModelo184(const PeticionTelematica& peticion, EntornoTelematico& entorno);

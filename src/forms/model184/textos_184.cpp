@@ -100,6 +100,13 @@ Textos184 CaratulaPropuesta184(const QString& codigo, const QDate& hoy) {
     return textos;
 }
 
+Declaracion184 DeclaracionMostrada184(const BaseDatos& db, const QString& codigo,
+                                      const QDate& hoy) {
+    Declaracion184 d = LeerDeclaracion184(db, codigo);
+    if (!d.caratula) d.caratula = FilaDeTextos184(0, CaratulaPropuesta184(codigo, hoy));
+    return d;
+}
+
 bool GuardarCaratulaSiFalta184(BaseDatos& db, const QString& codigo, const QDate& hoy) {
     if (LeerCaratula184(db, codigo))
         return false;

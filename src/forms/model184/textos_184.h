@@ -23,6 +23,10 @@ Textos184 TextosIniciales184(int hoja, const QDate& hoy, int anyo = 2016);
 // The cover of a code that has none stored, as the window proposes it: the cleared cover with
 // the taxpayer's NIF, telephone, name, address and contact person, cut to the boxes' widths.
 Textos184 CaratulaPropuesta184(const QString& codigo, const QDate& hoy);
+// The code's return as the window shows it: the stored rows, with the cover proposed when none
+// is stored yet. Nothing is stored. What the draft prints and the file holds.
+Declaracion184 DeclaracionMostrada184(const BaseDatos& db, const QString& codigo,
+                                      const QDate& hoy);
 // A return is stored from its first save on, whichever page it is: the cover proposed is stored
 // with the first record or the import, which keep the member count and the net turnover on it.
 // False when the code had its cover.

@@ -3,6 +3,7 @@
 #include "core/globales.h"
 #include "core/tratar_error.h"
 #include "forms/engine/registro_datos.h"
+#include "forms/engine/servicios_impreso.h"
 #include "forms/output/fichero_telematico.h"
 #include "forms/output/historico.h"
 #include "platform/text/cp1252.h"
@@ -46,12 +47,7 @@ ResultadoTelematico Terminar(const PeticionTelematica& peticion, EntornoTelemati
     r.errores = errores;
     if (!errores.isEmpty()) {
         // A file with a field left unfilled would be filed wrong: it never reaches the destination.
-        QStringList lista = errores.mid(0, 10);
-        if (errores.size() > 10) lista.append(QStringLiteral("..."));
-        Dialogos::Mensaje(QStringLiteral("El fichero del modelo %1 está incompleto: no se han podido "
-                                         "rellenar estos campos:\n\n%2\n\nNo se ha grabado ningún "
-                                         "fichero en el directorio de destino.")
-                              .arg(modeloFichero, lista.join(u'\n')),
+        Dialogos::Mensaje(TextoFicheroIncompleto(modeloFichero, errores, true),
                           Dialogos::Icono::Exclamacion, QStringLiteral("Información"));
         return r;
     }

@@ -34,9 +34,23 @@ bool ProvinciaRegistro(const QString& provincia) {
     return n >= 1 && n <= 52;
 }
 
-bool CodigoPostalRegistro(const QString& codigoPostal) {
+FalloCodigoPostal ComprobarCodigoPostal(const QString& codigoPostal) {
     const QString t = codigoPostal.trimmed();
-    return t.size() == 5 && SoloCifras(t) && ProvinciaRegistro(t.left(2));
+    if (t.size() != 5 || !SoloCifras(t)) return FalloCodigoPostal::Cifras;
+    return ProvinciaRegistro(t.left(2)) ? FalloCodigoPostal::Ninguno : FalloCodigoPostal::Provincia;
+}
+
+QString MotivoCodigoPostal(FalloCodigoPostal fallo) {
+    switch (fallo) {
+    case FalloCodigoPostal::Ninguno:
+        break;
+    case FalloCodigoPostal::Cifras:
+        return QStringLiteral("no tiene cinco cifras");
+    case FalloCodigoPostal::Provincia:
+        return QStringLiteral("tiene cinco cifras, pero las dos primeras no son las de una "
+                              "provincia (01 a 52)");
+    }
+    return QString();
 }
 
 ImporteFichero FormatoImporteFichero(Importe valor, bool conSigno, int longitud, int decimales) {

@@ -38,8 +38,14 @@ QString NifRegistro(const QString& nif);
 // written with or without its leading zero.
 bool ProvinciaRegistro(const QString& provincia);
 // A postal code as the designs' five-character fields take it: five digits, the first two a
-// province's.
-bool CodigoPostalRegistro(const QString& codigoPostal);
+// province's. The check says which rule a code fails, and the messages say it in words.
+enum class FalloCodigoPostal { Ninguno, Cifras, Provincia };
+FalloCodigoPostal ComprobarCodigoPostal(const QString& codigoPostal);
+inline bool CodigoPostalRegistro(const QString& codigoPostal) {
+    return ComprobarCodigoPostal(codigoPostal) == FalloCodigoPostal::Ninguno;
+}
+// "no tiene cinco cifras", or that its first two digits are no province's; empty for none.
+QString MotivoCodigoPostal(FalloCodigoPostal fallo);
 
 // An amount in a field of that width: rounded once, half away from zero, to the decimals; with
 // the sign position first ("N" for a negative, a blank otherwise) when conSigno. An amount whose

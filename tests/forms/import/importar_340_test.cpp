@@ -118,8 +118,7 @@ TEST(Lineas340, CasosDeLasEntradas) {
                        {307, 8, "20160601"}}});
     }
     {
-        // An intra-community acquisition whose supplier no longer exists: no name nor country,
-        // Spain as the country of the operation.
+        // An intra-community acquisition: the supplier's country is the operation's.
         Entrada340 e = Venta();
         e.tipoIG = QStringLiteral("G");
         e.claseMov = QStringLiteral("B");
@@ -127,15 +126,22 @@ TEST(Lineas340, CasosDeLasEntradas) {
         e.tipoOperacion = QStringLiteral("A");
         e.claveDeclarado = QStringLiteral("D");
         e.poblacionOperador = QStringLiteral("Düsseldorf");
-        casos.append({"intracomunitaria sin proveedor", e, false, 1,
-                      {{36, 40, "                                        "},
-                       {76, 2, "  "},
+        casos.append({"intracomunitaria", e, true, 1,
+                      {{76, 2, "ES"},
                        {99, 1, "U"},
                        {236, 1, "A"},
                        {237, 1, "D"},
                        {238, 2, "ES"},
                        {240, 3, "030"},
                        {318, 22, "DUSSELDORF            "}}});
+    }
+    {
+        // An entry whose party has no client or supplier row: no line, since the design wants
+        // the party's name (the entry is named instead, below).
+        Entrada340 e = Venta();
+        e.tipoIG = QStringLiteral("G");
+        e.claseMov = QStringLiteral("B");
+        casos.append({"sin cliente ni proveedor", e, false, 0, {}});
     }
     {
         // The party's name as the design asks: a company's (a NIF of an entity) and one
@@ -170,6 +176,7 @@ TEST(Lineas340, CasosDeLasEntradas) {
         const QStringList lineas = t.lineas();
         ASSERT_EQ(lineas.size(), c.lineas);
         EXPECT_EQ(t.registros, c.lineas);
+        EXPECT_EQ(t.errores.isEmpty(), c.conCliente);
         for (const QString& l : lineas) {
             EXPECT_EQ(l.size(), 500);
             EXPECT_EQ(Campo(l, 1, 17), QString(17, u' '));
@@ -190,7 +197,8 @@ TEST(Lineas340, TotalesDeLoEscrito) {
         e.base[0] = Eur("0.005");
         e.cuota[0] = Eur("0.0049");
         e.equivalencia[0] = Eur("0.005");
-        AnadirEntrada340(t, e, nullptr);
+        const Cliente340 cliente{QStringLiteral("Uno"), QString()};
+        AnadirEntrada340(t, e, &cliente);
     }
     EXPECT_EQ(Campo(t.lineas()[0], 122, 14), QStringLiteral(" 0000000000001"));
     EXPECT_EQ(Campo(t.lineas()[0], 136, 14), QStringLiteral(" 0000000000000"));
@@ -382,6 +390,52 @@ TEST_F(Libro340, SinEntradasDejaElFicheroVacio) {
     // Another taxpayer's import of the same period is his own file.
     Importar340(QStringLiteral("1"), false, QStringLiteral("OTRO"));
     EXPECT_TRUE(QFile::exists(FicheroTrabajo340(trabajo.path(), QStringLiteral("OTRO"), QStringLiteral("1"))));
+}
+
+// An entry whose NIF has no client or supplier row would be written without the party's name:
+// every such entry is named with its NIF, no work file is left for the period (not even an
+// earlier import's), so that no file is written, and page 1 is not filled. An entry pointing to
+// no row takes the first row of its NIF, as the accumulation does.
+TEST_F(Libro340, SinClienteNiProveedorSeNombraSinFichero) {
+    const qint64 cliente = Cliente(QStringLiteral("B1234567X"), QStringLiteral("Muñoz S.L."),
+                                   QStringLiteral("ES"));
+    Entrada(QDate(2016, 2, 2), "I", cliente, 100, 21);
+    Importar340(QStringLiteral("1"));
+    ASSERT_EQ(Lineas(QStringLiteral("1")).size(), 1);
+
+    // Pointing to no row, with the NIF of one: its name.
+    Entrada(QDate(2016, 2, 3), "I", 0, 50, 10.5);
+    // Two entries of NIFs no row has, one of them on a dropped row's counter.
+    Entrada(QDate(2016, 2, 4), "I", 0, 10, 2.1,
+            {{QStringLiteral("NifClienteProveedor"), QStringLiteral("99999999R")},
+             {QStringLiteral("SerieFactura"), QStringLiteral("A")},
+             {QStringLiteral("NumeroFactura"), QStringLiteral("7")},
+             {QStringLiteral("Concepto"), QStringLiteral("VENTA")}});
+    Entrada(QDate(2016, 3, 5), "G", cliente + 100, 20, 4.2,
+            {{QStringLiteral("NifClienteProveedor"), QStringLiteral("X1234567L")}});
+    Dialogos::Guion guion;
+    guion.responder(Dialogos::Respuesta::Aceptar,
+                    QStringLiteral("El fichero del modelo 340 está incompleto: no se han podido rellenar "
+                                   "estos campos:\n\n"
+                                   "Falta el nombre del NIF 99999999R (apunte 04/02/2016, factura A/7, VENTA): "
+                                   "no es de ningún cliente o proveedor.\n"
+                                   "Falta el nombre del NIF X1234567L (apunte 05/03/2016): no es de ningún "
+                                   "cliente o proveedor.\n\n"
+                                   "No se ha grabado ningún fichero."),
+                    {.titulo = QStringLiteral("Importación")});
+    Importar340(QStringLiteral("1"));
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+    EXPECT_FALSE(QFile::exists(FicheroTrabajo340(trabajo.path(), kCodigo303, QStringLiteral("1"))));
+    EXPECT_DOUBLE_EQ(impreso.campo(1, 9).ValorNume, 0);
+    EXPECT_DOUBLE_EQ(impreso.campo(1, 10).ValorNume, 0);
+
+    // The two without a row gone: both sales named as the row names its party.
+    DbDatos.execute(QStringLiteral("DELETE FROM Movimientos WHERE NifClienteProveedor <> 'B1234567X'"), {});
+    Importar340(QStringLiteral("1"));
+    const QStringList l = Lineas(QStringLiteral("1"));
+    ASSERT_EQ(l.size(), 2);
+    for (const QString& linea : l) EXPECT_EQ(Campo(linea, 36, 11), QStringLiteral("MUÑOZ S.L. "));
+    EXPECT_DOUBLE_EQ(impreso.campo(1, 10).ValorNume, 150);
 }
 
 // Records each error with the title it is reported under, answering with a retry after which

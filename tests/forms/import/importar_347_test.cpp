@@ -505,14 +505,18 @@ TEST_F(Libro347, ErrorAlLeerSeInformaYSeReintenta) {
     EXPECT_EQ(Texto(1, 2), QStringLiteral("12345678Z"));
 }
 
-// A party with a name and no NIF keeps the direct files from being written, and is named.
+// A party with a name and no NIF keeps the direct files from being written, and is named; the
+// notice says that no file was written.
 TEST_F(Libro347, SinNifNoHayFichero) {
     for (int n = 1; n <= 120; ++n)
         Parte(QByteArray::number(10000000 + n).append('X').constData(), "CLIENTE", {{"VolumenVentas", Dinero(4000)}});
     Parte("", "SIN NIF SL", {{"VolumenVentas", Dinero(4000)}});
     QFile::remove(QDir(DirectorioTemporal()).filePath(QStringLiteral("347.las")));
     Dialogos::Guion guion;
-    guion.responder(Dialogos::Respuesta::Aceptar, QStringLiteral("El declarado SIN NIF SL no tiene NIF."),
+    guion.responder(Dialogos::Respuesta::Aceptar,
+                    QStringLiteral("El fichero del modelo 347 está incompleto: no se han podido rellenar estos "
+                                   "campos:\n\nEl declarado SIN NIF SL no tiene NIF.\n\nNo se ha grabado ningún "
+                                   "fichero."),
                     {.titulo = QStringLiteral("Importación")});
     Importar347();
     EXPECT_TRUE(guion.agotado());

@@ -274,6 +274,31 @@ TEST(Registros184, OrdenYSinLimiteDeRegistros) {
     EXPECT_EQ(Leer(f.registros[0], "declarante", "Número de registros de socios"), QStringLiteral("000000903"));
 }
 
+// A member's name as every file writes a person's (surnames and name between single blanks, no
+// signs) or an entity's (its corporate form kept), at positions 36 to 75.
+TEST(Registros184, NombreDelSocioComoEnLosDemasFicheros) {
+    struct Caso {
+        const char* nif;
+        const char* nombre;
+        const char* escrito;
+    };
+    const Caso casos[] = {
+        {"11111111H", "ALONSO  ANA", "ALONSO ANA"},
+        {"11111111H", "López Ruiz, Juan", "LOPEZ RUIZ JUAN"},
+        {"B76543210", "Talleres  Pérez, S.L.", "TALLERES PEREZ, S.L."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Declaracion184 d = Minima();
+        Fila184 s = Socio184(c.nif, "K_199", "1");
+        s.fijar(QStringLiteral("Id_172"), QString::fromUtf8(c.nombre));
+        d.socios.append(s);
+        const Fichero184 f = Construir184(d);
+        ASSERT_EQ(f.registros.size(), 2) << f.errores.join(u'\n').toStdString();
+        EXPECT_EQ(f.registros[1].mid(35, 40), QString::fromLatin1(c.escrito).leftJustified(40));
+    }
+}
+
 class Fichero184Test : public Libro184 {
 protected:
     // The civil partnership of the import's tests, imported, with B made non-resident.
@@ -371,6 +396,72 @@ TEST_F(Fichero184Test, SociedadCivilLeidaCampoACampo) {
     EXPECT_EQ(Leer(lineas[4], "socio", "Importe"), u" 000000960000");
     EXPECT_EQ(Leer(lineas[4], "socio", "Gastos de difícil justificación"), u"000000048000");
     EXPECT_EQ(Leer(lineas[5], "socio", "Importe"), u" 000000240000");
+}
+
+// A member imported without a second surname is kept and written with single blanks: "ALONSO
+// ANA" at positions 36 to 75 of each of his records.
+TEST_F(Fichero184Test, SocioSinSegundoApellido) {
+    Caratula();
+    Insertar(QStringLiteral("Socios"), {{"Codigo", kCodigo184},
+                                        {"Nif", QStringLiteral("11111111H")},
+                                        {"Apellido1", QStringLiteral("ALONSO")},
+                                        {"Nombre", QStringLiteral("ANA")},
+                                        {"CodigoPostal", QStringLiteral("46001")},
+                                        {"PorcentajeParticipacion", Dinero184("100")}});
+    Directa("P", "S", "731", "10000", "4000");
+    ASSERT_EQ(Importar184(DbDatos, kCodigo184).fin, FinImportacion184::Hecha);
+    const QList<Fila184> socios = LeerFilas184(DbDatos, 3, kCodigo184);
+    ASSERT_EQ(socios.size(), 1);
+    EXPECT_EQ(socios[0].texto(QStringLiteral("Id_172")), u"ALONSO ANA");
+    ASSERT_TRUE(Grabar().terminado);
+    QFile fichero(destino.filePath(QStringLiteral("184.las")));
+    ASSERT_TRUE(fichero.open(QIODevice::ReadOnly));
+    const QStringList lineas = DecodificarCp1252(fichero.readAll().chopped(2)).split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lineas.size(), 3); // declarant, D01, the member's D00
+    EXPECT_EQ(lineas[2].mid(35, 40), QStringLiteral("ALONSO ANA").leftJustified(40));
+}
+
+// Asked for before the first save, the file holds the cover the window shows, proposed from the
+// taxpayer, and the file stores nothing: the cover is stored by the first save or import.
+TEST_F(Fichero184Test, SinGrabarSeEscribeLaCaratulaQueSeVe) {
+    DbGeneral.execute(QStringLiteral("UPDATE Contribuyentes SET Nif = 'E12345674', Apellido1 = 'ABOGADOS CB', "
+                                     "Telefono = '963000000' WHERE Codigo = ?"),
+                      {kCodigo184});
+    RsContribuyentes.requery();
+    FicheroIni = QStringLiteral("VUB.INI");
+    ImpresosPan184 v;
+    AlAbrirse<SelecCodigo> selector([](SelecCodigo& s) {
+        s.Cmp(0)->setText(kCodigo184);
+        QTest::keyClick(s.Cmp(0), Qt::Key_Return);
+    });
+    v.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !v.Codigo().isEmpty(); }));
+    EXPECT_EQ(v.Cmp(0)->text(), u"E12345674");
+    EXPECT_EQ(v.Cmp(2)->text(), u"ABOGADOS CB");
+    Dialogos::Guion guion;
+    guion.responder(Dialogos::Respuesta::Aceptar, QStringLiteral("El proceso de grabación ha terminado."),
+                    {.titulo = QStringLiteral("Información")});
+    AlAbrirse<Imprimir> salida([&](Imprimir& d) {
+        d.Op(4)->click();
+        d.Cmp(0)->setText(QStringLiteral("184.las"));
+        d.Cmp(1)->setText(destino.path() + u'/');
+        d.CmOp(1)->click();
+        EXPECT_TRUE(d.resultado().terminado);
+        if (d.isVisible()) d.CmOp(0)->click();
+    });
+    v.CmOp(5)->click();
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+    EXPECT_EQ(guion.mostrados().size(), 1);
+    QFile fichero(destino.filePath(QStringLiteral("184.las")));
+    ASSERT_TRUE(fichero.open(QIODevice::ReadOnly));
+    const QStringList lineas = DecodificarCp1252(fichero.readAll().chopped(2)).split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lineas.size(), 1);
+    EXPECT_EQ(Leer(lineas[0], "declarante", "NIF del declarante"), u"E12345674");
+    EXPECT_EQ(Leer(lineas[0], "declarante", "Nombre"), QStringLiteral("ABOGADOS CB").leftJustified(40));
+    EXPECT_EQ(Leer(lineas[0], "declarante", "Teléfono"), u"963000000");
+    v.close();
+    EXPECT_FALSE(LeerCaratula184(DbDatos, kCodigo184));
+    FicheroIni.clear();
 }
 
 // A file that cannot be built whole is not written, the user is told which box, and the file an

@@ -361,15 +361,19 @@ TEST_F(Salida180, BloquesYCodigosPostales) {
 }
 
 // A lessor without the province of his domicile (his postal code missing or of two characters)
-// or whose premises' postal code is not of five digits is named, with the field, and no file is
-// written: from the form, the output dialog's notice instead of "ended" and nothing at the
-// destination; past 40 lessors, the import's notice and no telematic file window. One check
-// serves both.
+// or whose premises' postal code is not of five digits, or of five that do not begin with a
+// province's, is named, with the field and the rule it fails, and no file is written: from the
+// form, the output dialog's notice instead of "ended" and nothing at the destination; past 40
+// lessors, the import's notice saying that no file was written, before any word of a file, and no
+// telematic file window. One check serves both.
 TEST_F(Salida180, DatosQueFaltanSeNombranSinFichero) {
     const QString provincia = QStringLiteral(
         "El arrendador 55555555K LÓPEZ RUIZ, JUAN no tiene la provincia de su domicilio (01 a 52).");
     const QString postal = QStringLiteral(
         "El código postal del inmueble del arrendador 55555555K LÓPEZ RUIZ, JUAN no tiene cinco cifras.");
+    const QString postalProvincia = QStringLiteral(
+        "El código postal del inmueble del arrendador 55555555K LÓPEZ RUIZ, JUAN tiene cinco cifras, "
+        "pero las dos primeras no son las de una provincia (01 a 52).");
     struct Caso {
         const char* codigoPostal; // the lessor's
         const char* codigoLocal;  // the premises'
@@ -381,7 +385,8 @@ TEST_F(Salida180, DatosQueFaltanSeNombranSinFichero) {
         {"", "28013", {provincia}},
         {"28", "28013", {provincia}},
         {"28001", "46", {postal}},
-        {"28001", "99001", {postal}},
+        {"28001", "99001", {postalProvincia}},
+        {"28001", "00001", {postalProvincia}},
         {" ", "460", {provincia, postal}},
     };
     QStringList ventanas;
@@ -430,13 +435,20 @@ TEST_F(Salida180, DatosQueFaltanSeNombranSinFichero) {
         QFile::remove(directo);
         ventanas.clear();
         Dialogos::Guion directoGuion;
-        directoGuion.responder(Dialogos::Respuesta::Aceptar, AvisoDirecto180(),
-                               {.titulo = QStringLiteral("Importación")});
-        if (!c.errores.isEmpty())
-            directoGuion.responder(Dialogos::Respuesta::Aceptar, c.errores.join(u'\n'),
+        if (c.errores.isEmpty())
+            directoGuion.responder(Dialogos::Respuesta::Aceptar, AvisoDirecto180(),
+                                   {.titulo = QStringLiteral("Importación")});
+        else
+            directoGuion.responder(Dialogos::Respuesta::Aceptar,
+                                   QStringLiteral("El fichero del modelo 180 está incompleto: no se han podido "
+                                                  "rellenar estos campos:\n\n") +
+                                       c.errores.join(u'\n') +
+                                       QStringLiteral("\n\nNo se ha grabado ningún fichero."),
                                    {.titulo = QStringLiteral("Importación")});
         Importar180();
         EXPECT_TRUE(directoGuion.agotado()) << directoGuion.textos().join(u'\n').toStdString();
+        // The one notice: nothing announces a file that is not written.
+        EXPECT_EQ(directoGuion.mostrados().size(), 1);
         EXPECT_EQ(QFile::exists(directo), c.errores.isEmpty());
         EXPECT_EQ(ventanas.isEmpty(), !c.errores.isEmpty());
     }

@@ -294,6 +294,9 @@ TEST_F(Fichero340, PersonaTelefonoYCamposSinValor) {
 
 // The whole path: a quarter imported, then written through the output dialog.
 TEST_F(Fichero340, PorElDialogoDeSalida) {
+    DbDatos.execute(QStringLiteral("INSERT INTO ClientesProveedores (Codigo, Nif, Nombre, "
+                                   "CodigoPais) VALUES (?, 'B1234567X', 'Ñandú Ibérica', 'ES')"),
+                    {kCodigo303});
     Entrada(QDate(2016, 8, 1), "I", 50, 10.5);
     Cargar(QStringLiteral("3"));
     Importar(QStringLiteral("3"));

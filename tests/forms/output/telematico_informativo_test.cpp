@@ -192,35 +192,65 @@ TEST_F(Salida347, SinNifNoHayFichero) {
     EXPECT_TRUE(r.registros.isEmpty());
 }
 
-// A resident party without the province of his domicile (a client made with only a name) or
-// premises without their situation (1 to 4) or, in Spain, with a postal code that is not one of
-// five digits are named, and no file is written: from the form, the output dialog's notice
-// instead of "ended" and nothing at the destination; past 8 premises, the import's notice and no
-// telematic file window. One check serves both.
+// A resident party without the province of his domicile (a client made with only a name), one
+// abroad (province 99) without the country of his residence, or premises without their situation
+// (1 to 4) or, in Spain, with a postal code that is not one of five digits beginning with a
+// province's are named, and no file is written: from the form, the output dialog's notice
+// instead of "ended" and nothing at the destination; past 8 premises, the import's notice saying
+// that no file was written and no telematic file window. One check serves both. Premises abroad
+// are written without the Spanish province and postal code.
 TEST_F(Salida347, DatosQueFaltanSeNombranSinFichero) {
     struct Caso {
         const char* codigoPostal; // the party's; nullptr: none
+        const char* pais;         // the party's country
         const char* situacion;    // of the premises
         const char* codigoLocal;  // the premises'
         const char* error;        // nullptr: the file is written
+        const char* escritoLocal; // positions 327 to 333 of the premises record, when written
     };
     const Caso casos[] = {
-        {"08001", "1", "08002", nullptr},
-        {"99", "3", "", nullptr},     // abroad, and premises without a postal code
-        {"08001", "4", "75001", nullptr}, // premises abroad
-        {nullptr, "1", "08002",
-         "El declarado 12345678Z GIL, EVA no tiene la provincia de su domicilio (01 a 52, o 99 si no es residente)."},
-        {"", "1", "08002",
-         "El declarado 12345678Z GIL, EVA no tiene la provincia de su domicilio (01 a 52, o 99 si no es residente)."},
-        {"08001", "", "08002", "El arrendatario 12345678Z GIL, EVA no tiene la situación del inmueble (1, 2, 3 o 4)."},
-        {"08001", "5", "08002", "El arrendatario 12345678Z GIL, EVA no tiene la situación del inmueble (1, 2, 3 o 4)."},
-        {"08001", "2", "08",
-         "El código postal del inmueble del arrendatario 12345678Z GIL, EVA no tiene cinco cifras."},
+        {"08001", "", "1", "08002", nullptr, "0808002"},
+        {"99", "FR", "3", "", nullptr, "       "}, // abroad, and premises without a postal code
+        {"08001", "", "4", "75001", nullptr, "       "}, // premises abroad
+        {nullptr, "", "1", "08002",
+         "El declarado 12345678Z GIL, EVA no tiene la provincia de su domicilio (01 a 52, o 99 si no es residente).",
+         nullptr},
+        {"", "", "1", "08002",
+         "El declarado 12345678Z GIL, EVA no tiene la provincia de su domicilio (01 a 52, o 99 si no es residente).",
+         nullptr},
+        {"99", "", "3", "",
+         "El declarado 12345678Z GIL, EVA no tiene el código del país de su residencia (provincia 99, no "
+         "residente).",
+         nullptr},
+        {"08001", "", "", "08002", "El arrendatario 12345678Z GIL, EVA no tiene la situación del inmueble (1, 2, 3 o 4).",
+         nullptr},
+        {"08001", "", "5", "08002", "El arrendatario 12345678Z GIL, EVA no tiene la situación del inmueble (1, 2, 3 o 4).",
+         nullptr},
+        {"08001", "", "2", "08",
+         "El código postal del inmueble del arrendatario 12345678Z GIL, EVA no tiene cinco cifras.", nullptr},
+        {"08001", "", "1", "75001",
+         "El código postal del inmueble del arrendatario 12345678Z GIL, EVA tiene cinco cifras, pero las dos "
+         "primeras no son las de una provincia (01 a 52).",
+         nullptr},
     };
     QStringList ventanas;
     const ServiciosImpreso antes = ServiciosDeImpreso();
     ServiciosDeImpreso().grabaTelema = [&](const QString& modelo, QWidget*) { ventanas << modelo; };
     const QString directo = QDir(DirectorioTemporal()).filePath(QStringLiteral("347.las"));
+    // The premises' province and postal code (327 to 333) in the party's premises record of a
+    // written file.
+    const auto local = [](const QString& ruta) {
+        QFile f(ruta);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << ruta.toStdString();
+        for (const QByteArray& l : f.readAll().split('\n'))
+            if (l.mid(17, 9) == "12345678Z" && l.mid(75, 1) == "I") {
+                EXPECT_EQ(Campos(QString::fromLatin1(l).chopped(1), "347_type2_inmueble.csv")[334],
+                          QString(167, u' '));
+                return QString::fromLatin1(l.mid(326, 7));
+            }
+        ADD_FAILURE() << "no premises record in " << ruta.toStdString();
+        return QString();
+    };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.error ? c.error : c.situacion);
         // The party rents premises from the taxpayer without withholding: a declared record and a
@@ -229,7 +259,8 @@ TEST_F(Salida347, DatosQueFaltanSeNombranSinFichero) {
             DbDatos.execute(QStringLiteral("DELETE FROM ClientesProveedores"));
             Parte("12345678Z", "GIL, EVA",
                   {{"ArrendadoIngresos", Dinero(5000)}, {"CodigoSituacion", QString::fromLatin1(c.situacion)},
-                   {"ArrendadoCodigoPostal", QString::fromLatin1(c.codigoLocal)}},
+                   {"ArrendadoCodigoPostal", QString::fromLatin1(c.codigoLocal)},
+                   {"CodigoPais", QString::fromLatin1(c.pais)}},
                   c.codigoPostal);
             for (int n = 1; n <= otros; ++n)
                 Parte(QByteArray::number(30000000 + n).append('X').constData(), "OTRO",
@@ -259,18 +290,31 @@ TEST_F(Salida347, DatosQueFaltanSeNombranSinFichero) {
         EXPECT_EQ(PDFImprime32(p, e).terminado, !c.error);
         EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
         EXPECT_EQ(QFile::exists(destino), !c.error);
+        if (!c.error) {
+            EXPECT_EQ(local(destino), QString::fromLatin1(c.escritoLocal));
+        }
 
         // Nine premises do not fit the form: straight from the books.
         libro(8);
         QFile::remove(directo);
         ventanas.clear();
         Dialogos::Guion directoGuion;
-        directoGuion.responder(Dialogos::Respuesta::Aceptar, c.error ? QString::fromUtf8(c.error) : AvisoDirecto347(),
+        directoGuion.responder(Dialogos::Respuesta::Aceptar,
+                               c.error ? QString(QStringLiteral("El fichero del modelo 347 está incompleto: no "
+                                                                "se han podido rellenar estos campos:\n\n") +
+                                                 QString::fromUtf8(c.error) +
+                                                 QStringLiteral("\n\nNo se ha grabado ningún fichero."))
+                                       : AvisoDirecto347(),
                                {.titulo = QStringLiteral("Importación")});
         Importar(QStringLiteral("00000000A"));
         EXPECT_TRUE(directoGuion.agotado()) << directoGuion.textos().join(u'\n').toStdString();
+        // The one notice: nothing announces a file that is not written.
+        EXPECT_EQ(directoGuion.mostrados().size(), 1);
         EXPECT_EQ(QFile::exists(directo), !c.error);
         EXPECT_EQ(ventanas.isEmpty(), c.error != nullptr);
+        if (!c.error) {
+            EXPECT_EQ(local(directo), QString::fromLatin1(c.escritoLocal));
+        }
     }
     ServiciosDeImpreso() = antes;
 }

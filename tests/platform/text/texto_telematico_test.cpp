@@ -40,3 +40,29 @@ TEST(TextoTelematico, ProvinciasYCodigosPostales) {
     for (const char* c : {"", "46", "4600", "460011", "00001", "99001", "46 01", "4600A"})
         EXPECT_FALSE(CodigoPostalRegistro(QString::fromLatin1(c))) << c;
 }
+
+// A postal code the check refuses says which rule it fails: five digits, or its first two a
+// province's (01 to 52).
+TEST(TextoTelematico, CodigoPostalDiceElMotivo) {
+    struct Caso {
+        const char* codigo;
+        FalloCodigoPostal fallo;
+        const char* motivo;
+    };
+    const char* cifras = "no tiene cinco cifras";
+    const char* provincia = "tiene cinco cifras, pero las dos primeras no son las de una provincia (01 a 52)";
+    const Caso casos[] = {
+        {" 28013 ", FalloCodigoPostal::Ninguno, ""},  {"52001", FalloCodigoPostal::Ninguno, ""},
+        {"", FalloCodigoPostal::Cifras, cifras},      {"4600", FalloCodigoPostal::Cifras, cifras},
+        {"460011", FalloCodigoPostal::Cifras, cifras}, {"4600A", FalloCodigoPostal::Cifras, cifras},
+        {"46 01", FalloCodigoPostal::Cifras, cifras},  {"99001", FalloCodigoPostal::Provincia, provincia},
+        {"00001", FalloCodigoPostal::Provincia, provincia}, {"53001", FalloCodigoPostal::Provincia, provincia},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.codigo);
+        const FalloCodigoPostal fallo = ComprobarCodigoPostal(QString::fromLatin1(c.codigo));
+        EXPECT_EQ(fallo, c.fallo);
+        EXPECT_EQ(MotivoCodigoPostal(fallo), QString::fromUtf8(c.motivo));
+        EXPECT_EQ(CodigoPostalRegistro(QString::fromLatin1(c.codigo)), c.fallo == FalloCodigoPostal::Ninguno);
+    }
+}
