@@ -21,6 +21,12 @@ using Dialogos::Respuesta;
     ::testing::AddGlobalTestEnvironment(new EspacioDePrueba);
 
 const QString kCodigo = QStringLiteral("T-303");
+// What the 390's import says of a taxpayer without a VAT activity.
+const QString kSinActividadesIva = QStringLiteral(
+    "No existen datos para realizar la importación: el contribuyente no tiene ninguna actividad "
+    "dada de alta en la ficha de I.V.A.\n\nEl modelo 390 parte de esas actividades. Añádalas en "
+    "la ventana del contribuyente (opción 'Entrada de Datos' del menú principal), carpeta "
+    "«I.V.A.», y vuelva a importar.");
 
 // The first quarter of a general-regime shop, worked by hand. The window works each base back
 // from the total typed (total / (1 + rate)) and the quota as base × rate:
@@ -341,12 +347,7 @@ TEST_F(Importar303Ventanas, El390DiceLoQueNecesita) {
 
     double ventas = -1;
     ASSERT_TRUE(EnImpreso(QStringLiteral("390"), QStringLiteral("A"), [&](VentanaImpreso& f) {
-        ImportarEnVentana(
-            f, QStringLiteral("No existen datos para realizar la importación: el contribuyente no "
-                              "tiene ninguna actividad dada de alta en la ficha de I.V.A.\n\nEl "
-                              "modelo 390 parte de esas actividades. Añádalas en la ventana del "
-                              "contribuyente (opción 'Entrada de Datos' del menú principal), "
-                              "carpeta «I.V.A.», y vuelva a importar."));
+        ImportarEnVentana(f, kSinActividadesIva);
         ventas = f.Impreso().campo(2, 5).ValorNume;
     }));
     EXPECT_DOUBLE_EQ(ventas, 0);
@@ -408,12 +409,7 @@ TEST_F(Importar303Ventanas, LaFichaDeIvaVaciaNoEsUnaActividad) {
     bool salidaVista = false;
     QString actividad = QStringLiteral("?");
     ASSERT_TRUE(EnImpreso(QStringLiteral("390"), QStringLiteral("A"), [&](VentanaImpreso& f) {
-        ImportarEnVentana(
-            f, QStringLiteral("No existen datos para realizar la importación: el contribuyente no "
-                              "tiene ninguna actividad dada de alta en la ficha de I.V.A.\n\nEl "
-                              "modelo 390 parte de esas actividades. Añádalas en la ventana del "
-                              "contribuyente (opción 'Entrada de Datos' del menú principal), "
-                              "carpeta «I.V.A.», y vuelva a importar."));
+        ImportarEnVentana(f, kSinActividadesIva);
         actividad = f.Impreso().campo(1, 19).ValorAlfa;
         AlMostrarse<Imprimir> salida([&](Imprimir& d) {
             salidaVista = true;

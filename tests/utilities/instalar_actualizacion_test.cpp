@@ -64,6 +64,20 @@ protected:
         EXPECT_EQ(contenido, esperado);
     }
 
+    using Contenido = QMap<QString, QPair<QByteArray, uint>>;
+
+    // The package with a new file in a folder of its own too, and the program directory it
+    // leaves, installed whole elsewhere.
+    void ConCarpetaNueva(Contenido& nuevo) const {
+        QList<FicheroDePrueba> ficheros = PaqueteNuevo();
+        ficheros.append({QStringLiteral("ayuda/NUEVA.TXT"), "ayuda de 1.05"});
+        EscribirPaquete(paquete(), "# RUK 2016 1.05", ficheros);
+        const QString referencia = dir_.ruta(QStringLiteral("referencia/"));
+        EscribirPrograma(referencia, ProgramaInstalado());
+        ASSERT_EQ(Instalar(referencia, Leido(), kRuk104), QString());
+        nuevo = ContenidoCarpeta(referencia);
+    }
+
     DirectorioPrueba dir_;
 };
 
@@ -478,15 +492,10 @@ TEST(InstalacionInterrumpida, Hijo) {
 // folder, and nothing else left over.
 TEST_F(InstalarActualizacion, MatarEnCadaPasoDejaElProgramaAntiguoOElNuevo) {
     using Desenlace = Instalacion::Final::Desenlace;
-    // A new file in a folder of its own too.
-    QList<FicheroDePrueba> ficheros = PaqueteNuevo();
-    ficheros.append({QStringLiteral("ayuda/NUEVA.TXT"), "ayuda de 1.05"});
-    EscribirPaquete(paquete(), "# RUK 2016 1.05", ficheros);
     const auto antiguo = ContenidoCarpeta(programa());
-    const QString referencia = dir_.ruta(QStringLiteral("referencia/"));
-    EscribirPrograma(referencia, ProgramaInstalado());
-    ASSERT_EQ(Instalar(referencia, Leido(), kRuk104), QString());
-    const auto nuevo = ContenidoCarpeta(referencia);
+    Contenido nuevo;
+    ConCarpetaNueva(nuevo);
+    if (HasFatalFailure()) return;
     const QString otraVez = dir_.ruta(QStringLiteral("otra-vez"));
 
     int antiguos = 0;
@@ -551,14 +560,10 @@ TEST(RecuperacionALaVez, Hijo) {
 // mark comes back.
 TEST_F(InstalarActualizacion, DosRecuperacionesALaVezNoSeMezclan) {
     using Desenlace = Instalacion::Final::Desenlace;
-    QList<FicheroDePrueba> ficheros = PaqueteNuevo();
-    ficheros.append({QStringLiteral("ayuda/NUEVA.TXT"), "ayuda de 1.05"});
-    EscribirPaquete(paquete(), "# RUK 2016 1.05", ficheros);
     const auto antiguo = ContenidoCarpeta(programa());
-    const QString referencia = dir_.ruta(QStringLiteral("referencia/"));
-    EscribirPrograma(referencia, ProgramaInstalado());
-    ASSERT_EQ(Instalar(referencia, Leido(), kRuk104), QString());
-    const auto nuevo = ContenidoCarpeta(referencia);
+    Contenido nuevo;
+    ConCarpetaNueva(nuevo);
+    if (HasFatalFailure()) return;
     const QString seguir = dir_.ruta(QStringLiteral("seguir"));
 
     int pasos = 0;

@@ -332,6 +332,17 @@ protected:
         return GrabarModelo184(p, e);
     }
 
+    // The window as the user opens it: the taxpayer's code typed in its chooser.
+    static void Abrir(ImpresosPan184& v) {
+        FicheroIni = QStringLiteral("VUB.INI");
+        AlAbrirse<SelecCodigo> selector([](SelecCodigo& s) {
+            s.Cmp(0)->setText(kCodigo184);
+            QTest::keyClick(s.Cmp(0), Qt::Key_Return);
+        });
+        v.show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !v.Codigo().isEmpty(); }));
+    }
+
     QTemporaryDir trabajo;
     QTemporaryDir destino;
     Dialogos::Guion avisos;
@@ -428,14 +439,9 @@ TEST_F(Fichero184Test, SinGrabarSeEscribeLaCaratulaQueSeVe) {
                                      "Telefono = '963000000' WHERE Codigo = ?"),
                       {kCodigo184});
     RsContribuyentes.requery();
-    FicheroIni = QStringLiteral("VUB.INI");
     ImpresosPan184 v;
-    AlAbrirse<SelecCodigo> selector([](SelecCodigo& s) {
-        s.Cmp(0)->setText(kCodigo184);
-        QTest::keyClick(s.Cmp(0), Qt::Key_Return);
-    });
-    v.show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !v.Codigo().isEmpty(); }));
+    Abrir(v);
+    if (HasFatalFailure()) return;
     EXPECT_EQ(v.Cmp(0)->text(), u"E12345674");
     EXPECT_EQ(v.Cmp(2)->text(), u"ABOGADOS CB");
     Dialogos::Guion guion;
@@ -513,14 +519,9 @@ TEST_F(Fichero184Test, DesdeElDialogoDeSalida) {
 // hands it to the agency's printing service through the local request page.
 TEST_F(Fichero184Test, EnviarAEATGrabaYPideLaAgencia) {
     Importada();
-    FicheroIni = QStringLiteral("VUB.INI");
     ImpresosPan184 v;
-    AlAbrirse<SelecCodigo> selector([](SelecCodigo& s) {
-        s.Cmp(0)->setText(kCodigo184);
-        QTest::keyClick(s.Cmp(0), Qt::Key_Return);
-    });
-    v.show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !v.Codigo().isEmpty(); }));
+    Abrir(v);
+    if (HasFatalFailure()) return;
     GrabarIni(kFicheroIniFamilia, QStringLiteral("General"), QStringLiteral("ServidorPresentacionAEAT"),
               QStringLiteral("presentacion.example"));
     GrabarIni(kFicheroIniFamilia, QStringLiteral("General"), QStringLiteral("ServidorFormulariosAEAT"),
