@@ -343,8 +343,9 @@ ResultadoFichero GrabarFicheroEntero(const QString& destino, const QByteArray& b
     return fichero.terminar();
 }
 
-QByteArray SumaSha256(const QString& ruta) {
-    const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_CLOEXEC);
+QByteArray SumaSha256(const QString& ruta, bool enlaces) {
+    const int fd = ::open(QFile::encodeName(ruta).constData(),
+                          O_RDONLY | O_CLOEXEC | (enlaces ? 0 : O_NOFOLLOW));
     if (fd < 0) return {};
     QByteArray suma = SumaSha256(fd);
     ::close(fd);

@@ -93,7 +93,7 @@ ResultadoFichero GrabarFicheroEntero(const QString& destino, const QByteArray& b
                                      int modo = 0600);
 
 // The SHA-256 of a file's bytes, read a block at a time however large the file; empty when it
-// cannot be read whole.
-QByteArray SumaSha256(const QString& ruta);
+// cannot be read whole. Without enlaces, a link is not followed: it cannot be read.
+QByteArray SumaSha256(const QString& ruta, bool enlaces = true);
 // The same of what is left to read of an open file; the descriptor stays open.
 QByteArray SumaSha256(int fd);

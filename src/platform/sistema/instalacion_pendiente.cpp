@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <fcntl.h>
 #include <iterator>
 #include <optional>
 #include <sys/stat.h>
@@ -44,15 +43,6 @@ bool EsProgramaEnUso(const QString& ruta) {
     return ::stat("/proc/self/exe", &propio) == 0 &&
            ::lstat(QFile::encodeName(ruta).constData(), &datos) == 0 &&
            propio.st_dev == datos.st_dev && propio.st_ino == datos.st_ino;
-}
-
-// The SHA-256 of the file itself, never of what a link stands for; empty when it cannot be read.
-QByteArray SumaSinEnlace(const QString& ruta) {
-    const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return {};
-    const QByteArray suma = SumaSha256(fd);
-    ::close(fd);
-    return suma;
 }
 
 // A name the mark may hold: inside the program directory, never above it.
@@ -209,7 +199,7 @@ Final Terminar(const QString& programa, Marca marca, const Observador& observado
         bool alterado = false;
         if (Existe(preparado)) {
             // Changed since it was written (a mark of old has no sums to check).
-            alterado = !f.suma.isEmpty() && SumaSinEnlace(preparado) != f.suma;
+            alterado = !f.suma.isEmpty() && SumaSha256(preparado, false) != f.suma;
             if (!alterado) {
                 if (observador) observador(QStringLiteral("comprobado ") + f.nombre);
                 if (EsProgramaEnUso(destino)) final.enUso = destino;
