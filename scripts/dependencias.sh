@@ -29,6 +29,12 @@ instalar_dependencias() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${faltan[@]}"
 }
 
+# The jobs of the build and of the tests: RUK_TRABAJOS when it is a positive number (a shared
+# machine), else every core.
 nucleos() {
+    if [[ "${RUK_TRABAJOS:-}" =~ ^[1-9][0-9]*$ ]]; then
+        echo "$RUK_TRABAJOS"
+        return
+    fi
     nproc 2>/dev/null || echo 2
 }

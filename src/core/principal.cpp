@@ -208,29 +208,24 @@ void Principal::crearOpciones() {
     for (int indice : kFamilia)
         lbOp_.value(indice)->setToolTip(lbOp_.value(indice)->text() + u' ' +
                                         QString::number(kAnyoFiscal));
+}
+
+void Principal::mostrarEnlaces() {
     const QString web = LeerIni(FicheroIni, QStringLiteral("General"), QStringLiteral("PaginaWeb"));
     const QString correo =
         LeerIni(FicheroIni, QStringLiteral("General"), QStringLiteral("CorreoSoporte"));
     if (!web.isEmpty()) lbOp_.value(120)->setText(web);
     if (!correo.isEmpty()) lbOp_.value(121)->setText(correo);
+    colocarBarraInferior();
 }
 
 void Principal::crearBarraInferior() {
     auto* rotulo = new QLabel(QStringLiteral("Otras opciones:"), this);
     rotulo->setObjectName(QStringLiteral("LbOtras"));
     rotulo->move(Punto(270, 7965));
-    int izquierda = 270 + 1500;
-    for (int indice : kBarraInferior) {
-        QLabel* etiqueta = lbOp_.value(indice);
-        etiqueta->adjustSize();
-        etiqueta->move(Punto(izquierda, 7965));
-        izquierda += PixelesATwips(etiqueta->width()) + 150;
-        if (indice != kBarraInferior.last()) {
-            auto* barra = new QLabel(QStringLiteral("|"), this);
-            barra->move(Punto(izquierda, 7965));
-            izquierda += 250;
-        }
-    }
+    for (qsizetype i = 1; i < kBarraInferior.size(); ++i)
+        barras_.append(new QLabel(QStringLiteral("|"), this));
+    colocarBarraInferior();
     lbPathDatos_ = new QLabel(this);
     lbPathDatos_->setObjectName(QStringLiteral("LbPathDatos"));
     lbPathDatos_->setGeometry(TwipsAPixeles(QRect(270, 8400, 10000, 285)));
@@ -245,6 +240,21 @@ void Principal::crearBarraInferior() {
     // Alt+S, as the label's access key did.
     auto* atajo = new QShortcut(QKeySequence(QStringLiteral("Alt+S")), this);
     connect(atajo, &QShortcut::activated, this, &QWidget::close);
+}
+
+// The labels of the lower bar side by side, each as wide as its text.
+void Principal::colocarBarraInferior() {
+    int izquierda = 270 + 1500;
+    for (qsizetype i = 0; i < kBarraInferior.size(); ++i) {
+        QLabel* etiqueta = lbOp_.value(kBarraInferior[i]);
+        etiqueta->adjustSize();
+        etiqueta->move(Punto(izquierda, 7965));
+        izquierda += PixelesATwips(etiqueta->width()) + 150;
+        if (i < barras_.size()) {
+            barras_[i]->move(Punto(izquierda, 7965));
+            izquierda += 250;
+        }
+    }
 }
 
 QMenu* Principal::crearMenu(const QString& nombre, const QString& titulo) {
@@ -352,6 +362,7 @@ void Principal::Activar() {
         return;
     }
     LbOp(111)->setEnabled(ExisteEjercicioAnterior());
+    mostrarEnlaces();
     mostrarPathDatos();
     if (const std::optional<int> carpeta = CarpetaLineaComandos(LineaComandos(argumentos_)))
         Opciones::LlamarOpcion(QStringLiteral("E"), *carpeta);

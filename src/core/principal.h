@@ -79,6 +79,9 @@ private:
     void crearCabecera();
     void crearOpciones();
     void crearBarraInferior();
+    void colocarBarraInferior();
+    // The web page and support mail labels show their addresses once the INI file is known.
+    void mostrarEnlaces();
     void crearMenus();
     QMenu* crearMenu(const QString& nombre, const QString& titulo);
     void resaltar(QLabel* etiqueta);
@@ -90,6 +93,7 @@ private:
 
     QStringList argumentos_;
     QHash<int, QLabel*> lbOp_;
+    QList<QLabel*> barras_; // the separators of the lower bar
     QHash<QString, QMenu*> menus_;
     QHash<QString, QAction*> elementos_;
     QLabel* lbVer_ = nullptr;

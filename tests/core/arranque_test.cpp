@@ -540,3 +540,22 @@ TEST(Arranque, DirectorioDeDatosDeSoloLectura) {
     EXPECT_EQ(guion.textos().count(aviso), 1) << guion.textos().join(u'\n').toStdString();
     EXPECT_TRUE(ventana.isVisible());
 }
+
+// The web page and support mail labels show the addresses of the INI file, which the start-up
+// names: a fresh program builds its window before it knows it. The lower bar makes room for them.
+TEST(Arranque, EnlacesConLasDireccionesDelIni) {
+    InstalacionPrueba instalacion;
+    instalacion.grabarIni(QStringLiteral("PathAplicacion"), instalacion.programa());
+    instalacion.grabarIni(QStringLiteral("PaginaWeb"), QStringLiteral("https://www.ejemplo.es"));
+    instalacion.grabarIni(QStringLiteral("CorreoSoporte"), QStringLiteral("soporte@ejemplo.es"));
+    instalacion.sembrar();
+    FicheroIni.clear();
+    Dialogos::Guion guion;
+    Principal ventana;
+    EXPECT_EQ(ventana.LbOp(120)->text(), QStringLiteral("Página web"));
+    Arrancar(ventana);
+    EXPECT_EQ(ventana.LbOp(120)->text(), QStringLiteral("https://www.ejemplo.es"));
+    EXPECT_EQ(ventana.LbOp(121)->text(), QStringLiteral("soporte@ejemplo.es"));
+    EXPECT_GT(ventana.LbOp(121)->x(), ventana.LbOp(120)->geometry().right());
+    EXPECT_TRUE(guion.sinGuion().isEmpty()) << guion.sinGuion().join(u'\n').toStdString();
+}
