@@ -49,6 +49,15 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
+    // The quarter's file, to pay, read back by its records at the design's fields.
+    QList<Registro303> Registros(const QString& trimestre) {
+        const QByteArray bytes = Grabar(trimestre);
+        EXPECT_FALSE(bytes.isEmpty());
+        return LeerFichero303(bytes, impreso,
+                              {trimestre + u'T', QStringLiteral("I"), QStringLiteral("12345678Z"),
+                               QStringLiteral("PEREZ GIL"), QStringLiteral("ANA")});
+    }
+
     DirectorioPrueba dir;
 };
 
@@ -100,13 +109,7 @@ TEST_F(LibroAFichero303, CuartoTrimestreConOperacionesExteriores) {
     Importar(QStringLiteral("303"), QStringLiteral("1"), false);
     Guardar();
     Importar(QStringLiteral("303"), QStringLiteral("4"), false);
-    const QByteArray bytes = Grabar(QStringLiteral("4"));
-    ASSERT_FALSE(bytes.isEmpty());
-
-    const QList<Registro303> registros =
-        LeerFichero303(bytes, impreso,
-                       {QStringLiteral("4T"), QStringLiteral("I"), QStringLiteral("12345678Z"),
-                        QStringLiteral("PEREZ GIL"), QStringLiteral("ANA")});
+    const QList<Registro303> registros = Registros(QStringLiteral("4"));
     EXPECT_EQ(Paginas303(registros),
               QStringList({QStringLiteral("<T30301>"), QStringLiteral("<T30302>"),
                            QStringLiteral("<T30303>")}));
@@ -149,12 +152,7 @@ TEST_F(LibroAFichero303, AbonoDeAdquisicionIntracomunitariaSoloEnElTrimestre) {
     Asiento(D(5, 20), "G", adquisicion.constData(), {{"Sí", -200, 21, -42}});
 
     Importar(QStringLiteral("303"), QStringLiteral("2"), false);
-    const QByteArray bytes = Grabar(QStringLiteral("2"));
-    ASSERT_FALSE(bytes.isEmpty());
-    const QList<Registro303> registros =
-        LeerFichero303(bytes, impreso,
-                       {QStringLiteral("2T"), QStringLiteral("I"), QStringLiteral("12345678Z"),
-                        QStringLiteral("PEREZ GIL"), QStringLiteral("ANA")});
+    const QList<Registro303> registros = Registros(QStringLiteral("2"));
     const struct {
         const char* descripcion;
         double importe;
