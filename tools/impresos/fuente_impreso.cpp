@@ -216,6 +216,29 @@ DisenoFuente LeerDiseno(const QString& ruta) {
     return d;
 }
 
+// The box a plain line reads, as the form prints it ("[10]", "[C]"), into the line's attribute
+// 6, which the writers read for nothing else: a refusal names the box as the user sees it, not
+// by the program's own number. A box of the program's own ("-") leaves it empty.
+void NombrarCasillasImpresas(ModeloFuente& modelo) {
+    for (LineaDiseno& l : modelo.diseno.lineas) {
+        if (!l.codigo().isEmpty())
+            continue;
+        const int hoja = l.hojaOrigen() > 0 ? l.hojaOrigen() : l.hoja;
+        QString impresa;
+        for (const HojaFuente& h : modelo.hojas) {
+            if (h.numero != hoja)
+                continue;
+            for (const CasillaFuente& c : h.casillas)
+                if (c.numero == l.casilla() && c.oficial != u"-")
+                    impresa = c.oficial.startsWith(u'[') ? c.oficial
+                                                          : QStringLiteral("[%1]").arg(c.oficial);
+            if (!impresa.isEmpty())
+                break;
+        }
+        l.atributos[6] = impresa;
+    }
+}
+
 } // namespace
 
 ModeloFuente LeerModelo(const QString& carpeta) {
@@ -256,6 +279,7 @@ ModeloFuente LeerModelo(const QString& carpeta) {
     });
     if (dir.exists(QStringLiteral("diseno.txt")))
         modelo.diseno = LeerDiseno(dir.filePath(QStringLiteral("diseno.txt")));
+    NombrarCasillasImpresas(modelo);
     return modelo;
 }
 

@@ -79,21 +79,23 @@ void Sumar(Sumas303& s, std::array<Importe, 4>& simp, const GrupoLinea& g) {
     if (g.regimen != u"S") {
         if (g.tipo == u"I" && c != u"X") {
             if (g.marcada) {
-                // Intra-community acquisitions [10]/[11]: the counterparts of an acquisition of
-                // current goods (B) or of capital goods (C).
-                if (c == u"B" || c == u"C") {
-                    s[19] += g.base;
-                    s[20] += g.cuota;
-                } else if (c == u"I") {
-                    s[29] += g.base;
-                    s[30] += g.cuota;
-                } else if (g.negativa) {
+                // A credit note of any class is a modification [14]/[15]: the acquisitions'
+                // boxes [10] to [13] take no sign, and its deduction goes to [40]/[41].
+                if (g.negativa) {
                     s[33] += g.base;
                     s[34] += g.cuota;
                     if (g.equivalencia > Importe()) {
                         s[35] += g.base;
                         s[36] += g.recargo;
                     }
+                } else if (c == u"B" || c == u"C") {
+                    // Intra-community acquisitions [10]/[11]: the counterparts of an acquisition
+                    // of current goods (B) or of capital goods (C).
+                    s[19] += g.base;
+                    s[20] += g.cuota;
+                } else if (c == u"I") {
+                    s[29] += g.base;
+                    s[30] += g.cuota;
                 } else {
                     SumarPorTipo(s, kTiposIva, g.porcentaje, g.base, g.cuota, 33);
                     if (!g.equivalencia.esCero())

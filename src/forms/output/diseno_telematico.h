@@ -30,6 +30,9 @@ struct LineaDisenoTelematico {
     const QString& codigo() const { return codigo_; }   // special code
     const QString& tipo() const { return tipo_; }
     int casilla() const { return casilla_; }
+    // The box as the form prints it ("[10]"), which the build puts in from the page; empty for
+    // a box of the program's own.
+    QString casillaImpresa() const { return texto(6).trimmed(); }
     int casilla7() const { return casilla7_; } // second box, or characters kept
     bool omitida() const { return omitida_; }
     int casilla9() const { return casilla9_; } // third box, or upper limit

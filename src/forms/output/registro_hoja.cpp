@@ -62,6 +62,20 @@ QString MesDeTexto(const QString& texto) {
     return QStringLiteral("01");
 }
 
+// An amount as the file carries it: rounded once to the cent, so that its sign and its digits
+// are those of one number (-0.004 is a zero, never "N" and zeros).
+double ImporteDelFichero(double valor) {
+    return EnCentimos(Exacto(valor));
+}
+
+// The box a line reads, named as the form prints it.
+QString CasillaNombrada(const LineaDisenoTelematico& linea, int hoja) {
+    const QString impresa = linea.casillaImpresa();
+    if (impresa.isEmpty())
+        return QStringLiteral("una casilla sin número de la hoja %1").arg(hoja);
+    return QStringLiteral("la casilla %1 de la hoja %2").arg(impresa).arg(hoja);
+}
+
 class Lector {
 public:
     Lector(const LineaDisenoTelematico& linea, int paginaDiseno, EstadoRegistro& estado)
@@ -381,17 +395,17 @@ void GenerarRegistroHoja(const LineaDisenoTelematico& linea, int paginaDiseno, i
             valor = AlinearDerecha(FormatearNumero(lector.numero(linea.casilla()), u".00000"), 7);
         } else if (tipo == u"N" || tipo == u"Y") {
             // A box without sign ("P") holds what the design takes without one: a negative has
-            // no way into the field.
+            // no way into the field. The sign checked is the one written.
             const CampoImpreso& caja = lector.caja(linea.casilla());
-            if (caja.TipoCampo == u'P' && EnCentimos(Exacto(caja.ValorNume)) < 0) {
-                estado.errores.append(linea.nombre +
-                                      QStringLiteral(": la casilla %1 de la hoja %2 es negativa y el "
-                                                     "diseño de la AEAT la admite sólo sin signo")
-                                          .arg(linea.casilla())
-                                          .arg(lector.origen));
+            const double importe = ImporteDelFichero(caja.ValorNume);
+            if (caja.TipoCampo == u'P' && importe < 0) {
+                estado.errores.append(linea.nombre + QStringLiteral(": ") +
+                                      CasillaNombrada(linea, lector.origen) +
+                                      QStringLiteral(" es negativa y el diseño de la AEAT la "
+                                                     "admite sólo sin signo"));
                 return;
             }
-            valor = AlinearDerecha(FormatearNumero(caja.ValorNume, estado.formato), 13);
+            valor = AlinearDerecha(FormatearNumero(importe, estado.formato), 13);
             if (valor.trimmed().isEmpty()) valor = QStringLiteral("0");
         } else {
             return;

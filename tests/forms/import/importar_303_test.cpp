@@ -126,7 +126,7 @@ TEST_F(Libro303, MesDeMayoConCuotaACompensarDeAbril) {
 
 // One entry of the first quarter at a time, into its boxes: the expense classes "C" and "G" in
 // both regimes, the income class "C", rates of VAT and surcharge outside the table, a negative base with and without
-// surcharge, and class "X", which deducts nothing and goes to [61] with its sign.
+// surcharge, of any class, and class "X", which deducts nothing and goes to [61] with its sign.
 TEST_F(Libro303, CadaLineaEnSusCasillas) {
     SinErrores sinErrores;
     struct Casilla303 {
@@ -156,6 +156,14 @@ TEST_F(Libro303, CadaLineaEnSusCasillas) {
          {{1, 33, -100}, {1, 34, -21}, {1, 35, -100}, {1, 36, -5.2}, {1, 1, 0}, {1, 10, 0}}},
         {"base negativa sin recargo", "I", "+", {"Sí", -100, 21, -21}, "G",
          {{1, 33, -100}, {1, 34, -21}, {1, 35, 0}, {1, 36, 0}}},
+        // (mended) A credit note of an acquisition, alone in its quarter, is a modification
+        // [14]/[15]: [10] to [13] take no sign, and the file would be refused.
+        {"abono de adquisición intracomunitaria (B)", "I", "B", {"Sí", -200, 21, -42}, "G",
+         {{1, 33, -200}, {1, 34, -42}, {1, 19, 0}, {1, 20, 0}}},
+        {"abono de adquisición de bienes de inversión (C)", "I", "C", {"Sí", -200, 21, -42}, "G",
+         {{1, 33, -200}, {1, 34, -42}, {1, 19, 0}, {1, 20, 0}}},
+        {"abono con inversión del sujeto pasivo (I)", "I", "I", {"Sí", -200, 21, -42}, "G",
+         {{1, 33, -200}, {1, 34, -42}, {1, 29, 0}, {1, 30, 0}}},
         {"gasto de clase X", "G", "X", {"Sí", 300, 21, 63}, "G",
          {{4, 4, 300}, {1, 43, 0}, {1, 22, 0}, {1, 40, 0}}},
         {"gasto de clase X negativo", "G", "X", {"Sí", -300, 21, -63}, "G",

@@ -138,8 +138,10 @@ TEST(AutoliquidacionOficial, CadaCampoEnSuSitioSegunElDiseno) {
 }
 
 // (mended) An amount the agency's design takes only without sign is never written with an "N":
-// the file is refused naming the field and the box, and nothing reaches the destination. The
-// 115's result [05] is negative when the earlier results [04] pass the withholdings [03].
+// the file is refused naming the field and the box as the form prints it (the 303's [10] is the
+// program's box 19, and another box of the page is printed [19]), and nothing reaches the
+// destination. The 115's result [05] is negative when the earlier results [04] pass the
+// withholdings [03].
 TEST(AutoliquidacionOficial, UnImporteSinSignoNegativoNoSeGraba) {
     struct Casilla {
         int hoja, numero;
@@ -152,12 +154,13 @@ TEST(AutoliquidacionOficial, UnImporteSinSignoNegativoNoSeGraba) {
         const char* campo; // the field and the box the refusal names
     };
     const Caso casos[] = {
-        {"130", "2", {{1, 1, -10}}, "Casilla01: la casilla 1 de la hoja 1"},
-        {"130", "2", {{1, 6, -10}}, "Casilla06: la casilla 6 de la hoja 1"},
-        {"130", "2", {{1, 36, -10}}, "Casilla16: la casilla 36 de la hoja 1"},
-        {"115", "2", {{1, 3, 100}, {1, 4, 150}}, "Casilla05: la casilla 5 de la hoja 1"},
-        {"303", "2", {{1, 7, -10}}, "Casilla01: la casilla 7 de la hoja 1"},
-        {"303", "2", {{4, 12, -10}}, "Casilla67: la casilla 12 de la hoja 4"},
+        {"130", "2", {{1, 1, -10}}, "Casilla01: la casilla [01] de la hoja 1"},
+        {"130", "2", {{1, 6, -10}}, "Casilla06: la casilla [06] de la hoja 1"},
+        {"130", "2", {{1, 36, -10}}, "Casilla16: la casilla [16] de la hoja 1"},
+        {"115", "2", {{1, 3, 100}, {1, 4, 150}}, "Casilla05: la casilla [05] de la hoja 1"},
+        {"303", "2", {{1, 7, -10}}, "Casilla01: la casilla [01] de la hoja 1"},
+        {"303", "2", {{1, 19, -200}}, "Casilla10: la casilla [10] de la hoja 1"},
+        {"303", "2", {{4, 12, -10}}, "Casilla67: la casilla [67] de la hoja 4"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.modelo) + " " + c.campo);

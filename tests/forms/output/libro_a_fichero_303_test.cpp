@@ -49,6 +49,15 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
+    // The quarter's file, to pay, read back by its records at the design's fields.
+    QList<Registro303> Registros(const QString& trimestre) {
+        const QByteArray bytes = Grabar(trimestre);
+        EXPECT_FALSE(bytes.isEmpty());
+        return LeerFichero303(bytes, impreso,
+                              {trimestre + u'T', QStringLiteral("I"), QStringLiteral("12345678Z"),
+                               QStringLiteral("PEREZ GIL"), QStringLiteral("ANA")});
+    }
+
     DirectorioPrueba dir;
 };
 
@@ -100,13 +109,7 @@ TEST_F(LibroAFichero303, CuartoTrimestreConOperacionesExteriores) {
     Importar(QStringLiteral("303"), QStringLiteral("1"), false);
     Guardar();
     Importar(QStringLiteral("303"), QStringLiteral("4"), false);
-    const QByteArray bytes = Grabar(QStringLiteral("4"));
-    ASSERT_FALSE(bytes.isEmpty());
-
-    const QList<Registro303> registros =
-        LeerFichero303(bytes, impreso,
-                       {QStringLiteral("4T"), QStringLiteral("I"), QStringLiteral("12345678Z"),
-                        QStringLiteral("PEREZ GIL"), QStringLiteral("ANA")});
+    const QList<Registro303> registros = Registros(QStringLiteral("4"));
     EXPECT_EQ(Paginas303(registros),
               QStringList({QStringLiteral("<T30301>"), QStringLiteral("<T30302>"),
                            QStringLiteral("<T30303>")}));
@@ -136,6 +139,33 @@ TEST_F(LibroAFichero303, CuartoTrimestreConOperacionesExteriores) {
                              QStringLiteral("Tributa exclusivamente en Régimen Simplificado"))
                   .toStdString(),
               "2");
+}
+
+// (mended) A quarter whose only intra-community acquisition is a credit note: the accrual goes
+// to the modifications [14]/[15] and the deduction to the rectifications [40]/[41], and the file
+// is written; the acquisitions [10]/[11], which the design takes without sign, stay at zero.
+TEST_F(LibroAFichero303, AbonoDeAdquisicionIntracomunitariaSoloEnElTrimestre) {
+    SinErrores sinErrores;
+    const QByteArray adquisicion = ClaseDeMovimiento("Adq.intra. B.C.");
+    Asiento(D(4, 15), "I", "+", {{"Sí", 1000, 21, 210}});
+    Asiento(D(5, 20), "I", adquisicion.constData(), {{"Sí", -200, 21, -42}});
+    Asiento(D(5, 20), "G", adquisicion.constData(), {{"Sí", -200, 21, -42}});
+
+    Importar(QStringLiteral("303"), QStringLiteral("2"), false);
+    const QList<Registro303> registros = Registros(QStringLiteral("2"));
+    const struct {
+        const char* descripcion;
+        double importe;
+    } campos[] = {
+        {"Base imponible [10]", 0}, {"Cuota [11]", 0},   {"Base imponible [14]", -200},
+        {"Cuota [15]", -42},        {"Base [40]", -200}, {"Cuota [41]", -42},
+    };
+    for (const auto& c : campos) {
+        SCOPED_TRACE(c.descripcion);
+        EXPECT_EQ(
+            ImporteDelDiseno(registros, QStringLiteral("01"), QString::fromUtf8(c.descripcion)),
+            std::optional<double>(c.importe));
+    }
 }
 
 } // namespace libro_a_fichero_303

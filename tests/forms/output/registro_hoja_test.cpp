@@ -21,7 +21,7 @@ void CargarFormulario(ImpresoCargado& impreso) {
         {4, 'N', "", 0},             {5, 'A', "   ", 0},     {6, 'A', "DESEMBRE", 0},
         {7, 'A', "", 0},             {8, 'X', "", 0.12},     {9, 'A', "Soria", 0},
         {10, 'N', "F", 21},          {11, 'A', "1", 0},      {12, 'A', "01", 0},
-        {13, 'A', "B 12.345.678", 0}, {14, 'A', "45", 0},
+        {13, 'A', "B 12.345.678", 0}, {14, 'A', "45", 0}, {15, 'P', "", 0},
     };
     impreso.Reiniciar();
     int slot = 0;
@@ -131,6 +131,42 @@ TEST_F(Formulario, CadaLineaEscribeSuCampo) {
         SCOPED_TRACE(c.linea);
         EXPECT_EQ(rellenar(c.linea).toStdString(), c.esperado);
         EXPECT_TRUE(estado.errores.isEmpty());
+    }
+}
+
+// (mended) An amount is rounded once to the cent, and the file takes its sign from that one
+// number: -0.004 is a zero, never "N" and zeros, in a box with or without sign; -0.005 is a
+// cent. A box without sign ("P") that holds a negative cent is refused, named as the form prints
+// it, or as a box without number where it prints none.
+TEST_F(Formulario, UnImporteSeRedondeaUnaVezAlCentimo) {
+    struct Caso {
+        char tipo;
+        double valor;
+        const char* linea;
+        const char* esperado;
+        const char* error; // "" none
+    };
+    const char* const impresa = "Casilla05=1,0,0,,N,15,[05],0,0,,,,1,17,";
+    const char* const propia = "Unidades=1,0,0,,N,15,,0,0,,,,1,17,";
+    const Caso casos[] = {
+        {'P', -0.004, impresa, "00000000000000000***", ""},
+        {'N', -0.004, impresa, "00000000000000000***", ""},
+        {'N', -0.005, impresa, "N0000000000000001***", ""},
+        {'P', 1.005, impresa, "00000000000000101***", ""},
+        {'P', -0.005, impresa, "********************",
+         "Casilla05: la casilla [05] de la hoja 1 es negativa y el diseño de la AEAT la admite "
+         "sólo sin signo"},
+        {'P', -0.005, propia, "********************",
+         "Unidades: una casilla sin número de la hoja 1 es negativa y el diseño de la AEAT la "
+         "admite sólo sin signo"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(1, c.tipo) + " " + std::to_string(c.valor) + " " + c.linea);
+        impreso.campo(1, 15).TipoCampo = QChar(c.tipo);
+        impreso.campo(1, 15).ValorNume = c.valor;
+        estado.errores.clear();
+        EXPECT_EQ(rellenar(c.linea).toStdString(), c.esperado);
+        EXPECT_EQ(estado.errores.join(u'\n').toStdString(), c.error);
     }
 }
 

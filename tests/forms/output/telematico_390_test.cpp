@@ -353,9 +353,11 @@ TEST_F(Salida390, LoQueNoCabeEnElDisenoSeNombraYNoSeGraba) {
         {"séptima actividad", 1, 37, "TALLER", 0, "Actividad7: el diseño de la AEAT admite"},
         {"recargo al 4 %", 2, 34, "", 40, "Recargo: el recargo de equivalencia al 1 o al 4 %"},
         {"[95] negativo", 7, 14, "", -50,
-         "Casilla95_225: la casilla 14 de la hoja 7 es negativa y el diseño de la AEAT la admite sólo sin signo"},
+         "Casilla95_225: la casilla [95] de la hoja 7 es negativa y el diseño de la AEAT la admite sólo sin signo"},
         {"cuota del régimen simplificado negativa", 5, 17, "", -0.01,
-         "C1: la casilla 17 de la hoja 5 es negativa"},
+         "C1: la casilla [C] de la hoja 5 es negativa"},
+        {"unidades de un módulo negativas, casilla sin número", 5, 3, "", -2,
+         "Unidades1_1: una casilla sin número de la hoja 5 es negativa"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
