@@ -407,6 +407,22 @@ TEST_F(InstalarActualizacion, RespaldoPerdidoSeReponeOSeNombra) {
     }
 }
 
+// A new file gone from its place after it was put there, before the install stopped half-way
+// ended: the install is undone, the old file put back in its place, and the file named.
+TEST_F(InstalarActualizacion, NuevoBorradoTrasColocarloSeDeshace) {
+    const auto antiguo = ContenidoCarpeta(programa());
+    Detener(QStringLiteral("colocado 2016/RUK16.INI"));
+    QFile::remove(programa() + QStringLiteral("2016/RUK16.INI"));
+    const Instalacion::Recuperacion r = Instalacion::Recuperar(programa());
+    EXPECT_EQ(r.final.desenlace, Instalacion::Final::Desenlace::Deshecha);
+    EXPECT_EQ(r.aviso,
+              QStringLiteral("La instalación de la versión 1.05 del programa quedó a medias y se "
+                             "ha deshecho: el programa está como antes de instalarla.\r\n\r\nEl "
+                             "fichero 2016/RUK16.INI preparado para la instalación había "
+                             "desaparecido: no se ha podido poner en su sitio."));
+    EXPECT_EQ(ContenidoCarpeta(programa()), antiguo);
+}
+
 // The way back to the kept version is offered (by the recovery that finishes a stopped install,
 // and by the window's button) only while every file its folder lists is there with its bytes.
 TEST_F(InstalarActualizacion, VueltaSoloConTodoLoConservado) {

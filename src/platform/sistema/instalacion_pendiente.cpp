@@ -267,8 +267,8 @@ Final Terminar(const QString& programa, Marca marca, const Observador& observado
                              QFile::encodeName(destino).constData()) != 0)
                     codigo = errno;
             }
-        } else if (f.reemplaza ? MismoFichero(destino, destino + kSufijoRespaldo)
-                               : !Existe(destino)) {
+        } else if (!Existe(destino) ||
+                   (f.reemplaza && MismoFichero(destino, destino + kSufijoRespaldo))) {
             // Neither waiting nor in place: the new file is lost.
             codigo = ENOENT;
         }
