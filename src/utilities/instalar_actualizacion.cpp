@@ -3,6 +3,7 @@
 #include "core/globales.h"
 #include "platform/sistema/fichero_entero.h"
 #include "platform/sistema/instalacion_pendiente.h"
+#include "platform/sistema/listado_sumas.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -179,6 +180,17 @@ int ModoDe(const QString& ruta) {
     return static_cast<int>(datos.st_mode & 0777);
 }
 
+// What a writer killed while filling a kept copy, or the folder's listing, left in the folder
+// keeping a version (ending in "/", inside the program directory): the name of a program file, or
+// of the listing, a dot and six letters or digits. It is no file of that version.
+bool TemporalConservado(const QString& carpeta, const QString& nombre) {
+    if (nombre.size() <= 7) return false;
+    const QString destino = nombre.chopped(7);
+    return EsTemporalDe(carpeta + nombre, carpeta + destino) &&
+           (destino == kListado || QFileInfo::exists(carpeta + destino) ||
+            QFileInfo::exists(carpeta + QStringLiteral("../") + destino));
+}
+
 // Copies a checked file from its package beside its target, hashing the very bytes it writes in
 // the same pass: the copy is kept only when they still have the SHA-256 checked, so that a package
 // changed since it was checked is never installed.
@@ -239,7 +251,7 @@ QString Conservar(const QString& programa, const Instalacion::Marca& marca,
     while (it.hasNext()) {
         const QString ruta = it.next();
         const QString nombre = ruta.mid(anterior.size());
-        if (nombre == kListado) continue;
+        if (nombre == kListado || TemporalConservado(anterior, nombre)) continue;
         const QByteArray suma = SumaSha256(ruta);
         if (suma.isEmpty()) return QStringLiteral("No se ha podido leer el fichero %1.").arg(ruta);
         conservados.append({nombre, suma, false, {}});
@@ -287,9 +299,10 @@ Instalacion::Marca Planear(const QString& programa, const Verificacion& paquete,
     for (const auto& f : paquete.ficheros) {
         carpetasPara(f.nombre);
         struct stat datos {};
-        marca.ficheros.append(
-            {f.nombre, ::lstat(QFile::encodeName(programa + f.nombre).constData(), &datos) == 0,
-             f.suma});
+        const bool reemplaza =
+            ::lstat(QFile::encodeName(programa + f.nombre).constData(), &datos) == 0;
+        marca.ficheros.append({f.nombre, reemplaza, f.suma,
+                               reemplaza && SumaSha256(programa + f.nombre, false) == f.suma});
     }
     return marca;
 }
@@ -328,6 +341,10 @@ Verificacion LeerPaquete(const QString& carpeta, const Programa& propio, Sentido
         contenidos.insert(nombre, LeerSinEnlaces(carpeta, nombre));
     Verificacion v = Verificar(listado.bytes, contenidos, propio, sentido);
     const QString paquete = carpeta.endsWith(u'/') ? carpeta : carpeta + u'/';
+    // A kept version listed by a program that took such a leftover for one of its files.
+    if (sentido == Sentido::Cualquiera)
+        v.ficheros.removeIf(
+            [&](const FicheroVerificado& f) { return TemporalConservado(paquete, f.nombre); });
     for (FicheroVerificado& f : v.ficheros)
         f.paquete = paquete;
     return v;
@@ -415,6 +432,7 @@ QString Instalar(const QString& programa, const Verificacion& paquete,
         return Instalacion::Aviso(marca, final);
     default: {
         if (final.alterado) return FalloSuma(final.nombre);
+        if (final.desaparecido) return Instalacion::PreparadoDesaparecido(final.nombre);
         ResultadoFichero r;
         r.codigo = final.codigo;
         r.motivo = MotivoFalloFichero(final.codigo);
@@ -434,8 +452,10 @@ std::optional<VersionConservada> BuscarVersionAnterior(const QString& programa,
         if (listado.clase != Contenido::Clase::Fichero) continue;
         const std::optional<Cabecera> cabecera = LeerCabecera(
             QString::fromUtf8(listado.bytes.left(listado.bytes.indexOf('\n'))).remove(u'\r'));
+        // Offered only whole: every file it lists there, with its bytes.
         if (!cabecera || cabecera->clave != propio.clave || cabecera->anyo != propio.anyo ||
-            carpeta != CarpetaAnterior(cabecera->version))
+            carpeta != CarpetaAnterior(cabecera->version) ||
+            !ListadoCompleto(programa + carpeta + u'/' + kListado))
             continue;
         const int centesimas = *Centesimas(cabecera->version);
         if (centesimas > mayor) {

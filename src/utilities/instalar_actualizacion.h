@@ -16,7 +16,8 @@ inline const QString kAdministrador =
 Programa ProgramaPropio();
 
 // Reads the folder's listing and hashes every file it names, never through a link, and checks
-// them.
+// them. Of a kept version (Cualquiera), what a writer killed while filling its folder left there
+// is no file to put back, even when listed.
 Verificacion LeerPaquete(const QString& carpeta, const Programa& propio, Sentido sentido);
 
 // Each step of an installation, named ("marca preparando", "conservado Ruk2016", "listado",
@@ -40,7 +41,8 @@ using Observador = Instalacion::Observador;
 QString Instalar(const QString& programa, const Verificacion& paquete,
                  const std::optional<Programa>& conservar, const Observador& observador = {});
 
-// The latest earlier version kept in the program directory, with the folder holding it.
+// The latest earlier version kept whole in the program directory (every file its listing names
+// there, with its bytes), with the folder holding it.
 struct VersionConservada {
     QString carpeta; // ending in "/"
     QString version;

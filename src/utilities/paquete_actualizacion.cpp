@@ -1,42 +1,12 @@
 #include "utilities/paquete_actualizacion.h"
 
+#include "platform/sistema/listado_sumas.h"
+
 #include <QRegularExpression>
 #include <QSet>
 
-#include <cctype>
-
 namespace Actualizacion {
 namespace {
-
-constexpr qsizetype kLargoSumaSha256 = 64; // hexadecimal digits of a SHA-256
-
-// The listing's lines without their line ends; a CR before the LF is dropped too.
-QList<QByteArray> LineasListado(const QByteArray& listado) {
-    QList<QByteArray> lineas = listado.split('\n');
-    if (!lineas.isEmpty() && lineas.last().isEmpty()) lineas.removeLast();
-    for (QByteArray& l : lineas)
-        if (l.endsWith('\r')) l.chop(1);
-    return lineas;
-}
-
-struct LineaSuma {
-    QByteArray suma; // 32 bytes
-    QString nombre;
-};
-
-// "<64 hexadecimal digits> <blank or *><name>", as sha256sum writes it. A line that begins with
-// a backslash carries an escaped name, which no program file needs.
-std::optional<LineaSuma> LeerLineaSuma(const QByteArray& linea) {
-    if (linea.size() < kLargoSumaSha256 + 3) return std::nullopt;
-    const QByteArray hexadecimal = linea.left(kLargoSumaSha256);
-    for (const char c : hexadecimal)
-        if (!std::isxdigit(static_cast<unsigned char>(c))) return std::nullopt;
-    if (linea.at(kLargoSumaSha256) != ' ' ||
-        (linea.at(kLargoSumaSha256 + 1) != ' ' && linea.at(kLargoSumaSha256 + 1) != '*'))
-        return std::nullopt;
-    return LineaSuma{QByteArray::fromHex(hexadecimal),
-                     QString::fromUtf8(linea.mid(kLargoSumaSha256 + 2))};
-}
 
 // A name inside the package folder: relative, no empty, "." or ".." part, and not inside a folder
 // that keeps an earlier version.

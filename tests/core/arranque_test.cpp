@@ -13,6 +13,7 @@
 #include "platform/ui/reloj.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -124,7 +125,8 @@ TEST(Arranque, DirectorioDeProgramaSinCarpetaDelAnyo) {
 }
 
 // An update stopped half-way in the program directory is finished at start once its new files
-// were all ready, and undone before that; the user is told which, and the start goes on.
+// were all ready, and undone before that; the user is told which, and how to go back to the
+// version it kept, and the start goes on.
 TEST(Arranque, ActualizacionAMediasSeTerminaODeshace) {
     using Estado = Instalacion::Marca::Estado;
     struct Caso {
@@ -152,7 +154,17 @@ TEST(Arranque, ActualizacionAMediasSeTerminaODeshace) {
         marca.version = QStringLiteral("1.05");
         marca.estado = c.estado;
         marca.anterior = QStringLiteral("1.04");
+        marca.conservados = {QStringLiteral("anterior-1.04/SHA256SUMS")};
         marca.ficheros = {{QStringLiteral("2016/NUEVO.TAB"), false}};
+        const QByteArray viejo = "programa 1.04";
+        EscribirFicheroDePrueba(instalacion.programa() + QStringLiteral("anterior-1.04/Ruk2016"),
+                                viejo, true);
+        EscribirFicheroDePrueba(
+            instalacion.programa() + QStringLiteral("anterior-1.04/SHA256SUMS"),
+            "# RUK 2016 1.04\n" +
+                QCryptographicHash::hash(viejo, QCryptographicHash::Sha256).toHex() +
+                "  Ruk2016\n",
+            false);
         ASSERT_TRUE(Instalacion::GrabarMarca(instalacion.programa(), marca).grabado());
         Dialogos::Guion guion;
         guion.responder(Respuesta::Aceptar, c.aviso, {.titulo = QStringLiteral("Información")});

@@ -154,8 +154,8 @@ TEST_F(InstalarActualizacion, FalloAlColocarDejaLoAntiguo) {
             if (paso == QStringLiteral("colocado Ruk2016"))
                 QFile::remove(programa() + QStringLiteral("2016/RUK16.INI.actualizacion"));
         });
-    EXPECT_EQ(fallo, QStringLiteral("No se ha podido grabar el fichero 2016/RUK16.INI del "
-                                    "programa: No existe la carpeta de destino."));
+    EXPECT_EQ(fallo, QStringLiteral("El fichero 2016/RUK16.INI preparado para la instalación "
+                                    "había desaparecido: no se ha podido poner en su sitio."));
     EXPECT_EQ(ContenidoCarpeta(programa()), antes);
 }
 
@@ -271,20 +271,32 @@ TEST_F(InstalarActualizacion, FicheroPreparadoCambiadoNoSeInstala) {
     struct Caso {
         const char* nombre;
         bool alRecuperar; // changed after a stop, else while the same install goes on
+        bool enlace;      // replaced by a link to the very bytes of the update, else other bytes
     };
     // The first file to be put in place, and one after two others are.
-    const Caso casos[] = {
-        {"Ruk2016", true}, {"2016/_LEGAL16.MDB", true}, {"2016/_LEGAL16.MDB", false}};
+    const Caso casos[] = {{"Ruk2016", true, false},
+                          {"2016/_LEGAL16.MDB", true, false},
+                          {"2016/_LEGAL16.MDB", false, false},
+                          {"Ruk2016", true, true}};
     const auto antiguo = ContenidoCarpeta(programa());
+    const QString fuera = dir_.ruta(QStringLiteral("fuera"));
     for (const Caso& c : casos) {
         const QString nombre = QString::fromUtf8(c.nombre);
-        SCOPED_TRACE(nombre.toStdString() + (c.alRecuperar ? " al recuperar" : " al instalar"));
+        SCOPED_TRACE(nombre.toStdString() + (c.alRecuperar ? " al recuperar" : " al instalar") +
+                     (c.enlace ? " con un enlace" : ""));
         const auto cambiar = [&] {
-            EscribirFicheroDePrueba(programa() + nombre + Instalacion::kSufijoPreparado, "cambiado",
-                                    true);
+            const QString preparado = programa() + nombre + Instalacion::kSufijoPreparado;
+            if (!c.enlace) {
+                EscribirFicheroDePrueba(preparado, "cambiado", true);
+                return;
+            }
+            QFile::copy(preparado, fuera);
+            QFile::remove(preparado);
+            QFile::link(fuera, preparado);
         };
         if (c.alRecuperar) {
             Detener(QStringLiteral("marca colocando"));
+            QFile::remove(fuera);
             cambiar();
             const Instalacion::Recuperacion r = Instalacion::Recuperar(programa());
             EXPECT_EQ(r.final.desenlace, Instalacion::Final::Desenlace::Deshecha);
@@ -299,6 +311,178 @@ TEST_F(InstalarActualizacion, FicheroPreparadoCambiadoNoSeInstala) {
                       danado.arg(nombre));
         }
         EXPECT_EQ(ContenidoCarpeta(programa()), antiguo);
+    }
+}
+
+// A stopped install that must go back (told so by its mark, or by a waiting file changed), whose
+// kept old file was deleted meanwhile (by a user or a cleaner) while the new one stands in its
+// place: the old file is put back from the kept version's folder. With no copy there either, the
+// rest goes back, the mark and that folder stay, and the user is told what is missing, at every
+// start until the file is back; then the work ends. A file the install left as it was is never
+// missing.
+TEST_F(InstalarActualizacion, RespaldoPerdidoSeReponeOSeNombra) {
+    using Desenlace = Instalacion::Final::Desenlace;
+    const QString deshecha = QStringLiteral(
+        "La instalación de la versión 1.05 del programa quedó a medias y se ha deshecho: el "
+        "programa está como antes de instalarla.");
+    const QString cambiado = QStringLiteral(
+        "\r\n\r\nEl fichero 2016/RUK16.INI preparado para la instalación había cambiado: su "
+        "contenido no coincide con el de la actualización.");
+    const QString perdido = QStringLiteral(
+        "La instalación de la versión 1.05 del programa quedó a medias y no se ha podido "
+        "deshacer. Falta el fichero Ruk2016 que había antes de instalarla: no están ni su copia "
+        "Ruk2016.respaldo ni la de anterior-1.04/Ruk2016.\r\n\r\nEl directorio del programa "
+        "tiene ficheros de las dos versiones. Vuelva a poner cada fichero que falta, tal como "
+        "estaba antes de la instalación (de una copia de seguridad), y vuelva a iniciar el "
+        "programa para terminar de deshacerla.");
+    struct Caso {
+        const char* nombre;
+        bool deshaciendo; // else going forward, until a waiting file found changed turns it back
+        bool copia;       // the kept version's copy of Ruk2016 is there
+        bool igual;       // the package brings Vub2016 as it is, its kept files gone too
+    };
+    const Caso casos[] = {
+        {"deshaciendo, con copia", true, true, false},
+        {"colocando, con copia", false, true, false},
+        {"deshaciendo, sin copia", true, false, false},
+        {"colocando, sin copia", false, false, false},
+        {"deshaciendo, un fichero igual", true, true, true},
+    };
+    const auto antiguo = ContenidoCarpeta(programa());
+    const QString ruk = programa() + QStringLiteral("Ruk2016");
+    const QString vub = programa() + QStringLiteral("Vub2016");
+    const QString anterior = programa() + QStringLiteral("anterior-1.04/");
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QList<FicheroDePrueba> ficheros = PaqueteNuevo();
+        if (c.igual) ficheros.append(ProgramaInstalado().at(1));
+        QDir(paquete()).removeRecursively();
+        EscribirPaquete(paquete(), "# RUK 2016 1.05", ficheros);
+        Detener(c.igual ? QStringLiteral("colocado Vub2016") : QStringLiteral("colocado Ruk2016"));
+        ASSERT_EQ(LeerBytes(ruk), ProgramaVersion("1.05"));
+        QFile::remove(ruk + Instalacion::kSufijoRespaldo);
+        if (!c.copia) QFile::remove(anterior + QStringLiteral("Ruk2016"));
+        if (c.igual) {
+            QFile::remove(vub + Instalacion::kSufijoRespaldo);
+            QFile::remove(anterior + QStringLiteral("Vub2016"));
+        }
+        const QString marca = programa() + Instalacion::kMarca;
+        if (c.deshaciendo) {
+            EscribirFicheroDePrueba(marca,
+                                    LeerBytes(marca).replace("estado colocando",
+                                                             "estado deshaciendo"),
+                                    false);
+        } else {
+            EscribirFicheroDePrueba(
+                programa() + QStringLiteral("2016/RUK16.INI") + Instalacion::kSufijoPreparado,
+                "cambiado", false);
+        }
+
+        const Instalacion::Recuperacion r = Instalacion::Recuperar(programa());
+        if (c.copia) {
+            EXPECT_EQ(r.final.desenlace, Desenlace::Deshecha);
+            EXPECT_EQ(r.aviso, c.deshaciendo ? deshecha : deshecha + cambiado);
+            EXPECT_EQ(ContenidoCarpeta(programa()), antiguo);
+            continue;
+        }
+        EXPECT_EQ(r.final.desenlace, Desenlace::AMedias);
+        EXPECT_EQ(r.aviso, perdido);
+        EXPECT_TRUE(r.seguir());
+        // The rest is back; the kept files and their listing stay, and the mark.
+        auto esperado = antiguo;
+        esperado[QStringLiteral("Ruk2016")].first = ProgramaVersion("1.05");
+        esperado.insert(Instalacion::kMarca, {LeerBytes(marca), 0644u});
+        auto recuperado = ContenidoCarpeta(programa());
+        for (const QString& nombre : recuperado.keys())
+            if (nombre.startsWith(QStringLiteral("anterior-"))) recuperado.remove(nombre);
+        EXPECT_EQ(recuperado, esperado);
+        EXPECT_EQ(ContenidoCarpeta(anterior).keys(),
+                  (QStringList{QStringLiteral("2016"), QStringLiteral("2016/RUK16.INI"),
+                               QStringLiteral("2016/_LEGAL16.MDB"), QStringLiteral("SHA256SUMS")}));
+        EXPECT_EQ(Instalacion::Recuperar(programa()).aviso, perdido);
+
+        EscribirFicheroDePrueba(ruk, ProgramaVersion("1.04"), true);
+        EXPECT_EQ(Instalacion::Recuperar(programa()).aviso, deshecha);
+        EXPECT_EQ(ContenidoCarpeta(programa()), antiguo);
+    }
+}
+
+// A new file gone from its place after it was put there, before the install stopped half-way
+// ended: the install is undone, the old file put back in its place, and the file named.
+TEST_F(InstalarActualizacion, NuevoBorradoTrasColocarloSeDeshace) {
+    const auto antiguo = ContenidoCarpeta(programa());
+    Detener(QStringLiteral("colocado 2016/RUK16.INI"));
+    QFile::remove(programa() + QStringLiteral("2016/RUK16.INI"));
+    const Instalacion::Recuperacion r = Instalacion::Recuperar(programa());
+    EXPECT_EQ(r.final.desenlace, Instalacion::Final::Desenlace::Deshecha);
+    EXPECT_EQ(r.aviso,
+              QStringLiteral("La instalación de la versión 1.05 del programa quedó a medias y se "
+                             "ha deshecho: el programa está como antes de instalarla.\r\n\r\nEl "
+                             "fichero 2016/RUK16.INI preparado para la instalación había "
+                             "desaparecido: no se ha podido poner en su sitio."));
+    EXPECT_EQ(ContenidoCarpeta(programa()), antiguo);
+}
+
+// The way back to the kept version is offered (by the recovery that finishes a stopped install,
+// and by the window's button) only while every file its folder lists is there with its bytes.
+TEST_F(InstalarActualizacion, VueltaSoloConTodoLoConservado) {
+    const QString terminada = QStringLiteral(
+        "La instalación de la versión 1.05 del programa quedó a medias y se ha terminado ahora.");
+    const QString vuelta = QStringLiteral(
+        "\r\n\r\nPara volver a la versión 1.04, elija \"Actualizador de Versiones\" en el menú "
+        "Utilidades y pulse \"Volver a la versión 1.04\".");
+    const QString copia = programa() + QStringLiteral("anterior-1.04/2016/RUK16.INI");
+    struct Caso {
+        const char* nombre;
+        std::function<void()> cambiar;
+        bool completa;
+    };
+    const Caso casos[] = {
+        {"todo", [] {}, true},
+        {"una copia borrada", [&] { QFile::remove(copia); }, false},
+        {"una copia cambiada", [&] { EscribirFicheroDePrueba(copia, "otra", false); }, false},
+        {"el listado borrado",
+         [&] { QFile::remove(programa() + QStringLiteral("anterior-1.04/SHA256SUMS")); }, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Detener(QStringLiteral("colocado Ruk2016"));
+        c.cambiar();
+        const Instalacion::Recuperacion r = Instalacion::Recuperar(programa());
+        EXPECT_EQ(r.final.desenlace, Instalacion::Final::Desenlace::Terminada);
+        EXPECT_EQ(r.aviso, c.completa ? terminada + vuelta : terminada);
+        EXPECT_EQ(BuscarVersionAnterior(programa(), kRuk104).has_value(), c.completa);
+    }
+}
+
+// What a writer killed while filling a kept copy leaves in the kept version's folder is no file
+// of that version: it is not listed, and going back does not install it, even when a listing
+// made before names it.
+TEST_F(InstalarActualizacion, TemporalConservadoNoSeInstala) {
+    const QString anterior = programa() + QStringLiteral("anterior-1.04/");
+    const QString temporal = QStringLiteral("2016/RUK16.INI.Ab12Cd");
+    for (const bool listado : {false, true}) {
+        SCOPED_TRACE(listado ? "listado antes" : "al listar");
+        QDir(programa()).removeRecursively();
+        EscribirPrograma(programa(), ProgramaInstalado());
+        // The folder of 1.04 kept by an update since put back, and a kill while it was filled.
+        ASSERT_EQ(Instalar(programa(), Leido(), kRuk104), QString());
+        ASSERT_EQ(Instalar(programa(), LeerPaquete(anterior, kRuk104, Sentido::Cualquiera),
+                           std::nullopt),
+                  QString());
+        EscribirFicheroDePrueba(anterior + temporal, "[General]\r\nVer", false);
+        if (listado) {
+            QByteArray lineas = LeerBytes(anterior + kListado);
+            lineas += SumaSha256(anterior + temporal).toHex() + "  " + temporal.toUtf8() + '\n';
+            EscribirFicheroDePrueba(anterior + kListado, lineas, false);
+        } else {
+            ASSERT_EQ(Instalar(programa(), Leido(), kRuk104), QString());
+            EXPECT_FALSE(LeerBytes(anterior + kListado).contains(temporal.toUtf8()));
+        }
+        const Verificacion viejo = LeerPaquete(anterior, kRuk104, Sentido::Cualquiera);
+        ASSERT_EQ(viejo.fallo, QString());
+        EXPECT_EQ(Instalar(programa(), viejo, std::nullopt), QString());
+        EXPECT_FALSE(QFileInfo::exists(programa() + temporal));
     }
 }
 
@@ -370,18 +554,23 @@ TEST_F(InstalarActualizacion, FicheroAConservarQueFalta) {
     }
 }
 
-// While another program holds the program directory, nothing is installed: the user is told to
-// wait for it.
+// While another program holds the program directory, nothing is installed, nor is an install
+// stopped there half-way brought to an end: the user is told to wait for it.
 TEST_F(InstalarActualizacion, DirectorioOcupadoNoSeInstala) {
-    const auto antes = ContenidoCarpeta(programa());
-    BloqueoFichero otro;
-    ASSERT_TRUE(otro.tomar(programa(), true));
-    EXPECT_EQ(Instalar(programa(), Leido(), kRuk104),
-              QStringLiteral("Otro programa de VUB está instalando una actualización en el "
-                             "directorio del programa: espere un momento a que termine."));
-    EXPECT_EQ(ContenidoCarpeta(programa()), antes);
-    otro.soltar();
-    EXPECT_EQ(Instalar(programa(), Leido(), kRuk104), QString());
+    for (const bool detenida : {false, true}) {
+        SCOPED_TRACE(detenida ? "sobre una instalación detenida" : "sin instalación detenida");
+        if (detenida) Detener(QStringLiteral("colocado Ruk2016"));
+        const auto antes = ContenidoCarpeta(programa());
+        BloqueoFichero otro;
+        ASSERT_TRUE(otro.tomar(programa(), true));
+        EXPECT_EQ(Instalar(programa(), Leido(), kRuk104),
+                  QStringLiteral("Otro programa de VUB está instalando una actualización en el "
+                                 "directorio del programa: espere un momento a que termine."));
+        EXPECT_EQ(ContenidoCarpeta(programa()), antes);
+        otro.soltar();
+        EXPECT_EQ(Instalar(programa(), Leido(), kRuk104), QString());
+        EsperarPrograma(ProgramaActualizado());
+    }
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #include "platform/sistema/instalacion_pendiente.h"
 
+#include "platform/sistema/listado_sumas.h"
+
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -25,6 +27,12 @@ constexpr qsizetype kLargoSuma = 32; // bytes of a SHA-256
 bool Existe(const QString& ruta) {
     struct stat datos {};
     return ::lstat(QFile::encodeName(ruta).constData(), &datos) == 0;
+}
+
+// A file of its own, not a link.
+bool EsFichero(const QString& ruta) {
+    struct stat datos {};
+    return ::lstat(QFile::encodeName(ruta).constData(), &datos) == 0 && S_ISREG(datos.st_mode);
 }
 
 // Two names of one file: a kept file not yet replaced is its target's second name.
@@ -65,6 +73,7 @@ QByteArray EscribirMarca(const Marca& marca) {
     for (const Marca::Fichero& f : marca.ficheros) {
         texto += (f.reemplaza ? "reemplaza " : "nuevo ") + f.nombre.toUtf8() + '\n';
         if (!f.suma.isEmpty()) texto += "suma " + f.suma.toHex() + '\n';
+        if (f.igual) texto += "igual\n";
     }
     return texto;
 }
@@ -82,6 +91,12 @@ std::optional<Marca> LeerMarca(const QString& programa) {
         const QString valor = blanco < 0 ? QString() : QString::fromUtf8(linea.mid(blanco + 1));
         if (clave == "conservados-nuevos" && blanco < 0) {
             marca.conservadosNuevos = true;
+            continue;
+        }
+        if (clave == "igual" && blanco < 0) {
+            // Of the file named before.
+            if (marca.ficheros.isEmpty() || !marca.ficheros.last().reemplaza) return std::nullopt;
+            marca.ficheros.last().igual = true;
             continue;
         }
         if (valor.isEmpty()) return std::nullopt;
@@ -126,6 +141,22 @@ void SincronizarCarpetas(const QString& programa, const Marca& marca) {
         SincronizarCarpeta(carpeta);
 }
 
+// The folder keeping the version the installation replaces, ending in "/", that of its listing;
+// empty when it keeps none.
+QString CarpetaConservados(const Marca& marca) {
+    if (marca.anterior.isEmpty() || marca.conservados.isEmpty()) return {};
+    return QFileInfo(marca.conservados.last()).path() + u'/';
+}
+
+// Puts the kept version's copy of a program file in its place, with the copy's mode.
+int Reponer(const QString& copia, const QString& destino) {
+    struct stat datos {};
+    if (::stat(QFile::encodeName(copia).constData(), &datos) != 0) return errno;
+    FicheroEntero fichero(destino, static_cast<int>(datos.st_mode & 0777));
+    fichero.copiarDe(copia);
+    return fichero.terminar().codigo;
+}
+
 // The last step: the errno that kept the mark, 0 once it is gone.
 int QuitarMarca(const QString& programa) {
     const int codigo =
@@ -143,11 +174,40 @@ QString PreparadoCambiado(const QString& nombre) {
         .arg(nombre);
 }
 
+// Why the file named could not be put in place or back.
+QString Motivo(const Final& final) {
+    if (final.alterado) return PreparadoCambiado(final.nombre);
+    if (final.desaparecido) return PreparadoDesaparecido(final.nombre);
+    return MotivoFalloFichero(final.codigo);
+}
+
 Final Fallo(Final final, int codigo, const QString& nombre) {
     final.desenlace = Final::Desenlace::AMedias;
     final.codigo = codigo;
     final.nombre = nombre;
     return final;
+}
+
+// The files replaced that are lost, each with what kept it, and how the work is ended.
+QString AvisoPerdidos(const Marca& marca, const QStringList& perdidos) {
+    const QString conservados = CarpetaConservados(marca);
+    QString texto = QStringLiteral("La instalación de la versión %1 del programa quedó a medias y "
+                                   "no se ha podido deshacer.")
+                        .arg(marca.version);
+    for (const QString& nombre : perdidos)
+        texto += u' ' +
+                 (conservados.isEmpty()
+                      ? QStringLiteral("Falta el fichero %1 que había antes de instalarla: no "
+                                       "está su copia %2.")
+                            .arg(nombre, nombre + kSufijoRespaldo)
+                      : QStringLiteral("Falta el fichero %1 que había antes de instalarla: no "
+                                       "están ni su copia %2 ni la de %3.")
+                            .arg(nombre, nombre + kSufijoRespaldo, conservados + nombre));
+    return texto + kSalto + kSalto +
+           QStringLiteral("El directorio del programa tiene ficheros de las dos versiones. "
+                          "Vuelva a poner cada fichero que falta, tal como estaba antes de la "
+                          "instalación (de una copia de seguridad), y vuelva a iniciar el "
+                          "programa para terminar de deshacerla.");
 }
 
 } // namespace
@@ -207,8 +267,8 @@ Final Terminar(const QString& programa, Marca marca, const Observador& observado
                              QFile::encodeName(destino).constData()) != 0)
                     codigo = errno;
             }
-        } else if (f.reemplaza ? MismoFichero(destino, destino + kSufijoRespaldo)
-                               : !Existe(destino)) {
+        } else if (!Existe(destino) ||
+                   (f.reemplaza && MismoFichero(destino, destino + kSufijoRespaldo))) {
             // Neither waiting nor in place: the new file is lost.
             codigo = ENOENT;
         }
@@ -216,11 +276,15 @@ Final Terminar(const QString& programa, Marca marca, const Observador& observado
             final.codigo = codigo;
             final.nombre = f.nombre;
             final.alterado = alterado;
+            // Gone, whether before the rename or during it.
+            final.desaparecido = codigo == ENOENT;
             marca.estado = Marca::Estado::Deshaciendo;
             GrabarMarca(programa, marca);
-            // Told by the file that could not be put in place, whatever keeps the work back.
+            // Told by the file that could not be put in place, whatever keeps the work back,
+            // unless what is lost of the old version keeps it.
             const Final atras = Deshacer(programa, marca);
             final.desenlace = atras.desenlace;
+            final.perdidos = atras.perdidos;
             if (!atras.enUso.isEmpty()) final.enUso = atras.enUso;
             return final;
         }
@@ -238,18 +302,33 @@ Final Terminar(const QString& programa, Marca marca, const Observador& observado
 
 Final Deshacer(const QString& programa, const Marca& marca) {
     Final final;
+    const QString conservados = CarpetaConservados(marca);
     for (auto f = marca.ficheros.crbegin(); f != marca.ficheros.crend(); ++f) {
         const QString destino = programa + f->nombre;
         const QString respaldo = destino + kSufijoRespaldo;
         // Only a file no longer waiting beside its target may have been put in place.
         if (marca.estado == Marca::Estado::Deshaciendo &&
             !Existe(destino + kSufijoPreparado)) {
-            if (f->reemplaza) {
-                if (Existe(respaldo) && !MismoFichero(respaldo, destino)) {
+            if (f->reemplaza && Existe(respaldo)) {
+                if (!MismoFichero(respaldo, destino)) {
                     if (EsProgramaEnUso(destino)) final.enUso = destino;
                     if (::rename(QFile::encodeName(respaldo).constData(),
                                  QFile::encodeName(destino).constData()) != 0)
                         return Fallo(final, errno, f->nombre);
+                }
+            } else if (f->reemplaza) {
+                // No kept old file: put back already, unless the new bytes (or nothing) stand
+                // there, when it is lost but for the kept version's copy.
+                if (!Existe(destino) || (!f->igual && !f->suma.isEmpty() &&
+                                         SumaSha256(destino, false) == f->suma)) {
+                    const QString copia = programa + conservados + f->nombre;
+                    if (conservados.isEmpty() || !EsFichero(copia)) {
+                        final.perdidos.prepend(f->nombre);
+                    } else {
+                        if (EsProgramaEnUso(destino)) final.enUso = destino;
+                        if (const int codigo = Reponer(copia, destino); codigo != 0)
+                            return Fallo(final, codigo, f->nombre);
+                    }
                 }
             } else {
                 if (EsProgramaEnUso(destino)) final.enUso = destino;
@@ -258,6 +337,15 @@ Final Deshacer(const QString& programa, const Marca& marca) {
             }
         }
         QuitarRestos(programa, f->nombre);
+    }
+    if (!final.perdidos.isEmpty()) {
+        // The mark and the kept version's folder stay, for the next start to end the work once
+        // the lost files are back.
+        SincronizarCarpetas(programa, marca);
+        final.desenlace = Final::Desenlace::AMedias;
+        final.codigo = ENOENT;
+        final.nombre = final.perdidos.first();
+        return final;
     }
     for (const QString& c : marca.conservados) {
         BorrarTemporalesDe(programa + c);
@@ -271,13 +359,19 @@ Final Deshacer(const QString& programa, const Marca& marca) {
     return final;
 }
 
+QString PreparadoDesaparecido(const QString& nombre) {
+    return QStringLiteral("El fichero %1 preparado para la instalación había desaparecido: no se "
+                          "ha podido poner en su sitio.")
+        .arg(nombre);
+}
+
 QString Aviso(const Marca& marca, const Final& final) {
     const QString instalacion =
         QStringLiteral("La instalación de la versión %1 del programa quedó a medias").arg(marca.version);
     switch (final.desenlace) {
     case Final::Desenlace::Terminada:
         return instalacion + QStringLiteral(" y se ha terminado ahora.") +
-               (marca.anterior.isEmpty()
+               (!final.vuelta
                     ? QString()
                     : kSalto + kSalto +
                           QStringLiteral("Para volver a la versión %1, elija \"Actualizador de "
@@ -287,13 +381,14 @@ QString Aviso(const Marca& marca, const Final& final) {
     case Final::Desenlace::Deshecha:
         return instalacion +
                QStringLiteral(" y se ha deshecho: el programa está como antes de instalarla.") +
-               (final.alterado ? kSalto + kSalto + PreparadoCambiado(final.nombre) : QString());
+               (final.alterado || final.desaparecido ? kSalto + kSalto + Motivo(final)
+                                                     : QString());
     case Final::Desenlace::AMedias:
+        if (!final.perdidos.isEmpty()) return AvisoPerdidos(marca, final.perdidos);
         return instalacion +
                QStringLiteral(" y no se ha podido terminar ni deshacer: el fichero %1 no se ha "
                               "podido cambiar. %2")
-                   .arg(final.nombre, final.alterado ? PreparadoCambiado(final.nombre)
-                                                     : MotivoFalloFichero(final.codigo)) +
+                   .arg(final.nombre, Motivo(final)) +
                kSalto + kSalto +
                QStringLiteral("Vuelva a instalar la misma actualización con el \"Actualizador de "
                               "Versiones\"; si no tiene permiso para escribir en el directorio "
@@ -338,6 +433,9 @@ Recuperacion RecuperarTomado(const QString& programa, const Observador& observad
     }
     r.final = marca->estado == Marca::Estado::Colocando ? Terminar(programa, *marca, observador)
                                                         : Deshacer(programa, *marca);
+    r.final.vuelta = r.final.desenlace == Final::Desenlace::Terminada &&
+                     !CarpetaConservados(*marca).isEmpty() &&
+                     ListadoCompleto(programa + marca->conservados.last());
     r.aviso = Aviso(*marca, r.final);
     return r;
 }

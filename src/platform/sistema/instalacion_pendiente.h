@@ -36,11 +36,12 @@ struct Marca {
         bool reemplaza = false; // a file stands there, to be kept until the new one is in place
         QByteArray suma{};      // SHA-256 of the new file, checked before it is put in place;
                                 // empty in a mark written before the sums were kept
+        bool igual = false;     // what it replaces has the new bytes already: nothing is lost
     };
     QString version; // what is installed, as the user is told
     Estado estado = Estado::Preparando;
     QString anterior;          // the version whose files are kept to be put back, empty for none
-    QStringList conservados;   // what keeps them (copies, listing), relative
+    QStringList conservados;   // what keeps them (copies, listing last), relative
     bool conservadosNuevos = false; // in a folder made by this installation: undone, they go
     QStringList carpetas;      // made by this installation, each after the ones above it
     QList<Fichero> ficheros;   // in the order they are put in place
@@ -88,8 +89,16 @@ struct Final {
     Desenlace desenlace = Desenlace::Ninguno;
     int codigo = 0;
     QString nombre;
-    bool alterado = false; // the new file waiting for nombre no longer had the sum in the mark
-    QString enUso;         // the running program's file, when it was one of those replaced
+    bool alterado = false;     // the new file waiting for nombre no longer had the sum in the mark
+    bool desaparecido = false; // the new file waiting for nombre was gone
+    // Left half-way because these files that the installation replaced are lost: neither kept
+    // beside them nor in the kept version's folder. The mark and that folder stay until they are
+    // back.
+    QStringList perdidos;
+    // Finished by a recovery, with every file of the version kept to go back to, so that the
+    // user is told how.
+    bool vuelta = false;
+    QString enUso;       // the running program's file, when it was one of those replaced
 };
 
 // Puts every new file in place, in order, then takes away the kept ones and the mark. A file that
@@ -97,10 +106,14 @@ struct Final {
 // mark saying so first.
 Final Terminar(const QString& programa, Marca marca, const Observador& observador = {});
 // Puts back the files that were there, takes away everything the installation made, and the mark.
+// A file that had been replaced and whose kept old one is gone is put back from the kept version's
+// folder; when it is not there either, the rest is put back and the work left half-way.
 Final Deshacer(const QString& programa, const Marca& marca);
 
 // What the user is told of an installation brought to an end after it had stopped half-way.
 QString Aviso(const Marca& marca, const Final& final);
+// Why a new file could not be put in place: it was gone.
+QString PreparadoDesaparecido(const QString& nombre);
 
 // An installation stopped half-way in the program directory, brought to an end, and what the user
 // is told of it (empty when nothing was pending). A running program whose file was replaced must

@@ -51,6 +51,7 @@ TEST(InstalacionPendiente, MarcaDanadaNoCambiaNada) {
         "version 1.05\nestado colocando\nsuma "
         "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef\nnuevo NUEVO.TAB\n",
         "version 1.05\nestado colocando\nnuevo NUEVO.TAB\nsuma 0123456789abcdef\n",
+        "version 1.05\nestado colocando\nnuevo NUEVO.TAB\nigual\n",
     };
     for (const char* texto : marcas) {
         SCOPED_TRACE(texto);
