@@ -134,6 +134,26 @@ void AnadirEntrada340(Trabajo340& trabajo, const Entrada340& e, const Cliente340
     const QString desglose = !EsCero(e.cuota[2])   ? QStringLiteral("03")
                              : !EsCero(e.cuota[1]) ? QStringLiteral("02")
                                                    : QStringLiteral("01");
+    // Rates, the proration and the term go in fields without sign.
+    QStringList negativos;
+    const auto sinSigno = [&](bool negativo, const char* campo) {
+        if (negativo && !negativos.contains(QString::fromUtf8(campo))) negativos << QString::fromUtf8(campo);
+    };
+    const auto menorQueCero = [](const std::optional<Importe>& v) { return v && Centimos(*v) < 0; };
+    for (int n = 0; n < lineas; ++n) {
+        if (n > 0 && EsCero(e.cuota[n])) continue;
+        sinSigno(menorQueCero(e.porcentajeIva[n]), "% I.V.A.");
+        sinSigno(clave == u'E' && menorQueCero(e.porcentajeEquiva[n]), "% Rcgo.");
+    }
+    sinSigno(clave == u'I' && e.prorrataAnual && *ProrrataEntera(e.prorrataAnual) < 0, "Prorrata anual");
+    sinSigno(clave == u'U' && e.plazoOperacion && *e.plazoOperacion < 0, "Plazo operación");
+    for (const QString& campo : negativos)
+        trabajo.errores << QStringLiteral("El apunte %1 tiene negativo «%2», que el fichero del modelo "
+                                          "340 admite sólo sin signo.")
+                               .arg(DescripcionApunte(e.fecha.value_or(QDate()), e.serieFactura,
+                                                      e.numeroFactura, {e.concepto}),
+                                    campo);
+    if (!negativos.isEmpty()) return;
 
     for (int n = 0; n < lineas; ++n) {
         if (n > 0 && EsCero(e.cuota[n])) continue;

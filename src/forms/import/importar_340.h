@@ -56,7 +56,8 @@ struct Trabajo340 {
 };
 
 // Adds the lines of one entry; cliente is nothing when its row does not exist, and the entry is
-// then named among the errores instead.
+// then named among the errores instead, as is one with a negative VAT or surcharge rate,
+// proration or term (fields the design takes without sign).
 void AnadirEntrada340(Trabajo340& trabajo, const Entrada340& entrada, const Cliente340* cliente);
 
 // The work file of one taxpayer and period in the private scratch folder: another taxpayer's or

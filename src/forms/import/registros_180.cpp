@@ -120,8 +120,12 @@ Fichero180 ConstruirFichero180(const Declarante180& declarante,
             !a.codigoPostal.trimmed().isEmpty() && cp != FalloCodigoPostal::Ninguno)
             error(QStringLiteral("El código postal del inmueble del arrendador %1 ") +
                   MotivoCodigoPostal(cp) + u'.');
+        const QString modalidad = a.modalidad.trimmed();
+        if (!modalidad.isEmpty() && modalidad != u"1" && modalidad != u"2")
+            error(QStringLiteral("El arrendador %1 no tiene la modalidad de la renta (1 dineraria o 2 "
+                                 "en especie)."));
         const QString devengo = a.ejercicioDevengo.trimmed();
-        if (!devengo.isEmpty() && (devengo.size() != 4 || devengo > kEjercicio180))
+        if (!devengo.isEmpty() && (CifrasRegistro(devengo, 4) != devengo || devengo > kEjercicio180))
             error(QStringLiteral("El ejercicio de devengo del arrendador %1 no es un año válido."));
         const qint64 base = Centimos180(a.base), retencion = Centimos180(a.retencion);
         const std::optional<QString> cifrasBase = Cifras180(base, 13);
@@ -143,6 +147,9 @@ Fichero180 ConstruirFichero180(const Declarante180& declarante,
                                       *cifrasRetencion);
     }
     if (declarante.nif.trimmed().isEmpty()) f.errores << QStringLiteral("Falta el NIF del declarante.");
+    const bool anterior = declarante.complementaria == u'C' || declarante.sustitutiva == u'S';
+    f.errores += ErroresDeclarante(declarante.telefono,
+                                   anterior ? declarante.declaracionAnterior : QString());
     const std::optional<QString> base = Cifras180(totalBase, 15);
     const std::optional<QString> retencion = Cifras180(totalRetencion, 15);
     if (!base) f.errores << QStringLiteral("La suma de las bases de retenciones no cabe en el fichero.");
@@ -154,13 +161,12 @@ Fichero180 ConstruirFichero180(const Declarante180& declarante,
     r.poner(9, 9, Nif180(declarante.nif));
     r.texto(18, 40, NombreTelematico(declarante.nombre, NifDeEntidad(declarante.nif)));
     r.poner(58, 1, QStringLiteral("T"));
-    r.ceros(59, 9, QString(declarante.telefono).remove(u' '));
+    r.poner(59, 9, *TelefonoRegistro(declarante.telefono));
     r.texto(68, 40, NombreTelematico(declarante.contacto));
     r.poner(108, 13, QStringLiteral("1800000000000"));
     if (declarante.complementaria == u'C') r.poner(121, 1, QStringLiteral("C"));
     if (declarante.sustitutiva == u'S') r.poner(122, 1, QStringLiteral("S"));
-    const bool anterior = declarante.complementaria == u'C' || declarante.sustitutiva == u'S';
-    r.ceros(123, 13, anterior ? declarante.declaracionAnterior : QString());
+    r.poner(123, 13, *CifrasRegistro(anterior ? declarante.declaracionAnterior : QString(), 13));
     r.poner(136, 9, QString::number(detalle.size()).rightJustified(9, u'0'));
     r.poner(145, 1, Signo180(totalBase));
     r.poner(146, 15, *base);

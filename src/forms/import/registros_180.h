@@ -50,9 +50,10 @@ struct Fichero180 {
 // as its record writes it; every name as the design writes a person's or an entity's. A lessor
 // without NIF or name, without the premises' situation (1, 2 or 3), without the province of his
 // domicile, with a premises' postal code that is not one of five digits beginning with a
-// province's (the message says which) or with an accrual year that is no year, a negative
-// withholding or an amount too wide for its field stops the file: nothing is written rather than
-// a record the agency refuses or a field filled with zeros or blanks. A refund without accrual
+// province's (the message says which), with a kind of rent other than 1 or 2, with an accrual
+// year that is no year, a negative withholding or an amount too wide for its field, and a
+// declarant's telephone or earlier declaration that is no number, stop the file: nothing is
+// written rather than a record the agency refuses or a field filled with zeros or blanks. A refund without accrual
 // year is of the fiscal year's rent.
 Fichero180 ConstruirFichero180(const Declarante180& declarante,
                                const QList<Arrendador180>& arrendadores);

@@ -134,7 +134,8 @@ Fichero190 ConstruirFichero190(const Declarante190& declarante, const QList<Perc
     r.poner(9, 9, NifRegistro(declarante.nif));
     r.texto(18, 40, NombreTelematico(declarante.nombre, NifDeEntidad(declarante.nif)));
     r.poner(58, 1, QStringLiteral("T"));
-    r.ceros(59, 9, QString(declarante.telefono).remove(u' '));
+    f.errores += ErroresDeclarante(declarante.telefono, QString());
+    r.poner(59, 9, TelefonoRegistro(declarante.telefono).value_or(QString()));
     r.texto(68, 40, NombreTelematico(declarante.contacto));
     r.poner(108, 13, QStringLiteral("1900000000000"));
     r.poner(123, 13, QString(13, u'0'));

@@ -53,8 +53,18 @@ QString Provincia347(const QString& codigoPostal) {
     return cp.left(2).rightJustified(2, u'0');
 }
 
-QStringList Errores347(const QList<Declarado347>& declarados, const QList<Inmueble347>& inmuebles) {
-    QStringList errores;
+namespace {
+
+bool ConAnterior347(const Declarante347& declarante) {
+    return declarante.complementaria == u'C' || declarante.sustitutiva == u'S';
+}
+
+} // namespace
+
+QStringList Errores347(const Declarante347& declarante, const QList<Declarado347>& declarados,
+                       const QList<Inmueble347>& inmuebles) {
+    QStringList errores = ErroresDeclarante(
+        declarante.telefono, ConAnterior347(declarante) ? declarante.declaracionAnterior : QString());
     const auto quien = [](const QString& nif, const QString& nombre) {
         return QString(nif.trimmed() + u' ' + nombre.simplified()).trimmed();
     };
@@ -71,6 +81,10 @@ QStringList Errores347(const QList<Declarado347>& declarados, const QList<Inmueb
         else if (provincia == u"99" && d.codigoPais.trimmed().isEmpty())
             errores << QStringLiteral("El declarado %1 no tiene el código del país de su "
                                       "residencia (provincia 99, no residente).")
+                           .arg(q);
+        if (AlCentimo347(d.metalico) < Importe())
+            errores << QStringLiteral("El declarado %1 tiene un importe percibido en metálico "
+                                      "negativo, y el fichero lo admite sólo sin signo.")
                            .arg(q);
     }
     for (const Inmueble347& i : inmuebles) {
@@ -102,13 +116,15 @@ QString RegistroDeclarante347(const Declarante347& declarante, const QList<Decla
     r.poner(9, 9, Nif9(declarante.nif));
     r.texto(18, 40, NombreTelematico(declarante.nombre, NifDeEntidad(declarante.nif)));
     r.poner(58, 1, QStringLiteral("T"));
-    r.ceros(59, 9, QString(declarante.telefono).remove(u' '));
+    r.poner(59, 9, TelefonoRegistro(declarante.telefono).value_or(QString()));
     r.texto(68, 40, NombreTelematico(declarante.contacto));
     r.poner(108, 13, QStringLiteral("3470000000000"));
     r.texto(121, 1, declarante.complementaria);
     r.texto(122, 1, declarante.sustitutiva);
-    const bool anterior = declarante.complementaria == u'C' || declarante.sustitutiva == u'S';
-    r.ceros(123, 13, anterior ? declarante.declaracionAnterior : QString());
+    r.poner(123, 13, CifrasRegistro(ConAnterior347(declarante) ? declarante.declaracionAnterior
+                                                                : QString(),
+                                    13)
+                         .value_or(QString()));
     r.poner(136, 9, Digitos(declarados.size(), 9));
     r.poner(145, 16, Importe347(total));
     r.poner(161, 9, Digitos(inmuebles.size(), 9));

@@ -26,11 +26,11 @@ constexpr CampoRegistro184 kDeclarante[] = {
     {108, 13, F::Constante, 0, "1840000000000"},
     {121, 1, F::Texto, 0, ""},   // "C" complementary
     {122, 1, F::Texto, 0, ""},   // "S" substitutive
-    {123, 13, F::Ceros, 0, ""},  // previous declaration
-    {136, 9, F::Ceros, 0, ""},   // member records
-    {145, 1, F::Ceros, 0, ""},   // type of entity in Spain
-    {146, 1, F::Ceros, 0, ""},   // main activity
-    {147, 1, F::Ceros, 0, ""},   // type of entity abroad
+    {123, 13, F::Cifras, 0, ""}, // previous declaration
+    {136, 9, F::Cifras, 0, ""},  // member records
+    {145, 1, F::Cifras, 0, ""},  // type of entity in Spain
+    {146, 1, F::Cifras, 0, ""},  // main activity
+    {147, 1, F::Cifras, 0, ""},  // type of entity abroad
     {148, 1, F::Texto, 0, ""},   // object
     {149, 2, F::Texto, 0, ""},   // country
     {151, 5, F::Importe, 2, ""}, // income attributable to residents, %
@@ -88,11 +88,11 @@ constexpr CampoRegistro184 kSocio[] = {
     {27, 9, F::Derecha, 0, ""},   // representative's NIF
     {36, 40, F::Texto, 0, ""},    // name
     {76, 1, F::Constante, 0, "S"},
-    {77, 2, F::Ceros, 0, ""},     // province
+    {77, 2, F::Cifras, 0, ""},    // province
     {79, 2, F::Texto, 0, ""},     // country
-    {81, 1, F::Ceros, 0, ""},     // participant type
+    {81, 1, F::Cifras, 0, ""},    // participant type
     {82, 1, F::Texto, 0, ""},     // member on 31 December
-    {83, 3, F::Ceros, 0, ""},     // days
+    {83, 3, F::Cifras, 0, ""},    // days
     {86, 7, F::Importe, 4, ""},   // participation %
     {93, 1, F::Texto, 0, ""},     // key
     {94, 2, F::Texto, 0, ""},     // subkey
@@ -123,10 +123,19 @@ public:
         case F::Texto:
             escribir(c, valor.toString().left(c.longitud).leftJustified(c.longitud, u' '));
             return;
+        case F::Cifras:
         case F::Ceros:
         case F::Derecha: {
             const QString t = valor.toString().trimmed();
             if (t.size() > c.longitud) return fallo(casilla, QStringLiteral("no cabe en el fichero"));
+            if (c.forma == F::Cifras) {
+                const std::optional<QString> cifras = CifrasRegistro(t, c.longitud);
+                if (!cifras)
+                    return fallo(casilla, QStringLiteral("«%1» no es un número: el campo admite sólo "
+                                                         "cifras")
+                                              .arg(t));
+                return escribir(c, *cifras);
+            }
             escribir(c, t.rightJustified(c.longitud, c.forma == F::Ceros ? u'0' : u' '));
             return;
         }

@@ -18,7 +18,8 @@
 enum class FormaCampo184 {
     Constante,    // the default, always
     Texto,        // left-aligned, blank-filled, cut at the width
-    Ceros,        // a number or code right-aligned and zero-filled
+    Ceros,        // a NIF or code right-aligned and zero-filled
+    Cifras,       // a number of digits only, right-aligned and zero-filled
     Derecha,      // right-aligned and blank-filled
     Importe,      // digits of an amount without sign, decimals implied
     ImporteSigno, // the same after a sign position: "N" for a negative, else a blank

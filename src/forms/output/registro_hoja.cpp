@@ -7,6 +7,7 @@
 #include "forms/output/formato_telematico.h"
 #include "platform/error_sistema.h"
 #include "platform/text/formato.h"
+#include "platform/text/registro_fijo.h"
 
 namespace {
 
@@ -42,6 +43,30 @@ double ValorInicial(const QString& texto) {
             break;
     }
     return digitos.toDouble();
+}
+
+// A value a numeric field of the agency's design can not take: the line is named with the reason
+// and left as it was.
+struct CampoNoNumerico {
+    QString motivo;
+};
+
+// A box's number as written, in a field the design takes without sign.
+QString SinSigno(double valor, const QString& escrito) {
+    if (escrito.startsWith(u'-'))
+        throw CampoNoNumerico{NumeroComoTexto(valor) +
+                              QStringLiteral(" es negativo y el diseño de la AEAT lo admite sólo "
+                                             "sin signo")};
+    return escrito;
+}
+
+// A number typed as text, as the field's digits (blanks and dots that group them dropped).
+QString CifrasTecleadas(const QString& texto, int longitud) {
+    if (const std::optional<QString> cifras = CifrasRegistro(texto, longitud)) return *cifras;
+    throw CampoNoNumerico{
+        QStringLiteral("«%1» no es un número: el campo admite sólo cifras, %2 como máximo")
+            .arg(texto)
+            .arg(longitud)};
 }
 
 QString NombreMesMayusculas(int mes) {
@@ -165,27 +190,26 @@ QString Lector::codigo(const QString& cod, QString& tipo, Cambios& cambios) cons
     if (cod == u"0001") {
         if (cajaDiseno(c9).ValorNume == 0) return QStringLiteral("0");
         QString v = QuitarBlancosPuntos(texto(n));
-        if (modelo == u"303" && (v.isEmpty() || v == u"F")) v = NumeroComoTexto(numero(n));
+        if (modelo == u"303" && (v.isEmpty() || v == u"F"))
+            v = SinSigno(numero(n), NumeroComoTexto(numero(n)));
         return v;
     }
     if (cod == u"Ejer") {
         QString v = QuitarBlancosPuntos(texto(n));
         if (v.size() == 1 || v.size() == 2) v.prepend(QStringLiteral("20"));
+        if (!v.isEmpty() && CifrasRegistro(v, 4) != v)
+            throw CampoNoNumerico{QStringLiteral("«%1» no es un año de cuatro cifras").arg(texto(n))};
         return v;
     }
     if (cod == u"C001") {
-        const QString v = AlinearDerecha(FormatearNumero(numero(n), u"#"), 13);
+        const QString v = AlinearDerecha(SinSigno(numero(n), FormatearNumero(numero(n), u"#")), 13);
         return v.trimmed().isEmpty() ? QStringLiteral("0") : v;
     }
-    if (cod == u"C002") {
-        const QString t = texto(n);
-        const int longitud = l.longitud();
-        return t.size() >= longitud ? t : QString(longitud - t.size(), u'0') + t;
-    }
+    if (cod == u"C002") return CifrasTecleadas(texto(n), l.longitud());
     if (cod == u"C003") {
         if (modelo == u"425" || modelo == u"421") cambios.comoC001 = true;
         const QString t = texto(n);
-        return t.isEmpty() ? QStringLiteral("0") : t;
+        return t.isEmpty() ? QStringLiteral("0") : CifrasTecleadas(t, l.longitud());
     }
     if (cod == u"C004" || cod == u"C005") {
         if (cod == u"C005") cambios.comoC001 = true;
@@ -392,7 +416,9 @@ void GenerarRegistroHoja(const LineaDisenoTelematico& linea, int paginaDiseno, i
         } else if (tipo == u"P") {
             valor = AlinearDerecha(FormatearNumero(lector.numero(linea.casilla()), u"#,##0.00"), 13);
         } else if (tipo == u"X") {
-            valor = AlinearDerecha(FormatearNumero(lector.numero(linea.casilla()), u".00000"), 7);
+            // An index: the design's field has no sign.
+            const double numero = lector.numero(linea.casilla());
+            valor = AlinearDerecha(SinSigno(numero, FormatearNumero(numero, u".00000")), 7);
         } else if (tipo == u"N" || tipo == u"Y") {
             // A box without sign ("P") holds what the design takes without one: a negative has
             // no way into the field. The sign checked is the one written.
@@ -412,6 +438,9 @@ void GenerarRegistroHoja(const LineaDisenoTelematico& linea, int paginaDiseno, i
         }
     } catch (const ErrorSistema& error) {
         estado.errores.append(linea.nombre + QStringLiteral(": ") + error.descripcion());
+        return;
+    } catch (const CampoNoNumerico& campo) {
+        estado.errores.append(linea.nombre + QStringLiteral(": ") + campo.motivo);
         return;
     }
 

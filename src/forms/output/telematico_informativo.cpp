@@ -32,7 +32,7 @@ qint64 Centimos(const QString& campo) {
 RegistrosInformativos Construir347Impreso(const EntornoTelematico& entorno) {
     RegistrosInformativos r;
     const Formulario347 f = Leer347(*entorno.impreso, *entorno.contribuyente);
-    r.errores = Errores347(f.declaracion.declarados, f.declaracion.inmuebles);
+    r.errores = Errores347(f.declarante, f.declaracion.declarados, f.declaracion.inmuebles);
     if (r.errores.isEmpty())
         r.registros = Fichero347(f.declarante, f.declaracion.declarados, f.declaracion.inmuebles);
     return r;

@@ -27,6 +27,34 @@ bool SoloCifras(const QString& t) {
 
 } // namespace
 
+std::optional<QString> CifrasRegistro(const QString& texto, int longitud) {
+    QString cifras;
+    for (const QChar c : texto)
+        if (c != u' ' && c != u'.') cifras.append(c);
+    if (cifras.size() > longitud || !SoloCifras(cifras)) return std::nullopt;
+    return cifras.rightJustified(longitud, u'0');
+}
+
+std::optional<QString> TelefonoRegistro(const QString& telefono) {
+    QString t;
+    for (const QChar c : telefono)
+        if (!QStringView(u"-/()").contains(c)) t.append(c);
+    return CifrasRegistro(t, 9);
+}
+
+QStringList ErroresDeclarante(const QString& telefono, const QString& declaracionAnterior) {
+    QStringList errores;
+    if (!TelefonoRegistro(telefono))
+        errores << QStringLiteral("El teléfono del declarante, «%1», no es un número: el campo "
+                                  "admite sólo cifras, 9 como máximo.")
+                       .arg(telefono.trimmed());
+    if (!CifrasRegistro(declaracionAnterior, 13))
+        errores << QStringLiteral("El número de la declaración anterior, «%1», no es un número: "
+                                  "el campo admite sólo cifras, 13 como máximo.")
+                       .arg(declaracionAnterior.trimmed());
+    return errores;
+}
+
 bool ProvinciaRegistro(const QString& provincia) {
     const QString t = provincia.trimmed();
     if (t.isEmpty() || t.size() > 2 || !SoloCifras(t)) return false;

@@ -3,6 +3,8 @@
 #include "platform/text/importe.h"
 
 #include <QString>
+#include <QStringList>
+#include <optional>
 
 // A fixed-width record of a telematic file: fields put at their 1-based positions, texts cleaned
 // as the agency's designs want them. The one buffer of the informative returns' record writers.
@@ -33,6 +35,19 @@ inline void PonerEnLinea(QString& linea, int posicion, int longitud, const QStri
 // A NIF as the designs write it: trimmed, right-aligned with zeros in front, its last nine
 // characters.
 QString NifRegistro(const QString& nif);
+
+// A number typed as text for a numeric field of the designs (a telephone, the number of an
+// earlier declaration): its digits, with the blanks and dots that group them dropped,
+// zero-filled to the field's length. Nothing when another character remains or the digits do
+// not fit: a file carrying either would be refused.
+std::optional<QString> CifrasRegistro(const QString& texto, int longitud);
+// A telephone in the designs' nine-digit field: its digits, also when dashes, slashes or
+// brackets separate them ("(96) 123-45-67").
+std::optional<QString> TelefonoRegistro(const QString& telefono);
+// What stops the declarant's record of an informative return: a telephone that is no number of
+// up to nine digits, or the number of the declaration it completes or replaces (empty when it
+// is none) that is no number of up to thirteen. One sentence each, naming the field and the value.
+QStringList ErroresDeclarante(const QString& telefono, const QString& declaracionAnterior);
 
 // A province code of the designs' list, 01 to 52 (the provinces and the two autonomous cities),
 // written with or without its leading zero.

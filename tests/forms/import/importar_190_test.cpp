@@ -414,5 +414,41 @@ TEST(Registros190, SinNombreONifNoHayFichero) {
     EXPECT_TRUE(f.registros.isEmpty());
 }
 
+// The declarant's telephone, from the card or typed on the summary sheet, is written as its
+// digits; one that is no number of up to nine digits is named and no file is written.
+TEST(Registros190, TelefonoDelDeclarante) {
+    struct Caso {
+        const char* telefono;
+        const char* escrito; // positions 59 to 67; nullptr: refused
+    };
+    const Caso casos[] = {
+        {"976 12 34 56", "976123456"},
+        {"976.123.456", "976123456"},
+        {"", "000000000"},
+        {"976 12 34 5X", nullptr},
+        {"0034976123456", nullptr},
+    };
+    Perceptor190 p;
+    p.nif = QStringLiteral("11111111H");
+    p.nombre = QStringLiteral("UNO");
+    p.percepcion = Importe::desdeEntero(100);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.telefono);
+        const Fichero190 f = ConstruirFichero190(
+            {QStringLiteral("B1234567"), QStringLiteral("EMPRESA"), QString::fromLatin1(c.telefono), {}}, {p});
+        if (!c.escrito) {
+            EXPECT_TRUE(f.registros.isEmpty());
+            EXPECT_EQ(f.errores, QStringList{QStringLiteral("El teléfono del declarante, «%1», no es un "
+                                                            "número: el campo admite sólo cifras, 9 "
+                                                            "como máximo.")
+                                                 .arg(QString::fromLatin1(c.telefono))});
+            continue;
+        }
+        ASSERT_EQ(f.registros.size(), 2) << f.errores.join(u'\n').toStdString();
+        EXPECT_EQ(LeerRegistro(f.registros[0], "190_2017_type1.csv", kComunDeclarante)[59].left(9),
+                  QString::fromLatin1(c.escrito));
+    }
+}
+
 } // namespace
 } // namespace importar_190

@@ -187,6 +187,44 @@ TEST(Lineas340, CasosDeLasEntradas) {
     }
 }
 
+// A rate, a proration or a term typed negative has no place in its field, which the design
+// takes without sign: the entry is named with the field, and gives no line.
+TEST(Lineas340, NegativoDondeNoHaySigno) {
+    const Cliente340 cliente{QStringLiteral("Peña Álvarez, Jesús"), QStringLiteral("es")};
+    struct Caso {
+        const char* campo;
+        Entrada340 entrada;
+    };
+    QList<Caso> casos;
+    {
+        Entrada340 e = Venta();
+        e.porcentajeIva[0] = Eur("-21");
+        casos.append({"% I.V.A.", e});
+        e = Venta();
+        e.porcentajeEquiva[0] = Eur("-5.2");
+        casos.append({"% Rcgo.", e});
+        e = Venta();
+        e.tipoIG = QStringLiteral("G");
+        e.claseMov = QStringLiteral("C");
+        e.prorrataAnual = Eur("-80");
+        casos.append({"Prorrata anual", e});
+        e = Venta();
+        e.tipoIG = QStringLiteral("G");
+        e.claseMov = QStringLiteral("B");
+        e.plazoOperacion = -30;
+        casos.append({"Plazo operación", e});
+    }
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.campo);
+        Trabajo340 t;
+        AnadirEntrada340(t, c.entrada, &cliente);
+        EXPECT_TRUE(t.lineas().isEmpty());
+        EXPECT_EQ(t.errores, QStringList{QStringLiteral("El apunte 12/04/2016 tiene negativo «%1», que el "
+                                                        "fichero del modelo 340 admite sólo sin signo.")
+                                             .arg(QString::fromUtf8(c.campo))});
+    }
+}
+
 // Each amount is rounded once to the cent, and the totals are the sums of the amounts as the
 // lines write them: 0,005 rounds to 0,01 on each of three lines, so the bases add to 0,03, not
 // to 0,015 rounded.

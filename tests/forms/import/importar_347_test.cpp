@@ -140,6 +140,54 @@ TEST(Registros347, TotalesDeLoEscrito) {
     EXPECT_EQ(r[59], QStringLiteral("915550000") + QStringLiteral("PABLO RODRIGUEZ").leftJustified(40));
 }
 
+// The numeric fields a typed box or a card fills: the declarant's telephone and earlier
+// declaration written as their digits, or the file refused naming the field and the value (a
+// negative box pasted into the declaration's number writes a minus among its digits); a cash
+// amount, which the design takes without sign, refused when negative.
+TEST(Registros347, CamposNumericosSinSignoNiLetras) {
+    struct Caso {
+        const char* telefono;
+        const char* anterior; // of a complementary declaration
+        const char* metalico;
+        const char* error;    // nullptr: written
+    };
+    const Caso casos[] = {
+        {"93-123 45 67", "347.000.000.0005", "7000", nullptr},
+        {"93123456X", "3470000000005", "0", "El teléfono del declarante, «93123456X», no es un número: "
+                                            "el campo admite sólo cifras, 9 como máximo."},
+        {"931234567", "34700000000-5", "0", "El número de la declaración anterior, «34700000000-5», no "
+                                            "es un número: el campo admite sólo cifras, 13 como máximo."},
+        {"931234567", "3470000000005", "-7000", "El declarado 12345678Z GIL EVA tiene un importe "
+                                                "percibido en metálico negativo, y el fichero lo admite "
+                                                "sólo sin signo."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.telefono) + " " + c.anterior + " " + c.metalico);
+        Declarante347 declarante = kDeclarante;
+        declarante.telefono = QString::fromLatin1(c.telefono);
+        declarante.complementaria = u'C';
+        declarante.declaracionAnterior = QString::fromLatin1(c.anterior);
+        Declarado347 d;
+        d.nif = QStringLiteral("12345678Z");
+        d.nombre = QStringLiteral("GIL EVA");
+        d.codigoPostal = QStringLiteral("08001");
+        d.clave = u'B';
+        d.importe = Euros("9000");
+        d.metalico = Euros(c.metalico);
+        const QStringList errores = Errores347(declarante, {d}, {});
+        if (c.error) {
+            EXPECT_EQ(errores, QStringList{QString::fromUtf8(c.error)});
+            continue;
+        }
+        ASSERT_TRUE(errores.isEmpty()) << errores.join(u'\n').toStdString();
+        const QStringList f = Fichero347(declarante, {d}, {});
+        const QMap<int, QString> r = LeerRegistro(f[0], "347_type1.csv");
+        EXPECT_EQ(r[59].left(9), QStringLiteral("931234567"));
+        EXPECT_EQ(r[123], QStringLiteral("3470000000005"));
+        EXPECT_EQ(LeerRegistro(f[1], "347_type2_declarado.csv")[101], QStringLiteral("000000000700000"));
+    }
+}
+
 // The one cleaning of texts: capitals without accents, Ñ and Ç kept, written as Latin-1. A
 // person, declared or tenant, is named as the design asks, without the card's comma; an entity
 // keeps its corporate form.

@@ -234,6 +234,11 @@ TEST(Registros184, LoQueNoCabeSeNombra) {
         {1, "E1_087", "A28000000", "Casilla 89 de Rentas (I), registro 1: falta la fecha de adquisición."},
         {0, "ImporteNeto", "10000000000000", "Casilla 15: el importe no cabe en el fichero."},
         {0, "Nif", "", "Casilla 0: falta el NIF de la entidad."},
+        // A numeric field takes digits only, whatever the box was typed or pasted with.
+        {0, "TipoEntidad", "A", "Casilla 8: «A» no es un número: el campo admite sólo cifras."},
+        {3, "Id_174", "4-", "Casilla 174 del socio 1: «4-» no es un número: el campo admite sólo cifras."},
+        {3, "Id_176", "B", "Casilla 176 del socio 1: «B» no es un número: el campo admite sólo cifras."},
+        {3, "Id_178", "-5", "Casilla 178 del socio 1: «-5» no es un número: el campo admite sólo cifras."},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.error);

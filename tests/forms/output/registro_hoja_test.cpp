@@ -22,6 +22,10 @@ void CargarFormulario(ImpresoCargado& impreso) {
         {7, 'A', "", 0},             {8, 'X', "", 0.12},     {9, 'A', "Soria", 0},
         {10, 'N', "F", 21},          {11, 'A', "1", 0},      {12, 'A', "01", 0},
         {13, 'A', "B 12.345.678", 0}, {14, 'A', "45", 0}, {15, 'P', "", 0},
+        // Values a box can only get pasted or imported.
+        {16, 'n', "", -3},           {17, 'A', "96-12A", 0}, {18, 'A', "2O16", 0},
+        {19, 'A', "X", 0},           {20, 'D', "", -21},     {21, 'A', "976 12 34 56", 0},
+        {22, 'X', "", -0.5},
     };
     impreso.Reiniciar();
     int slot = 0;
@@ -222,4 +226,37 @@ TEST_F(Formulario, ElDisenoNoCambiaDeUnaHojaALaSiguiente) {
     EXPECT_EQ(primera, QStringLiteral("451 "));
     EXPECT_EQ(segunda, primera);
     EXPECT_EQ(diseno.lineas(1)[0].codigo(), QStringLiteral("Prov"));
+}
+
+// A numeric field of the agency's design takes digits only: a whole number or a rate pasted
+// negative, a number typed with other characters or a year that is no year is named with its
+// value, and the field is left as it was; a number typed in groups is written as its digits.
+TEST_F(Formulario, UnCampoNumericoNoTomaSignoNiLetras) {
+    struct Caso {
+        const char* linea;
+        const char* esperado;
+        const char* error;
+    };
+    const Caso casos[] = {
+        {"Clave=1,0,0,C001,N,16,,0,0,,,,1,1,", "********************",
+         "Clave: -3 es negativo y el diseño de la AEAT lo admite sólo sin signo"},
+        {"Tipo=1,0,0,0001,N,20,,0,0,2,,,1,5,", "********************",
+         "Tipo: -21 es negativo y el diseño de la AEAT lo admite sólo sin signo"},
+        {"Telefono=1,0,0,C002,A,17,,0,0,,,,1,9,", "********************",
+         "Telefono: «96-12A» no es un número: el campo admite sólo cifras, 9 como máximo"},
+        {"Anterior=1,0,0,C002,A,21,,0,0,,,,1,9,", "976123456***********", nullptr},
+        {"Ejercicio=1,0,0,Ejer,A,18,,0,0,,,,1,4,", "********************",
+         "Ejercicio: «2O16» no es un año de cuatro cifras"},
+        {"Simplificado=1,0,0,C003,A,19,,0,0,,,,1,1,", "********************",
+         "Simplificado: «X» no es un número: el campo admite sólo cifras, 1 como máximo"},
+        {"Simplificado=1,0,0,C003,A,11,,0,0,,,,1,1,", "1*******************", nullptr},
+        {"Indice=1,0,0,,X,22,,0,0,,,,1,6,", "********************",
+         "Indice: -0,5 es negativo y el diseño de la AEAT lo admite sólo sin signo"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.linea);
+        estado.errores.clear();
+        EXPECT_EQ(rellenar(c.linea).toStdString(), c.esperado);
+        EXPECT_EQ(estado.errores, c.error ? QStringList{QString::fromUtf8(c.error)} : QStringList());
+    }
 }

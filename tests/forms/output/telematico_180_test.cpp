@@ -652,5 +652,67 @@ TEST(Fichero180, SituacionYEjercicioDeDevengo) {
     }
 }
 
+// The numeric fields typed as text or taken from a box that a paste can make negative: the
+// telephone and the earlier declaration written as their digits, or the file refused naming the
+// field and the value; the kind of rent only 1 or 2, the accrual year only four digits.
+TEST(Fichero180, CamposNumericosSinSignoNiLetras) {
+    struct Caso {
+        const char* telefono;
+        const char* anterior;  // of a complementary declaration
+        const char* modalidad;
+        const char* devengo;   // of a refund
+        const char* error;     // nullptr: written
+    };
+    const Caso casos[] = {
+        {"961 234 567", "1800000000123", "2", "2015", nullptr},
+        {"(96) 123-45-67", "180.000.000.0123", "", "", nullptr},
+        {"96123456A", "1800000000123", "1", "", "El teléfono del declarante, «96123456A», no es un "
+                                                "número: el campo admite sólo cifras, 9 como máximo."},
+        {"+34 961234567", "1800000000123", "1", "", "El teléfono del declarante, «+34 961234567», no "
+                                                    "es un número: el campo admite sólo cifras, 9 "
+                                                    "como máximo."},
+        {"961234567", "18000000001-3", "1", "", "El número de la declaración anterior, "
+                                                "«18000000001-3», no es un número: el campo admite "
+                                                "sólo cifras, 13 como máximo."},
+        {"961234567", "1800000000123", "3", "", "El arrendador 55555555K LOPEZ RUIZ JUAN no tiene la "
+                                                "modalidad de la renta (1 dineraria o 2 en especie)."},
+        {"961234567", "1800000000123", "-1", "", "El arrendador 55555555K LOPEZ RUIZ JUAN no tiene "
+                                                 "la modalidad de la renta (1 dineraria o 2 en "
+                                                 "especie)."},
+        {"961234567", "1800000000123", "1", "-201", "El ejercicio de devengo del arrendador "
+                                                    "55555555K LOPEZ RUIZ JUAN no es un año válido."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.telefono) + " " + c.anterior + " " + c.modalidad + " " + c.devengo);
+        Declarante180 declarante;
+        declarante.nif = QStringLiteral("12345678Z");
+        declarante.nombre = QStringLiteral("GARCIA PEREZ ANA");
+        declarante.telefono = QString::fromLatin1(c.telefono);
+        declarante.complementaria = u'C';
+        declarante.declaracionAnterior = QString::fromLatin1(c.anterior);
+        Arrendador180 a;
+        a.nif = QStringLiteral("55555555K");
+        a.nombre = QStringLiteral("LOPEZ RUIZ JUAN");
+        a.base = Importe::desdeEntero(-300);
+        a.porcentaje = Importe::desdeEntero(19);
+        a.situacion = QStringLiteral("1");
+        a.provincia = QStringLiteral("28");
+        a.modalidad = QString::fromLatin1(c.modalidad);
+        a.ejercicioDevengo = QString::fromLatin1(c.devengo);
+        const Fichero180 f = ConstruirFichero180(declarante, {a});
+        if (c.error) {
+            EXPECT_TRUE(f.registros.isEmpty());
+            EXPECT_EQ(f.errores, QStringList{QString::fromUtf8(c.error)});
+            continue;
+        }
+        ASSERT_EQ(f.registros.size(), 2) << f.errores.join(u'\n').toStdString();
+        const QMap<int, QString> d = LeerRegistroComprobado(f.registros[0], QStringLiteral("180_type1.csv"), 500);
+        EXPECT_EQ(d[59].left(9), QStringLiteral("961234567"));
+        EXPECT_EQ(d[123], QStringLiteral("1800000000123"));
+        const QMap<int, QString> r = Leer(f.registros[1], "180_type2.csv");
+        EXPECT_EQ(r[78], c.modalidad[0] ? QString::fromLatin1(c.modalidad) : QStringLiteral("1"));
+    }
+}
+
 } // namespace
 } // namespace telematico_180

@@ -242,6 +242,50 @@ TEST_F(Fichero340, VacioYSinDeclarante) {
     EXPECT_FALSE(QFile::exists(destino.filePath(QStringLiteral("declaracion.340"))));
 }
 
+// The declarant's telephone is written as its digits, and the number of the declaration it
+// completes as the box holds it: a telephone that is no number, or a number pasted negative into
+// its box, is named and no file is written.
+TEST_F(Fichero340, TelefonoYDeclaracionAnteriorSinSignoNiLetras) {
+    struct Caso {
+        const char* telefono;
+        double anterior;
+        const char* error; // nullptr: written
+    };
+    const Caso casos[] = {
+        {"(91) 555.12.34", 3402016000123, nullptr},
+        {"91-555-12-3A", 3402016000123,
+         "El teléfono del declarante, «91-555-12-3A», no es un número: el campo admite sólo "
+         "cifras, 9 como máximo."},
+        {"915551234", -3402016000123,
+         "Anterior: el número de la declaración anterior es negativo (hoja 1, casilla 8)"},
+    };
+    Cargar(QStringLiteral("3"));
+    Importar(QStringLiteral("3"));
+    const QString fichero = destino.filePath(QStringLiteral("declaracion.340"));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.telefono);
+        QFile::remove(fichero);
+        impreso.campo(1, 2).ValorAlfa = QString::fromLatin1(c.telefono);
+        impreso.campo(1, 8).ValorNume = c.anterior;
+        Dialogos::Guion guion;
+        guion.responder(Dialogos::Respuesta::Aceptar,
+                        c.error ? QStringLiteral("El fichero del modelo 340 está incompleto: no se han "
+                                                 "podido rellenar estos campos:\n\n") +
+                                      QString::fromUtf8(c.error) +
+                                      QStringLiteral("\n\nNo se ha grabado ningún fichero en el "
+                                                     "directorio de destino.")
+                                : QStringLiteral("El proceso de grabación ha terminado."),
+                        {.titulo = QStringLiteral("Información")});
+        EXPECT_EQ(Grabar(QStringLiteral("3")).terminado, !c.error);
+        EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+        EXPECT_EQ(QFile::exists(fichero), !c.error);
+        if (c.error) continue;
+        const QMap<int, QString> t1 = LeerRegistroComprobado(Registros()[0], QStringLiteral("340_type1.csv"), 500);
+        EXPECT_EQ(t1[59].left(9), QStringLiteral("915551234"));
+        EXPECT_EQ(t1[123], QStringLiteral("3402016000123"));
+    }
+}
+
 // A person declares: the file names her with blanks only, whatever the form shows; a form
 // without telephone writes zeros; the numeric fields of the lines that the entry leaves without
 // a value (rates, amounts, the cash-basis amount, the proration) are zeros, and every record is
