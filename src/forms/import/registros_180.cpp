@@ -161,12 +161,13 @@ Fichero180 ConstruirFichero180(const Declarante180& declarante,
     r.poner(9, 9, Nif180(declarante.nif));
     r.texto(18, 40, NombreTelematico(declarante.nombre, NifDeEntidad(declarante.nif)));
     r.poner(58, 1, QStringLiteral("T"));
-    r.poner(59, 9, *TelefonoRegistro(declarante.telefono));
+    r.poner(59, 9, TelefonoRegistro(declarante.telefono).value_or(QString()));
     r.texto(68, 40, NombreTelematico(declarante.contacto));
     r.poner(108, 13, QStringLiteral("1800000000000"));
     if (declarante.complementaria == u'C') r.poner(121, 1, QStringLiteral("C"));
     if (declarante.sustitutiva == u'S') r.poner(122, 1, QStringLiteral("S"));
-    r.poner(123, 13, *CifrasRegistro(anterior ? declarante.declaracionAnterior : QString(), 13));
+    r.poner(123, 13,
+            CifrasRegistro(anterior ? declarante.declaracionAnterior : QString(), 13).value_or(QString()));
     r.poner(136, 9, QString::number(detalle.size()).rightJustified(9, u'0'));
     r.poner(145, 1, Signo180(totalBase));
     r.poner(146, 15, *base);
