@@ -235,9 +235,14 @@ QString Lector::codigo(const QString& cod, QString& tipo, Cambios& cambios) cons
         return MesDeTexto(texto(n));
     }
     if (cod == u"Tele") {
+        // A telephone typed in its box: its digits, as every file writes one, or the field is
+        // named.
         cambios.comoC001 = true;
-        return FormatoCampoTelematico(texto(n), QStringLiteral("T"), l.longitud(), 0,
-                                      QStringLiteral("#"), modelo);
+        if (const std::optional<QString> telefono = TelefonoRegistro(texto(n))) return *telefono;
+        throw CampoNoNumerico{
+            QStringLiteral("«%1» no es un número de teléfono: el campo admite sólo cifras, 9 como "
+                           "máximo")
+                .arg(texto(n))};
     }
     if (cod == u"0000") {
         cambios.comoC001 = true;

@@ -325,6 +325,63 @@ class Salida349Compilado : public SalidaInformativa {
 protected:
 };
 
+// The declarant's telephone and the earlier declaration of the 349, typed as text, are written as
+// their digits, a telephone as every file writes one; one with another character is named, and
+// no file reaches the destination.
+TEST_F(Salida349Compilado, TelefonoYDeclaracionAnteriorSoloCifras) {
+    struct Caso {
+        const char* telefono;
+        const char* anterior;
+        const char* error; // nullptr: written
+    };
+    const Caso casos[] = {
+        {"93-123 45 67", "349.2016.000.001", nullptr},
+        {"93-123 45 6X", "3492016000001",
+         "Telefono: «93-123 45 6X» no es un número de teléfono: el campo admite sólo cifras, 9 como "
+         "máximo"},
+        {"931234567", "349201600000A",
+         "Anterior: «349201600000A» no es un número: el campo admite sólo cifras, 13 como máximo"},
+    };
+    contribuyente = ContribuyentePrueba(false);
+    contribuyente.poner(QStringLiteral("Nif"), QStringLiteral("B12345678"));
+    ASSERT_TRUE(CargarImpresoConstruido(impreso, QStringLiteral("349"), QStringLiteral("1"), contribuyente));
+    impreso.campo(1, 10).ValorAlfa = QStringLiteral("FR");
+    impreso.campo(1, 11).ValorAlfa = QStringLiteral("12345678901");
+    impreso.campo(1, 12).ValorAlfa = QStringLiteral("SOCIETE GENERALE");
+    impreso.campo(1, 13).ValorAlfa = QStringLiteral("E");
+    impreso.campo(1, 14).ValorNume = 12000;
+    impreso.campo(4, 8).ValorAlfa = QStringLiteral("C");
+    const QString destino = dir.ruta(QStringLiteral("destino/00001.349"));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.telefono);
+        impreso.campo(4, 2).ValorAlfa = QString::fromLatin1(c.telefono);
+        impreso.campo(4, 10).ValorAlfa = QString::fromLatin1(c.anterior);
+        QFile::remove(destino);
+        Dialogos::Guion guion;
+        guion.responder(Dialogos::Respuesta::Aceptar,
+                        c.error ? QStringLiteral("El fichero del modelo 349 está incompleto: no se han "
+                                                 "podido rellenar estos campos:\n\n") +
+                                      QString::fromUtf8(c.error) +
+                                      QStringLiteral("\n\nNo se ha grabado ningún fichero en el "
+                                                     "directorio de destino.")
+                                : QStringLiteral("El proceso de grabación ha terminado."),
+                        {.titulo = QStringLiteral("Información")});
+        PeticionTelematica p = Peticion(QStringLiteral("349"), QStringLiteral("1"), QStringLiteral("00001.349"),
+                                        QStringLiteral("destino/"));
+        EntornoTelematico e = Entorno();
+        EXPECT_EQ(PDFImprime32(p, e).terminado, !c.error);
+        EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+        EXPECT_EQ(QFile::exists(destino), !c.error);
+        if (c.error) continue;
+        QFile f(destino);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QMap<int, QString> uno = Campos(QString::fromLatin1(f.readLine()).left(500), "349_type1.csv");
+        EXPECT_EQ(uno[59].left(9), QStringLiteral("931234567"));
+        EXPECT_EQ(uno[121], QStringLiteral("C "));
+        EXPECT_EQ(uno[123], QStringLiteral("3492016000001"));
+    }
+}
+
 TEST_F(Salida349Compilado, ElFormularioEscribeSusRegistros) {
     contribuyente = ContribuyentePrueba(false);
     contribuyente.poner(QStringLiteral("Nif"), QStringLiteral("B12345678"));
