@@ -6,6 +6,15 @@
 
 #include <QDir>
 
+// The output dialog's notice of a file refused for the fields listed, which leaves nothing at the
+// destination, as the user reads it.
+inline QString AvisoFicheroIncompleto(const char* modelo, const char* campos) {
+    return QStringLiteral("El fichero del modelo %1 está incompleto: no se han podido rellenar estos "
+                          "campos:\n\n%2\n\nNo se ha grabado ningún fichero en el directorio de "
+                          "destino.")
+        .arg(QString::fromLatin1(modelo), QString::fromUtf8(campos));
+}
+
 // The informative returns' output from a book and its imported form: the writer's surroundings
 // and requests, in a temporary folder.
 class SalidaInformativa : public Libro303 {

@@ -7,6 +7,7 @@
 #include "forms/import/libro_303.h"
 #include "forms/output/imprimir.h"
 #include "forms/output/lector_diseno.h"
+#include "forms/output/salida_informativa.h"
 #include "forms/output/telematico_340.h"
 #include "platform/ini/ini.h"
 #include "platform/text/cp1252.h"
@@ -269,11 +270,7 @@ TEST_F(Fichero340, TelefonoYDeclaracionAnteriorSinSignoNiLetras) {
         impreso.campo(1, 8).ValorNume = c.anterior;
         Dialogos::Guion guion;
         guion.responder(Dialogos::Respuesta::Aceptar,
-                        c.error ? QStringLiteral("El fichero del modelo 340 está incompleto: no se han "
-                                                 "podido rellenar estos campos:\n\n") +
-                                      QString::fromUtf8(c.error) +
-                                      QStringLiteral("\n\nNo se ha grabado ningún fichero en el "
-                                                     "directorio de destino.")
+                        c.error ? AvisoFicheroIncompleto("340", c.error)
                                 : QStringLiteral("El proceso de grabación ha terminado."),
                         {.titulo = QStringLiteral("Información")});
         EXPECT_EQ(Grabar(QStringLiteral("3")).terminado, !c.error);

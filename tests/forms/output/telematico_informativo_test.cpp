@@ -359,11 +359,7 @@ TEST_F(Salida349Compilado, TelefonoYDeclaracionAnteriorSoloCifras) {
         QFile::remove(destino);
         Dialogos::Guion guion;
         guion.responder(Dialogos::Respuesta::Aceptar,
-                        c.error ? QStringLiteral("El fichero del modelo 349 está incompleto: no se han "
-                                                 "podido rellenar estos campos:\n\n") +
-                                      QString::fromUtf8(c.error) +
-                                      QStringLiteral("\n\nNo se ha grabado ningún fichero en el "
-                                                     "directorio de destino.")
+                        c.error ? AvisoFicheroIncompleto("349", c.error)
                                 : QStringLiteral("El proceso de grabación ha terminado."),
                         {.titulo = QStringLiteral("Información")});
         PeticionTelematica p = Peticion(QStringLiteral("349"), QStringLiteral("1"), QStringLiteral("00001.349"),
