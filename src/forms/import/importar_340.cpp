@@ -134,7 +134,7 @@ void AnadirEntrada340(Trabajo340& trabajo, const Entrada340& e, const Cliente340
     const QString desglose = !EsCero(e.cuota[2])   ? QStringLiteral("03")
                              : !EsCero(e.cuota[1]) ? QStringLiteral("02")
                                                    : QStringLiteral("01");
-    // Rates, the proration and the term go in fields without sign.
+    // Rates, the proration, the term and the amount collected or paid go in fields without sign.
     QStringList negativos;
     const auto sinSigno = [&](bool negativo, const char* campo) {
         if (negativo && !negativos.contains(QString::fromUtf8(campo))) negativos << QString::fromUtf8(campo);
@@ -147,6 +147,7 @@ void AnadirEntrada340(Trabajo340& trabajo, const Entrada340& e, const Cliente340
     }
     sinSigno(clave == u'I' && e.prorrataAnual && *ProrrataEntera(e.prorrataAnual) < 0, "Prorrata anual");
     sinSigno(clave == u'U' && e.plazoOperacion && *e.plazoOperacion < 0, "Plazo operación");
+    sinSigno(facturas && menorQueCero(e.importeCriterioCaja), "Importe criterio de caja");
     for (const QString& campo : negativos)
         trabajo.errores << QStringLiteral("El apunte %1 tiene negativo «%2», que el fichero del modelo "
                                           "340 admite sólo sin signo.")

@@ -82,14 +82,14 @@ TEST(Lineas340, CasosDeLasEntradas) {
         e.fecha = QDate(2016, 3, 30);
         e.claveCriterioCaja = QStringLiteral("Z");
         e.fechaCobro = QDate(2016, 5, 10);
-        e.importeCriterioCaja = Eur("-121");
+        e.importeCriterioCaja = Eur("121");
         e.medioCriterioCaja = QStringLiteral("t");
         casos.append({"criterio de caja", e, true, 1,
                       {{100, 1, "Z"},
                        {101, 8, "20160411"},
                        {109, 8, "20160510"},
                        {445, 8, "20160510"},
-                       {453, 13, "N000000012100"},
+                       {453, 13, "0000000012100"},
                        {466, 1, "T"}}});
     }
     {
@@ -213,6 +213,15 @@ TEST(Lineas340, NegativoDondeNoHaySigno) {
         e.claseMov = QStringLiteral("B");
         e.plazoOperacion = -30;
         casos.append({"Plazo operación", e});
+        // The amount collected of a sale, and paid of a purchase, under the cash criterion.
+        for (const char* libro : {"I", "G"}) {
+            e = Venta();
+            e.tipoIG = QString::fromLatin1(libro);
+            e.claveCriterioCaja = QStringLiteral("Z");
+            e.fechaCobro = QDate(2016, 5, 10);
+            e.importeCriterioCaja = Eur("-121");
+            casos.append({"Importe criterio de caja", e});
+        }
     }
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.campo);
