@@ -39,8 +39,22 @@ public:
         connect(&sondeo_, &QTimer::timeout, this, [this] { soltar(); });
         connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] { soltar(); });
         QCoreApplication::instance()->installNativeEventFilter(this);
+        qApp->installEventFilter(this);
     }
-    ~PuertaX11() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+    ~PuertaX11() override {
+        qApp->removeEventFilter(this);
+        QCoreApplication::instance()->removeNativeEventFilter(this);
+    }
+
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        if (evento->type() == QEvent::Show && objeto->isWindowType()) {
+            auto* ventana = static_cast<QWindow*>(objeto);
+            if (ventana->modality() != Qt::NonModal)
+                connect(ventana, &QWindow::visibleChanged, this, &PuertaX11::alOcultar,
+                        Qt::UniqueConnection);
+        }
+        return false;
+    }
 
     bool nativeEventFilter(const QByteArray& tipo, void* mensaje, qintptr*) override {
         if (tipo != "xcb_generic_event_t")
@@ -65,6 +79,21 @@ public:
     }
 
 private:
+    // A modal window about to go: the window under it takes the keyboard before the display
+    // unmaps it. Left to the window manager, the focus would go nowhere in between, and a key
+    // typed then would be lost before the program could hold it.
+    void alOcultar(bool visible) {
+        auto* ventana = qobject_cast<QWindow*>(sender());
+        if (visible || !ventana || ventana != QGuiApplication::focusWindow())
+            return;
+        QWindow* debajo = ventana->transientParent();
+        if (!debajo || !debajo->isVisible())
+            return;
+        xcb_set_input_focus(conexion_, XCB_INPUT_FOCUS_PARENT,
+                            static_cast<xcb_window_t>(debajo->winId()), XCB_CURRENT_TIME);
+        xcb_flush(conexion_);
+    }
+
     bool esBoton(const xcb_generic_event_t* evento) const {
         const std::uint8_t clase = evento->response_type & 0x7f;
         if (clase == XCB_BUTTON_PRESS || clase == XCB_BUTTON_RELEASE)
