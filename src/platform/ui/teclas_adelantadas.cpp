@@ -60,6 +60,11 @@ public:
 
     int retenidas() const { return static_cast<int>(retenidas_.size()); }
 
+    void enviarPropia(QObject* destino, QEvent* evento) {
+        propias_.insert(evento);
+        QCoreApplication::postEvent(destino, evento);
+    }
+
 protected:
     bool eventFilter(QObject* receptor, QEvent* evento) override {
         const QEvent::Type tipo = evento->type();
@@ -85,12 +90,6 @@ protected:
             retenidas_.push_back(std::move(r));
         programar();
         return true;
-    }
-
-public:
-    void enviarPropia(QObject* destino, QEvent* evento) {
-        propias_.insert(evento);
-        QCoreApplication::postEvent(destino, evento);
     }
 
 private:
