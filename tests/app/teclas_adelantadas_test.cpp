@@ -27,6 +27,7 @@ const AsientoTecleado kVentaDeMayo[] = {
      "PAPELERIA LA PLAZA SL", "46001"},
 };
 
+// Enter, typed ahead that many times.
 void EncolarIntro(QObject* destino, int veces = 1) {
     for (int i = 0; i < veces; ++i)
         EncolarTecla(destino, Qt::Key_Return, QStringLiteral("\r"));
@@ -37,7 +38,7 @@ protected:
     TeclasAdelantadasEscenario() : EscenarioVentanas(kCodigo) { RegistrarMovimientos(); }
     ~TeclasAdelantadasEscenario() override { TeclasAdelantadas::Quitar(); }
 
-    // Every row of the taxpayer's in a table, each as the values of those columns joined.
+    // The taxpayer's rows of a table, each as the values of those columns joined.
     QStringList Filas(const char* tabla, const char* columnas = "*") {
         QStringList r;
         DbDatos.recorrerFilas(
