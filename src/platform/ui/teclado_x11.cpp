@@ -42,8 +42,10 @@ public:
         qApp->installEventFilter(this);
     }
     ~PuertaX11() override {
-        qApp->removeEventFilter(this);
-        QCoreApplication::instance()->removeNativeEventFilter(this);
+        if (QCoreApplication* aplicacion = QCoreApplication::instance()) {
+            aplicacion->removeEventFilter(this);
+            aplicacion->removeNativeEventFilter(this);
+        }
     }
 
     bool eventFilter(QObject* objeto, QEvent* evento) override {

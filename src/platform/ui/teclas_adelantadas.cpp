@@ -56,7 +56,11 @@ public:
         qApp->installEventFilter(this);
         InstalarPuertaX11(this);
     }
-    ~Retenedor() override { qApp->removeEventFilter(this); }
+    // Also destroyed with the application, which has then already let its filters go.
+    ~Retenedor() override {
+        if (QCoreApplication* aplicacion = QCoreApplication::instance())
+            aplicacion->removeEventFilter(this);
+    }
 
     int retenidas() const { return static_cast<int>(retenidas_.size()); }
 
