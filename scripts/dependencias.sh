@@ -4,7 +4,7 @@
 
 RUK_PAQUETES=(
     cmake ninja-build g++ pkg-config ccache
-    qt6-base-dev qt6-serialport-dev libsqlite3-dev sqlite3 libxlsxwriter-dev libpoppler-qt6-dev
+    qt6-base-dev qt6-serialport-dev libxcb1-dev libsqlite3-dev sqlite3 libxlsxwriter-dev libpoppler-qt6-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     qt6-translations-l10n xvfb xauth wmctrl xdg-utils poppler-utils fonts-dejavu-core unzip
 )

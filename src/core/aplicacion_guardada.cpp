@@ -2,6 +2,7 @@
 
 #include "core/tratar_error.h"
 #include "platform/error_sistema.h"
+#include "platform/ui/teclas_adelantadas.h"
 
 #include <QWidget>
 #include <exception>
@@ -50,6 +51,10 @@ void TratarExcepcionEvento(const QObject* receptor) {
         TratarError(modulo, procedimiento,
                     ErrorSistema(kErrorInterno, QStringLiteral("Error interno")));
     }
+}
+
+AplicacionGuardada::AplicacionGuardada(int& argc, char** argv) : QApplication(argc, argv) {
+    TeclasAdelantadas::Instalar();
 }
 
 bool AplicacionGuardada::notify(QObject* receptor, QEvent* evento) {

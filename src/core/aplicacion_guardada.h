@@ -73,10 +73,11 @@ QMetaObject::Connection ConectarGuardado(const Emisor* emisor, Senal senal, Rece
         });
 }
 
-// The application object of the family's programs: no error inside a window ends the program.
+// The application object of the family's programs: no error inside a window ends the program,
+// and keys typed ahead reach the window they would have reached at a person's pace.
 class AplicacionGuardada : public QApplication {
 public:
-    AplicacionGuardada(int& argc, char** argv) : QApplication(argc, argv) {}
+    AplicacionGuardada(int& argc, char** argv);
 
     bool notify(QObject* receptor, QEvent* evento) override;
 };

@@ -5,6 +5,7 @@
 #include "platform/error_sistema.h"
 #include "platform/text/formato.h"
 #include "platform/ui/dialogos.h"
+#include "platform/ui/teclas_adelantadas.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -212,7 +213,7 @@ void EnviarTecla(QWidget* ventana, int tecla, bool mayusculas, bool control) {
     const Qt::KeyboardModifiers estado = mayusculas ? Qt::ShiftModifier
                                          : control  ? Qt::ControlModifier
                                                     : Qt::NoModifier;
-    QApplication::postEvent(ventana, new QKeyEvent(QEvent::KeyPress, tecla, estado));
+    TeclasAdelantadas::EnviarPropia(ventana, new QKeyEvent(QEvent::KeyPress, tecla, estado));
     if (estado != Qt::NoModifier)
         QApplication::processEvents();
 }

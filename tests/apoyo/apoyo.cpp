@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QLineEdit>
@@ -55,6 +56,20 @@ void Teclear(QLineEdit* campo, const QString& texto) {
     campo->setFocus();
     campo->selectAll();
     QTest::keyClicks(campo, texto);
+}
+
+void EncolarTecla(QObject* destino, int tecla, const QString& texto, Qt::KeyboardModifiers estado) {
+    QCoreApplication::postEvent(destino, new QKeyEvent(QEvent::KeyPress, tecla, estado, texto));
+    QCoreApplication::postEvent(destino, new QKeyEvent(QEvent::KeyRelease, tecla, estado, texto));
+}
+
+void EncolarTexto(QObject* destino, const QString& texto) {
+    for (const QChar c : texto) {
+        const int tecla = c.isDigit() ? int(Qt::Key_0) + c.digitValue()
+                          : c == u'-' ? int(Qt::Key_Minus)
+                                      : int(c.toUpper().unicode());
+        EncolarTecla(destino, tecla, QString(c));
+    }
 }
 
 std::function<void(const QString&)> PasoQuePara(int parada, int& pasos, const QString& seguir) {

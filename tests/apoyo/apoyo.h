@@ -75,6 +75,12 @@ QString Fixture(const QString& nombre);
 // Types into a field as the user does: the field gets the focus and its text is replaced.
 void Teclear(QLineEdit* campo, const QString& texto);
 
+// Keys typed ahead, queued for destino as the desktop queues them before the program reads them:
+// a key's press and release; a text's characters (digits, letters, '-'), one key each.
+void EncolarTecla(QObject* destino, int tecla, const QString& texto = QString(),
+                  Qt::KeyboardModifiers estado = {});
+void EncolarTexto(QObject* destino, const QString& texto);
+
 // The error number an operation raises, 0 when it raises none.
 template <class Operacion>
 long NumeroError(Operacion&& operacion) {

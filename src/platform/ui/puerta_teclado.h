@@ -1,0 +1,49 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <optional>
+
+// The order in which the display's key events are let into the program, one at a time.
+//
+// A key that the display delivers while a modal window opens (the window manager has not made it
+// active yet) or while one closes goes to a window that is blocked or hidden, and Qt drops it;
+// one read in the same batch as the key or click that opens a window is dropped as well, since
+// the window opens before it is handled. So a key is let in only when the program has dealt with
+// the event let in before it and the window that takes keys is settled; the others wait here, in
+// order, and are sent back to the program's own window one at a time once it is, so that each
+// arrives where it would have gone at a person's pace. Logic only: the display's side is
+// teclado_x11.cpp.
+class PuertaTeclado {
+public:
+    // A key press or release as the display delivers it: the 32 bytes of the X event.
+    using Crudo = std::array<std::uint8_t, 32>;
+
+    enum class Paso { Entra, Espera };
+
+    // A key event from the display; abierta: the window that takes keys is settled (or has been
+    // waited for too long). A key sent back by next() is recognised when it returns.
+    Paso tecla(const Crudo& evento, bool abierta);
+    // A mouse button goes in at once; what is typed after it waits until it has been dealt with.
+    void boton() { pendiente_ = true; }
+    // The program has dealt with the event let in last.
+    void atendida() { pendiente_ = false; }
+    // The key to send back now to the X window ventana (0: the one it was typed in), if one is
+    // waiting and nothing else is on its way.
+    std::optional<Crudo> siguiente(bool abierta, std::uint32_t ventana);
+    // A key sent back that never returned (its window went away) is given up.
+    void perdida() { enCamino_.reset(); }
+
+    // The X window a key event is delivered to.
+    static std::uint32_t Ventana(const Crudo& evento);
+
+    bool esperando() const { return !esperan_.empty(); }
+    bool enCamino() const { return enCamino_.has_value(); }
+    bool pendiente() const { return pendiente_; }
+
+private:
+    std::deque<Crudo> esperan_;
+    std::optional<Crudo> enCamino_;
+    bool pendiente_ = false;
+};

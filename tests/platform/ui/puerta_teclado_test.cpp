@@ -1,0 +1,119 @@
+#include "platform/ui/puerta_teclado.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+using Paso = PuertaTeclado::Paso;
+using Crudo = PuertaTeclado::Crudo;
+
+constexpr std::uint32_t kVentanaTecleada = 0x1200007;
+constexpr std::uint32_t kVentanaActiva = 0x1400003;
+
+// A key press as the display delivers it: its code, its time and the window it went to.
+Crudo Tecla(std::uint8_t codigo, std::uint32_t tiempo = 1000, std::uint32_t ventana = kVentanaTecleada) {
+    Crudo c{};
+    c[0] = 2; // a key press
+    c[1] = codigo;
+    std::memcpy(c.data() + 4, &tiempo, sizeof tiempo);
+    std::memcpy(c.data() + 12, &ventana, sizeof ventana);
+    return c;
+}
+
+// The same event as the display hands back one sent to it: marked as sent and numbered anew.
+Crudo Devuelta(Crudo c) {
+    c[0] |= 0x80;
+    c[2] = 0x5a;
+    c[3] = 0x01;
+    return c;
+}
+
+} // namespace
+
+// The gate run through typing, one step a row: a key typed ('t', with its code), a key sent back
+// coming in again ('d'), the program done with the last event let in ('a'), a click ('b'), and
+// the key to send back asked for ('s'), each with whether a window is settled. Keys go in, one
+// at a time and in the order typed, only to a settled window.
+TEST(PuertaTeclado, UnaTeclaCadaVezYEnOrden) {
+    struct Fila {
+        char paso;
+        std::uint8_t codigo; // the key typed or sent back; 0 where none
+        bool abierta;
+        const char* esperado; // "entra", "espera", or the code sent back ("-" for none)
+    };
+    const Fila filas[] = {
+        // Settled: the first key goes in; the next waits until the program has dealt with it.
+        {'t', 10, true, "entra"},
+        {'t', 11, true, "espera"},
+        {'s', 0, true, "-"},
+        {'a', 0, true, ""},
+        // A window opens: not settled, so nothing is sent back and typing goes on waiting.
+        {'s', 0, false, "-"},
+        {'t', 12, false, "espera"},
+        // Settled again: the first waiting key goes back, to the active window.
+        {'s', 0, true, "11"},
+        {'s', 0, true, "-"}, // one at a time
+        {'t', 13, true, "espera"}, // typed while one is on its way: behind it
+        // It comes back while another window opens: first in line again.
+        {'d', 11, false, "espera"},
+        {'s', 0, true, "11"},
+        {'d', 11, true, "entra"},
+        {'s', 0, true, "-"}, // not before the program is done with it
+        {'a', 0, true, ""},
+        {'s', 0, true, "12"},
+        {'d', 12, true, "entra"},
+        {'a', 0, true, ""},
+        {'s', 0, true, "13"},
+        {'d', 13, true, "entra"},
+        {'a', 0, true, ""},
+        // Nothing waits: a click goes in, and the key typed right after it waits for the program.
+        {'b', 0, true, ""},
+        {'t', 14, true, "espera"},
+        {'a', 0, true, ""},
+        {'s', 0, true, "14"},
+        // Another client's key (marked as sent, but not ours) is a key typed: it waits.
+        {'d', 15, true, "espera"},
+        {'d', 14, true, "entra"},
+        {'a', 0, true, ""},
+        {'s', 0, true, "15"},
+    };
+    PuertaTeclado puerta;
+    for (std::size_t i = 0; i < std::size(filas); ++i) {
+        const Fila& f = filas[i];
+        SCOPED_TRACE("paso " + std::to_string(i));
+        switch (f.paso) {
+        case 't':
+            EXPECT_EQ(puerta.tecla(Tecla(f.codigo), f.abierta) == Paso::Entra ? "entra" : "espera",
+                      std::string(f.esperado));
+            break;
+        case 'd': {
+            Crudo vuelta = Devuelta(Tecla(f.codigo, 1000, f.codigo == 15 ? kVentanaTecleada : kVentanaActiva));
+            EXPECT_EQ(puerta.tecla(vuelta, f.abierta) == Paso::Entra ? "entra" : "espera",
+                      std::string(f.esperado));
+            break;
+        }
+        case 'a':
+            puerta.atendida();
+            break;
+        case 'b':
+            puerta.boton();
+            break;
+        case 's': {
+            const auto enviada = puerta.siguiente(f.abierta, kVentanaActiva);
+            if (!enviada) {
+                EXPECT_STREQ(f.esperado, "-");
+                break;
+            }
+            EXPECT_EQ(std::to_string((*enviada)[1]), std::string(f.esperado));
+            // Sent as a plain key press, to the active window, with the rest as it was typed.
+            EXPECT_EQ((*enviada)[0], 2);
+            EXPECT_EQ(PuertaTeclado::Ventana(*enviada), kVentanaActiva);
+            break;
+        }
+        }
+    }
+    EXPECT_FALSE(puerta.esperando());
+}
