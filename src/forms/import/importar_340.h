@@ -47,8 +47,8 @@ struct Trabajo340 {
     std::array<QStringList, 4> libros;
     qint64 registros = 0;
     Importe bases, cuotas, totales;
-    // The entries whose party has no client or supplier row, and so no name for the file: each
-    // named with its NIF. The work file is not written while there is one.
+    // The entries whose party has no client or supplier row, or one with a blank name, and so no
+    // name for the file: each named with its NIF. The work file is not written while there is one.
     QStringList errores;
 
     // The lines in the order the work file holds them.
@@ -56,7 +56,7 @@ struct Trabajo340 {
 };
 
 // Adds the lines of one entry; cliente is nothing when its row does not exist, and the entry is
-// then named among the errores instead.
+// then named among the errores instead, as it is when the row's name is blank.
 void AnadirEntrada340(Trabajo340& trabajo, const Entrada340& entrada, const Cliente340* cliente);
 
 // The work file of one taxpayer and period in the private scratch folder: another taxpayer's or

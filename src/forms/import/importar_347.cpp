@@ -447,13 +447,14 @@ void Importar347(ImpresoCargado& impreso, const ImportacionImpreso& datos,
     const int n = static_cast<int>(d.declarados.size());
     const int m = static_cast<int>(d.inmuebles.size());
     if (n > kDeclaradosEnImpreso347 || m > kInmueblesEnImpreso347) {
-        const QStringList errores = Errores347(d.declarados, d.inmuebles);
+        const Declarante347 declarante = Declarante347De(*fuente.contribuyente);
+        const QStringList errores = Errores347(declarante, d.declarados, d.inmuebles);
         if (!errores.isEmpty())
             return AvisarFicheroIncompletoImportacion(QStringLiteral("347"), errores);
         Dialogos::Mensaje(AvisoDirecto347(), Dialogos::Botones::Aceptar + Dialogos::Icono::Informacion,
                           QStringLiteral("Importación"));
         QString fallo;
-        if (!Grabar347Directo(Declarante347De(*fuente.contribuyente), d, DirectorioTemporal(), fuente.hoy, fallo)) {
+        if (!Grabar347Directo(declarante, d, DirectorioTemporal(), fuente.hoy, fallo)) {
             Dialogos::Mensaje(fallo, Dialogos::Botones::Aceptar + Dialogos::Icono::Exclamacion,
                               QStringLiteral("Importación"));
             return;

@@ -51,8 +51,9 @@ struct Fichero180 {
 // without NIF or name, without the premises' situation (1, 2 or 3), without the province of his
 // domicile, with a premises' postal code that is not one of five digits beginning with a
 // province's (the message says which) or with an accrual year that is no year, a negative
-// withholding or an amount too wide for its field stops the file: nothing is written rather than
-// a record the agency refuses or a field filled with zeros or blanks. A refund without accrual
-// year is of the fiscal year's rent.
+// withholding or an amount too wide for its field stops the file, and so does a declarant's
+// telephone that is not of nine digits at most (the blanks and signs between them left out):
+// nothing is written rather than a record the agency refuses or a field filled with zeros or
+// blanks. A refund without accrual year is of the fiscal year's rent.
 Fichero180 ConstruirFichero180(const Declarante180& declarante,
                                const QList<Arrendador180>& arrendadores);

@@ -58,7 +58,8 @@ QString Quien(const Perceptor190& p) {
 
 QString RegistroPerceptor(const QString& nifDeclarante, const Perceptor190& p, QStringList& errores) {
     Escritor e(errores, QStringLiteral("Perceptor ") + Quien(p));
-    if (p.nombre.trimmed().isEmpty())
+    // A name of signs only would leave the field blank too.
+    if (NombreTelematico(p.nombre, NifDeEntidad(p.nif)).isEmpty())
         errores << QStringLiteral("Perceptor %1: no tiene nombre.").arg(Quien(p));
     if (p.nif.trimmed().isEmpty())
         errores << QStringLiteral("Perceptor %1: no tiene NIF.").arg(Quien(p));
@@ -134,7 +135,10 @@ Fichero190 ConstruirFichero190(const Declarante190& declarante, const QList<Perc
     r.poner(9, 9, NifRegistro(declarante.nif));
     r.texto(18, 40, NombreTelematico(declarante.nombre, NifDeEntidad(declarante.nif)));
     r.poner(58, 1, QStringLiteral("T"));
-    r.ceros(59, 9, QString(declarante.telefono).remove(u' '));
+    if (const TelefonoFichero t = FormatoTelefonoFichero(declarante.telefono); t.fallo.isEmpty())
+        r.poner(59, 9, t.texto);
+    else
+        f.errores << QStringLiteral("Declarante, teléfono: %1.").arg(t.fallo);
     r.texto(68, 40, NombreTelematico(declarante.contacto));
     r.poner(108, 13, QStringLiteral("1900000000000"));
     r.poner(123, 13, QString(13, u'0'));

@@ -50,8 +50,8 @@ struct Declarante190 {
 };
 
 // The file, or what keeps it from being written: a perceptor without name or NIF, a negative
-// amount where the record has no sign, an amount or count too wide for its field; each named by
-// perceptor and field. The declarant's count and totals are those of the records written.
+// amount where the record has no sign, an amount or count too wide for its field, a declarant's
+// telephone that is not of nine digits at most; each named by perceptor or declarant and field. The declarant's count and totals are those of the records written.
 struct Fichero190 {
     QStringList registros;
     QStringList errores;

@@ -67,12 +67,13 @@ Importe AlCentimo347(Importe valor);
 // "00" without a postal code.
 QString Provincia347(const QString& codigoPostal);
 
-// What keeps a declaration from being filed, each party named by NIF and name: a party without
-// NIF, a declared one without the province of his domicile (01 to 52, 99 abroad) or, abroad,
-// without the country of his residence, premises without their situation (1 to 4) or, in Spain,
-// with a postal code that is not one of five digits beginning with a province's. Empty when it
-// can be.
-QStringList Errores347(const QList<Declarado347>& declarados, const QList<Inmueble347>& inmuebles);
+// What keeps a declaration from being filed, each party named by NIF and name: a declarant's
+// telephone that is not of nine digits at most, a party without NIF or without a name to write,
+// a declared one without the province of his domicile (01 to 52, 99 abroad) or, abroad, without
+// the country of his residence, premises without their situation (1 to 4) or, in Spain, with a
+// postal code that is not one of five digits beginning with a province's. Empty when it can be.
+QStringList Errores347(const Declarante347& declarante, const QList<Declarado347>& declarados,
+                       const QList<Inmueble347>& inmuebles);
 
 QString RegistroDeclarante347(const Declarante347& declarante, const QList<Declarado347>& declarados,
                               const QList<Inmueble347>& inmuebles);

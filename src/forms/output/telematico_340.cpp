@@ -5,7 +5,6 @@
 #include "forms/engine/impreso_cargado.h"
 #include "forms/engine/lenguaje_calculo.h"
 #include "forms/import/importar_340.h"
-#include "forms/output/formato_telematico.h"
 #include "platform/error_sistema.h"
 #include "platform/text/cp1252.h"
 #include "platform/text/registro_fijo.h"
@@ -70,13 +69,8 @@ QString RegistroDeclarante340(const ImpresoCargado& impreso, const Detalle340& d
                                    : NombreTelematico(Texto(impreso, 1), NifDeEntidad(Texto(impreso, 0)));
     PonerEnLinea(r, 18, 40, TextoTelematico(nombre, 40));
     PonerEnLinea(r, 58, 1, QStringLiteral("T"));
-    // A numeric field: zeros without a telephone.
-    PonerEnLinea(r, 59, 9,
-          FormatoCampoTelematico(Texto(impreso, 2), QStringLiteral("T"), 9, 0, QString(),
-                                 QStringLiteral("340"))
-              .trimmed()
-              .rightJustified(9, u'0')
-              .right(9));
+    // A numeric field: zeros without a telephone; one that does not fit is refused by Omple340.
+    PonerEnLinea(r, 59, 9, FormatoTelefonoFichero(Texto(impreso, 2)).texto);
     PonerEnLinea(r, 68, 40, TextoTelematico(NombreTelematico(Texto(impreso, 3)), 40));
     PonerEnLinea(r, 108, 7, QStringLiteral("340") + Anyo());
     const QString p1 = Texto(impreso, 45).trimmed().left(1);
@@ -133,6 +127,8 @@ ResultadoTelematico Omple340(const PeticionTelematica& peticion, EntornoTelemati
     QStringList errores;
     // A file without its declarant would be refused whole.
     if (nif.isEmpty()) errores.append(QStringLiteral("Nif: el NIF del declarante (hoja 1, casilla 0)"));
+    if (const TelefonoFichero t = FormatoTelefonoFichero(Texto(impreso, 2)); !t.fallo.isEmpty())
+        errores.append(QStringLiteral("Telefono: el teléfono de contacto %1 (hoja 1, casilla 2)").arg(t.fallo));
     const Detalle340 detalle = CompletarDetalle340(*lineas, nif);
     QStringList registros{RegistroDeclarante340(impreso, detalle)};
     registros += detalle.registros;

@@ -53,6 +53,25 @@ QString MotivoCodigoPostal(FalloCodigoPostal fallo) {
     return QString();
 }
 
+QString CifrasTelefono(const QString& telefono) {
+    QString r;
+    for (const QChar c : telefono)
+        if (!QStringView(u"- .*()/").contains(c)) r.append(c);
+    return r;
+}
+
+TelefonoFichero FormatoTelefonoFichero(const QString& telefono, int longitud) {
+    TelefonoFichero r;
+    const QString cifras = CifrasTelefono(telefono);
+    if (!SoloCifras(cifras))
+        r.fallo = QStringLiteral("tiene caracteres que no son cifras");
+    else if (cifras.size() > longitud)
+        r.fallo = QStringLiteral("tiene más de %1 cifras").arg(longitud);
+    else
+        r.texto = cifras.rightJustified(longitud, u'0');
+    return r;
+}
+
 ImporteFichero FormatoImporteFichero(Importe valor, bool conSigno, int longitud, int decimales) {
     ImporteFichero r;
     const int64_t v = valor.diezmilesimas();

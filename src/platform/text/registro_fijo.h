@@ -47,6 +47,18 @@ inline bool CodigoPostalRegistro(const QString& codigoPostal) {
 // "no tiene cinco cifras", or that its first two digits are no province's; empty for none.
 QString MotivoCodigoPostal(FalloCodigoPostal fallo);
 
+// A telephone's digits: the blanks and signs typed between them ("-", ".", "*", "(", ")", "/")
+// left out, any other character kept.
+QString CifrasTelefono(const QString& telefono);
+// A telephone in the designs' numeric field of that width: its digits right-aligned and
+// zero-filled, zeros without one. One that holds another character, or more digits than fit,
+// gives no text and the reason in words ("tiene más de 9 cifras").
+struct TelefonoFichero {
+    QString texto;
+    QString fallo;
+};
+TelefonoFichero FormatoTelefonoFichero(const QString& telefono, int longitud = 9);
+
 // An amount in a field of that width: rounded once, half away from zero, to the decimals; with
 // the sign position first ("N" for a negative, a blank otherwise) when conSigno. An amount whose
 // digits do not fit, or a negative one in a field without sign, gives no text.

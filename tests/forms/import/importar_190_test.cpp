@@ -308,20 +308,23 @@ TEST_F(Libro190, SinTopeDeRegistros) {
 }
 
 // A negative withholding or an amount too wide for its field stops the file, with a message
-// naming the payee and the field; nothing is written and the window does not open.
+// naming the payee and the field and saying that no file was written, before any word of a file;
+// nothing is written and the window does not open.
 TEST_F(Libro190, ImporteQueNoCabeDetieneElFichero) {
     Empleados(102);
     Perceptor("88888888Y", "DEVUELVE", {{"Percepcion", Dinero(100)}, {"Retencion", Dinero(-15)}});
     Perceptor("99999999R", "ENORME", {{"Percepcion", Dinero(123456789012.0)}});
     Dialogos::Guion guion;
-    guion.responder(Dialogos::Respuesta::Aceptar, AvisoDirecto190());
     guion.responder(Dialogos::Respuesta::Aceptar,
-                    QStringLiteral("Perceptor DEVUELVE (88888888Y), retenciones practicadas: el fichero no admite "
-                                   "un importe negativo.\nPerceptor ENORME (99999999R), percepción íntegra: el "
-                                   "importe no cabe en el fichero."),
+                    QStringLiteral("El fichero del modelo 190 está incompleto: no se han podido rellenar estos "
+                                   "campos:\n\nPerceptor DEVUELVE (88888888Y), retenciones practicadas: el fichero "
+                                   "no admite un importe negativo.\nPerceptor ENORME (99999999R), percepción "
+                                   "íntegra: el importe no cabe en el fichero.\n\nNo se ha grabado ningún fichero."),
                     {.titulo = QStringLiteral("Importación")});
     Importar190();
     EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+    // The one notice: nothing announces a file that is not written.
+    EXPECT_EQ(guion.mostrados().size(), 1);
     EXPECT_TRUE(ventanas.isEmpty());
     EXPECT_TRUE(FicheroDirecto190().isEmpty());
 }

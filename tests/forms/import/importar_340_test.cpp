@@ -438,6 +438,32 @@ TEST_F(Libro340, SinClienteNiProveedorSeNombraSinFichero) {
     EXPECT_DOUBLE_EQ(impreso.campo(1, 10).ValorNume, 150);
 }
 
+// An entry whose client or supplier card is there but with a blank name, or a person's name of
+// signs only, would be written with blank positions 36 to 75: it is named as an entry without a
+// card is, and no work file is left for the period.
+TEST_F(Libro340, FichaSinNombreSeNombraSinFichero) {
+    const qint64 empresa = Cliente(QStringLiteral("B1234567X"), QStringLiteral("   "), QStringLiteral("ES"));
+    const qint64 persona = Cliente(QStringLiteral("11111111H"), QStringLiteral(". ,"), QStringLiteral("ES"));
+    Entrada(QDate(2016, 2, 2), "I", empresa, 100, 21);
+    Entrada(QDate(2016, 2, 3), "G", persona, 50, 10.5,
+            {{QStringLiteral("NifClienteProveedor"), QStringLiteral("11111111H")},
+             {QStringLiteral("Concepto"), QStringLiteral("COMPRA")}});
+    Dialogos::Guion guion;
+    guion.responder(Dialogos::Respuesta::Aceptar,
+                    QStringLiteral("El fichero del modelo 340 está incompleto: no se han podido rellenar "
+                                   "estos campos:\n\n"
+                                   "Falta el nombre del NIF B1234567X (apunte 02/02/2016): su ficha de cliente o "
+                                   "proveedor no tiene nombre.\n"
+                                   "Falta el nombre del NIF 11111111H (apunte 03/02/2016, COMPRA): su ficha de "
+                                   "cliente o proveedor no tiene nombre.\n\n"
+                                   "No se ha grabado ningún fichero."),
+                    {.titulo = QStringLiteral("Importación")});
+    Importar340(QStringLiteral("1"));
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+    EXPECT_FALSE(QFile::exists(FicheroTrabajo340(trabajo.path(), kCodigo303, QStringLiteral("1"))));
+    EXPECT_DOUBLE_EQ(impreso.campo(1, 9).ValorNume, 0);
+}
+
 // Records each error with the title it is reported under, answering with a retry after which
 // the lock is gone.
 class Bloqueo340 : public InformadorErrores {
