@@ -276,16 +276,7 @@ TEST_F(Salida347, DatosQueFaltanSeNombranSinFichero) {
         const QString destino = dir.ruta(QStringLiteral("destino/00001.347"));
         QFile::remove(destino);
         Dialogos::Guion guion;
-        if (c.error)
-            guion.responder(Dialogos::Respuesta::Aceptar,
-                            QStringLiteral("El fichero del modelo 347 está incompleto: no se han podido rellenar "
-                                           "estos campos:\n\n") +
-                                QString::fromUtf8(c.error) +
-                                QStringLiteral("\n\nNo se ha grabado ningún fichero en el directorio de destino."),
-                            {.titulo = QStringLiteral("Información")});
-        else
-            guion.responder(Dialogos::Respuesta::Aceptar, QStringLiteral("El proceso de grabación ha terminado."),
-                            {.titulo = QStringLiteral("Información")});
+        ResponderSalida(guion, QStringLiteral("347"), c.error);
         PeticionTelematica p = Peticion(QStringLiteral("347"), QStringLiteral("A"), QStringLiteral("00001.347"),
                                         QStringLiteral("destino/"));
         EntornoTelematico e = Entorno();
@@ -535,16 +526,7 @@ TEST_F(Salida349Compilado, BaseNegativaYTelefonoSeNombranSinFichero) {
         const QString destino = dir.ruta(QStringLiteral("destino/00001.349"));
         QFile::remove(destino);
         Dialogos::Guion guion;
-        if (c.error)
-            guion.responder(Dialogos::Respuesta::Aceptar,
-                            QStringLiteral("El fichero del modelo 349 está incompleto: no se han podido rellenar "
-                                           "estos campos:\n\n") +
-                                QString::fromUtf8(c.error) +
-                                QStringLiteral("\n\nNo se ha grabado ningún fichero en el directorio de destino."),
-                            {.titulo = QStringLiteral("Información")});
-        else
-            guion.responder(Dialogos::Respuesta::Aceptar, QStringLiteral("El proceso de grabación ha terminado."),
-                            {.titulo = QStringLiteral("Información")});
+        ResponderSalida(guion, QStringLiteral("349"), c.error);
         EntornoTelematico e = Entorno();
         EXPECT_EQ(PDFImprime32(Peticion(QStringLiteral("349"), QStringLiteral("1"), QStringLiteral("00001.349"),
                                         QStringLiteral("destino/")),
