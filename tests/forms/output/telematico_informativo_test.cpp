@@ -612,6 +612,18 @@ protected:
         impreso.campo(hoja, 13 + 4 * i).ValorNume = base;
     }
 
+    // The first rectification: the fourth quarter of 2015 of a German operator, key E, from
+    // 10.000 to 8.000.
+    void Rectificacion() {
+        impreso.campo(3, 10).ValorAlfa = QStringLiteral("DE123456789");
+        impreso.campo(3, 11).ValorAlfa = QStringLiteral("Müller GmbH");
+        impreso.campo(3, 12).ValorAlfa = QStringLiteral("E");
+        impreso.campo(3, 13).ValorAlfa = QStringLiteral("2015");
+        impreso.campo(3, 14).ValorAlfa = QStringLiteral("4T");
+        impreso.campo(3, 15).ValorNume = 8000;
+        impreso.campo(3, 16).ValorNume = 10000;
+    }
+
     RegistrosInformativos Escribir(int opcion) {
         EntornoTelematico e;
         e.impreso = &impreso;
@@ -662,13 +674,7 @@ TEST_F(Salida349, OperadoresYRectificaciones) {
 
     // A rectification of the fourth quarter of 2015 from 10.000 to 8.000: blank at 134 to 146;
     // counted apart, 8.000 the rectified total.
-    impreso.campo(3, 10).ValorAlfa = QStringLiteral("DE123456789");
-    impreso.campo(3, 11).ValorAlfa = QStringLiteral("Müller GmbH");
-    impreso.campo(3, 12).ValorAlfa = QStringLiteral("E");
-    impreso.campo(3, 13).ValorAlfa = QStringLiteral("2015");
-    impreso.campo(3, 14).ValorAlfa = QStringLiteral("4T");
-    impreso.campo(3, 15).ValorNume = 8000;
-    impreso.campo(3, 16).ValorNume = 10000;
+    Rectificacion();
     r = Escribir(4);
     ASSERT_TRUE(r.errores.isEmpty());
     ASSERT_EQ(r.registros.size(), 4);
@@ -719,13 +725,7 @@ TEST_F(Salida349, ImporteNegativoONombreEnBlancoSeNombran) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         Operador(1, 0, "FR12345678901", "Société Générale", "E", 12000);
-        impreso.campo(3, 10).ValorAlfa = QStringLiteral("DE123456789");
-        impreso.campo(3, 11).ValorAlfa = QStringLiteral("Müller GmbH");
-        impreso.campo(3, 12).ValorAlfa = QStringLiteral("E");
-        impreso.campo(3, 13).ValorAlfa = QStringLiteral("2015");
-        impreso.campo(3, 14).ValorAlfa = QStringLiteral("4T");
-        impreso.campo(3, 15).ValorNume = 8000;
-        impreso.campo(3, 16).ValorNume = 10000;
+        Rectificacion();
         ASSERT_TRUE(Escribir(4).errores.isEmpty());
         c.poner(impreso);
         EXPECT_EQ(Escribir(4).errores, QStringList{c.error});
