@@ -243,9 +243,10 @@ void Importar190(ImpresoCargado& impreso, const ImportacionImpreso& datos, const
     if (!p.incompletos.isEmpty()) mensaje(AvisoIncompletos190(p.incompletos), Dialogos::Icono::Informacion);
     if (p.perceptores.isEmpty()) return AvisarSinDatosImportacion();
     if (p.perceptores.size() > kPerceptoresEnImpreso190) {
-        mensaje(AvisoDirecto190(), Dialogos::Icono::Informacion);
+        // What stops the file is told before the file is announced.
         const Fichero190 f = ConstruirFichero190(Declarante190De(*fuente.contribuyente), p.perceptores);
-        if (!f.errores.isEmpty()) return mensaje(f.errores.join(u'\n'), Dialogos::Icono::Exclamacion);
+        if (!f.errores.isEmpty()) return AvisarFicheroIncompletoImportacion(QStringLiteral("190"), f.errores);
+        mensaje(AvisoDirecto190(), Dialogos::Icono::Informacion);
         QString fallo;
         // The scratch folder the telematic file window reads.
         if (!Grabar190Directo(f.registros, DirectorioTemporal(), fallo))

@@ -101,13 +101,19 @@ QStringList Trabajo340::lineas() const {
 }
 
 void AnadirEntrada340(Trabajo340& trabajo, const Entrada340& e, const Cliente340* cliente) {
-    // The design wants the party's name; without a client or supplier there is none to write.
-    if (!cliente) {
-        trabajo.errores << QStringLiteral("Falta el nombre del NIF %1 (apunte %2): no es de ningún "
-                                          "cliente o proveedor.")
+    // A party identified abroad is not told a person by its number: its name stays whole.
+    const QString claveNif = e.claveNif.trimmed();
+    const bool entidad = NifDeEntidad(e.nif) || (!claveNif.isEmpty() && claveNif != u"1");
+    // The design wants the party's name; without a client or supplier, or with a card whose name
+    // is blank (or of signs only), there is none to write.
+    const QString nombre = cliente ? NombreTelematico(cliente->nombre, entidad) : QString();
+    if (nombre.isEmpty()) {
+        trabajo.errores << QStringLiteral("Falta el nombre del NIF %1 (apunte %2): %3.")
                                .arg(e.nif.trimmed(),
                                     DescripcionApunte(e.fecha.value_or(QDate()), e.serieFactura,
-                                                      e.numeroFactura, {e.concepto}));
+                                                      e.numeroFactura, {e.concepto}),
+                                    cliente ? QStringLiteral("su ficha de cliente o proveedor no tiene nombre")
+                                            : QStringLiteral("no es de ningún cliente o proveedor"));
         return;
     }
     Trabajo340::Libro libro = Trabajo340::Recibidas;
@@ -161,10 +167,7 @@ void AnadirEntrada340(Trabajo340& trabajo, const Entrada340& e, const Cliente340
         QString l(kLongitudLinea, u' ');
         PonerEnLinea(l, 18, 9, Texto(e.nif, 9));
         PonerEnLinea(l, 27, 9, Texto(e.nifRepresentante, 9));
-        // A party identified abroad is not told a person by its number: its name stays whole.
-        const QString claveNif = e.claveNif.trimmed();
-        const bool entidad = NifDeEntidad(e.nif) || (!claveNif.isEmpty() && claveNif != u"1");
-        PonerEnLinea(l, 36, 40, Texto(NombreTelematico(cliente->nombre, entidad), 40));
+        PonerEnLinea(l, 36, 40, Texto(nombre, 40));
         PonerEnLinea(l, 76, 2, Texto(cliente->codigoPais, 2));
         PonerEnLinea(l, 78, 1, Primera(e.claveNif));
         PonerEnLinea(l, 79, 20, Texto(e.nifPais, 20));

@@ -47,8 +47,8 @@ struct Trabajo340 {
     std::array<QStringList, 4> libros;
     qint64 registros = 0;
     Importe bases, cuotas, totales;
-    // The entries whose party has no client or supplier row, and so no name for the file: each
-    // named with its NIF. The work file is not written while there is one.
+    // The entries whose party has no client or supplier row, or one with a blank name, and so no
+    // name for the file: each named with its NIF. The work file is not written while there is one.
     QStringList errores;
 
     // The lines in the order the work file holds them.
@@ -56,8 +56,9 @@ struct Trabajo340 {
 };
 
 // Adds the lines of one entry; cliente is nothing when its row does not exist, and the entry is
-// then named among the errores instead, as is one with a negative VAT or surcharge rate,
-// proration or term (fields the design takes without sign).
+// then named among the errores instead, as is one whose row's name is blank, or one with a
+// negative VAT or surcharge rate, proration, term or amount collected or paid (fields the design
+// takes without sign).
 void AnadirEntrada340(Trabajo340& trabajo, const Entrada340& entrada, const Cliente340* cliente);
 
 // The work file of one taxpayer and period in the private scratch folder: another taxpayer's or

@@ -108,7 +108,8 @@ Fichero180 ConstruirFichero180(const Declarante180& declarante,
         const QString quien = NombreArrendador180(a, i + 1);
         const auto error = [&](const QString& texto) { f.errores << texto.arg(quien); };
         if (a.nif.trimmed().isEmpty()) error(QStringLiteral("El arrendador %1 no tiene NIF."));
-        if (a.nombre.trimmed().isEmpty())
+        // A name of signs only would leave the field blank too.
+        if (NombreTelematico(a.nombre, NifDeEntidad(a.nif)).isEmpty())
             error(QStringLiteral("El arrendador %1 no tiene apellidos y nombre o razón social."));
         const QString situacion = a.situacion.trimmed();
         if (situacion != u"1" && situacion != u"2" && situacion != u"3")
@@ -161,7 +162,7 @@ Fichero180 ConstruirFichero180(const Declarante180& declarante,
     r.poner(9, 9, Nif180(declarante.nif));
     r.texto(18, 40, NombreTelematico(declarante.nombre, NifDeEntidad(declarante.nif)));
     r.poner(58, 1, QStringLiteral("T"));
-    r.poner(59, 9, TelefonoRegistro(declarante.telefono).value_or(QString()));
+    r.poner(59, 9, FormatoTelefonoFichero(declarante.telefono).texto);
     r.texto(68, 40, NombreTelematico(declarante.contacto));
     r.poner(108, 13, QStringLiteral("1800000000000"));
     if (declarante.complementaria == u'C') r.poner(121, 1, QStringLiteral("C"));

@@ -58,7 +58,8 @@ QString Quien(const Perceptor190& p) {
 
 QString RegistroPerceptor(const QString& nifDeclarante, const Perceptor190& p, QStringList& errores) {
     Escritor e(errores, QStringLiteral("Perceptor ") + Quien(p));
-    if (p.nombre.trimmed().isEmpty())
+    // A name of signs only would leave the field blank too.
+    if (NombreTelematico(p.nombre, NifDeEntidad(p.nif)).isEmpty())
         errores << QStringLiteral("Perceptor %1: no tiene nombre.").arg(Quien(p));
     if (p.nif.trimmed().isEmpty())
         errores << QStringLiteral("Perceptor %1: no tiene NIF.").arg(Quien(p));
@@ -135,7 +136,7 @@ Fichero190 ConstruirFichero190(const Declarante190& declarante, const QList<Perc
     r.texto(18, 40, NombreTelematico(declarante.nombre, NifDeEntidad(declarante.nif)));
     r.poner(58, 1, QStringLiteral("T"));
     f.errores += ErroresDeclarante(declarante.telefono, QString());
-    r.poner(59, 9, TelefonoRegistro(declarante.telefono).value_or(QString()));
+    r.poner(59, 9, FormatoTelefonoFichero(declarante.telefono).texto);
     r.texto(68, 40, NombreTelematico(declarante.contacto));
     r.poner(108, 13, QStringLiteral("1900000000000"));
     r.poner(123, 13, QString(13, u'0'));

@@ -68,9 +68,15 @@ QStringList Errores347(const Declarante347& declarante, const QList<Declarado347
     const auto quien = [](const QString& nif, const QString& nombre) {
         return QString(nif.trimmed() + u' ' + nombre.simplified()).trimmed();
     };
+    // A card with a blank name, or one of signs only, leaves the name's field blank.
+    const auto sinNombre = [](const QString& nif, const QString& nombre) {
+        return NombreTelematico(nombre, NifDeEntidad(nif)).isEmpty();
+    };
     for (const Declarado347& d : declarados) {
         const QString q = quien(d.nif, d.nombre);
         if (d.nif.trimmed().isEmpty()) errores << QStringLiteral("El declarado %1 no tiene NIF.").arg(q);
+        if (sinNombre(d.nif, d.nombre))
+            errores << QStringLiteral("El declarado %1 no tiene apellidos y nombre o razón social.").arg(q);
         // The design has no province "00": a resident's is that of his domicile, "99" abroad.
         const QString provincia = Provincia347(d.codigoPostal);
         if (provincia != u"99" && !ProvinciaRegistro(provincia))
@@ -90,6 +96,8 @@ QStringList Errores347(const Declarante347& declarante, const QList<Declarado347
     for (const Inmueble347& i : inmuebles) {
         const QString q = quien(i.nif, i.nombre);
         if (i.nif.trimmed().isEmpty()) errores << QStringLiteral("El declarado %1 no tiene NIF.").arg(q);
+        if (sinNombre(i.nif, i.nombre))
+            errores << QStringLiteral("El arrendatario %1 no tiene apellidos y nombre o razón social.").arg(q);
         const QString situacion = i.situacion.trimmed();
         if (situacion.size() != 1 || !QStringView(u"1234").contains(situacion.front()))
             errores << QStringLiteral("El arrendatario %1 no tiene la situación del inmueble (1, 2, 3 o 4).")
@@ -116,7 +124,7 @@ QString RegistroDeclarante347(const Declarante347& declarante, const QList<Decla
     r.poner(9, 9, Nif9(declarante.nif));
     r.texto(18, 40, NombreTelematico(declarante.nombre, NifDeEntidad(declarante.nif)));
     r.poner(58, 1, QStringLiteral("T"));
-    r.poner(59, 9, TelefonoRegistro(declarante.telefono).value_or(QString()));
+    r.poner(59, 9, FormatoTelefonoFichero(declarante.telefono).texto);
     r.texto(68, 40, NombreTelematico(declarante.contacto));
     r.poner(108, 13, QStringLiteral("3470000000000"));
     r.texto(121, 1, declarante.complementaria);

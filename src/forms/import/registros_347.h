@@ -68,7 +68,7 @@ Importe AlCentimo347(Importe valor);
 QString Provincia347(const QString& codigoPostal);
 
 // What keeps a declaration from being filed, each party named by NIF and name: a party without
-// NIF, a declared one without the province of his domicile (01 to 52, 99 abroad) or, abroad,
+// NIF or without a name to write, a declared one without the province of his domicile (01 to 52, 99 abroad) or, abroad,
 // without the country of his residence, premises without their situation (1 to 4) or, in Spain,
 // with a postal code that is not one of five digits beginning with a province's, a negative
 // amount received in cash (a field without sign); the declarant's telephone or earlier

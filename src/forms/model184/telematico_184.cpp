@@ -221,7 +221,13 @@ public:
         if (nombre_.trimmed().isEmpty()) d.fallo(2, QStringLiteral("falta el nombre de la entidad"));
         d.columna(9, c, 0, "Nif");
         d.columna(18, c, 0, "Nombre");
-        d.columna(59, c, 0, "Telefono");
+        // The telephone as every file writes one: its digits, or the box is named.
+        if (const TelefonoFichero t = FormatoTelefonoFichero(c.texto(QStringLiteral("Telefono")));
+            t.fallo.isEmpty())
+            d.poner(59, t.texto);
+        else
+            d.fallo(CasillaDeColumna184(0, QStringLiteral("Telefono"))->casilla,
+                    QStringLiteral("el teléfono ") + t.fallo);
         d.poner(68, c.texto(QStringLiteral("PersonaContacto")).left(40));
         const bool complementaria = !Recortado(c, "Complementaria").isEmpty();
         const bool sustitutiva = !complementaria && !Recortado(c, "Sustitutiva").isEmpty();
@@ -406,11 +412,13 @@ public:
             {"K04", "K_202", nullptr},   {"K05", "K_203", nullptr},
         };
         QStringList sinClave;
-        if (Recortado(s, "Id_170").isEmpty() || Recortado(s, "Id_172").isEmpty()) {
+        // A name of signs only would leave the name's field blank too.
+        const bool sinNombre =
+            NombreTelematico(s.texto(QStringLiteral("Id_172")), NifDeEntidad(Recortado(s, "Id_170"))).isEmpty();
+        if (Recortado(s, "Id_170").isEmpty() || sinNombre) {
             RegistroFijo184 aviso(kSocio, r_.errores, donde);
             if (Recortado(s, "Id_170").isEmpty()) aviso.fallo(170, QStringLiteral("falta el NIF del socio"));
-            if (Recortado(s, "Id_172").isEmpty())
-                aviso.fallo(172, QStringLiteral("faltan los apellidos y nombre del socio"));
+            if (sinNombre) aviso.fallo(172, QStringLiteral("faltan los apellidos y nombre del socio"));
         }
         for (const Clave& k : kClaves) {
             if (!Distinto(s, {k.importe})) continue;

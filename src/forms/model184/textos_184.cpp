@@ -2,6 +2,7 @@
 
 #include "core/bases_datos.h"
 #include "platform/text/formato.h"
+#include "platform/text/registro_fijo.h"
 
 #include <utility>
 
@@ -90,11 +91,15 @@ Textos184 CaratulaPropuesta184(const QString& codigo, const QDate& hoy) {
                                 textos[4] = textos[4].trimmed().left(4);
                                 textos[5] = textos[5].left(25);
                                 textos[6] = textos[6].left(20);
-                                // The taxpayer's columns may be wider than the cover's.
+                                // The taxpayer's columns may be wider than the cover's. The
+                                // telephone is taken as the file writes it, by its digits, and
+                                // kept whole: one with more than the box's is named by the file,
+                                // never cut.
                                 for (const auto& [casilla, columna] : kDelContribuyente)
                                     if (const int maximo = LongitudMaxima184(*BuscarCasilla184(casilla));
-                                        maximo > 0)
+                                        maximo > 0 && casilla != 1)
                                         textos[casilla] = textos[casilla].left(maximo);
+                                textos[1] = CifrasTelefono(textos[1].trimmed());
                                 return false;
                             });
     return textos;

@@ -21,7 +21,8 @@ Fila184 FilaDeTextos184(int hoja, const Textos184& textos, long contador = 0);
 Textos184 TextosIniciales184(int hoja, const QDate& hoy, int anyo = 2016);
 
 // The cover of a code that has none stored, as the window proposes it: the cleared cover with
-// the taxpayer's NIF, telephone, name, address and contact person, cut to the boxes' widths.
+// the taxpayer's NIF, telephone, name, address and contact person, cut to the boxes' widths; the
+// telephone by its digits (CifrasTelefono), whole.
 Textos184 CaratulaPropuesta184(const QString& codigo, const QDate& hoy);
 // The code's return as the window shows it: the stored rows, with the cover proposed when none
 // is stored yet. Nothing is stored. What the draft prints and the file holds.

@@ -1,6 +1,7 @@
 #include "forms/output/formato_telematico.h"
 
 #include "platform/text/formato.h"
+#include "platform/text/registro_fijo.h"
 #include "platform/text/texto_telematico.h"
 
 #include <cmath>
@@ -120,9 +121,7 @@ QString FormatoCampoTelematico(const QString& valor, QString tipo, int longitud,
     }
 
     if (tipo == u"T") {
-        QString r;
-        for (const QChar c : v)
-            if (!QStringView(u"- .*()/").contains(c)) r.append(c);
+        const QString r = CifrasTelefono(v);
         if (!LeerNumeroTelematico(r)) return QStringLiteral("0");
         return r;
     }

@@ -238,11 +238,9 @@ QString Lector::codigo(const QString& cod, QString& tipo, Cambios& cambios) cons
         // A telephone typed in its box: its digits, as every file writes one, or the field is
         // named.
         cambios.comoC001 = true;
-        if (const std::optional<QString> telefono = TelefonoRegistro(texto(n))) return *telefono;
-        throw CampoNoNumerico{
-            QStringLiteral("«%1» no es un número de teléfono: el campo admite sólo cifras, 9 como "
-                           "máximo")
-                .arg(texto(n))};
+        const TelefonoFichero telefono = FormatoTelefonoFichero(texto(n));
+        if (telefono.fallo.isEmpty()) return telefono.texto;
+        throw CampoNoNumerico{QStringLiteral("el teléfono «%1» %2").arg(texto(n).trimmed(), telefono.fallo)};
     }
     if (cod == u"0000") {
         cambios.comoC001 = true;

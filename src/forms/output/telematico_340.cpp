@@ -70,7 +70,7 @@ QString RegistroDeclarante340(const ImpresoCargado& impreso, const Detalle340& d
     PonerEnLinea(r, 18, 40, TextoTelematico(nombre, 40));
     PonerEnLinea(r, 58, 1, QStringLiteral("T"));
     // A numeric field: zeros without a telephone; one that is no number is refused before.
-    PonerEnLinea(r, 59, 9, TelefonoRegistro(Texto(impreso, 2)).value_or(QString(9, u'0')));
+    PonerEnLinea(r, 59, 9, FormatoTelefonoFichero(Texto(impreso, 2)).texto);
     PonerEnLinea(r, 68, 40, TextoTelematico(NombreTelematico(Texto(impreso, 3)), 40));
     PonerEnLinea(r, 108, 7, QStringLiteral("340") + Anyo());
     const QString p1 = Texto(impreso, 45).trimmed().left(1);

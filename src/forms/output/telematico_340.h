@@ -25,5 +25,6 @@ QString RegistroDeclarante340(const ImpresoCargado& impreso, const Detalle340& d
 
 // The file "340.LAS" through the safe delivery. Without a work file for the taxpayer and period:
 // "Se ha de efectuar una importación de datos antes de imprimir el modelo 340.", and nothing is
-// written; without the declarant's NIF, no file either.
+// written; without the declarant's NIF, or with a contact telephone that is not of nine digits at
+// most, no file either.
 ResultadoTelematico Omple340(const PeticionTelematica& peticion, EntornoTelematico& entorno);

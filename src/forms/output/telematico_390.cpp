@@ -3,7 +3,10 @@
 #include "core/tratar_error.h"
 #include "forms/engine/impreso_cargado.h"
 #include "forms/output/fichero_telematico.h"
+#include "forms/output/formato_telematico.h"
 #include "platform/ui/dialogos.h"
+
+#include <cmath>
 
 namespace {
 
@@ -36,6 +39,32 @@ QStringList ActividadPrincipalEnBlanco(const ImpresoCargado& impreso) {
     if (!ConTexto(impreso, 1, 21) && (clave < 3 || clave > 6))
         errores.append(QStringLiteral("Epigrafe1: la actividad principal no tiene epígrafe del "
                                       "IAE (hoja 1, casilla 21)"));
+    return errores;
+}
+
+// The activities' keys the agency's instructions list, 1 to 6: another would be filed as it stands
+// (a 7) or cut to its last digit, and an activity named without one would be filed as of no kind.
+QStringList ClavesFueraDeLista(const ImpresoCargado& impreso) {
+    static const char* const kOtras[] = {"primera", "segunda", "tercera", "cuarta", "quinta"};
+    QStringList errores;
+    for (int i = 0; i < 6; ++i) {
+        const int casilla = 20 + 3 * i;
+        const double clave = impreso.campo(1, casilla).ValorNume;
+        if (clave >= 1 && clave <= 6 && clave == std::floor(clave)) continue;
+        // The principal's missing key is told with its other data.
+        if (clave == 0 && (i == 0 || (!ConTexto(impreso, 1, casilla - 1) && !ConTexto(impreso, 1, casilla + 1))))
+            continue;
+        const QString actividad = i == 0 ? QStringLiteral("la actividad principal")
+                                         : QStringLiteral("la %1 de las otras actividades")
+                                               .arg(QString::fromLatin1(kOtras[i - 1]));
+        const QString motivo = clave == 0 ? QStringLiteral("no tiene clave")
+                                          : QStringLiteral("tiene la clave %1").arg(NumeroComoTexto(clave));
+        errores.append(QStringLiteral("Clave%1: %2 %3, y las instrucciones de la AEAT sólo tienen las claves "
+                                      "1 a 6 (hoja 1, casilla %4)")
+                           .arg(i + 1)
+                           .arg(actividad, motivo)
+                           .arg(casilla));
+    }
     return errores;
 }
 
@@ -100,8 +129,8 @@ Texto390 Construir390(const PeticionTelematica& peticion, EntornoTelematico& ent
         if (p == 1) t.ana = registro.mid(22, 3).toUpper();
     }
     t.texto = EnmarcarAutoliquidacion(QStringLiteral("390"), QStringLiteral("0A"), registros);
-    t.errores = ActividadPrincipalEnBlanco(impreso) + SinSitioEnElDiseno(impreso) + estado.errores +
-                t.errores;
+    t.errores = ActividadPrincipalEnBlanco(impreso) + ClavesFueraDeLista(impreso) +
+                SinSitioEnElDiseno(impreso) + estado.errores + t.errores;
     return t;
 }
 

@@ -7,9 +7,11 @@
 #include "forms/import/importar_347.h"
 #include "forms/output/diseno_telematico.h"
 #include "forms/output/registro_hoja.h"
+#include "platform/text/registro_fijo.h"
 #include "platform/text/texto_telematico.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace {
 
@@ -25,6 +27,37 @@ constexpr int kPaginaDeclarante349 = 4;
 // The digits of an amount field as written, in cents.
 qint64 Centimos(const QString& campo) {
     return campo.trimmed().isEmpty() ? 0 : campo.toLongLong();
+}
+
+// What keeps a 349 record from being filed, its operator named by NIF and name: no name to write,
+// or an amount of 13 positions, which the design takes without sign ("todos los importes serán
+// positivos"), written otherwise than as digits. A negative base is a rectification's, on its
+// page.
+QStringList Errores349(const QString& registro, bool rectificacion) {
+    QStringList errores;
+    const QString operador =
+        QString(registro.mid(75, 17).trimmed() + u' ' + registro.mid(92, 40).trimmed()).trimmed();
+    const QString quien = (rectificacion ? QStringLiteral("de la rectificación del operador ")
+                                         : QStringLiteral("del operador ")) + operador;
+    if (registro.mid(92, 40).trimmed().isEmpty())
+        errores << (rectificacion ? QStringLiteral("La rectificación del operador %1 no tiene apellidos y "
+                                                   "nombre o razón social.")
+                                  : QStringLiteral("El operador %1 no tiene apellidos y nombre o razón social."))
+                       .arg(operador);
+    const auto importe = [&](int posicion, const QString& campo) {
+        const QString t = registro.mid(posicion - 1, 13);
+        if (std::all_of(t.cbegin(), t.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; })) return;
+        errores << QStringLiteral("La %1 %2 %3: el diseño de la AEAT sólo admite importes positivos.")
+                       .arg(campo, quien,
+                            t.startsWith(u'N') ? QStringLiteral("es negativa") : QStringLiteral("no es un importe"));
+    };
+    if (rectificacion) {
+        importe(153, QStringLiteral("base imponible rectificada"));
+        importe(166, QStringLiteral("base imponible declarada anteriormente"));
+    } else {
+        importe(134, QStringLiteral("base imponible"));
+    }
+    return errores;
 }
 
 } // namespace
@@ -75,6 +108,7 @@ RegistrosInformativos Construir349Impreso(const PeticionTelematica& peticion, co
             if (registro.mid(77, 15).trimmed().isEmpty()) continue;
             registro.replace(0, 8, QStringLiteral("23492016"));
             const bool rectificacion = a.pagina == 3;
+            r.errores += Errores349(registro, rectificacion);
             // Each kind counted apart, each total the sum of the amounts as written.
             if (rectificacion) {
                 ++rectificaciones;

@@ -35,19 +35,10 @@ std::optional<QString> CifrasRegistro(const QString& texto, int longitud) {
     return cifras.rightJustified(longitud, u'0');
 }
 
-std::optional<QString> TelefonoRegistro(const QString& telefono) {
-    QString t;
-    for (const QChar c : telefono)
-        if (!QStringView(u"-/()").contains(c)) t.append(c);
-    return CifrasRegistro(t, 9);
-}
-
 QStringList ErroresDeclarante(const QString& telefono, const QString& declaracionAnterior) {
     QStringList errores;
-    if (!TelefonoRegistro(telefono))
-        errores << QStringLiteral("El teléfono del declarante, «%1», no es un número: el campo "
-                                  "admite sólo cifras, 9 como máximo.")
-                       .arg(telefono.trimmed());
+    if (const TelefonoFichero t = FormatoTelefonoFichero(telefono); !t.fallo.isEmpty())
+        errores << QStringLiteral("El teléfono del declarante, «%1», %2.").arg(telefono.trimmed(), t.fallo);
     if (!CifrasRegistro(declaracionAnterior, 13))
         errores << QStringLiteral("El número de la declaración anterior, «%1», no es un número: "
                                   "el campo admite sólo cifras, 13 como máximo.")
@@ -79,6 +70,25 @@ QString MotivoCodigoPostal(FalloCodigoPostal fallo) {
                               "provincia (01 a 52)");
     }
     return QString();
+}
+
+QString CifrasTelefono(const QString& telefono) {
+    QString r;
+    for (const QChar c : telefono)
+        if (!QStringView(u"- .*()/").contains(c)) r.append(c);
+    return r;
+}
+
+TelefonoFichero FormatoTelefonoFichero(const QString& telefono, int longitud) {
+    TelefonoFichero r;
+    const QString cifras = CifrasTelefono(telefono);
+    if (!SoloCifras(cifras))
+        r.fallo = QStringLiteral("tiene caracteres que no son cifras");
+    else if (cifras.size() > longitud)
+        r.fallo = QStringLiteral("tiene más de %1 cifras").arg(longitud);
+    else
+        r.texto = cifras.rightJustified(longitud, u'0');
+    return r;
 }
 
 ImporteFichero FormatoImporteFichero(Importe valor, bool conSigno, int longitud, int decimales) {

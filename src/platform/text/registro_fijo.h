@@ -41,9 +41,6 @@ QString NifRegistro(const QString& nif);
 // zero-filled to the field's length. Nothing when another character remains or the digits do
 // not fit: a file carrying either would be refused.
 std::optional<QString> CifrasRegistro(const QString& texto, int longitud);
-// A telephone in the designs' nine-digit field: its digits, also when dashes, slashes or
-// brackets separate them ("(96) 123-45-67").
-std::optional<QString> TelefonoRegistro(const QString& telefono);
 // What stops the declarant's record of an informative return: a telephone that is no number of
 // up to nine digits, or the number of the declaration it completes or replaces (empty when it
 // is none) that is no number of up to thirteen. One sentence each, naming the field and the value.
@@ -61,6 +58,18 @@ inline bool CodigoPostalRegistro(const QString& codigoPostal) {
 }
 // "no tiene cinco cifras", or that its first two digits are no province's; empty for none.
 QString MotivoCodigoPostal(FalloCodigoPostal fallo);
+
+// A telephone's digits: the blanks and signs typed between them ("-", ".", "*", "(", ")", "/")
+// left out, any other character kept.
+QString CifrasTelefono(const QString& telefono);
+// A telephone in the designs' numeric field of that width: its digits right-aligned and
+// zero-filled, zeros without one. One that holds another character, or more digits than fit,
+// gives no text and the reason in words ("tiene más de 9 cifras").
+struct TelefonoFichero {
+    QString texto;
+    QString fallo;
+};
+TelefonoFichero FormatoTelefonoFichero(const QString& telefono, int longitud = 9);
 
 // An amount in a field of that width: rounded once, half away from zero, to the decimals; with
 // the sign position first ("N" for a negative, a blank otherwise) when conSigno. An amount whose

@@ -308,20 +308,23 @@ TEST_F(Libro190, SinTopeDeRegistros) {
 }
 
 // A negative withholding or an amount too wide for its field stops the file, with a message
-// naming the payee and the field; nothing is written and the window does not open.
+// naming the payee and the field and saying that no file was written, before any word of a file;
+// nothing is written and the window does not open.
 TEST_F(Libro190, ImporteQueNoCabeDetieneElFichero) {
     Empleados(102);
     Perceptor("88888888Y", "DEVUELVE", {{"Percepcion", Dinero(100)}, {"Retencion", Dinero(-15)}});
     Perceptor("99999999R", "ENORME", {{"Percepcion", Dinero(123456789012.0)}});
     Dialogos::Guion guion;
-    guion.responder(Dialogos::Respuesta::Aceptar, AvisoDirecto190());
     guion.responder(Dialogos::Respuesta::Aceptar,
-                    QStringLiteral("Perceptor DEVUELVE (88888888Y), retenciones practicadas: el fichero no admite "
-                                   "un importe negativo.\nPerceptor ENORME (99999999R), percepción íntegra: el "
-                                   "importe no cabe en el fichero."),
+                    QStringLiteral("El fichero del modelo 190 está incompleto: no se han podido rellenar estos "
+                                   "campos:\n\nPerceptor DEVUELVE (88888888Y), retenciones practicadas: el fichero "
+                                   "no admite un importe negativo.\nPerceptor ENORME (99999999R), percepción "
+                                   "íntegra: el importe no cabe en el fichero.\n\nNo se ha grabado ningún fichero."),
                     {.titulo = QStringLiteral("Importación")});
     Importar190();
     EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+    // The one notice: nothing announces a file that is not written.
+    EXPECT_EQ(guion.mostrados().size(), 1);
     EXPECT_TRUE(ventanas.isEmpty());
     EXPECT_TRUE(FicheroDirecto190().isEmpty());
 }
@@ -420,13 +423,14 @@ TEST(Registros190, TelefonoDelDeclarante) {
     struct Caso {
         const char* telefono;
         const char* escrito; // positions 59 to 67; nullptr: refused
+        const char* motivo = nullptr;
     };
     const Caso casos[] = {
         {"976 12 34 56", "976123456"},
         {"976.123.456", "976123456"},
         {"", "000000000"},
-        {"976 12 34 5X", nullptr},
-        {"0034976123456", nullptr},
+        {"976 12 34 5X", nullptr, "tiene caracteres que no son cifras"},
+        {"0034976123456", nullptr, "tiene más de 9 cifras"},
     };
     Perceptor190 p;
     p.nif = QStringLiteral("11111111H");
@@ -438,10 +442,9 @@ TEST(Registros190, TelefonoDelDeclarante) {
             {QStringLiteral("B1234567"), QStringLiteral("EMPRESA"), QString::fromLatin1(c.telefono), {}}, {p});
         if (!c.escrito) {
             EXPECT_TRUE(f.registros.isEmpty());
-            EXPECT_EQ(f.errores, QStringList{QStringLiteral("El teléfono del declarante, «%1», no es un "
-                                                            "número: el campo admite sólo cifras, 9 "
-                                                            "como máximo.")
-                                                 .arg(QString::fromLatin1(c.telefono))});
+            EXPECT_EQ(f.errores, QStringList{QStringLiteral("El teléfono del declarante, «%1», %2.")
+                                                 .arg(QString::fromLatin1(c.telefono),
+                                                      QString::fromUtf8(c.motivo))});
             continue;
         }
         ASSERT_EQ(f.registros.size(), 2) << f.errores.join(u'\n').toStdString();

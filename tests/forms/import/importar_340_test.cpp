@@ -368,6 +368,22 @@ protected:
         return r;
     }
 
+    // An import that names the entries without their party's name: its refusal listing them, no
+    // work file left for the period, and page 1 not filled.
+    void ImportarSinFichero(const QStringList& faltas) {
+        Dialogos::Guion guion;
+        guion.responder(Dialogos::Respuesta::Aceptar,
+                        QStringLiteral("El fichero del modelo 340 está incompleto: no se han podido rellenar "
+                                       "estos campos:\n\n") +
+                            faltas.join(u'\n') + QStringLiteral("\n\nNo se ha grabado ningún fichero."),
+                        {.titulo = QStringLiteral("Importación")});
+        Importar340(QStringLiteral("1"));
+        EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+        EXPECT_FALSE(QFile::exists(FicheroTrabajo340(trabajo.path(), kCodigo303, QStringLiteral("1"))));
+        EXPECT_DOUBLE_EQ(impreso.campo(1, 9).ValorNume, 0);
+        EXPECT_DOUBLE_EQ(impreso.campo(1, 10).ValorNume, 0);
+    }
+
     QTemporaryDir trabajo;
 };
 
@@ -460,21 +476,10 @@ TEST_F(Libro340, SinClienteNiProveedorSeNombraSinFichero) {
              {QStringLiteral("Concepto"), QStringLiteral("VENTA")}});
     Entrada(QDate(2016, 3, 5), "G", cliente + 100, 20, 4.2,
             {{QStringLiteral("NifClienteProveedor"), QStringLiteral("X1234567L")}});
-    Dialogos::Guion guion;
-    guion.responder(Dialogos::Respuesta::Aceptar,
-                    QStringLiteral("El fichero del modelo 340 está incompleto: no se han podido rellenar "
-                                   "estos campos:\n\n"
-                                   "Falta el nombre del NIF 99999999R (apunte 04/02/2016, factura A/7, VENTA): "
-                                   "no es de ningún cliente o proveedor.\n"
-                                   "Falta el nombre del NIF X1234567L (apunte 05/03/2016): no es de ningún "
-                                   "cliente o proveedor.\n\n"
-                                   "No se ha grabado ningún fichero."),
-                    {.titulo = QStringLiteral("Importación")});
-    Importar340(QStringLiteral("1"));
-    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
-    EXPECT_FALSE(QFile::exists(FicheroTrabajo340(trabajo.path(), kCodigo303, QStringLiteral("1"))));
-    EXPECT_DOUBLE_EQ(impreso.campo(1, 9).ValorNume, 0);
-    EXPECT_DOUBLE_EQ(impreso.campo(1, 10).ValorNume, 0);
+    ImportarSinFichero({QStringLiteral("Falta el nombre del NIF 99999999R (apunte 04/02/2016, factura A/7, VENTA): "
+                                       "no es de ningún cliente o proveedor."),
+                        QStringLiteral("Falta el nombre del NIF X1234567L (apunte 05/03/2016): no es de ningún "
+                                       "cliente o proveedor.")});
 
     // The two without a row gone: both sales named as the row names its party.
     DbDatos.execute(QStringLiteral("DELETE FROM Movimientos WHERE NifClienteProveedor <> 'B1234567X'"), {});
@@ -483,6 +488,22 @@ TEST_F(Libro340, SinClienteNiProveedorSeNombraSinFichero) {
     ASSERT_EQ(l.size(), 2);
     for (const QString& linea : l) EXPECT_EQ(Campo(linea, 36, 11), QStringLiteral("MUÑOZ S.L. "));
     EXPECT_DOUBLE_EQ(impreso.campo(1, 10).ValorNume, 150);
+}
+
+// An entry whose client or supplier card is there but with a blank name, or a person's name of
+// signs only, would be written with blank positions 36 to 75: it is named as an entry without a
+// card is, and no work file is left for the period.
+TEST_F(Libro340, FichaSinNombreSeNombraSinFichero) {
+    const qint64 empresa = Cliente(QStringLiteral("B1234567X"), QStringLiteral("   "), QStringLiteral("ES"));
+    const qint64 persona = Cliente(QStringLiteral("11111111H"), QStringLiteral(". ,"), QStringLiteral("ES"));
+    Entrada(QDate(2016, 2, 2), "I", empresa, 100, 21);
+    Entrada(QDate(2016, 2, 3), "G", persona, 50, 10.5,
+            {{QStringLiteral("NifClienteProveedor"), QStringLiteral("11111111H")},
+             {QStringLiteral("Concepto"), QStringLiteral("COMPRA")}});
+    ImportarSinFichero({QStringLiteral("Falta el nombre del NIF B1234567X (apunte 02/02/2016): su ficha de cliente "
+                                       "o proveedor no tiene nombre."),
+                        QStringLiteral("Falta el nombre del NIF 11111111H (apunte 03/02/2016, COMPRA): su ficha "
+                                       "de cliente o proveedor no tiene nombre.")});
 }
 
 // Records each error with the title it is reported under, answering with a retry after which

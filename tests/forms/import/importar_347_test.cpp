@@ -153,8 +153,8 @@ TEST(Registros347, CamposNumericosSinSignoNiLetras) {
     };
     const Caso casos[] = {
         {"93-123 45 67", "347.000.000.0005", "7000", nullptr},
-        {"93123456X", "3470000000005", "0", "El teléfono del declarante, «93123456X», no es un número: "
-                                            "el campo admite sólo cifras, 9 como máximo."},
+        {"93123456X", "3470000000005", "0", "El teléfono del declarante, «93123456X», tiene "
+                                            "caracteres que no son cifras."},
         {"931234567", "34700000000-5", "0", "El número de la declaración anterior, «34700000000-5», no "
                                             "es un número: el campo admite sólo cifras, 13 como máximo."},
         {"931234567", "3470000000005", "-7000", "El declarado 12345678Z GIL EVA tiene un importe "

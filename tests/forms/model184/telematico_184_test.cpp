@@ -1,6 +1,7 @@
 #include "forms/model184/importar_184.h"
 #include "forms/model184/impresos_pan_184.h"
 #include "forms/model184/telematico_184.h"
+#include "forms/model184/textos_184.h"
 #include "apoyo/abridor_falso.h"
 #include "forms/output/imprimir.h"
 #include "forms/output/lector_diseno.h"
@@ -216,8 +217,8 @@ TEST(Registros184, OtrasClavesYMarcas) {
         EXPECT_EQ(Leer(l, "entidad", "NIF de la entidad"), u"E12345674");
 }
 
-// A value the file cannot hold, or a missing NIF or name, names its box and gives no records to
-// write; an institution without a date too.
+// A value the file cannot hold, or a missing NIF or name (a person's of signs only is none),
+// names its box and gives no records to write; an institution without a date too.
 TEST(Registros184, LoQueNoCabeSeNombra) {
     struct Caso {
         int hoja;
@@ -229,6 +230,7 @@ TEST(Registros184, LoQueNoCabeSeNombra) {
         {3, "D_185", "100000000000", "Casilla 185 del socio 1: el importe no cabe en el fichero."},
         {3, "D_210", "-1", "Casilla 210 del socio 1: el fichero no admite un importe negativo."},
         {3, "Id_170", "", "Casilla 170 del socio 1: falta el NIF del socio."},
+        {3, "Id_172", ". ,", "Casilla 172 del socio 1: faltan los apellidos y nombre del socio."},
         {3, "IJ_192", "", "Casilla 192 del socio 1: la clave de las deducciones ha de ser I o J."},
         {1, "D1_064", "-10", "Casilla 64 de Rentas (I), registro 1: el fichero no admite un importe negativo."},
         {1, "E1_087", "A28000000", "Casilla 89 de Rentas (I), registro 1: falta la fecha de adquisición."},
@@ -494,6 +496,54 @@ TEST_F(Fichero184Test, UnFalloNoDejaFichero) {
     EXPECT_TRUE(avisos.textos().join(u'\n').contains(QStringLiteral("No se ha grabado ningún fichero")));
     EXPECT_FALSE(QFile::exists(destino.filePath(QStringLiteral("184.las"))));
     EXPECT_FALSE(QFile::exists(viejo.fileName()));
+}
+
+// The telephone goes to its numeric field by its digits, as in every other file, whether the
+// cover is the one proposed from the taxpayer (before the first save) or a stored one; one with
+// more digits than the field, or with a letter, is named by its box and no file is written.
+TEST_F(Fichero184Test, TelefonoPorSusCifras) {
+    struct Caso {
+        const char* telefono;
+        bool guardada; // the cover stored with it, else proposed from the taxpayer's card
+        const char* escrito; // positions 59 to 67; nullptr: refused
+        const char* error;
+    };
+    const Caso casos[] = {
+        {"961 234 567", false, "961234567", nullptr},
+        {"(961) 23-45-67", false, "961234567", nullptr},
+        {"961 23 45", true, "009612345", nullptr},
+        {"961 234 5678", false, nullptr, "Casilla 1: el teléfono tiene más de 9 cifras."},
+        {"96 ABC", true, nullptr, "Casilla 1: el teléfono tiene caracteres que no son cifras."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.telefono);
+        DbDatos.execute(QStringLiteral("DELETE FROM Caratula184"));
+        QFile::remove(destino.filePath(QStringLiteral("184.las")));
+        DbGeneral.execute(QStringLiteral("UPDATE Contribuyentes SET Nif = 'E12345674', Apellido1 = 'TALLER ARTE CB', "
+                                         "Telefono = ? WHERE Codigo = ?"),
+                          {QString::fromLatin1(c.telefono), kCodigo184});
+        if (c.guardada) {
+            Caratula();
+            Fila184 cubierta = *LeerCaratula184(DbDatos, kCodigo184);
+            cubierta.fijar(QStringLiteral("Telefono"), QString::fromLatin1(c.telefono));
+            GuardarCaratula184(DbDatos, kCodigo184, cubierta);
+        }
+        const ResultadoTelematico r = Grabar();
+        EXPECT_EQ(r.terminado, c.escrito != nullptr);
+        QFile f(destino.filePath(QStringLiteral("184.las")));
+        if (!c.escrito) {
+            EXPECT_EQ(r.errores, QStringList{QString::fromUtf8(c.error)});
+            EXPECT_FALSE(f.exists());
+            continue;
+        }
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << r.errores.join(u'\n').toStdString();
+        EXPECT_EQ(Leer(DecodificarCp1252(f.readAll()), "declarante", "Teléfono"), QString::fromLatin1(c.escrito));
+    }
+    // The window shows the proposed telephone as the file writes it.
+    DbDatos.execute(QStringLiteral("DELETE FROM Caratula184"));
+    DbGeneral.execute(QStringLiteral("UPDATE Contribuyentes SET Telefono = '961 234 567' WHERE Codigo = ?"),
+                      {kCodigo184});
+    EXPECT_EQ(CaratulaPropuesta184(kCodigo184, QDate(2017, 1, 20)).value(1), u"961234567");
 }
 
 // The output dialog hands model 184 to its writer: the file goes to the chosen directory.

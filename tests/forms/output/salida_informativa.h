@@ -3,6 +3,7 @@
 #include "apoyo/apoyo.h"
 #include "forms/import/libro_303.h"
 #include "forms/output/escritor_telematico.h"
+#include "platform/ui/dialogos_guion.h"
 
 #include <QDir>
 
@@ -39,6 +40,21 @@ protected:
         p.directorio = dir.ruta(carpeta);
         QDir().mkpath(p.directorio);
         return p;
+    }
+
+    // The output dialog's notice of a file of the model: its refusal naming what stops it, or its
+    // end when there is no error.
+    static void ResponderSalida(Dialogos::Guion& guion, const QString& modelo, const char* error) {
+        if (error)
+            guion.responder(Dialogos::Respuesta::Aceptar,
+                            QStringLiteral("El fichero del modelo %1 está incompleto: no se han podido rellenar "
+                                           "estos campos:\n\n%2\n\nNo se ha grabado ningún fichero en el "
+                                           "directorio de destino.")
+                                .arg(modelo, QString::fromUtf8(error)),
+                            {.titulo = QStringLiteral("Información")});
+        else
+            guion.responder(Dialogos::Respuesta::Aceptar, QStringLiteral("El proceso de grabación ha terminado."),
+                            {.titulo = QStringLiteral("Información")});
     }
 
     DirectorioPrueba dir;

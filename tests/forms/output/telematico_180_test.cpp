@@ -666,11 +666,10 @@ TEST(Fichero180, CamposNumericosSinSignoNiLetras) {
     const Caso casos[] = {
         {"961 234 567", "1800000000123", "2", "2015", nullptr},
         {"(96) 123-45-67", "180.000.000.0123", "", "", nullptr},
-        {"96123456A", "1800000000123", "1", "", "El teléfono del declarante, «96123456A», no es un "
-                                                "número: el campo admite sólo cifras, 9 como máximo."},
-        {"+34 961234567", "1800000000123", "1", "", "El teléfono del declarante, «+34 961234567», no "
-                                                    "es un número: el campo admite sólo cifras, 9 "
-                                                    "como máximo."},
+        {"96123456A", "1800000000123", "1", "", "El teléfono del declarante, «96123456A», tiene "
+                                                "caracteres que no son cifras."},
+        {"+34 961234567", "1800000000123", "1", "", "El teléfono del declarante, «+34 961234567», "
+                                                    "tiene caracteres que no son cifras."},
         {"961234567", "18000000001-3", "1", "", "El número de la declaración anterior, "
                                                 "«18000000001-3», no es un número: el campo admite "
                                                 "sólo cifras, 13 como máximo."},

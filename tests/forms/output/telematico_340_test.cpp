@@ -255,8 +255,7 @@ TEST_F(Fichero340, TelefonoYDeclaracionAnteriorSinSignoNiLetras) {
     const Caso casos[] = {
         {"(91) 555.12.34", 3402016000123, nullptr},
         {"91-555-12-3A", 3402016000123,
-         "El teléfono del declarante, «91-555-12-3A», no es un número: el campo admite sólo "
-         "cifras, 9 como máximo."},
+         "El teléfono del declarante, «91-555-12-3A», tiene caracteres que no son cifras."},
         {"915551234", -3402016000123,
          "Anterior: el número de la declaración anterior es negativo (hoja 1, casilla 8)"},
     };
@@ -331,6 +330,47 @@ TEST_F(Fichero340, PersonaTelefonoYCamposSinValor) {
             EXPECT_EQ(l.mid(235, 3), QStringLiteral("000")); // no annual proration
             EXPECT_EQ(l.mid(238, 14), QStringLiteral(" 0000000000000"));
         }
+}
+
+// The contact telephone is written by its digits, as in every other file; one with more digits
+// than the field's nine, or with a letter, is named with its box and no file is written.
+TEST_F(Fichero340, TelefonoPorSusCifras) {
+    struct Caso {
+        const char* telefono;
+        const char* escrito; // nullptr: refused
+        const char* error;
+    };
+    const Caso casos[] = {
+        {"91-555 12 34", "915551234", nullptr},
+        {"(91) 5551", "000915551", nullptr},
+        {"9155512345", nullptr, "El teléfono del declarante, «9155512345», tiene más de 9 cifras."},
+        {"91 555 AB", nullptr, "El teléfono del declarante, «91 555 AB», tiene caracteres que no son cifras."},
+    };
+    Cargar(QStringLiteral("3"));
+    Importar(QStringLiteral("3"));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.telefono);
+        QFile::remove(destino.filePath(QStringLiteral("declaracion.340")));
+        impreso.campo(1, 2).ValorAlfa = QString::fromLatin1(c.telefono);
+        Dialogos::Guion guion;
+        if (c.escrito)
+            guion.responder(Dialogos::Respuesta::Aceptar, QStringLiteral("El proceso de grabación ha terminado."));
+        else
+            guion.responder(Dialogos::Respuesta::Aceptar,
+                            QStringLiteral("El fichero del modelo 340 está incompleto: no se han podido rellenar "
+                                           "estos campos:\n\n") +
+                                QString::fromUtf8(c.error) +
+                                QStringLiteral("\n\nNo se ha grabado ningún fichero en el directorio de destino."));
+        EXPECT_EQ(Grabar(QStringLiteral("3")).terminado, c.escrito != nullptr);
+        EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+        const QStringList r = Registros();
+        if (!c.escrito) {
+            EXPECT_TRUE(r.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(r.size(), 1);
+        EXPECT_EQ(r[0].mid(58, 9), QString::fromLatin1(c.escrito));
+    }
 }
 
 // The whole path: a quarter imported, then written through the output dialog.

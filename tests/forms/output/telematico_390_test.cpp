@@ -105,6 +105,8 @@ struct Salida390 : ::testing::Test {
             impreso.campo(1, n).ValorNume = 0;
         }
         for (int n = 31; n <= 34; ++n) impreso.campo(2, n).ValorNume = 0;
+        // The activities' keys are among the agency's, 1 to 6.
+        for (int i = 0; i < 6; ++i) impreso.campo(1, 20 + 3 * i).ValorNume = i + 1;
         ASSERT_TRUE(RecalcularModelo(impreso, 1, 0));
     }
 
@@ -433,6 +435,62 @@ TEST_F(Salida390, SinActividadPrincipalNoSeGraba) {
         EXPECT_FALSE(PDFImprime390(peticion(), e).terminado);
         EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
         EXPECT_TRUE(QDir(dir.ruta(QStringLiteral("destino"))).isEmpty());
+    }
+}
+
+// An activity's key is one of the agency's instructions, 1 to 6: a 7 typed in the principal's
+// box, or any other key outside the list, is named with its activity and box, and so is another
+// activity named without a key; nothing reaches the destination. An activity left empty with no
+// key is written, its key "0".
+TEST_F(Salida390, ClaveDeActividadFueraDeLaListaNoSeGraba) {
+    const QString lista = QStringLiteral(", y las instrucciones de la AEAT sólo tienen las claves 1 a 6 ");
+    struct Caso {
+        int casilla; // the key's box
+        double clave;
+        const char* descripcion; // of the activity the key is of, box before the key
+        QString error;           // empty: the file is written
+    };
+    const Caso casos[] = {
+        {20, 7, "Tienda", QStringLiteral("Clave1: la actividad principal tiene la clave 7") + lista +
+                              QStringLiteral("(hoja 1, casilla 20)")},
+        {23, 9, "Taller", QStringLiteral("Clave2: la primera de las otras actividades tiene la clave 9") +
+                              lista + QStringLiteral("(hoja 1, casilla 23)")},
+        {35, 7, "", QStringLiteral("Clave6: la quinta de las otras actividades tiene la clave 7") + lista +
+                        QStringLiteral("(hoja 1, casilla 35)")},
+        {26, 0, "Almacén", QStringLiteral("Clave3: la segunda de las otras actividades no tiene clave") +
+                               lista + QStringLiteral("(hoja 1, casilla 26)")},
+        {29, 6, "Otra", QString()},
+        {32, 0, "", QString()},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.casilla);
+        QFile::remove(destino());
+        ImpresoCargado limpio;
+        ASSERT_TRUE(CargarImpresoConstruido(limpio, QStringLiteral("390"), QStringLiteral("A"), contribuyente));
+        ConActividadPrincipal(limpio);
+        limpio.campo(1, c.casilla).ValorNume = c.clave;
+        if (c.casilla != 20) limpio.campo(1, c.casilla - 1).ValorAlfa = QString::fromUtf8(c.descripcion);
+        EntornoTelematico e = entorno();
+        e.impreso = &limpio;
+        Dialogos::Guion guion;
+        if (c.error.isEmpty())
+            guion.responder(Dialogos::Respuesta::Aceptar, kTermina390, {.titulo = QStringLiteral("Información")});
+        else
+            guion.responder(Dialogos::Respuesta::Aceptar,
+                            kIncompleto390 + c.error +
+                                QStringLiteral("\n\nNo se ha grabado ningún fichero en el directorio de destino."),
+                            {.titulo = QStringLiteral("Información"), .estilo = Dialogos::Icono::Exclamacion});
+        EXPECT_EQ(PDFImprime390(peticion(), e).terminado, c.error.isEmpty());
+        EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+        EXPECT_EQ(QFile::exists(destino()), c.error.isEmpty());
+        if (c.error.isEmpty()) {
+            QFile f(destino());
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            const QList<Registro390> r = Registros390(QString::fromLatin1(f.readAll()));
+            ASSERT_FALSE(r.isEmpty());
+            // The key's position: 189, 234, ... 414 of page 01.
+            EXPECT_EQ(r[0].texto.mid(188 + 15 * (c.casilla - 20), 1), QString::number(c.clave));
+        }
     }
 }
 

@@ -6,6 +6,8 @@
 #include "core/rutinas_gen.h"
 #include "forms/engine/servicios_impreso.h"
 #include "forms/import/importar_347.h"
+#include "forms/import/registros_180.h"
+#include "forms/import/registros_190.h"
 #include "forms/import/importar_resumenes.h"
 #include "forms/import/libro_303.h"
 #include "forms/output/salida_informativa.h"
@@ -274,16 +276,7 @@ TEST_F(Salida347, DatosQueFaltanSeNombranSinFichero) {
         const QString destino = dir.ruta(QStringLiteral("destino/00001.347"));
         QFile::remove(destino);
         Dialogos::Guion guion;
-        if (c.error)
-            guion.responder(Dialogos::Respuesta::Aceptar,
-                            QStringLiteral("El fichero del modelo 347 está incompleto: no se han podido rellenar "
-                                           "estos campos:\n\n") +
-                                QString::fromUtf8(c.error) +
-                                QStringLiteral("\n\nNo se ha grabado ningún fichero en el directorio de destino."),
-                            {.titulo = QStringLiteral("Información")});
-        else
-            guion.responder(Dialogos::Respuesta::Aceptar, QStringLiteral("El proceso de grabación ha terminado."),
-                            {.titulo = QStringLiteral("Información")});
+        ResponderSalida(guion, QStringLiteral("347"), c.error);
         PeticionTelematica p = Peticion(QStringLiteral("347"), QStringLiteral("A"), QStringLiteral("00001.347"),
                                         QStringLiteral("destino/"));
         EntornoTelematico e = Entorno();
@@ -319,6 +312,85 @@ TEST_F(Salida347, DatosQueFaltanSeNombranSinFichero) {
     ServiciosDeImpreso() = antes;
 }
 
+// The declarant's telephone of the 180, 190 and 347 goes to its numeric field (59 to 67) by its
+// digits, the blanks and signs typed between them left out; one with a letter or with more than
+// nine digits is named, and the file is not written, rather than cut or written with them.
+TEST(TelefonoInformativo, PorSusCifrasEnCadaFichero) {
+    struct Caso {
+        const char* telefono;
+        const char* escrito; // nullptr: refused
+        const char* motivo;
+    };
+    const Caso casos[] = {
+        {"961 234 567", "961234567", nullptr},
+        {"961-23-45", "009612345", nullptr},
+        {"", "000000000", nullptr},
+        {"961 234 5678", nullptr, "tiene más de 9 cifras"},
+        {"+34 961234567", nullptr, "tiene caracteres que no son cifras"},
+    };
+    // Each writer's declarant record and errors for the telephone, and how it names one.
+    struct Fichero {
+        const char* modelo;
+        std::function<std::pair<QStringList, QStringList>(const QString&)> escribir;
+    };
+    const Fichero ficheros[] = {
+        {"180",
+         [](const QString& t) {
+             Declarante180 d{QStringLiteral("12345678Z"), QStringLiteral("GIL ANA"), t, {}, {}, {}, {}};
+             const Fichero180 f = ConstruirFichero180(d, {});
+             return std::pair{f.registros, f.errores};
+         },
+        },
+        {"190",
+         [](const QString& t) {
+             const Fichero190 f =
+                 ConstruirFichero190({QStringLiteral("12345678Z"), QStringLiteral("GIL ANA"), t, {}}, {});
+             return std::pair{f.registros, f.errores};
+         },
+        },
+        {"347",
+         [](const QString& t) {
+             Declarante347 d{QStringLiteral("12345678Z"), QStringLiteral("GIL ANA"), t, {}, {}, {}, {}};
+             const QStringList errores = Errores347(d, {}, {});
+             return std::pair{errores.isEmpty() ? Fichero347(d, {}, {}) : QStringList(), errores};
+         },
+        },
+    };
+    for (const Fichero& f : ficheros)
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(std::string(f.modelo) + " " + c.telefono);
+            const auto [registros, errores] = f.escribir(QString::fromLatin1(c.telefono));
+            if (!c.escrito) {
+                EXPECT_TRUE(registros.isEmpty());
+                EXPECT_EQ(errores, QStringList{QStringLiteral("El teléfono del declarante, «%1», %2.")
+                                                   .arg(QString::fromLatin1(c.telefono), QString::fromUtf8(c.motivo))});
+                continue;
+            }
+            ASSERT_TRUE(errores.isEmpty()) << errores.join(u'\n').toStdString();
+            ASSERT_FALSE(registros.isEmpty());
+            EXPECT_EQ(registros[0].mid(58, 9), QString::fromLatin1(c.escrito));
+        }
+}
+
+// A party of the 347 whose card has a blank name, or a person's name of signs only, would be
+// written with blank positions 36 to 75: declared or premises, it is named as a party without
+// NIF is, and no file is written.
+TEST(Partes347, SinNombreNoHayFichero) {
+    Declarado347 d;
+    d.nif = QStringLiteral("B1234567X");
+    d.nombre = QStringLiteral("   ");
+    d.codigoPostal = QStringLiteral("08001");
+    Inmueble347 i;
+    i.nif = QStringLiteral("11111111H");
+    i.nombre = QStringLiteral(". ,");
+    i.situacion = QStringLiteral("1");
+    i.codigoPostal = QStringLiteral("08002");
+    EXPECT_EQ(Errores347({QStringLiteral("12345678Z"), QStringLiteral("GIL ANA"), {}, {}, {}, {}, {}}, {d}, {i}),
+              (QStringList{QStringLiteral("El declarado B1234567X no tiene apellidos y nombre o razón social."),
+                           QStringLiteral("El arrendatario 11111111H . , no tiene apellidos y nombre o razón "
+                                          "social.")}));
+}
+
 // The compiled 349 form typed by hand and written through its installed layout: each filled row
 // one record read back against the 2016 designs (NREG-349-2016), the summary counted apart.
 class Salida349Compilado : public SalidaInformativa {
@@ -337,8 +409,7 @@ TEST_F(Salida349Compilado, TelefonoYDeclaracionAnteriorSoloCifras) {
     const Caso casos[] = {
         {"93-123 45 67", "349.2016.000.001", nullptr},
         {"93-123 45 6X", "3492016000001",
-         "Telefono: «93-123 45 6X» no es un número de teléfono: el campo admite sólo cifras, 9 como "
-         "máximo"},
+         "Telefono: el teléfono «93-123 45 6X» tiene caracteres que no son cifras"},
         {"931234567", "349201600000A",
          "Anterior: «349201600000A» no es un número: el campo admite sólo cifras, 13 como máximo"},
     };
@@ -472,6 +543,57 @@ TEST_F(Salida349Compilado, ElFormularioEscribeSusRegistros) {
     EXPECT_EQ(rect[179], QString(322, u' '));
 }
 
+// A base typed negative on the form, which the design takes without sign (a rectification has its
+// own page), is named with its operator and field, and a contact telephone with a letter is named
+// too: the output dialog's notice, and nothing at the destination. A telephone typed with blanks
+// or dashes is written by its digits.
+TEST_F(Salida349Compilado, BaseNegativaYTelefonoSeNombranSinFichero) {
+    struct Caso {
+        const char* telefono;
+        double base;
+        const char* error;   // nullptr: written
+        const char* escrito; // positions 59 to 67
+    };
+    const Caso casos[] = {
+        {"93-123 45", 500, nullptr, "009312345"},
+        {"931234567", -500,
+         "La base imponible del operador FR12345678901 SOCIETE GENERALE es negativa: el diseño de la AEAT "
+         "sólo admite importes positivos.",
+         nullptr},
+        {"93 12 AB", 500, "Telefono: el teléfono «93 12 AB» tiene caracteres que no son cifras", nullptr},
+    };
+    contribuyente = ContribuyentePrueba(false);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.base);
+        impreso = ImpresoCargado();
+        ASSERT_TRUE(CargarImpresoConstruido(impreso, QStringLiteral("349"), QStringLiteral("1"), contribuyente));
+        impreso.campo(1, 10).ValorAlfa = QStringLiteral("FR");
+        impreso.campo(1, 11).ValorAlfa = QStringLiteral("12345678901");
+        impreso.campo(1, 12).ValorAlfa = QStringLiteral("Société Générale");
+        impreso.campo(1, 13).ValorAlfa = QStringLiteral("E");
+        impreso.campo(1, 14).ValorNume = c.base;
+        impreso.campo(4, 6).ValorAlfa = QStringLiteral("1T");
+        impreso.campo(4, 2).ValorAlfa = QString::fromLatin1(c.telefono);
+        ASSERT_TRUE(RecalcularModelo(impreso, 1, 0));
+        const QString destino = dir.ruta(QStringLiteral("destino/00001.349"));
+        QFile::remove(destino);
+        Dialogos::Guion guion;
+        ResponderSalida(guion, QStringLiteral("349"), c.error);
+        EntornoTelematico e = Entorno();
+        EXPECT_EQ(PDFImprime32(Peticion(QStringLiteral("349"), QStringLiteral("1"), QStringLiteral("00001.349"),
+                                        QStringLiteral("destino/")),
+                               e)
+                      .terminado,
+                  c.error == nullptr);
+        EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+        EXPECT_EQ(QFile::exists(destino), c.error == nullptr);
+        if (c.error) continue;
+        QFile f(destino);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll().mid(58, 9), QByteArray(c.escrito));
+    }
+}
+
 // A minimal 349 form of the program's own numbering and its layout, as the writer reads them:
 // operators i (0 to 14) of pages 1 and 2 in boxes 10 + 4i (NIF with its country, 76), 11 + 4i
 // (name, 93), 12 + 4i (key, 133) and 13 + 4i (base, 134); rectifications i (0 to 9) of page 3 in
@@ -542,6 +664,18 @@ protected:
         impreso.campo(hoja, 13 + 4 * i).ValorNume = base;
     }
 
+    // The first rectification: the fourth quarter of 2015 of a German operator, key E, from
+    // 10.000 to 8.000.
+    void Rectificacion() {
+        impreso.campo(3, 10).ValorAlfa = QStringLiteral("DE123456789");
+        impreso.campo(3, 11).ValorAlfa = QStringLiteral("Müller GmbH");
+        impreso.campo(3, 12).ValorAlfa = QStringLiteral("E");
+        impreso.campo(3, 13).ValorAlfa = QStringLiteral("2015");
+        impreso.campo(3, 14).ValorAlfa = QStringLiteral("4T");
+        impreso.campo(3, 15).ValorNume = 8000;
+        impreso.campo(3, 16).ValorNume = 10000;
+    }
+
     RegistrosInformativos Escribir(int opcion) {
         EntornoTelematico e;
         e.impreso = &impreso;
@@ -592,13 +726,7 @@ TEST_F(Salida349, OperadoresYRectificaciones) {
 
     // A rectification of the fourth quarter of 2015 from 10.000 to 8.000: blank at 134 to 146;
     // counted apart, 8.000 the rectified total.
-    impreso.campo(3, 10).ValorAlfa = QStringLiteral("DE123456789");
-    impreso.campo(3, 11).ValorAlfa = QStringLiteral("Müller GmbH");
-    impreso.campo(3, 12).ValorAlfa = QStringLiteral("E");
-    impreso.campo(3, 13).ValorAlfa = QStringLiteral("2015");
-    impreso.campo(3, 14).ValorAlfa = QStringLiteral("4T");
-    impreso.campo(3, 15).ValorNume = 8000;
-    impreso.campo(3, 16).ValorNume = 10000;
+    Rectificacion();
     r = Escribir(4);
     ASSERT_TRUE(r.errores.isEmpty());
     ASSERT_EQ(r.registros.size(), 4);
@@ -618,6 +746,42 @@ TEST_F(Salida349, OperadoresYRectificaciones) {
     impreso.campo(3, 14).ValorAlfa = QStringLiteral("4T");
     impreso.campo(4, 1).ValorAlfa.clear();
     EXPECT_EQ(Escribir(4).errores, QStringList{QStringLiteral("Falta el NIF del declarante.")});
+}
+
+// Every amount of an operator or rectification record, which the design takes without sign
+// ("todos los importes serán positivos"), and the operator's name are there to be filed: a
+// negative base, rectified base or base declared before, or an operator without a name, is named
+// with the operator and the field, and nothing is written in their place.
+TEST_F(Salida349, ImporteNegativoONombreEnBlancoSeNombran) {
+    const QString positivos = QStringLiteral(" es negativa: el diseño de la AEAT sólo admite importes positivos.");
+    struct Caso {
+        const char* nombre;
+        std::function<void(ImpresoCargado&)> poner;
+        QString error;
+    };
+    const Caso casos[] = {
+        {"base negativa", [](ImpresoCargado& i) { i.campo(1, 13).ValorNume = -500; },
+         QStringLiteral("La base imponible del operador FR12345678901 SOCIETE GENERALE") + positivos},
+        {"operador sin nombre", [](ImpresoCargado& i) { i.campo(1, 11).ValorAlfa = QStringLiteral("  "); },
+         QStringLiteral("El operador FR12345678901 no tiene apellidos y nombre o razón social.")},
+        {"base rectificada negativa", [](ImpresoCargado& i) { i.campo(3, 15).ValorNume = -100; },
+         QStringLiteral("La base imponible rectificada de la rectificación del operador DE123456789 MULLER GMBH") +
+             positivos},
+        {"base anterior negativa", [](ImpresoCargado& i) { i.campo(3, 16).ValorNume = -0.5; },
+         QStringLiteral("La base imponible declarada anteriormente de la rectificación del operador "
+                        "DE123456789 MULLER GMBH") +
+             positivos},
+        {"rectificación sin nombre", [](ImpresoCargado& i) { i.campo(3, 11).ValorAlfa.clear(); },
+         QStringLiteral("La rectificación del operador DE123456789 no tiene apellidos y nombre o razón social.")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Operador(1, 0, "FR12345678901", "Société Générale", "E", 12000);
+        Rectificacion();
+        ASSERT_TRUE(Escribir(4).errores.isEmpty());
+        c.poner(impreso);
+        EXPECT_EQ(Escribir(4).errores, QStringList{c.error});
+    }
 }
 
 } // namespace
