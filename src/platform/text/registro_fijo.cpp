@@ -25,12 +25,18 @@ bool SoloCifras(const QString& t) {
     return std::all_of(t.cbegin(), t.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
+// A typed number without the signs that group or separate its digits.
+QString SinSeparadores(const QString& texto, QStringView separadores) {
+    QString r;
+    for (const QChar c : texto)
+        if (!separadores.contains(c)) r.append(c);
+    return r;
+}
+
 } // namespace
 
 std::optional<QString> CifrasRegistro(const QString& texto, int longitud) {
-    QString cifras;
-    for (const QChar c : texto)
-        if (c != u' ' && c != u'.') cifras.append(c);
+    const QString cifras = SinSeparadores(texto, u" .");
     if (cifras.size() > longitud || !SoloCifras(cifras)) return std::nullopt;
     return cifras.rightJustified(longitud, u'0');
 }
@@ -73,10 +79,7 @@ QString MotivoCodigoPostal(FalloCodigoPostal fallo) {
 }
 
 QString CifrasTelefono(const QString& telefono) {
-    QString r;
-    for (const QChar c : telefono)
-        if (!QStringView(u"- .*()/").contains(c)) r.append(c);
-    return r;
+    return SinSeparadores(telefono, u"- .*()/");
 }
 
 TelefonoFichero FormatoTelefonoFichero(const QString& telefono, int longitud) {
