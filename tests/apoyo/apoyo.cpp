@@ -1,6 +1,12 @@
 #include "apoyo/apoyo.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QWidget>
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QKeyEvent>
 #include <QProcess>
@@ -71,6 +77,32 @@ void EncolarTexto(QObject* destino, const QString& texto) {
         EncolarTecla(destino, tecla, QString(c));
     }
 }
+
+struct GuardaVentanas::Temporizador {
+    QTimer reloj;
+    QElapsedTimer desde;
+};
+
+GuardaVentanas::GuardaVentanas(int plazoMs) : temporizador_(std::make_unique<Temporizador>()) {
+    temporizador_->desde.start();
+    temporizador_->reloj.setInterval(200);
+    QObject::connect(&temporizador_->reloj, &QTimer::timeout, [this, plazoMs] {
+        if (temporizador_->desde.elapsed() < plazoMs)
+            return;
+        while (QWidget* modal = QApplication::activeModalWidget()) {
+            const QString titulo = modal->windowTitle();
+            cerradas_ << titulo;
+            ADD_FAILURE() << "quedó abierta la ventana «" << titulo.toStdString()
+                          << "», esperando teclas que no llegaron";
+            if (auto* dialogo = qobject_cast<QDialog*>(modal))
+                dialogo->reject();
+            modal->hide();
+        }
+    });
+    temporizador_->reloj.start();
+}
+
+GuardaVentanas::~GuardaVentanas() = default;
 
 std::function<void(const QString&)> PasoQuePara(int parada, int& pasos, const QString& seguir) {
     return [parada, &pasos, seguir](const QString& paso) {

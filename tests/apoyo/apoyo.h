@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <QStringList>
 
 class QLineEdit;
 
@@ -80,6 +82,25 @@ void Teclear(QLineEdit* campo, const QString& texto);
 void EncolarTecla(QObject* destino, int tecla, const QString& texto = QString(),
                   Qt::KeyboardModifiers estado = {});
 void EncolarTexto(QObject* destino, const QString& texto);
+
+// While it lives, past plazoMs from its making, closes every modal window it finds open and fails
+// the test with ventanas' name, so that a key gone astray that leaves a window waiting for an
+// answer ends the test with a message instead of hanging it.
+class GuardaVentanas {
+public:
+    explicit GuardaVentanas(int plazoMs = 10000);
+    ~GuardaVentanas();
+    GuardaVentanas(const GuardaVentanas&) = delete;
+    GuardaVentanas& operator=(const GuardaVentanas&) = delete;
+
+    // The titles of the windows it had to close.
+    const QStringList& cerradas() const { return cerradas_; }
+
+private:
+    QStringList cerradas_;
+    struct Temporizador;
+    std::unique_ptr<Temporizador> temporizador_;
+};
 
 // The error number an operation raises, 0 when it raises none.
 template <class Operacion>

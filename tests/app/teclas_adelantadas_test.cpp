@@ -10,7 +10,6 @@
 #include <QApplication>
 #include <QDialog>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 // Named apart: the test files of this folder share one unit.
@@ -103,21 +102,11 @@ TEST_F(TeclasAdelantadasEscenario, UnaEntradaTecleadaDeCorridoSeGuardaComoSeTecl
     EncolarTecla(aqui, Qt::Key_Escape, QStringLiteral("\x1b"));
     EncolarTecla(aqui, Qt::Key_Escape, QStringLiteral("\x1b"));
 
-    // Should a key go astray, the windows it leaves open are closed, so that the test ends.
-    bool cerradasALaFuerza = false;
-    QTimer guarda;
-    guarda.setSingleShot(true);
-    QObject::connect(&guarda, &QTimer::timeout, [&] {
-        while (QWidget* modal = QApplication::activeModalWidget()) {
-            cerradasALaFuerza = true;
-            modal->hide();
-        }
-    });
-    guarda.start(20000);
+    // Should a key go astray, the windows it leaves open (the exit question of a stray Esc
+    // among them) are closed until the test ends, so that it fails instead of hanging.
+    const GuardaVentanas guarda(15000);
     PulsarOpcion(principal, QStringLiteral("LbOp(1)"));
-    guarda.stop();
 
-    EXPECT_FALSE(cerradasALaFuerza);
     // The release of the last Esc goes to the main window once it is active again, as the
     // desktop makes it.
     principal.activateWindow();

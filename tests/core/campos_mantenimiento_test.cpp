@@ -3,9 +3,12 @@
 #include "core/herramientas_campo.h"
 #include "core/propiedades_control.h"
 #include "platform/ui/dialogos_guion.h"
+#include "platform/ui/teclas_adelantadas.h"
 #include "ventana_mantenimiento_prueba.h"
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -191,4 +194,25 @@ TEST(LlamarTelefono, SinBlancosAlrededor) {
     LlamarTelefono(QStringLiteral("  91 555 12 12 "));
     InstalarTelefono({});
     EXPECT_EQ(marcado, QStringLiteral("91 555 12 12"));
+}
+
+// Keys typed ahead into a master-data window while it comes up: the Tab the program sends to pass
+// over a computed field is part of the Tab typed before it, so the digits typed next land in the
+// field after it.
+TEST(EntrarCampo, SaltoAntesQueLasTeclasAdelantadas) {
+    TeclasAdelantadas::Instalar();
+    VentanaPrueba v(QStringLiteral("IVA"), {30, 31, 57});
+    v.Cmp(30)->setFocus();
+    v.show();
+    QWindow* ventana = v.windowHandle();
+    const std::pair<int, QString> teclas[] = {{Qt::Key_Tab, "\t"}, {Qt::Key_7, "7"}, {Qt::Key_8, "8"}};
+    for (const auto& [tecla, texto] : teclas) {
+        QCoreApplication::postEvent(ventana, new QKeyEvent(QEvent::KeyPress, tecla, Qt::NoModifier, texto));
+        QCoreApplication::postEvent(ventana, new QKeyEvent(QEvent::KeyRelease, tecla, Qt::NoModifier, texto));
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return v.Cmp(57)->text().size() == 2; }))
+        << "31: " << v.Cmp(31)->text().toStdString() << ", 57: " << v.Cmp(57)->text().toStdString();
+    EXPECT_EQ(v.Cmp(57)->text(), QStringLiteral("78"));
+    EXPECT_EQ(v.Cmp(31)->text(), QString());
+    TeclasAdelantadas::Quitar();
 }

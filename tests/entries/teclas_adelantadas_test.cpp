@@ -43,7 +43,10 @@ TEST_F(TeclasAdelantadasMov, LasTeclasDeLaBusquedaLleganDondeVan) {
                      QStringLiteral("G")});
     const qint64 papeleria =
         Valor(QStringLiteral("SELECT Max(Contador) FROM [Actividades Directas]"), {}).toLongLong();
+    // Two entries whose days are the same digits in another order: the day typed picks one.
     CamposMov fin = Entrada();
+    fin[6] = fin[23] = QStringLiteral("13/12");
+    GrabarMovimiento(DbDatos, fin, papeleria, std::nullopt, Datos340());
     fin[6] = fin[23] = QStringLiteral("31/12");
     const qint64 guardado = GrabarMovimiento(DbDatos, fin, papeleria, std::nullopt, Datos340()).contador;
     Movimientos v;
@@ -77,6 +80,7 @@ TEST_F(TeclasAdelantadasMov, LasTeclasDeLaBusquedaLleganDondeVan) {
         }
     });
     sondeo.start(10);
+    const GuardaVentanas guarda(5000);
     TeclaEnFoco(Qt::Key_Return);
     // Done once every key has gone in and the entry window is active again.
     EXPECT_TRUE(QTest::qWaitFor([&] {

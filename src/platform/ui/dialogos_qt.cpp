@@ -8,6 +8,7 @@
 #include <QGridLayout>
 #include <QHash>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -100,6 +101,49 @@ std::optional<QString> NadaSiVacio(const QString& texto) {
     return texto;
 }
 
+// A button chosen by its letter, alone or with Alt, is pressed at once. Qt shows the press for a
+// tenth of a second before the answer, and meanwhile the box, still up, would take the keys typed
+// after the letter: they must go where the answer leads.
+class CajaMensaje : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+    QPushButton* anadirBoton(const QString& texto, ButtonRole papel) {
+        QPushButton* boton = addButton(texto, papel);
+        boton->installEventFilter(this);
+        return boton;
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* evento) override {
+        if (!(evento->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+            if (QAbstractButton* boton = BotonDe(evento->key())) {
+                boton->click();
+                return;
+            }
+        QMessageBox::keyPressEvent(evento);
+    }
+
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        if (evento->type() == QEvent::Shortcut && !static_cast<QShortcutEvent*>(evento)->isAmbiguous())
+            if (auto* boton = qobject_cast<QAbstractButton*>(objeto); boton && buttons().contains(boton)) {
+                boton->click();
+                return true;
+            }
+        return QMessageBox::eventFilter(objeto, evento);
+    }
+
+private:
+    QAbstractButton* BotonDe(int tecla) const {
+        for (QAbstractButton* boton : buttons()) {
+            const QKeySequence letra = boton->shortcut();
+            if (!letra.isEmpty() && letra[0].key() == tecla)
+                return boton;
+        }
+        return nullptr;
+    }
+};
+
 QWidget* Padre() {
     return QApplication::activeWindow();
 }
@@ -116,7 +160,7 @@ QString Lineas(QString texto) {
 
 Respuesta DialogosQt::mensaje(const QString& texto, int estilo, const QString& titulo) {
     const EstiloMensaje forma = DescomponerEstilo(estilo);
-    QMessageBox caja(Padre());
+    CajaMensaje caja(Padre());
     caja.setWindowTitle(TituloOAplicacion(titulo));
     // Messages carry file names and typed text: never read them as markup.
     caja.setTextFormat(Qt::PlainText);
@@ -129,7 +173,7 @@ Respuesta DialogosQt::mensaje(const QString& texto, int estilo, const QString& t
                          rejilla->rowCount(), 0, 1, rejilla->columnCount());
     QHash<const QAbstractButton*, Respuesta> respuestas;
     for (const Respuesta respuesta : forma.botones) {
-        QPushButton* boton = caja.addButton(TextoBoton(respuesta), Papel(respuesta));
+        QPushButton* boton = caja.anadirBoton(TextoBoton(respuesta), Papel(respuesta));
         respuestas.insert(boton, respuesta);
         if (respuesta == forma.defecto)
             caja.setDefaultButton(boton);

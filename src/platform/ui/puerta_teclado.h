@@ -5,7 +5,7 @@
 #include <deque>
 #include <optional>
 
-// The order in which the display's key events are let into the program, one at a time.
+// The order in which the display's key and button events are let into the program, one at a time.
 //
 // A key that the display delivers while a modal window opens (the window manager has not made it
 // active yet) or while one closes goes to a window that is blocked or hidden, and Qt drops it;
@@ -13,30 +13,32 @@
 // the window opens before it is handled. So a key is let in only when the program has dealt with
 // the event let in before it and the window that takes keys is settled; the others wait here, in
 // order, and are sent back to the program's own window one at a time once it is, so that each
-// arrives where it would have gone at a person's pace. Logic only: the display's side is
-// teclado_x11.cpp.
+// arrives where it would have gone at a person's pace. A click takes its turn among them: it goes
+// in at once only when nothing is before it. Logic only: the display's side is teclado_x11.cpp.
 class PuertaTeclado {
 public:
-    // A key press or release as the display delivers it: the 32 bytes of the X event.
+    // A key or button press or release as the display delivers it: the 32 bytes of the X event.
     using Crudo = std::array<std::uint8_t, 32>;
 
     enum class Paso { Entra, Espera };
 
-    // A key event from the display; abierta: the window that takes keys is settled (or has been
-    // waited for too long). A key sent back by next() is recognised when it returns.
-    Paso tecla(const Crudo& evento, bool abierta);
-    // A mouse button goes in at once; what is typed after it waits until it has been dealt with.
-    void boton() { pendiente_ = true; }
+    // A key or button event from the display; abierta: the window that takes keys is settled
+    // (or has been waited for too long) and the program holds no key; retiene: it holds some.
+    // An event sent back by siguiente() is recognised when it returns. A button with nothing
+    // before it, here or held by the program, goes in even to no settled window: a click is how
+    // a person makes one active.
+    Paso tecla(const Crudo& evento, bool abierta, bool retiene = false);
     // The program has dealt with the event let in last.
     void atendida() { pendiente_ = false; }
-    // The key to send back now to the X window ventana (0: the one it was typed in), if one is
-    // waiting and nothing else is on its way.
+    // The event to send back now, if one is waiting and nothing else is on its way: a key to the
+    // X window ventana (0: the one it was typed in); a button to the window it was pressed in.
     std::optional<Crudo> siguiente(bool abierta, std::uint32_t ventana);
     // A key sent back that never returned (its window went away) is given up.
     void perdida() { enCamino_.reset(); }
 
-    // The X window a key event is delivered to.
+    // The X window a key or button event is delivered to.
     static std::uint32_t Ventana(const Crudo& evento);
+    static bool EsBoton(const Crudo& evento);
 
     bool esperando() const { return !esperan_.empty(); }
     bool enCamino() const { return enCamino_.has_value(); }

@@ -1,5 +1,6 @@
 #include "platform/ui/teclado_x11.h"
 
+#include "platform/ui/espera_ventana.h"
 #include "platform/ui/puerta_teclado.h"
 #include "platform/ui/teclas_adelantadas.h"
 
@@ -7,6 +8,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QRect>
 #include <QTimer>
 #include <QWindow>
 #include <cstdlib>
@@ -15,13 +17,75 @@
 
 namespace {
 
-// Keys wait at most this long for a settled window, and a key sent back at most this long for its
-// return, before they go on as they are; the wait counts while the program is idle.
-constexpr int kPlazoMs = 3000;
-constexpr int kSondeoMs = 25;
+constexpr int kSondeoMs = EsperaVentana::kTramoMs / 2;
 // The input extension's events of a button going down or up.
-constexpr std::uint16_t kBotonPulsado = 4;
-constexpr std::uint16_t kBotonSoltado = 5;
+constexpr std::uint16_t kBotonXI2Pulsado = 4;
+constexpr std::uint16_t kBotonXI2Soltado = 5;
+
+// A button event of the input extension as the connection hands it over (the connection keeps the
+// full sequence number at byte 32): what a click needs to be sent back as a core event.
+struct BotonXI2 {
+    std::uint8_t tipo;
+    std::uint8_t extension;
+    std::uint16_t secuencia;
+    std::uint32_t largo;
+    std::uint16_t clase;
+    std::uint16_t dispositivo;
+    std::uint32_t tiempo;
+    std::uint32_t boton;
+    std::uint32_t raiz;
+    std::uint32_t ventana;
+    std::uint32_t hija;
+    std::uint32_t secuenciaCompleta;
+    std::int32_t raizX, raizY, ventanaX, ventanaY; // 16.16 fixed point
+    std::uint16_t largoBotones, largoValores;
+    std::uint16_t origen;
+    std::uint8_t relleno[2];
+    std::uint32_t marcas;
+    std::uint32_t modificadoresBase, modificadoresFijados, modificadoresBloqueados,
+        modificadoresEfectivos;
+};
+static_assert(sizeof(BotonXI2) == 80);
+
+// The same click as a core button event, which the program's windows also take.
+PuertaTeclado::Crudo ComoBotonCore(const BotonXI2& xi) {
+    xcb_button_press_event_t core{};
+    core.response_type = xi.clase == kBotonXI2Pulsado ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE;
+    core.detail = static_cast<xcb_button_t>(xi.boton);
+    core.time = xi.tiempo;
+    core.root = xi.raiz;
+    core.event = xi.ventana;
+    core.child = xi.hija;
+    core.root_x = static_cast<std::int16_t>(xi.raizX >> 16);
+    core.root_y = static_cast<std::int16_t>(xi.raizY >> 16);
+    core.event_x = static_cast<std::int16_t>(xi.ventanaX >> 16);
+    core.event_y = static_cast<std::int16_t>(xi.ventanaY >> 16);
+    core.state = static_cast<std::uint16_t>(xi.modificadoresEfectivos & 0xff);
+    core.same_screen = 1;
+    PuertaTeclado::Crudo crudo;
+    static_assert(sizeof core == sizeof crudo);
+    std::memcpy(crudo.data(), &core, crudo.size());
+    return crudo;
+}
+
+// A click whose turn comes while a modal window lies under the pointer goes to that window.
+void SobreLaVentanaModal(PuertaTeclado::Crudo& crudo) {
+    QWindow* modal = QGuiApplication::modalWindow();
+    if (!modal || !modal->isVisible())
+        return;
+    xcb_button_press_event_t boton;
+    std::memcpy(&boton, crudo.data(), sizeof boton);
+    const qreal escala = modal->devicePixelRatio();
+    const QPoint dentro = modal->mapFromGlobal(QPoint(qRound(boton.root_x / escala),
+                                                      qRound(boton.root_y / escala)));
+    if (!QRect(QPoint(), modal->size()).contains(dentro))
+        return;
+    boton.event = static_cast<xcb_window_t>(modal->winId());
+    boton.child = XCB_NONE;
+    boton.event_x = static_cast<std::int16_t>(qRound(dentro.x() * escala));
+    boton.event_y = static_cast<std::int16_t>(qRound(dentro.y() * escala));
+    std::memcpy(crudo.data(), &boton, sizeof boton);
+}
 
 class PuertaX11 : public QObject, public QAbstractNativeEventFilter {
 public:
@@ -34,6 +98,7 @@ public:
                 entrada_ = r->major_opcode;
             std::free(r);
         }
+        reloj_.start();
         sondeo_.setSingleShot(true);
         sondeo_.setInterval(kSondeoMs);
         connect(&sondeo_, &QTimer::timeout, this, [this] { soltar(); });
@@ -63,21 +128,25 @@ public:
             return false;
         const auto* evento = static_cast<const xcb_generic_event_t*>(mensaje);
         const std::uint8_t clase = evento->response_type & 0x7f;
-        if (clase == XCB_KEY_PRESS || clase == XCB_KEY_RELEASE) {
-            PuertaTeclado::Crudo crudo;
+        PuertaTeclado::Crudo crudo;
+        if (clase == XCB_KEY_PRESS || clase == XCB_KEY_RELEASE || clase == XCB_BUTTON_PRESS ||
+            clase == XCB_BUTTON_RELEASE) {
             std::memcpy(crudo.data(), evento, crudo.size());
-            if (puerta_.tecla(crudo, abierta()) == PuertaTeclado::Paso::Entra) {
-                atender();
-                return false;
-            }
-            soltar();
-            return true;
+        } else if (esBotonXI2(evento)) {
+            BotonXI2 xi;
+            std::memcpy(&xi, evento, sizeof xi);
+            crudo = ComoBotonCore(xi);
+        } else {
+            return false;
         }
-        if (esBoton(evento)) {
-            puerta_.boton();
+        // Let in, the event goes on as the display sent it; held, it is sent back in its turn.
+        if (puerta_.tecla(crudo, TeclasAdelantadas::Abierta(), TeclasAdelantadas::Retenidas() > 0) ==
+            PuertaTeclado::Paso::Entra) {
             atender();
+            return false;
         }
-        return false;
+        soltar();
+        return true;
     }
 
 private:
@@ -96,27 +165,12 @@ private:
         xcb_flush(conexion_);
     }
 
-    bool esBoton(const xcb_generic_event_t* evento) const {
-        const std::uint8_t clase = evento->response_type & 0x7f;
-        if (clase == XCB_BUTTON_PRESS || clase == XCB_BUTTON_RELEASE)
-            return true;
-        if (clase != XCB_GE_GENERIC || entrada_ == 0)
+    bool esBotonXI2(const xcb_generic_event_t* evento) const {
+        if ((evento->response_type & 0x7f) != XCB_GE_GENERIC || entrada_ == 0)
             return false;
         const auto* generico = reinterpret_cast<const xcb_ge_generic_event_t*>(evento);
         return generico->extension == entrada_ &&
-               (generico->event_type == kBotonPulsado || generico->event_type == kBotonSoltado);
-    }
-
-    // Whether keys may go in now: a window is settled, or keys have waited too long for one and
-    // go on as they are.
-    bool abierta() {
-        if (TeclasAdelantadas::VentanaAsentada()) {
-            sinAsentar_.invalidate();
-            return true;
-        }
-        if (!sinAsentar_.isValid())
-            sinAsentar_.start();
-        return sinAsentar_.elapsed() >= kPlazoMs;
+               (generico->event_type == kBotonXI2Pulsado || generico->event_type == kBotonXI2Soltado);
     }
 
     // Once the program has dealt with what went in (a posted call runs after the batch of the
@@ -133,7 +187,8 @@ private:
 
     void soltar() {
         if (puerta_.enCamino()) {
-            if (enviada_.elapsed() < kPlazoMs) {
+            // Given up only once the program has waited for it, idle, for long: its window went.
+            if (vuelta_.mirar(reloj_.elapsed(), false) != EsperaVentana::Estado::Vencida) {
                 sondeo_.start();
                 return;
             }
@@ -142,14 +197,18 @@ private:
         if (!puerta_.esperando())
             return;
         QWindow* asentada = TeclasAdelantadas::VentanaAsentada();
-        const auto evento =
-            puerta_.siguiente(abierta(), asentada ? static_cast<std::uint32_t>(asentada->winId()) : 0);
+        auto evento = puerta_.siguiente(TeclasAdelantadas::Abierta(),
+                                        asentada ? static_cast<std::uint32_t>(asentada->winId()) : 0);
         if (!evento) {
             if (!puerta_.pendiente())
                 sondeo_.start();
             return;
         }
-        enviada_.start();
+        if (PuertaTeclado::EsBoton(*evento))
+            SobreLaVentanaModal(*evento);
+        // Its return is awaited from now.
+        vuelta_.mirar(reloj_.elapsed(), true);
+        vuelta_.mirar(reloj_.elapsed(), false);
         xcb_send_event(conexion_, 0, PuertaTeclado::Ventana(*evento), XCB_EVENT_MASK_NO_EVENT,
                        reinterpret_cast<const char*>(evento->data()));
         xcb_flush(conexion_);
@@ -159,8 +218,8 @@ private:
     xcb_connection_t* conexion_;
     std::uint8_t entrada_ = 0;
     PuertaTeclado puerta_;
-    QElapsedTimer sinAsentar_; // since keys found no settled window
-    QElapsedTimer enviada_;    // since the key on its way was sent back
+    QElapsedTimer reloj_;
+    EsperaVentana vuelta_; // the return of the event on its way
     QTimer sondeo_;
 };
 

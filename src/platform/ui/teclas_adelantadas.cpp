@@ -1,5 +1,6 @@
 #include "platform/ui/teclas_adelantadas.h"
 
+#include "platform/ui/espera_ventana.h"
 #include "platform/ui/teclado_x11.h"
 
 #include <QApplication>
@@ -18,12 +19,9 @@ namespace TeclasAdelantadas {
 
 namespace {
 
-// How long held keys wait for a settled window (counted while the program waits for one) before
-// they go where the program would send them now: a window manager that never activates a window
-// must not swallow the keyboard.
-constexpr int kPlazoMs = 3000;
-// How often a wait looks again when no change of focus tells it to.
-constexpr int kSondeoMs = 25;
+// How often a wait looks again when no change of focus tells it to (the wait runs out only on an
+// idle program: EsperaVentana).
+constexpr int kSondeoMs = EsperaVentana::kTramoMs / 2;
 
 bool EsTecla(QEvent::Type tipo) {
     return tipo == QEvent::KeyPress || tipo == QEvent::KeyRelease || tipo == QEvent::InputMethod;
@@ -46,13 +44,33 @@ QObject* FocoDe(QWindow* ventana) {
     return ventana;
 }
 
+// What is held of a key. Qt tries a key from the display as a shortcut before it reaches a widget
+// (Alt and a button's letter), and a key the program sends, not one from the display, as it
+// reaches one: held keys are handed over as the program's own, so that a shortcut held stays one.
+std::unique_ptr<QEvent> Copia(QEvent* evento) {
+    if (evento->type() != QEvent::KeyPress && evento->type() != QEvent::KeyRelease)
+        return std::unique_ptr<QEvent>(evento->clone());
+    const auto* tecla = static_cast<const QKeyEvent*>(evento);
+    auto copia = std::make_unique<QKeyEvent>(tecla->type(), tecla->key(), tecla->modifiers(),
+                                             tecla->nativeScanCode(), tecla->nativeVirtualKey(),
+                                             tecla->nativeModifiers(), tecla->text(),
+                                             tecla->isAutoRepeat(), static_cast<quint16>(tecla->count()));
+    copia->setTimestamp(tecla->timestamp());
+    return copia;
+}
+
 class Retenedor : public QObject {
 public:
     Retenedor() : QObject(qApp) {
-        espera_.setSingleShot(true);
-        espera_.setInterval(kSondeoMs);
-        connect(&espera_, &QTimer::timeout, this, [this] { programar(); });
-        connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] { programar(); });
+        sondeo_.setSingleShot(true);
+        sondeo_.setInterval(kSondeoMs);
+        connect(&sondeo_, &QTimer::timeout, this, [this] { programar(); });
+        connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* foco) {
+            if (foco)
+                anotarActiva(foco);
+            programar();
+        });
+        reloj_.start();
         qApp->installEventFilter(this);
         InstalarPuertaX11(this);
     }
@@ -63,6 +81,18 @@ public:
     }
 
     int retenidas() const { return static_cast<int>(retenidas_.size()); }
+
+    // A window is settled, or none has been for too long; while one is awaited, the program
+    // asks for its activation once the window manager is slow to give it.
+    EsperaVentana::Estado esperarVentana() {
+        const EsperaVentana::Estado estado = espera_.mirar(reloj_.elapsed(), VentanaAsentada() != nullptr);
+        if (estado == EsperaVentana::Estado::PedirActivacion) {
+            if (QWindow* ventana = VentanaEsperada())
+                ventana->requestActivate();
+            return EsperaVentana::Estado::Espera;
+        }
+        return estado;
+    }
 
     void enviarPropia(QObject* destino, QEvent* evento) {
         propias_.insert(evento);
@@ -87,7 +117,7 @@ protected:
             evento->accept();
             return true;
         }
-        Retenida r{std::unique_ptr<QEvent>(evento->clone()), receptor};
+        Retenida r{Copia(evento), receptor};
         if (propia)
             retenidas_.insert(retenidas_.begin() + propiasRetenidas_++, std::move(r));
         else
@@ -129,19 +159,17 @@ private:
         if (retenidas_.empty())
             return;
         QObject* destino = nullptr;
-        QWindow* asentada = VentanaAsentada();
-        if (asentada)
-            sinAsentar_.invalidate();
-        else if (!sinAsentar_.isValid())
-            sinAsentar_.start();
-        if (asentada) {
-            destino = FocoDe(asentada);
-        } else if (sinAsentar_.elapsed() >= kPlazoMs) {
-            QWidget* modal = QApplication::activeModalWidget();
-            destino = modal ? (modal->focusWidget() ? modal->focusWidget() : modal)
-                            : retenidas_.front().receptor.data();
-        } else {
-            espera_.start();
+        switch (esperarVentana()) {
+        case EsperaVentana::Estado::Asentada:
+            destino = FocoDe(VentanaAsentada());
+            break;
+        case EsperaVentana::Estado::Vencida: {
+            QWindow* esperada = VentanaEsperada();
+            destino = esperada ? FocoDe(esperada) : retenidas_.front().receptor.data();
+            break;
+        }
+        default:
+            sondeo_.start();
             return;
         }
         Retenida r = std::move(retenidas_.front());
@@ -161,6 +189,38 @@ private:
         programar();
     }
 
+    // The windows made active, the last one last, each once.
+    void anotarActiva(QWindow* ventana) {
+        activas_.removeAll(nullptr);
+        activas_.removeAll(ventana);
+        activas_.append(ventana);
+        if (activas_.size() > kActivasRecordadas)
+            activas_.removeFirst();
+    }
+
+    // The window held keys wait for: the modal window coming up, else the one a held key was
+    // aimed at, else the last one active that is still up and not blocked (the window under a
+    // modal window that went); of a window hidden, the one it stood over.
+    QWindow* VentanaEsperada() const {
+        const auto arriba = [](QWindow* ventana) {
+            while (ventana && !ventana->isVisible())
+                ventana = ventana->transientParent();
+            QWindow* modal = QGuiApplication::modalWindow();
+            const bool bloqueada =
+                ventana && modal && modal != ventana && !modal->isAncestorOf(ventana, QWindow::IncludeTransients);
+            return bloqueada ? nullptr : ventana;
+        };
+        if (QWindow* modal = QGuiApplication::modalWindow(); modal && modal->isVisible())
+            return modal;
+        if (!retenidas_.empty() && retenidas_.front().receptor)
+            if (QWindow* ventana = arriba(VentanaDe(retenidas_.front().receptor)))
+                return ventana;
+        for (auto i = activas_.crbegin(); i != activas_.crend(); ++i)
+            if (QWindow* ventana = arriba(i->data()))
+                return ventana;
+        return nullptr;
+    }
+
     std::deque<Retenida> retenidas_;
     // The program's own keys held, at the head of the line.
     std::size_t propiasRetenidas_ = 0;
@@ -168,8 +228,11 @@ private:
     QEvent* entregando_ = nullptr;
     int nivelEntrega_ = 0; // the event loop the key being delivered is dealt with in
     bool programado_ = false;
-    QElapsedTimer sinAsentar_; // since held keys found no settled window
-    QTimer espera_;
+    QElapsedTimer reloj_;
+    EsperaVentana espera_;
+    static constexpr int kActivasRecordadas = 16;
+    QList<QPointer<QWindow>> activas_;
+    QTimer sondeo_;
 };
 
 QPointer<Retenedor>& Instalado() {
@@ -207,6 +270,13 @@ void EnviarPropia(QObject* destino, QEvent* evento) {
 
 int Retenidas() {
     return Instalado() ? Instalado()->retenidas() : 0;
+}
+
+bool Abierta() {
+    if (!Instalado())
+        return true;
+    return Instalado()->retenidas() == 0 &&
+           Instalado()->esperarVentana() != EsperaVentana::Estado::Espera;
 }
 
 } // namespace TeclasAdelantadas

@@ -34,4 +34,8 @@ QWindow* VentanaAsentada();
 // Keys held, waiting for a settled window.
 int Retenidas();
 
+// Whether the display's next key or click may go in: the program holds no key, and a window is
+// settled or the display has not activated one for too long.
+bool Abierta();
+
 } // namespace TeclasAdelantadas

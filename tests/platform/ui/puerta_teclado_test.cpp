@@ -13,10 +13,12 @@ using Crudo = PuertaTeclado::Crudo;
 constexpr std::uint32_t kVentanaTecleada = 0x1200007;
 constexpr std::uint32_t kVentanaActiva = 0x1400003;
 
-// A key press as the display delivers it: its code, its time and the window it went to.
-Crudo Tecla(std::uint8_t codigo, std::uint32_t tiempo = 1000, std::uint32_t ventana = kVentanaTecleada) {
+// A key press (or a button press) as the display delivers it: its code, its time and the window it
+// went to.
+Crudo Tecla(std::uint8_t codigo, std::uint32_t tiempo = 1000, std::uint32_t ventana = kVentanaTecleada,
+            std::uint8_t clase = 2) {
     Crudo c{};
-    c[0] = 2; // a key press
+    c[0] = clase; // 2: a key press; 4: a button press
     c[1] = codigo;
     std::memcpy(c.data() + 4, &tiempo, sizeof tiempo);
     std::memcpy(c.data() + 12, &ventana, sizeof ventana);
@@ -31,12 +33,18 @@ Crudo Devuelta(Crudo c) {
     return c;
 }
 
+Crudo Boton(std::uint8_t boton, std::uint32_t ventana = kVentanaTecleada) {
+    return Tecla(boton, 1000, ventana, 4);
+}
+
 } // namespace
 
 // The gate run through typing, one step a row: a key typed ('t', with its code), a key sent back
-// coming in again ('d'), the program done with the last event let in ('a'), a click ('b'), and
-// the key to send back asked for ('s'), each with whether a window is settled. Keys go in, one
-// at a time and in the order typed, only to a settled window.
+// coming in again ('d'; 'o' for another client's key sent to the program), the program done with
+// the last event let in ('a'), a click ('c', with its button; 'r' while the program holds keys;
+// 'v' when it comes back), and the event to send back asked for ('s'), each with whether a
+// window is settled. Keys go in, one at a time and in the order typed, only to a settled window;
+// a click takes its turn among them and goes back to the window it was made in.
 TEST(PuertaTeclado, UnaTeclaCadaVezYEnOrden) {
     struct Fila {
         char paso;
@@ -45,6 +53,12 @@ TEST(PuertaTeclado, UnaTeclaCadaVezYEnOrden) {
         const char* esperado; // "entra", "espera", or the code sent back ("-" for none)
     };
     const Fila filas[] = {
+        // Typed while no window is settled, with nothing before it: it waits all the same.
+        {'t', 9, false, "espera"},
+        {'s', 0, false, "-"},
+        {'s', 0, true, "9"},
+        {'d', 9, true, "entra"},
+        {'a', 0, true, ""},
         // Settled: the first key goes in; the next waits until the program has dealt with it.
         {'t', 10, true, "entra"},
         {'t', 11, true, "espera"},
@@ -69,16 +83,40 @@ TEST(PuertaTeclado, UnaTeclaCadaVezYEnOrden) {
         {'s', 0, true, "13"},
         {'d', 13, true, "entra"},
         {'a', 0, true, ""},
-        // Nothing waits: a click goes in, and the key typed right after it waits for the program.
-        {'b', 0, true, ""},
+        // Nothing waits: a click goes in, even to no settled window (a click is how a person
+        // makes one active), and the key typed right after it waits for the program.
+        {'c', 1, false, "entra"},
         {'t', 14, true, "espera"},
         {'a', 0, true, ""},
         {'s', 0, true, "14"},
         // Another client's key (marked as sent, but not ours) is a key typed: it waits.
-        {'d', 15, true, "espera"},
+        {'o', 15, true, "espera"},
         {'d', 14, true, "entra"},
         {'a', 0, true, ""},
         {'s', 0, true, "15"},
+        {'d', 15, true, "entra"},
+        {'a', 0, true, ""},
+        // Nothing waits here, but the program holds keys still: the click waits behind them.
+        {'r', 1, false, "espera"},
+        {'s', 0, true, "b1"},
+        {'v', 1, true, "entra"},
+        {'a', 0, true, ""},
+        // Keys held while a window opens, and a click made meanwhile: the click waits behind them.
+        {'t', 16, false, "espera"},
+        {'c', 1, true, "espera"},
+        {'t', 17, true, "espera"},
+        {'s', 0, true, "16"},
+        {'d', 16, true, "entra"},
+        {'a', 0, true, ""},
+        {'s', 0, true, "b1"},
+        {'v', 1, false, "espera"}, // back while another window opens: first in line again
+        {'s', 0, true, "b1"},
+        {'v', 1, true, "entra"},
+        {'s', 0, true, "-"},
+        {'a', 0, true, ""},
+        {'s', 0, true, "17"},
+        {'d', 17, true, "entra"},
+        {'a', 0, true, ""},
     };
     PuertaTeclado puerta;
     for (std::size_t i = 0; i < std::size(filas); ++i) {
@@ -89,8 +127,9 @@ TEST(PuertaTeclado, UnaTeclaCadaVezYEnOrden) {
             EXPECT_EQ(puerta.tecla(Tecla(f.codigo), f.abierta) == Paso::Entra ? "entra" : "espera",
                       std::string(f.esperado));
             break;
-        case 'd': {
-            Crudo vuelta = Devuelta(Tecla(f.codigo, 1000, f.codigo == 15 ? kVentanaTecleada : kVentanaActiva));
+        case 'd':
+        case 'o': {
+            Crudo vuelta = Devuelta(Tecla(f.codigo, 1000, f.paso == 'o' ? kVentanaTecleada : kVentanaActiva));
             EXPECT_EQ(puerta.tecla(vuelta, f.abierta) == Paso::Entra ? "entra" : "espera",
                       std::string(f.esperado));
             break;
@@ -98,8 +137,15 @@ TEST(PuertaTeclado, UnaTeclaCadaVezYEnOrden) {
         case 'a':
             puerta.atendida();
             break;
-        case 'b':
-            puerta.boton();
+        case 'c':
+        case 'r':
+            EXPECT_EQ(puerta.tecla(Boton(f.codigo), f.abierta, f.paso == 'r') == Paso::Entra ? "entra"
+                                                                                             : "espera",
+                      std::string(f.esperado));
+            break;
+        case 'v':
+            EXPECT_EQ(puerta.tecla(Devuelta(Boton(f.codigo)), f.abierta) == Paso::Entra ? "entra" : "espera",
+                      std::string(f.esperado));
             break;
         case 's': {
             const auto enviada = puerta.siguiente(f.abierta, kVentanaActiva);
@@ -107,10 +153,13 @@ TEST(PuertaTeclado, UnaTeclaCadaVezYEnOrden) {
                 EXPECT_STREQ(f.esperado, "-");
                 break;
             }
-            EXPECT_EQ(std::to_string((*enviada)[1]), std::string(f.esperado));
-            // Sent as a plain key press, to the active window, with the rest as it was typed.
-            EXPECT_EQ((*enviada)[0], 2);
-            EXPECT_EQ(PuertaTeclado::Ventana(*enviada), kVentanaActiva);
+            // A key goes back as a plain key press to the active window; a click as a plain
+            // button press to the window it was made in; the rest as it was typed.
+            const bool boton = f.esperado[0] == 'b';
+            EXPECT_EQ(boton ? "b" + std::to_string((*enviada)[1]) : std::to_string((*enviada)[1]),
+                      std::string(f.esperado));
+            EXPECT_EQ((*enviada)[0], boton ? 4 : 2);
+            EXPECT_EQ(PuertaTeclado::Ventana(*enviada), boton ? kVentanaTecleada : kVentanaActiva);
             break;
         }
         }

@@ -1,0 +1,183 @@
+#include "apoyo/apoyo.h"
+#include "platform/ui/dialogos.h"
+#include "platform/ui/dialogos_qt.h"
+#include "platform/ui/teclas_adelantadas.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSpontaneKeyEvent>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+using namespace Dialogos;
+
+// Named apart: the test files of this folder share one unit.
+namespace teclas_qt {
+
+// Keys typed on a window as the display delivers them: from the display, to the window, which
+// hands them to its focus unless a modal window blocks it.
+void Teclear(QWidget* ventana, int tecla, const QString& texto, Qt::KeyboardModifiers estado = {}) {
+    for (const QEvent::Type tipo : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        auto* evento = new QKeyEvent(tipo, tecla, estado, texto);
+        QSpontaneKeyEvent::setSpontaneous(evento);
+        QCoreApplication::postEvent(ventana->windowHandle(), evento);
+    }
+}
+
+void TeclearTexto(QWidget* ventana, const QString& texto) {
+    for (const QChar c : texto)
+        Teclear(ventana, c.toUpper().unicode(), QString(c));
+}
+
+// A window that takes a NIF and, at Enter, asks whether to add its client as the program does;
+// "Sí" moves on to the client's name.
+class VentanaNif : public QWidget {
+public:
+    VentanaNif() {
+        auto* columna = new QVBoxLayout(this);
+        columna->addWidget(nif);
+        columna->addWidget(nombre);
+        nif->installEventFilter(this);
+        nif->setFocus();
+    }
+
+    QLineEdit* nif = new QLineEdit;
+    QLineEdit* nombre = new QLineEdit;
+    QList<Respuesta> respuestas;
+    // Called as the question's box shows, before it is active.
+    std::function<void(QWidget*)> alPreguntar;
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        if (objeto == nif && evento->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent*>(evento)->key() == Qt::Key_Return) {
+            const Respuesta r = dialogos_.mensaje(QStringLiteral("El NIF no está en el fichero. ¿Darlo de alta?"),
+                                                  Botones::SiNo + Icono::Pregunta, QStringLiteral("Alta"));
+            respuestas << r;
+            if (r == Respuesta::Si)
+                nombre->setFocus();
+            return true;
+        }
+        if (evento->type() == QEvent::Show && alPreguntar)
+            if (auto* caja = qobject_cast<QMessageBox*>(objeto))
+                alPreguntar(caja);
+        return QWidget::eventFilter(objeto, evento);
+    }
+
+private:
+    DialogosQt dialogos_;
+};
+
+class TeclasAdelantadasQt : public ::testing::Test {
+protected:
+    TeclasAdelantadasQt() { TeclasAdelantadas::Instalar(); }
+    ~TeclasAdelantadasQt() override {
+        qApp->removeEventFilter(&ventana);
+        TeclasAdelantadas::Quitar();
+    }
+
+    // The window up and active, as the user had it before typing.
+    void Abrir() {
+        ventana.show();
+        ventana.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana));
+    }
+
+    VentanaNif ventana;
+};
+
+// A question answered by its letter, by Alt and its letter, by Enter or by Space typed ahead, and
+// the client's name typed right after it, all before the question's box is active: the answer
+// takes exactly its key, and the name goes whole to the field the answer leads to.
+TEST_F(TeclasAdelantadasQt, LaRespuestaTomaSoloSuTecla) {
+    struct Caso {
+        const char* nombre;
+        int tecla;
+        const char* texto;
+        Qt::KeyboardModifiers estado;
+    };
+    const Caso casos[] = {
+        {"S", Qt::Key_S, "s", Qt::NoModifier},
+        {"S mayúscula", Qt::Key_S, "S", Qt::ShiftModifier},
+        {"Alt+S", Qt::Key_S, "s", Qt::AltModifier},
+        {"Intro", Qt::Key_Return, "\r", Qt::NoModifier},
+        {"Espacio", Qt::Key_Space, " ", Qt::NoModifier},
+    };
+    Abrir();
+    if (HasFatalFailure()) return;
+    qApp->installEventFilter(&ventana);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ventana.respuestas.clear();
+        ventana.nombre->clear();
+        ventana.nif->setText(QStringLiteral("00000000T"));
+        ventana.nif->setFocus();
+        ventana.alPreguntar = [&](QWidget* caja) {
+            ventana.alPreguntar = nullptr;
+            Teclear(caja, c.tecla, QString::fromUtf8(c.texto), c.estado);
+            TeclearTexto(caja, QStringLiteral("NUEVO CLIENTE"));
+        };
+        GuardaVentanas guarda(5000);
+        QTest::keyClick(ventana.nif, Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return TeclasAdelantadas::Retenidas() == 0 && !QApplication::activeModalWidget() &&
+                   ventana.nombre->text().size() >= 13;
+        })) << "nombre: " << ventana.nombre->text().toStdString();
+        EXPECT_EQ(ventana.respuestas, QList<Respuesta>{Respuesta::Si});
+        EXPECT_EQ(ventana.nombre->text(), QStringLiteral("NUEVO CLIENTE"));
+        EXPECT_EQ(ventana.nif->text(), QStringLiteral("00000000T"));
+    }
+}
+
+// A shortcut typed ahead keeps its modifier: Alt+G held while the window comes up presses the
+// button of that letter and types nothing.
+TEST(TeclasAdelantadasAtajo, AltYLetraRetenidaEsUnAtajo) {
+    TeclasAdelantadas::Instalar();
+    QWidget ventana;
+    auto* columna = new QVBoxLayout(&ventana);
+    auto* campo = new QLineEdit;
+    auto* grabar = new QPushButton(QStringLiteral("&Grabar"));
+    columna->addWidget(campo);
+    columna->addWidget(grabar);
+    int pulsado = 0;
+    QObject::connect(grabar, &QPushButton::clicked, [&] { ++pulsado; });
+    campo->setFocus();
+    ventana.show();
+    // Typed before the window is active: held.
+    Teclear(&ventana, Qt::Key_G, QStringLiteral("g"), Qt::AltModifier);
+    TeclearTexto(&ventana, QStringLiteral("x"));
+    // The button shows its press for a moment before it answers.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return campo->text() == QStringLiteral("x") && pulsado == 1; }))
+        << "campo: " << campo->text().toStdString() << ", pulsado: " << pulsado;
+    TeclasAdelantadas::Quitar();
+}
+
+// A key press held while the window comes up is delivered once the window settles, even before
+// its release is typed.
+TEST(TeclasAdelantadasAtajo, PulsacionRetenidaSinSuSuelta) {
+    TeclasAdelantadas::Instalar();
+    QWidget ventana;
+    auto* columna = new QVBoxLayout(&ventana);
+    auto* campo = new QLineEdit;
+    columna->addWidget(campo);
+    campo->setFocus();
+    ventana.show();
+    auto* pulsacion = new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QSpontaneKeyEvent::setSpontaneous(pulsacion);
+    QCoreApplication::postEvent(ventana.windowHandle(), pulsacion);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return campo->text() == QStringLiteral("a"); }));
+    EXPECT_EQ(TeclasAdelantadas::Retenidas(), 0);
+    auto* suelta = new QKeyEvent(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QSpontaneKeyEvent::setSpontaneous(suelta);
+    QCoreApplication::postEvent(ventana.windowHandle(), suelta);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(campo->text(), QStringLiteral("a"));
+    TeclasAdelantadas::Quitar();
+}
+
+} // namespace teclas_qt
