@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QSpontaneKeyEvent>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -204,11 +205,13 @@ TEST(EntrarCampo, SaltoAntesQueLasTeclasAdelantadas) {
     VentanaPrueba v(QStringLiteral("IVA"), {30, 31, 57});
     v.Cmp(30)->setFocus();
     v.show();
-    QWindow* ventana = v.windowHandle();
-    const std::pair<int, QString> teclas[] = {{Qt::Key_Tab, "\t"}, {Qt::Key_7, "7"}, {Qt::Key_8, "8"}};
-    for (const auto& [tecla, texto] : teclas) {
-        QCoreApplication::postEvent(ventana, new QKeyEvent(QEvent::KeyPress, tecla, Qt::NoModifier, texto));
-        QCoreApplication::postEvent(ventana, new QKeyEvent(QEvent::KeyRelease, tecla, Qt::NoModifier, texto));
+    for (const auto& [tecla, texto] :
+         {std::pair{Qt::Key_Tab, "\t"}, std::pair{Qt::Key_7, "7"}, std::pair{Qt::Key_8, "8"}}) {
+        for (const QEvent::Type tipo : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            auto* evento = new QKeyEvent(tipo, tecla, Qt::NoModifier, QString::fromLatin1(texto));
+            QSpontaneKeyEvent::setSpontaneous(evento);
+            QCoreApplication::postEvent(v.windowHandle(), evento);
+        }
     }
     EXPECT_TRUE(QTest::qWaitFor([&] { return v.Cmp(57)->text().size() == 2; }))
         << "31: " << v.Cmp(31)->text().toStdString() << ", 57: " << v.Cmp(57)->text().toStdString();

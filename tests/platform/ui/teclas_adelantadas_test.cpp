@@ -35,7 +35,7 @@ void TeclearTexto(QWidget* ventana, const QString& texto) {
 }
 
 // A window that takes a NIF and, at Enter, asks whether to add its client as the program does;
-// "Sí" moves on to the client's name.
+// "Sí" moves on to the client's name with a Tab of the program's own.
 class VentanaNif : public QWidget {
 public:
     VentanaNif() {
@@ -60,7 +60,7 @@ protected:
                                                   Botones::SiNo + Icono::Pregunta, QStringLiteral("Alta"));
             respuestas << r;
             if (r == Respuesta::Si)
-                nombre->setFocus();
+                TeclasAdelantadas::EnviarPropia(this, new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier));
             return true;
         }
         if (evento->type() == QEvent::Show && alPreguntar)
