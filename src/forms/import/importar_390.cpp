@@ -36,6 +36,9 @@ struct Sumas390 {
     std::array<Importe, 85> hoja4{};
     std::array<std::array<double, 88>, 2> simplificado{}; // pages 5 and 6
     std::array<Importe, 39> hoja7{};
+    // What the modifications [29] hold that is no supply of the taxpayer's own in the general
+    // regime: an acquisition's, and a sale's under the cash criterion, which [653] counts.
+    Importe modificacionesFueraDelVolumen;
 };
 
 QString Texto(const Recordset& rs, const QString& campo) {
@@ -523,11 +526,14 @@ void IvaDevengado390(const std::optional<LineasLeidas>& lineas, Sumas390& s) {
             pares = {21, 21, 21};
         else
             continue;
-        int b = 23; // modifications, and rates that are none of the three
-        if (g.positiva) {
-            if (g.clase == u"I")
-                b = 21;
-            else if (g.porcentaje == k4)
+        // A credit note on an acquisition lowers the acquisition's own boxes; a sale's is a
+        // modification [29]/[30], where a rate that is none of the three goes too.
+        const bool adquisicion = EnClases(g.clase, {u"B", u"C", u"I"});
+        int b = 23;
+        if (g.clase == u"I")
+            b = 21;
+        else if (g.positiva || adquisicion) {
+            if (g.porcentaje == k4)
                 b = pares[0];
             else if (g.porcentaje == k10)
                 b = pares[1];
@@ -536,6 +542,7 @@ void IvaDevengado390(const std::optional<LineasLeidas>& lineas, Sumas390& s) {
         }
         s.hoja2[b] += g.base;
         s.hoja2[b + 1] += g.cuota;
+        if (b == 23 && (adquisicion || g.caja != 0)) s.modificacionesFueraDelVolumen += g.base;
     }
 }
 
@@ -698,10 +705,11 @@ void Pasar(const Sumas390& s, Resultado390& r) {
         }
     // The volume of operations in the general regime [99]: the taxpayer's own deliveries and
     // services (art. 121 LIVA), not what it acquires nor the surcharge it charges, nor the sales
-    // under the cash criterion, which make [653].
+    // under the cash criterion, which make [653]; of the modifications [29], its own sales'.
     auto hoja7 = s.hoja7;
     for (int b : {1, 3, 5, 7, 9, 11, 13, 23, 46, 48})
         hoja7[18] += s.hoja2[b];
+    hoja7[18] -= s.modificacionesFueraDelVolumen;
     for (int b = 1; b < static_cast<int>(hoja7.size()); ++b)
         importe(7, b, hoja7[b], false);
 }

@@ -115,7 +115,8 @@ public:
         : campos_(campos), errores_(errores), donde_(std::move(donde)), texto_(Defectos(campos)) {}
 
     // A value into the field that starts at the position; casilla names the box it came from.
-    void poner(int posicion, const QVariant& valor, int casilla = -1) {
+    // A number typed after a prefix the file puts in front of it is quoted as typed.
+    void poner(int posicion, const QVariant& valor, int casilla = -1, const QString& prefijo = QString()) {
         const CampoRegistro184& c = campo(posicion);
         switch (c.forma) {
         case F::Constante:
@@ -126,14 +127,15 @@ public:
         case F::Cifras:
         case F::Ceros:
         case F::Derecha: {
-            const QString t = valor.toString().trimmed();
+            const QString tecleado = valor.toString().trimmed();
+            const QString t = prefijo + tecleado;
             if (t.size() > c.longitud) return fallo(casilla, QStringLiteral("no cabe en el fichero"));
             if (c.forma == F::Cifras) {
                 const std::optional<QString> cifras = CifrasRegistro(t, c.longitud);
                 if (!cifras)
                     return fallo(casilla, QStringLiteral("«%1» no es un número: el campo admite sólo "
                                                          "cifras")
-                                              .arg(t));
+                                              .arg(tecleado));
                 return escribir(c, *cifras);
             }
             escribir(c, t.rightJustified(c.longitud, c.forma == F::Ceros ? u'0' : u' '));
@@ -233,8 +235,9 @@ public:
         const bool sustitutiva = !complementaria && !Recortado(c, "Sustitutiva").isEmpty();
         d.poner(121, complementaria ? QStringLiteral("C") : QString());
         d.poner(122, sustitutiva ? QStringLiteral("S") : QString());
+        // The number is typed after the model's code, which the file puts in front of it.
         if (complementaria || sustitutiva)
-            d.poner(123, QString(QStringLiteral("184") + Recortado(c, "NumDeclaAnterior")), 18);
+            d.poner(123, Recortado(c, "NumDeclaAnterior"), 18, QStringLiteral("184"));
         else
             d.poner(123, QString());
         d.columna(145, c, 0, "TipoEntidad");

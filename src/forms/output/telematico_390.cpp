@@ -24,21 +24,33 @@ bool ConTexto(const ImpresoCargado& impreso, int hoja, int casilla) {
     return !impreso.campo(hoja, casilla).ValorAlfa.trimmed().isEmpty();
 }
 
+// An activity's box as the form shows it, which prints it without a number: its row of section 3
+// ("Principal", "Otras 1ª" to "Otras 6ª") and, for one of its three boxes, the letter the
+// agency's form and instructions give it (A description, B key, C epigraph).
+QString CasillaActividad(int actividad, QChar letra = QChar()) {
+    const QString fila = actividad == 0 ? QStringLiteral("Principal")
+                                        : QStringLiteral("Otras %1ª").arg(actividad);
+    QString t = QStringLiteral("(hoja 1, apartado 3, fila «%1»").arg(fila);
+    if (!letra.isNull()) t += QStringLiteral(", casilla ") + letra;
+    return t + u')';
+}
+
 // The principal activity, which the agency's design asks of every return: its description, its
 // key and, for an activity subject to the tax on economic activities (keys 1 and 2), its
 // epigraph. The leasing of premises (3) is written without one; 4 to 6 are not subject to it.
 QStringList ActividadPrincipalEnBlanco(const ImpresoCargado& impreso) {
     QStringList errores;
     if (!ConTexto(impreso, 1, 19))
-        errores.append(QStringLiteral("Actividad1: la actividad principal no tiene descripción "
-                                      "(hoja 1, casilla 19)"));
+        errores.append(QStringLiteral("Actividad1: la actividad principal no tiene descripción ") +
+                       CasillaActividad(0, u'A'));
     const double clave = impreso.campo(1, 20).ValorNume;
     if (clave == 0)
-        errores.append(QStringLiteral("Clave1: la actividad principal no tiene clave (hoja 1, "
-                                      "casilla 20)"));
+        errores.append(QStringLiteral("Clave1: la actividad principal no tiene clave ") +
+                       CasillaActividad(0, u'B'));
     if (!ConTexto(impreso, 1, 21) && (clave < 3 || clave > 6))
         errores.append(QStringLiteral("Epigrafe1: la actividad principal no tiene epígrafe del "
-                                      "IAE (hoja 1, casilla 21)"));
+                                      "IAE ") +
+                       CasillaActividad(0, u'C'));
     return errores;
 }
 
@@ -60,10 +72,10 @@ QStringList ClavesFueraDeLista(const ImpresoCargado& impreso) {
         const QString motivo = clave == 0 ? QStringLiteral("no tiene clave")
                                           : QStringLiteral("tiene la clave %1").arg(NumeroComoTexto(clave));
         errores.append(QStringLiteral("Clave%1: %2 %3, y las instrucciones de la AEAT sólo tienen las claves "
-                                      "1 a 6 (hoja 1, casilla %4)")
+                                      "1 a 6 ")
                            .arg(i + 1)
-                           .arg(actividad, motivo)
-                           .arg(casilla));
+                           .arg(actividad, motivo) +
+                       CasillaActividad(i, u'B'));
     }
     return errores;
 }
@@ -74,12 +86,13 @@ QStringList SinSitioEnElDiseno(const ImpresoCargado& impreso) {
     QStringList errores;
     if (ConTexto(impreso, 1, 37) || impreso.campo(1, 38).ValorNume != 0 || ConTexto(impreso, 1, 39))
         errores.append(QStringLiteral("Actividad7: el diseño de la AEAT admite la actividad principal "
-                                      "y cinco más (hoja 1, casillas 37 a 39)"));
+                                      "y cinco más ") +
+                       CasillaActividad(6));
     for (int casilla : {31, 32, 33, 34})
         if (impreso.campo(2, casilla).ValorNume != 0) {
             errores.append(QStringLiteral("Recargo: el recargo de equivalencia al 1 o al 4 %, tipos no "
                                           "vigentes en 2016, no tiene casilla en el diseño de la AEAT "
-                                          "(hoja 2, casillas 31 a 34)"));
+                                          "(hoja 2, «Recargo a tipos no vigentes en 2016»)"));
             break;
         }
     return errores;
@@ -115,7 +128,8 @@ Texto390 Construir390(const PeticionTelematica& peticion, EntornoTelematico& ent
                 // Without an epigraph it is no complementary page 05, and a second page 06 would
                 // stand for page 7's.
                 t.errores.append(QStringLiteral("Epigrafe: la hoja 6 tiene datos del régimen simplificado "
-                                                "sin el epígrafe de ninguna actividad (casillas 2 y 25)"));
+                                                "sin el epígrafe de ninguna actividad (casilla [66] de las "
+                                                "actividades 3 y 4)"));
                 continue;
             }
         }

@@ -411,6 +411,9 @@ TEST_F(Libro390, CadaOperacionEnSuCasilla) {
          {{2, 5, 1000, ""}, {2, 33, 1000, ""}, {2, 34, 40, ""}, {7, 18, 1000, "[99]"}}},
         {"sin IVA", "+", {"No", 1000, 21, 210}, {{2, 5, 0, ""}, {7, 18, 0, "[99]"}}},
         {"no sujeta, abono", "X", {"Sí", -100, 21, -21}, {{2, 23, 0, ""}, {2, 24, 0, ""}}},
+        // (mended) An acquisition at a rate of earlier years is a modification, and no sale.
+        {"adquisición intracomunitaria al 16 %", "B", {"Sí", 100, 16, 16},
+         {{2, 23, 100, "[29]"}, {2, 24, 16, "[30]"}, {2, 19, 0, ""}, {7, 18, 0, "[99]"}}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -435,7 +438,8 @@ TEST_F(Libro390, CadaOperacionEnSuCasilla) {
 
 // The cash criterion: a sale collected in the year goes to [643] to [648] by its rate, not to
 // [01] to [06]; one not yet collected, or collected the next year, waits; the year's sales under it make [653], not [99]. The
-// two questions of section 1 answer Sí from the entries.
+// two questions of section 1 answer Sí from the entries. (mended) A credit note under it is a
+// modification [29]/[30] that lowers [653] and never [99] as well.
 TEST_F(Libro390, CriterioDeCaja) {
     SinErrores sinErrores;
     Actividad("E", "G", "6521", "Tienda");
@@ -445,6 +449,7 @@ TEST_F(Libro390, CriterioDeCaja) {
     // Collected in January 2017: it waits, as one not yet collected.
     Asiento(D(12, 20), "I", "+", {{"Sí", 40, 21, 8.4}}, "G", "Z", QDate(2017, 1, 10));
     Asiento(D(5, 1), "I", "+", {{"Sí", 3000, 21, 630}});
+    Asiento(D(4, 1), "I", "+", {{"Sí", -60, 21, -12.6}}, "G", "Z", D(4, 20));
     Resultado390 r = Calcular();
     Comprobar(r, {{2, 5, 3000, "[05] only the sale outside the criterion"},
                   {2, 6, 630, "[06]"},
@@ -454,9 +459,11 @@ TEST_F(Libro390, CriterioDeCaja) {
                   {2, kCaja390Base10.numero + 1, 20, "[646]"},
                   {2, kCaja390Base21.numero, 1000, "[647]: the November sale is not collected"},
                   {2, kCaja390Base21.numero + 1, 210, "[648]"},
+                  {2, 23, -60, "[29] the credit note under the criterion"},
+                  {2, 24, -12.6, "[30]"},
                   {7, 18, 3000, "[99]"},
-                  {kVolumenCaja390.hoja, kVolumenCaja390.numero, 1840,
-                   "[653]: 1.000 + 200 + 100 + 500 + 40"}});
+                  {kVolumenCaja390.hoja, kVolumenCaja390.numero, 1780,
+                   "[653]: 1.000 + 200 + 100 + 500 + 40 − 60"}});
     EXPECT_TRUE(r.fijas.contains(kCaja390Base21));
     EXPECT_EQ(T(r, 1, 53), QStringLiteral("X")); // not in insolvency proceedings
     EXPECT_EQ(T(r, kCriterioCajaSi390.hoja, kCriterioCajaSi390.numero), QStringLiteral("X"));

@@ -217,6 +217,28 @@ TEST(Registros184, OtrasClavesYMarcas) {
         EXPECT_EQ(Leer(l, "entidad", "NIF de la entidad"), u"E12345674");
 }
 
+// (mended) The number of the declaration completed or replaced is typed after the model's code,
+// which the file puts in front of it: one that is no number is refused quoting what was typed,
+// never with the "184" the user did not type.
+TEST(Registros184, LaDeclaracionAnteriorSeCitaComoSeTecleo) {
+    struct Caso {
+        const char* marca; // "Complementaria" or "Sustitutiva"
+        const char* numero;
+        const char* error;
+    };
+    const Caso casos[] = {
+        {"Complementaria", "12A4567890", "Casilla 18: «12A4567890» no es un número: el campo admite sólo cifras."},
+        {"Sustitutiva", "-123", "Casilla 18: «-123» no es un número: el campo admite sólo cifras."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.numero);
+        Declaracion184 d = Minima();
+        d.caratula->fijar(QString::fromLatin1(c.marca), QStringLiteral("X"));
+        d.caratula->fijar(QStringLiteral("NumDeclaAnterior"), QString::fromLatin1(c.numero));
+        EXPECT_EQ(Construir184(d).errores, QStringList{QString::fromUtf8(c.error)});
+    }
+}
+
 // A value the file cannot hold, or a missing NIF or name (a person's of signs only is none),
 // names its box and gives no records to write; an institution without a date too.
 TEST(Registros184, LoQueNoCabeSeNombra) {

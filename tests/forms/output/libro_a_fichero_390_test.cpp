@@ -118,6 +118,47 @@ TEST_F(LibroAFichero390, CadaClaseDevengaYDeduceEnSuFila) {
     }
 }
 
+// (mended) A credit note on an acquisition lowers the acquisition's own boxes, never the volume
+// of operations: beside a sale of 2.000,00 + 420,00, a credit note of −200,00 / −42,00 on an
+// intra-community acquisition of goods, current or capital, makes [25]/[26] −200,00 / −42,00, and
+// on a reverse-charge operation [27]/[28]; [29]/[30] stay empty and [99] and [108] are the sale's
+// 2.000,00 (the agency's instructions: [99] holds the taxpayer's own supplies). A sale's credit
+// note is a modification [29]/[30] and lowers the volume.
+TEST_F(LibroAFichero390, UnAbonoDeUnaAdquisicionNoMinoraElVolumen) {
+    SinErrores sinErrores;
+    Actividad("E", "G", "6521", "Tienda", {{QStringLiteral("ActividadPrincipal"), QStringLiteral("Sí")}});
+    struct Caso {
+        const char* clase;
+        const char *base, *cuota; // the boxes the credit note lowers
+        double volumen;           // [99] and [108]
+    };
+    const Caso casos[] = {
+        {"Adq.intra. B.C.", "25", "26", 2000},
+        {"Adq.intra. B.I.", "25", "26", 2000},
+        {"Inversión", "27", "28", 2000},
+        {"Resto Movimientos", "29", "30", 1800},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.clase);
+        DbDatos.execute(QStringLiteral("DELETE FROM Movimientos"));
+        Asiento(QDate(2016, 5, 5), "I", "+", {{"Sí", 2000, 21, 420}});
+        Asiento(QDate(2016, 6, 6), "I", ClaseDeMovimiento(c.clase).constData(), {{"Sí", -200, 21, -42}});
+        Importar390(false, "C", true);
+        const QString fichero = Grabar();
+        const QMap<QString, double> p2 = Pagina(fichero, 2);
+        for (const char* casilla : {"05", "06", "25", "26", "27", "28", "29", "30", "33", "34"}) {
+            const QString k = QString::fromLatin1(casilla);
+            double esperado = k == u"05" ? 2000 : k == u"06" ? 420 : k == u"33" ? 1800 : k == u"34" ? 378 : 0;
+            if (k == QString::fromLatin1(c.base)) esperado = -200;
+            if (k == QString::fromLatin1(c.cuota)) esperado = -42;
+            EXPECT_DOUBLE_EQ(p2.value(k), esperado) << "[" << casilla << "]";
+        }
+        const QMap<QString, double> p6 = Pagina(fichero, 6);
+        EXPECT_DOUBLE_EQ(p6.value(QStringLiteral("99")), c.volumen) << "[99]";
+        EXPECT_DOUBLE_EQ(p6.value(QStringLiteral("108")), c.volumen) << "[108]";
+    }
+}
+
 // A stored 303's intra-community acquisitions [10]/[11] are those of goods at 21 % in the file,
 // [25]/[26], where the same entry goes; nothing in the services' [551]/[552].
 TEST_F(LibroAFichero390, LasAdquisicionesDeLas303ComoLasDelLibro) {

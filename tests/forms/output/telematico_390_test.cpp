@@ -339,7 +339,9 @@ TEST_F(Salida390, RespuestasDelApartadoUnoConSusCodigos) {
 
 // What the agency's design has no place for is named and nothing reaches the destination: data
 // on page 6 without the epigraph of activity 3 or 4 (never a second page 06), a seventh activity,
-// a surcharge at a rate not in force in 2016, a negative amount in a field without sign.
+// a surcharge at a rate not in force in 2016, a negative amount in a field without sign. (mended)
+// Each is named as the form shows it: the activities by their row of section 3, the surcharge by
+// its heading, the epigraph by its official box, never by the program's own box numbers.
 TEST_F(Salida390, LoQueNoCabeEnElDisenoSeNombraYNoSeGraba) {
     struct Caso {
         const char* nombre;
@@ -350,10 +352,16 @@ TEST_F(Salida390, LoQueNoCabeEnElDisenoSeNombraYNoSeGraba) {
         const char* campo;
     };
     const Caso casos[] = {
-        {"módulo de la actividad 3 sin epígrafe", 6, 3, "", 2, "Epigrafe: la hoja 6 tiene datos"},
+        {"módulo de la actividad 3 sin epígrafe", 6, 3, "", 2,
+         "Epigrafe: la hoja 6 tiene datos del régimen simplificado sin el epígrafe de ninguna actividad "
+         "(casilla [66] de las actividades 3 y 4)"},
         {"actividad agrícola 6 sin epígrafe", 6, 49, "", 1000, "Epigrafe: la hoja 6 tiene datos"},
-        {"séptima actividad", 1, 37, "TALLER", 0, "Actividad7: el diseño de la AEAT admite"},
-        {"recargo al 4 %", 2, 34, "", 40, "Recargo: el recargo de equivalencia al 1 o al 4 %"},
+        {"séptima actividad", 1, 37, "TALLER", 0,
+         "Actividad7: el diseño de la AEAT admite la actividad principal y cinco más (hoja 1, apartado 3, "
+         "fila «Otras 6ª»)"},
+        {"recargo al 4 %", 2, 34, "", 40,
+         "Recargo: el recargo de equivalencia al 1 o al 4 %, tipos no vigentes en 2016, no tiene casilla en el "
+         "diseño de la AEAT (hoja 2, «Recargo a tipos no vigentes en 2016»)"},
         {"[95] negativo", 7, 14, "", -50,
          "Casilla95_225: la casilla [95] de la hoja 7 es negativa y el diseño de la AEAT la admite sólo sin signo"},
         {"cuota del régimen simplificado negativa", 5, 17, "", -0.01,
@@ -387,16 +395,18 @@ TEST_F(Salida390, LoQueNoCabeEnElDisenoSeNombraYNoSeGraba) {
 // (mended) The principal activity the agency's design asks of every return: one without its
 // description, its key or, where the activity is subject to the tax on economic activities (keys
 // 1 and 2), its epigraph is refused naming each field, and nothing reaches the destination. The
-// leasing of premises (key 3) and an agricultural activity (key 4) go without an epigraph.
+// leasing of premises (key 3) and an agricultural activity (key 4) go without an epigraph. (mended)
+// Each field is named as the form shows it: the row of section 3 and the box's letter.
 TEST_F(Salida390, SinActividadPrincipalNoSeGraba) {
     const QString actividad =
         QStringLiteral("Actividad1: la actividad principal no tiene descripción "
-                       "(hoja 1, casilla 19)");
+                       "(hoja 1, apartado 3, fila «Principal», casilla A)");
     const QString clave =
-        QStringLiteral("Clave1: la actividad principal no tiene clave (hoja 1, casilla 20)");
+        QStringLiteral("Clave1: la actividad principal no tiene clave (hoja 1, apartado 3, fila "
+                       "«Principal», casilla B)");
     const QString epigrafe =
         QStringLiteral("Epigrafe1: la actividad principal no tiene epígrafe del IAE "
-                       "(hoja 1, casilla 21)");
+                       "(hoja 1, apartado 3, fila «Principal», casilla C)");
     struct Caso {
         const char* nombre;
         const char* descripcion;
@@ -439,7 +449,8 @@ TEST_F(Salida390, SinActividadPrincipalNoSeGraba) {
 }
 
 // An activity's key is one of the agency's instructions, 1 to 6: a 7 typed in the principal's
-// box, or any other key outside the list, is named with its activity and box, and so is another
+// box, or any other key outside the list, is named with its activity and its box as the form
+// shows it (the row of section 3 and the letter B), and so is another
 // activity named without a key; nothing reaches the destination. An activity left empty with no
 // key is written, its key "0".
 TEST_F(Salida390, ClaveDeActividadFueraDeLaListaNoSeGraba) {
@@ -452,13 +463,13 @@ TEST_F(Salida390, ClaveDeActividadFueraDeLaListaNoSeGraba) {
     };
     const Caso casos[] = {
         {20, 7, "Tienda", QStringLiteral("Clave1: la actividad principal tiene la clave 7") + lista +
-                              QStringLiteral("(hoja 1, casilla 20)")},
+                              QStringLiteral("(hoja 1, apartado 3, fila «Principal», casilla B)")},
         {23, 9, "Taller", QStringLiteral("Clave2: la primera de las otras actividades tiene la clave 9") +
-                              lista + QStringLiteral("(hoja 1, casilla 23)")},
+                              lista + QStringLiteral("(hoja 1, apartado 3, fila «Otras 1ª», casilla B)")},
         {35, 7, "", QStringLiteral("Clave6: la quinta de las otras actividades tiene la clave 7") + lista +
-                        QStringLiteral("(hoja 1, casilla 35)")},
+                        QStringLiteral("(hoja 1, apartado 3, fila «Otras 5ª», casilla B)")},
         {26, 0, "Almacén", QStringLiteral("Clave3: la segunda de las otras actividades no tiene clave") +
-                               lista + QStringLiteral("(hoja 1, casilla 26)")},
+                               lista + QStringLiteral("(hoja 1, apartado 3, fila «Otras 2ª», casilla B)")},
         {29, 6, "Otra", QString()},
         {32, 0, "", QString()},
     };
