@@ -26,14 +26,15 @@ const AsientoTecleado kTrimestre349[] = {
 
 // What the user types from the books into the form: the operator on the first interior sheet
 // (country, number, name, key E for an exempt delivery, the base), and on the summary sheet
-// the contact and the count of operators; the period is the one chosen.
+// the contact, the telephone as a person writes it, and the count of operators; the period is
+// the one chosen.
 struct Tecleo {
     int hoja, numero;
     const char* texto;
 };
 const Tecleo kTecleos[] = {
     {1, 10, "AT"}, {1, 11, "U12345678"}, {1, 12, "WIEN HANDEL GMBH"}, {1, 13, "E"},
-    {1, 14, "6000"}, {4, 3, "GARCIA ANA"}, {4, 2, "600123456"},       {4, 11, "1"},
+    {1, 14, "6000"}, {4, 3, "GARCIA ANA"}, {4, 2, "961 23 45 67"},    {4, 11, "1"},
 };
 
 class Modelo349Escenario : public EscenarioVentanas {
@@ -117,6 +118,7 @@ TEST_F(Modelo349Escenario, DelLibroAlFicheroDesdeLaVentanaPrincipal) {
         LeerRegistroComprobado(QString::fromLatin1(lineas[0].chopped(1)), QStringLiteral("349_type1.csv"), 500);
     EXPECT_EQ(uno[1] + uno[2] + uno[5] + uno[9], QStringLiteral("1349201612345678Z"));
     EXPECT_EQ(uno[58], QStringLiteral("T"));
+    EXPECT_EQ(uno[59].left(9), QStringLiteral("961234567")); // the telephone by its digits
     EXPECT_EQ(uno[136], QStringLiteral("2T"));
     EXPECT_EQ(uno[138], QStringLiteral("000000001"));
     EXPECT_EQ(uno[147], QStringLiteral("000000000600000"));

@@ -45,8 +45,11 @@ bool EscribeNumero(const LineaDiseno& l) {
         QStringLiteral("C001"), QStringLiteral("C002"), QStringLiteral("C003"), QStringLiteral("C005"),
         QStringLiteral("0000"), QStringLiteral("0001"), QStringLiteral("A007"),
         QStringLiteral("Ejer"), QStringLiteral("Prov"), QStringLiteral("Mes"),
-        QStringLiteral("Tele"), QStringLiteral("Muni"), QStringLiteral("Telc"),
+        QStringLiteral("Muni"), QStringLiteral("Telc"),
         QStringLiteral("q"),    QStringLiteral("012"),  QStringLiteral("Pag")};
+    // A telephone is its digits either way; without one, its line's type writes zeros or blanks.
+    if (l.codigo() == u"Tele")
+        return l.tipo() == u"N";
     if (!l.codigo().isEmpty())
         return codigosNumericos.contains(l.codigo());
     static const QSet<QString> tiposNumericos = {

@@ -26,6 +26,7 @@
 #include "maintenance/tipo_pais.h"
 #include "maintenance/tipo_prov.h"
 #include "platform/report/destino_impresion.h"
+#include "platform/text/registro_fijo.h"
 #include "platform/ui/ajuste_pantalla.h"
 #include "platform/ui/dialogos.h"
 #include "platform/ui/pantalla.h"
@@ -66,6 +67,7 @@ const char* const kBotones[9] = {"SALIR",    "Cambiar de código", "<<",    ">>"
 
 const int kCasillasNif[] = {0, 19, 36, 40, 87, 93, 99, 170, 171};
 const int kCasillasMarca[] = {14, 16, 17, 177, 211, 212};
+const int kCasillaTelefono = 1;
 
 template <std::size_t N>
 bool EnLista(const int (&lista)[N], int casilla) {
@@ -524,6 +526,10 @@ bool ImpresosPan184::teclaEnCasilla(QLineEdit* caja, QKeyEvent* evento) {
         }
         return true;
     }
+    // The telephone takes its digits as they are typed: the blanks and signs written between
+    // them would fill its nine places before the last digits.
+    if (casilla == kCasillaTelefono && CifrasTelefono(QString(caracter)).isEmpty())
+        return true;
     const QString antes = caja->text();
     FiltrarTeclaCampo(caja, caracter, QString::fromLatin1(c.formato));
     if (caja->text() != antes)

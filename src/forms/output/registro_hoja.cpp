@@ -236,9 +236,11 @@ QString Lector::codigo(const QString& cod, QString& tipo, Cambios& cambios) cons
     }
     if (cod == u"Tele") {
         // A telephone typed in its box: its digits, as every file writes one, or the field is
-        // named.
+        // named. None at all is written as the line's type writes an empty box: zeros in a
+        // numeric field, blanks in a text one.
         cambios.comoC001 = true;
-        const TelefonoFichero telefono = FormatoTelefonoFichero(texto(n));
+        if (CifrasTelefono(texto(n)).isEmpty()) return QString();
+        const TelefonoFichero telefono = FormatoTelefonoFichero(texto(n), l.longitud());
         if (telefono.fallo.isEmpty()) return telefono.texto;
         throw CampoNoNumerico{QStringLiteral("el teléfono «%1» %2").arg(texto(n).trimmed(), telefono.fallo)};
     }

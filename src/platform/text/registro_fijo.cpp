@@ -89,6 +89,9 @@ TelefonoFichero FormatoTelefonoFichero(const QString& telefono, int longitud) {
         r.fallo = QStringLiteral("tiene caracteres que no son cifras");
     else if (cifras.size() > longitud)
         r.fallo = QStringLiteral("tiene más de %1 cifras").arg(longitud);
+    // Zero-filled, a short one would be another number.
+    else if (!cifras.isEmpty() && cifras.size() < longitud)
+        r.fallo = QStringLiteral("tiene menos de %1 cifras").arg(longitud);
     else
         r.texto = cifras.rightJustified(longitud, u'0');
     return r;

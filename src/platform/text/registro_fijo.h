@@ -62,9 +62,9 @@ QString MotivoCodigoPostal(FalloCodigoPostal fallo);
 // A telephone's digits: the blanks and signs typed between them ("-", ".", "*", "(", ")", "/")
 // left out, any other character kept.
 QString CifrasTelefono(const QString& telefono);
-// A telephone in the designs' numeric field of that width: its digits right-aligned and
-// zero-filled, zeros without one. One that holds another character, or more digits than fit,
-// gives no text and the reason in words ("tiene más de 9 cifras").
+// A telephone in the designs' numeric field of that width: its digits, as many as the field
+// holds; zeros without one. One that holds another character, or more or fewer digits, gives no
+// text and the reason in words ("tiene más de 9 cifras", "tiene menos de 9 cifras").
 struct TelefonoFichero {
     QString texto;
     QString fallo;

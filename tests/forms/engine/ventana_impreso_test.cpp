@@ -645,4 +645,34 @@ TEST_F(VentanaImpresoPrueba, AperturaDirectaDeUnModelo) {
     EXPECT_TRUE(guion.agotado());
 }
 
+// A telephone typed as a person writes it, in the box of each form whose file carries one: the
+// box keeps it whole, for the file to take its nine digits, never the first nine characters.
+TEST_F(VentanaImpresoPrueba, TelefonoTecleadoEnteroEnCadaImpreso) {
+    const struct {
+        const char* tag;
+        const char* periodo;
+        int hoja, numero;
+    } casillas[] = {{"T349", "1", 4, 2},   {"T340", "1", 1, 2},   {"A180", "A", 11, 5},
+                    {"A190", "A", 35, 5}, {"A347", "A", 33, 8}, {"A390", "A", 1, 48}};
+    const QString telefono = QStringLiteral("961 23 45 67");
+    for (const auto& c : casillas) {
+        SCOPED_TRACE(c.tag);
+        const QString tag = QString::fromLatin1(c.tag);
+        VentanaImpreso v(tag, QStringLiteral("Modelo ") + tag.mid(1));
+        v.Elegido(QStringLiteral("E,") + QString::fromLatin1(c.periodo) + u',' + kCodigo);
+        v.show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return v.Abierto(); })) << guion.textos().join(u'|').toStdString();
+        if (v.HojaActual() != c.hoja) v.Accion(QStringLiteral("MImpreso(%1)").arg(c.hoja))->trigger();
+        ASSERT_EQ(v.HojaActual(), c.hoja);
+        Pulsar(v, c.numero);
+        ASSERT_EQ(v.CampoActual(), v.Impreso().IndexCampos(c.hoja, c.numero));
+        QTest::keyClicks(v.Cmp(1), telefono);
+        Tecla(v, Qt::Key_Return);
+        EXPECT_EQ(v.Impreso().campo(c.hoja, c.numero).ValorAlfa, telefono);
+        if (v.EstadoCambios() == -1) guion.responder(Respuesta::No, kPreguntaSalir);
+        v.close();
+    }
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'|').toStdString();
+}
+
 } // namespace pruebas_ventana_impreso

@@ -522,7 +522,8 @@ TEST_F(Fichero184Test, UnFalloNoDejaFichero) {
 
 // The telephone goes to its numeric field by its digits, as in every other file, whether the
 // cover is the one proposed from the taxpayer (before the first save) or a stored one; one with
-// more digits than the field, or with a letter, is named by its box and no file is written.
+// more or fewer digits than the field, or with a letter, is named by its box and no file is
+// written.
 TEST_F(Fichero184Test, TelefonoPorSusCifras) {
     struct Caso {
         const char* telefono;
@@ -533,7 +534,7 @@ TEST_F(Fichero184Test, TelefonoPorSusCifras) {
     const Caso casos[] = {
         {"961 234 567", false, "961234567", nullptr},
         {"(961) 23-45-67", false, "961234567", nullptr},
-        {"961 23 45", true, "009612345", nullptr},
+        {"961 23 45", true, nullptr, "Casilla 1: el teléfono tiene menos de 9 cifras."},
         {"961 234 5678", false, nullptr, "Casilla 1: el teléfono tiene más de 9 cifras."},
         {"96 ABC", true, nullptr, "Casilla 1: el teléfono tiene caracteres que no son cifras."},
     };
@@ -566,6 +567,32 @@ TEST_F(Fichero184Test, TelefonoPorSusCifras) {
     DbGeneral.execute(QStringLiteral("UPDATE Contribuyentes SET Telefono = '961 234 567' WHERE Codigo = ?"),
                       {kCodigo184});
     EXPECT_EQ(CaratulaPropuesta184(kCodigo184, QDate(2017, 1, 20)).value(1), u"961234567");
+}
+
+// A telephone typed in the cover's box as a person writes it: the box takes its digits as they
+// are typed, the cover stores them and the file carries the nine of them.
+TEST_F(Fichero184Test, TelefonoTecleadoEnSuCasilla) {
+    DbGeneral.execute(QStringLiteral("UPDATE Contribuyentes SET Nif = 'E12345674', Apellido1 = 'TALLER ARTE CB', "
+                                     "Telefono = '' WHERE Codigo = ?"),
+                      {kCodigo184});
+    RsContribuyentes.requery();
+    ImpresosPan184 v;
+    Abrir(v);
+    if (HasFatalFailure()) return;
+    v.Cmp(1)->setFocus();
+    v.Cmp(1)->selectAll();
+    QTest::keyClicks(v.Cmp(1), QStringLiteral("961 23 45 67"));
+    EXPECT_EQ(v.Cmp(1)->text(), u"961234567");
+    v.CmOp(7)->click();
+    EXPECT_EQ(LeerCaratula184(DbDatos, kCodigo184)->texto("Telefono"), u"961234567");
+    v.close();
+    ASSERT_TRUE(Grabar().terminado);
+    QFile f(destino.filePath(QStringLiteral("184.las")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString declarante = DecodificarCp1252(f.readLine());
+    EXPECT_EQ(Leer(declarante, "declarante", "Teléfono"), u"961234567");
+    EXPECT_EQ(Leer(declarante, "declarante", "NIF del declarante"), u"E12345674");
+    FicheroIni.clear();
 }
 
 // The output dialog hands model 184 to its writer: the file goes to the chosen directory.

@@ -332,8 +332,8 @@ TEST_F(Fichero340, PersonaTelefonoYCamposSinValor) {
         }
 }
 
-// The contact telephone is written by its digits, as in every other file; one with more digits
-// than the field's nine, or with a letter, is named with its box and no file is written.
+// The contact telephone is written by its digits, as in every other file; one with more or fewer
+// digits than the field's nine, or with a letter, is named with its box and no file is written.
 TEST_F(Fichero340, TelefonoPorSusCifras) {
     struct Caso {
         const char* telefono;
@@ -342,7 +342,7 @@ TEST_F(Fichero340, TelefonoPorSusCifras) {
     };
     const Caso casos[] = {
         {"91-555 12 34", "915551234", nullptr},
-        {"(91) 5551", "000915551", nullptr},
+        {"(91) 5551", nullptr, "El teléfono del declarante, «(91) 5551», tiene menos de 9 cifras."},
         {"9155512345", nullptr, "El teléfono del declarante, «9155512345», tiene más de 9 cifras."},
         {"91 555 AB", nullptr, "El teléfono del declarante, «91 555 AB», tiene caracteres que no son cifras."},
     };

@@ -107,6 +107,8 @@ struct Salida390 : ::testing::Test {
         for (int n = 31; n <= 34; ++n) impreso.campo(2, n).ValorNume = 0;
         // The activities' keys are among the agency's, 1 to 6.
         for (int i = 0; i < 6; ++i) impreso.campo(1, 20 + 3 * i).ValorNume = i + 1;
+        // The representative's telephone, as a person writes one.
+        impreso.campo(1, 48).ValorAlfa = QStringLiteral("961 23 45 67");
         ASSERT_TRUE(RecalcularModelo(impreso, 1, 0));
     }
 
@@ -275,6 +277,7 @@ TEST_F(Salida390, CadaCampoEnSuSitioSegunElDiseno2017) {
     EXPECT_EQ(p1.mid(130, 3), QStringLiteral("111"));  // bankruptcy, cash criterion, its recipient: Sí
     EXPECT_EQ(p1.mid(148, 40).trimmed(), impreso.campo(1, 19).ValorAlfa);
     EXPECT_EQ(p1.mid(188, 1), QString::number(impreso.campo(1, 20).ValorNume));
+    EXPECT_EQ(p1.mid(584, 9), QStringLiteral("961234567")); // the representative's telephone
     // The date of the first legal representative's power, day, month and year.
     EXPECT_EQ(p1.mid(722, 8), QStringLiteral("%1%2%3")
                                   .arg(static_cast<int>(impreso.campo(1, 62).ValorNume), 2, 10, QChar(u'0'))
@@ -334,6 +337,48 @@ TEST_F(Salida390, RespuestasDelApartadoUnoConSusCodigos) {
         const QMap<int, QString> p1 =
             LeerRegistroComprobado(r[0].texto, QStringLiteral("390_2017_page01.csv"), 1176);
         EXPECT_EQ(p1[120] + p1[130] + p1[131] + p1[132] + p1[133], QString::fromLatin1(c.esperado));
+    }
+}
+
+// The representative's telephone, the 390's only one, reaches its text field (585 to 593) as every
+// file writes a telephone: its nine digits, blanks when there is none; one short of nine digits
+// is named and nothing reaches the destination.
+TEST_F(Salida390, TelefonoDelRepresentantePorSusCifras) {
+    struct Caso {
+        const char* telefono;
+        const char* escrito; // nullptr: refused
+    };
+    const Caso casos[] = {
+        {"961 23 45 67", "961234567"},
+        {"(961) 23-45-67", "961234567"},
+        {"", "         "},
+        {"961 23 45", nullptr},
+    };
+    const QList<CampoOficial> pagina1 = LeerRegistroOficial(QStringLiteral("390_2017_page01.csv"));
+    const auto telefono = std::find_if(pagina1.begin(), pagina1.end(), [](const CampoOficial& c) {
+        return c.descripcion.endsWith(QStringLiteral("Represent. - Teléfono"));
+    });
+    ASSERT_NE(telefono, pagina1.end());
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.telefono);
+        QFile::remove(destino());
+        impreso.campo(1, 48).ValorAlfa = QString::fromLatin1(c.telefono);
+        if (c.escrito) {
+            const QList<Registro390> r = Registros390(escribir());
+            ASSERT_FALSE(r.isEmpty());
+            EXPECT_EQ(r[0].texto.mid(telefono->pos - 1, telefono->len), QString::fromLatin1(c.escrito));
+            continue;
+        }
+        Dialogos::Guion guion;
+        guion.responder(Dialogos::Respuesta::Aceptar,
+                        kIncompleto390 +
+                            QStringLiteral("TelefonoRepresentante: el teléfono «961 23 45» tiene menos de 9 cifras"
+                                           "\n\nNo se ha grabado ningún fichero en el directorio de destino."),
+                        {.titulo = QStringLiteral("Información"), .estilo = Dialogos::Icono::Exclamacion});
+        EntornoTelematico e = entorno();
+        EXPECT_FALSE(PDFImprime390(peticion(), e).terminado);
+        EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+        EXPECT_FALSE(QFile::exists(destino()));
     }
 }
 

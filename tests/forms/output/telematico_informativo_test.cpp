@@ -313,8 +313,9 @@ TEST_F(Salida347, DatosQueFaltanSeNombranSinFichero) {
 }
 
 // The declarant's telephone of the 180, 190 and 347 goes to its numeric field (59 to 67) by its
-// digits, the blanks and signs typed between them left out; one with a letter or with more than
-// nine digits is named, and the file is not written, rather than cut or written with them.
+// digits, the blanks and signs typed between them left out; one with a letter or with more or
+// fewer than nine digits is named, and the file is not written, rather than cut, zero-filled into
+// another number or written with them.
 TEST(TelefonoInformativo, PorSusCifrasEnCadaFichero) {
     struct Caso {
         const char* telefono;
@@ -323,7 +324,8 @@ TEST(TelefonoInformativo, PorSusCifrasEnCadaFichero) {
     };
     const Caso casos[] = {
         {"961 234 567", "961234567", nullptr},
-        {"961-23-45", "009612345", nullptr},
+        {"961 23 45 67", "961234567", nullptr},
+        {"961-23-45", nullptr, "tiene menos de 9 cifras"},
         {"", "000000000", nullptr},
         {"961 234 5678", nullptr, "tiene más de 9 cifras"},
         {"+34 961234567", nullptr, "tiene caracteres que no son cifras"},
@@ -544,9 +546,9 @@ TEST_F(Salida349Compilado, ElFormularioEscribeSusRegistros) {
 }
 
 // A base typed negative on the form, which the design takes without sign (a rectification has its
-// own page), is named with its operator and field, and a contact telephone with a letter is named
-// too: the output dialog's notice, and nothing at the destination. A telephone typed with blanks
-// or dashes is written by its digits.
+// own page), is named with its operator and field, and a contact telephone with a letter or short
+// of nine digits is named too: the output dialog's notice, and nothing at the destination. A
+// telephone typed with blanks or dashes is written by its digits; none at all, zeros.
 TEST_F(Salida349Compilado, BaseNegativaYTelefonoSeNombranSinFichero) {
     struct Caso {
         const char* telefono;
@@ -555,7 +557,9 @@ TEST_F(Salida349Compilado, BaseNegativaYTelefonoSeNombranSinFichero) {
         const char* escrito; // positions 59 to 67
     };
     const Caso casos[] = {
-        {"93-123 45", 500, nullptr, "009312345"},
+        {"93-123 45 67", 500, nullptr, "931234567"},
+        {"", 500, nullptr, "000000000"},
+        {"93-123 45", 500, "Telefono: el teléfono «93-123 45» tiene menos de 9 cifras", nullptr},
         {"931234567", -500,
          "La base imponible del operador FR12345678901 SOCIETE GENERALE es negativa: el diseño de la AEAT "
          "sólo admite importes positivos.",
