@@ -21,8 +21,10 @@
 #   nif-alt-s  the same, the question answered with Alt+S;
 #   nif-intro  the same, the question answered with Enter;
 #   concepto   concept 2, which does not exist, the question that offers to add it answered with
-#              "S", then its text "SERVICIOS" and the client's NIF;
-#   grabar     the entry of "entrada" followed at once by a click on "Grabar" instead of Ctrl+G.
+#              "S", then its text "SERVICIOS" and the client's NIF; after Ctrl+G, Esc closes the
+#              list shown for the next entry and Esc leaves the window, which keeps the concept;
+#   grabar     the entry of "entrada" followed, instead of Ctrl+G, by a click on "Grabar" as soon
+#              as the entry window shows, whatever of the keys it has dealt with.
 # The stored rows are read back with sqlite3 and the extension. A run counts as right when
 # exactly the scenario's entry was added, the sale of 15/05 stored beforehand is unchanged, the
 # clients and the concepts are the scenario's (the one client or concept it adds, nothing else)
@@ -82,11 +84,15 @@ PROGRAMA_PID=""
 OCUPADOS_PIDS=()
 
 # The busy processes: pure loops, as many per core as asked, each ending as soon as the script is
-# gone, so that not even a killed script leaves one behind.
+# gone, so that not even a killed script leaves one behind. They run in a session of their own, as
+# the other programs of a loaded machine do: where the scheduler shares the processor out by
+# session, loops in the program's own session would all but stop it instead of loading it.
 cargar() {
-    local padre=$$ i
-    for ((i = 0; i < OCUPADOS * $(nproc); i++)); do
-        ( while kill -0 "$padre" 2>/dev/null; do :; done ) &
+    local nucleos i
+    nucleos=$(nproc)
+    for ((i = 0; i < OCUPADOS * nucleos; i++)); do
+        # shellcheck disable=SC2016 # the loop's own argument
+        setsid sh -c 'while kill -0 "$1" 2>/dev/null; do :; done' ocupado $$ &
         OCUPADOS_PIDS+=($!)
     done
 }
@@ -298,8 +304,8 @@ una_ronda() {
     local antes="" ahora
     for _ in $(seq 40); do
         sleep 0.5
-        ahora="$(sql "$ronda/datos/RUK16.MDB" "$FILAS_MOVIMIENTOS" 2>/dev/null || true)
-$(cut -d ' ' -f 14,15 "/proc/$PROGRAMA_PID/stat" 2>/dev/null || true)"
+        ahora=$(sql "$ronda/datos/RUK16.MDB" "$FILAS_MOVIMIENTOS" 2>/dev/null || true)
+        ahora+=" $(cut -d ' ' -f 14,15 "/proc/$PROGRAMA_PID/stat" 2>/dev/null || true)"
         [[ "$ahora" == "$antes" ]] && break
         antes=$ahora
     done
@@ -317,15 +323,11 @@ $(cut -d ' ' -f 14,15 "/proc/$PROGRAMA_PID/stat" 2>/dev/null || true)"
         cp "$PLANTILLA/RUK16.MDB" "$ronda/esperada.MDB"
         esperados=$(sql "$ronda/esperada.MDB" "$CONCEPTOS_SQL; $FILAS_CONCEPTOS")
     fi
-    if [[ "$venta" != "$VENTA_ANTES" ]]; then
-        MOTIVO="cambió la venta del 15/05"
-    elif [[ "$clientes" != "$CLIENTES" ]]; then
-        MOTIVO="clientes: $(echo "$clientes" | tr '\n' ' ')"
-    elif [[ "$conceptos" != "$esperados" ]]; then
-        MOTIVO="conceptos: $(echo "$conceptos" | tr '\n' ' ')"
-    elif [[ "$nuevas" != "$ESPERADA" ]]; then
-        MOTIVO="apuntes nuevos: $(echo "${nuevas:-ninguno}" | tr '\n' ' ')"
-    fi
+    # Every difference is told, so that one run shows all that went astray.
+    [[ "$venta" == "$VENTA_ANTES" ]] || MOTIVO+="cambió la venta del 15/05; "
+    [[ "$clientes" == "$CLIENTES" ]] || MOTIVO+="clientes: $(echo "$clientes" | tr '\n' ' '); "
+    [[ "$conceptos" == "$esperados" ]] || MOTIVO+="conceptos: $(echo "$conceptos" | tr '\n' ' '); "
+    [[ "$nuevas" == "$ESPERADA" ]] || MOTIVO+="apuntes nuevos: $(echo "${nuevas:-ninguno}" | tr '\n' ' ')"
 }
 
 todas_bien=1
