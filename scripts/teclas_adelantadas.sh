@@ -110,9 +110,9 @@ descargar() {
 
 terminar() {
     descargar
-    [[ -n "$PROGRAMA_PID" ]] && kill "$PROGRAMA_PID" 2>/dev/null || true
-    [[ -n "$GESTOR" ]] && kill "$GESTOR" 2>/dev/null || true
-    [[ -n "$PANTALLA" ]] && kill "$PANTALLA" 2>/dev/null || true
+    [[ -z "$PROGRAMA_PID" ]] || kill "$PROGRAMA_PID" 2>/dev/null || true
+    [[ -z "$GESTOR" ]] || kill "$GESTOR" 2>/dev/null || true
+    [[ -z "$PANTALLA" ]] || kill "$PANTALLA" 2>/dev/null || true
     rm -rf "$TRABAJO"
 }
 trap terminar EXIT
@@ -221,8 +221,9 @@ teclas() {
     done
 }
 
-# Each scenario sets TECLAS, what is typed and clicked after the click on "Entrada de
-# movimientos", and what a run of it leaves stored: ESPERADA, the entry added; CLIENTES, the
+# Each scenario sets TECLAS, what is typed after the click on "Entrada de movimientos", CLIC, the
+# click that follows at once (xdotool's commands; none for most), and what a run of it leaves
+# stored: ESPERADA, the entry added; CLIENTES, the
 # clients; CONCEPTOS_SQL, the change that turns the concepts as they were into the expected ones.
 # The keys up to the entry's date, and from its date on.
 ANTES_DE_LA_FECHA="$(teclas "$CODIGO") Return Return Return Return Return Return"
@@ -235,6 +236,7 @@ escenario_entrada() {
     ESPERADA="2016-04-07|2016-04-07|I|1|Ventas|11111111H|1|1210000|1000000|210000|210000"
     CLIENTES=$CLIENTES_ANTES
     CONCEPTOS_SQL=""
+    CLIC=()
 }
 
 # A new NIF whose question is answered with the keys given.
@@ -246,6 +248,7 @@ escenario_nif() {
     CLIENTES="$CLIENTES_ANTES
 2|$CODIGO|$NIF_NUEVO|$CLIENTE_NUEVO|"
     CONCEPTOS_SQL=""
+    CLIC=()
 }
 escenario_nif-s() { escenario_nif S; }
 escenario_nif-alt-s() { escenario_nif alt+s; }
@@ -258,12 +261,13 @@ escenario_concepto() {
     CLIENTES=$CLIENTES_ANTES
     CONCEPTOS_SQL="UPDATE Conceptos SET DescripcionIngreso2 = 'SERVICIOS', IvaIngreso2 = 'Sí',
         RentaIngreso2 = 'Sí', [347Ingreso2] = 'Sí' WHERE Codigo = '$CODIGO'"
+    CLIC=()
 }
 
 # The click goes to the entry window as soon as it is shown, wherever the window manager put it.
 escenario_grabar() {
     read -r -a TECLAS <<< "$ANTES_DE_LA_FECHA $ENTRADA"
-    TECLAS+=(search --sync --onlyvisible --name '^Movimientos$'
+    CLIC=(search --sync --onlyvisible --name '^Movimientos$'
         mousemove --window %1 "$GRABAR_X" "$GRABAR_Y" click 1)
     ESPERADA="2016-04-07|2016-04-07|I|1|Ventas|11111111H|1|1210000|1000000|210000|210000"
     CLIENTES=$CLIENTES_ANTES
@@ -297,8 +301,14 @@ una_ronda() {
     xdotool windowactivate --sync "$ventana" >/dev/null 2>&1 || true
     sleep 0.5
     # One command, so that nothing but the pause stands between the keys.
-    timeout 120 xdotool mousemove --window "$ventana" "$OPCION_X" "$OPCION_Y" click 1 \
-        key --delay "$pausa" "${TECLAS[@]}" || true
+    if ! timeout 120 xdotool mousemove --window "$ventana" "$OPCION_X" "$OPCION_Y" click 1 \
+        key --delay "$pausa" "${TECLAS[@]}" "${CLIC[@]}" && ((${#CLIC[@]})); then
+        # The search dies when a window it walks through goes meanwhile (the activity look-up
+        # closing): the keys have gone, and the click goes on its own as soon as a search lives.
+        for _ in $(seq 200); do
+            timeout 30 xdotool "${CLIC[@]}" 2>/dev/null && break
+        done
+    fi
     # What was typed has been dealt with once neither the rows nor the program's processor time
     # change any more.
     local antes="" ahora
@@ -324,10 +334,16 @@ una_ronda() {
         esperados=$(sql "$ronda/esperada.MDB" "$CONCEPTOS_SQL; $FILAS_CONCEPTOS")
     fi
     # Every difference is told, so that one run shows all that went astray.
-    [[ "$venta" == "$VENTA_ANTES" ]] || MOTIVO+="cambió la venta del 15/05; "
-    [[ "$clientes" == "$CLIENTES" ]] || MOTIVO+="clientes: $(echo "$clientes" | tr '\n' ' '); "
-    [[ "$conceptos" == "$esperados" ]] || MOTIVO+="conceptos: $(echo "$conceptos" | tr '\n' ' '); "
-    [[ "$nuevas" == "$ESPERADA" ]] || MOTIVO+="apuntes nuevos: $(echo "${nuevas:-ninguno}" | tr '\n' ' ')"
+    local diferencias=()
+    [[ "$venta" == "$VENTA_ANTES" ]] || diferencias+=("cambió la venta del 15/05")
+    [[ "$clientes" == "$CLIENTES" ]] || diferencias+=("clientes: ${clientes//$'\n'/ }")
+    [[ "$conceptos" == "$esperados" ]] || diferencias+=("conceptos: ${conceptos//$'\n'/ }")
+    [[ "$nuevas" == "$ESPERADA" ]] || diferencias+=("apuntes nuevos: ${nuevas:-ninguno}")
+    if ((${#diferencias[@]})); then
+        MOTIVO=$(printf '%s; ' "${diferencias[@]}")
+        MOTIVO=${MOTIVO%; }
+        MOTIVO=${MOTIVO//$'\n'/ }
+    fi
 }
 
 todas_bien=1
