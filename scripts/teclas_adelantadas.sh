@@ -223,8 +223,8 @@ teclas() {
 
 # Each scenario sets TECLAS, what is typed after the click on "Entrada de movimientos", CLIC, the
 # click that follows at once (xdotool's commands; none for most), and what a run of it leaves
-# stored: ESPERADA, the entry added; CLIENTES, the
-# clients; CONCEPTOS_SQL, the change that turns the concepts as they were into the expected ones.
+# stored: ESPERADA, the entry added; CLIENTES, the clients; CONCEPTOS_SQL, the change that turns
+# the concepts as they were into the expected ones.
 # The keys up to the entry's date, and from its date on.
 ANTES_DE_LA_FECHA="$(teclas "$CODIGO") Return Return Return Return Return Return"
 ENTRADA="$(teclas 0704) Return 1 Return Return $(teclas 11111111H) Return $(teclas 121) Return"
@@ -274,6 +274,12 @@ escenario_grabar() {
     CONCEPTOS_SQL=""
 }
 
+parar_programa() {
+    kill "$PROGRAMA_PID" 2>/dev/null || true
+    wait "$PROGRAMA_PID" 2>/dev/null || true
+    PROGRAMA_PID=""
+}
+
 # One run: MOTIVO empty when exactly the scenario's rows were stored and nothing else changed;
 # the reason otherwise.
 una_ronda() {
@@ -295,6 +301,7 @@ una_ronda() {
     if ! ventana=$(timeout 30 xdotool search --sync --onlyvisible --name "^VUB Ruk" | head -n 1) ||
         [[ -z "$ventana" ]]; then
         MOTIVO="la ventana principal no apareció"
+        parar_programa
         return
     fi
     # The main window has painted and has the keyboard.
@@ -319,9 +326,7 @@ una_ronda() {
         [[ "$ahora" == "$antes" ]] && break
         antes=$ahora
     done
-    kill "$PROGRAMA_PID" 2>/dev/null || true
-    wait "$PROGRAMA_PID" 2>/dev/null || true
-    PROGRAMA_PID=""
+    parar_programa
 
     local base=$ronda/datos/RUK16.MDB nuevas venta clientes conceptos esperados
     nuevas=$(sql "$base" "$NUEVAS")
