@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Types an entry ahead through the entry window as a user does, without waiting for any window,
-# on a virtual display with a window manager, and tells how often the entry is stored exactly as
-# typed.
+# Types entries ahead through the entry window as a user does, without waiting for any window,
+# on a virtual display with a window manager, and tells how often each is stored exactly as the
+# same keys and clicks store it at a person's pace.
 #
 #   scripts/teclas_adelantadas.sh [program directory] [runs]
 #
@@ -9,15 +9,36 @@
 # SQLite extension libruk_sqlite.so and the year folder 2016/. Each run starts that program with a
 # data directory and a VUB.INI of its own in a temporary directory (VUB_WINDIR, HOME and the
 # scratch directory private to the run; nothing of the user's is read or written), clicks
-# "Entrada de movimientos" in the main window and at once types, with xdotool: the taxpayer's
-# code and Enter, Enter on the kind of activity, Enter for the activity in "Búsqueda de
-# Actividades", Enter on an empty "Día/Mes", then a new entry (income, general regime, dated
-# 07/04, concept 1, NIF 11111111H, a total of 121,00) and Ctrl+G. The stored rows are read back
-# with sqlite3 and the extension. A run counts as right when exactly that entry was added, the
-# sale of 15/05 stored beforehand is unchanged and no client or supplier was made.
+# "Entrada de movimientos" in the main window and at once types, with one xdotool command: the
+# taxpayer's code and Enter, Enter on the kind of activity, Enter for the activity in "Búsqueda
+# de Actividades", Enter on an empty "Día/Mes", Enter on income and on the general regime, then
+# an entry dated 07/04 of a total of 121,00 and Ctrl+G. The scenarios (RUK_ESCENARIOS, names
+# separated by blanks; all by default) tell the rest:
+#   entrada    concept 1 and the client's NIF 11111111H;
+#   nif-s      a NIF that is not in the file, 00000000T, the question that offers to add the client
+#              answered with "S", then the new client's name "NUEVO CLIENTE" and Enter through its
+#              address to the total;
+#   nif-alt-s  the same, the question answered with Alt+S;
+#   nif-intro  the same, the question answered with Enter;
+#   concepto   concept 2, which does not exist, the question that offers to add it answered with
+#              "S", then its text "SERVICIOS" and the client's NIF; after Ctrl+G, Esc closes the
+#              list shown for the next entry and Esc leaves the window, which keeps the concept;
+#   grabar     the entry of "entrada" followed, instead of Ctrl+G, by a click on "Grabar" as soon
+#              as the entry window shows, whatever of the keys it has dealt with.
+# The stored rows are read back with sqlite3 and the extension. A run counts as right when
+# exactly the scenario's entry was added, the sale of 15/05 stored beforehand is unchanged, the
+# clients and the concepts are the scenario's (the one client or concept it adds, nothing else)
+# and nothing else was stored; a run that stores nothing is wrong too.
 #
-# The runs (20 by default) are made at 0, 10 and 20 ms between keys (RUK_PAUSAS, in ms). Xvfb,
-# openbox, xdotool and sqlite3 are installed with apt-get when missing.
+# The runs (20 by default) are made at 0, 10 and 20 ms between keys (RUK_PAUSAS, in ms), with the
+# machine quiet (RUK_CARGA="tranquila", the default), loaded (RUK_CARGA="cargada") or both
+# (RUK_CARGA="tranquila cargada"). Loaded, the script keeps RUK_OCUPADOS busy processes per core
+# (4 by default) running while the loaded runs last; they end with the runs, with the script and,
+# should the script be killed, by themselves. The virtual display takes the first free number from
+# RUK_PANTALLA on (90 by default). The table gives, for each scenario, pause and load, the runs and
+# the runs right; each wrong run's reason goes to standard error. The exit status is 0 when every
+# run was right and 1 otherwise. Xvfb, openbox, xdotool and sqlite3 are installed with apt-get
+# when missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/dependencias.sh
@@ -25,10 +46,30 @@ source scripts/dependencias.sh
 PROGRAMA=$(realpath -- "${1:-build/dist}")
 RONDAS=${2:-20}
 read -r -a PAUSAS <<< "${RUK_PAUSAS:-0 10 20}"
+read -r -a ESCENARIOS <<< "${RUK_ESCENARIOS:-entrada nif-s nif-alt-s nif-intro concepto grabar}"
+read -r -a CARGAS <<< "${RUK_CARGA:-tranquila}"
+OCUPADOS=${RUK_OCUPADOS:-4}
+PRIMERA_PANTALLA=${RUK_PANTALLA:-90}
 CODIGO=LIBRERIA1
 
 if [[ ! -x "$PROGRAMA/Ruk2016" || ! -d "$PROGRAMA/2016" ]]; then
     echo "No está el programa en $PROGRAMA: ejecute antes scripts/run.sh (o indique el directorio)." >&2
+    exit 1
+fi
+for escenario in "${ESCENARIOS[@]}"; do
+    if [[ " entrada nif-s nif-alt-s nif-intro concepto grabar " != *" $escenario "* ]]; then
+        echo "Escenario desconocido: $escenario (entrada, nif-s, nif-alt-s, nif-intro, concepto, grabar)." >&2
+        exit 1
+    fi
+done
+for carga in "${CARGAS[@]}"; do
+    if [[ "$carga" != tranquila && "$carga" != cargada ]]; then
+        echo "Carga desconocida: $carga (tranquila, cargada)." >&2
+        exit 1
+    fi
+done
+if [[ ! "$OCUPADOS" =~ ^[1-9][0-9]*$ || ! "$PRIMERA_PANTALLA" =~ ^[0-9]+$ || ! "$RONDAS" =~ ^[1-9][0-9]*$ ]]; then
+    echo "RUK_OCUPADOS y las rondas han de ser números positivos, y RUK_PANTALLA un número." >&2
     exit 1
 fi
 
@@ -40,21 +81,65 @@ chmod 700 "$TRABAJO"
 PANTALLA=""
 GESTOR=""
 PROGRAMA_PID=""
+OCUPADOS_PIDS=()
+
+# The busy processes: pure loops, as many per core as asked, each ending as soon as the script is
+# gone, so that not even a killed script leaves one behind. They run in a session of their own, as
+# the other programs of a loaded machine do: where the scheduler shares the processor out by
+# session, loops in the program's own session would all but stop it instead of loading it.
+cargar() {
+    local nucleos i
+    nucleos=$(nproc)
+    for ((i = 0; i < OCUPADOS * nucleos; i++)); do
+        # shellcheck disable=SC2016 # the loop's own argument
+        setsid sh -c 'while kill -0 "$1" 2>/dev/null; do :; done' ocupado $$ &
+        OCUPADOS_PIDS+=($!)
+    done
+}
+
+descargar() {
+    local pid
+    for pid in "${OCUPADOS_PIDS[@]}"; do
+        kill "$pid" 2>/dev/null || true
+    done
+    for pid in "${OCUPADOS_PIDS[@]}"; do
+        wait "$pid" 2>/dev/null || true
+    done
+    OCUPADOS_PIDS=()
+}
+
 terminar() {
-    [[ -n "$PROGRAMA_PID" ]] && kill "$PROGRAMA_PID" 2>/dev/null || true
-    [[ -n "$GESTOR" ]] && kill "$GESTOR" 2>/dev/null || true
-    [[ -n "$PANTALLA" ]] && kill "$PANTALLA" 2>/dev/null || true
+    descargar
+    [[ -z "$PROGRAMA_PID" ]] || kill "$PROGRAMA_PID" 2>/dev/null || true
+    [[ -z "$GESTOR" ]] || kill "$GESTOR" 2>/dev/null || true
+    [[ -z "$PANTALLA" ]] || kill "$PANTALLA" 2>/dev/null || true
     rm -rf "$TRABAJO"
 }
 trap terminar EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM HUP
 
-# A display of its own: the first free number from 90 on.
-numero=90
-while [[ -e /tmp/.X11-unix/X$numero || -e /tmp/.X$numero-lock ]]; do numero=$((numero + 1)); done
-export DISPLAY=:$numero
-Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-PANTALLA=$!
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+# A display of its own: the first free number from RUK_PANTALLA on. Another script may take the
+# same number at the same moment; the Xvfb that loses it ends, and the next number is tried.
+numero=$PRIMERA_PANTALLA
+for _ in $(seq 20); do
+    while [[ -e /tmp/.X11-unix/X$numero || -e /tmp/.X$numero-lock ]]; do numero=$((numero + 1)); done
+    export DISPLAY=:$numero
+    Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    PANTALLA=$!
+    for _ in $(seq 50); do
+        kill -0 "$PANTALLA" 2>/dev/null || break
+        xdotool getmouselocation >/dev/null 2>&1 && break
+        sleep 0.1
+    done
+    kill -0 "$PANTALLA" 2>/dev/null && break
+    PANTALLA=""
+    numero=$((numero + 1))
+done
+if [[ -z "$PANTALLA" ]]; then
+    echo "No se pudo abrir una pantalla virtual desde :$PRIMERA_PANTALLA." >&2
+    exit 1
+fi
 openbox >/dev/null 2>&1 &
 GESTOR=$!
 sleep 1
@@ -106,17 +191,23 @@ sql "$PLANTILLA/RUK16.MDB" "
 
 FILAS_MOVIMIENTOS="SELECT * FROM Movimientos ORDER BY Contador"
 FILAS_CLIENTES="SELECT Contador, Codigo, Nif, Nombre, Domicilio FROM ClientesProveedores ORDER BY Contador"
+FILAS_CONCEPTOS="SELECT * FROM Conceptos ORDER BY Codigo"
 VENTA_ANTES=$(sql "$PLANTILLA/RUK16.MDB" "$FILAS_MOVIMIENTOS")
 CLIENTES_ANTES=$(sql "$PLANTILLA/RUK16.MDB" "$FILAS_CLIENTES")
-# The entry typed: its day, invoice day, side, concept, NIF, total, base and quota at 21 %.
-ESPERADA="2016-04-07|2016-04-07|I|1|Ventas|11111111H|1210000|1000000|210000|210000"
+CONCEPTOS_ANTES=$(sql "$PLANTILLA/RUK16.MDB" "$FILAS_CONCEPTOS")
+# The entries added: day, invoice day, side, concept, NIF and the client's counter, total, base,
+# quota and rate.
 NUEVAS="SELECT substr(Fecha, 1, 10), substr(FechaFactura, 1, 10), TipoIG, NumConcepto, Concepto,
-    NifClienteProveedor, ImporteFactura, BaseImponible1, CuotaIva1, PorcentajeIva1
+    NifClienteProveedor, ContadorClienteProveedor, ImporteFactura, BaseImponible1, CuotaIva1,
+    PorcentajeIva1
     FROM Movimientos WHERE Contador > (SELECT min(Contador) FROM Movimientos) ORDER BY Contador"
 
 # The main window's option "Entrada de movimientos", in pixels from the window's corner.
 OPCION_X=48
 OPCION_Y=148
+# The entry window's option "Grabar", in pixels from the window's corner.
+GRABAR_X=746
+GRABAR_Y=476
 
 # The keys of a text, one word each (xdotool's names: a letter or a digit is its own name).
 teclas() {
@@ -124,15 +215,76 @@ teclas() {
     for ((i = 0; i < ${#texto}; i++)); do
         case ${texto:i:1} in
             -) printf '%s ' minus ;;
+            ' ') printf '%s ' space ;;
             *) printf '%s ' "${texto:i:1}" ;;
         esac
     done
 }
 
-# One run: 0 when exactly the typed entry was stored and nothing else changed; the reason on
-# standard output otherwise.
+# Each scenario sets TECLAS, what is typed after the click on "Entrada de movimientos", CLIC, the
+# click that follows at once (xdotool's commands; none for most), and what a run of it leaves
+# stored: ESPERADA, the entry added; CLIENTES, the clients; CONCEPTOS_SQL, the change that turns
+# the concepts as they were into the expected ones.
+# The keys up to the entry's date, and from its date on.
+ANTES_DE_LA_FECHA="$(teclas "$CODIGO") Return Return Return Return Return Return"
+ENTRADA="$(teclas 0704) Return 1 Return Return $(teclas 11111111H) Return $(teclas 121) Return"
+NIF_NUEVO=00000000T
+CLIENTE_NUEVO="NUEVO CLIENTE"
+
+escenario_entrada() {
+    read -r -a TECLAS <<< "$ANTES_DE_LA_FECHA $ENTRADA ctrl+g"
+    ESPERADA="2016-04-07|2016-04-07|I|1|Ventas|11111111H|1|1210000|1000000|210000|210000"
+    CLIENTES=$CLIENTES_ANTES
+    CONCEPTOS_SQL=""
+    CLIC=()
+}
+
+# A new NIF whose question is answered with the keys given.
+escenario_nif() {
+    read -r -a TECLAS <<< "$ANTES_DE_LA_FECHA $(teclas 0704) Return 1 Return Return \
+        $(teclas "$NIF_NUEVO") Return $1 $(teclas "$CLIENTE_NUEVO") Return Return Return Return \
+        Return Return Return Return Return Return $(teclas 121) Return ctrl+g"
+    ESPERADA="2016-04-07|2016-04-07|I|1|Ventas|$NIF_NUEVO|2|1210000|1000000|210000|210000"
+    CLIENTES="$CLIENTES_ANTES
+2|$CODIGO|$NIF_NUEVO|$CLIENTE_NUEVO|"
+    CONCEPTOS_SQL=""
+    CLIC=()
+}
+escenario_nif-s() { escenario_nif S; }
+escenario_nif-alt-s() { escenario_nif alt+s; }
+escenario_nif-intro() { escenario_nif Return; }
+
+escenario_concepto() {
+    read -r -a TECLAS <<< "$ANTES_DE_LA_FECHA $(teclas 0704) Return 2 Return S $(teclas SERVICIOS) \
+        Return $(teclas 11111111H) Return $(teclas 121) Return ctrl+g Escape Escape"
+    ESPERADA="2016-04-07|2016-04-07|I|2|SERVICIOS|11111111H|1|1210000|1000000|210000|210000"
+    CLIENTES=$CLIENTES_ANTES
+    CONCEPTOS_SQL="UPDATE Conceptos SET DescripcionIngreso2 = 'SERVICIOS', IvaIngreso2 = 'Sí',
+        RentaIngreso2 = 'Sí', [347Ingreso2] = 'Sí' WHERE Codigo = '$CODIGO'"
+    CLIC=()
+}
+
+# The click goes to the entry window as soon as it is shown, wherever the window manager put it.
+escenario_grabar() {
+    read -r -a TECLAS <<< "$ANTES_DE_LA_FECHA $ENTRADA"
+    CLIC=(search --sync --onlyvisible --name '^Movimientos$'
+        mousemove --window %1 "$GRABAR_X" "$GRABAR_Y" click 1)
+    ESPERADA="2016-04-07|2016-04-07|I|1|Ventas|11111111H|1|1210000|1000000|210000|210000"
+    CLIENTES=$CLIENTES_ANTES
+    CONCEPTOS_SQL=""
+}
+
+parar_programa() {
+    kill "$PROGRAMA_PID" 2>/dev/null || true
+    wait "$PROGRAMA_PID" 2>/dev/null || true
+    PROGRAMA_PID=""
+}
+
+# One run: MOTIVO empty when exactly the scenario's rows were stored and nothing else changed;
+# the reason otherwise.
 una_ronda() {
     local pausa=$1 ronda=$TRABAJO/ronda
+    MOTIVO=""
     rm -rf "$ronda"
     mkdir -p "$ronda/datos" "$ronda/win" "$ronda/home" "$ronda/run"
     chmod 700 "$ronda" "$ronda/datos" "$ronda/run"
@@ -148,57 +300,77 @@ una_ronda() {
     local ventana
     if ! ventana=$(timeout 30 xdotool search --sync --onlyvisible --name "^VUB Ruk" | head -n 1) ||
         [[ -z "$ventana" ]]; then
-        echo "la ventana principal no apareció"
-        return 1
+        MOTIVO="la ventana principal no apareció"
+        parar_programa
+        return
     fi
     # The main window has painted and has the keyboard.
     xdotool windowactivate --sync "$ventana" >/dev/null 2>&1 || true
     sleep 0.5
     # One command, so that nothing but the pause stands between the keys.
-    xdotool mousemove --window "$ventana" "$OPCION_X" "$OPCION_Y" click 1 key --delay "$pausa" \
-        $(teclas "$CODIGO") Return Return Return Return Return Return $(teclas 0704) Return \
-        1 Return Return $(teclas 11111111H) Return $(teclas 121) Return ctrl+g
-    # What was typed has been dealt with once nothing changes any more.
+    if ! timeout 120 xdotool mousemove --window "$ventana" "$OPCION_X" "$OPCION_Y" click 1 \
+        key --delay "$pausa" "${TECLAS[@]}" "${CLIC[@]}" && ((${#CLIC[@]})); then
+        # The search dies when a window it walks through goes meanwhile (the activity look-up
+        # closing): the keys have gone, and the click goes on its own as soon as a search lives.
+        for _ in $(seq 200); do
+            timeout 30 xdotool "${CLIC[@]}" 2>/dev/null && break
+        done
+    fi
+    # What was typed has been dealt with once neither the rows nor the program's processor time
+    # change any more.
     local antes="" ahora
-    for _ in $(seq 20); do
+    for _ in $(seq 40); do
         sleep 0.5
         ahora=$(sql "$ronda/datos/RUK16.MDB" "$FILAS_MOVIMIENTOS" 2>/dev/null || true)
-        [[ -n "$antes" && "$ahora" == "$antes" ]] && break
+        ahora+=" $(cut -d ' ' -f 14,15 "/proc/$PROGRAMA_PID/stat" 2>/dev/null || true)"
+        [[ "$ahora" == "$antes" ]] && break
         antes=$ahora
     done
-    sleep 1
-    kill "$PROGRAMA_PID" 2>/dev/null || true
-    wait "$PROGRAMA_PID" 2>/dev/null || true
-    PROGRAMA_PID=""
+    parar_programa
 
-    local base=$ronda/datos/RUK16.MDB nuevas venta clientes
+    local base=$ronda/datos/RUK16.MDB nuevas venta clientes conceptos esperados
     nuevas=$(sql "$base" "$NUEVAS")
     venta=$(sql "$base" "SELECT * FROM Movimientos ORDER BY Contador LIMIT 1")
     clientes=$(sql "$base" "$FILAS_CLIENTES")
-    if [[ "$venta" != "$VENTA_ANTES" ]]; then
-        echo "cambió la venta del 15/05"
-        return 1
+    conceptos=$(sql "$base" "$FILAS_CONCEPTOS")
+    esperados=$CONCEPTOS_ANTES
+    if [[ -n "$CONCEPTOS_SQL" ]]; then
+        cp "$PLANTILLA/RUK16.MDB" "$ronda/esperada.MDB"
+        esperados=$(sql "$ronda/esperada.MDB" "$CONCEPTOS_SQL; $FILAS_CONCEPTOS")
     fi
-    if [[ "$clientes" != "$CLIENTES_ANTES" ]]; then
-        echo "cambiaron los clientes: $(echo "$clientes" | tr '\n' ' ')"
-        return 1
-    fi
-    if [[ "$nuevas" != "$ESPERADA" ]]; then
-        echo "apuntes nuevos: ${nuevas:-ninguno}" | tr '\n' ' '
-        echo
-        return 1
+    # Every difference is told, so that one run shows all that went astray.
+    local diferencias=()
+    [[ "$venta" == "$VENTA_ANTES" ]] || diferencias+=("cambió la venta del 15/05")
+    [[ "$clientes" == "$CLIENTES" ]] || diferencias+=("clientes: ${clientes//$'\n'/ }")
+    [[ "$conceptos" == "$esperados" ]] || diferencias+=("conceptos: ${conceptos//$'\n'/ }")
+    [[ "$nuevas" == "$ESPERADA" ]] || diferencias+=("apuntes nuevos: ${nuevas:-ninguno}")
+    if ((${#diferencias[@]})); then
+        MOTIVO=$(printf '%s; ' "${diferencias[@]}")
+        MOTIVO=${MOTIVO%; }
+        MOTIVO=${MOTIVO//$'\n'/ }
     fi
 }
 
-printf '%-10s %6s %14s\n' "pausa (ms)" "rondas" "como tecleado"
-for pausa in "${PAUSAS[@]}"; do
-    bien=0
-    for ronda in $(seq "$RONDAS"); do
-        if motivo=$(una_ronda "$pausa"); then
-            bien=$((bien + 1))
-        else
-            echo "  pausa $pausa, ronda $ronda: $motivo" >&2
-        fi
+todas_bien=1
+printf '%-10s %10s %10s %6s %14s\n' escenario "pausa (ms)" carga rondas "como tecleado"
+for carga in "${CARGAS[@]}"; do
+    [[ "$carga" == cargada ]] && cargar
+    for escenario in "${ESCENARIOS[@]}"; do
+        "escenario_$escenario"
+        for pausa in "${PAUSAS[@]}"; do
+            bien=0
+            for ronda in $(seq "$RONDAS"); do
+                una_ronda "$pausa"
+                if [[ -z "$MOTIVO" ]]; then
+                    bien=$((bien + 1))
+                else
+                    todas_bien=0
+                    echo "  $escenario, pausa $pausa, $carga, ronda $ronda: $MOTIVO" >&2
+                fi
+            done
+            printf '%-10s %10s %10s %6s %14s\n' "$escenario" "$pausa" "$carga" "$RONDAS" "$bien"
+        done
     done
-    printf '%-10s %6s %14s\n' "$pausa" "$RONDAS" "$bien"
+    descargar
 done
+[[ $todas_bien == 1 ]]
