@@ -372,21 +372,26 @@ TEST(TelefonoInformativo, PorSusCifrasEnCadaFichero) {
         }
 }
 
-// A party of the 347 whose card has a blank name, or a person's name of signs only, would be
-// written with blank positions 36 to 75: declared or premises, it is named as a party without
-// NIF is, and no file is written.
+// A party of the 347 whose card has a blank name, or a name of signs only (a person's or an
+// entity's), would be written with blank positions 36 to 75 or with no name: declared or
+// premises, it is named as a party without NIF is, and no file is written.
 TEST(Partes347, SinNombreNoHayFichero) {
     Declarado347 d;
     d.nif = QStringLiteral("B1234567X");
     d.nombre = QStringLiteral("   ");
     d.codigoPostal = QStringLiteral("08001");
+    Declarado347 signos = d;
+    signos.nif = QStringLiteral("A28000000");
+    signos.nombre = QStringLiteral("& -");
     Inmueble347 i;
     i.nif = QStringLiteral("11111111H");
     i.nombre = QStringLiteral(". ,");
     i.situacion = QStringLiteral("1");
     i.codigoPostal = QStringLiteral("08002");
-    EXPECT_EQ(Errores347({QStringLiteral("12345678Z"), QStringLiteral("GIL ANA"), {}, {}, {}, {}, {}}, {d}, {i}),
+    EXPECT_EQ(Errores347({QStringLiteral("12345678Z"), QStringLiteral("GIL ANA"), {}, {}, {}, {}, {}}, {d, signos},
+                         {i}),
               (QStringList{QStringLiteral("El declarado B1234567X no tiene apellidos y nombre o razón social."),
+                           QStringLiteral("El declarado A28000000 & - no tiene apellidos y nombre o razón social."),
                            QStringLiteral("El arrendatario 11111111H . , no tiene apellidos y nombre o razón "
                                           "social.")}));
 }

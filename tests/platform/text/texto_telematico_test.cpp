@@ -22,6 +22,10 @@ TEST(TextoTelematico, NombresDePersonasYEntidades) {
         {"e12345678", "Comunidad  de bienes  Ruiz, C.B.", "COMUNIDAD DE BIENES RUIZ, C.B."},
         {"H46000000", "C.P. Calle Mayor, 5", "C.P. CALLE MAYOR, 5"},
         {"J12345678", "Gil y Sanz, S.C.", "GIL Y SANZ, S.C."},
+        // Signs alone are no name, a person's or an entity's.
+        {"55555555K", ". ,", ""},
+        {"B76543210", ".", ""},
+        {"H46000000", " - & ", ""},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
