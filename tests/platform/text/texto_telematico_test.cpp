@@ -45,6 +45,15 @@ TEST(TextoTelematico, ProvinciasYCodigosPostales) {
         EXPECT_FALSE(CodigoPostalRegistro(QString::fromLatin1(c))) << c;
 }
 
+// The country codes a community NIF begins with: another member state's, as the designs write
+// them (Greece "EL"); Spain's own and any other country's are none.
+TEST(TextoTelematico, CodigosPaisComunitarios) {
+    for (const char* c : {"FR", "DE", "EL", "HR", "GB", "SE", " at "})
+        EXPECT_TRUE(CodigoPaisComunitario(QString::fromLatin1(c))) << c;
+    for (const char* c : {"", "ES", "GR", "US", "CH", "F", "FRA"})
+        EXPECT_FALSE(CodigoPaisComunitario(QString::fromLatin1(c))) << c;
+}
+
 // A postal code the check refuses says which rule it fails: five digits, or its first two a
 // province's (01 to 52).
 TEST(TextoTelematico, CodigoPostalDiceElMotivo) {
