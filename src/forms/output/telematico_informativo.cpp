@@ -29,21 +29,53 @@ qint64 Centimos(const QString& campo) {
     return campo.trimmed().isEmpty() ? 0 : campo.toLongLong();
 }
 
-// What keeps a 349 record from being filed, its operator named by NIF and name: no name to write,
+// Whether nothing was typed in a 349 slot: its texts blank and its amounts, which the layout
+// writes as zeros when empty, zero.
+bool HuecoVacio349(const QString& registro, bool rectificacion) {
+    const auto blanco = [&](int desde, int hasta) {
+        return registro.mid(desde - 1, hasta - desde + 1).trimmed().isEmpty();
+    };
+    const auto cero = [&](int desde, int hasta) {
+        const QString t = registro.mid(desde - 1, hasta - desde + 1);
+        return std::all_of(t.cbegin(), t.cend(), [](QChar c) { return c == u'0' || c == u' '; });
+    };
+    if (!blanco(76, 133)) return false;
+    return rectificacion ? blanco(147, 152) && cero(153, 178) : cero(134, 146);
+}
+
+// What keeps a typed 349 record from being filed, its operator named by NIF and name (by its row
+// when it has neither): a country code that is not another member state's, no NIF number, no
+// name to write (a foreign operator's kept whole, as an entity's), a key outside the design's,
 // or an amount of 13 positions, which the design takes without sign ("todos los importes serán
 // positivos"), written otherwise than as digits. A negative base is a rectification's, on its
 // page.
-QStringList Errores349(const QString& registro, bool rectificacion) {
+QStringList Errores349(const QString& registro, bool rectificacion, int fila, int hoja) {
     QStringList errores;
-    const QString operador =
-        QString(registro.mid(75, 17).trimmed() + u' ' + registro.mid(92, 40).trimmed()).trimmed();
+    QString nif = registro.mid(75, 17).trimmed();
+    const QString nombre = NombreTelematico(registro.mid(92, 40), true);
+    QString operador = QString(nif + u' ' + nombre).trimmed();
+    const QString enFila = QStringLiteral("de la fila %1 de la hoja %2").arg(fila).arg(hoja);
+    if (nif.isEmpty()) nif = enFila;
+    if (operador.isEmpty()) operador = enFila;
+    const QString sujeto = (rectificacion ? QStringLiteral("La rectificación del operador ")
+                                          : QStringLiteral("El operador ")) + operador;
     const QString quien = (rectificacion ? QStringLiteral("de la rectificación del operador ")
                                          : QStringLiteral("del operador ")) + operador;
-    if (registro.mid(92, 40).trimmed().isEmpty())
-        errores << (rectificacion ? QStringLiteral("La rectificación del operador %1 no tiene apellidos y "
-                                                   "nombre o razón social.")
-                                  : QStringLiteral("El operador %1 no tiene apellidos y nombre o razón social."))
-                       .arg(operador);
+    const QString pais = registro.mid(75, 2).trimmed();
+    if (pais.isEmpty())
+        errores << sujeto + QStringLiteral(" no tiene código de país.");
+    else if (!CodigoPaisComunitario(pais))
+        errores << QStringLiteral("El código de país «%1» %2 no es el de otro Estado miembro de la UE.")
+                       .arg(pais, quien);
+    if (registro.mid(77, 15).trimmed().isEmpty()) errores << sujeto + QStringLiteral(" no tiene NIF.");
+    if (nombre.isEmpty())
+        errores << sujeto + QStringLiteral(" no tiene apellidos y nombre o razón social.");
+    const QString clave = registro.mid(132, 1).trimmed();
+    if (clave.isEmpty())
+        errores << sujeto + QStringLiteral(" no tiene clave de operación.");
+    else if (!QStringView(u"EMHATSI").contains(clave))
+        errores << QStringLiteral("La clave de operación «%1» %2 no es una de E, M, H, A, T, S o I.")
+                       .arg(clave, quien);
     const auto importe = [&](int posicion, const QString& campo) {
         const QString t = registro.mid(posicion - 1, 13);
         if (std::all_of(t.cbegin(), t.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; })) return;
@@ -54,6 +86,8 @@ QStringList Errores349(const QString& registro, bool rectificacion) {
     if (rectificacion) {
         importe(153, QStringLiteral("base imponible rectificada"));
         importe(166, QStringLiteral("base imponible declarada anteriormente"));
+        if (registro.mid(146, 4).trimmed().isEmpty() || registro.mid(150, 2).trimmed().isEmpty())
+            errores << QStringLiteral("La rectificación del operador %1 no tiene ejercicio o periodo.").arg(nif);
     } else {
         importe(134, QStringLiteral("base imponible"));
     }
@@ -105,17 +139,15 @@ RegistrosInformativos Construir349Impreso(const PeticionTelematica& peticion, co
         RellenarRegistroHoja(diseno, a.pagina, area, datos, estado);
         for (int h = 0; h < a.huecos; ++h) {
             QString registro = area.mid(h * kLongitudInformativo, kLongitudInformativo);
-            if (registro.mid(77, 15).trimmed().isEmpty()) continue;
-            registro.replace(0, 8, QStringLiteral("23492016"));
             const bool rectificacion = a.pagina == 3;
-            r.errores += Errores349(registro, rectificacion);
+            // A row with anything typed in it is filed whole or named, never left out.
+            if (HuecoVacio349(registro, rectificacion)) continue;
+            registro.replace(0, 8, QStringLiteral("23492016"));
+            r.errores += Errores349(registro, rectificacion, h + 1, a.pagina);
             // Each kind counted apart, each total the sum of the amounts as written.
             if (rectificacion) {
                 ++rectificaciones;
                 rectificado += Centimos(registro.mid(152, 13));
-                if (registro.mid(146, 4).trimmed().isEmpty() || registro.mid(150, 2).trimmed().isEmpty())
-                    r.errores << QStringLiteral("La rectificación del operador %1 no tiene ejercicio o periodo.")
-                                     .arg(registro.mid(75, 17).trimmed());
             } else {
                 ++operadores;
                 base += Centimos(registro.mid(133, 13));

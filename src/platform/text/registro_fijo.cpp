@@ -59,6 +59,18 @@ bool ProvinciaRegistro(const QString& provincia) {
     return n >= 1 && n <= 52;
 }
 
+bool CodigoPaisComunitario(const QString& codigo) {
+    static const QStringList kEstados = {
+        QStringLiteral("AT"), QStringLiteral("BE"), QStringLiteral("BG"), QStringLiteral("CY"),
+        QStringLiteral("CZ"), QStringLiteral("DE"), QStringLiteral("DK"), QStringLiteral("EE"),
+        QStringLiteral("EL"), QStringLiteral("FI"), QStringLiteral("FR"), QStringLiteral("GB"),
+        QStringLiteral("HR"), QStringLiteral("HU"), QStringLiteral("IE"), QStringLiteral("IT"),
+        QStringLiteral("LT"), QStringLiteral("LU"), QStringLiteral("LV"), QStringLiteral("MT"),
+        QStringLiteral("NL"), QStringLiteral("PL"), QStringLiteral("PT"), QStringLiteral("RO"),
+        QStringLiteral("SE"), QStringLiteral("SI"), QStringLiteral("SK")};
+    return kEstados.contains(codigo.trimmed().toUpper());
+}
+
 FalloCodigoPostal ComprobarCodigoPostal(const QString& codigoPostal) {
     const QString t = codigoPostal.trimmed();
     if (t.size() != 5 || !SoloCifras(t)) return FalloCodigoPostal::Cifras;

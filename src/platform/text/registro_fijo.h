@@ -49,6 +49,10 @@ QStringList ErroresDeclarante(const QString& telefono, const QString& declaracio
 // A province code of the designs' list, 01 to 52 (the provinces and the two autonomous cities),
 // written with or without its leading zero.
 bool ProvinciaRegistro(const QString& provincia);
+// The two letters a community NIF begins with in the designs' table of member states (Greece
+// "EL", not its country code "GR"): another member state's, never Spain's. Croatia, a member
+// since 2013, is in though the 2016 table leaves it out.
+bool CodigoPaisComunitario(const QString& codigo);
 // A postal code as the designs' five-character fields take it: five digits, the first two a
 // province's. The check says which rule a code fails, and the messages say it in words.
 enum class FalloCodigoPostal { Ninguno, Cifras, Provincia };

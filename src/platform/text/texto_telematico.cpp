@@ -1,5 +1,7 @@
 #include "platform/text/texto_telematico.h"
 
+#include <algorithm>
+
 namespace {
 
 // Capitals too: a typed "Á" or "Ñ" is a letter, not a character to blank.
@@ -41,6 +43,8 @@ bool NifDeEntidad(const QString& nif) {
 
 QString NombreTelematico(const QString& nombre, bool entidad) {
     QString r = TextoTelematico(nombre, static_cast<int>(nombre.size()));
+    // Signs alone name no one, a person or an entity: no name to write.
+    if (std::none_of(r.cbegin(), r.cend(), [](QChar c) { return c.isLetterOrNumber(); })) return QString();
     if (!entidad)
         for (QChar& c : r)
             if (!c.isLetterOrNumber()) c = u' ';

@@ -16,5 +16,5 @@ bool NifDeEntidad(const QString& nif);
 // before it is cut to the field. A natural person's: first surname, second surname and name
 // between single blanks, capitals without accents, no comma or other sign ("López Ruiz, Juan"
 // gives "LOPEZ RUIZ JUAN"). An entity's keeps its corporate form ("TALLERES PEREZ, S.L."), with
-// single blanks.
+// single blanks. A name of signs only (".", "-", "&") is none: empty for either.
 QString NombreTelematico(const QString& nombre, bool entidad = false);

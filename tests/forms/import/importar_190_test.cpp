@@ -406,14 +406,18 @@ TEST(Registros190, TotalesDelDeclarante) {
     EXPECT_EQ(d[161], QStringLiteral("000000000002200"));
 }
 
-// A perceptor read from a form with a name and no NIF, or the other way round: the file names it.
+// A perceptor read from a form with a name and no NIF, or the other way round, or an entity named
+// by signs only: the file names it.
 TEST(Registros190, SinNombreONifNoHayFichero) {
-    Perceptor190 sinNif, sinNombre;
+    Perceptor190 sinNif, sinNombre, signos;
     sinNif.nombre = QStringLiteral("SIN NIF");
     sinNombre.nif = QStringLiteral("12345678Z");
-    const Fichero190 f = ConstruirFichero190({}, {sinNif, sinNombre});
+    signos.nif = QStringLiteral("B12345674");
+    signos.nombre = QStringLiteral(".");
+    const Fichero190 f = ConstruirFichero190({}, {sinNif, sinNombre, signos});
     EXPECT_EQ(f.errores, (QStringList{QStringLiteral("Perceptor SIN NIF: no tiene NIF."),
-                                      QStringLiteral("Perceptor 12345678Z: no tiene nombre.")}));
+                                      QStringLiteral("Perceptor 12345678Z: no tiene nombre."),
+                                      QStringLiteral("Perceptor . (B12345674): no tiene nombre.")}));
     EXPECT_TRUE(f.registros.isEmpty());
 }
 

@@ -374,21 +374,26 @@ TEST(TelefonoInformativo, PorSusCifrasEnCadaFichero) {
         }
 }
 
-// A party of the 347 whose card has a blank name, or a person's name of signs only, would be
-// written with blank positions 36 to 75: declared or premises, it is named as a party without
-// NIF is, and no file is written.
+// A party of the 347 whose card has a blank name, or a name of signs only (a person's or an
+// entity's), would be written with blank positions 36 to 75 or with no name: declared or
+// premises, it is named as a party without NIF is, and no file is written.
 TEST(Partes347, SinNombreNoHayFichero) {
     Declarado347 d;
     d.nif = QStringLiteral("B1234567X");
     d.nombre = QStringLiteral("   ");
     d.codigoPostal = QStringLiteral("08001");
+    Declarado347 signos = d;
+    signos.nif = QStringLiteral("A28000000");
+    signos.nombre = QStringLiteral("& -");
     Inmueble347 i;
     i.nif = QStringLiteral("11111111H");
     i.nombre = QStringLiteral(". ,");
     i.situacion = QStringLiteral("1");
     i.codigoPostal = QStringLiteral("08002");
-    EXPECT_EQ(Errores347({QStringLiteral("12345678Z"), QStringLiteral("GIL ANA"), {}, {}, {}, {}, {}}, {d}, {i}),
+    EXPECT_EQ(Errores347({QStringLiteral("12345678Z"), QStringLiteral("GIL ANA"), {}, {}, {}, {}, {}}, {d, signos},
+                         {i}),
               (QStringList{QStringLiteral("El declarado B1234567X no tiene apellidos y nombre o razón social."),
+                           QStringLiteral("El declarado A28000000 & - no tiene apellidos y nombre o razón social."),
                            QStringLiteral("El arrendatario 11111111H . , no tiene apellidos y nombre o razón "
                                           "social.")}));
 }
@@ -397,6 +402,24 @@ TEST(Partes347, SinNombreNoHayFichero) {
 // one record read back against the 2016 designs (NREG-349-2016), the summary counted apart.
 class Salida349Compilado : public SalidaInformativa {
 protected:
+    // The output dialog's 349 file of the loaded form: its notice, the refusal naming the error
+    // or the end without one, answered; what reaches the destination (nothing when refused).
+    QByteArray Grabar(const char* error) {
+        const QString destino = dir.ruta(QStringLiteral("destino/00001.349"));
+        QFile::remove(destino);
+        Dialogos::Guion guion;
+        ResponderSalida(guion, QStringLiteral("349"), error);
+        EntornoTelematico e = Entorno();
+        EXPECT_EQ(PDFImprime32(Peticion(QStringLiteral("349"), QStringLiteral("1"), QStringLiteral("00001.349"),
+                                        QStringLiteral("destino/")),
+                               e)
+                      .terminado,
+                  error == nullptr);
+        EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+        EXPECT_EQ(QFile::exists(destino), error == nullptr);
+        QFile f(destino);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
 };
 
 // The declarant's telephone and the earlier declaration of the 349, typed as text, are written as
@@ -579,22 +602,66 @@ TEST_F(Salida349Compilado, BaseNegativaYTelefonoSeNombranSinFichero) {
         impreso.campo(4, 6).ValorAlfa = QStringLiteral("1T");
         impreso.campo(4, 2).ValorAlfa = QString::fromLatin1(c.telefono);
         ASSERT_TRUE(RecalcularModelo(impreso, 1, 0));
-        const QString destino = dir.ruta(QStringLiteral("destino/00001.349"));
-        QFile::remove(destino);
-        Dialogos::Guion guion;
-        ResponderSalida(guion, QStringLiteral("349"), c.error);
-        EntornoTelematico e = Entorno();
-        EXPECT_EQ(PDFImprime32(Peticion(QStringLiteral("349"), QStringLiteral("1"), QStringLiteral("00001.349"),
-                                        QStringLiteral("destino/")),
-                               e)
-                      .terminado,
-                  c.error == nullptr);
-        EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
-        EXPECT_EQ(QFile::exists(destino), c.error == nullptr);
+        const QByteArray fichero = Grabar(c.error);
         if (c.error) continue;
-        QFile f(destino);
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        EXPECT_EQ(f.readAll().mid(58, 9), QByteArray(c.escrito));
+        EXPECT_EQ(fichero.mid(58, 9), QByteArray(c.escrito));
+    }
+}
+
+// An operator row of the form with anything typed is filed whole or named by operator and field:
+// its country one of another member state, its NIF number, a name that is not signs alone and
+// one of the design's keys. Named, nothing reaches the destination; whole, its record is read
+// back against the design and counted in the declarant's.
+TEST_F(Salida349Compilado, OperadorIncompletoSeNombraSinFichero) {
+    struct Caso {
+        const char* pais;
+        const char* nif;
+        const char* nombre;
+        const char* clave;
+        const char* error; // nullptr: written
+    };
+    const Caso casos[] = {
+        {"EL", "094.012.345", "Elliniki Emporiki AE", "t", nullptr},
+        {"FR", "", "Société Générale", "E", "El operador FR SOCIETE GENERALE no tiene NIF."},
+        {"", "12345678901", "Société Générale", "E",
+         "El operador 12345678901 SOCIETE GENERALE no tiene código de país."},
+        {"ES", "B12345678", "Société Générale", "E",
+         "El código de país «ES» del operador ESB12345678 SOCIETE GENERALE no es el de otro Estado miembro de "
+         "la UE."},
+        {"FR", "12345678901", "Société Générale", "",
+         "El operador FR12345678901 SOCIETE GENERALE no tiene clave de operación."},
+        {"FR", "12345678901", "Société Générale", "Q",
+         "La clave de operación «Q» del operador FR12345678901 SOCIETE GENERALE no es una de E, M, H, A, T, S "
+         "o I."},
+        {"FR", "12345678901", "&", "E", "El operador FR12345678901 no tiene apellidos y nombre o razón social."},
+    };
+    contribuyente = ContribuyentePrueba(false);
+    contribuyente.poner(QStringLiteral("Nif"), QStringLiteral("B12345678"));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.pais) + c.nif + c.clave);
+        impreso = ImpresoCargado();
+        ASSERT_TRUE(CargarImpresoConstruido(impreso, QStringLiteral("349"), QStringLiteral("1"), contribuyente));
+        impreso.campo(1, 10).ValorAlfa = QString::fromLatin1(c.pais);
+        impreso.campo(1, 11).ValorAlfa = QString::fromLatin1(c.nif);
+        impreso.campo(1, 12).ValorAlfa = QString::fromUtf8(c.nombre);
+        impreso.campo(1, 13).ValorAlfa = QString::fromLatin1(c.clave);
+        impreso.campo(1, 14).ValorNume = 12000;
+        ASSERT_TRUE(RecalcularModelo(impreso, 1, 0));
+        const QByteArray fichero = Grabar(c.error);
+        if (c.error) continue;
+        const QStringList registros = QString::fromLatin1(fichero).split(QStringLiteral("\r\n"));
+        ASSERT_GE(registros.size(), 2);
+        const QMap<int, QString> uno = Campos(registros[0], "349_type1.csv");
+        EXPECT_EQ(uno[138], QStringLiteral("000000001"));
+        EXPECT_EQ(uno[147], QStringLiteral("000000001200000"));
+        const QMap<int, QString> op = Campos(registros[1], "349_type2_operador.csv");
+        EXPECT_EQ(op[1] + op[2] + op[5] + op[9], QStringLiteral("23492016B12345678"));
+        EXPECT_EQ(op[18], QString(58, u' '));
+        EXPECT_EQ(op[76], QStringLiteral("EL094012345      "));
+        EXPECT_EQ(op[93], QStringLiteral("ELLINIKI EMPORIKI AE").leftJustified(40));
+        EXPECT_EQ(op[133], QStringLiteral("T"));
+        EXPECT_EQ(op[134], QStringLiteral("0000001200000"));
+        EXPECT_EQ(op[147], QString(354, u' '));
     }
 }
 
@@ -678,6 +745,15 @@ protected:
         impreso.campo(3, 14).ValorAlfa = QStringLiteral("4T");
         impreso.campo(3, 15).ValorNume = 8000;
         impreso.campo(3, 16).ValorNume = 10000;
+    }
+
+    // Every row of pages 1 to 3 as never typed.
+    void Vaciar() {
+        for (int hoja = 1; hoja <= 3; ++hoja)
+            for (int n = 10; n < (hoja == 3 ? 90 : 70); ++n) {
+                impreso.campo(hoja, n).ValorAlfa.clear();
+                impreso.campo(hoja, n).ValorNume = 0;
+            }
     }
 
     RegistrosInformativos Escribir(int opcion) {
@@ -785,6 +861,68 @@ TEST_F(Salida349, ImporteNegativoONombreEnBlancoSeNombran) {
         ASSERT_TRUE(Escribir(4).errores.isEmpty());
         c.poner(impreso);
         EXPECT_EQ(Escribir(4).errores, QStringList{c.error});
+    }
+}
+
+// A row with anything typed in it, an operator's or a rectification's, is filed whole or named
+// by operator (by its row when it has neither NIF nor name) and field, never left out: a country
+// code that is not another member state's, no NIF number, a name of signs only, a key outside E,
+// M, H, A, T, S and I.
+TEST_F(Salida349, FilaIncompletaSeNombra) {
+    const QString operador = QStringLiteral("FR12345678901 SOCIETE GENERALE");
+    const QString fila = QStringLiteral("El operador de la fila 15 de la hoja 2");
+    const QString rectificacion = QStringLiteral("La rectificación del operador de la fila 2 de la hoja 3");
+    struct Caso {
+        const char* nombre;
+        std::function<void(ImpresoCargado&)> poner;
+        QStringList errores;
+    };
+    const Caso casos[] = {
+        {"país sin número", [](ImpresoCargado& i) { i.campo(1, 10).ValorAlfa = QStringLiteral("FR"); },
+         {QStringLiteral("El operador FR SOCIETE GENERALE no tiene NIF.")}},
+        {"sin NIF", [](ImpresoCargado& i) { i.campo(1, 10).ValorAlfa.clear(); },
+         {QStringLiteral("El operador SOCIETE GENERALE no tiene código de país."),
+          QStringLiteral("El operador SOCIETE GENERALE no tiene NIF.")}},
+        {"sólo una base",
+         [](ImpresoCargado& i) { i.campo(2, 10 + 4 * 14 + 3).ValorNume = 300; },
+         {fila + QStringLiteral(" no tiene código de país."), fila + QStringLiteral(" no tiene NIF."),
+          fila + QStringLiteral(" no tiene apellidos y nombre o razón social."),
+          fila + QStringLiteral(" no tiene clave de operación.")}},
+        {"España", [](ImpresoCargado& i) { i.campo(1, 10).ValorAlfa = QStringLiteral("ES12345678Z"); },
+         {QStringLiteral("El código de país «ES» del operador ES12345678Z SOCIETE GENERALE no es el de otro "
+                         "Estado miembro de la UE.")}},
+        {"fuera de la UE", [](ImpresoCargado& i) { i.campo(1, 10).ValorAlfa = QStringLiteral("US987654"); },
+         {QStringLiteral("El código de país «US» del operador US987654 SOCIETE GENERALE no es el de otro Estado "
+                         "miembro de la UE.")}},
+        {"clave en blanco", [](ImpresoCargado& i) { i.campo(1, 12).ValorAlfa = QStringLiteral(" "); },
+         {QStringLiteral("El operador %1 no tiene clave de operación.").arg(operador)}},
+        {"clave fuera", [](ImpresoCargado& i) { i.campo(1, 12).ValorAlfa = QStringLiteral("X"); },
+         {QStringLiteral("La clave de operación «X» del operador %1 no es una de E, M, H, A, T, S o I.")
+              .arg(operador)}},
+        {"nombre de signos", [](ImpresoCargado& i) { i.campo(1, 11).ValorAlfa = QStringLiteral("- & ."); },
+         {QStringLiteral("El operador FR12345678901 no tiene apellidos y nombre o razón social.")}},
+        {"rectificación sin NIF", [](ImpresoCargado& i) { i.campo(3, 10).ValorAlfa.clear(); },
+         {QStringLiteral("La rectificación del operador MULLER GMBH no tiene código de país."),
+          QStringLiteral("La rectificación del operador MULLER GMBH no tiene NIF.")}},
+        {"rectificación de otra clave", [](ImpresoCargado& i) { i.campo(3, 12).ValorAlfa = QStringLiteral("B"); },
+         {QStringLiteral("La clave de operación «B» de la rectificación del operador DE123456789 MULLER GMBH no "
+                         "es una de E, M, H, A, T, S o I.")}},
+        {"rectificación con sólo su ejercicio",
+         [](ImpresoCargado& i) { i.campo(3, 18 + 3).ValorAlfa = QStringLiteral("2015"); },
+         {rectificacion + QStringLiteral(" no tiene código de país."),
+          rectificacion + QStringLiteral(" no tiene NIF."),
+          rectificacion + QStringLiteral(" no tiene apellidos y nombre o razón social."),
+          rectificacion + QStringLiteral(" no tiene clave de operación."),
+          QStringLiteral("La rectificación del operador de la fila 2 de la hoja 3 no tiene ejercicio o periodo.")}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Vaciar();
+        Operador(1, 0, "FR12345678901", "Société Générale", "E", 12000);
+        Rectificacion();
+        ASSERT_TRUE(Escribir(4).errores.isEmpty());
+        c.poner(impreso);
+        EXPECT_EQ(Escribir(4).errores, c.errores);
     }
 }
 

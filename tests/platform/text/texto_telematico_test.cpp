@@ -22,6 +22,10 @@ TEST(TextoTelematico, NombresDePersonasYEntidades) {
         {"e12345678", "Comunidad  de bienes  Ruiz, C.B.", "COMUNIDAD DE BIENES RUIZ, C.B."},
         {"H46000000", "C.P. Calle Mayor, 5", "C.P. CALLE MAYOR, 5"},
         {"J12345678", "Gil y Sanz, S.C.", "GIL Y SANZ, S.C."},
+        // Signs alone are no name, a person's or an entity's.
+        {"55555555K", ". ,", ""},
+        {"B76543210", ".", ""},
+        {"H46000000", " - & ", ""},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -39,6 +43,15 @@ TEST(TextoTelematico, ProvinciasYCodigosPostales) {
         EXPECT_TRUE(CodigoPostalRegistro(QString::fromLatin1(c))) << c;
     for (const char* c : {"", "46", "4600", "460011", "00001", "99001", "46 01", "4600A"})
         EXPECT_FALSE(CodigoPostalRegistro(QString::fromLatin1(c))) << c;
+}
+
+// The country codes a community NIF begins with: another member state's, as the designs write
+// them (Greece "EL"); Spain's own and any other country's are none.
+TEST(TextoTelematico, CodigosPaisComunitarios) {
+    for (const char* c : {"FR", "DE", "EL", "HR", "GB", "SE", " at "})
+        EXPECT_TRUE(CodigoPaisComunitario(QString::fromLatin1(c))) << c;
+    for (const char* c : {"", "ES", "GR", "US", "CH", "F", "FRA"})
+        EXPECT_FALSE(CodigoPaisComunitario(QString::fromLatin1(c))) << c;
 }
 
 // A postal code the check refuses says which rule it fails: five digits, or its first two a
