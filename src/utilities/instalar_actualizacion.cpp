@@ -4,8 +4,8 @@
 #include "platform/sistema/fichero_entero.h"
 #include "platform/sistema/instalacion_pendiente.h"
 #include "platform/sistema/listado_sumas.h"
+#include "platform/sistema/sin_enlaces.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -17,99 +17,12 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <utility>
 
 namespace Actualizacion {
 namespace {
 
 QString gProgramaInstalado;
 QByteArray gSumaInstalado;
-
-// A file opened for reading, each part of the way looked at without following links.
-struct Abierto {
-    Contenido::Clase clase = Contenido::Clase::Falta;
-    bool ejecutable = false;
-    int fd = -1;
-
-    Abierto() = default;
-    Abierto(Abierto&& otro) noexcept
-        : clase(otro.clase), ejecutable(otro.ejecutable), fd(std::exchange(otro.fd, -1)) {}
-    Abierto& operator=(Abierto&&) = delete;
-    ~Abierto() {
-        if (fd >= 0) ::close(fd);
-    }
-};
-
-Abierto AbrirSinEnlaces(const QString& carpeta, const QString& nombre) {
-    using Clase = Contenido::Clase;
-    Abierto abierto;
-    QString ruta = carpeta.endsWith(u'/') ? carpeta.chopped(1) : carpeta;
-    const QStringList partes = nombre.split(u'/');
-    struct stat datos {};
-    for (qsizetype i = 0; i < partes.size(); ++i) {
-        ruta += u'/' + partes.at(i);
-        if (::lstat(QFile::encodeName(ruta).constData(), &datos) != 0) return abierto;
-        if (S_ISLNK(datos.st_mode)) {
-            abierto.clase = Clase::Enlace;
-            return abierto;
-        }
-        const bool ultima = i == partes.size() - 1;
-        if (!ultima && !S_ISDIR(datos.st_mode)) return abierto;
-        if (ultima && !S_ISREG(datos.st_mode)) {
-            abierto.clase = Clase::NoEsFichero;
-            return abierto;
-        }
-    }
-    abierto.fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (abierto.fd < 0) {
-        if (errno == ELOOP) abierto.clase = Clase::Enlace;
-        return abierto;
-    }
-    // What was opened, should the name have changed hands since it was looked at.
-    if (::fstat(abierto.fd, &datos) != 0 || !S_ISREG(datos.st_mode)) {
-        abierto.clase = Clase::NoEsFichero;
-        return abierto;
-    }
-    abierto.clase = Clase::Fichero;
-    abierto.ejecutable = (datos.st_mode & S_IXUSR) != 0;
-    return abierto;
-}
-
-// The SHA-256 of the file at carpeta/nombre, never read through a link.
-Contenido LeerSinEnlaces(const QString& carpeta, const QString& nombre) {
-    const Abierto abierto = AbrirSinEnlaces(carpeta, nombre);
-    Contenido contenido;
-    if (abierto.clase != Contenido::Clase::Fichero) {
-        contenido.clase = abierto.clase;
-        return contenido;
-    }
-    contenido.suma = SumaSha256(abierto.fd);
-    if (contenido.suma.isEmpty()) return contenido; // unreadable: as missing
-    contenido.clase = Contenido::Clase::Fichero;
-    contenido.ejecutable = abierto.ejecutable;
-    return contenido;
-}
-
-// A folder's listing, never read through a link; its bytes only when it is a file.
-struct Listado {
-    Contenido::Clase clase = Contenido::Clase::Falta;
-    QByteArray bytes;
-};
-
-Listado LeerListado(const QString& carpeta) {
-    const Abierto abierto = AbrirSinEnlaces(carpeta, kListado);
-    Listado listado;
-    if (abierto.clase != Contenido::Clase::Fichero) {
-        listado.clase = abierto.clase;
-        return listado;
-    }
-    QFile f;
-    if (!f.open(abierto.fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) return listado;
-    listado.bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) return listado;
-    listado.clase = Contenido::Clase::Fichero;
-    return listado;
-}
 
 bool SinPermiso(int codigo) {
     return codigo == EACCES || codigo == EPERM || codigo == EROFS;
@@ -196,15 +109,14 @@ bool TemporalConservado(const QString& carpeta, const QString& nombre) {
 // changed since it was checked is never installed.
 QString Preparar(const FicheroVerificado& f, const QString& preparado, int modo,
                  const Observador& observador) {
-    const Abierto origen = AbrirSinEnlaces(f.paquete, f.nombre);
-    if (origen.clase != Contenido::Clase::Fichero) return FalloContenido(origen.clase, f.nombre);
-    FicheroEntero copia(preparado, modo);
-    QCryptographicHash suma(QCryptographicHash::Sha256);
-    if (!copia.copiarDe(origen.fd, &suma)) return FalloGrabacion(f.nombre, copia.resultado());
-    if (suma.result() != f.suma) return FalloSuma(f.nombre);
-    if (observador) observador(QStringLiteral("escrito ") + f.nombre + Instalacion::kSufijoPreparado);
-    const ResultadoFichero r = copia.terminar();
-    if (!r.grabado()) return FalloGrabacion(f.nombre, r);
+    const CopiaComprobada copia =
+        CopiarComprobado(f.paquete, f.nombre, f.suma, preparado, modo, [&] {
+            if (observador)
+                observador(QStringLiteral("escrito ") + f.nombre + Instalacion::kSufijoPreparado);
+        });
+    if (copia.clase != Contenido::Clase::Fichero) return FalloContenido(copia.clase, f.nombre);
+    if (!copia.grabacion.grabado()) return FalloGrabacion(f.nombre, copia.grabacion);
+    if (copia.distinta) return FalloSuma(f.nombre);
     return {};
 }
 
@@ -323,7 +235,7 @@ Programa ProgramaPropio() {
 }
 
 Verificacion LeerPaquete(const QString& carpeta, const Programa& propio, Sentido sentido) {
-    const Listado listado = LeerListado(carpeta);
+    const BytesFichero listado = LeerBytesSinEnlaces(carpeta, kListado);
     if (listado.clase == Contenido::Clase::Enlace) {
         Verificacion v;
         v.fallo = FalloContenido(listado.clase, kListado);
@@ -448,14 +360,14 @@ std::optional<VersionConservada> BuscarVersionAnterior(const QString& programa,
     const QStringList carpetas =
         QDir(programa).entryList({QStringLiteral("anterior-*")}, QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString& carpeta : carpetas) {
-        const Listado listado = LeerListado(programa + carpeta);
+        const QString ruta = carpeta + u'/' + kListado;
+        const BytesFichero listado = LeerBytesSinEnlaces(programa, ruta);
         if (listado.clase != Contenido::Clase::Fichero) continue;
         const std::optional<Cabecera> cabecera = LeerCabecera(
             QString::fromUtf8(listado.bytes.left(listado.bytes.indexOf('\n'))).remove(u'\r'));
         // Offered only whole: every file it lists there, with its bytes.
         if (!cabecera || cabecera->clave != propio.clave || cabecera->anyo != propio.anyo ||
-            carpeta != CarpetaAnterior(cabecera->version) ||
-            !ListadoCompleto(programa + carpeta + u'/' + kListado))
+            carpeta != CarpetaAnterior(cabecera->version) || !ListadoCompleto(programa, ruta))
             continue;
         const int centesimas = *Centesimas(cabecera->version);
         if (centesimas > mayor) {

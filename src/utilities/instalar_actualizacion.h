@@ -42,7 +42,7 @@ QString Instalar(const QString& programa, const Verificacion& paquete,
                  const std::optional<Programa>& conservar, const Observador& observador = {});
 
 // The latest earlier version kept whole in the program directory (every file its listing names
-// there, with its bytes), with the folder holding it.
+// there, reached through no link, with its bytes), with the folder holding it.
 struct VersionConservada {
     QString carpeta; // ending in "/"
     QString version;

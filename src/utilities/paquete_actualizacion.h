@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/sistema/sin_enlaces.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -36,14 +38,9 @@ std::optional<Cabecera> LeerCabecera(QStringView linea);
 // The first line for a listing of that program and version.
 QByteArray EscribirCabecera(const Programa& programa);
 
-// What a listed name holds in the package. Its bytes are only hashed, a block at a time, so that
-// a package of any size is checked in little memory.
-struct Contenido {
-    enum class Clase { Fichero, Enlace, NoEsFichero, Falta };
-    Clase clase = Clase::Falta;
-    QByteArray suma; // the SHA-256 of its bytes
-    bool ejecutable = false;
-};
+// What a listed name holds in the package, read without following a link. Its bytes are only
+// hashed, a block at a time, so that a package of any size is checked in little memory.
+using Contenido = ContenidoFichero;
 
 // A checked file. Its bytes stay in the package until it is installed, and are installed only
 // while they still have the SHA-256 checked.

@@ -316,10 +316,12 @@ TEST_F(InstalarActualizacion, FicheroPreparadoCambiadoNoSeInstala) {
 
 // A stopped install that must go back (told so by its mark, or by a waiting file changed), whose
 // kept old file was deleted meanwhile (by a user or a cleaner) while the new one stands in its
-// place: the old file is put back from the kept version's folder. With no copy there either, the
-// rest goes back, the mark and that folder stay, and the user is told what is missing, at every
-// start until the file is back; then the work ends. A file the install left as it was is never
-// missing.
+// place: the old file is put back from the kept version's folder, only with the bytes its listing
+// names and never through a link. With no such copy there, the rest goes back, the mark and that
+// folder stay, and the user is told what is missing, at every start until the file is back with
+// its old bytes; then the work ends. A file the install left as it was is never missing. Where the
+// mark cannot tell the new bytes (one of old without sums, or one that says the file had them
+// already), the kept listing does.
 TEST_F(InstalarActualizacion, RespaldoPerdidoSeReponeOSeNombra) {
     using Desenlace = Instalacion::Final::Desenlace;
     const QString deshecha = QStringLiteral(
@@ -335,23 +337,36 @@ TEST_F(InstalarActualizacion, RespaldoPerdidoSeReponeOSeNombra) {
         "tiene ficheros de las dos versiones. Vuelva a poner cada fichero que falta, tal como "
         "estaba antes de la instalación (de una copia de seguridad), y vuelva a iniciar el "
         "programa para terminar de deshacerla.");
+    // The kept version's copy of Ruk2016.
+    enum class Copia { Buena, Falta, Cambiada, Enlace };
+    // What the mark says of Ruk2016 besides its name.
+    enum class Marca { ConSuma, SinSumas, ConIgual };
     struct Caso {
         const char* nombre;
         bool deshaciendo; // else going forward, until a waiting file found changed turns it back
-        bool copia;       // the kept version's copy of Ruk2016 is there
-        bool igual;       // the package brings Vub2016 as it is, its kept files gone too
+        Copia copia;
+        bool igual = false; // the package brings Vub2016 as it is, its kept files gone too
+        Marca marca = Marca::ConSuma;
     };
     const Caso casos[] = {
-        {"deshaciendo, con copia", true, true, false},
-        {"colocando, con copia", false, true, false},
-        {"deshaciendo, sin copia", true, false, false},
-        {"colocando, sin copia", false, false, false},
-        {"deshaciendo, un fichero igual", true, true, true},
+        {"deshaciendo, con copia", true, Copia::Buena},
+        {"colocando, con copia", false, Copia::Buena},
+        {"deshaciendo, sin copia", true, Copia::Falta},
+        {"colocando, sin copia", false, Copia::Falta},
+        {"deshaciendo, un fichero igual", true, Copia::Buena, true},
+        {"deshaciendo, copia cambiada", true, Copia::Cambiada},
+        {"colocando, copia cambiada por un enlace a sus bytes", false, Copia::Enlace},
+        {"marca sin sumas, con copia", true, Copia::Buena, false, Marca::SinSumas},
+        {"marca sin sumas, sin copia", true, Copia::Falta, false, Marca::SinSumas},
+        {"marca con un igual que no es, con copia", true, Copia::Buena, false, Marca::ConIgual},
+        {"marca con un igual que no es, copia cambiada", true, Copia::Cambiada, false,
+         Marca::ConIgual},
     };
     const auto antiguo = ContenidoCarpeta(programa());
     const QString ruk = programa() + QStringLiteral("Ruk2016");
     const QString vub = programa() + QStringLiteral("Vub2016");
     const QString anterior = programa() + QStringLiteral("anterior-1.04/");
+    const QString fuera = dir_.ruta(QStringLiteral("fuera"));
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         QList<FicheroDePrueba> ficheros = PaqueteNuevo();
@@ -361,25 +376,46 @@ TEST_F(InstalarActualizacion, RespaldoPerdidoSeReponeOSeNombra) {
         Detener(c.igual ? QStringLiteral("colocado Vub2016") : QStringLiteral("colocado Ruk2016"));
         ASSERT_EQ(LeerBytes(ruk), ProgramaVersion("1.05"));
         QFile::remove(ruk + Instalacion::kSufijoRespaldo);
-        if (!c.copia) QFile::remove(anterior + QStringLiteral("Ruk2016"));
+        const QString copia = anterior + QStringLiteral("Ruk2016");
+        switch (c.copia) {
+        case Copia::Buena:
+            break;
+        case Copia::Falta:
+            QFile::remove(copia);
+            break;
+        case Copia::Cambiada:
+            EscribirFicheroDePrueba(copia, "cambiado por otro programa", true);
+            break;
+        case Copia::Enlace:
+            QFile::remove(fuera);
+            ASSERT_TRUE(QFile::rename(copia, fuera));
+            ASSERT_TRUE(QFile::link(fuera, copia));
+            break;
+        }
         if (c.igual) {
             QFile::remove(vub + Instalacion::kSufijoRespaldo);
             QFile::remove(anterior + QStringLiteral("Vub2016"));
         }
         const QString marca = programa() + Instalacion::kMarca;
+        QByteArray texto = LeerBytes(marca);
+        if (c.marca == Marca::SinSumas) {
+            QList<QByteArray> lineas = texto.split('\n');
+            lineas.removeIf([](const QByteArray& l) { return l.startsWith("suma "); });
+            texto = lineas.join('\n');
+        } else if (c.marca == Marca::ConIgual) {
+            texto.replace("reemplaza Ruk2016\n", "reemplaza Ruk2016\nigual\n");
+        }
         if (c.deshaciendo) {
-            EscribirFicheroDePrueba(marca,
-                                    LeerBytes(marca).replace("estado colocando",
-                                                             "estado deshaciendo"),
-                                    false);
+            texto.replace("estado colocando", "estado deshaciendo");
         } else {
             EscribirFicheroDePrueba(
                 programa() + QStringLiteral("2016/RUK16.INI") + Instalacion::kSufijoPreparado,
                 "cambiado", false);
         }
+        EscribirFicheroDePrueba(marca, texto, false);
 
         const Instalacion::Recuperacion r = Instalacion::Recuperar(programa());
-        if (c.copia) {
+        if (c.copia == Copia::Buena) {
             EXPECT_EQ(r.final.desenlace, Desenlace::Deshecha);
             EXPECT_EQ(r.aviso, c.deshaciendo ? deshecha : deshecha + cambiado);
             EXPECT_EQ(ContenidoCarpeta(programa()), antiguo);
@@ -396,9 +432,10 @@ TEST_F(InstalarActualizacion, RespaldoPerdidoSeReponeOSeNombra) {
         for (const QString& nombre : recuperado.keys())
             if (nombre.startsWith(QStringLiteral("anterior-"))) recuperado.remove(nombre);
         EXPECT_EQ(recuperado, esperado);
-        EXPECT_EQ(ContenidoCarpeta(anterior).keys(),
-                  (QStringList{QStringLiteral("2016"), QStringLiteral("2016/RUK16.INI"),
-                               QStringLiteral("2016/_LEGAL16.MDB"), QStringLiteral("SHA256SUMS")}));
+        QStringList conservados{QStringLiteral("2016"), QStringLiteral("2016/RUK16.INI"),
+                                QStringLiteral("2016/_LEGAL16.MDB"), QStringLiteral("SHA256SUMS")};
+        if (c.copia != Copia::Falta) conservados.insert(3, QStringLiteral("Ruk2016"));
+        EXPECT_EQ(ContenidoCarpeta(anterior).keys(), conservados);
         EXPECT_EQ(Instalacion::Recuperar(programa()).aviso, perdido);
 
         EscribirFicheroDePrueba(ruk, ProgramaVersion("1.04"), true);
@@ -424,14 +461,22 @@ TEST_F(InstalarActualizacion, NuevoBorradoTrasColocarloSeDeshace) {
 }
 
 // The way back to the kept version is offered (by the recovery that finishes a stopped install,
-// and by the window's button) only while every file its folder lists is there with its bytes.
+// and by the window's button) only while every file its folder lists is there with its bytes, and
+// reached through no link, as the way back reads it.
 TEST_F(InstalarActualizacion, VueltaSoloConTodoLoConservado) {
     const QString terminada = QStringLiteral(
         "La instalación de la versión 1.05 del programa quedó a medias y se ha terminado ahora.");
     const QString vuelta = QStringLiteral(
         "\r\n\r\nPara volver a la versión 1.04, elija \"Actualizador de Versiones\" en el menú "
         "Utilidades y pulse \"Volver a la versión 1.04\".");
-    const QString copia = programa() + QStringLiteral("anterior-1.04/2016/RUK16.INI");
+    const QString anterior = programa() + QStringLiteral("anterior-1.04");
+    const QString copia = anterior + QStringLiteral("/2016/RUK16.INI");
+    const QString fuera = dir_.ruta(QStringLiteral("fuera"));
+    // The entry moved out of the program directory, and a link to it in its place.
+    const auto enlazar = [&](const QString& ruta) {
+        ASSERT_TRUE(QDir().rename(ruta, fuera));
+        ASSERT_TRUE(QFile::link(fuera, ruta));
+    };
     struct Caso {
         const char* nombre;
         std::function<void()> cambiar;
@@ -441,12 +486,20 @@ TEST_F(InstalarActualizacion, VueltaSoloConTodoLoConservado) {
         {"todo", [] {}, true},
         {"una copia borrada", [&] { QFile::remove(copia); }, false},
         {"una copia cambiada", [&] { EscribirFicheroDePrueba(copia, "otra", false); }, false},
-        {"el listado borrado",
-         [&] { QFile::remove(programa() + QStringLiteral("anterior-1.04/SHA256SUMS")); }, false},
+        {"el listado borrado", [&] { QFile::remove(anterior + QStringLiteral("/SHA256SUMS")); },
+         false},
+        {"una copia cambiada por un enlace a sus bytes", [&] { enlazar(copia); }, false},
+        {"su carpeta cambiada por un enlace", [&] { enlazar(anterior + QStringLiteral("/2016")); },
+         false},
+        {"el listado cambiado por un enlace a sus bytes",
+         [&] { enlazar(anterior + QStringLiteral("/SHA256SUMS")); }, false},
+        {"la carpeta conservada cambiada por un enlace", [&] { enlazar(anterior); }, false},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         Detener(QStringLiteral("colocado Ruk2016"));
+        QDir(fuera).removeRecursively();
+        QFile::remove(fuera);
         c.cambiar();
         const Instalacion::Recuperacion r = Instalacion::Recuperar(programa());
         EXPECT_EQ(r.final.desenlace, Instalacion::Final::Desenlace::Terminada);
@@ -793,6 +846,38 @@ TEST_F(InstalarActualizacion, DosRecuperacionesALaVezNoSeMezclan) {
     }
     // Each of the five new files checked and put in place, then the kept old ones gone.
     EXPECT_EQ(pasos, 11);
+}
+
+// A stopped install going back whose kept old file is gone, killed at every step of the way back
+// (each old file back in its place, and the one put back from the kept version's folder once its
+// copy is written whole beside it): the next start brings the program directory wholly back to
+// 1.04, with nothing left over of the copy.
+TEST_F(InstalarActualizacion, MatarAlDeshacerDejaElProgramaAntiguo) {
+    using Desenlace = Instalacion::Final::Desenlace;
+    const auto antiguo = ContenidoCarpeta(programa());
+    const QString ruk = programa() + QStringLiteral("Ruk2016");
+    const QString marca = programa() + Instalacion::kMarca;
+    int pasos = 0;
+    for (int parada = 1;; ++parada) {
+        SCOPED_TRACE(parada);
+        Detener(QStringLiteral("colocado 2016/RUK16.INI"));
+        QFile::remove(ruk + Instalacion::kSufijoRespaldo);
+        EscribirFicheroDePrueba(
+            marca, LeerBytes(marca).replace("estado colocando", "estado deshaciendo"), false);
+        const QByteArray salida =
+            CorrerHijoHasta(QStringLiteral("RecuperacionALaVez.Hijo"),
+                            {{QString::fromLatin1(kHijoPrograma), programa()},
+                             {QString::fromLatin1(kHijoParada), QString::number(parada)}},
+                            "parado " + QByteArray::number(parada) + ' ');
+        if (salida.contains("terminado")) break;
+        ASSERT_TRUE(salida.contains("parado")) << salida.toStdString();
+        const Instalacion::Recuperacion r = Instalacion::Recuperar(programa());
+        EXPECT_EQ(r.final.desenlace, Desenlace::Deshecha) << salida.toStdString();
+        EXPECT_EQ(ContenidoCarpeta(programa()), antiguo) << salida.toStdString();
+        ++pasos;
+    }
+    // 2016/RUK16.INI back; Ruk2016's copy written, then back.
+    EXPECT_EQ(pasos, 3);
 }
 
 // Files left beside the program files by an install stopped before it left a mark (the new file

@@ -1,10 +1,12 @@
 #include "platform/sistema/instalacion_pendiente.h"
 
 #include "platform/sistema/listado_sumas.h"
+#include "platform/sistema/sin_enlaces.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -27,12 +29,6 @@ constexpr qsizetype kLargoSuma = 32; // bytes of a SHA-256
 bool Existe(const QString& ruta) {
     struct stat datos {};
     return ::lstat(QFile::encodeName(ruta).constData(), &datos) == 0;
-}
-
-// A file of its own, not a link.
-bool EsFichero(const QString& ruta) {
-    struct stat datos {};
-    return ::lstat(QFile::encodeName(ruta).constData(), &datos) == 0 && S_ISREG(datos.st_mode);
 }
 
 // Two names of one file: a kept file not yet replaced is its target's second name.
@@ -148,13 +144,15 @@ QString CarpetaConservados(const Marca& marca) {
     return QFileInfo(marca.conservados.last()).path() + u'/';
 }
 
-// Puts the kept version's copy of a program file in its place, with the copy's mode.
-int Reponer(const QString& copia, const QString& destino) {
-    struct stat datos {};
-    if (::stat(QFile::encodeName(copia).constData(), &datos) != 0) return errno;
-    FicheroEntero fichero(destino, static_cast<int>(datos.st_mode & 0777));
-    fichero.copiarDe(copia);
-    return fichero.terminar().codigo;
+// Whether the old file stands in its place again, its kept one gone. The new file's sum in the mark
+// tells; where the mark cannot (one of old without sums, or one saying that the file had the new
+// bytes already), the old file's sum in the kept version's listing does. A file that nothing tells
+// of is taken as put back.
+bool Devuelto(const QString& destino, const Marca::Fichero& f, const QByteArray& antigua) {
+    if (!Existe(destino)) return false;
+    if (!f.suma.isEmpty() && !f.igual) return SumaSha256(destino, false) != f.suma;
+    if (!antigua.isEmpty()) return SumaSha256(destino, false) == antigua;
+    return true;
 }
 
 // The last step: the errno that kept the mark, 0 once it is gone.
@@ -282,7 +280,7 @@ Final Terminar(const QString& programa, Marca marca, const Observador& observado
             GrabarMarca(programa, marca);
             // Told by the file that could not be put in place, whatever keeps the work back,
             // unless what is lost of the old version keeps it.
-            const Final atras = Deshacer(programa, marca);
+            const Final atras = Deshacer(programa, marca, observador);
             final.desenlace = atras.desenlace;
             final.perdidos = atras.perdidos;
             if (!atras.enUso.isEmpty()) final.enUso = atras.enUso;
@@ -300,37 +298,45 @@ Final Terminar(const QString& programa, Marca marca, const Observador& observado
     return final;
 }
 
-Final Deshacer(const QString& programa, const Marca& marca) {
+Final Deshacer(const QString& programa, const Marca& marca, const Observador& observador) {
     Final final;
     const QString conservados = CarpetaConservados(marca);
+    // The old files as their version was kept, to tell them and to put them back.
+    QHash<QString, QByteArray> antiguas;
+    if (marca.estado == Marca::Estado::Deshaciendo && !conservados.isEmpty())
+        antiguas = SumasListadas(programa, marca.conservados.last()).value_or(antiguas);
     for (auto f = marca.ficheros.crbegin(); f != marca.ficheros.crend(); ++f) {
         const QString destino = programa + f->nombre;
         const QString respaldo = destino + kSufijoRespaldo;
         // Only a file no longer waiting beside its target may have been put in place.
         if (marca.estado == Marca::Estado::Deshaciendo &&
             !Existe(destino + kSufijoPreparado)) {
+            const QByteArray antigua = antiguas.value(f->nombre);
+            if (f->reemplaza && !Existe(respaldo) && !Devuelto(destino, *f, antigua)) {
+                // Lost but for the kept version's copy, kept beside its target again (so that
+                // nothing of it is left under another name), read as the way back reads it and
+                // only with the bytes its listing names.
+                CopiaComprobada copia;
+                if (!antigua.isEmpty())
+                    copia = CopiarComprobado(programa, conservados + f->nombre, antigua, respaldo,
+                                             -1, [&] {
+                                                 if (observador)
+                                                     observador(QStringLiteral("escrito ") +
+                                                                f->nombre + kSufijoRespaldo);
+                                             });
+                if (!copia.grabacion.grabado())
+                    return Fallo(final, copia.grabacion.codigo, f->nombre);
+                if (!copia.hecha()) final.perdidos.prepend(f->nombre);
+            }
             if (f->reemplaza && Existe(respaldo)) {
                 if (!MismoFichero(respaldo, destino)) {
                     if (EsProgramaEnUso(destino)) final.enUso = destino;
                     if (::rename(QFile::encodeName(respaldo).constData(),
                                  QFile::encodeName(destino).constData()) != 0)
                         return Fallo(final, errno, f->nombre);
+                    if (observador) observador(QStringLiteral("devuelto ") + f->nombre);
                 }
-            } else if (f->reemplaza) {
-                // No kept old file: put back already, unless the new bytes (or nothing) stand
-                // there, when it is lost but for the kept version's copy.
-                if (!Existe(destino) || (!f->igual && !f->suma.isEmpty() &&
-                                         SumaSha256(destino, false) == f->suma)) {
-                    const QString copia = programa + conservados + f->nombre;
-                    if (conservados.isEmpty() || !EsFichero(copia)) {
-                        final.perdidos.prepend(f->nombre);
-                    } else {
-                        if (EsProgramaEnUso(destino)) final.enUso = destino;
-                        if (const int codigo = Reponer(copia, destino); codigo != 0)
-                            return Fallo(final, codigo, f->nombre);
-                    }
-                }
-            } else {
+            } else if (!f->reemplaza) {
                 if (EsProgramaEnUso(destino)) final.enUso = destino;
                 if (::unlink(QFile::encodeName(destino).constData()) != 0 && errno != ENOENT)
                     return Fallo(final, errno, f->nombre);
@@ -432,10 +438,10 @@ Recuperacion RecuperarTomado(const QString& programa, const Observador& observad
         return r;
     }
     r.final = marca->estado == Marca::Estado::Colocando ? Terminar(programa, *marca, observador)
-                                                        : Deshacer(programa, *marca);
+                                                        : Deshacer(programa, *marca, observador);
     r.final.vuelta = r.final.desenlace == Final::Desenlace::Terminada &&
                      !CarpetaConservados(*marca).isEmpty() &&
-                     ListadoCompleto(programa + marca->conservados.last());
+                     ListadoCompleto(programa, marca->conservados.last());
     r.aviso = Aviso(*marca, r.final);
     return r;
 }

@@ -107,8 +107,10 @@ struct Final {
 Final Terminar(const QString& programa, Marca marca, const Observador& observador = {});
 // Puts back the files that were there, takes away everything the installation made, and the mark.
 // A file that had been replaced and whose kept old one is gone is put back from the kept version's
-// folder; when it is not there either, the rest is put back and the work left half-way.
-Final Deshacer(const QString& programa, const Marca& marca);
+// folder, only with the bytes that folder's listing names; without such a copy there, the rest is
+// put back and the work left half-way. Each old file back in its place is told ("devuelto
+// Ruk2016"), and so is each copy kept again beside its target before it takes its name.
+Final Deshacer(const QString& programa, const Marca& marca, const Observador& observador = {});
 
 // What the user is told of an installation brought to an end after it had stopped half-way.
 QString Aviso(const Marca& marca, const Final& final);

@@ -1,9 +1,6 @@
 #include "platform/sistema/listado_sumas.h"
 
-#include "platform/sistema/fichero_entero.h"
-
-#include <QFile>
-#include <QFileInfo>
+#include "platform/sistema/sin_enlaces.h"
 
 #include <cctype>
 
@@ -33,21 +30,31 @@ std::optional<LineaSuma> LeerLineaSuma(const QByteArray& linea) {
                      QString::fromUtf8(linea.mid(kLargoSumaSha256 + 2))};
 }
 
-bool ListadoCompleto(const QString& listado) {
-    QFile f(listado);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    const QList<QByteArray> lineas = LineasListado(f.readAll());
-    if (f.error() != QFileDevice::NoError) return false;
-    const QString carpeta = QFileInfo(listado).path() + u'/';
-    bool alguno = false;
+std::optional<QHash<QString, QByteArray>> SumasListadas(const QString& carpeta,
+                                                        const QString& listado) {
+    const BytesFichero leido = LeerBytesSinEnlaces(carpeta, listado);
+    if (leido.clase != ClaseFichero::Fichero) return std::nullopt;
+    const QList<QByteArray> lineas = LineasListado(leido.bytes);
+    QHash<QString, QByteArray> sumas;
     for (qsizetype i = 1; i < lineas.size(); ++i) {
         if (lineas.at(i).isEmpty()) continue;
         const std::optional<LineaSuma> linea = LeerLineaSuma(lineas.at(i));
         if (!linea || linea->nombre.startsWith(u'/') || linea->nombre.split(u'/').contains(u".."))
-            return false;
-        // Read without following a link, as the way back reads it.
-        if (SumaSha256(carpeta + linea->nombre, false) != linea->suma) return false;
-        alguno = true;
+            return std::nullopt;
+        sumas.insert(linea->nombre, linea->suma);
     }
-    return alguno;
+    return sumas;
+}
+
+bool ListadoCompleto(const QString& carpeta, const QString& listado) {
+    const std::optional<QHash<QString, QByteArray>> sumas = SumasListadas(carpeta, listado);
+    if (!sumas || sumas->isEmpty()) return false;
+    const qsizetype barra = listado.lastIndexOf(u'/');
+    const QString conservados = barra < 0 ? QString() : listado.left(barra + 1);
+    for (auto s = sumas->cbegin(); s != sumas->cend(); ++s) {
+        // Read as the way back reads it.
+        const ContenidoFichero contenido = LeerSinEnlaces(carpeta, conservados + s.key());
+        if (contenido.clase != ClaseFichero::Fichero || contenido.suma != s.value()) return false;
+    }
+    return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <optional>
@@ -20,7 +21,15 @@ QList<QByteArray> LineasListado(const QByteArray& listado);
 // a backslash carries an escaped name, which no program file needs.
 std::optional<LineaSuma> LeerLineaSuma(const QByteArray& linea);
 
-// Whether every file the listing at that path names is in the listing's folder, a file of its own
-// (never a link) with the bytes listed; false for a listing that is missing, names nothing, or
-// has a line that is no file's or names one outside its folder.
-bool ListadoCompleto(const QString& listado);
+// The sums of a kept version's listing, by the name of each file relative to the listing's folder.
+// The listing is read at carpeta/listado, and every name it lists below the listing's folder,
+// without following a link in any part of it: carpeta is the folder they are trusted from (the
+// program directory). Nothing for a listing missing or read through a link, or one with a line
+// that is no file's or names one outside its folder.
+std::optional<QHash<QString, QByteArray>> SumasListadas(const QString& carpeta,
+                                                        const QString& listado);
+
+// Whether every file the listing at carpeta/listado names is in the listing's folder, a file of
+// its own reached through no link, with the bytes listed; false for a listing that SumasListadas
+// cannot read or that names nothing.
+bool ListadoCompleto(const QString& carpeta, const QString& listado);
