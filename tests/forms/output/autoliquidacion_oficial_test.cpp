@@ -20,6 +20,39 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
+namespace {
+
+// A box of the form set before its file is written.
+struct CasillaFijada {
+    int hoja, numero;
+    double valor;
+};
+
+// What a run of the telematic option is given: the built form of the test taxpayer, the file
+// "salida" written to destino/ of the folder, the scratch files to trabajo/.
+struct SalidaPrueba {
+    EntornoTelematico entorno;
+    PeticionTelematica peticion;
+};
+SalidaPrueba Salida(ImpresoCargado& impreso, RegistroMapa& contribuyente, const QString& modelo,
+                    const QString& periodo, const DirectorioPrueba& dir) {
+    SalidaPrueba s;
+    s.entorno.impreso = &impreso;
+    s.entorno.contribuyente = &contribuyente;
+    s.entorno.codigo = QStringLiteral("00012");
+    s.entorno.carpetaDisenos = QStringLiteral(RUK_CARPETA_ANYO_CONSTRUIDA "/");
+    s.entorno.carpetaTrabajo = dir.ruta(QStringLiteral("trabajo/"));
+    QDir().mkpath(s.entorno.carpetaTrabajo);
+    s.peticion.modelo = modelo;
+    s.peticion.periodo = periodo;
+    s.peticion.fichero = QStringLiteral("salida");
+    s.peticion.directorio = dir.ruta(QStringLiteral("destino/"));
+    QDir().mkpath(s.peticion.directorio);
+    return s;
+}
+
+} // namespace
+
 // The self-assessments whose 2016 design we have, written from the forms the build compiles
 // with every amount box filled, and read back against the design: the frame, the record's
 // length, constants and kind, the identification, and every official box at its position with
@@ -145,14 +178,10 @@ TEST(AutoliquidacionOficial, CadaCampoEnSuSitioSegunElDiseno) {
 // destination. The 115's result [05] is negative when the earlier results [04] pass the
 // withholdings [03].
 TEST(AutoliquidacionOficial, UnImporteSinSignoNegativoNoSeGraba) {
-    struct Casilla {
-        int hoja, numero;
-        double valor;
-    };
     struct Caso {
         const char* modelo;
         const char* periodo;
-        QList<Casilla> casillas;
+        QList<CasillaFijada> casillas;
         const char* campo; // the field and the box the refusal names
     };
     const Caso casos[] = {
@@ -174,22 +203,10 @@ TEST(AutoliquidacionOficial, UnImporteSinSignoNegativoNoSeGraba) {
         const QString modelo = QString::fromLatin1(c.modelo);
         ASSERT_TRUE(CargarImpresoConstruido(impreso, modelo, QString::fromLatin1(c.periodo),
                                             contribuyente));
-        for (const Casilla& k : c.casillas)
+        for (const CasillaFijada& k : c.casillas)
             impreso.campo(k.hoja, k.numero).ValorNume = k.valor;
         ASSERT_TRUE(RecalcularModelo(impreso, 1, 0));
-        EntornoTelematico e;
-        e.impreso = &impreso;
-        e.contribuyente = &contribuyente;
-        e.codigo = QStringLiteral("00012");
-        e.carpetaDisenos = QStringLiteral(RUK_CARPETA_ANYO_CONSTRUIDA "/");
-        e.carpetaTrabajo = dir.ruta(QStringLiteral("trabajo/"));
-        QDir().mkpath(e.carpetaTrabajo);
-        PeticionTelematica p;
-        p.modelo = modelo;
-        p.periodo = QString::fromLatin1(c.periodo);
-        p.fichero = QStringLiteral("salida");
-        p.directorio = dir.ruta(QStringLiteral("destino/"));
-        QDir().mkpath(p.directorio);
+        auto [e, p] = Salida(impreso, contribuyente, modelo, QString::fromLatin1(c.periodo), dir);
         Dialogos::Guion guion;
         guion.responder(
             Dialogos::Respuesta::Aceptar,
@@ -255,14 +272,10 @@ TEST(AutoliquidacionOficial, EnviarAEATDesdeElPdfDel110) {
 // forward, to return nor negative, in the 303 as in the self-assessments. The file is read back
 // by the design: the kind, and every box as the form holds it rounded to the cent.
 TEST(AutoliquidacionOficial, ElTipoEsElDelImporteEscrito) {
-    struct Casilla {
-        int hoja, numero;
-        double valor;
-    };
     struct Caso {
         const char* modelo;
         const char* periodo;
-        QList<Casilla> casillas;
+        QList<CasillaFijada> casillas;
         const char* tipo;
         int pago;
     };
@@ -288,18 +301,8 @@ TEST(AutoliquidacionOficial, ElTipoEsElDelImporteEscrito) {
         contribuyente.poner(QStringLiteral("CuentaCorrienteTributaria"), QStringLiteral("No"));
         ImpresoCargado impreso;
         ASSERT_TRUE(CargarImpresoConstruido(impreso, modelo, QString::fromLatin1(c.periodo), contribuyente));
-        for (const Casilla& k : c.casillas) impreso.campo(k.hoja, k.numero).ValorNume = k.valor;
-        EntornoTelematico e;
-        e.impreso = &impreso;
-        e.contribuyente = &contribuyente;
-        e.codigo = QStringLiteral("00012");
-        e.carpetaDisenos = QStringLiteral(RUK_CARPETA_ANYO_CONSTRUIDA "/");
-        e.carpetaTrabajo = dir.ruta();
-        PeticionTelematica p;
-        p.modelo = modelo;
-        p.periodo = QString::fromLatin1(c.periodo);
-        p.fichero = QStringLiteral("salida");
-        p.directorio = dir.ruta();
+        for (const CasillaFijada& k : c.casillas) impreso.campo(k.hoja, k.numero).ValorNume = k.valor;
+        auto [e, p] = Salida(impreso, contribuyente, modelo, QString::fromLatin1(c.periodo), dir);
         Dialogos::Guion guion;
         guion.responder(Dialogos::Respuesta::Aceptar, QStringLiteral("El proceso de grabación ha terminado."),
                         {.titulo = QStringLiteral("Información")});
@@ -308,7 +311,7 @@ TEST(AutoliquidacionOficial, ElTipoEsElDelImporteEscrito) {
         ASSERT_TRUE(r.terminado) << guion.textos().join(u'\n').toStdString();
         EXPECT_EQ(r.tipoResultado, QString::fromLatin1(c.tipo));
         EXPECT_EQ(r.tipoDeclaracion, c.pago);
-        QFile f(dir.ruta(QStringLiteral("salida")));
+        QFile f(p.directorio + p.fichero);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         const QByteArray bytes = f.readAll();
         if (modelo == u"303") {
@@ -328,7 +331,7 @@ TEST(AutoliquidacionOficial, ElTipoEsElDelImporteEscrito) {
         const auto oficiales = CasillasOficiales(fichero, 1);
         // The result [19], [30] or [05] is an official box; the amount to pay is the form's own.
         int leidas = 0;
-        for (const Casilla& k : c.casillas) {
+        for (const CasillaFijada& k : c.casillas) {
             QString oficial;
             for (const auto& [etiqueta, numero] : oficiales.value(1))
                 if (numero == k.numero) oficial = etiqueta;
