@@ -3,6 +3,8 @@
 #include "core/bases_datos.h"
 #include "core/instalacion_prueba.h"
 #include "core/rutinas_tablas.h"
+#include "forms/engine/hoja_impreso.h"
+#include "forms/engine/paginas_impreso.h"
 #include "forms/engine/servicios_impreso.h"
 #include "forms/engine/ventana_impreso.h"
 #include "forms/import/importar_190.h"
@@ -184,6 +186,71 @@ TEST_F(Modelo190Ventanas, CientoTresPorLaVentanaTelematica) {
     ASSERT_EQ(lineas.size(), 105);
     EXPECT_EQ(lineas[0].mid(135, 9), QByteArray("000000103"));
     EXPECT_EQ(lineas[103].mid(17, 9), QByteArray("10000103X"));
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+}
+
+// Sheet 1 as the form holds it: its picture with the form's boxes drawn over it anew, or the
+// picture alone.
+QImage PaginaDelImpreso(const ImpresoCargado* impreso) {
+    HojaImpreso pagina;
+    EXPECT_TRUE(pagina.cargarImagen(FicheroHoja(CarpetaAnyo(), QStringLiteral("190"), QStringLiteral("A"), 1)));
+    if (impreso) pagina.mostrarCampos(*impreso, 1);
+    return pagina.lienzo();
+}
+
+// (mended) A saved 190 of three payees imported again past 102: the window shows what the form
+// then holds, no payee, and what "Sí" on leaving stores is that; the certificates 002 and 003
+// say why they have nothing to import from it.
+TEST_F(Modelo190Ventanas, PasadosCientoDosLaVentanaMuestraLoQueTieneElImpreso) {
+    Perceptores(3);
+    AbrirEImportar([&](VentanaImpreso& f) {
+        f.Accion(QStringLiteral("Menu(25)"))->trigger();
+        EXPECT_EQ(f.EstadoCambios(), 0);
+    });
+    for (int i = 4; i <= 103; ++i)
+        DbDatos.execute(QStringLiteral("INSERT INTO Perceptores190 (Codigo, Nif, Nombre, ClavePercepcion, "
+                                       "Percepcion) VALUES (?, ?, ?, 'A', 10)"),
+                        {kCodigo, QString(QString::number(10000000 + i) + u'X'), QStringLiteral("Empleado %1").arg(i)});
+    const QImage enBlanco = PaginaDelImpreso(nullptr);
+    AbrirImpresoComoUsuario(QStringLiteral("190"), QStringLiteral("A"), kCodigo, [&](VentanaImpreso& f) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f.Abierto(); }));
+        EXPECT_EQ(f.Cmp(1)->text(), QStringLiteral("10000001X"));
+        EXPECT_NE(f.PcFondo()->lienzo(), enBlanco);
+        PreguntaImportar();
+        guion.responder(Respuesta::Aceptar, AvisoDirecto190(), {.titulo = QStringLiteral("Importación")});
+        AlMostrarse<GrabaTelema> telematica([](GrabaTelema& v) { v.CmOp(0)->click(); });
+        f.Accion(QStringLiteral("Menu(50)"))->trigger();
+        EXPECT_TRUE(telematica.vista);
+        EXPECT_EQ(f.Impreso().campo(1, 4).ValorAlfa, QString());
+        EXPECT_EQ(f.HojaActual(), 1);
+        EXPECT_EQ(f.PcFondo()->lienzo(), PaginaDelImpreso(&f.Impreso()));
+        EXPECT_EQ(f.PcFondo()->lienzo(), enBlanco);
+        EXPECT_TRUE(f.Cmp(1)->isVisible());
+        EXPECT_EQ(f.Cmp(1)->text(), QString());
+        guion.responder(Respuesta::Si, QStringLiteral("¿Grabar los cambios realizados?"));
+        f.close();
+    });
+    // Stored as shown: no payee on any sheet.
+    const long payees = DbDatos.contarFilas(
+        QStringLiteral("SELECT Hoja FROM Liquidaciones WHERE Codigo = ? AND Modelo = '190E' AND Hoja <= 34 AND "
+                       "(Trim(ValorAlfa) <> '' OR ValorNume <> 0)"),
+        {QString(u'E' + kCodigo)});
+    EXPECT_EQ(payees, 0);
+
+    for (const char* certificado : {"002", "003"}) {
+        SCOPED_TRACE(certificado);
+        AbrirImpresoComoUsuario(QString::fromLatin1(certificado), QStringLiteral("A"), kCodigo, [&](VentanaImpreso& f) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return f.Abierto(); }));
+            ImportarEnVentana(f, QStringLiteral("El modelo 190 grabado no tiene ningún perceptor: no hay certificados "
+                                                "que importar.\n\nCon más de 102 perceptores el modelo 190 no se "
+                                                "rellena en pantalla: su fichero se genera directamente de la "
+                                                "relación de perceptores, y los certificados no pueden importarse "
+                                                "del impreso grabado."));
+            EXPECT_EQ(f.Impreso().campo(1, 1).ValorAlfa, QString());
+            if (f.EstadoCambios() == -1) guion.responder(Respuesta::No, QStringLiteral("¿Grabar los cambios realizados?"));
+            f.close();
+        });
+    }
     EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
 }
 

@@ -6,6 +6,7 @@
 #include "forms/engine/valores_impreso.h"
 #include "forms/import/casillas_importacion.h"
 #include "forms/import/importar_180.h"
+#include "forms/import/importar_190.h"
 #include "forms/import/importar_modelo.h"
 #include "forms/import/paso_importacion.h"
 #include "platform/db/base_datos.h"
@@ -235,6 +236,16 @@ void Importar190Certificados(ImpresoCargado& impreso, const ImportacionImpreso& 
     std::vector<const AcumuladoPerceptor*> registros;
     for (const AcumuladoPerceptor& p : leidos.perceptores)
         if (trabajo ? p.claveTrabajo : p.claveActividad) registros.push_back(&p);
+    if (registros.empty()) {
+        // A saved 190 without payees is one imported past the form's payees, whose file was
+        // written straight from the payee table: the user is told so rather than left with
+        // blank certificates.
+        const bool directo =
+            leidos.perceptores.empty() &&
+            Recoger190(*fuente.datos, datos.codigoContribuyente, paso).perceptores.size() >
+                kPerceptoresEnImpreso190;
+        return Informar(AvisoSinCertificados190(datos.codigoModelo, !leidos.perceptores.empty(), directo));
+    }
     if (trabajo)
         for (const AcumuladoPerceptor* p : registros)
             if (!p->ejerciciosFueraDelCertificado.isEmpty())
@@ -331,6 +342,21 @@ QString AvisoCertificadosDirectos(int hojas) {
     return QStringLiteral("ATENCION. \r\rExisten más de %1 perceptores.  Se imprimiran todos "
                           "los certificados automaticamente. ")
         .arg(hojas);
+}
+
+QString AvisoSinCertificados190(const QString& modelo, bool conPerceptores, bool directo) {
+    if (conPerceptores)
+        return QStringLiteral("El modelo 190 grabado no tiene perceptores de las claves %1: no hay "
+                              "certificados %2 que importar.")
+            .arg(modelo == u"002" ? QStringLiteral("A a F o L") : QStringLiteral("G a K"), modelo);
+    QString texto = QStringLiteral("El modelo 190 grabado no tiene ningún perceptor: no hay certificados "
+                                   "que importar.");
+    if (directo)
+        texto += QStringLiteral("\n\nCon más de %1 perceptores el modelo 190 no se rellena en pantalla: "
+                                "su fichero se genera directamente de la relación de perceptores, y los "
+                                "certificados no pueden importarse del impreso grabado.")
+                     .arg(kPerceptoresEnImpreso190);
+    return texto;
 }
 
 QString AvisoAtrasosFueraDelCertificado(const AcumuladoPerceptor& p) {

@@ -93,6 +93,9 @@ void EscribirCertificado001(CasillasImportacion& c, int hoja, const ArrendadorCe
 
 // The notices: more certificates than sheets, and arrears of more earlier years than a 002 shows.
 QString AvisoCertificadosDirectos(int hojas);
+// Why a 002 or 003 has nothing to import from the saved 190: it has payees, none of the
+// certificate's keys; or none at all, and directo when the payee table is past what the form holds.
+QString AvisoSinCertificados190(const QString& modelo, bool conPerceptores, bool directo);
 QString AvisoAtrasosFueraDelCertificado(const AcumuladoPerceptor& p);
 
 // The sections of the summaries' import for 001, 002 and 003.

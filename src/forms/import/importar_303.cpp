@@ -201,6 +201,39 @@ Importe CompensarAnyoAnterior(const QString& clave, const FuenteImportacion& fue
     }
 }
 
+// The period's intra-community acquisitions whose VAT is deducted without the counterpart income
+// entry that charges it (the user answered No when the entry window offered to generate it, or
+// the entry came without its mark), as the notice names them.
+QStringList AdquisicionesSinContrapartida(const BaseDatos& db, const QVariantList& parametros,
+                                          qsizetype meses, PasoImportacion& paso) {
+    const QString sql =
+        QStringLiteral("SELECT Fecha, SerieFactura, NumeroFactura, Concepto, Comentario") +
+        Seleccion303(meses) +
+        QStringLiteral(" AND TipoIG = 'G' AND ClaseMov IN ('B', 'C') AND (NumAdqIntracomunitaria = 0 "
+                       "OR NumAdqIntracomunitaria IS NULL) AND (IvaDeducible1 = 'Sí' OR IvaDeducible2 = 'Sí' OR IvaDeducible3 = 'Sí') "
+                       "ORDER BY Fecha, Contador");
+    QStringList adquisiciones;
+    paso([&] {
+        adquisiciones.clear();
+        db.recorrerConsulta(sql, parametros, [&adquisiciones](const FilaConsulta& f) {
+            adquisiciones << DescripcionApunte(f.fecha(0).value_or(QDate()), f.texto(1), f.texto(2),
+                                               {f.texto(3), f.texto(4)});
+            return true;
+        });
+    });
+    return adquisiciones;
+}
+
+void AvisarSinContrapartida(const QStringList& adquisiciones) {
+    if (adquisiciones.isEmpty()) return;
+    Dialogos::Mensaje(QStringLiteral("Estas adquisiciones intracomunitarias no tienen su movimiento "
+                                     "de contraprestación (ingreso): su IVA se deduce en el impreso, "
+                                     "pero no figura como devengado en las casillas [10] y [11].\n\n") +
+                          adquisiciones.join(u'\n'),
+                      Dialogos::Botones::Aceptar + Dialogos::Icono::Exclamacion,
+                      QStringLiteral("Importación"));
+}
+
 } // namespace
 
 void Importar303(ImpresoCargado& impreso, const ImportacionImpreso& datos,
@@ -233,12 +266,14 @@ void Importar303(ImpresoCargado& impreso, const ImportacionImpreso& datos,
         s[31] = CompensarAnyoAnterior(clave, fuente, paso);
     }
 
+    QStringList sinContrapartida;
     if (!periodo.meses.isEmpty()) {
         QVariantList p{codigo};
         for (int m : periodo.meses)
             p << m;
         for (int m : periodo.meses)
             p << m;
+        sinContrapartida = AdquisicionesSinContrapartida(db, p, periodo.meses.size(), paso);
         // One pass over the period's entries for the three lines: each line's keys and sums.
         QStringList claves{QStringLiteral("RegimenIva"), QStringLiteral("TipoIG"),
                            QStringLiteral("ClaseMov")};
@@ -300,6 +335,7 @@ void Importar303(ImpresoCargado& impreso, const ImportacionImpreso& datos,
     c.numero(3, 82, simp[1]);
     c.numero(3, 84, simp[2]);
     c.numero(3, 86, simp[3]);
+    AvisarSinContrapartida(sinContrapartida);
 
     if (mensual) {
         c.texto(1, 65, QStringLiteral("X"));

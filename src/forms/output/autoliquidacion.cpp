@@ -38,11 +38,13 @@ const ModeloAutoliquidacion* BuscarModeloAutoliquidacion(const QString& modelo) 
 
 ClaseAutoliquidacion ClasificarAutoliquidacion(const QString& modelo, const QString& periodo,
                                                int opcion, bool cuentaCorriente, bool domicilia,
-                                               const std::function<double(int)>& caja,
+                                               const std::function<double(int)>& leida,
                                                const std::function<bool(int)>& texto) {
     const ModeloAutoliquidacion* m = BuscarModeloAutoliquidacion(modelo);
     ClaseAutoliquidacion c;
     if (!m) return c;
+    // Each box as the file writes it: a result that rounds to zero is a zero return.
+    const auto caja = [&leida](int n) { return ImporteDelFichero(leida(n)); };
     const QString mod = QLatin1String(m->modelo);
     const double resultado = m->casillaResultado ? caja(m->casillaResultado) : 0;
     const bool telematico = opcion == 4;

@@ -12,7 +12,8 @@ struct ModeloAutoliquidacion {
 const ModeloAutoliquidacion* BuscarModeloAutoliquidacion(const QString& modelo);
 
 // What the result boxes of page 1 decide: the kind of result written in the record and the kind
-// of payment. caja(n) reads page 1 box n's number, texto(n) whether it has text.
+// of payment. caja(n) reads page 1 box n's number, taken as the file writes it (to the cent),
+// texto(n) whether it has text.
 struct ClaseAutoliquidacion {
     QString tipo;
     int tipoDeclaracion = 0;

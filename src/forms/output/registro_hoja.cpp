@@ -87,12 +87,6 @@ QString MesDeTexto(const QString& texto) {
     return QStringLiteral("01");
 }
 
-// An amount as the file carries it: rounded once to the cent, so that its sign and its digits
-// are those of one number (-0.004 is a zero, never "N" and zeros).
-double ImporteDelFichero(double valor) {
-    return EnCentimos(Exacto(valor));
-}
-
 // The box a line reads, named as the form prints it.
 QString CasillaNombrada(const LineaDisenoTelematico& linea, int hoja) {
     const QString impresa = linea.casillaImpresa();
@@ -398,6 +392,10 @@ QString Lector::codigo(const QString& cod, QString& tipo, Cambios& cambios) cons
 }
 
 } // namespace
+
+double ImporteDelFichero(double valor) {
+    return EnCentimos(Exacto(valor));
+}
 
 void GenerarRegistroHoja(const LineaDisenoTelematico& linea, int paginaDiseno, int indice,
                          QString& registro, bool& conDatos, EstadoRegistro& estado) {

@@ -26,6 +26,11 @@ struct EstadoRegistro {
     QStringList errores;
 };
 
+// An amount as the file carries it: rounded once to the cent, so that its sign and its digits
+// are those of one number (-0.004 is a zero, never "N" and zeros). The kind of result a return
+// declares is read from the same amount.
+double ImporteDelFichero(double valor);
+
 // Fills one layout line into the page record (blanks of the page's length, written from the
 // line's 1-based start for at most its length). Marks the page as having data when the field
 // carries a value. A fault (a box outside the form) leaves the record as it was and is added to

@@ -26,6 +26,10 @@ constexpr Pagina303 kPaginas303[4] = {
 ClaseResultado303 ClasificarResultado303(double resultado, double aCompensar, double aDevolver,
                                          bool conCuenta, bool cuentaCorriente, bool domicilia,
                                          int opcion) {
+    // The amounts as the file writes them: a result that rounds to zero is a zero return.
+    resultado = ImporteDelFichero(resultado);
+    aCompensar = ImporteDelFichero(aCompensar);
+    aDevolver = ImporteDelFichero(aDevolver);
     ClaseResultado303 c;
     c.tipo = QStringLiteral("I");
     if (resultado > 0 && cuentaCorriente) c.tipo = QStringLiteral("G");

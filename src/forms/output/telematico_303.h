@@ -13,7 +13,8 @@ struct Texto303 {
 };
 
 // The kind of result and of payment from the result boxes of page 4 ([71] box 34, to carry
-// forward box 33, to return box 36, the bank account box 41).
+// forward box 33, to return box 36, the bank account box 41), each taken as the file writes it
+// (to the cent).
 struct ClaseResultado303 {
     QString tipo;
     int tipoDeclaracion = 0;

@@ -400,6 +400,34 @@ TEST_F(Certificados, SinDatos) {
     EXPECT_EQ(HojasConPerceptor(4), 0);
 }
 
+// (mended) A saved 190 with nothing for the certificate says why: its payees are all of the other
+// certificate's keys, or it has none (saved after an import past the form's 102 payees, or
+// cleared by hand).
+TEST_F(Certificados, SinPerceptoresDelCertificadoDiceElPorque) {
+    struct Caso {
+        const char* modelo;
+        const char* clave; // the one payee's key; nullptr: the saved 190 has no payee
+        const char* aviso;
+    };
+    const Caso casos[] = {
+        {"002", "G", "El modelo 190 grabado no tiene perceptores de las claves A a F o L: no hay certificados 002 "
+                     "que importar."},
+        {"003", "A", "El modelo 190 grabado no tiene perceptores de las claves G a K: no hay certificados 003 que "
+                     "importar."},
+        {"002", nullptr, "El modelo 190 grabado no tiene ningún perceptor: no hay certificados que importar."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.modelo);
+        DbDatos.execute(QStringLiteral("DELETE FROM Liquidaciones"));
+        Declarante190("PEREZ GIL, ANA");
+        if (c.clave) Perceptores190({{.nif = "11111111H", .nombre = "UNO", .clave = c.clave, .percepcion = 100}});
+        Dialogos::Guion guion;
+        ImportarCertificado(c.modelo);
+        EXPECT_EQ(guion.textos(), QStringList{QString::fromUtf8(c.aviso)});
+        EXPECT_EQ(Texto(1, 1), QString());
+    }
+}
+
 // Lessors with withholding, in the order they were entered: their rent and withholding of the
 // year's entries (19 %, art. 100 RIRPF), signed by the taxpayer.
 TEST_F(Certificados, ArrendadoresDelCertificado001) {

@@ -186,6 +186,43 @@ TEST_F(Libro303, CadaLineaEnSusCasillas) {
     }
 }
 
+// (mended) An intra-community acquisition whose VAT is deducted without its counterpart income
+// entry (No to the entry window's offer, or a counterpart never made) leaves [10]/[11] short: the
+// import names it, by date, invoice and concept. One with its counterpart, one of another quarter
+// and one that deducts nothing are not named.
+TEST_F(Libro303, AdquisicionSinContrapartidaSeNombra) {
+    const auto datos = [](const QDate& fecha, const QVariant& pareja, const char* factura,
+                          const char* concepto) {
+        DbDatos.execute(QStringLiteral("UPDATE Movimientos SET NumAdqIntracomunitaria = ?, NumeroFactura = ?, "
+                                       "Concepto = ? WHERE Codigo = ? AND Fecha = ?"),
+                        {pareja, QString::fromUtf8(factura), QString::fromUtf8(concepto), kCodigo303, fecha});
+    };
+    Asiento(D(2, 10), "G", "B", {{"Sí", 1000, 21, 210}});
+    datos(D(2, 10), 0, "DE-7", "Compra Alemania");
+    Asiento(D(3, 20), "G", "C", {{"Sí", 5000, 21, 1050}});
+    datos(D(3, 20), QVariant(), "", "Torno");
+    // Paired: the acquisition and its counterpart.
+    Asiento(D(1, 15), "G", "B", {{"Sí", 400, 21, 84}});
+    datos(D(1, 15), 1, "FR-1", "Compra Francia");
+    Asiento(D(1, 16), "I", "B", {{"Sí", 400, 21, 84}});
+    datos(D(1, 16), 3, "FR-1", "Compra Francia");
+    Asiento(D(4, 2), "G", "B", {{"Sí", 300, 21, 63}});
+    datos(D(4, 2), 0, "DE-8", "Abril");
+    Asiento(D(3, 2), "G", "B", {{"No", 300, 21, 63}});
+    datos(D(3, 2), 0, "DE-9", "Sin IVA");
+    Dialogos::Guion guion;
+    guion.responder(Dialogos::Respuesta::Aceptar,
+                    QStringLiteral("Estas adquisiciones intracomunitarias no tienen su movimiento de "
+                                   "contraprestación (ingreso): su IVA se deduce en el impreso, pero no "
+                                   "figura como devengado en las casillas [10] y [11].\n\n"
+                                   "10/02/2016, factura DE-7, Compra Alemania\n20/03/2016, Torno"),
+                    {.titulo = QStringLiteral("Importación"), .estilo = Dialogos::Icono::Exclamacion});
+    Importar(QStringLiteral("303"), QStringLiteral("1"), false, false);
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+    EXPECT_DOUBLE_EQ(Casilla(1, 19), 400); // [10]: the counterpart's
+    EXPECT_DOUBLE_EQ(Casilla(1, 26), 294); // [37]: both acquisitions of current goods
+}
+
 // The period lists: by month for monthly filers of 303 and 115 and for model 110 written with two
 // digits, by quarter otherwise; the period whose stored return carries the amount to compensate.
 TEST(PeriodosImportacion, MesesYPeriodoAnterior) {

@@ -6,7 +6,9 @@
 #include "forms/output/apoyo_salida.h"
 #include "forms/output/autoliquidacion.h"
 #include "forms/output/imprimir.h"
+#include "forms/output/lector_303.h"
 #include "forms/output/lector_diseno.h"
+#include "forms/output/telematico_303.h"
 #include "platform/ini/directorios_familia.h"
 #include "platform/ini/ini.h"
 #include "platform/ui/dialogos_guion.h"
@@ -17,6 +19,39 @@
 #include <QRadioButton>
 #include <QUrl>
 #include <gtest/gtest.h>
+
+namespace {
+
+// A box of the form set before its file is written.
+struct CasillaFijada {
+    int hoja, numero;
+    double valor;
+};
+
+// What a run of the telematic option is given: the built form of the test taxpayer, the file
+// "salida" written to destino/ of the folder, the scratch files to trabajo/.
+struct SalidaPrueba {
+    EntornoTelematico entorno;
+    PeticionTelematica peticion;
+};
+SalidaPrueba Salida(ImpresoCargado& impreso, RegistroMapa& contribuyente, const QString& modelo,
+                    const QString& periodo, const DirectorioPrueba& dir) {
+    SalidaPrueba s;
+    s.entorno.impreso = &impreso;
+    s.entorno.contribuyente = &contribuyente;
+    s.entorno.codigo = QStringLiteral("00012");
+    s.entorno.carpetaDisenos = QStringLiteral(RUK_CARPETA_ANYO_CONSTRUIDA "/");
+    s.entorno.carpetaTrabajo = dir.ruta(QStringLiteral("trabajo/"));
+    QDir().mkpath(s.entorno.carpetaTrabajo);
+    s.peticion.modelo = modelo;
+    s.peticion.periodo = periodo;
+    s.peticion.fichero = QStringLiteral("salida");
+    s.peticion.directorio = dir.ruta(QStringLiteral("destino/"));
+    QDir().mkpath(s.peticion.directorio);
+    return s;
+}
+
+} // namespace
 
 // The self-assessments whose 2016 design we have, written from the forms the build compiles
 // with every amount box filled, and read back against the design: the frame, the record's
@@ -143,14 +178,10 @@ TEST(AutoliquidacionOficial, CadaCampoEnSuSitioSegunElDiseno) {
 // destination. The 115's result [05] is negative when the earlier results [04] pass the
 // withholdings [03].
 TEST(AutoliquidacionOficial, UnImporteSinSignoNegativoNoSeGraba) {
-    struct Casilla {
-        int hoja, numero;
-        double valor;
-    };
     struct Caso {
         const char* modelo;
         const char* periodo;
-        QList<Casilla> casillas;
+        QList<CasillaFijada> casillas;
         const char* campo; // the field and the box the refusal names
     };
     const Caso casos[] = {
@@ -172,22 +203,10 @@ TEST(AutoliquidacionOficial, UnImporteSinSignoNegativoNoSeGraba) {
         const QString modelo = QString::fromLatin1(c.modelo);
         ASSERT_TRUE(CargarImpresoConstruido(impreso, modelo, QString::fromLatin1(c.periodo),
                                             contribuyente));
-        for (const Casilla& k : c.casillas)
+        for (const CasillaFijada& k : c.casillas)
             impreso.campo(k.hoja, k.numero).ValorNume = k.valor;
         ASSERT_TRUE(RecalcularModelo(impreso, 1, 0));
-        EntornoTelematico e;
-        e.impreso = &impreso;
-        e.contribuyente = &contribuyente;
-        e.codigo = QStringLiteral("00012");
-        e.carpetaDisenos = QStringLiteral(RUK_CARPETA_ANYO_CONSTRUIDA "/");
-        e.carpetaTrabajo = dir.ruta(QStringLiteral("trabajo/"));
-        QDir().mkpath(e.carpetaTrabajo);
-        PeticionTelematica p;
-        p.modelo = modelo;
-        p.periodo = QString::fromLatin1(c.periodo);
-        p.fichero = QStringLiteral("salida");
-        p.directorio = dir.ruta(QStringLiteral("destino/"));
-        QDir().mkpath(p.directorio);
+        auto [e, p] = Salida(impreso, contribuyente, modelo, QString::fromLatin1(c.periodo), dir);
         Dialogos::Guion guion;
         guion.responder(
             Dialogos::Respuesta::Aceptar,
@@ -246,4 +265,83 @@ TEST(AutoliquidacionOficial, EnviarAEATDesdeElPdfDel110) {
                              "servurls.html?WEB=INTERNET&PRG=111&EJE=0002&URL=PIR&EXT=?FIC=") +
                   QString::fromLatin1(QUrl::toPercentEncoding(fichero)));
     FicheroIni.clear();
+}
+
+// (mended) The kind of result is that of the amount the file writes: a result, an amount to carry
+// forward or to return that rounds to zero is a zero return ("N"), neither to pay, to carry
+// forward, to return nor negative, in the 303 as in the self-assessments. The file is read back
+// by the design: the kind, and every box as the form holds it rounded to the cent.
+TEST(AutoliquidacionOficial, ElTipoEsElDelImporteEscrito) {
+    struct Caso {
+        const char* modelo;
+        const char* periodo;
+        QList<CasillaFijada> casillas;
+        const char* tipo;
+        int pago;
+    };
+    const Caso casos[] = {
+        {"303", "2", {{4, 34, 0.004}}, "N", 0},
+        {"303", "2", {{4, 34, -0.004}}, "N", 0},
+        {"303", "2", {{4, 34, -0.004}, {4, 33, 0.004}}, "N", 0},
+        {"303", "2", {{4, 34, -0.004}, {4, 36, 0.004}}, "N", 0},
+        {"303", "2", {{4, 34, 0.005}}, "I", 2}, // paid from the taxpayer's account
+        {"130", "2", {{1, 15, 0.004}, {1, 13, 0.004}}, " N", 0},
+        {"130", "2", {{1, 15, -0.004}}, " N", 0},
+        {"130", "2", {{1, 15, -0.005}}, " B", 0},
+        {"110", "05", {{1, 24, 0.004}}, " N", 0},
+        {"115", "2", {{1, 5, 0.004}, {1, 6, 0.004}}, " N", 0},
+        {"115", "2", {{1, 5, 0.005}, {1, 6, 0.005}}, " I", 1},
+    };
+    for (const Caso& c : casos) {
+        const QString modelo = QString::fromLatin1(c.modelo);
+        SCOPED_TRACE(std::string(c.modelo) + " " + std::to_string(c.casillas.first().valor));
+        SinErrores sinErrores;
+        DirectorioPrueba dir;
+        RegistroMapa contribuyente = ContribuyentePrueba(QString::fromLatin1(c.periodo).size() == 2);
+        contribuyente.poner(QStringLiteral("CuentaCorrienteTributaria"), QStringLiteral("No"));
+        ImpresoCargado impreso;
+        ASSERT_TRUE(CargarImpresoConstruido(impreso, modelo, QString::fromLatin1(c.periodo), contribuyente));
+        for (const CasillaFijada& k : c.casillas) impreso.campo(k.hoja, k.numero).ValorNume = k.valor;
+        auto [e, p] = Salida(impreso, contribuyente, modelo, QString::fromLatin1(c.periodo), dir);
+        Dialogos::Guion guion;
+        guion.responder(Dialogos::Respuesta::Aceptar, QStringLiteral("El proceso de grabación ha terminado."),
+                        {.titulo = QStringLiteral("Información")});
+        const ResultadoTelematico r =
+            modelo == u"303" ? PDFImprime303(p, e) : PDFImprimeAutoliquidacion(p, e);
+        ASSERT_TRUE(r.terminado) << guion.textos().join(u'\n').toStdString();
+        EXPECT_EQ(r.tipoResultado, QString::fromLatin1(c.tipo));
+        EXPECT_EQ(r.tipoDeclaracion, c.pago);
+        QFile f(p.directorio + p.fichero);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        if (modelo == u"303") {
+            LeerFichero303(bytes, impreso,
+                           {QStringLiteral("2T"), QString::fromLatin1(c.tipo), QStringLiteral("12345678Z"),
+                            QStringLiteral("PEREZ GIL"), QStringLiteral("ANA")});
+            continue;
+        }
+        // The page record, every field checked by the design; the kind at 12 and 13, the boxes as
+        // the form holds them to the cent.
+        const QString fichero = modelo == u"110" ? QStringLiteral("111") : modelo;
+        const QList<CampoOficial> campos = LeerRegistroOficial(fichero + QStringLiteral("_page01.csv"));
+        const int longitud = LongitudRegistro(campos);
+        const QMap<int, QString> registro = LeerRegistroComprobado(
+            QString::fromLatin1(bytes).mid(328, longitud), fichero + QStringLiteral("_page01.csv"), longitud);
+        EXPECT_EQ(registro[12] + registro[13], QString::fromLatin1(c.tipo));
+        const auto oficiales = CasillasOficiales(fichero, 1);
+        // The result [19], [30] or [05] is an official box; the amount to pay is the form's own.
+        int leidas = 0;
+        for (const CasillaFijada& k : c.casillas) {
+            QString oficial;
+            for (const auto& [etiqueta, numero] : oficiales.value(1))
+                if (numero == k.numero) oficial = etiqueta;
+            for (const CampoOficial& campo : campos) {
+                if (oficial.isEmpty() || campo.casilla != oficial) continue;
+                ++leidas;
+                EXPECT_EQ(registro[campo.pos], ImporteOficial(k.valor, campo.len, DecimalesOficiales(campo.contenido)))
+                    << oficial.toStdString();
+            }
+        }
+        EXPECT_GE(leidas, 1);
+    }
 }

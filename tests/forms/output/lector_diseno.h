@@ -98,7 +98,8 @@ inline int DecimalesOficiales(const QString& contenido) {
 inline QString ImporteOficial(double valor, int longitud, int decimales) {
     const long long unidades = std::llround(std::fabs(valor) * std::pow(10.0, decimales));
     QString t = QString::number(unidades).rightJustified(longitud, u'0');
-    if (valor < 0) t[0] = u'N';
+    // The sign is that of the amount written: -0,004 is a zero.
+    if (valor < 0 && unidades > 0) t[0] = u'N';
     return t;
 }
 
