@@ -91,7 +91,7 @@ function(ruk_depuracion_pruebas nombre)
     endif()
 endfunction()
 
-# One test program per test folder, run through CTest. Each test is discovered when CTest runs.
+# One test program per test folder, run through CTest.
 function(ruk_pruebas nombre)
     cmake_parse_arguments(RP "" "" "DEPENDE" ${ARGN})
     file(GLOB fuentes CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp
@@ -104,7 +104,20 @@ function(ruk_pruebas nombre)
     target_precompile_headers(${nombre} REUSE_FROM ruk_pch_pruebas)
     ruk_moc_sin_pch(${nombre})
     ruk_depuracion_pruebas(${nombre})
+    ruk_descubrir_pruebas(${nombre})
+endfunction()
+
+# A test program's tests, run through CTest offscreen; each is discovered when CTest runs. Under
+# the sanitizers, the leak checker leaves out what the system's libraries keep for themselves
+# (tests/sanitizers/lsan.supp); options the user gives it in LSAN_OPTIONS are kept.
+function(ruk_descubrir_pruebas nombre)
+    set(fugas)
+    if(RUK_SANITIZERS)
+        set(supresiones ${PROJECT_SOURCE_DIR}/tests/sanitizers/lsan.supp)
+        set(fugas ENVIRONMENT_MODIFICATION
+            "LSAN_OPTIONS=string_append::suppressions=\"${supresiones}\"")
+    endif()
     gtest_discover_tests(${nombre}
         DISCOVERY_MODE PRE_TEST
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${fugas})
 endfunction()
