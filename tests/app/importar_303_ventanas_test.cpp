@@ -419,11 +419,12 @@ TEST_F(Importar303Ventanas, LaFichaDeIvaVaciaNoEsUnaActividad) {
                 Respuesta::Aceptar,
                 QStringLiteral("El fichero del modelo 390 está incompleto: no se han podido "
                                "rellenar estos campos:\n\nActividad1: la actividad principal no "
-                               "tiene descripción (hoja 1, casilla 19)\nClave1: la actividad "
-                               "principal no tiene clave (hoja 1, casilla 20)\nEpigrafe1: la "
-                               "actividad principal no tiene epígrafe del IAE (hoja 1, casilla "
-                               "21)\n\nNo se ha grabado ningún fichero en el directorio de "
-                               "destino."),
+                               "tiene descripción (hoja 1, apartado 3, fila «Principal», casilla "
+                               "A)\nClave1: la actividad principal no tiene clave (hoja 1, "
+                               "apartado 3, fila «Principal», casilla B)\nEpigrafe1: la actividad "
+                               "principal no tiene epígrafe del IAE (hoja 1, apartado 3, fila "
+                               "«Principal», casilla C)\n\nNo se ha grabado ningún fichero en el "
+                               "directorio de destino."),
                 {.titulo = QStringLiteral("Información"), .estilo = Dialogos::Icono::Exclamacion});
             d.CmOp(1)->click();
             EXPECT_FALSE(d.resultado().terminado);
