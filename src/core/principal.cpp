@@ -13,11 +13,13 @@
 #include "platform/ini/ini.h"
 #include "platform/ui/ajuste_pantalla.h"
 #include "platform/ui/dialogos.h"
+#include "platform/ui/etiqueta_recortada.h"
 #include "platform/ui/pantalla.h"
 #include "platform/ui/reloj.h"
 #include "platform/ui/twips.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -60,6 +62,7 @@ const QList<Grupo>& Grupos() {
 }
 const QList<int> kBarraInferior = {110, 111, 112, 113, 120, 121};
 const QList<int> kFamilia = {100, 101, 102};
+const QList<int> kEnlaces = {120, 121}; // the web page and the support mail
 
 QString MenuDeClave(const QString& clave) {
     return clave.left(clave.indexOf(u'('));
@@ -67,6 +70,19 @@ QString MenuDeClave(const QString& clave) {
 
 QPoint Punto(int izquierda, int arriba) {
     return TwipsAPixeles(QPoint(izquierda, arriba));
+}
+
+// The width a caption takes in the label's font made bold, as the pointer over an option shows
+// it.
+QFont Negrita(const QLabel* etiqueta) {
+    QFont letra = etiqueta->font();
+    letra.setBold(true);
+    return letra;
+}
+int AnchoEnNegrita(const QLabel* etiqueta, const QString& texto) {
+    return QFontMetrics(Negrita(etiqueta))
+        .boundingRect(QRect(0, 0, 2000, 2000), Qt::AlignLeft, texto)
+        .width();
 }
 
 // The header pictures: the ordinary one and the seasonal greeting.
@@ -183,6 +199,8 @@ void Principal::crearOpciones() {
         etiqueta->setEnabled(entrada.activa);
         etiqueta->setCursor(Qt::PointingHandCursor);
         etiqueta->installEventFilter(this);
+        // As wide as the caption in bold, as the pointer over it shows it.
+        etiqueta->resize(AnchoEnNegrita(etiqueta, entrada.titulo), etiqueta->sizeHint().height());
         // Hidden labels stand below the window's lower edge as well.
         etiqueta->move(0, height() + 100);
         etiqueta->setVisible(entrada.visible);
@@ -214,8 +232,8 @@ void Principal::mostrarEnlaces() {
     const QString web = LeerIni(FicheroIni, QStringLiteral("General"), QStringLiteral("PaginaWeb"));
     const QString correo =
         LeerIni(FicheroIni, QStringLiteral("General"), QStringLiteral("CorreoSoporte"));
-    if (!web.isEmpty()) lbOp_.value(120)->setText(web);
-    if (!correo.isEmpty()) lbOp_.value(121)->setText(correo);
+    if (!web.isEmpty()) textosBarra_.insert(120, web);
+    if (!correo.isEmpty()) textosBarra_.insert(121, correo);
     colocarBarraInferior();
 }
 
@@ -225,6 +243,8 @@ void Principal::crearBarraInferior() {
     rotulo->move(Punto(270, 7965));
     for (qsizetype i = 1; i < kBarraInferior.size(); ++i)
         barras_.append(new QLabel(QStringLiteral("|"), this));
+    for (int indice : kBarraInferior)
+        textosBarra_.insert(indice, lbOp_.value(indice)->text());
     colocarBarraInferior();
     lbPathDatos_ = new QLabel(this);
     lbPathDatos_->setObjectName(QStringLiteral("LbPathDatos"));
@@ -242,17 +262,42 @@ void Principal::crearBarraInferior() {
     connect(atajo, &QShortcut::activated, this, &QWidget::close);
 }
 
-// The labels of the lower bar side by side, each as wide as its text.
+// The labels of the lower bar side by side, each as wide as its text in bold, up to the window's
+// right edge. The web and mail addresses, last and of any length, share what the others leave,
+// shortened to it when they do not fit.
 void Principal::colocarBarraInferior() {
-    int izquierda = 270 + 1500;
+    const int arriba = TwipsAPixeles(7965);
+    const int inicio = TwipsAPixeles(270 + 1500);
+    const int trasEtiqueta = TwipsAPixeles(150);
+    const int trasBarra = TwipsAPixeles(250);
+    QHash<int, int> anchos;
+    int fijas = 0;
+    for (int indice : kBarraInferior) {
+        anchos.insert(indice, AnchoEnNegrita(lbOp_.value(indice), textosBarra_.value(indice)));
+        if (!kEnlaces.contains(indice)) fijas += anchos.value(indice);
+    }
+    // The window as laid out: on a small screen it scrolls inside a narrower one.
+    const int sobra = TwipsAPixeles(kTamano.width() - 270) - inicio - fijas -
+                      int(barras_.size()) * (trasEtiqueta + trasBarra);
+    const int web = anchos.value(kEnlaces[0]);
+    const int correo = anchos.value(kEnlaces[1]);
+    if (web + correo > sobra) {
+        // Each has half at least, and what the other does not need.
+        const int paraWeb = std::min(web, std::max(sobra / 2, sobra - correo));
+        anchos.insert(kEnlaces[0], paraWeb);
+        anchos.insert(kEnlaces[1], sobra - paraWeb);
+    }
+    int izquierda = inicio;
     for (qsizetype i = 0; i < kBarraInferior.size(); ++i) {
         QLabel* etiqueta = lbOp_.value(kBarraInferior[i]);
-        etiqueta->adjustSize();
-        etiqueta->move(Punto(izquierda, 7965));
-        izquierda += PixelesATwips(etiqueta->width()) + 150;
+        MostrarRecortado(etiqueta, textosBarra_.value(kBarraInferior[i]),
+                         anchos.value(kBarraInferior[i]), Negrita(etiqueta));
+        etiqueta->setGeometry(izquierda, arriba, AnchoEnNegrita(etiqueta, etiqueta->text()),
+                              etiqueta->sizeHint().height());
+        izquierda += etiqueta->width() + trasEtiqueta;
         if (i < barras_.size()) {
-            barras_[i]->move(Punto(izquierda, 7965));
-            izquierda += 250;
+            barras_[i]->move(izquierda, arriba);
+            izquierda += trasBarra;
         }
     }
 }

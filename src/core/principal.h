@@ -94,6 +94,7 @@ private:
     QStringList argumentos_;
     QHash<int, QLabel*> lbOp_;
     QList<QLabel*> barras_; // the separators of the lower bar
+    QHash<int, QString> textosBarra_; // the lower bar's captions whole, by option
     QHash<QString, QMenu*> menus_;
     QHash<QString, QAction*> elementos_;
     QLabel* lbVer_ = nullptr;

@@ -584,6 +584,48 @@ TEST_F(TamanosVentanas, TitulosYTextosEnteros) {
     EXPECT_TRUE(guion.desajustes().isEmpty()) << guion.desajustes().join(u'\n').toStdString();
 }
 
+// (mended) A box's help too long for the status line does not widen the form window past what it
+// was laid out to: the line shows it shortened with an ellipsis, and whole on hover.
+TEST_F(TamanosVentanas, AyudaLargaNoEnsanchaElImpreso) {
+    const struct {
+        const char* tag;
+        const char* titulo;
+        const char* periodo;
+        int casilla;
+    } casos[] = {
+        {"A190", "Modelo 190", "A", 10},
+        {"T130", "Modelo 130", "1", 35},
+    };
+    for (const QSize pantalla : {kPortatil, kPequena}) {
+        FijarPantalla(pantalla);
+        for (const auto& c : casos) {
+            SCOPED_TRACE(std::string(c.tag) + " " + std::to_string(pantalla.width()));
+            VentanaImpreso v(QString::fromLatin1(c.tag), QString::fromLatin1(c.titulo));
+            v.Elegido(QStringLiteral("E,%1,").arg(QLatin1String(c.periodo)) + kCodigo);
+            v.show();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return v.Abierto(); }));
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            const int ancho = v.width();
+            const CampoImpreso& campo = v.Impreso().campo(1, c.casilla);
+            const QString ayuda = v.Impreso().AyudasCampos(campo.IndiceAyuda);
+            ASSERT_FALSE(ayuda.contains(u'\n'));
+            QTest::mouseClick(v.PcFondo(), Qt::LeftButton, Qt::NoModifier,
+                              TwipsAPixeles(QPoint(campo.PCurrX + campo.PAncho / 2,
+                                                   campo.PCurrY + campo.PAlto / 2)));
+            ASSERT_EQ(v.CampoActual(), v.Impreso().IndexCampos(1, c.casilla));
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            EXPECT_EQ(v.width(), ancho);
+            EXPECT_LE(v.frameGeometry().width(), pantalla.width());
+            EXPECT_EQ(v.Mensaje()->textoEntero(), ayuda);
+            EXPECT_TRUE(v.Mensaje()->text().endsWith(u'…')) << v.Mensaje()->text().toStdString();
+            EXPECT_EQ(v.Mensaje()->toolTip(), ayuda);
+            EXPECT_LE(v.Mensaje()->sizeHint().width(), v.Mensaje()->width());
+            EXPECT_EQ(Salientes(&v), std::vector<std::string>());
+        }
+    }
+    EXPECT_TRUE(guion.desajustes().isEmpty()) << guion.desajustes().join(u'\n').toStdString();
+}
+
 // Pictures of the windows a user works in, as a 1280 x 800 screen shows them, to be looked at:
 // written only when RUK_CAPTURAS names a folder.
 TEST_F(TamanosVentanas, Capturas) {

@@ -2,6 +2,7 @@
 
 #include "core/cambiar_dir.h"
 #include "core/informador_errores.h"
+#include "core/opciones.h"
 #include "core/principal.h"
 #include "apoyo/ficheros_prueba.h"
 #include "instalacion_prueba.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/pantalla.h"
 #include "platform/ui/reloj.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFileInfo>
@@ -553,6 +555,15 @@ TEST(Arranque, DirectorioDeDatosDeSoloLectura) {
     EXPECT_TRUE(ventana.isVisible());
 }
 
+namespace {
+
+// A label's whole caption: as it shows, or on hover where it is shortened.
+QString Entero(const QLabel* etiqueta) {
+    return etiqueta->toolTip().isEmpty() ? etiqueta->text() : etiqueta->toolTip();
+}
+
+} // namespace
+
 // The web page and support mail labels show the addresses of the INI file, which the start-up
 // names: a fresh program builds its window before it knows it. The lower bar makes room for them.
 TEST(Arranque, EnlacesConLasDireccionesDelIni) {
@@ -564,10 +575,104 @@ TEST(Arranque, EnlacesConLasDireccionesDelIni) {
     FicheroIni.clear();
     Dialogos::Guion guion;
     Principal ventana;
-    EXPECT_EQ(ventana.LbOp(120)->text(), QStringLiteral("Página web"));
+    EXPECT_EQ(Entero(ventana.LbOp(120)), QStringLiteral("Página web"));
     Arrancar(ventana);
-    EXPECT_EQ(ventana.LbOp(120)->text(), QStringLiteral("https://www.ejemplo.es"));
-    EXPECT_EQ(ventana.LbOp(121)->text(), QStringLiteral("soporte@ejemplo.es"));
+    EXPECT_EQ(Entero(ventana.LbOp(120)), QStringLiteral("https://www.ejemplo.es"));
+    EXPECT_EQ(Entero(ventana.LbOp(121)), QStringLiteral("soporte@ejemplo.es"));
     EXPECT_GT(ventana.LbOp(121)->x(), ventana.LbOp(120)->geometry().right());
     EXPECT_TRUE(guion.sinGuion().isEmpty()) << guion.sinGuion().join(u'\n').toStdString();
+}
+
+// (mended) Every option label of the panel keeps its whole caption when the pointer over it
+// makes it bold, within the window.
+TEST(Arranque, OpcionesEnterasEnNegrita) {
+    InstalacionPrueba instalacion;
+    instalacion.grabarIni(QStringLiteral("PathAplicacion"), instalacion.programa());
+    instalacion.sembrar();
+    Dialogos::Guion guion;
+    Principal ventana;
+    Arrancar(ventana);
+    int vistas = 0;
+    for (const EntradaOpcion& entrada : Opciones::Tabla()) {
+        if (!entrada.clave.startsWith(u"LbOp(") || !entrada.visible || !entrada.activa) continue;
+        SCOPED_TRACE(entrada.clave.toStdString());
+        QLabel* etiqueta = ventana.LbOp(Opciones::IndiceDeClave(entrada.clave));
+        QEvent entrar(QEvent::Enter);
+        QApplication::sendEvent(etiqueta, &entrar);
+        ASSERT_TRUE(etiqueta->font().bold());
+        EXPECT_LE(etiqueta->sizeHint().width(), etiqueta->width());
+        EXPECT_TRUE(etiqueta->parentWidget()->rect().contains(etiqueta->geometry()));
+        QEvent salir(QEvent::Leave);
+        QApplication::sendEvent(etiqueta, &salir);
+        ++vistas;
+    }
+    EXPECT_GT(vistas, 30);
+    EXPECT_TRUE(guion.sinGuion().isEmpty()) << guion.sinGuion().join(u'\n').toStdString();
+}
+
+// (mended) The lower bar stays within the window, which cannot be widened, whatever the
+// addresses: each label as wide as its caption in bold, as the pointer over it shows it, and an
+// address too long for the room the others leave shortened with an ellipsis, whole on hover.
+TEST(Arranque, BarraInferiorDentroDeLaVentana) {
+    const QString web = QStringLiteral("vub.es");
+    const QString correo = QStringLiteral("s@vub.es");
+    const QString webLarga =
+        QStringLiteral("https://www.asesoria-fiscal-de-ejemplo.es/soporte/programas/renta");
+    const QString correoLargo =
+        QStringLiteral("atencion.al.cliente.de.los.programas@asesoria-fiscal-de-ejemplo.es");
+    const struct {
+        QString web, correo;
+        bool webRecortada, correoRecortado;
+    } casos[] = {
+        {web, correo, false, false},
+        {web, correoLargo, false, true},
+        {webLarga, correo, true, false},
+        {webLarga, correoLargo, true, true},
+    };
+    const QList<int> barra = {110, 111, 112, 113, 120, 121};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(QString(c.web + u' ' + c.correo).toStdString());
+        InstalacionPrueba instalacion;
+        instalacion.grabarIni(QStringLiteral("PathAplicacion"), instalacion.programa());
+        instalacion.grabarIni(QStringLiteral("PaginaWeb"), c.web);
+        instalacion.grabarIni(QStringLiteral("CorreoSoporte"), c.correo);
+        instalacion.sembrar();
+        FicheroIni.clear();
+        Dialogos::Guion guion;
+        Principal ventana;
+        Arrancar(ventana);
+
+        QHash<int, QString> enteros;
+        for (int indice : barra)
+            enteros.insert(indice, Opciones::Buscar(Opciones::ClaveLbOp(indice))->titulo);
+        enteros.insert(120, c.web);
+        enteros.insert(121, c.correo);
+        int derecha = 0;
+        for (int indice : barra) {
+            SCOPED_TRACE(indice);
+            QLabel* etiqueta = ventana.LbOp(indice);
+            EXPECT_TRUE(etiqueta->isVisible());
+            // Within the window as laid out, whether the screen shows it whole or it scrolls.
+            EXPECT_TRUE(etiqueta->parentWidget()->rect().contains(etiqueta->geometry()));
+            EXPECT_GT(etiqueta->x(), derecha);
+            derecha = etiqueta->geometry().right();
+            const bool recortada = (indice == 120 && c.webRecortada) ||
+                                   (indice == 121 && c.correoRecortado);
+            if (recortada) {
+                EXPECT_TRUE(etiqueta->text().endsWith(u'…')) << etiqueta->text().toStdString();
+                EXPECT_EQ(etiqueta->toolTip(), enteros.value(indice));
+            } else {
+                EXPECT_EQ(etiqueta->text(), enteros.value(indice));
+                EXPECT_TRUE(etiqueta->toolTip().isEmpty());
+            }
+            // The pointer over the label, which makes an enabled one bold.
+            QEvent entrar(QEvent::Enter);
+            QApplication::sendEvent(etiqueta, &entrar);
+            EXPECT_EQ(etiqueta->font().bold(), etiqueta->isEnabled());
+            EXPECT_LE(etiqueta->sizeHint().width(), etiqueta->width());
+            QEvent salir(QEvent::Leave);
+            QApplication::sendEvent(etiqueta, &salir);
+        }
+        EXPECT_TRUE(guion.sinGuion().isEmpty()) << guion.sinGuion().join(u'\n').toStdString();
+    }
 }

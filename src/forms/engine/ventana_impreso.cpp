@@ -114,7 +114,7 @@ VentanaImpreso::VentanaImpreso(const QString& tag, const QString& parametros, QW
     Pintar(pcMsg, 0x009BD4FF);
     auto* filaMsg = new QHBoxLayout(pcMsg);
     filaMsg->setContentsMargins(Pixeles(400), 1, 4, 1);
-    lbMensaje_ = new QLabel(pcMsg);
+    lbMensaje_ = new EtiquetaRecortada(pcMsg);
     lbCod_ = new QLabel(pcMsg);
     lbCod_->setObjectName(QStringLiteral("LbCod"));
     lbCod_->setFont(QFont(QStringLiteral("Courier"), 10));
@@ -521,14 +521,14 @@ void VentanaImpreso::presentarCampo(int slot) {
     e->show();
     e->raise();
     cmp_[1 - indice]->hide();
-    lbMensaje_->clear();
+    lbMensaje_->ponerTexto(QString());
     pcAyuda_->hide();
     if (c.IndiceAyuda != -1) {
         const QString ayuda = impreso_.AyudasCampos(c.IndiceAyuda);
         if (ayuda.contains(QStringLiteral("\r\n")))
             presentarValoresDeAyuda(indice, ayuda);
         else
-            lbMensaje_->setText(ayuda);
+            lbMensaje_->ponerTexto(ayuda);
     }
     pcFondo_->update();
     e->setFocus();

@@ -4,6 +4,7 @@
 #include "forms/engine/impreso_cargado.h"
 #include "forms/engine/navegacion_campos.h"
 #include "forms/engine/registro_datos.h"
+#include "platform/ui/etiqueta_recortada.h"
 
 #include <QDialog>
 #include <QList>
@@ -39,7 +40,8 @@ public:
     QScrollArea* PcWin() const { return pcWin_; }
     QScrollBar* Vs() const;
     QLabel* LbCod() const { return lbCod_; }
-    QLabel* Mensaje() const { return lbMensaje_; }
+    // The status line: the box's help, shortened to the window's width.
+    EtiquetaRecortada* Mensaje() const { return lbMensaje_; }
     QFrame* PcAyuda() const { return pcAyuda_; }
     QLabel* LbInfo() const { return lbInfo_; }
     // A menu entry by its control name: "Menu(25)" (&Grabar), "MHoja(30)", "MImpreso(3)",
@@ -129,7 +131,7 @@ private:
     HojaImpreso* pcFondo_;
     QLineEdit* cmp_[2];
     QLabel* lbCod_;
-    QLabel* lbMensaje_;
+    EtiquetaRecortada* lbMensaje_;
     QFrame* pcAyuda_;
     QLabel* lbInfo_;
     QLabel* pcInfo_;
