@@ -14,7 +14,9 @@
 # de Actividades", Enter on an empty "Día/Mes", Enter on income and on the general regime, then
 # an entry dated 07/04 of a total of 121,00 and Ctrl+G. The scenarios (RUK_ESCENARIOS, names
 # separated by blanks; all by default) tell the rest:
-#   entrada    concept 1 and the client's NIF 11111111H;
+#   entrada    concept 1, the client's NIF 11111111H, and on past the total and the withholding
+#              to the series B, the invoice number 2016-0113 and the description "venta de
+#              prueba";
 #   nif-s      a NIF that is not in the file, 00000000T, the question that offers to add the client
 #              answered with "S", then the new client's name "NUEVO CLIENTE" and Enter through its
 #              address to the total;
@@ -196,10 +198,10 @@ VENTA_ANTES=$(sql "$PLANTILLA/RUK16.MDB" "$FILAS_MOVIMIENTOS")
 CLIENTES_ANTES=$(sql "$PLANTILLA/RUK16.MDB" "$FILAS_CLIENTES")
 CONCEPTOS_ANTES=$(sql "$PLANTILLA/RUK16.MDB" "$FILAS_CONCEPTOS")
 # The entries added: day, invoice day, side, concept, NIF and the client's counter, total, base,
-# quota and rate.
+# quota and rate, withholding, series, invoice number and description.
 NUEVAS="SELECT substr(Fecha, 1, 10), substr(FechaFactura, 1, 10), TipoIG, NumConcepto, Concepto,
     NifClienteProveedor, ContadorClienteProveedor, ImporteFactura, BaseImponible1, CuotaIva1,
-    PorcentajeIva1
+    PorcentajeIva1, Retencion, SerieFactura, NumeroFactura, Comentario
     FROM Movimientos WHERE Contador > (SELECT min(Contador) FROM Movimientos) ORDER BY Contador"
 
 # The main window's option "Entrada de movimientos", in pixels from the window's corner.
@@ -231,9 +233,14 @@ ENTRADA="$(teclas 0704) Return 1 Return Return $(teclas 11111111H) Return $(tecl
 NIF_NUEVO=00000000T
 CLIENTE_NUEVO="NUEVO CLIENTE"
 
+# After the total: Enter through the withholding, the class and the invoice date, then the
+# series, the invoice number, Enter on the register number and the description.
+HASTA_LA_DESCRIPCION="Return Return Return $(teclas B) Return $(teclas 2016-0113) Return Return \
+    $(teclas "venta de prueba")"
+
 escenario_entrada() {
-    read -r -a TECLAS <<< "$ANTES_DE_LA_FECHA $ENTRADA ctrl+g"
-    ESPERADA="2016-04-07|2016-04-07|I|1|Ventas|11111111H|1|1210000|1000000|210000|210000"
+    read -r -a TECLAS <<< "$ANTES_DE_LA_FECHA $ENTRADA $HASTA_LA_DESCRIPCION ctrl+g"
+    ESPERADA="2016-04-07|2016-04-07|I|1|Ventas|11111111H|1|1210000|1000000|210000|210000|0|B|2016-0113|venta de prueba"
     CLIENTES=$CLIENTES_ANTES
     CONCEPTOS_SQL=""
     CLIC=()
@@ -244,7 +251,7 @@ escenario_nif() {
     read -r -a TECLAS <<< "$ANTES_DE_LA_FECHA $(teclas 0704) Return 1 Return Return \
         $(teclas "$NIF_NUEVO") Return $1 $(teclas "$CLIENTE_NUEVO") Return Return Return Return \
         Return Return Return Return Return Return $(teclas 121) Return ctrl+g"
-    ESPERADA="2016-04-07|2016-04-07|I|1|Ventas|$NIF_NUEVO|2|1210000|1000000|210000|210000"
+    ESPERADA="2016-04-07|2016-04-07|I|1|Ventas|$NIF_NUEVO|2|1210000|1000000|210000|210000|0|||"
     CLIENTES="$CLIENTES_ANTES
 2|$CODIGO|$NIF_NUEVO|$CLIENTE_NUEVO|"
     CONCEPTOS_SQL=""
@@ -257,7 +264,7 @@ escenario_nif-intro() { escenario_nif Return; }
 escenario_concepto() {
     read -r -a TECLAS <<< "$ANTES_DE_LA_FECHA $(teclas 0704) Return 2 Return S $(teclas SERVICIOS) \
         Return $(teclas 11111111H) Return $(teclas 121) Return ctrl+g Escape Escape"
-    ESPERADA="2016-04-07|2016-04-07|I|2|SERVICIOS|11111111H|1|1210000|1000000|210000|210000"
+    ESPERADA="2016-04-07|2016-04-07|I|2|SERVICIOS|11111111H|1|1210000|1000000|210000|210000|0|||"
     CLIENTES=$CLIENTES_ANTES
     CONCEPTOS_SQL="UPDATE Conceptos SET DescripcionIngreso2 = 'SERVICIOS', IvaIngreso2 = 'Sí',
         RentaIngreso2 = 'Sí', [347Ingreso2] = 'Sí' WHERE Codigo = '$CODIGO'"
@@ -269,7 +276,7 @@ escenario_grabar() {
     read -r -a TECLAS <<< "$ANTES_DE_LA_FECHA $ENTRADA"
     CLIC=(search --sync --onlyvisible --name '^Movimientos$'
         mousemove --window %1 "$GRABAR_X" "$GRABAR_Y" click 1)
-    ESPERADA="2016-04-07|2016-04-07|I|1|Ventas|11111111H|1|1210000|1000000|210000|210000"
+    ESPERADA="2016-04-07|2016-04-07|I|1|Ventas|11111111H|1|1210000|1000000|210000|210000|0|||"
     CLIENTES=$CLIENTES_ANTES
     CONCEPTOS_SQL=""
 }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-EsperaVentana::Estado EsperaVentana::mirar(std::int64_t ms, bool asentada) {
+EsperaVentana::Estado EsperaVentana::mirar(std::int64_t ms, bool asentada, bool expuesta) {
     if (asentada) {
         esperando_ = false;
         return Estado::Asentada;
@@ -14,7 +14,8 @@ EsperaVentana::Estado EsperaVentana::mirar(std::int64_t ms, bool asentada) {
         ultima_ = ms;
         return Estado::Espera;
     }
-    contada_ += std::clamp<std::int64_t>(ms - ultima_, 0, kTramoMs);
+    if (expuesta)
+        contada_ += std::clamp<std::int64_t>(ms - ultima_, 0, kTramoMs);
     ultima_ = ms;
     if (contada_ >= kPlazoMs)
         return Estado::Vencida;

@@ -8,6 +8,8 @@
 // window. A window manager is slow when the machine is busy, and so is the program: a gap between
 // two looks longer than the program's own polling counts only as one polling step, so the wait
 // runs out on an idle program only. Halfway through, the program asks for the activation itself.
+// Nor does a window that the display has not put on the screen yet count as not activated: the
+// window manager has not dealt with it at all, which on a busy machine can take long.
 class EsperaVentana {
 public:
     static constexpr std::int64_t kPlazoMs = 3000;
@@ -17,9 +19,10 @@ public:
 
     enum class Estado { Asentada, Espera, PedirActivacion, Vencida };
 
-    // A look at ms (a monotonic clock): asentada says whether a window is settled now.
+    // A look at ms (a monotonic clock): asentada says whether a window is settled now, expuesta
+    // whether the window awaited is on the screen (time without it is not counted).
     // PedirActivacion is answered once in a wait.
-    Estado mirar(std::int64_t ms, bool asentada);
+    Estado mirar(std::int64_t ms, bool asentada, bool expuesta = true);
 
 private:
     bool esperando_ = false;

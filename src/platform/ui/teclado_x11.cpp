@@ -155,14 +155,28 @@ private:
     // typed then would be lost before the program could hold it.
     void alOcultar(bool visible) {
         auto* ventana = qobject_cast<QWindow*>(sender());
-        if (visible || !ventana || ventana != QGuiApplication::focusWindow())
+        if (visible || !ventana)
             return;
         QWindow* debajo = ventana->transientParent();
         if (!debajo || !debajo->isVisible())
             return;
+        // On a busy machine the window manager may have given it the keyboard before the program
+        // has heard so: the display is asked.
+        if (ventana != QGuiApplication::focusWindow() && !tieneElTeclado(ventana))
+            return;
         xcb_set_input_focus(conexion_, XCB_INPUT_FOCUS_PARENT,
                             static_cast<xcb_window_t>(debajo->winId()), XCB_CURRENT_TIME);
         xcb_flush(conexion_);
+    }
+
+    bool tieneElTeclado(QWindow* ventana) const {
+        xcb_get_input_focus_reply_t* r =
+            xcb_get_input_focus_reply(conexion_, xcb_get_input_focus(conexion_), nullptr);
+        if (!r)
+            return false;
+        const bool suyo = r->focus == static_cast<xcb_window_t>(ventana->winId());
+        std::free(r);
+        return suyo;
     }
 
     bool esBotonXI2(const xcb_generic_event_t* evento) const {

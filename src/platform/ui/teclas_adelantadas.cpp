@@ -85,10 +85,12 @@ public:
     // A window is settled, or none has been for too long; while one is awaited, the program
     // asks for its activation once the window manager is slow to give it.
     EsperaVentana::Estado esperarVentana() {
-        const EsperaVentana::Estado estado = espera_.mirar(reloj_.elapsed(), VentanaAsentada() != nullptr);
+        QWindow* esperada = VentanaEsperada();
+        const EsperaVentana::Estado estado = espera_.mirar(
+            reloj_.elapsed(), VentanaAsentada() != nullptr, !esperada || esperada->isExposed());
         if (estado == EsperaVentana::Estado::PedirActivacion) {
-            if (QWindow* ventana = VentanaEsperada())
-                ventana->requestActivate();
+            if (esperada)
+                esperada->requestActivate();
             return EsperaVentana::Estado::Espera;
         }
         return estado;
