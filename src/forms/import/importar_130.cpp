@@ -232,8 +232,8 @@ void Importar130(ImpresoCargado& impreso, ImportacionImpreso& datos,
         QStringLiteral("Estos asientos de la actividad directa no tienen marcada la columna "
                        "«I.R.P.F.» en ninguna línea (ni «Sí» ni «No»), como quedan los hechos con "
                        "un concepto sin marcas: no se han sumado en los ingresos ni en los gastos "
-                       "del impreso. Márquelos en la ventana de movimientos, salga de ella para que "
-                       "se acumulen y vuelva a importar."),
+                       "del impreso. Márquelos en la ventana de movimientos, salga de ella para "
+                       "que se acumulen y vuelva a importar."),
         AsientosSinMarca(db,
                          QStringLiteral(" FROM Movimientos WHERE Codigo = ? AND Contador > 0 AND "
                                         "TipoActividad = 'D' AND Trim('' & ClaseMov) NOT IN "

@@ -317,8 +317,9 @@ void Importar303(ImpresoCargado& impreso, const ImportacionImpreso& datos,
             p << m;
         sinContrapartida =
             AdquisicionesSinContrapartida(db, Seleccion303(periodo.meses.size()), p, paso);
-        sinMarca = AsientosSinMarca(db, Seleccion303(periodo.meses.size()) + QStringLiteral(" AND ") +
-                                            CondicionSinMarcaIva(),
+        sinMarca = AsientosSinMarca(db,
+                                    Seleccion303(periodo.meses.size()) + QStringLiteral(" AND ") +
+                                        CondicionSinMarcaIva(),
                                     p, paso);
         // One pass over the period's entries for the three lines: each line's keys and sums.
         QStringList claves{QStringLiteral("RegimenIva"), QStringLiteral("TipoIG"),

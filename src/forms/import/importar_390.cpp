@@ -557,7 +557,8 @@ void IvaDevengado390(const std::optional<LineasLeidas>& lineas, Sumas390& s) {
             continue;
         // A credit note on an acquisition lowers the acquisition's own boxes; a sale's is a
         // modification [29]/[30], where a sale at a rate that is none of the three goes too. An
-        // acquisition at such a rate has no box: it is left out and named (OtrosTiposAdquisicion).
+        // acquisition at such a rate has no box: it is left out, and AdquisicionesAOtroTipo
+        // names it.
         const bool adquisicion = EnClases(g.clase, {u"B", u"C", u"I"});
         int b = 23;
         if (g.clase == u"I")
@@ -717,10 +718,10 @@ std::set<QString> PeriodosConIngresos(BaseDatos& db, const Declarante390& d, boo
                                 DesdeAsientos390() + QStringLiteral(" AND TipoIG = 'I'"),
                             {d.codigo}, [&](const FilaConsulta& f) {
                                 const int mes = static_cast<int>(f.entero(0));
-                                if (mes >= 1 && mes <= 12)
-                                    periodos.insert(
-                                        meses ? QStringLiteral("%1").arg(mes, 2, 10, QLatin1Char('0'))
-                                              : QString::number((mes + 2) / 3));
+                                if (mes < 1 || mes > 12) return true;
+                                periodos.insert(
+                                    meses ? QStringLiteral("%1").arg(mes, 2, 10, QLatin1Char('0'))
+                                          : QString::number((mes + 2) / 3));
                                 return true;
                             });
     });
@@ -808,7 +809,8 @@ void AvisosDevengado(BaseDatos& db, const Declarante390& d, const SinDeclaracion
         r.avisos << QStringLiteral("El IVA devengado se ha tomado de los asientos del año, que no "
                                    "tienen ingresos %1 %2: lo que %3 no figura en la hoja 2 ni en "
                                    "el volumen de operaciones [99]. Escríbalo en el impreso.")
-                        .arg(uno ? QStringLiteral("del periodo") : QStringLiteral("de los periodos"),
+                        .arg(uno ? QStringLiteral("del periodo")
+                                 : QStringLiteral("de los periodos"),
                              Enumerar(fuera),
                              uno ? QStringLiteral("declara como devengado el modelo 303 "
                                                   "grabado de ese periodo")
