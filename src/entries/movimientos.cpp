@@ -681,6 +681,13 @@ bool Movimientos::introConcepto() {
             (ingreso ? c.IvaIngreso : c.IvaGasto) = QStringLiteral("Sí");
             (ingreso ? c.RentaIngreso : c.RentaGasto) = QStringLiteral("Sí");
             (ingreso ? c.C347Ingreso : c.C347Gasto) = QStringLiteral("Sí");
+            // The entry takes the new concept's flags, as it takes a known concept's: left
+            // empty, its VAT, income and 347 amounts would reach no return.
+            for (int k = 0; k < 3; ++k) {
+                if (texto(33 + k).isEmpty()) poner(33 + k, QStringLiteral("Sí"));
+                if (texto(41 + k).isEmpty()) poner(41 + k, texto(33 + k));
+                if (texto(49 + k).isEmpty()) poner(49 + k, texto(33 + k));
+            }
         }
     }
     repetir_->hide();

@@ -417,6 +417,38 @@ TEST_F(VentanaMovimientos, AltasDeConceptoYClienteConElTeclado) {
     EXPECT_TRUE(informador.llamadas.isEmpty());
 }
 
+// (mended) A concept added from the entry window, on a taxpayer whose concepts are stored without
+// it, gives the entry the flags it gives the concept: VAT, income tax and 347 on each line. Left
+// empty, the entry's amounts reached no return.
+TEST_F(VentanaMovimientos, ConceptoNuevoDaSusMarcasAlAsiento) {
+    ConConcepto();
+    auto v = Abrir();
+    HastaNuevaEntrada(*v);
+    Intro(2);
+    EscribirEnFoco(QStringLiteral("1503"));
+    ASSERT_EQ(CampoConFoco(*v), 7);
+    guion.responder(Respuesta::Si,
+                    QStringLiteral(" Codigo de Concepto no existe.\n\n¿Desea dar de alta un nuevo "
+                                   "Concepto?"),
+                    {.titulo = QStringLiteral("Nuevo"), .estilo = Dialogos::Botones::SiNo});
+    EscribirEnFoco(QStringLiteral("2"));
+    ASSERT_EQ(CampoConFoco(*v), 8);
+    EscribirEnFoco(QStringLiteral("Servicios"));
+    ASSERT_EQ(CampoConFoco(*v), 9);
+    for (int campo : {33, 34, 35, 41, 42, 43, 49, 50, 51})
+        EXPECT_EQ(v->Cmp(campo)->text(), QStringLiteral("Sí")) << campo;
+    EscribirEnFoco(QString()); // no NIF: straight to the total
+    ASSERT_EQ(CampoConFoco(*v), 20);
+    EscribirEnFoco(QStringLiteral("121"));
+    Tecla(Qt::Key_G, Qt::ControlModifier);
+    ASSERT_EQ(Contadores().size(), 1);
+    const qint64 entrada = Contadores().first();
+    for (const char* columna : {"IvaDeducible1", "IRPF1", "C3471", "IvaDeducible2", "IRPF3"})
+        EXPECT_EQ(Columna(entrada, columna).toString(), QStringLiteral("Sí")) << columna;
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+    EXPECT_TRUE(guion.desajustes().isEmpty()) << guion.desajustes().join(u'\n').toStdString();
+}
+
 // The taxpayer's whole name, surnames and name together longer than any field of its row, is
 // shown from its start in a field wide enough for it and told in full in the field's tooltip.
 // The regime of the chosen activity shows by its name as soon as the activity is chosen. Each of

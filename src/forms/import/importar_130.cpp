@@ -226,6 +226,22 @@ void Importar130(ImpresoCargado& impreso, ImportacionImpreso& datos,
                                          std::end(kCasillasAnteriores130)),
                               paso);
 
+    // The activities' sums take an entry by its income-tax marks: one with none left out.
+    paso.contexto = QStringLiteral("Movimientos");
+    AvisarSinMarca(
+        QStringLiteral("Estos asientos de la actividad directa no tienen marcada la columna "
+                       "«I.R.P.F.» en ninguna línea (ni «Sí» ni «No»), como quedan los hechos con "
+                       "un concepto sin marcas: no se han sumado en los ingresos ni en los gastos "
+                       "del impreso. Márquelos en la ventana de movimientos, salga de ella para "
+                       "que se acumulen y vuelva a importar."),
+        AsientosSinMarca(db,
+                         QStringLiteral(" FROM Movimientos WHERE Codigo = ? AND Contador > 0 AND "
+                                        "TipoActividad = 'D' AND Trim('' & ClaseMov) NOT IN "
+                                        "('P', 'S') AND Trim('' & IRPF1) = '' AND Trim('' & "
+                                        "IRPF2) = '' AND Trim('' & IRPF3) = '' AND "
+                                        "ImporteFactura <> 0 AND Month(Fecha) <= ?"),
+                         {codigo, 3 * e.trimestre}, paso));
+
     const Resultado130 r = Liquidar130(e);
     if (r.avisarMinoracion)
         AvisarSinRendimientoAnterior(QStringLiteral("la actividad directa"), QStringLiteral("   "));

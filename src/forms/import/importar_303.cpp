@@ -201,29 +201,6 @@ Importe CompensarAnyoAnterior(const QString& clave, const FuenteImportacion& fue
     }
 }
 
-// The period's intra-community acquisitions whose VAT is deducted without the counterpart income
-// entry that charges it (the user answered No when the entry window offered to generate it, or
-// the entry came without its mark), as the notice names them.
-QStringList AdquisicionesSinContrapartida(const BaseDatos& db, const QVariantList& parametros,
-                                          qsizetype meses, PasoImportacion& paso) {
-    const QString sql =
-        QStringLiteral("SELECT Fecha, SerieFactura, NumeroFactura, Concepto, Comentario") +
-        Seleccion303(meses) +
-        QStringLiteral(" AND TipoIG = 'G' AND ClaseMov IN ('B', 'C') AND (NumAdqIntracomunitaria = 0 "
-                       "OR NumAdqIntracomunitaria IS NULL) AND (IvaDeducible1 = 'Sí' OR IvaDeducible2 = 'Sí' OR IvaDeducible3 = 'Sí') "
-                       "ORDER BY Fecha, Contador");
-    QStringList adquisiciones;
-    paso([&] {
-        adquisiciones.clear();
-        db.recorrerConsulta(sql, parametros, [&adquisiciones](const FilaConsulta& f) {
-            adquisiciones << DescripcionApunte(f.fecha(0).value_or(QDate()), f.texto(1), f.texto(2),
-                                               {f.texto(3), f.texto(4)});
-            return true;
-        });
-    });
-    return adquisiciones;
-}
-
 void AvisarSinContrapartida(const QStringList& adquisiciones) {
     if (adquisiciones.isEmpty()) return;
     Dialogos::Mensaje(QStringLiteral("Estas adquisiciones intracomunitarias no tienen su movimiento "
@@ -235,6 +212,71 @@ void AvisarSinContrapartida(const QStringList& adquisiciones) {
 }
 
 } // namespace
+
+QStringList AdquisicionesSinContrapartida(const BaseDatos& db, const QString& desde,
+                                          const QVariantList& parametros, PasoImportacion& paso) {
+    struct Apunte {
+        qint64 contador = 0, pareja = 0;
+        bool ingreso = false;
+        QString nif, factura, descripcion;
+        Importe cuota; // of the lines that carry VAT
+        bool cubierto = false;
+    };
+    const QString sql =
+        QStringLiteral("SELECT Contador, TipoIG, NumAdqIntracomunitaria, NifClienteProveedor, "
+                       "SerieFactura, NumeroFactura, Fecha, Concepto, Comentario, IvaDeducible1, "
+                       "IvaDeducible2, IvaDeducible3, CuotaIva1, CuotaIva2, CuotaIva3") +
+        desde +
+        QStringLiteral(" AND ClaseMov IN ('B', 'C') AND TipoIG IN ('G', 'I') AND "
+                       "(IvaDeducible1 = 'Sí' OR IvaDeducible2 = 'Sí' OR IvaDeducible3 = 'Sí') "
+                       "ORDER BY Fecha, Contador");
+    std::vector<Apunte> adquisiciones, ingresos;
+    paso([&] {
+        adquisiciones.clear();
+        ingresos.clear();
+        db.recorrerConsulta(sql, parametros, [&](const FilaConsulta& f) {
+            Apunte a;
+            a.contador = f.entero(0);
+            a.ingreso = f.texto(1) == u"I";
+            a.pareja = f.entero(2);
+            a.nif = f.texto(3).trimmed().toUpper();
+            a.factura = f.texto(4).trimmed() + u'/' + f.texto(5).trimmed();
+            a.descripcion = DescripcionApunte(f.fecha(6).value_or(QDate()), f.texto(4),
+                                              f.texto(5), {f.texto(7), f.texto(8)});
+            for (int n = 0; n < 3; ++n)
+                if (f.texto(9 + n) == u"Sí") a.cuota += f.importe(12 + n).value_or(Importe());
+            (a.ingreso ? ingresos : adquisiciones).push_back(a);
+            return true;
+        });
+    });
+    // The counterpart made from an acquisition points back to it.
+    for (Apunte& i : ingresos)
+        for (Apunte& a : adquisiciones)
+            if (!i.cubierto && !a.cubierto && i.pareja > 0 && i.pareja == a.contador)
+                i.cubierto = a.cubierto = true;
+    // One typed by hand charges the same VAT: the same supplier's invoice first, then any of the
+    // same quota.
+    for (const bool mismaFactura : {true, false})
+        for (Apunte& a : adquisiciones)
+            for (Apunte& i : ingresos)
+                if (!a.cubierto && !i.cubierto && i.pareja == 0 && i.cuota == a.cuota &&
+                    (!mismaFactura || (i.nif == a.nif && i.factura == a.factura)))
+                    i.cubierto = a.cubierto = true;
+    // One typed by hand for several acquisitions covers them, in date order, as far as its VAT
+    // goes.
+    Importe resto;
+    for (const Apunte& i : ingresos)
+        if (!i.cubierto && i.pareja == 0 && i.cuota > Importe()) resto += i.cuota;
+    QStringList sin;
+    for (Apunte& a : adquisiciones) {
+        if (!a.cubierto && a.cuota > Importe() && a.cuota <= resto) {
+            resto -= a.cuota;
+            a.cubierto = true;
+        }
+        if (!a.cubierto) sin << a.descripcion;
+    }
+    return sin;
+}
 
 void Importar303(ImpresoCargado& impreso, const ImportacionImpreso& datos,
                  const FuenteImportacion& fuente, const PeriodoImportacion& periodo, bool mensual,
@@ -266,14 +308,19 @@ void Importar303(ImpresoCargado& impreso, const ImportacionImpreso& datos,
         s[31] = CompensarAnyoAnterior(clave, fuente, paso);
     }
 
-    QStringList sinContrapartida;
+    QStringList sinContrapartida, sinMarca;
     if (!periodo.meses.isEmpty()) {
         QVariantList p{codigo};
         for (int m : periodo.meses)
             p << m;
         for (int m : periodo.meses)
             p << m;
-        sinContrapartida = AdquisicionesSinContrapartida(db, p, periodo.meses.size(), paso);
+        sinContrapartida =
+            AdquisicionesSinContrapartida(db, Seleccion303(periodo.meses.size()), p, paso);
+        sinMarca = AsientosSinMarca(db,
+                                    Seleccion303(periodo.meses.size()) + QStringLiteral(" AND ") +
+                                        CondicionSinMarcaIva(),
+                                    p, paso);
         // One pass over the period's entries for the three lines: each line's keys and sums.
         QStringList claves{QStringLiteral("RegimenIva"), QStringLiteral("TipoIG"),
                            QStringLiteral("ClaseMov")};
@@ -336,6 +383,7 @@ void Importar303(ImpresoCargado& impreso, const ImportacionImpreso& datos,
     c.numero(3, 84, simp[2]);
     c.numero(3, 86, simp[3]);
     AvisarSinContrapartida(sinContrapartida);
+    AvisarSinMarca(MotivoSinMarcaIva(), sinMarca);
 
     if (mensual) {
         c.texto(1, 65, QStringLiteral("X"));

@@ -2,6 +2,7 @@
 
 #include "forms/import/importar_modelo.h"
 
+class BaseDatos;
 class ImpresoCargado;
 class PasoImportacion;
 struct ImportacionImpreso;
@@ -11,6 +12,13 @@ struct ImportacionImpreso;
 // or of the collection date for an entry under the cash criterion. A missing key counts as not
 // being under it.
 QString Seleccion303(qsizetype meses);
+
+// The intra-community acquisitions (expenses of class "B" or "C" whose VAT is deducted) among the
+// entries of desde (its FROM and WHERE, bound to parametros) whose VAT no income entry among them
+// charges, each as the user knows it: neither the counterpart made from it nor one typed by hand
+// for it (the same quota, or one that covers several).
+QStringList AdquisicionesSinContrapartida(const BaseDatos& db, const QString& desde,
+                                          const QVariantList& parametros, PasoImportacion& paso);
 
 // The VAT return 303 from the entries of the period: output VAT by rate and surcharge, the
 // reverse-charge and corrected amounts, the deductible VAT by kind of purchase, the amount to

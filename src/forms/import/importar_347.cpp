@@ -436,6 +436,19 @@ bool Grabar347Directo(const Declarante347& declarante, const Declaracion347& dec
 void Importar347(ImpresoCargado& impreso, const ImportacionImpreso& datos,
                  const FuenteImportacion& fuente, PasoImportacion& paso) {
     const Declaracion347 d = Recoger347(*fuente.datos, datos.codigoContribuyente, paso);
+    // The parties' totals take an entry by its 347 mark: one without it is left out.
+    paso.contexto = QStringLiteral("Movimientos");
+    AvisarSinMarca(
+        QStringLiteral("Estos asientos con NIF no tienen marcada la columna «347» (ni «Sí» ni "
+                       "«No»), como quedan los hechos con un concepto sin marcas: no se han sumado "
+                       "en las operaciones con terceros. Márquelos en la ventana de movimientos, "
+                       "salga de ella para que se acumulen y vuelva a importar."),
+        AsientosSinMarca(*fuente.datos,
+                         QStringLiteral(" FROM Movimientos WHERE Codigo = ? AND Contador > 0 AND "
+                                        "Trim('' & C3471) = '' AND Trim('' & "
+                                        "NifClienteProveedor) <> '' AND ImporteFactura <> 0 "
+                                        "AND Trim('' & ClaseMov) NOT IN ('P', 'S')"),
+                         {datos.codigoContribuyente}, paso));
     if (d.partes == 0) {
         // Without clients or suppliers only the date of the declaration is written.
         AvisarSinDatosImportacion();

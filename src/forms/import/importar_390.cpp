@@ -7,6 +7,7 @@
 #include "forms/engine/servicios_impreso.h"
 #include "forms/engine/valores_impreso.h"
 #include "forms/import/casillas_importacion.h"
+#include "forms/import/importar_303.h"
 #include "forms/import/importar_modelo.h"
 #include "forms/import/paso_importacion.h"
 #include "platform/db/base_datos.h"
@@ -14,6 +15,7 @@
 #include "platform/db/recordset.h"
 #include "platform/report/fila.h"
 #include "platform/text/cantidad_exacta.h"
+#include "platform/text/formato.h"
 #include "platform/ui/dialogos.h"
 
 #include <QDate>
@@ -37,7 +39,7 @@ struct Sumas390 {
     std::array<std::array<double, 88>, 2> simplificado{}; // pages 5 and 6
     std::array<Importe, 39> hoja7{};
     // What the modifications [29] hold that is no supply of the taxpayer's own in the general
-    // regime: an acquisition's, and a sale's under the cash criterion, which [653] counts.
+    // regime: a sale's under the cash criterion, which [653] counts.
     Importe modificacionesFueraDelVolumen;
 };
 
@@ -283,10 +285,19 @@ void Representantes(BaseDatos& db, const Declarante390& d, Resultado390& r,
 // boxes 10 to 18 (the surcharge lines) are kept by period for step five.
 using Recargos303 = std::array<std::array<Importe, 19>, 13>;
 
-// The periods of the year that have no stored return, and whether the year has none at all.
+// The periods of the year that have no stored return, and whether the year has none at all; what
+// the stored returns tell of their periods: whether they are months, each negative modification
+// [14]/[15] by period, and the periods whose return charges any VAT (the page-2 boxes).
 struct SinDeclaracion303 {
     QStringList periodos;
     bool ninguna = false;
+    bool meses = false;
+    struct Modificacion {
+        QString periodo;
+        Importe base, cuota;
+    };
+    std::vector<Modificacion> negativas;
+    std::set<QString> conDevengado;
 };
 
 SinDeclaracion303 Liquidaciones303(BaseDatos& db, const Declarante390& d, Sumas390& s,
@@ -331,8 +342,19 @@ SinDeclaracion303 Liquidaciones303(BaseDatos& db, const Declarante390& d, Sumas3
         {1, 58, 3, 56}, {1, 59, 4, 35}, {1, 60, 4, 74}, {1, 61, 4, 76}, {4, 2, 7, 22},
         {4, 3, 7, 23},  {4, 4, 7, 29}};
     std::set<QString> almacenados;
+    std::map<QString, SinDeclaracion303::Modificacion> modificaciones;
+    std::set<QString> conDevengado;
     for (const Fila& f : filas) {
         almacenados.insert(f.tipo);
+        if (f.hoja == 1 && !f.valor.esCero()) {
+            // [14]/[15]: a credit note, a sale's or an acquisition's, which the box cannot tell.
+            if (f.casilla == 33) modificaciones[f.tipo].base += f.valor;
+            if (f.casilla == 34) modificaciones[f.tipo].cuota += f.valor;
+            // The output VAT: bases and quotas of page 1 up to [15], not the rates.
+            static const std::set<int> kDevengado{1,  3,  4,  6,  7,  9,  10, 12, 13,
+                                                  15, 16, 18, 19, 20, 29, 30, 33, 34};
+            if (kDevengado.contains(f.casilla)) conDevengado.insert(f.tipo);
+        }
         if (f.hoja == 1 && f.casilla >= 10 && f.casilla <= 18) {
             const int periodo = f.tipo.toInt();
             if (periodo >= 1 && periodo <= 12) recargos[periodo][f.casilla] += f.valor;
@@ -363,6 +385,13 @@ SinDeclaracion303 Liquidaciones303(BaseDatos& db, const Declarante390& d, Sumas3
 
     SinDeclaracion303 sin;
     sin.ninguna = filas.empty();
+    sin.meses = meses;
+    sin.conDevengado = conDevengado;
+    for (auto& [periodo, m] : modificaciones)
+        if (m.base < Importe() || m.cuota < Importe()) {
+            m.periodo = periodo;
+            sin.negativas.push_back(m);
+        }
     for (int p = 1; p <= (meses ? 12 : 4); ++p) {
         const QString periodo =
             meses ? QStringLiteral("%1").arg(p, 2, 10, QLatin1Char('0')) : QString::number(p);
@@ -527,7 +556,9 @@ void IvaDevengado390(const std::optional<LineasLeidas>& lineas, Sumas390& s) {
         else
             continue;
         // A credit note on an acquisition lowers the acquisition's own boxes; a sale's is a
-        // modification [29]/[30], where a rate that is none of the three goes too.
+        // modification [29]/[30], where a sale at a rate that is none of the three goes too. An
+        // acquisition at such a rate has no box: it is left out, and AdquisicionesAOtroTipo
+        // names it.
         const bool adquisicion = EnClases(g.clase, {u"B", u"C", u"I"});
         int b = 23;
         if (g.clase == u"I")
@@ -539,10 +570,12 @@ void IvaDevengado390(const std::optional<LineasLeidas>& lineas, Sumas390& s) {
                 b = pares[1];
             else if (g.porcentaje == k21)
                 b = pares[2];
+            else if (adquisicion)
+                continue;
         }
         s.hoja2[b] += g.base;
         s.hoja2[b + 1] += g.cuota;
-        if (b == 23 && (adquisicion || g.caja != 0)) s.modificacionesFueraDelVolumen += g.base;
+        if (b == 23 && g.caja != 0) s.modificacionesFueraDelVolumen += g.base;
     }
 }
 
@@ -664,6 +697,145 @@ QString AvisoSinDeclaraciones(const SinDeclaracion303& sin,
     return parrafos.join(QStringLiteral("\n\n"));
 }
 
+// The year's general-regime entries the summary counts: under the cash criterion, only those
+// collected in the year.
+QString DesdeAsientos390() {
+    return QStringLiteral(" FROM Movimientos WHERE Codigo = ? AND Contador > 0 AND RegimenIva = "
+                          "'G' AND (Trim('' & ClaveCriterioCaja) <> 'Z' OR "
+                          "Year(FechaCobroCriterioCaja) = %1)")
+        .arg(kAnyoFiscal);
+}
+
+// The periods (months or quarters, as the stored returns are) with any general-regime income
+// entry the summary counts.
+std::set<QString> PeriodosConIngresos(BaseDatos& db, const Declarante390& d, bool meses,
+                                      PasoImportacion& paso) {
+    std::set<QString> periodos;
+    paso([&] {
+        periodos.clear();
+        db.recorrerConsulta(QStringLiteral("SELECT IIf(Trim('' & ClaveCriterioCaja) = 'Z', "
+                                           "Month(FechaCobroCriterioCaja), Month(Fecha))") +
+                                DesdeAsientos390() + QStringLiteral(" AND TipoIG = 'I'"),
+                            {d.codigo}, [&](const FilaConsulta& f) {
+                                const int mes = static_cast<int>(f.entero(0));
+                                if (mes < 1 || mes > 12) return true;
+                                periodos.insert(
+                                    meses ? QStringLiteral("%1").arg(mes, 2, 10, QLatin1Char('0'))
+                                          : QString::number((mes + 2) / 3));
+                                return true;
+                            });
+    });
+    return periodos;
+}
+
+// The lines of the year's intra-community acquisitions (the counterparts, classes "B" and "C")
+// at a rate the summary has no box for, each by date, invoice and rate.
+QStringList AdquisicionesAOtroTipo(BaseDatos& db, const Declarante390& d, PasoImportacion& paso) {
+    QStringList lineas;
+    paso([&] {
+        lineas.clear();
+        db.recorrerConsulta(
+            QStringLiteral("SELECT Fecha, SerieFactura, NumeroFactura, IvaDeducible1, "
+                           "IvaDeducible2, IvaDeducible3, PorcentajeIva1, PorcentajeIva2, "
+                           "PorcentajeIva3, BaseImponible1, BaseImponible2, BaseImponible3, "
+                           "CuotaIva1, CuotaIva2, CuotaIva3") +
+                DesdeAsientos390() +
+                QStringLiteral(" AND TipoIG = 'I' AND ClaseMov IN ('B', 'C') ORDER BY Fecha, "
+                               "Contador"),
+            {d.codigo}, [&](const FilaConsulta& f) {
+                for (int n = 0; n < 3; ++n) {
+                    const Importe tanto = f.importe(6 + n).value_or(Importe());
+                    const bool vacia = f.importe(9 + n).value_or(Importe()).esCero() &&
+                                       f.importe(12 + n).value_or(Importe()).esCero();
+                    if (f.texto(3 + n) != u"Sí" || vacia || tanto == k4 || tanto == k10 ||
+                        tanto == k21)
+                        continue;
+                    lineas << DescripcionApunte(
+                        f.fecha(0).value_or(QDate()), f.texto(1), f.texto(2),
+                        {QStringLiteral("tipo %1 %").arg(FormatearImporte(tanto, u"#,##0.00"))});
+                }
+                return true;
+            });
+    });
+    return lineas;
+}
+
+// What the summary takes from the entries or the stored returns and cannot tell right, each a
+// paragraph of the closing notice.
+void AvisosDevengado(BaseDatos& db, const Declarante390& d, const SinDeclaracion303& sin,
+                     const std::optional<LineasLeidas>& ingresos,
+                     const std::optional<LineasLeidas>& gastos, Resultado390& r,
+                     PasoImportacion& paso) {
+    paso.contexto = QStringLiteral("Movimientos");
+    const auto lista = [](const QString& cabecera, const QStringList& lineas) -> QString {
+        return cabecera + QStringLiteral("\n\n") + lineas.join(u'\n');
+    };
+    // The sides taken from the entries had their VAT summed only where a line is marked.
+    QStringList lados;
+    if (ingresos && ingresos->entradas > 0) lados << QStringLiteral("'I'");
+    if (gastos && gastos->entradas > 0) lados << QStringLiteral("'G'");
+    if (!lados.isEmpty()) {
+        const QStringList sinMarca = AsientosSinMarca(
+            db,
+            DesdeAsientos390() + QStringLiteral(" AND TipoIG IN (") + lados.join(u", ") +
+                QStringLiteral(") AND ") + CondicionSinMarcaIva(),
+            {d.codigo}, paso);
+        if (!sinMarca.isEmpty()) r.avisos << lista(MotivoSinMarcaIva(), sinMarca);
+    }
+    if (!ingresos || ingresos->entradas == 0) {
+        // Page 2 is the stored returns': a negative [14]/[15] is taken as a sale's credit note.
+        if (sin.negativas.empty()) return;
+        QStringList lineas;
+        for (const SinDeclaracion303::Modificacion& m : sin.negativas)
+            lineas << QStringLiteral("Periodo %1: [14] %2, [15] %3")
+                          .arg(m.periodo, ImporteConMiles(m.base), ImporteConMiles(m.cuota));
+        r.avisos << lista(
+            QStringLiteral("Los modelos 303 grabados tienen modificaciones negativas en las "
+                           "casillas [14] y [15]: se han sumado en las casillas [29] y [30] y "
+                           "restan del volumen de operaciones [99] y [108] como abonos de ventas. "
+                           "El modelo 303 no distingue el abono de una venta del de una "
+                           "adquisición intracomunitaria: si alguno es de una adquisición, "
+                           "corrija a mano la casilla [99]."),
+            lineas);
+        return;
+    }
+    // Page 2 is the entries': a period that only a stored return declares is not on it.
+    const std::set<QString> conIngresos = PeriodosConIngresos(db, d, sin.meses, paso);
+    QStringList fuera;
+    for (const QString& p : sin.conDevengado)
+        if (!conIngresos.contains(p)) fuera << p;
+    if (!fuera.isEmpty()) {
+        const bool uno = fuera.size() == 1;
+        r.avisos << QStringLiteral("El IVA devengado se ha tomado de los asientos del año, que no "
+                                   "tienen ingresos %1 %2: lo que %3 no figura en la hoja 2 ni en "
+                                   "el volumen de operaciones [99]. Escríbalo en el impreso.")
+                        .arg(uno ? QStringLiteral("del periodo")
+                                 : QStringLiteral("de los periodos"),
+                             Enumerar(fuera),
+                             uno ? QStringLiteral("declara como devengado el modelo 303 "
+                                                  "grabado de ese periodo")
+                                 : QStringLiteral("declaran como devengado los modelos 303 "
+                                                  "grabados de esos periodos"));
+    }
+    const QStringList otroTipo = AdquisicionesAOtroTipo(db, d, paso);
+    if (!otroTipo.isEmpty())
+        r.avisos << lista(
+            QStringLiteral("Estas adquisiciones intracomunitarias tienen un tipo de IVA para el "
+                           "que el impreso no tiene casilla (solo el 4, el 10 y el 21 %): no se "
+                           "han sumado en las casillas [21] a [26] ni en las modificaciones [29] "
+                           "y [30]. Escriba su base y su cuota donde correspondan."),
+            otroTipo);
+    if (!gastos || gastos->entradas == 0) return;
+    const QStringList sinPareja =
+        AdquisicionesSinContrapartida(db, DesdeAsientos390(), {d.codigo}, paso);
+    if (!sinPareja.isEmpty())
+        r.avisos << lista(
+            QStringLiteral("Estas adquisiciones intracomunitarias no tienen su movimiento de "
+                           "contraprestación (ingreso): su IVA se deduce en el impreso, pero no "
+                           "figura como devengado en las casillas [21] a [26]."),
+            sinPareja);
+}
+
 // Step eight: the year's simplified-regime income.
 void IngresosSimplificado(BaseDatos& db, const Declarante390& d, Sumas390& s,
                           PasoImportacion& paso) {
@@ -743,6 +915,7 @@ void Calcular390(BaseDatos& db, const Declarante390& d, Resultado390& r, PasoImp
     IvaDeducible390(gastos, s);
     if (!sinDeclaracion.periodos.isEmpty())
         r.avisos << AvisoSinDeclaraciones(sinDeclaracion, ingresos, gastos);
+    AvisosDevengado(db, d, sinDeclaracion, ingresos, gastos, r, paso);
     IngresosSimplificado(db, d, s, paso);
     Pasar(s, r);
 }

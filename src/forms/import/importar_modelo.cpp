@@ -16,6 +16,7 @@
 #include "forms/import/importar_resumenes.h"
 #include "forms/import/importar_retenciones.h"
 #include "forms/import/paso_importacion.h"
+#include "platform/db/base_datos.h"
 #include "platform/ui/dialogos.h"
 
 #include <array>
@@ -41,6 +42,47 @@ QString DescripcionApunte(const QDate& fecha, const QString& serie, const QStrin
     for (const QString& t : textos)
         if (!t.trimmed().isEmpty()) partes << t.trimmed();
     return partes.join(QStringLiteral(", "));
+}
+
+QStringList AsientosSinMarca(const BaseDatos& db, const QString& desde,
+                             const QVariantList& parametros, PasoImportacion& paso) {
+    QStringList asientos;
+    paso([&] {
+        asientos.clear();
+        db.recorrerConsulta(
+            QStringLiteral("SELECT Fecha, SerieFactura, NumeroFactura, Concepto") + desde +
+                QStringLiteral(" ORDER BY Fecha, Contador"),
+            parametros, [&](const FilaConsulta& f) {
+                asientos << DescripcionApunte(f.fecha(0).value_or(QDate()), f.texto(1), f.texto(2),
+                                              {f.texto(3)});
+                return true;
+            });
+    });
+    return asientos;
+}
+
+QString CondicionSinMarcaIva() {
+    QStringList lineas;
+    for (int n = 1; n <= 3; ++n)
+        lineas << QStringLiteral("(Trim('' & IvaDeducible%1) = '' AND (BaseImponible%1 <> 0 OR "
+                                 "CuotaIva%1 <> 0))")
+                      .arg(n);
+    return QStringLiteral("Trim('' & ClaseMov) NOT IN ('H', 'K', 'X') AND (") +
+           lineas.join(QStringLiteral(" OR ")) + u')';
+}
+
+QString MotivoSinMarcaIva() {
+    return QStringLiteral("Estos asientos tienen líneas con importes y sin marcar en la columna "
+                          "«I.V.A.» (ni «Sí», ni «No», ni «Ex»), como quedan los hechos con un "
+                          "concepto sin marcas: su IVA no se ha sumado en el impreso. Márquelas en "
+                          "la ventana de movimientos y vuelva a importar.");
+}
+
+void AvisarSinMarca(const QString& motivo, const QStringList& asientos) {
+    if (asientos.isEmpty()) return;
+    Dialogos::Mensaje(motivo + QStringLiteral("\n\n") + asientos.join(u'\n'),
+                      Dialogos::Botones::Aceptar + Dialogos::Icono::Exclamacion,
+                      QStringLiteral("Importación"));
 }
 
 QString CondicionMesesImportacion(const QString& marcas) {

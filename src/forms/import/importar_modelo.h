@@ -5,9 +5,11 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 class BaseDatos;
 class ImpresoCargado;
+class PasoImportacion;
 class RegistroDatos;
 struct ImportacionImpreso;
 
@@ -59,6 +61,22 @@ inline QString CondicionActividadConEpigrafe() {
 // texts (concept, comment), those it has, joined by ", ".
 QString DescripcionApunte(const QDate& fecha, const QString& serie, const QString& numero,
                           const QStringList& textos);
+
+// The entries of desde (its FROM and WHERE, which names the entries left out of a return because
+// a mark of theirs is empty; bound to parametros), each as DescripcionApunte names it, in date
+// order. An entry made with a concept that has no marks keeps them empty.
+QStringList AsientosSinMarca(const BaseDatos& db, const QString& desde,
+                             const QVariantList& parametros, PasoImportacion& paso);
+
+// The condition of the entries with a line that carries VAT (a base or a quota) and no mark in
+// the column «I.V.A.», which no return counts (classes "H", "K" and "X" count by their base
+// whatever the mark).
+QString CondicionSinMarcaIva();
+// Why such entries are named.
+QString MotivoSinMarcaIva();
+
+// Tells the user which entries a return has left out, why, and what to do ("Importación").
+void AvisarSinMarca(const QString& motivo, const QStringList& asientos);
 
 // The signing block of models 110, 115, 130 and 131: day, month in capitals, year, place and bank
 // account into the model's boxes of page 1 (115 has no place).

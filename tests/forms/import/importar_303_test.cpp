@@ -1,5 +1,7 @@
 #include "forms/import/libro_303.h"
 
+#include <algorithm>
+
 // Hand-worked returns of 2016. Box numbers are those of the program's form (page, number); the
 // official box is given beside each. Rates in force in 2016: 21, 10 and 4 % (Ley 37/1992 del IVA,
 // arts. 90 and 91), equivalence surcharges 5,2, 1,4 and 0,5 % (art. 161).
@@ -221,6 +223,185 @@ TEST_F(Libro303, AdquisicionSinContrapartidaSeNombra) {
     EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
     EXPECT_DOUBLE_EQ(Casilla(1, 19), 400); // [10]: the counterpart's
     EXPECT_DOUBLE_EQ(Casilla(1, 26), 294); // [37]: both acquisitions of current goods
+}
+
+// Only the acquisitions whose VAT no income entry of the period charges are named: neither the
+// counterpart the entry window makes (it points back to its acquisition) nor one typed by hand
+// (the same quota, or one quota for several acquisitions, as far as it goes) leaves one out.
+TEST_F(Libro303, SoloSeNombranLasAdquisicionesSinIvaDevengado) {
+    // An intra-community entry of class "B": date, side, VAT line, invoice, and its pair mark
+    // (for a counterpart made by the window, -1 stands for the counter of the entry before it).
+    struct Apunte {
+        QDate fecha;
+        const char* tipo;
+        Linea303 linea;
+        const char* factura;
+        int pareja = 0;
+    };
+    struct Caso {
+        const char* nombre;
+        QList<Apunte> apuntes;
+        QStringList nombradas; // none: no notice
+    };
+    const Caso casos[] = {
+        {"contrapartida hecha por la ventana",
+         {{D(2, 10), "G", {"Sí", 1000, 21, 210}, "DE-7", 1},
+          {D(2, 10), "I", {"Sí", 1000, 21, 210}, "DE-7", -1}},
+         {}},
+        {"contrapartida tecleada a mano",
+         {{D(2, 10), "G", {"Sí", 1000, 21, 210}, "DE-7"},
+          {D(2, 11), "I", {"Sí", 1000, 21, 210}, "AF-1"}},
+         {}},
+        {"una contrapartida a mano para dos adquisiciones",
+         {{D(1, 10), "G", {"Sí", 1000, 21, 210}, "DE-7"},
+          {D(2, 10), "G", {"Sí", 500, 21, 105}, "DE-8"},
+          {D(3, 31), "I", {"Sí", 1500, 21, 315}, "AF-1"}},
+         {}},
+        {"una contrapartida a mano que no llega a la segunda",
+         {{D(1, 10), "G", {"Sí", 1000, 21, 210}, "DE-7"},
+          {D(2, 10), "G", {"Sí", 500, 21, 105}, "DE-8"},
+          {D(3, 31), "I", {"Sí", 1200, 21, 252}, "AF-1"}},
+         {QStringLiteral("10/02/2016, factura DE-8")}},
+        {"contrapartida a mano de la segunda adquisición",
+         {{D(1, 10), "G", {"Sí", 500, 21, 105}, "DE-7"},
+          {D(2, 10), "G", {"Sí", 1000, 21, 210}, "DE-8"},
+          {D(3, 31), "I", {"Sí", 1000, 21, 210}, "AF-1"}},
+         {QStringLiteral("10/01/2016, factura DE-7")}},
+        {"contrapartida borrada",
+         {{D(2, 10), "G", {"Sí", 1000, 21, 210}, "DE-7", 1}},
+         {QStringLiteral("10/02/2016, factura DE-7")}},
+        {"contrapartida a mano en otro trimestre",
+         {{D(3, 10), "G", {"Sí", 1000, 21, 210}, "DE-7"},
+          {D(4, 1), "I", {"Sí", 1000, 21, 210}, "DE-7"}},
+         {QStringLiteral("10/03/2016, factura DE-7")}},
+        {"contrapartida a mano sin IVA",
+         {{D(3, 10), "G", {"Sí", 1000, 21, 210}, "DE-7"},
+          {D(3, 10), "I", {"No", 1000, 21, 210}, "DE-7"}},
+         {QStringLiteral("10/03/2016, factura DE-7")}},
+        {"adquisición que no deduce",
+         {{D(3, 10), "G", {"No", 1000, 21, 210}, "DE-7"}},
+         {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        DbDatos.execute(QStringLiteral("DELETE FROM Movimientos WHERE Codigo = ?"), {kCodigo303});
+        qint64 anterior = 0;
+        for (const Apunte& a : c.apuntes) {
+            Asiento(a.fecha, a.tipo, "B", {a.linea});
+            qint64 ultimo = 0;
+            DbDatos.recorrerFilas(QStringLiteral("SELECT Max(Contador) FROM Movimientos"), {},
+                                  [&](const QVector<QVariant>& f) {
+                                      ultimo = f[0].toLongLong();
+                                      return false;
+                                  });
+            DbDatos.execute(QStringLiteral("UPDATE Movimientos SET NumAdqIntracomunitaria = ?, "
+                                           "NumeroFactura = ? WHERE Contador = ?"),
+                            {a.pareja < 0 ? anterior : a.pareja, QString::fromUtf8(a.factura),
+                             ultimo});
+            anterior = ultimo;
+        }
+        Dialogos::Guion guion;
+        if (!c.nombradas.isEmpty())
+            guion.responder(
+                Dialogos::Respuesta::Aceptar,
+                QStringLiteral("Estas adquisiciones intracomunitarias no tienen su movimiento de "
+                               "contraprestación (ingreso): su IVA se deduce en el impreso, pero "
+                               "no figura como devengado en las casillas [10] y [11].\n\n") +
+                    c.nombradas.join(u'\n'),
+                {.titulo = QStringLiteral("Importación"),
+                 .estilo = Dialogos::Icono::Exclamacion});
+        Importar(QStringLiteral("303"), QStringLiteral("1"), false, false);
+        EXPECT_TRUE(guion.agotado());
+        const QStringList textos = guion.textos();
+        const auto avisos = std::count_if(
+            textos.cbegin(), textos.cend(),
+            [](const QString& t) { return t.startsWith(u"Estas adquisiciones"); });
+        EXPECT_EQ(avisos, c.nombradas.isEmpty() ? 0 : 1)
+            << guion.textos().join(u'\n').toStdString();
+        EXPECT_TRUE(guion.desajustes().isEmpty())
+            << guion.desajustes().join(u'\n').toStdString();
+    }
+}
+
+// (mended) An entry left without marks (as one made with a concept that has none) reaches no
+// return; each import that leaves it out names it and says why. Marked "No", it is left out as
+// the user chose, without a word.
+TEST_F(Libro303, AsientoSinMarcasSeNombraEnCadaImportacion) {
+    ActividadIva({{QStringLiteral("TipoActividad"), QStringLiteral("E")},
+                  {QStringLiteral("Regimen"), QStringLiteral("G")},
+                  {QStringLiteral("Epigrafe"), QStringLiteral("6521")},
+                  {QStringLiteral("Descripcion"), QStringLiteral("Tienda")}});
+    Fila(QStringLiteral("Actividades Directas"),
+         {{QStringLiteral("CodigoPostal"), QStringLiteral("42001")},
+          {QStringLiteral("NetoAnterior"), Dinero(20000)}});
+    for (const char* periodo : {"1", "2", "3", "4"})
+        Almacenado(DbDatos, QStringLiteral("303E"), QString::fromLatin1(periodo), 1, 43, 0);
+    const QString kAsiento = QStringLiteral("\n\n10/02/2016, factura F-1, Servicios");
+    const QString kIva = QStringLiteral(
+        "Estos asientos tienen líneas con importes y sin marcar en la columna «I.V.A.» (ni «Sí», "
+        "ni «No», ni «Ex»), como quedan los hechos con un concepto sin marcas: su IVA no se ha "
+        "sumado en el impreso. Márquelas en la ventana de movimientos y vuelva a importar.");
+    const struct Caso {
+        const char* modelo;
+        const char* periodo;
+        const char* marca; // of every mark of the entry
+        QString aviso;     // none: no notice of it
+        int icono;
+    } casos[] = {
+        {"303", "1", "", kIva + kAsiento, Dialogos::Icono::Exclamacion},
+        {"390", "A", "", kIva + kAsiento, Dialogos::Icono::Informacion},
+        {"130", "1", "",
+         QStringLiteral("Estos asientos de la actividad directa no tienen marcada la columna "
+                        "«I.R.P.F.» en ninguna línea (ni «Sí» ni «No»), como quedan los hechos "
+                        "con un concepto sin marcas: no se han sumado en los ingresos ni en los "
+                        "gastos del impreso. Márquelos en la ventana de movimientos, salga de ella "
+                        "para que se acumulen y vuelva a importar.") +
+             kAsiento,
+         Dialogos::Icono::Exclamacion},
+        {"347", "A", "",
+         QStringLiteral("Estos asientos con NIF no tienen marcada la columna «347» (ni «Sí» ni "
+                        "«No»), como quedan los hechos con un concepto sin marcas: no se han "
+                        "sumado en las operaciones con terceros. Márquelos en la ventana de "
+                        "movimientos, salga de ella para que se acumulen y vuelva a importar.") +
+             kAsiento,
+         Dialogos::Icono::Exclamacion},
+        {"303", "1", "No", {}, 0},
+        {"390", "A", "No", {}, 0},
+        {"130", "1", "No", {}, 0},
+        {"347", "A", "No", {}, 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.modelo) + " " + c.marca);
+        DbDatos.execute(QStringLiteral("DELETE FROM Movimientos WHERE Codigo = ?"), {kCodigo303});
+        Asiento(D(2, 10), "I", "+", {{c.marca, 1000, 21, 210}});
+        const QString marca = QString::fromLatin1(c.marca);
+        DbDatos.execute(QStringLiteral("UPDATE Movimientos SET TipoActividad = 'D', "
+                                       "NumeroFactura = 'F-1', Concepto = 'Servicios', "
+                                       "NifClienteProveedor = 'B12345674', ImporteFactura = 1210, "
+                                       "IRPF1 = ?, C3471 = ? WHERE Codigo = ?"),
+                        {marca, marca, kCodigo303});
+        Dialogos::Guion guion;
+        if (!c.aviso.isEmpty())
+            guion.responder(Dialogos::Respuesta::Aceptar, c.aviso,
+                            {.titulo = QStringLiteral("Importación"),
+                             .estilo = Dialogos::Botones::Aceptar + c.icono});
+        contribuyente = ContribuyentePrueba(false);
+        contribuyente.poner(QStringLiteral("IvaTrimestre4"), QStringLiteral("C"));
+        const QString modelo = QString::fromLatin1(c.modelo);
+        ImportarImpreso(modelo, QString::fromLatin1(c.periodo),
+                        {.importar = c.periodo == std::string("A") ? ImportarDatosResumenes
+                                                                   : ImportarDatosModelo,
+                         .recalcular = false});
+        EXPECT_TRUE(guion.agotado());
+        EXPECT_TRUE(guion.desajustes().isEmpty())
+            << guion.desajustes().join(u'\n').toStdString();
+        const QStringList textos = guion.textos();
+        EXPECT_FALSE(std::any_of(textos.cbegin(), textos.cend(),
+                                 [&](const QString& t) {
+                                     return t.startsWith(u"Estos asientos") && t != c.aviso;
+                                 }))
+            << textos.join(u'\n').toStdString();
+    }
 }
 
 // The period lists: by month for monthly filers of 303 and 115 and for model 110 written with two

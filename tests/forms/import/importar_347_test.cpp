@@ -543,7 +543,8 @@ TEST_F(Libro347, ErrorAlLeerSeInformaYSeReintenta) {
             "CREATE TABLE Movimientos (Codigo TEXT(9), TipoIG TEXT(1), ClaseMov TEXT(1), "
             "NifClienteProveedor TEXT(9), ContadorClienteProveedor LONG, FechaFactura DATETIME, "
             "ImporteFactura CURRENCY, Retencion CURRENCY, C3471 TEXT(2), ClaveCriterioCaja TEXT(1), "
-            "ImporteCriterioCaja CURRENCY, FechaCobroCriterioCaja DATETIME)"));
+            "ImporteCriterioCaja CURRENCY, FechaCobroCriterioCaja DATETIME, Contador LONG, "
+            "Fecha DATETIME, SerieFactura TEXT(10), NumeroFactura TEXT(10), Concepto TEXT(50))"));
         return RespuestaError::Reintentar;
     };
     Importar347();

@@ -411,9 +411,10 @@ TEST_F(Libro390, CadaOperacionEnSuCasilla) {
          {{2, 5, 1000, ""}, {2, 33, 1000, ""}, {2, 34, 40, ""}, {7, 18, 1000, "[99]"}}},
         {"sin IVA", "+", {"No", 1000, 21, 210}, {{2, 5, 0, ""}, {7, 18, 0, "[99]"}}},
         {"no sujeta, abono", "X", {"Sí", -100, 21, -21}, {{2, 23, 0, ""}, {2, 24, 0, ""}}},
-        // (mended) An acquisition at a rate of earlier years is a modification, and no sale.
+        // (mended) An acquisition at a rate the form has no box for is neither a modification
+        // nor a sale: it is left out and named.
         {"adquisición intracomunitaria al 16 %", "B", {"Sí", 100, 16, 16},
-         {{2, 23, 100, "[29]"}, {2, 24, 16, "[30]"}, {2, 19, 0, ""}, {7, 18, 0, "[99]"}}},
+         {{2, 23, 0, "[29]"}, {2, 24, 0, "[30]"}, {2, 19, 0, ""}, {7, 18, 0, "[99]"}}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -675,6 +676,120 @@ TEST_F(Libro390, LoQueDicenLasDeclaracionesQueFaltan) {
         EXPECT_DOUBLE_EQ(N(r, 2, 5), c.ventas);
         ASSERT_EQ(r.avisos.size(), 1);
         EXPECT_EQ(r.avisos[0], c.aviso);
+    }
+}
+
+// (mended) What the summary cannot tell right is named: an intra-community acquisition at a rate
+// it has no box for (left out of [29]/[30]), an acquisition whose VAT no income entry charges,
+// a negative [14]/[15] of a stored return counted as a sale's credit note in [99], and the
+// periods that only stored returns declare when page 2 comes from the entries. Every period has
+// a stored return, so that no other notice shows.
+TEST_F(Libro390, LoQueElResumenNoDistingueSeNombra) {
+    SinErrores sinErrores;
+    Actividad("E", "G", "6521", "Tienda");
+    const QString kOtroTipo = QStringLiteral(
+        "Estas adquisiciones intracomunitarias tienen un tipo de IVA para el que el impreso no "
+        "tiene casilla (solo el 4, el 10 y el 21 %): no se han sumado en las casillas [21] a [26] "
+        "ni en las modificaciones [29] y [30]. Escriba su base y su cuota donde correspondan.\n\n");
+    const QString kSinContrapartida = QStringLiteral(
+        "Estas adquisiciones intracomunitarias no tienen su movimiento de contraprestación "
+        "(ingreso): su IVA se deduce en el impreso, pero no figura como devengado en las casillas "
+        "[21] a [26].\n\n");
+    const QString kNegativas = QStringLiteral(
+        "Los modelos 303 grabados tienen modificaciones negativas en las casillas [14] y [15]: se "
+        "han sumado en las casillas [29] y [30] y restan del volumen de operaciones [99] y [108] "
+        "como abonos de ventas. El modelo 303 no distingue el abono de una venta del de una "
+        "adquisición intracomunitaria: si alguno es de una adquisición, corrija a mano la casilla "
+        "[99].\n\n");
+    // An entry: date, side, class, VAT line, invoice.
+    struct Apunte {
+        QDate fecha;
+        const char* tipo;
+        const char* clase;
+        Linea303 linea;
+        const char* factura;
+    };
+    // A box of a stored 303: period, page, box, value.
+    struct Grabada {
+        const char* periodo;
+        int hoja, casilla;
+        double valor;
+    };
+    const struct Caso {
+        const char* nombre;
+        std::vector<Apunte> apuntes;
+        std::vector<Grabada> grabadas;
+        std::vector<Esperada> casillas;
+        QStringList avisos;
+    } casos[] = {
+        {"adquisición al 5 %",
+         {{D(5, 5), "G", "B", {"Sí", 1000, 5, 50}, "DE-7"},
+          {D(5, 5), "I", "B", {"Sí", 1000, 5, 50}, "DE-7"}},
+         {},
+         {{2, 23, 0, "[29]"}, {2, 24, 0, "[30]"}, {2, 19, 0, "[25]"}, {7, 18, 0, "[99]"}},
+         {kOtroTipo + QStringLiteral("05/05/2016, factura DE-7, tipo 5,00 %")}},
+        {"adquisición al 0 % y abono al 5 %",
+         {{D(5, 5), "G", "C", {"Sí", 1000, 0, 0}, "FR-1"},
+          {D(5, 5), "I", "C", {"Sí", 1000, 0, 0}, "FR-1"},
+          {D(6, 1), "G", "B", {"Sí", -100, 5, -5}, "DE-9"},
+          {D(6, 1), "I", "B", {"Sí", -100, 5, -5}, "DE-9"},
+          {D(6, 2), "I", "+", {"Sí", 500, 21, 105}, "V-1"}},
+         {},
+         {{2, 23, 0, "[29]"}, {2, 24, 0, "[30]"}, {2, 5, 500, "[05]"}, {7, 18, 500, "[99]"}},
+         {kOtroTipo + QStringLiteral("05/05/2016, factura FR-1, tipo 0,00 %\n"
+                                     "01/06/2016, factura DE-9, tipo 5,00 %")}},
+        {"adquisición sin contrapartida",
+         {{D(5, 5), "G", "B", {"Sí", 1000, 21, 210}, "DE-7"},
+          {D(5, 6), "I", "+", {"Sí", 2000, 21, 420}, "V-1"}},
+         {},
+         {{2, 19, 0, "[25]"}, {2, 5, 2000, "[05]"}},
+         {kSinContrapartida + QStringLiteral("05/05/2016, factura DE-7")}},
+        {"contrapartida tecleada a mano",
+         {{D(5, 5), "G", "B", {"Sí", 1000, 21, 210}, "DE-7"},
+          {D(5, 6), "I", "B", {"Sí", 1000, 21, 210}, "A-1"}},
+         {},
+         {{2, 19, 1000, "[25]"}, {2, 20, 210, "[26]"}},
+         {}},
+        {"abono negativo en un 303 grabado",
+         {},
+         {{"1", 1, 1, 2000}, {"2", 1, 33, -200}, {"2", 1, 34, -42}},
+         {{2, 23, -200, "[29]"}, {2, 24, -42, "[30]"}, {7, 18, 1800, "[99]"}},
+         {kNegativas + QStringLiteral("Periodo 2: [14] -200,00, [15] -42,00")}},
+        {"abono negativo en un 303 grabado, página 2 de los asientos",
+         {{D(5, 6), "I", "+", {"Sí", 2000, 21, 420}, "V-1"}},
+         {{"1", 1, 1, 2000}, {"2", 1, 1, 2000}, {"2", 1, 33, -200}, {"2", 1, 34, -42}},
+         {{2, 23, 0, "[29]"}, {2, 5, 2000, "[05]"}},
+         {QStringLiteral("El IVA devengado se ha tomado de los asientos del año, que no tienen "
+                         "ingresos del periodo 1: lo que declara como devengado el modelo 303 "
+                         "grabado de ese periodo no figura en la hoja 2 ni en el volumen de "
+                         "operaciones [99]. Escríbalo en el impreso.")}},
+        {"asientos desde el tercer trimestre",
+         {{D(8, 8), "I", "+", {"Sí", 1000, 21, 210}, "V-1"}},
+         {{"1", 1, 1, 700}, {"2", 1, 3, 147}, {"3", 1, 1, 1000}},
+         {{2, 5, 1000, "[05]"}, {7, 18, 1000, "[99]"}},
+         {QStringLiteral("El IVA devengado se ha tomado de los asientos del año, que no tienen "
+                         "ingresos de los periodos 1 y 2: lo que declaran como devengado los "
+                         "modelos 303 grabados de esos periodos no figura en la hoja 2 ni en el "
+                         "volumen de operaciones [99]. Escríbalo en el impreso.")}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        DbDatos.execute(QStringLiteral("DELETE FROM Movimientos"));
+        DbDatos.execute(QStringLiteral("DELETE FROM Liquidaciones"));
+        for (const Apunte& a : c.apuntes) {
+            Asiento(a.fecha, a.tipo, a.clase, {a.linea});
+            DbDatos.execute(QStringLiteral("UPDATE Movimientos SET NumeroFactura = ? WHERE "
+                                           "Contador = (SELECT Max(Contador) FROM Movimientos)"),
+                            {QString::fromLatin1(a.factura)});
+        }
+        for (const char* periodo : {"1", "2", "3", "4"})
+            Almacenado(DbDatos, QStringLiteral("303E"), QString::fromLatin1(periodo), 1, 43, 0);
+        for (const Grabada& g : c.grabadas)
+            Almacenado(DbDatos, QStringLiteral("303E"), QString::fromLatin1(g.periodo), g.hoja,
+                       g.casilla, g.valor);
+        const Resultado390 r = Calcular();
+        Comprobar(r, c.casillas);
+        EXPECT_EQ(r.avisos, c.avisos) << r.avisos.join(u"\n--\n").toStdString();
     }
 }
 
