@@ -316,8 +316,8 @@ TEST_F(Modelo347Escenario, ElContactoDeLaHoja33VaAlFichero) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << fichero.toStdString();
     const QMap<int, QString> uno =
         LeerRegistroComprobado(QString::fromLatin1(f.readLine().chopped(2)), QStringLiteral("347_type1.csv"), 500);
-    EXPECT_EQ(uno[18], QStringLiteral("COMERCIAL GARCIA SL").leftJustified(40));
-    EXPECT_EQ(uno[59].mid(9), QStringLiteral("MARTA RUIZ SOLER").leftJustified(40));
+    EXPECT_EQ(uno[18].toStdString(), QStringLiteral("COMERCIAL GARCIA SL").leftJustified(40).toStdString());
+    EXPECT_EQ(uno[59].mid(9).toStdString(), QStringLiteral("MARTA RUIZ SOLER").leftJustified(40).toStdString());
     EXPECT_TRUE(informador.llamadas.isEmpty());
     EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
 }
