@@ -418,10 +418,10 @@ TEST_F(Importar303Ventanas, LaFichaDeIvaVaciaNoEsUnaActividad) {
             guion.responder(
                 Respuesta::Aceptar,
                 QStringLiteral("El fichero del modelo 390 está incompleto: no se han podido "
-                               "rellenar estos campos:\n\nActividad1: la actividad principal no "
+                               "rellenar estos campos:\n\nLa actividad principal no "
                                "tiene descripción (hoja 1, apartado 3, fila «Principal», casilla "
-                               "A)\nClave1: la actividad principal no tiene clave (hoja 1, "
-                               "apartado 3, fila «Principal», casilla B)\nEpigrafe1: la actividad "
+                               "A)\nLa actividad principal no tiene clave (hoja 1, "
+                               "apartado 3, fila «Principal», casilla B)\nLa actividad "
                                "principal no tiene epígrafe del IAE (hoja 1, apartado 3, fila "
                                "«Principal», casilla C)\n\nNo se ha grabado ningún fichero en el "
                                "directorio de destino."),

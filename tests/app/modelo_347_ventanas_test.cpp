@@ -287,4 +287,39 @@ TEST_F(Modelo347Escenario, UnProveedorSoloConNombreNoVaAlFichero) {
     EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
 }
 
+// The declarant's name and the contact person typed on page 33 after the import, as a user fills
+// the summary: stored with the form and written in the declarant's record instead of the card's.
+TEST_F(Modelo347Escenario, ElContactoDeLaHoja33VaAlFichero) {
+    AltaTienda();
+    if (HasFatalFailure()) return;
+    TeclearAsientos(kAnyo347);
+    if (HasFatalFailure()) return;
+    DirectorioPrueba destino;
+    QString fichero;
+    const bool abierto = EnImpreso(QStringLiteral("347"), QStringLiteral("A"), [&](VentanaImpreso& f) {
+        ImportarEnVentana(f);
+        f.Accion(QStringLiteral("MImpreso(33)"))->trigger();
+        ASSERT_EQ(f.HojaActual(), 33);
+        TeclearCasilla(f, 6, QStringLiteral("COMERCIAL GARCIA SL"));
+        TeclearCasilla(f, 7, QStringLiteral("MARTA RUIZ SOLER"));
+        f.Accion(QStringLiteral("Menu(25)"))->trigger();
+        EXPECT_EQ(f.EstadoCambios(), 0);
+        fichero = GrabarTelematico(f, destino.ruta());
+    });
+    ASSERT_TRUE(abierto);
+
+    const auto guardados = GuardadosImpreso(kCodigo, QStringLiteral("347E"), QStringLiteral("A"));
+    EXPECT_EQ(guardados.value({33, 6}).second, QStringLiteral("COMERCIAL GARCIA SL"));
+    EXPECT_EQ(guardados.value({33, 7}).second, QStringLiteral("MARTA RUIZ SOLER"));
+
+    QFile f(fichero);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << fichero.toStdString();
+    const QMap<int, QString> uno =
+        LeerRegistroComprobado(QString::fromLatin1(f.readLine().chopped(2)), QStringLiteral("347_type1.csv"), 500);
+    EXPECT_EQ(uno[18].toStdString(), QStringLiteral("COMERCIAL GARCIA SL").leftJustified(40).toStdString());
+    EXPECT_EQ(uno[59].mid(9).toStdString(), QStringLiteral("MARTA RUIZ SOLER").leftJustified(40).toStdString());
+    EXPECT_TRUE(informador.llamadas.isEmpty());
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+}
+
 } // namespace modelo_347_ventanas

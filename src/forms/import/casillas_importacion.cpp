@@ -46,3 +46,12 @@ QString CasillasImportacion::textoDe(int hoja, int casilla) const {
     comprobar(hoja, casilla);
     return impreso_.campo(hoja, casilla).ValorAlfa;
 }
+
+bool MarcaCasilla(const QString& texto, QChar letra, const QString& casilla, QStringList& errores) {
+    const QString t = texto.trimmed();
+    if (t.isEmpty()) return false;
+    if (t.compare(QString(letra), Qt::CaseInsensitive) == 0) return true;
+    errores << QStringLiteral("%1 tiene «%2»: se marca con «%3» o se deja en blanco.")
+                   .arg(casilla, t, QString(letra));
+    return false;
+}

@@ -3,6 +3,7 @@
 #include "platform/text/importe.h"
 
 #include <QString>
+#include <QStringList>
 
 class ImpresoCargado;
 
@@ -28,3 +29,8 @@ private:
     void comprobar(int hoja, int casilla) const;
     ImpresoCargado& impreso_;
 };
+
+// A mark box read for a file: its letter (either case) or nothing. Any other text is never taken
+// for the mark: it is named in errores, the box as the form shows it ("La casilla «Seguro» del
+// declarado 1 de la hoja 1").
+bool MarcaCasilla(const QString& texto, QChar letra, const QString& casilla, QStringList& errores);

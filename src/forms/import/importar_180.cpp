@@ -363,12 +363,17 @@ Formulario180 Leer180(ImpresoCargado& impreso, const RegistroDatos& contribuyent
             f.arrendadores.append(a);
         }
     const int r = kHojaResumen180;
+    if (!texto(r, 1).isEmpty()) f.declarante.nif = texto(r, 1);
     if (!texto(r, 4).isEmpty()) f.declarante.nombre = texto(r, 4);
     if (!texto(r, 5).isEmpty()) f.declarante.telefono = texto(r, 5);
     if (!texto(r, 6).isEmpty()) f.declarante.contacto = texto(r, 6);
-    const QString complementaria = texto(r, 7).toUpper(), sustitutiva = texto(r, 8).toUpper();
-    f.declarante.complementaria = complementaria.startsWith(u'C') ? QChar(u'C') : QChar();
-    f.declarante.sustitutiva = sustitutiva.startsWith(u'S') ? QChar(u'S') : QChar();
+    const auto casilla = [r](const char* rotulo) {
+        return QStringLiteral("La casilla «%1» de la hoja %2").arg(QString::fromUtf8(rotulo)).arg(r);
+    };
+    f.declarante.complementaria =
+        MarcaCasilla(texto(r, 7), u'C', casilla("Complementaria"), f.errores) ? QChar(u'C') : QChar();
+    f.declarante.sustitutiva =
+        MarcaCasilla(texto(r, 8), u'S', casilla("Sustitutiva"), f.errores) ? QChar(u'S') : QChar();
     f.declarante.declaracionAnterior = texto(r, 9);
     return f;
 }

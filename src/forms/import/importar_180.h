@@ -58,5 +58,6 @@ QString AvisoIncompletos180(const QStringList& incompletos);
 struct Formulario180 {
     Declarante180 declarante;
     QList<Arrendador180> arrendadores;
+    QStringList errores; // boxes whose text the file can not take, named as the form shows them
 };
 Formulario180 Leer180(ImpresoCargado& impreso, const RegistroDatos& contribuyente);

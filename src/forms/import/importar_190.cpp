@@ -54,7 +54,7 @@ constexpr int CasillaComputo(int k) { return 137 + 4 * k; }
 constexpr int CasillaIncapacidad(int k) { return 150 + 3 * k; }
 
 // The boxes of the summary sheet.
-constexpr int kTelefono = 5, kContacto = 13, kFirmante = 26, kCalidad = 27;
+constexpr int kNif = 6, kTelefono = 5, kContacto = 13, kFirmante = 26, kCalidad = 27;
 
 bool Si(const QVariant& v) { return v.toString().trimmed() == u"Sí"; }
 
@@ -267,7 +267,24 @@ Formulario190 Leer190(ImpresoCargado& impreso, const RegistroDatos& contribuyent
     for (int hoja = 1; hoja < kHojaResumen190; ++hoja)
         for (int k = 0; k < 3; ++k) {
             const int b = PrimeraCasilla190(k);
-            if (texto(hoja, b + bNif).isEmpty() && texto(hoja, b + bNombre).isEmpty()) continue;
+            if (texto(hoja, b + bNif).isEmpty() && texto(hoja, b + bNombre).isEmpty()) {
+                // A slot with data but neither NIF nor name is named, never left out unsaid.
+                const auto escrita = [&](int casilla) {
+                    if (!c.existe(hoja, casilla)) return false;
+                    return impreso.campo(hoja, casilla).esTexto() ? !texto(hoja, casilla).isEmpty()
+                                                                  : c.valor(hoja, casilla) != 0;
+                };
+                bool datos = escrita(CasillaVivienda(k));
+                for (int n = b; n <= b + bAscendientes + 9 && !datos; ++n) datos = escrita(n);
+                for (int i = 0; i < 3 && !datos; ++i)
+                    datos = escrita(CasillaComputo(k) + i) || escrita(CasillaIncapacidad(k) + i);
+                if (datos)
+                    f.errores << QStringLiteral("El perceptor %1 de la hoja %2 tiene datos, pero no NIF ni "
+                                                "apellidos y nombre.")
+                                     .arg(k + 1)
+                                     .arg(hoja);
+                continue;
+            }
             const auto importe = [&](int casilla) { return ImporteDe(c, hoja, casilla); };
             const auto entero = [&](int casilla) { return EnteroDe(c, hoja, casilla); };
             Perceptor190 p;
@@ -282,7 +299,11 @@ Formulario190 Leer190(ImpresoCargado& impreso, const RegistroDatos& contribuyent
             p.valoracion = importe(b + bValoracion);
             p.ingresoCuentaEfectuado = importe(b + bIngresoEfectuado);
             p.ingresoCuentaRepercutido = importe(b + bIngresoRepercutido);
-            p.ceutaMelilla = !texto(hoja, b + bCeutaMelilla).isEmpty();
+            p.ceutaMelilla = MarcaCasilla(texto(hoja, b + bCeutaMelilla), u'X',
+                                          QStringLiteral("La casilla «Ceuta-Mel.» del perceptor %1 de la hoja %2")
+                                              .arg(k + 1)
+                                              .arg(hoja),
+                                          f.errores);
             p.anoNacimiento = entero(b + bAnoNacimiento);
             p.situacionFamiliar = entero(b + bSituacion);
             p.nifConyuge = texto(hoja, b + bNifConyuge).toUpper();
@@ -304,6 +325,7 @@ Formulario190 Leer190(ImpresoCargado& impreso, const RegistroDatos& contribuyent
             p.ingresoCuentaIncapacidad = importe(CasillaIncapacidad(k) + 2);
             f.perceptores.append(p);
         }
+    if (!texto(kHojaResumen190, kNif).isEmpty()) f.declarante.nif = texto(kHojaResumen190, kNif).toUpper();
     if (!texto(kHojaResumen190, kTelefono).isEmpty()) f.declarante.telefono = texto(kHojaResumen190, kTelefono);
     if (!texto(kHojaResumen190, kContacto).isEmpty()) f.declarante.contacto = texto(kHojaResumen190, kContacto);
     return f;

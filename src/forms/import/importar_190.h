@@ -56,5 +56,6 @@ void Importar190(ImpresoCargado& impreso, const ImportacionImpreso& datos, const
 struct Formulario190 {
     Declarante190 declarante;
     QList<Perceptor190> perceptores;
+    QStringList errores; // boxes whose text the file can not take, named as the form shows them
 };
 Formulario190 Leer190(ImpresoCargado& impreso, const RegistroDatos& contribuyente);

@@ -185,12 +185,14 @@ Inmueble347 Local(const Parte& p) {
 
 // The boxes of a declared operation on pages 1 to 30: the block after box 1, 26, 51 or 76.
 enum CasillaDeclarado : int {
-    bNif = 1, bNifIva = 2, bNifRepresentante = 4, bNombre = 5, bProvincia = 6, bPais = 7, bClave = 8,
-    bLocal = 9, bCaja = 11, bMetalico = 13, bImporte = 15, bInmuebles = 16, bCobradoCaja = 17,
-    bTrimestre1 = 18, bInmueblesTrimestre1 = 22
+    bNif = 1, bNifIva = 2, bDeposito = 3, bNifRepresentante = 4, bNombre = 5, bProvincia = 6, bPais = 7,
+    bClave = 8, bLocal = 9, bSeguro = 10, bCaja = 11, bInversion = 12, bMetalico = 13,
+    bEjercicioMetalico = 14, bImporte = 15, bInmuebles = 16, bCobradoCaja = 17, bTrimestre1 = 18,
+    bInmueblesTrimestre1 = 22, bUltimaDeclarado = 25
 };
 // The first box of a premises block on pages 31 and 32.
 constexpr int kBloquesInmueble[] = {4, 27, 50, 73};
+constexpr int kCasillasInmueble = 23;
 
 void Rellenar(ImpresoCargado& impreso, const Declaracion347& d, const RegistroDatos& contribuyente,
               const QDate& hoy) {
@@ -261,6 +263,18 @@ Importe ImporteDe(const CasillasImportacion& c, int hoja, int casilla) {
 
 } // namespace
 
+namespace {
+
+// A box as the form shows it: its caption, the block it is in and the page.
+QString CasillaEnBloque(const char* rotulo, const char* bloque, int numero, int hoja) {
+    return QStringLiteral("La casilla «%1» del %2 %3 de la hoja %4")
+        .arg(QString::fromUtf8(rotulo), QString::fromUtf8(bloque))
+        .arg(numero)
+        .arg(hoja);
+}
+
+} // namespace
+
 Formulario347 Leer347(ImpresoCargado& impreso, const RegistroDatos& contribuyente) {
     Formulario347 f;
     f.declarante = Declarante347De(contribuyente);
@@ -269,9 +283,26 @@ Formulario347 Leer347(ImpresoCargado& impreso, const RegistroDatos& contribuyent
     for (int hoja = 1; hoja <= 30; ++hoja)
         for (int k = 0; k < 4; ++k) {
             const int b = 1 + 25 * k;
-            if (texto(hoja, b + bNif).isEmpty() && texto(hoja, b + bNombre).isEmpty()) continue;
+            // A block with anything typed in it is filed, or refused by name.
+            bool vacio = true;
+            for (int n = bNif; n <= bUltimaDeclarado && vacio; ++n)
+                vacio = impreso.campo(hoja, b + n).esTexto() ? texto(hoja, b + n).isEmpty()
+                                                             : c.valor(hoja, b + n) == 0;
+            if (vacio) continue;
+            if (texto(hoja, b + bNif).isEmpty() && texto(hoja, b + bNifIva).isEmpty() &&
+                texto(hoja, b + bNombre).isEmpty()) {
+                f.errores << QStringLiteral("El declarado %1 de la hoja %2 tiene datos, pero no NIF ni "
+                                            "apellidos y nombre.")
+                                 .arg(k + 1)
+                                 .arg(hoja);
+                continue;
+            }
+            const auto casilla = [&](const char* rotulo) {
+                return CasillaEnBloque(rotulo, "declarado", k + 1, hoja);
+            };
             Declarado347 x;
             x.nif = texto(hoja, b + bNif);
+            x.nifIva = texto(hoja, b + bNifIva);
             x.nifRepresentante = texto(hoja, b + bNifRepresentante);
             x.nombre = texto(hoja, b + bNombre);
             // The province typed stands for the postal code's first digits.
@@ -279,9 +310,21 @@ Formulario347 Leer347(ImpresoCargado& impreso, const RegistroDatos& contribuyent
             x.codigoPais = texto(hoja, b + bPais);
             const QString clave = texto(hoja, b + bClave).toUpper();
             x.clave = clave.isEmpty() ? QChar(u' ') : clave.at(0);
-            x.local = !texto(hoja, b + bLocal).isEmpty();
-            x.caja = !texto(hoja, b + bCaja).isEmpty();
+            x.local = MarcaCasilla(texto(hoja, b + bLocal), u'X', casilla("Arrend. local"), f.errores);
+            x.seguro = MarcaCasilla(texto(hoja, b + bSeguro), u'X', casilla("Seguro"), f.errores);
+            x.caja = MarcaCasilla(texto(hoja, b + bCaja), u'X', casilla("IVA de caja"), f.errores);
+            x.inversion = MarcaCasilla(texto(hoja, b + bInversion), u'X', casilla("Inv. sujeto pasivo"), f.errores);
+            x.deposito = MarcaCasilla(texto(hoja, b + bDeposito), u'X', casilla("Depósito"), f.errores);
             x.metalico = ImporteDe(c, hoja, b + bMetalico);
+            // The year of the cash: an earlier one, of four digits, or none for this one's.
+            const double ejercicio = c.valor(hoja, b + bEjercicioMetalico);
+            if (ejercicio != 0) {
+                if (ejercicio >= 1000 && ejercicio <= 2016 && ejercicio == static_cast<int>(ejercicio))
+                    x.ejercicioMetalico = static_cast<int>(ejercicio);
+                else
+                    f.errores << QStringLiteral("%1, «%2», no es un ejercicio de cuatro cifras hasta 2016.")
+                                     .arg(casilla("Ejercicio"), QString::number(ejercicio, 'g', 12));
+            }
             x.importe = ImporteDe(c, hoja, b + bImporte);
             x.inmuebles = ImporteDe(c, hoja, b + bInmuebles);
             x.cobradoCaja = ImporteDe(c, hoja, b + bCobradoCaja);
@@ -292,8 +335,19 @@ Formulario347 Leer347(ImpresoCargado& impreso, const RegistroDatos& contribuyent
             f.declaracion.declarados.append(x);
         }
     for (int hoja = 31; hoja <= 32; ++hoja)
-        for (const int primera : kBloquesInmueble) {
-            if (texto(hoja, primera).isEmpty() && texto(hoja, primera + 2).isEmpty()) continue;
+        for (int j = 0; j < 4; ++j) {
+            const int primera = kBloquesInmueble[j];
+            bool vacio = true;
+            for (int n = primera; n < primera + kCasillasInmueble && vacio; ++n)
+                vacio = impreso.campo(hoja, n).esTexto() ? texto(hoja, n).isEmpty() : c.valor(hoja, n) == 0;
+            if (vacio) continue;
+            if (texto(hoja, primera).isEmpty() && texto(hoja, primera + 2).isEmpty()) {
+                f.errores << QStringLiteral("El inmueble %1 de la hoja %2 tiene datos, pero no NIF ni "
+                                            "apellidos y nombre del arrendatario.")
+                                 .arg(4 * (hoja - 31) + j + 1)
+                                 .arg(hoja);
+                continue;
+            }
             int b = primera;
             const auto siguiente = [&] { return texto(hoja, b++); };
             Inmueble347 i;
@@ -317,14 +371,23 @@ Formulario347 Leer347(ImpresoCargado& impreso, const RegistroDatos& contribuyent
             i.municipio = siguiente();
             i.localidad = siguiente();
             i.codigoMunicipio = siguiente();
-            ++b;
-            ++b; // the province code follows the postal code
+            ++b; // the province's name: the design has no field for it
+            i.provincia = siguiente();
             i.codigoPostal = siguiente();
             f.declaracion.inmuebles.append(i);
         }
+    // Page 33: the declarant's name, contact and telephone typed there are the file's.
+    if (!texto(33, 5).isEmpty()) f.declarante.nif = texto(33, 5);
+    if (!texto(33, 6).isEmpty()) f.declarante.nombre = texto(33, 6);
+    if (!texto(33, 7).isEmpty()) f.declarante.contacto = texto(33, 7);
     if (!texto(33, 8).isEmpty()) f.declarante.telefono = texto(33, 8);
-    f.declarante.complementaria = texto(33, 10).isEmpty() ? QChar() : QChar(u'C');
-    f.declarante.sustitutiva = texto(33, 11).isEmpty() ? QChar() : QChar(u'S');
+    const auto casilla33 = [](const char* rotulo) {
+        return QStringLiteral("La casilla «%1» de la hoja 33").arg(QString::fromUtf8(rotulo));
+    };
+    f.declarante.complementaria =
+        MarcaCasilla(texto(33, 10), u'C', casilla33("Complementaria"), f.errores) ? QChar(u'C') : QChar();
+    f.declarante.sustitutiva =
+        MarcaCasilla(texto(33, 11), u'S', casilla33("Sustitutiva"), f.errores) ? QChar(u'S') : QChar();
     const long long anterior = static_cast<long long>(c.valor(33, 13));
     if (anterior != 0)
         f.declarante.declaracionAnterior = texto(33, 12) + QString::number(anterior).rightJustified(10, u'0').right(10);

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class BaseDatos;
 class ImpresoCargado;
@@ -56,10 +57,11 @@ QString AvisoSoporte347();
 
 // What the form holds, as the telematic writer files it: the declared operations of pages 1 to 30
 // and the premises of pages 31 and 32 whose NIF or name is not blank, in sheet and block order;
-// the declarant from the taxpayer, with the telephone and the complementary or substitutive marks
-// of page 33.
+// the declarant from the taxpayer, with the NIF, name, contact, telephone and the complementary or
+// substitutive marks typed on page 33.
 struct Formulario347 {
     Declarante347 declarante;
     Declaracion347 declaracion;
+    QStringList errores; // boxes whose text the file can not take, each named as the form shows it
 };
 Formulario347 Leer347(ImpresoCargado& impreso, const RegistroDatos& contribuyente);

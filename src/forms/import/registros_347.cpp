@@ -26,7 +26,8 @@ Registro Parte347(const QString& nifDeclarante, const QString& nif, const QStrin
     Registro r;
     r.poner(1, 8, QStringLiteral("2347") + kEjercicio);
     r.poner(9, 9, Nif9(nifDeclarante));
-    r.poner(18, 9, Nif9(nif));
+    // A community operator identified by his VAT number alone leaves the Spanish NIF blank.
+    if (!nif.trimmed().isEmpty() || tipo != u"D") r.poner(18, 9, Nif9(nif));
     r.texto(27, 9, representante.trimmed());
     r.texto(36, 40, NombreTelematico(nombre, NifDeEntidad(nif)));
     r.poner(76, 1, tipo);
@@ -44,6 +45,10 @@ QString Importe347(Importe valor, bool conSigno) {
     const QString digitos = QString::number(centimos < 0 ? -centimos : centimos).rightJustified(15, u'0');
     if (!conSigno) return digitos;
     return (centimos < 0 ? QStringLiteral("N") : QStringLiteral(" ")) + digitos;
+}
+
+QString NifIva347(const QString& nifIva) {
+    return nifIva.toUpper().remove(u' ').remove(u'.').remove(u'-');
 }
 
 QString Provincia347(const QString& codigoPostal) {
@@ -73,8 +78,13 @@ QStringList Errores347(const Declarante347& declarante, const QList<Declarado347
         return NombreTelematico(nombre, NifDeEntidad(nif)).isEmpty();
     };
     for (const Declarado347& d : declarados) {
-        const QString q = quien(d.nif, d.nombre);
-        if (d.nif.trimmed().isEmpty()) errores << QStringLiteral("El declarado %1 no tiene NIF.").arg(q);
+        const QString q = quien(d.nif.trimmed().isEmpty() ? NifIva347(d.nifIva) : d.nif, d.nombre);
+        // A community operator may be identified by his VAT number instead, never by both.
+        if (d.nif.trimmed().isEmpty() && NifIva347(d.nifIva).isEmpty())
+            errores << QStringLiteral("El declarado %1 no tiene NIF.").arg(q);
+        else if (!d.nif.trimmed().isEmpty() && !NifIva347(d.nifIva).isEmpty())
+            errores << QStringLiteral("El declarado %1 tiene NIF y NIF-IVA, y se consigna uno u otro.")
+                           .arg(q);
         if (sinNombre(d.nif, d.nombre))
             errores << QStringLiteral("El declarado %1 no tiene apellidos y nombre o razón social.").arg(q);
         // The design has no province "00": a resident's is that of his domicile, "99" abroad.
@@ -108,6 +118,15 @@ QStringList Errores347(const Declarante347& declarante, const QList<Declarado347
                  cp != FalloCodigoPostal::Ninguno)
             errores << QStringLiteral("El código postal del inmueble del arrendatario %1 %2.")
                            .arg(q, MotivoCodigoPostal(cp));
+        // The province typed is the postal code's, or the premises' own when it has none.
+        else if (const QString p = i.provincia.trimmed(); situacion != u"4" && !p.isEmpty() &&
+                 (i.codigoPostal.trimmed().isEmpty() ? !ProvinciaRegistro(p.rightJustified(2, u'0'))
+                                                     : p.rightJustified(2, u'0') != Provincia347(i.codigoPostal)))
+            errores << QStringLiteral("La provincia «%1» del inmueble del arrendatario %2 no es %3.")
+                           .arg(p, q,
+                                i.codigoPostal.trimmed().isEmpty()
+                                    ? QStringLiteral("una de 01 a 52")
+                                    : QStringLiteral("la de su código postal, %1").arg(i.codigoPostal.trimmed()));
     }
     errores.removeDuplicates();
     return errores;
@@ -148,18 +167,27 @@ QString RegistroDeclarado347(const QString& nifDeclarante, const Declarado347& d
     if (provincia == u"99") r.texto(79, 2, d.codigoPais.trimmed());
     r.texto(82, 1, d.clave);
     r.poner(83, 16, Importe347(d.importe));
-    if (d.local) r.poner(100, 1, QStringLiteral("X"));
+    const QString marca = QStringLiteral("X");
+    if (d.seguro) r.poner(99, 1, marca);
+    if (d.local) r.poner(100, 1, marca);
     r.poner(101, 15, Importe347(d.metalico, false));
     r.poner(116, 16, Importe347(d.inmuebles));
-    // The year of the operations the cash comes from: this one's, when there is cash.
-    r.poner(132, 4, AlCentimo347(d.metalico).esCero() ? QStringLiteral("0000") : kEjercicio);
+    // The year of the operations the cash comes from: the earlier one given, else this one's
+    // when there is cash.
+    if (d.ejercicioMetalico > 0)
+        r.poner(132, 4, Digitos(d.ejercicioMetalico, 4));
+    else
+        r.poner(132, 4, AlCentimo347(d.metalico).esCero() ? QStringLiteral("0000") : kEjercicio);
     // An owners' community (NIF "H...") and a cash-criterion record give no quarters.
     const bool sinTrimestres = d.caja || Nif9(nifDeclarante).startsWith(u'H');
     for (int t = 0; t < 4; ++t) {
         r.poner(136 + 32 * t, 16, Importe347(sinTrimestres ? Importe() : d.trimestres[t]));
         r.poner(152 + 32 * t, 16, Importe347(sinTrimestres ? Importe() : d.inmueblesTrimestre[t]));
     }
-    if (d.caja) r.poner(281, 1, QStringLiteral("X"));
+    r.texto(264, 17, NifIva347(d.nifIva));
+    if (d.caja) r.poner(281, 1, marca);
+    if (d.inversion) r.poner(282, 1, marca);
+    if (d.deposito) r.poner(283, 1, marca);
     r.poner(284, 16, Importe347(d.caja ? d.cobradoCaja : Importe()));
     return r.texto();
 }
@@ -191,7 +219,10 @@ QString RegistroInmueble347(const QString& nifDeclarante, const Inmueble347& i) 
     // The design's province and postal code are Spanish ones: premises abroad (4) have neither.
     const QString codigoPostal =
         i.situacion.trimmed() == u"4" ? QString() : i.codigoPostal.trimmed();
-    r.poner(327, 2, codigoPostal.isEmpty() ? QStringLiteral("  ") : Provincia347(codigoPostal));
+    const QString provincia = i.situacion.trimmed() == u"4" ? QString() : i.provincia.trimmed();
+    r.poner(327, 2, !codigoPostal.isEmpty() ? Provincia347(codigoPostal)
+                    : provincia.isEmpty()   ? QStringLiteral("  ")
+                                            : provincia.rightJustified(2, u'0'));
     r.texto(329, 5, codigoPostal);
     return r.texto();
 }

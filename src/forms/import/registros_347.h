@@ -20,9 +20,14 @@ struct Declarado347 {
     QString nif, nifRepresentante, nombre;
     QString codigoPostal; // the province is its first two digits; "99..." is abroad
     QString codigoPais;
+    QString nifIva;       // a community operator's VAT number, instead of the NIF (264 to 280)
     QChar clave;          // A purchases, B sales, C collected on behalf of others
     bool local = false;   // rent of business premises (position 100)
+    bool seguro = false;  // insurance operations (99)
     bool caja = false;    // under the VAT cash criterion (position 281)
+    bool inversion = false; // the recipient is the one liable for the VAT (282)
+    bool deposito = false;  // goods under a warehouse regime other than customs (283)
+    int ejercicioMetalico = 0; // the year the cash comes from, when an earlier one (0: this one)
     Importe importe;      // the year's amount, by the general rule for a cash-criterion record
     Importe metalico;     // cash received above 6.000 euros
     Importe inmuebles;    // property transfers subject to VAT
@@ -42,6 +47,7 @@ struct Inmueble347 {
     QString municipio; // the premises' town
     QString localidad; // a locality of its own, written only when it is not the municipality
     QString codigoMunicipio, codigoPostal;
+    QString provincia; // the province's two digits as typed, for premises without a postal code
 };
 
 // The locality of the premises as the design wants it: only when it differs from the
@@ -62,6 +68,10 @@ struct Declarante347 {
 QString Importe347(Importe valor, bool conSigno = true);
 // The cent an amount is written as: what the declarant's totals add up.
 Importe AlCentimo347(Importe valor);
+
+// A community VAT number as the design takes it: the member state's two letters and the number,
+// without the blanks, dots and dashes that group it.
+QString NifIva347(const QString& nifIva);
 
 // The province of a postal code: its first two digits, "99" for anything abroad ("99..."),
 // "00" without a postal code.

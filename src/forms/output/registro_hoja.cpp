@@ -9,6 +9,8 @@
 #include "platform/text/formato.h"
 #include "platform/text/registro_fijo.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 // How a code leaves the line it fills: formatted with "#" in place of the number format, and read
@@ -87,12 +89,40 @@ QString MesDeTexto(const QString& texto) {
     return QStringLiteral("01");
 }
 
-// The box a line reads, named as the form prints it.
-QString CasillaNombrada(const LineaDisenoTelematico& linea, int hoja) {
+// The box a line reads, named as the form shows it, page and all: by the number the form prints
+// ("la casilla [10] de la hoja 4") or, for a box of the program's own, by the caption its help
+// text opens with ("la casilla «Teléfono de contacto» de la hoja 4" from "Teléfono de contacto:
+// nueve cifras.").
+QString CasillaNombrada(const LineaDisenoTelematico& linea, int hoja, const ImpresoCargado* impreso) {
     const QString impresa = linea.casillaImpresa();
-    if (impresa.isEmpty())
-        return QStringLiteral("una casilla sin número de la hoja %1").arg(hoja);
-    return QStringLiteral("la casilla %1 de la hoja %2").arg(impresa).arg(hoja);
+    if (!impresa.isEmpty()) return QStringLiteral("la casilla %1 de la hoja %2").arg(impresa).arg(hoja);
+    QString rotulo;
+    const int numero = linea.casilla();
+    if (impreso && hoja >= 1 && hoja <= impreso->numeroHojas() && numero > 0 && numero < kSlotsHoja &&
+        impreso->IndexPorTab(hoja, impreso->IndexCampos(hoja, numero)) == numero) {
+        const int ayuda = impreso->Hojas(hoja, impreso->IndexCampos(hoja, numero)).IndiceAyuda;
+        if (ayuda >= 0 && ayuda < impreso->numeroAyudas()) {
+            // Its first line up to the ":" that opens the explanation, or else its first sentence.
+            rotulo = impreso->AyudasCampos(ayuda).section(QRegularExpression(QStringLiteral("[\\r\\n]")), 0, 0);
+            const qsizetype dosPuntos = rotulo.indexOf(u':');
+            if (dosPuntos >= 0)
+                rotulo.truncate(dosPuntos);
+            else if (const qsizetype punto = rotulo.indexOf(u'.'); punto >= 0)
+                rotulo.truncate(punto);
+            // Without the asides in brackets and what follows a comma, as a caption reads.
+            rotulo.remove(QRegularExpression(QStringLiteral("\\([^)]*\\)")));
+            rotulo = rotulo.section(u',', 0, 0).simplified();
+        }
+    }
+    if (rotulo.isEmpty()) return QStringLiteral("una casilla sin número de la hoja %1").arg(hoja);
+    return QStringLiteral("la casilla «%1» de la hoja %2").arg(rotulo).arg(hoja);
+}
+
+// The head of a refusal: the box named, its first letter a capital.
+QString CasillaRechazada(const LineaDisenoTelematico& linea, int hoja, const ImpresoCargado* impreso) {
+    QString t = CasillaNombrada(linea, hoja, impreso);
+    if (!t.isEmpty()) t[0] = t[0].toUpper();
+    return t;
 }
 
 class Lector {
@@ -428,8 +458,7 @@ void GenerarRegistroHoja(const LineaDisenoTelematico& linea, int paginaDiseno, i
             const CampoImpreso& caja = lector.caja(linea.casilla());
             const double importe = ImporteDelFichero(caja.ValorNume);
             if (caja.TipoCampo == u'P' && importe < 0) {
-                estado.errores.append(linea.nombre + QStringLiteral(": ") +
-                                      CasillaNombrada(linea, lector.origen) +
+                estado.errores.append(CasillaRechazada(linea, lector.origen, estado.impreso) +
                                       QStringLiteral(" es negativa y el diseño de la AEAT la "
                                                      "admite sólo sin signo"));
                 return;
@@ -440,10 +469,12 @@ void GenerarRegistroHoja(const LineaDisenoTelematico& linea, int paginaDiseno, i
             return;
         }
     } catch (const ErrorSistema& error) {
-        estado.errores.append(linea.nombre + QStringLiteral(": ") + error.descripcion());
+        estado.errores.append(CasillaRechazada(linea, lector.origen, estado.impreso) + QStringLiteral(": ") +
+                              error.descripcion());
         return;
     } catch (const CampoNoNumerico& campo) {
-        estado.errores.append(linea.nombre + QStringLiteral(": ") + campo.motivo);
+        estado.errores.append(CasillaRechazada(linea, lector.origen, estado.impreso) + QStringLiteral(": ") +
+                              campo.motivo);
         return;
     }
 

@@ -4,6 +4,7 @@
 #include "core/tratar_error.h"
 #include "forms/engine/impreso_cargado.h"
 #include "forms/engine/lenguaje_calculo.h"
+#include "forms/import/casillas_importacion.h"
 #include "forms/import/importar_340.h"
 #include "platform/error_sistema.h"
 #include "platform/text/cp1252.h"
@@ -126,12 +127,17 @@ ResultadoTelematico Omple340(const PeticionTelematica& peticion, EntornoTelemati
     const QString nif = Texto(impreso, 0).trimmed();
     QStringList errores;
     // A file without its declarant would be refused whole.
-    if (nif.isEmpty()) errores.append(QStringLiteral("Nif: el NIF del declarante (hoja 1, casilla 0)"));
+    if (nif.isEmpty()) errores.append(QStringLiteral("Falta el NIF del declarante (hoja 1, «NIF»)"));
     errores += ErroresDeclarante(Texto(impreso, 2), QString());
+    // A mark takes "X" or nothing: any other text is not taken for a yes.
+    MarcaCasilla(Texto(impreso, 6), u'X', QStringLiteral("La casilla «Declaración complementaria» de la hoja 1"),
+                 errores);
+    MarcaCasilla(Texto(impreso, 7), u'X', QStringLiteral("La casilla «Declaración sustitutiva» de la hoja 1"),
+                 errores);
     // The number of the earlier declaration is written without sign.
     if (impreso.campo(1, 8).ValorNume < 0)
-        errores.append(QStringLiteral("Anterior: el número de la declaración anterior es negativo "
-                                      "(hoja 1, casilla 8)"));
+        errores.append(QStringLiteral("El número identificativo de la declaración anterior es negativo "
+                                      "(hoja 1)"));
     const Detalle340 detalle = CompletarDetalle340(*lineas, nif);
     QStringList registros{RegistroDeclarante340(impreso, detalle)};
     registros += detalle.registros;

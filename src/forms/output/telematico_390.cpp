@@ -41,14 +41,14 @@ QString CasillaActividad(int actividad, QChar letra = QChar()) {
 QStringList ActividadPrincipalEnBlanco(const ImpresoCargado& impreso) {
     QStringList errores;
     if (!ConTexto(impreso, 1, 19))
-        errores.append(QStringLiteral("Actividad1: la actividad principal no tiene descripción ") +
+        errores.append(QStringLiteral("La actividad principal no tiene descripción ") +
                        CasillaActividad(0, u'A'));
     const double clave = impreso.campo(1, 20).ValorNume;
     if (clave == 0)
-        errores.append(QStringLiteral("Clave1: la actividad principal no tiene clave ") +
+        errores.append(QStringLiteral("La actividad principal no tiene clave ") +
                        CasillaActividad(0, u'B'));
     if (!ConTexto(impreso, 1, 21) && (clave < 3 || clave > 6))
-        errores.append(QStringLiteral("Epigrafe1: la actividad principal no tiene epígrafe del "
+        errores.append(QStringLiteral("La actividad principal no tiene epígrafe del "
                                       "IAE ") +
                        CasillaActividad(0, u'C'));
     return errores;
@@ -71,10 +71,10 @@ QStringList ClavesFueraDeLista(const ImpresoCargado& impreso) {
                                                .arg(QString::fromLatin1(kOtras[i - 1]));
         const QString motivo = clave == 0 ? QStringLiteral("no tiene clave")
                                           : QStringLiteral("tiene la clave %1").arg(NumeroComoTexto(clave));
-        errores.append(QStringLiteral("Clave%1: %2 %3, y las instrucciones de la AEAT sólo tienen las claves "
-                                      "1 a 6 ")
-                           .arg(i + 1)
-                           .arg(actividad, motivo) +
+        QString texto = QStringLiteral("%1 %2, y las instrucciones de la AEAT sólo tienen las claves 1 a 6 ")
+                            .arg(actividad, motivo);
+        texto[0] = texto[0].toUpper();
+        errores.append(texto +
                        CasillaActividad(i, u'B'));
     }
     return errores;
@@ -85,12 +85,12 @@ QStringList ClavesFueraDeLista(const ImpresoCargado& impreso) {
 QStringList SinSitioEnElDiseno(const ImpresoCargado& impreso) {
     QStringList errores;
     if (ConTexto(impreso, 1, 37) || impreso.campo(1, 38).ValorNume != 0 || ConTexto(impreso, 1, 39))
-        errores.append(QStringLiteral("Actividad7: el diseño de la AEAT admite la actividad principal "
+        errores.append(QStringLiteral("El diseño de la AEAT admite la actividad principal "
                                       "y cinco más ") +
                        CasillaActividad(6));
     for (int casilla : {31, 32, 33, 34})
         if (impreso.campo(2, casilla).ValorNume != 0) {
-            errores.append(QStringLiteral("Recargo: el recargo de equivalencia al 1 o al 4 %, tipos no "
+            errores.append(QStringLiteral("El recargo de equivalencia al 1 o al 4 %, tipos no "
                                           "vigentes en 2016, no tiene casilla en el diseño de la AEAT "
                                           "(hoja 2, «Recargo a tipos no vigentes en 2016»)"));
             break;
@@ -127,7 +127,7 @@ Texto390 Construir390(const PeticionTelematica& peticion, EntornoTelematico& ent
             } else if (conDatos) {
                 // Without an epigraph it is no complementary page 05, and a second page 06 would
                 // stand for page 7's.
-                t.errores.append(QStringLiteral("Epigrafe: la hoja 6 tiene datos del régimen simplificado "
+                t.errores.append(QStringLiteral("La hoja 6 tiene datos del régimen simplificado "
                                                 "sin el epígrafe de ninguna actividad (casilla [66] de las "
                                                 "actividades 3 y 4)"));
                 continue;

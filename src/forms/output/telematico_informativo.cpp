@@ -99,7 +99,7 @@ QStringList Errores349(const QString& registro, bool rectificacion, int fila, in
 RegistrosInformativos Construir347Impreso(const EntornoTelematico& entorno) {
     RegistrosInformativos r;
     const Formulario347 f = Leer347(*entorno.impreso, *entorno.contribuyente);
-    r.errores = Errores347(f.declarante, f.declaracion.declarados, f.declaracion.inmuebles);
+    r.errores = f.errores + Errores347(f.declarante, f.declaracion.declarados, f.declaracion.inmuebles);
     if (r.errores.isEmpty())
         r.registros = Fichero347(f.declarante, f.declaracion.declarados, f.declaracion.inmuebles);
     return r;
@@ -108,13 +108,13 @@ RegistrosInformativos Construir347Impreso(const EntornoTelematico& entorno) {
 RegistrosInformativos Construir180Impreso(const EntornoTelematico& entorno) {
     const Formulario180 f = Leer180(*entorno.impreso, *entorno.contribuyente);
     Fichero180 fichero = ConstruirFichero180(f.declarante, f.arrendadores);
-    return {std::move(fichero.registros), std::move(fichero.errores)};
+    return {std::move(fichero.registros), f.errores + fichero.errores};
 }
 
 RegistrosInformativos Construir190Impreso(const EntornoTelematico& entorno) {
     const Formulario190 f = Leer190(*entorno.impreso, *entorno.contribuyente);
     Fichero190 fichero = ConstruirFichero190(f.declarante, f.perceptores);
-    return {std::move(fichero.registros), std::move(fichero.errores)};
+    return {std::move(fichero.registros), f.errores + fichero.errores};
 }
 
 RegistrosInformativos Construir349Impreso(const PeticionTelematica& peticion, const EntornoTelematico& entorno,

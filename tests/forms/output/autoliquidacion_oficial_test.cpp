@@ -185,13 +185,13 @@ TEST(AutoliquidacionOficial, UnImporteSinSignoNegativoNoSeGraba) {
         const char* campo; // the field and the box the refusal names
     };
     const Caso casos[] = {
-        {"130", "2", {{1, 1, -10}}, "Casilla01: la casilla [01] de la hoja 1"},
-        {"130", "2", {{1, 6, -10}}, "Casilla06: la casilla [06] de la hoja 1"},
-        {"130", "2", {{1, 36, -10}}, "Casilla16: la casilla [16] de la hoja 1"},
-        {"115", "2", {{1, 3, 100}, {1, 4, 150}}, "Casilla05: la casilla [05] de la hoja 1"},
-        {"303", "2", {{1, 7, -10}}, "Casilla01: la casilla [01] de la hoja 1"},
-        {"303", "2", {{1, 19, -200}}, "Casilla10: la casilla [10] de la hoja 1"},
-        {"303", "2", {{4, 12, -10}}, "Casilla67: la casilla [67] de la hoja 4"},
+        {"130", "2", {{1, 1, -10}}, "La casilla [01] de la hoja 1"},
+        {"130", "2", {{1, 6, -10}}, "La casilla [06] de la hoja 1"},
+        {"130", "2", {{1, 36, -10}}, "La casilla [16] de la hoja 1"},
+        {"115", "2", {{1, 3, 100}, {1, 4, 150}}, "La casilla [05] de la hoja 1"},
+        {"303", "2", {{1, 7, -10}}, "La casilla [01] de la hoja 1"},
+        {"303", "2", {{1, 19, -200}}, "La casilla [10] de la hoja 1"},
+        {"303", "2", {{4, 12, -10}}, "La casilla [67] de la hoja 4"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.modelo) + " " + c.campo);

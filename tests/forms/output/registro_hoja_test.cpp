@@ -158,11 +158,11 @@ TEST_F(Formulario, UnImporteSeRedondeaUnaVezAlCentimo) {
         {'N', -0.005, impresa, "N0000000000000001***", ""},
         {'P', 1.005, impresa, "00000000000000101***", ""},
         {'P', -0.005, impresa, "********************",
-         "Casilla05: la casilla [05] de la hoja 1 es negativa y el diseño de la AEAT la admite "
+         "La casilla [05] de la hoja 1 es negativa y el diseño de la AEAT la admite "
          "sólo sin signo"},
         {'P', -0.005, propia, "********************",
-         "Unidades: una casilla sin número de la hoja 1 es negativa y el diseño de la AEAT la "
-         "admite sólo sin signo"},
+         "Una casilla sin número de la hoja 1 es negativa y el diseño de la AEAT la admite sólo "
+         "sin signo"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(1, c.tipo) + " " + std::to_string(c.valor) + " " + c.linea);
@@ -208,7 +208,9 @@ TEST_F(Formulario, UnaLineaFallidaSeRecogeYLasDemasSiguen) {
     RellenarRegistroHoja(diseno, 1, registro, marcada, estado);
     EXPECT_EQ(registro, QStringLiteral("*****00000000000123456"));
     ASSERT_EQ(estado.errores.size(), 1);
-    EXPECT_TRUE(estado.errores.first().startsWith(QStringLiteral("Mala")));
+    // Named by its page, the layout's own name never shown.
+    EXPECT_TRUE(estado.errores.first().startsWith(QStringLiteral("Una casilla sin número de la hoja 9: ")))
+        << estado.errores.first().toStdString();
 }
 
 // Every sheet of a run is filled from the same layout: a code that formats its line as an amount
@@ -239,19 +241,19 @@ TEST_F(Formulario, UnCampoNumericoNoTomaSignoNiLetras) {
     };
     const Caso casos[] = {
         {"Clave=1,0,0,C001,N,16,,0,0,,,,1,1,", "********************",
-         "Clave: -3 es negativo y el diseño de la AEAT lo admite sólo sin signo"},
+         "Una casilla sin número de la hoja 1: -3 es negativo y el diseño de la AEAT lo admite sólo sin signo"},
         {"Tipo=1,0,0,0001,N,20,,0,0,2,,,1,5,", "********************",
-         "Tipo: -21 es negativo y el diseño de la AEAT lo admite sólo sin signo"},
+         "Una casilla sin número de la hoja 1: -21 es negativo y el diseño de la AEAT lo admite sólo sin signo"},
         {"Telefono=1,0,0,C002,A,17,,0,0,,,,1,9,", "********************",
-         "Telefono: «96-12A» no es un número: el campo admite sólo cifras, 9 como máximo"},
+         "Una casilla sin número de la hoja 1: «96-12A» no es un número: el campo admite sólo cifras, 9 como máximo"},
         {"Anterior=1,0,0,C002,A,21,,0,0,,,,1,9,", "976123456***********", nullptr},
         {"Ejercicio=1,0,0,Ejer,A,18,,0,0,,,,1,4,", "********************",
-         "Ejercicio: «2O16» no es un año de cuatro cifras"},
+         "Una casilla sin número de la hoja 1: «2O16» no es un año de cuatro cifras"},
         {"Simplificado=1,0,0,C003,A,19,,0,0,,,,1,1,", "********************",
-         "Simplificado: «X» no es un número: el campo admite sólo cifras, 1 como máximo"},
+         "Una casilla sin número de la hoja 1: «X» no es un número: el campo admite sólo cifras, 1 como máximo"},
         {"Simplificado=1,0,0,C003,A,11,,0,0,,,,1,1,", "1*******************", nullptr},
         {"Indice=1,0,0,,X,22,,0,0,,,,1,6,", "********************",
-         "Indice: -0,5 es negativo y el diseño de la AEAT lo admite sólo sin signo"},
+         "Una casilla sin número de la hoja 1: -0,5 es negativo y el diseño de la AEAT lo admite sólo sin signo"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.linea);

@@ -130,9 +130,13 @@ TEST_F(Salida190, HuecoVacioNoDetieneLaHoja) {
     for (const char* nif : {"11111111H", "22222222J", "33333333P"})
         Perceptor(nif, nif, {{"ClavePercepcion", QStringLiteral("A")}, {"Percepcion", Dinero(100)}});
     Importar190();
+    // Every box of the middle slot emptied.
     CasillasImportacion c(impreso);
-    c.texto(1, PrimeraCasilla190(1), QString());
-    c.texto(1, PrimeraCasilla190(1) + 2, QString());
+    for (int n = PrimeraCasilla190(1); n < PrimeraCasilla190(2); ++n)
+        if (c.existe(1, n)) {
+            impreso.campo(1, n).ValorAlfa.clear();
+            impreso.campo(1, n).ValorNume = 0;
+        }
     Dialogos::Guion guion;
     guion.responder(Dialogos::Respuesta::Aceptar, QStringLiteral("El proceso de grabación ha terminado."),
                     {.titulo = QStringLiteral("Información")});

@@ -240,7 +240,9 @@ TEST_F(Salida303, FicheroIncompletoNoSeEntrega) {
     const ResultadoTelematico r = PDFImprime303(peticion(d, destino), e);
     EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
     EXPECT_FALSE(r.terminado);
-    EXPECT_TRUE(guion.textos().join(u'\n').contains(QStringLiteral("Perdida")));
+    // The line that failed named by its page, never by the layout's own name.
+    EXPECT_TRUE(guion.textos().join(u'\n').contains(QStringLiteral("de la hoja 9: ")));
+    EXPECT_FALSE(guion.textos().join(u'\n').contains(QStringLiteral("Perdida")));
     EXPECT_TRUE(QDir(destino).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 

@@ -250,14 +250,17 @@ TEST_F(Fichero340, TelefonoYDeclaracionAnteriorSinSignoNiLetras) {
     struct Caso {
         const char* telefono;
         double anterior;
+        const char* complementaria;
         const char* error; // nullptr: written
     };
     const Caso casos[] = {
-        {"(91) 555.12.34", 3402016000123, nullptr},
-        {"91-555-12-3A", 3402016000123,
+        {"(91) 555.12.34", 3402016000123, "X", nullptr},
+        {"91-555-12-3A", 3402016000123, "",
          "El teléfono del declarante, «91-555-12-3A», tiene caracteres que no son cifras."},
-        {"915551234", -3402016000123,
-         "Anterior: el número de la declaración anterior es negativo (hoja 1, casilla 8)"},
+        {"915551234", -3402016000123, "",
+         "El número identificativo de la declaración anterior es negativo (hoja 1)"},
+        {"915551234", 3402016000123, "N",
+         "La casilla «Declaración complementaria» de la hoja 1 tiene «N»: se marca con «X» o se deja en blanco."},
     };
     Cargar(QStringLiteral("3"));
     Importar(QStringLiteral("3"));
@@ -267,6 +270,7 @@ TEST_F(Fichero340, TelefonoYDeclaracionAnteriorSinSignoNiLetras) {
         QFile::remove(fichero);
         impreso.campo(1, 2).ValorAlfa = QString::fromLatin1(c.telefono);
         impreso.campo(1, 8).ValorNume = c.anterior;
+        impreso.campo(1, 6).ValorAlfa = QString::fromLatin1(c.complementaria);
         Dialogos::Guion guion;
         guion.responder(Dialogos::Respuesta::Aceptar,
                         c.error ? AvisoFicheroIncompleto("340", c.error)
@@ -279,6 +283,7 @@ TEST_F(Fichero340, TelefonoYDeclaracionAnteriorSinSignoNiLetras) {
         const QMap<int, QString> t1 = LeerRegistroComprobado(Registros()[0], QStringLiteral("340_type1.csv"), 500);
         EXPECT_EQ(t1[59].left(9), QStringLiteral("915551234"));
         EXPECT_EQ(t1[123], QStringLiteral("3402016000123"));
+        EXPECT_EQ(t1[121].left(1), QStringLiteral("C"));
     }
 }
 

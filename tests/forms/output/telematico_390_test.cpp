@@ -372,7 +372,7 @@ TEST_F(Salida390, TelefonoDelRepresentantePorSusCifras) {
         Dialogos::Guion guion;
         guion.responder(Dialogos::Respuesta::Aceptar,
                         kIncompleto390 +
-                            QStringLiteral("TelefonoRepresentante: el teléfono «961 23 45» tiene menos de 9 cifras"
+                            QStringLiteral("La casilla «Teléfono del representante» de la hoja 1: el teléfono «961 23 45» tiene menos de 9 cifras"
                                            "\n\nNo se ha grabado ningún fichero en el directorio de destino."),
                         {.titulo = QStringLiteral("Información"), .estilo = Dialogos::Icono::Exclamacion});
         EntornoTelematico e = entorno();
@@ -398,21 +398,21 @@ TEST_F(Salida390, LoQueNoCabeEnElDisenoSeNombraYNoSeGraba) {
     };
     const Caso casos[] = {
         {"módulo de la actividad 3 sin epígrafe", 6, 3, "", 2,
-         "Epigrafe: la hoja 6 tiene datos del régimen simplificado sin el epígrafe de ninguna actividad "
+         "La hoja 6 tiene datos del régimen simplificado sin el epígrafe de ninguna actividad "
          "(casilla [66] de las actividades 3 y 4)"},
-        {"actividad agrícola 6 sin epígrafe", 6, 49, "", 1000, "Epigrafe: la hoja 6 tiene datos"},
+        {"actividad agrícola 6 sin epígrafe", 6, 49, "", 1000, "La hoja 6 tiene datos"},
         {"séptima actividad", 1, 37, "TALLER", 0,
-         "Actividad7: el diseño de la AEAT admite la actividad principal y cinco más (hoja 1, apartado 3, "
+         "El diseño de la AEAT admite la actividad principal y cinco más (hoja 1, apartado 3, "
          "fila «Otras 6ª»)"},
         {"recargo al 4 %", 2, 34, "", 40,
-         "Recargo: el recargo de equivalencia al 1 o al 4 %, tipos no vigentes en 2016, no tiene casilla en el "
+         "El recargo de equivalencia al 1 o al 4 %, tipos no vigentes en 2016, no tiene casilla en el "
          "diseño de la AEAT (hoja 2, «Recargo a tipos no vigentes en 2016»)"},
         {"[95] negativo", 7, 14, "", -50,
-         "Casilla95_225: la casilla [95] de la hoja 7 es negativa y el diseño de la AEAT la admite sólo sin signo"},
+         "La casilla [95] de la hoja 7 es negativa y el diseño de la AEAT la admite sólo sin signo"},
         {"cuota del régimen simplificado negativa", 5, 17, "", -0.01,
-         "C1: la casilla [C] de la hoja 5 es negativa"},
-        {"unidades de un módulo negativas, casilla sin número", 5, 3, "", -2,
-         "Unidades1_1: una casilla sin número de la hoja 5 es negativa"},
+         "La casilla [C] de la hoja 5 es negativa"},
+        {"unidades de un módulo negativas, casilla sin número: por su ayuda", 5, 3, "", -2,
+         "La casilla «A Número de unidades del módulo 1» de la hoja 5 es negativa"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -444,13 +444,13 @@ TEST_F(Salida390, LoQueNoCabeEnElDisenoSeNombraYNoSeGraba) {
 // Each field is named as the form shows it: the row of section 3 and the box's letter.
 TEST_F(Salida390, SinActividadPrincipalNoSeGraba) {
     const QString actividad =
-        QStringLiteral("Actividad1: la actividad principal no tiene descripción "
+        QStringLiteral("La actividad principal no tiene descripción "
                        "(hoja 1, apartado 3, fila «Principal», casilla A)");
     const QString clave =
-        QStringLiteral("Clave1: la actividad principal no tiene clave (hoja 1, apartado 3, fila "
+        QStringLiteral("La actividad principal no tiene clave (hoja 1, apartado 3, fila "
                        "«Principal», casilla B)");
     const QString epigrafe =
-        QStringLiteral("Epigrafe1: la actividad principal no tiene epígrafe del IAE "
+        QStringLiteral("La actividad principal no tiene epígrafe del IAE "
                        "(hoja 1, apartado 3, fila «Principal», casilla C)");
     struct Caso {
         const char* nombre;
@@ -507,13 +507,13 @@ TEST_F(Salida390, ClaveDeActividadFueraDeLaListaNoSeGraba) {
         QString error;           // empty: the file is written
     };
     const Caso casos[] = {
-        {20, 7, "Tienda", QStringLiteral("Clave1: la actividad principal tiene la clave 7") + lista +
+        {20, 7, "Tienda", QStringLiteral("La actividad principal tiene la clave 7") + lista +
                               QStringLiteral("(hoja 1, apartado 3, fila «Principal», casilla B)")},
-        {23, 9, "Taller", QStringLiteral("Clave2: la primera de las otras actividades tiene la clave 9") +
+        {23, 9, "Taller", QStringLiteral("La primera de las otras actividades tiene la clave 9") +
                               lista + QStringLiteral("(hoja 1, apartado 3, fila «Otras 1ª», casilla B)")},
-        {35, 7, "", QStringLiteral("Clave6: la quinta de las otras actividades tiene la clave 7") + lista +
+        {35, 7, "", QStringLiteral("La quinta de las otras actividades tiene la clave 7") + lista +
                         QStringLiteral("(hoja 1, apartado 3, fila «Otras 5ª», casilla B)")},
-        {26, 0, "Almacén", QStringLiteral("Clave3: la segunda de las otras actividades no tiene clave") +
+        {26, 0, "Almacén", QStringLiteral("La segunda de las otras actividades no tiene clave") +
                                lista + QStringLiteral("(hoja 1, apartado 3, fila «Otras 2ª», casilla B)")},
         {29, 6, "Otra", QString()},
         {32, 0, "", QString()},

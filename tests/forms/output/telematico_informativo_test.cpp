@@ -434,9 +434,9 @@ TEST_F(Salida349Compilado, TelefonoYDeclaracionAnteriorSoloCifras) {
     const Caso casos[] = {
         {"93-123 45 67", "349.2016.000.001", nullptr},
         {"93-123 45 6X", "3492016000001",
-         "Telefono: el teléfono «93-123 45 6X» tiene caracteres que no son cifras"},
+         "La casilla «Teléfono de contacto» de la hoja 4: el teléfono «93-123 45 6X» tiene caracteres que no son cifras"},
         {"931234567", "349201600000A",
-         "Anterior: «349201600000A» no es un número: el campo admite sólo cifras, 13 como máximo"},
+         "La casilla «Número identificativo de la declaración anterior» de la hoja 4: «349201600000A» no es un número: el campo admite sólo cifras, 13 como máximo"},
     };
     contribuyente = ContribuyentePrueba(false);
     contribuyente.poner(QStringLiteral("Nif"), QStringLiteral("B12345678"));
@@ -582,12 +582,12 @@ TEST_F(Salida349Compilado, BaseNegativaYTelefonoSeNombranSinFichero) {
     const Caso casos[] = {
         {"93-123 45 67", 500, nullptr, "931234567"},
         {"", 500, nullptr, "000000000"},
-        {"93-123 45", 500, "Telefono: el teléfono «93-123 45» tiene menos de 9 cifras", nullptr},
+        {"93-123 45", 500, "La casilla «Teléfono de contacto» de la hoja 4: el teléfono «93-123 45» tiene menos de 9 cifras", nullptr},
         {"931234567", -500,
          "La base imponible del operador FR12345678901 SOCIETE GENERALE es negativa: el diseño de la AEAT "
          "sólo admite importes positivos.",
          nullptr},
-        {"93 12 AB", 500, "Telefono: el teléfono «93 12 AB» tiene caracteres que no son cifras", nullptr},
+        {"93 12 AB", 500, "La casilla «Teléfono de contacto» de la hoja 4: el teléfono «93 12 AB» tiene caracteres que no son cifras", nullptr},
     };
     contribuyente = ContribuyentePrueba(false);
     for (const Caso& c : casos) {

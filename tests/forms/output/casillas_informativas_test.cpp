@@ -1,0 +1,483 @@
+// Every box of an informative form that the agency's design has a field for reaches it: a value
+// typed into each box, the form saved and loaded again as the window does, the file written by
+// the output's writer and each field read back through the 2016 design
+// (tests/fixtures/forms/aeat/*.csv). A box that reaches no field is listed with the reason.
+
+#include "apoyo/apoyo.h"
+#include "forms/apoyo/impreso_construido.h"
+#include "forms/engine/impreso_almacenado.h"
+#include "forms/output/lector_diseno.h"
+#include "forms/output/salida_informativa.h"
+#include "forms/output/telematico_informativo.h"
+#include "platform/text/cp1252.h"
+
+#include <QFile>
+#include <QSet>
+#include <algorithm>
+
+namespace casillas_informativas {
+namespace {
+
+// A box typed and the field of the file it must reach: the record (0 the declarant's, then the
+// detail records in the order written), the design that reads it and the field by its number in
+// the design, written as the design wants it.
+struct CasillaAlCampo {
+    int hoja, casilla;
+    const char* tecleado; // a numeric box takes it as a number
+    int registro;
+    const char* diseno;
+    const char* campo;
+    const char* escrito;
+};
+
+// A box typed.
+struct Tecleo {
+    int hoja, casilla;
+    const char* texto;
+};
+
+// A box of the form that reaches no field of the file, and why.
+struct CasillaSinCampo {
+    int hoja, casilla;
+    const char* motivo;
+};
+
+// A field of a record by its number in the design ("9.1"), as the design's CSV places it.
+// Fields joined by "+" ("11.1+11.2", a sign and its amount) read one after the other.
+QString CampoDelDiseno(const QString& registro, const char* diseno, const char* campo) {
+    const QList<QStringList> filas =
+        LeerCsv(Fixture(QStringLiteral("forms/aeat/") + QString::fromLatin1(diseno))).filas;
+    QString leido;
+    for (const QString& parte : QString::fromLatin1(campo).split(u'+')) {
+        const auto f = std::find_if(filas.begin(), filas.end(), [&](const QStringList& x) { return x[2] == parte; });
+        if (f == filas.end()) {
+            ADD_FAILURE() << diseno << " no tiene el campo " << parte.toStdString();
+            return {};
+        }
+        leido += registro.mid((*f)[4].toInt() - 1, (*f)[5].toInt());
+    }
+    return leido;
+}
+
+class CasillasInformativas : public SalidaInformativa {
+protected:
+    // The model's form for the period, loaded as the window loads it, for a taxpayer whose card
+    // has a contact of its own (the form's must win).
+    void Abrir(const char* modelo, const char* periodo) {
+        contribuyente = ContribuyentePrueba(false);
+        contribuyente.poner(QStringLiteral("TelefonoContacto"), QStringLiteral("900000000"));
+        contribuyente.poner(QStringLiteral("PersonaContacto"), QStringLiteral("CONTACTO DE LA FICHA"));
+        impreso = ImpresoCargado();
+        ASSERT_TRUE(CargarImpresoConstruido(impreso, QString::fromLatin1(modelo), QString::fromLatin1(periodo),
+                                            contribuyente));
+        impreso.contexto.prefijo = QStringLiteral("E");
+        impreso.contexto.codigo = kCodigo303;
+    }
+
+    void Teclear(int hoja, int casilla, const char* tecleado) {
+        CampoImpreso& campo = impreso.campo(hoja, casilla);
+        const QString t = QString::fromUtf8(tecleado);
+        if (campo.esTexto())
+            campo.ValorAlfa = t;
+        else
+            campo.ValorNume = t.toDouble();
+    }
+
+    // Saved as the window saves it and loaded again as it opens it: the file is written from the
+    // store.
+    void GuardarYAbrir() {
+        Guardar();
+        const ContextoImpreso contexto = impreso.contexto;
+        impreso = ImpresoCargado();
+        impreso.contexto = contexto;
+        ImpresoAlmacenado almacen(Espacio(), DbDatos, DbLegal);
+        ASSERT_TRUE(almacen.AbrirFicheros());
+        ASSERT_TRUE(almacen.CargarImpreso(impreso));
+        almacen.CerrarFicheros();
+    }
+
+    // The telematic file written through the output's writer, its records.
+    QStringList Escribir(const char* modelo, const char* periodo) {
+        Dialogos::Guion guion;
+        ResponderSalida(guion, QString::fromLatin1(modelo), nullptr);
+        const QString nombre = QStringLiteral("fichero.") + QString::fromLatin1(modelo);
+        PeticionTelematica p = Peticion(QString::fromLatin1(modelo), QString::fromLatin1(periodo), nombre,
+                                        QStringLiteral("destino/"));
+        p.opcion = 4;
+        EntornoTelematico e = Entorno();
+        PDFImprime32(p, e);
+        EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+        QFile f(dir.ruta(QStringLiteral("destino/") + nombre));
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        QStringList registros = DecodificarCp1252(f.readAll()).split(QStringLiteral("\r\n"));
+        if (!registros.isEmpty() && registros.last().isEmpty()) registros.removeLast();
+        return registros;
+    }
+
+    // Types the table, writes the file and reads every field back; the records are each checked
+    // whole against their design.
+    void Comprobar(const char* modelo, const char* periodo, const QList<CasillaAlCampo>& tabla,
+                   const QList<CasillaSinCampo>& sinCampo, int comprobadoHasta = -1) {
+        Abrir(modelo, periodo);
+        if (HasFatalFailure()) return;
+        for (const CasillaAlCampo& c : tabla) Teclear(c.hoja, c.casilla, c.tecleado);
+        for (const CasillaSinCampo& c : sinCampo) {
+            SCOPED_TRACE(QStringLiteral("%1/%2").arg(c.hoja).arg(c.casilla).toStdString());
+            EXPECT_FALSE(impreso.campo(c.hoja, c.casilla).vacio()) << c.motivo;
+        }
+        GuardarYAbrir();
+        if (HasFatalFailure()) return;
+        const QStringList registros = Escribir(modelo, periodo);
+        ASSERT_FALSE(registros.isEmpty());
+        QSet<int> comprobados;
+        for (const CasillaAlCampo& c : tabla) {
+            SCOPED_TRACE(QStringLiteral("hoja %1, casilla %2").arg(c.hoja).arg(c.casilla).toStdString());
+            ASSERT_LT(c.registro, registros.size());
+            if (!comprobados.contains(c.registro)) {
+                comprobados.insert(c.registro);
+                LeerRegistroComprobado(registros[c.registro], QString::fromLatin1(c.diseno), 500, comprobadoHasta);
+            }
+            EXPECT_EQ(CampoDelDiseno(registros[c.registro], c.diseno, c.campo).toStdString(), std::string(c.escrito))
+                << c.diseno << " " << c.campo;
+        }
+    }
+};
+
+// Model 347: the declarant on page 33; three declared operations on page 1 (one by NIF with every
+// mark, one a community operator by his NIF-IVA abroad, one under the cash criterion, which the
+// design writes without quarters); one premises on page 31. The other sheets' blocks are the
+// same boxes.
+TEST_F(CasillasInformativas, Modelo347) {
+    const char* const uno = "347_type1.csv";
+    const char* const d = "347_type2_declarado.csv";
+    const char* const i = "347_type2_inmueble.csv";
+    const QList<CasillaAlCampo> tabla = {
+        {33, 5, "00000000T", 0, uno, "4", "00000000T"},
+        {33, 6, "RAZON SOCIAL DECLARANTE SL", 0, uno, "5", "RAZON SOCIAL DECLARANTE SL              "},
+        {33, 8, "961234567", 0, uno, "7.1", "961234567"},
+        {33, 7, "MARTA RUIZ SOLER", 0, uno, "7.2", "MARTA RUIZ SOLER                        "},
+        {33, 10, "C", 0, uno, "9.1", "C"},
+        {33, 11, "S", 0, uno, "9.2", "S"},
+        {33, 12, "347", 0, uno, "10", "3471234567890"},
+        {33, 13, "1234567890", 0, uno, "10", "3471234567890"},
+        {1, 2, "11111111H", 1, d, "5", "11111111H"},
+        {1, 4, "X", 1, d, "29", "X"},
+        {1, 5, "22222222J", 1, d, "6", "22222222J"},
+        {1, 6, "PRIMERO GARCIA LUIS", 1, d, "7", "PRIMERO GARCIA LUIS                     "},
+        {1, 7, "46", 1, d, "9.1", "46"},
+        {1, 9, "B", 1, d, "11", "B"},
+        {1, 10, "X", 1, d, "14", "X"},
+        {1, 11, "X", 1, d, "13", "X"},
+        {1, 13, "X", 1, d, "28", "X"},
+        {1, 14, "7000.5", 1, d, "15", "000000000700050"},
+        {1, 15, "2015", 1, d, "17", "2015"},
+        {1, 16, "12345.67", 1, d, "12", " 000000001234567"},
+        {1, 17, "-1000", 1, d, "16", "N000000000100000"},
+        {1, 19, "1000.01", 1, d, "18", " 000000000100001"},
+        {1, 20, "2000.02", 1, d, "20", " 000000000200002"},
+        {1, 21, "3000.03", 1, d, "22", " 000000000300003"},
+        {1, 22, "6345.61", 1, d, "24", " 000000000634561"},
+        {1, 23, "-100", 1, d, "19", "N000000000010000"},
+        {1, 24, "-200", 1, d, "21", "N000000000020000"},
+        {1, 25, "-300", 1, d, "23", "N000000000030000"},
+        {1, 26, "-400", 1, d, "25", "N000000000040000"},
+        {1, 28, "FR12345678901", 2, d, "26", "FR12345678901    "},
+        {1, 31, "SOCIETE FRANCAISE SARL", 2, d, "7", "SOCIETE FRANCAISE SARL                  "},
+        {1, 32, "99", 2, d, "9.1", "99"},
+        {1, 33, "FR", 2, d, "9.2", "FR"},
+        {1, 34, "A", 2, d, "11", "A"},
+        {1, 41, "5000", 2, d, "12", " 000000000500000"},
+        {1, 52, "33333333P", 3, d, "5", "33333333P"},
+        {1, 56, "TERCERO CAJA SL", 3, d, "7", "TERCERO CAJA SL                         "},
+        {1, 57, "28", 3, d, "9.1", "28"},
+        {1, 59, "B", 3, d, "11", "B"},
+        {1, 62, "X", 3, d, "27", "X"},
+        {1, 66, "4000", 3, d, "12", " 000000000400000"},
+        {1, 68, "3500", 3, d, "30", " 000000000350000"},
+        {31, 4, "44444444A", 4, i, "5", "44444444A"},
+        {31, 5, "55555555K", 4, i, "6", "55555555K"},
+        {31, 6, "INQUILINO LOCAL SL", 4, i, "7", "INQUILINO LOCAL SL                      "},
+        {31, 7, "3600", 4, i, "10", " 000000000360000"},
+        {31, 8, "9872023VH5797S0001WX", 4, i, "12", "9872023VH5797S0001WX     "},
+        {31, 9, "1", 4, i, "11", "1"},
+        {31, 10, "CL", 4, i, "13.1", "CL   "},
+        {31, 11, "MAYOR", 4, i, "13.2", "MAYOR                                             "},
+        {31, 12, "NUM", 4, i, "13.3", "NUM"},
+        {31, 13, "7", 4, i, "13.4", "7    "},
+        {31, 14, "BIS", 4, i, "13.5", "BIS"},
+        {31, 15, "B1", 4, i, "13.6", "B1 "},
+        {31, 16, "P2", 4, i, "13.7", "P2 "},
+        {31, 17, "E3", 4, i, "13.8", "E3 "},
+        {31, 18, "4", 4, i, "13.9", "4  "},
+        {31, 19, "D", 4, i, "13.10", "D  "},
+        {31, 20, "CENTRO COMERCIAL", 4, i, "13.11", "CENTRO COMERCIAL                        "},
+        {31, 22, "BENIMACLET", 4, i, "13.12", "BENIMACLET                    "},
+        {31, 21, "VALENCIA", 4, i, "13.13", "VALENCIA                      "},
+        {31, 23, "46250", 4, i, "13.14", "46250"},
+        {31, 25, "46", 4, i, "13.15", "46"},
+        {31, 26, "46020", 4, i, "13.16", "46020"},
+    };
+    const QList<CasillaSinCampo> sinCampo = {
+        {1, 3, "the NIF-IVA of a party with a NIF: the design takes one or the other (typed in block 2)"},
+        {1, 8, "the country of a resident: the design has it only for province 99 (typed in block 2)"},
+        {1, 12, "the cash criterion: its record has no quarters (typed in block 3)"},
+        {1, 18, "the amount under the cash criterion, written only with its mark (typed in block 3)"},
+        {31, 24, "the province's name: the design has only its code"},
+        {33, 1, "the number of declared: the file counts the records it writes"},
+        {33, 2, "the total of the declared: the file adds up the amounts it writes"},
+        {33, 3, "the number of premises: the file counts the records it writes"},
+        {33, 4, "the total of the premises: the file adds up the amounts it writes"},
+        {33, 18, "the day of the declaration: the design has no date"},
+        {33, 19, "the month of the declaration: the design has no date"},
+        {33, 20, "the year of the declaration: the design has no date"},
+        {33, 100, "the form's own sums of each sheet (boxes 100 to 129)"},
+    };
+    Comprobar("347", "A", tabla, sinCampo);
+}
+
+// Model 349: the declarant on page 4, an operator on page 1 and a rectification on page 3 (pages 2
+// and 3's other rows are the same boxes).
+TEST_F(CasillasInformativas, Modelo349) {
+    const char* const uno = "349_type1.csv";
+    const char* const o = "349_type2_operador.csv";
+    const char* const r = "349_type2_rectificaciones.csv";
+    const QList<CasillaAlCampo> tabla = {
+        {4, 0, "12345678Z", 0, uno, "4", "12345678Z"},
+        {4, 2, "961234567", 0, uno, "7.1", "961234567"},
+        {4, 3, "MARTA RUIZ SOLER", 0, uno, "7.2", "MARTA RUIZ SOLER                        "},
+        {4, 8, "X", 0, uno, "9.1", "C"},
+        {4, 9, "X", 0, uno, "9.2", "S"},
+        {4, 10, "3490000000001", 0, uno, "10", "3490000000001"},
+        {4, 6, "1T", 0, uno, "11", "1T"},
+        {4, 7, "X", 0, uno, "16", "X"},
+        {4, 4, "22222222J", 0, uno, "18", "22222222J"},
+        {1, 10, "DE", 1, o, "6.1", "DE"},
+        {1, 11, "123456789", 1, o, "6.2", "123456789      "},
+        {1, 12, "OPERADOR ALEMAN GMBH", 1, o, "7", "OPERADOR ALEMAN GMBH                    "},
+        {1, 13, "E", 1, o, "8", "E"},
+        {1, 14, "1500.25", 1, o, "9", "0000000150025"},
+        {3, 10, "FR", 2, r, "6.1", "FR"},
+        {3, 11, "98765432101", 2, r, "6.2", "98765432101    "},
+        {3, 12, "CLIENT FRANCAIS SA", 2, r, "7", "CLIENT FRANCAIS SA                      "},
+        {3, 13, "E", 2, r, "8", "E"},
+        {3, 14, "2015", 2, r, "10.1", "2015"},
+        {3, 15, "4T", 2, r, "10.2", "4T"},
+        {3, 16, "800", 2, r, "10.3", "0000000080000"},
+        {3, 17, "1000", 2, r, "10.4", "0000000100000"},
+    };
+    const QList<CasillaSinCampo> sinCampo = {
+        {4, 1, "the declarant's name: the file takes the taxpayer's card, as the box shows it"},
+        {4, 5, "the year: the file's own, 2016, in every record's head"},
+        {4, 11, "the number of operators: the file counts the records it writes"},
+        {4, 12, "the operators' total: the file adds up the bases it writes"},
+        {4, 13, "the number of rectifications: the file counts the records it writes"},
+        {4, 14, "the rectifications' total: the file adds up the bases it writes"},
+        {1, 0, "the declarant's NIF on the sheet: page 4's, in every record's head"},
+        {1, 1, "the declarant's name on the sheet: the design's detail records have none"},
+    };
+    Comprobar("349", "1", tabla, sinCampo);
+}
+
+// Model 180: the declarant on page 11 and the first lessor on page 1 (the other blocks and
+// sheets are the same boxes).
+TEST_F(CasillasInformativas, Modelo180) {
+    const char* const uno = "180_type1.csv";
+    const char* const a = "180_type2.csv";
+    const QList<CasillaAlCampo> tabla = {
+        {11, 1, "00000000T", 0, uno, "4", "00000000T"},
+        {11, 4, "RAZON SOCIAL DECLARANTE SL", 0, uno, "5", "RAZON SOCIAL DECLARANTE SL              "},
+        {11, 5, "961234567", 0, uno, "7.1", "961234567"},
+        {11, 6, "MARTA RUIZ SOLER", 0, uno, "7.2", "MARTA RUIZ SOLER                        "},
+        {11, 7, "C", 0, uno, "9.1", "C"},
+        {11, 8, "S", 0, uno, "9.2", "S"},
+        {11, 9, "1801234567890", 0, uno, "10", "1801234567890"},
+        {1, 2, "11111111H", 1, a, "5", "11111111H"},
+        {1, 3, "22222222J", 1, a, "6", "22222222J"},
+        {1, 4, "PRIMERO GARCIA LUIS", 1, a, "7", "PRIMERO GARCIA LUIS                     "},
+        {1, 5, "46", 1, a, "8", "46"},
+        {1, 6, "2", 1, a, "9", "2"},
+        {1, 7, "1000.5", 1, a, "10", " 0000000100050"},
+        {1, 8, "19", 1, a, "11", "1900"},
+        {1, 9, "190.1", 1, a, "12", "0000000019010"},
+        {1, 10, "2015", 1, a, "13", "2015"},
+        {1, 11, "1", 1, a, "14", "1"},
+        {1, 12, "9872023VH5797S0001WX", 1, a, "15", "9872023VH5797S0001WX"},
+        {1, 13, "CL", 1, a, "16.1", "CL   "},
+        {1, 14, "MAYOR", 1, a, "16.2", "MAYOR                                             "},
+        {1, 15, "NUM", 1, a, "16.3", "NUM"},
+        {1, 16, "7", 1, a, "16.4", "7    "},
+        {1, 17, "BIS", 1, a, "16.5", "BIS"},
+        {1, 18, "B1", 1, a, "16.6", "B1 "},
+        {1, 19, "P2", 1, a, "16.7", "P2 "},
+        {1, 20, "E3", 1, a, "16.8", "E3 "},
+        {1, 21, "4", 1, a, "16.9", "4  "},
+        {1, 22, "D", 1, a, "16.10", "D  "},
+        {1, 23, "CENTRO COMERCIAL", 1, a, "16.11", "CENTRO COMERCIAL                        "},
+        {1, 24, "BENIMACLET", 1, a, "16.12", "BENIMACLET                    "},
+        {1, 25, "VALENCIA", 1, a, "16.13", "VALENCIA                      "},
+        {1, 26, "46250", 1, a, "16.14", "46250"},
+        {1, 28, "46", 1, a, "16.15", "46"},
+        {1, 29, "46020", 1, a, "16.16", "46020"},
+    };
+    const QList<CasillaSinCampo> sinCampo = {
+        {1, 27, "the province's name: the design has only its code"},
+        {11, 10, "the number of lessors: the file counts the records it writes"},
+        {11, 11, "the bases' total: the file adds up the bases it writes"},
+        {11, 12, "the withholdings' total: the file adds up the withholdings it writes"},
+        {11, 18, "the day of the declaration: the design has no date"},
+        {11, 19, "the month of the declaration: the design has no date"},
+        {11, 20, "the year of the declaration: the design has no date"},
+    };
+    Comprobar("180", "A", tabla, sinCampo);
+}
+
+// Model 190: the declarant on page 35 and the first perceptor on page 1 (the other slots and
+// sheets are the same boxes); read by the agency's nearest design, 2017's.
+TEST_F(CasillasInformativas, Modelo190) {
+    const char* const uno = "190_2017_type1.csv";
+    const char* const p = "190_2017_type2.csv";
+    const QList<CasillaAlCampo> tabla = {
+        {35, 6, "00000000T", 0, uno, "4", "00000000T"},
+        {35, 5, "961234567", 0, uno, "7.1", "961234567"},
+        {35, 13, "MARTA RUIZ SOLER", 0, uno, "7.2", "MARTA RUIZ SOLER                        "},
+        {1, 4, "11111111H", 1, p, "5", "11111111H"},
+        {1, 6, "PRIMERO GARCIA LUIS", 1, p, "7", "PRIMERO GARCIA LUIS                     "},
+        {1, 7, "46", 1, p, "8", "46"},
+        {1, 8, "B", 1, p, "9", "B"},
+        {1, 9, "1", 1, p, "10", "01"},
+        {1, 12, "2015", 1, p, "13", "2015"},
+        {1, 10, "20000.5", 1, p, "11.1+11.2", " 0000002000050"},
+        {1, 11, "3000.25", 1, p, "11.3", "0000000300025"},
+        {1, 13, "500", 1, p, "12.1+12.2", " 0000000050000"},
+        {1, 14, "95", 1, p, "12.3", "0000000009500"},
+        {1, 15, "45", 1, p, "12.4", "0000000004500"},
+        {1, 16, "X", 1, p, "14", "1"},
+        {1, 17, "1960", 1, p, "15.1", "1960"},
+        {1, 18, "2", 1, p, "15.2", "2"},
+        {1, 19, "33333333P", 1, p, "15.3", "33333333P"},
+        {1, 20, "1", 1, p, "15.4", "1"},
+        {1, 21, "3", 1, p, "15.5", "3"},
+        {1, 23, "1", 1, p, "15.7", "1"},
+        {1, 24, "100", 1, p, "15.8", "0000000010000"},
+        {1, 25, "200", 1, p, "15.9", "0000000020000"},
+        {1, 26, "300", 1, p, "15.10", "0000000030000"},
+        {1, 27, "400", 1, p, "15.11", "0000000040000"},
+        {1, 28, "2", 1, p, "15.12.1", "2"},
+        {1, 29, "1", 1, p, "15.12.2", "1"},
+        {1, 30, "4", 1, p, "15.12.3", "04"},
+        {1, 31, "3", 1, p, "15.12.4", "03"},
+        {1, 32, "6", 1, p, "15.13.1", "06"},
+        {1, 33, "5", 1, p, "15.13.2", "05"},
+        {1, 34, "8", 1, p, "15.13.3", "08"},
+        {1, 35, "7", 1, p, "15.13.4", "07"},
+        {1, 36, "11", 1, p, "15.13.5", "11"},
+        {1, 37, "10", 1, p, "15.13.6", "10"},
+        {1, 38, "3", 1, p, "15.14.1", "3"},
+        {1, 39, "2", 1, p, "15.14.2", "2"},
+        {1, 40, "5", 1, p, "15.14.3", "5"},
+        {1, 41, "4", 1, p, "15.14.4", "4"},
+        {1, 42, "7", 1, p, "15.15.1", "7"},
+        {1, 43, "6", 1, p, "15.15.2", "6"},
+        {1, 44, "9", 1, p, "15.15.3", "9"},
+        {1, 45, "8", 1, p, "15.15.4", "8"},
+        {1, 46, "1", 1, p, "15.15.5", "1"},
+        {1, 47, "2", 1, p, "15.15.6", "2"},
+        {1, 137, "1", 1, p, "15.16.1", "1"},
+        {1, 138, "2", 1, p, "15.16.2", "2"},
+        {1, 139, "3", 1, p, "15.16.3", "3"},
+        {1, 136, "1", 1, p, "15.17", "1"},
+        {1, 150, "1000", 1, p, "16.1+16.2", " 0000000100000"},
+        {1, 151, "150", 1, p, "16.3", "0000000015000"},
+        // 2016's field: thirteen digits from 282, where 2017's put a sign first.
+        {1, 152, "50", 1, p, "17.1+17.2", "0000000005000 "},
+    };
+    const QList<CasillaSinCampo> sinCampo = {
+        {35, 20, "the perceptions' total: the file adds up the amounts it writes"},
+        {35, 21, "the withholdings' total: the file adds up the amounts it writes"},
+        {35, 26, "who signs the declaration: the design has no field for it"},
+        {35, 27, "in what capacity he signs: the design has no field for it"},
+    };
+    // Checked whole up to 281, where 2016's design and 2017's part.
+    Comprobar("190", "A", tabla, sinCampo, 281);
+}
+
+// A mark or a year that the design's field can not take is named as the form shows it, never
+// turned into the mark or this year, and no file is written; each typed over a declaration that
+// is filed without it.
+TEST_F(CasillasInformativas, LoQueElCampoNoAdmiteSeNombraSinFichero) {
+    const QList<Tecleo> declarado347 = {
+        {1, 2, "11111111H"}, {1, 6, "PRIMERO GARCIA LUIS"}, {1, 7, "46"}, {1, 9, "B"}, {1, 16, "5000"}};
+    const QList<Tecleo> ninguno;
+    const QList<Tecleo> perceptor190 = {
+        {1, 4, "11111111H"}, {1, 6, "PRIMERO GARCIA LUIS"}, {1, 7, "46"}, {1, 8, "A"}, {1, 10, "5000"}};
+    const struct {
+        const char* modelo;
+        const QList<Tecleo>& base;
+        Tecleo tecleado;
+        const char* error; // nullptr: the file is written
+    } casos[] = {
+        {"347", declarado347, {1, 10, "X"}, nullptr},
+        {"347", declarado347, {1, 10, "N"},
+         "La casilla «Arrend. local» del declarado 1 de la hoja 1 tiene «N»: se marca con «X» o se deja en blanco."},
+        {"347", declarado347, {1, 11, "S"},
+         "La casilla «Seguro» del declarado 1 de la hoja 1 tiene «S»: se marca con «X» o se deja en blanco."},
+        {"347", declarado347, {1, 12, "SI"},
+         "La casilla «IVA de caja» del declarado 1 de la hoja 1 tiene «SI»: se marca con «X» o se deja en blanco."},
+        {"347", declarado347, {1, 13, "1"},
+         "La casilla «Inv. sujeto pasivo» del declarado 1 de la hoja 1 tiene «1»: se marca con «X» o se deja en "
+         "blanco."},
+        {"347", declarado347, {1, 4, "N"},
+         "La casilla «Depósito» del declarado 1 de la hoja 1 tiene «N»: se marca con «X» o se deja en blanco."},
+        {"347", declarado347, {1, 15, "2016"}, nullptr},
+        {"347", declarado347, {1, 15, "2017"},
+         "La casilla «Ejercicio» del declarado 1 de la hoja 1, «2017», no es un ejercicio de cuatro cifras hasta "
+         "2016."},
+        {"347", declarado347, {1, 15, "15"},
+         "La casilla «Ejercicio» del declarado 1 de la hoja 1, «15», no es un ejercicio de cuatro cifras hasta "
+         "2016."},
+        {"347", declarado347, {33, 10, "X"},
+         "La casilla «Complementaria» de la hoja 33 tiene «X»: se marca con «C» o se deja en blanco."},
+        {"347", declarado347, {33, 11, "X"},
+         "La casilla «Sustitutiva» de la hoja 33 tiene «X»: se marca con «S» o se deja en blanco."},
+        {"180", ninguno, {11, 7, "X"},
+         "La casilla «Complementaria» de la hoja 11 tiene «X»: se marca con «C» o se deja en blanco."},
+        {"180", ninguno, {11, 8, "SI"},
+         "La casilla «Sustitutiva» de la hoja 11 tiene «SI»: se marca con «S» o se deja en blanco."},
+        {"347", declarado347, {1, 41, "1234"},
+         "El declarado 2 de la hoja 1 tiene datos, pero no NIF ni apellidos y nombre."},
+        {"347", declarado347, {32, 30, "3600"},
+         "El inmueble 6 de la hoja 32 tiene datos, pero no NIF ni apellidos y nombre del arrendatario."},
+        {"190", ninguno, {1, 10, "5000"},
+         "El perceptor 1 de la hoja 1 tiene datos, pero no NIF ni apellidos y nombre."},
+        {"190", perceptor190, {1, 16, "X"}, nullptr},
+        {"190", perceptor190, {1, 16, "S"},
+         "La casilla «Ceuta-Mel.» del perceptor 1 de la hoja 1 tiene «S»: se marca con «X» o se deja en blanco."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(QStringLiteral("%1 %2/%3 «%4»")
+                         .arg(QString::fromLatin1(c.modelo))
+                         .arg(c.tecleado.hoja)
+                         .arg(c.tecleado.casilla)
+                         .arg(QString::fromUtf8(c.tecleado.texto))
+                         .toStdString());
+        Abrir(c.modelo, "A");
+        if (HasFatalFailure()) return;
+        for (const Tecleo& b : c.base) Teclear(b.hoja, b.casilla, b.texto);
+        Teclear(c.tecleado.hoja, c.tecleado.casilla, c.tecleado.texto);
+        Dialogos::Guion guion;
+        ResponderSalida(guion, QString::fromLatin1(c.modelo), c.error);
+        const QString nombre = QStringLiteral("refusado.") + QString::fromLatin1(c.modelo);
+        QFile::remove(dir.ruta(QStringLiteral("destino/") + nombre));
+        PeticionTelematica p = Peticion(QString::fromLatin1(c.modelo), QStringLiteral("A"), nombre,
+                                        QStringLiteral("destino/"));
+        p.opcion = 4;
+        EntornoTelematico e = Entorno();
+        const ResultadoTelematico r = PDFImprime32(p, e);
+        EXPECT_EQ(r.terminado, c.error == nullptr);
+        EXPECT_EQ(QFile::exists(dir.ruta(QStringLiteral("destino/") + nombre)), c.error == nullptr);
+        EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+    }
+}
+
+} // namespace
+} // namespace casillas_informativas
