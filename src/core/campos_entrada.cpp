@@ -207,6 +207,16 @@ void TeclasNavegacion(int& tecla, Qt::KeyboardModifiers estado) {
     }
 }
 
+int TeclaDelTabulador(int tecla, Qt::KeyboardModifiers estado) {
+    if (estado & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return tecla;
+    if (tecla == Qt::Key_Backtab || (tecla == Qt::Key_Tab && (estado & Qt::ShiftModifier)))
+        return Qt::Key_Up;
+    if (tecla == Qt::Key_Tab)
+        return Qt::Key_Return;
+    return tecla;
+}
+
 void EnviarTecla(QWidget* ventana, int tecla, bool mayusculas, bool control) {
     if (!ventana)
         return;

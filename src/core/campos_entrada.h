@@ -74,6 +74,10 @@ void MoverFoco(bool adelante);
 // Enter and Down move to the next control of the window's tab order and Up to the previous one
 // (the key then becomes 0); F1 opens the help document. Only with no Shift, Ctrl or Alt held.
 void TeclasNavegacion(int& tecla, Qt::KeyboardModifiers estado);
+// The key a window's own box handling takes a Tab for: Tab is the move Enter stands for, and
+// Shift+Tab the one Up stands for, so that a box filled and left with Tab ends as with Enter.
+// Any other key, or a Tab with Ctrl or Alt, comes back as it is.
+int TeclaDelTabulador(int tecla, Qt::KeyboardModifiers estado);
 
 // Posts a key press to the window (a Tab moves the focus on from its focused control). With a
 // modifier, the key carries it and the pending window events run before this returns.

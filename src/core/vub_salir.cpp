@@ -4,6 +4,7 @@
 #include "core/globales.h"
 #include "core/rutinas_ventanas.h"
 #include "platform/ui/ajuste_pantalla.h"
+#include "platform/ui/respuesta_por_letra.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -33,6 +34,10 @@ VubSalir::VubSalir(QWidget* parent)
     cmSi_->setDefault(true);
     cmNo_ = new QPushButton(QStringLiteral("&No"), this);
     cmNo_->setObjectName(QStringLiteral("CmNo"));
+    // "s" and "n" answer as in every other question of the program.
+    auto* letras = new RespuestaPorLetra(this);
+    letras->anadir(cmSi_);
+    letras->anadir(cmNo_);
 
     auto* arriba = new QHBoxLayout;
     arriba->addWidget(imagen);

@@ -4,7 +4,8 @@
 
 class QPushButton;
 
-// The exit question. Answers in ResultadoTabla: "No" when the user stays, empty otherwise.
+// The exit question. Answers in ResultadoTabla: "No" when the user stays, empty otherwise. "s"
+// and "n", alone or with Alt, answer at once; Enter is "Sí" and Esc "No".
 class VubSalir : public QDialog {
     Q_OBJECT
 public:

@@ -115,9 +115,10 @@ bool SustituirMov::eventFilter(QObject* objeto, QEvent* evento) {
         default:
             break;
         }
-        // A number takes digits only: a typed letter would otherwise become activity 0.
-        if (EsCampoNumeroSust(i) && !e->text().isEmpty() && !e->text().at(0).isDigit() &&
-            !(e->modifiers() & Qt::ControlModifier))
+        // A number takes digits only: a typed letter would otherwise become activity 0. Keys
+        // that type nothing (Tab, Shift+Tab) go on to move the focus.
+        if (EsCampoNumeroSust(i) && !e->text().isEmpty() && e->text().at(0).isPrint() &&
+            !e->text().at(0).isDigit() && !(e->modifiers() & Qt::ControlModifier))
             return true;
     }
     return QDialog::eventFilter(objeto, evento);

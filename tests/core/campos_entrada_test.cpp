@@ -232,3 +232,31 @@ TEST(SaltoAutomatico, CamposCalculados) {
         EXPECT_EQ(CampoSaltado(QString::fromUtf8(c.ventana), c.indice), c.saltado);
     }
 }
+
+// A box's own key handling takes Tab for Enter and Shift+Tab (Backtab, or Tab with Shift) for
+// Up; with Ctrl or Alt, and any other key, nothing changes.
+TEST(TeclaDelTabulador, TabComoIntroYMayusculasTabComoArriba) {
+    struct Caso {
+        const char* nombre;
+        int tecla;
+        Qt::KeyboardModifiers estado;
+        int tomada;
+    };
+    const Caso casos[] = {
+        {"Tab", Qt::Key_Tab, Qt::NoModifier, Qt::Key_Return},
+        {"Mayúsculas+Tab", Qt::Key_Backtab, Qt::ShiftModifier, Qt::Key_Up},
+        {"Tab con Mayúsculas", Qt::Key_Tab, Qt::ShiftModifier, Qt::Key_Up},
+        {"Backtab solo", Qt::Key_Backtab, Qt::NoModifier, Qt::Key_Up},
+        {"Ctrl+Tab", Qt::Key_Tab, Qt::ControlModifier, Qt::Key_Tab},
+        {"Alt+Tab", Qt::Key_Tab, Qt::AltModifier, Qt::Key_Tab},
+        {"Ctrl+Mayúsculas+Tab", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier,
+         Qt::Key_Backtab},
+        {"Intro", Qt::Key_Return, Qt::NoModifier, Qt::Key_Return},
+        {"Abajo", Qt::Key_Down, Qt::NoModifier, Qt::Key_Down},
+        {"letra", Qt::Key_A, Qt::NoModifier, Qt::Key_A},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        EXPECT_EQ(TeclaDelTabulador(c.tecla, c.estado), c.tomada);
+    }
+}

@@ -26,12 +26,16 @@ protected:
         EXPECT_TRUE(DbGeneral.isOpen());
     }
 
-    // Answers the exit question when it shows.
+    // Answers the exit question when it shows, by its letter as a person types it: at once, the
+    // window gone as the key returns.
     static void ResponderSalir(bool si) {
         QTimer::singleShot(0, [si] {
             auto* salir = qobject_cast<VubSalir*>(QApplication::activeModalWidget());
             ASSERT_NE(salir, nullptr);
-            (si ? salir->CmSi() : salir->CmNo())->click();
+            QWidget* foco = salir->focusWidget();
+            QTest::keyClick(foco ? foco : salir, si ? Qt::Key_S : Qt::Key_N);
+            EXPECT_FALSE(salir->isVisible());
+            if (salir->isVisible()) (si ? salir->CmSi() : salir->CmNo())->click();
         });
     }
 
@@ -50,7 +54,7 @@ protected:
 
 } // namespace
 
-// Esc asks; "No" keeps the program with its databases; "Sí" closes everything, deletes the
+// Esc asks; "n" keeps the program with its databases; "s" closes everything, deletes the
 // scratch database and forgets any update.
 TEST_F(Salida, PreguntaAlSalir) {
     ResponderSalir(false);

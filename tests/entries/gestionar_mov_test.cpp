@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTest>
 
 namespace {
 
@@ -309,6 +310,30 @@ TEST_F(VentanaGestionarMov, SustituirMovExigeLosCuatroCampos) {
             EXPECT_EQ(d.cambio()->tipoNuevo, QStringLiteral("E"));
         }
     }
+}
+
+// The substitution's fields are filled with Tab as with Enter, from the activity numbers too,
+// and Shift+Tab goes back: nothing typed is lost and no key is swallowed.
+TEST_F(VentanaGestionarMov, SustituirMovPasaConTab) {
+    SustituirMov d{QString(), QString()};
+    d.show();
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    d.Cmp(0)->setFocus();
+    const char* tecleados[] = {"3", "d", "7", "e"};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(QApplication::focusWidget(), d.Cmp(i));
+        QTest::keyClicks(d.Cmp(i), QString::fromLatin1(tecleados[i]));
+        if (i < 3) QTest::keyClick(d.Cmp(i), Qt::Key_Tab);
+    }
+    for (int i = 3; i > 0; --i) {
+        SCOPED_TRACE(i);
+        QTest::keyClick(d.Cmp(i), Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget(), d.Cmp(i - 1));
+    }
+    EXPECT_EQ((QStringList{d.Cmp(0)->text(), d.Cmp(1)->text(), d.Cmp(2)->text(), d.Cmp(3)->text()}),
+              (QStringList{QStringLiteral("3"), QStringLiteral("D"), QStringLiteral("7"), QStringLiteral("E")}));
 }
 
 // Both windows open in the middle of a screen tall enough; F1 on a field of the substitution

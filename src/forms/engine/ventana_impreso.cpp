@@ -616,14 +616,18 @@ bool VentanaImpreso::eventFilter(QObject* objeto, QEvent* evento) {
 }
 
 bool VentanaImpreso::tecla(QLineEdit* edicion, QKeyEvent* evento) {
-    const int codigo = evento->key();
+    // The edit box is the window's only stop for the focus: Tab left to the window would keep it
+    // there, and what is typed next would join the box's text.
+    const int codigo = TeclaDelTabulador(evento->key(), evento->modifiers());
+    const Qt::KeyboardModifiers estado =
+        codigo == evento->key() ? evento->modifiers() : Qt::NoModifier;
     if (codigo >= Qt::Key_F5 && codigo <= Qt::Key_F8) {
         const CambioHoja cambio = GestionDeHojas(codigo, hojaActual_, totalHojas_);
         if (cambio.pitido) QApplication::beep();
         if (cambio.hoja) irAHoja(cambio.hoja);
         return true;
     }
-    if (navegarCampos(codigo, evento->modifiers())) return true;
+    if (navegarCampos(codigo, estado)) return true;
     CampoImpreso* c = campoActual();
     if (codigo == Qt::Key_F1) {
         MostrarAyuda();
@@ -701,16 +705,14 @@ bool VentanaImpreso::navegarCampos(int tecla, Qt::KeyboardModifiers estado) {
         Vs()->setValue(std::min(Vs()->value() + paso, Vs()->maximum()));
         break;
     case Qt::Key_End:
-        if (estado == Qt::ControlModifier) {
-            entrarCampo(CampoAnterior(impreso_, hojaActual_, kCamposHoja - 1));
-            Vs()->setValue(Vs()->maximum());
-        }
+        if (estado != Qt::ControlModifier) return false; // the caret to the text's end
+        entrarCampo(CampoAnterior(impreso_, hojaActual_, kCamposHoja - 1));
+        Vs()->setValue(Vs()->maximum());
         break;
     case Qt::Key_Home:
-        if (estado == Qt::ControlModifier) {
-            entrarCampo(CampoSiguiente(impreso_, hojaActual_, 0));
-            Vs()->setValue(0);
-        }
+        if (estado != Qt::ControlModifier) return false; // the caret to the text's start
+        entrarCampo(CampoSiguiente(impreso_, hojaActual_, 0));
+        Vs()->setValue(0);
         break;
     default:
         break;

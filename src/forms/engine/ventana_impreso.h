@@ -91,6 +91,8 @@ private:
     void cambio(int indice);
     bool reglas130(int indice);
     bool tecla(QLineEdit* edicion, QKeyEvent* evento);
+    // The moves between boxes and the page's scrolling; true when the key was taken. Home and
+    // End without Ctrl go on to the edit box, to move its caret.
     bool navegarCampos(int tecla, Qt::KeyboardModifiers estado);
     void seleccionarCampo(QPointF twips, Qt::MouseButton boton, Qt::KeyboardModifiers estado);
     void presentarValoresDeAyuda(int indice, const QString& texto);

@@ -478,8 +478,12 @@ bool ImpresosPan184::eventFilter(QObject* objeto, QEvent* evento) {
 bool ImpresosPan184::teclaEnCasilla(QLineEdit* caja, QKeyEvent* evento) {
     const int casilla = caja->property("casilla").toInt();
     const Casilla184& c = *BuscarCasilla184(casilla);
-    const Qt::KeyboardModifiers estado = evento->modifiers() & ~Qt::KeypadModifier;
-    int tecla = evento->key();
+    Qt::KeyboardModifiers estado = evento->modifiers() & ~Qt::KeypadModifier;
+    // Tab moves as Enter does, NIF check included; left to the character filter below, the
+    // amount, whole-number, telephone and check-mark boxes would drop it as a typed character.
+    int tecla = TeclaDelTabulador(evento->key(), estado);
+    if (tecla != evento->key())
+        estado = Qt::NoModifier;
     if (tecla == Qt::Key_L && estado == Qt::ControlModifier) {
         OpBuscar(casilla);
         return true;

@@ -2,13 +2,13 @@
 
 #include "platform/ui/estilo_mensaje.h"
 #include "platform/ui/pantalla.h"
+#include "platform/ui/respuesta_por_letra.h"
 
 #include <QApplication>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHash>
 #include <QInputDialog>
-#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -101,47 +101,19 @@ std::optional<QString> NadaSiVacio(const QString& texto) {
     return texto;
 }
 
-// A button chosen by its letter, alone or with Alt, is pressed at once. Qt shows the press for a
-// tenth of a second before the answer, and meanwhile the box, still up, would take the keys typed
-// after the letter: they must go where the answer leads.
+// A message box whose buttons answer by their letter, at once.
 class CajaMensaje : public QMessageBox {
 public:
-    using QMessageBox::QMessageBox;
+    explicit CajaMensaje(QWidget* padre) : QMessageBox(padre), letras_(new RespuestaPorLetra(this)) {}
 
     QPushButton* anadirBoton(const QString& texto, ButtonRole papel) {
         QPushButton* boton = addButton(texto, papel);
-        boton->installEventFilter(this);
+        letras_->anadir(boton);
         return boton;
     }
 
-protected:
-    void keyPressEvent(QKeyEvent* evento) override {
-        if (!(evento->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
-            if (QAbstractButton* boton = BotonDe(evento->key())) {
-                boton->click();
-                return;
-            }
-        QMessageBox::keyPressEvent(evento);
-    }
-
-    bool eventFilter(QObject* objeto, QEvent* evento) override {
-        if (evento->type() == QEvent::Shortcut && !static_cast<QShortcutEvent*>(evento)->isAmbiguous())
-            if (auto* boton = qobject_cast<QAbstractButton*>(objeto); boton && buttons().contains(boton)) {
-                boton->click();
-                return true;
-            }
-        return QMessageBox::eventFilter(objeto, evento);
-    }
-
 private:
-    QAbstractButton* BotonDe(int tecla) const {
-        for (QAbstractButton* boton : buttons()) {
-            const QKeySequence letra = boton->shortcut();
-            if (!letra.isEmpty() && letra[0].key() == tecla)
-                return boton;
-        }
-        return nullptr;
-    }
+    RespuestaPorLetra* letras_;
 };
 
 QWidget* Padre() {

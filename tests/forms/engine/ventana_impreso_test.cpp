@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace pruebas_ventana_impreso {
 
@@ -627,6 +628,74 @@ TEST_F(VentanaImpresoPrueba, CambioDeCodigoYPeriodo) {
     if (v->EstadoCambios() == -1) guion.responder(Respuesta::No, kPreguntaSalir);
     v->close();
     EXPECT_TRUE(guion.agotado());
+}
+
+// Keys typed as a person types them, each into the control that has the focus then: "\t" is
+// Tab, "\v" Shift+Tab and "\a" Home.
+void TeclearConFoco(QWidget& ventana, const QString& teclas) {
+    for (const QChar c : teclas) {
+        QWidget* foco = ventana.focusWidget();
+        ASSERT_NE(foco, nullptr);
+        if (c == u'\t')
+            QTest::keyClick(foco, Qt::Key_Tab);
+        else if (c == u'\v')
+            QTest::keyClick(foco, Qt::Key_Backtab, Qt::ShiftModifier);
+        else if (c == u'\a')
+            QTest::keyClick(foco, Qt::Key_Home);
+        else
+            QTest::keyClicks(foco, QString(c));
+    }
+}
+
+// Tab moves on to the next box as Enter does and Shift+Tab back as Up does, in a settlement
+// form, an informative one and a certificate: what is typed after a Tab goes into the box the
+// focus moved to, never into the one left (nor anywhere else), and Home moves the caret within
+// the box.
+TEST_F(VentanaImpresoPrueba, TabPasaDeCasillaEnCasilla) {
+    struct Casilla {
+        int numero;
+        const char* valor;
+    };
+    struct Caso {
+        const char* tag;
+        const char* periodo;
+        int primera;
+        const char* teclas;
+        std::vector<Casilla> esperadas;
+    };
+    const Caso casos[] = {
+        // The intra-community bases and quotas [10] to [13], one of them mended coming back.
+        {"T303", "1", 19, "100\t200\t300\v250\t\t",
+         {{19, "100"}, {20, "250"}, {29, "300"}, {30, "0"}, {21, "250"}}},
+        // An operator: country, number, name (its start typed last), key and base.
+        {"T349", "1", 10, "AT\tU12345678\tHANDEL GMBH\aWIEN \tE\t6000\t",
+         {{10, "AT"}, {11, "U12345678"}, {12, "WIEN HANDEL GMBH"}, {13, "E"}, {14, "6000"}}},
+        // A payee of the withholding certificate: NIF, name, income and withholding.
+        {"A002", "A", 1, "12345678Z\tGARCIA ANA\t30000\t4500\t",
+         {{1, "12345678Z"}, {2, "GARCIA ANA"}, {15, "30000"}, {16, "4500"}}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tag);
+        const QString tag = QString::fromLatin1(c.tag);
+        VentanaImpreso v(tag, QStringLiteral("Modelo ") + tag.mid(1));
+        v.Elegido(QStringLiteral("E,") + QString::fromLatin1(c.periodo) + u',' + kCodigo);
+        v.show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return v.Abierto(); }));
+        Pulsar(v, c.primera);
+        ASSERT_EQ(v.CampoActual(), v.Impreso().IndexCampos(1, c.primera));
+        TeclearConFoco(v, QString::fromLatin1(c.teclas));
+        for (const Casilla& e : c.esperadas) {
+            SCOPED_TRACE(e.numero);
+            const CampoImpreso& campo = v.Impreso().campo(1, e.numero);
+            if (campo.esTexto())
+                EXPECT_EQ(campo.ValorAlfa, QString::fromLatin1(e.valor));
+            else
+                EXPECT_EQ(campo.ValorNume, QString::fromLatin1(e.valor).toDouble());
+        }
+        if (v.EstadoCambios() == -1) guion.responder(Respuesta::No, kPreguntaSalir);
+        v.close();
+    }
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'|').toStdString();
 }
 
 // The entry point of the models window opens the form of that taxpayer and period directly.

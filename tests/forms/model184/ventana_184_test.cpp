@@ -7,6 +7,7 @@
 #include "maintenance/tipo_epigrafe.h"
 #include "platform/ui/reloj.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -330,6 +331,45 @@ TEST_F(Ventana184, TeclasDeLasCasillas) {
     v->Cmp(62)->setFocus();
     QTest::keyClick(v->Cmp(62), Qt::Key_L, Qt::ControlModifier);
     EXPECT_EQ(v->Cmp(62)->text(), u"731");
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+}
+
+// Tab moves on to the next box as Enter does, whatever the box takes (the telephone's digits,
+// amounts, whole numbers, a check mark, text), completing a NIF's letter as Enter does, and
+// Shift+Tab comes back; what was typed stays in the box left.
+TEST_F(Ventana184, TabPasaALaCasillaSiguiente) {
+    Caratula();
+    auto v = Abrir();
+    v->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(v.get()));
+    struct Caso {
+        int hoja, casilla;
+        const char* tecleado;
+        const char* queda;
+        int siguiente;
+    };
+    const Caso casos[] = {
+        {0, 1, "961234567", "961234567", 2},  {0, 13, "50", "50", 14},
+        {0, 14, "x", "X", 15},                {0, 15, "1234.5", "1234,5", 16},
+        {0, 16, "x", "X", 17},                {3, 170, "12345678", "12345678Z", 171},
+        {3, 172, "SOCIA A", "SOCIA A", 173},  {3, 178, "200", "200", 179},
+        {3, 185, "12.5", "12,5", 186},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.casilla);
+        if (v->HojaActual() != c.hoja) {
+            guion.responder(Respuesta::No, kGrabar, {.titulo = QStringLiteral("Cambio de hoja")});
+            Hoja(*v, c.hoja);
+            ASSERT_EQ(v->HojaActual(), c.hoja);
+        }
+        Escribir(*v, c.casilla, QString::fromLatin1(c.tecleado));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), v->Cmp(c.siguiente));
+        EXPECT_EQ(v->Cmp(c.casilla)->text(), QString::fromLatin1(c.queda));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget(), v->Cmp(c.casilla));
+        EXPECT_EQ(v->Cmp(c.casilla)->text(), QString::fromLatin1(c.queda));
+    }
     EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
 }
 
