@@ -329,6 +329,30 @@ TEST_F(Libro190, ImporteQueNoCabeDetieneElFichero) {
     EXPECT_TRUE(FicheroDirecto190().isEmpty());
 }
 
+// Past 102 payees the file the import writes itself is checked against the design's lists as the
+// form's is: a payee's key outside A to L, or key B without its subkey, is named by the box and
+// the payee, and no file is written.
+TEST_F(Libro190, ClavesFueraDelDisenoDetienenElFicheroDirecto) {
+    Empleados(102);
+    Perceptor("88888888Y", "CLAVE X", {{"ClavePercepcion", QStringLiteral("X")}, {"Percepcion", Dinero(100)},
+                                       {"CodigoPostal", QStringLiteral("42002")}});
+    Perceptor("99999999R", "PENSIONISTA", {{"ClavePercepcion", QStringLiteral("B")}, {"Percepcion", Dinero(100)},
+                                           {"CodigoPostal", QStringLiteral("42002")}});
+    Dialogos::Guion guion;
+    guion.responder(Dialogos::Respuesta::Aceptar,
+                    QStringLiteral("El fichero del modelo 190 está incompleto: no se han podido rellenar estos "
+                                   "campos:\n\nLa casilla «Clave» (88888888Y CLAVE X) tiene «X»: el diseño de la AEAT "
+                                   "sólo admite A, B, C, D, E, F, G, H, I, J, K o L.\nLa casilla «Subclave» (99999999R "
+                                   "PENSIONISTA) tiene «00»: con «Clave» B, el diseño de la AEAT sólo admite 01, 02 o "
+                                   "03.\n\nNo se ha grabado ningún fichero."),
+                    {.titulo = QStringLiteral("Importación")});
+    Importar190();
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+    EXPECT_EQ(guion.mostrados().size(), 1);
+    EXPECT_TRUE(ventanas.isEmpty());
+    EXPECT_TRUE(FicheroDirecto190().isEmpty());
+}
+
 // One perceptor's record, field by field, from the builder: signs "N" or blank (never "0"), the
 // province, the codes as numbers, the marks, the spouse's NIF right-aligned with blanks, the
 // incapacity amounts; the totals count the incapacity perception and payments on account.
