@@ -255,9 +255,10 @@ TEST_F(Libro190, NombresContactoYCodigosQueNoLoSon) {
         contribuyente.poner(QStringLiteral("PersonaContacto"), QString());
         contribuyente.poner(QStringLiteral("TelefonoContacto"), QStringLiteral("975123456"));
     };
+    // A disability or a province outside the design's lists would stop the file: those are in.
     Perceptor("11111111H", "UNO", {{"ClavePercepcion", QStringLiteral("A")}, {"Percepcion", Dinero(100)},
-                                   {"SituacionFamiliar", -1}, {"Discapacidad", -3},
-                                   {"TipoContrato", QStringLiteral("1")}});
+                                   {"SituacionFamiliar", -1}, {"TipoContrato", QStringLiteral("1")},
+                                   {"CodigoPostal", QStringLiteral("42002")}});
     titular();
     ImportarImpreso(QStringLiteral("190"), QStringLiteral("A"), {.importar = ImportarDatosResumenes});
     EXPECT_EQ(Texto(35, 26), QStringLiteral("PÉREZ, ANA"));
@@ -281,13 +282,13 @@ TEST_F(Libro190, NombresContactoYCodigosQueNoLoSon) {
     const QMap<int, QString> d = LeerRegistro(lineas[0], "190_2017_type1.csv", kComunDeclarante);
     EXPECT_EQ(d[18], QStringLiteral("PEREZ ANA").leftJustified(40));
     EXPECT_EQ(d[59], QStringLiteral("975123456") + QString(40, u' '));
-    // The first perceptor: read by the design up to the family situation, which is blank, as the
-    // disability; the contract a digit.
+    // The first perceptor: read by the design up to the family situation, which is blank; the
+    // disability none, the contract a digit.
     const QString uno = lineas[1];
     const QMap<int, QString> p = LeerRegistro(uno, "190_2017_type2.csv", 156);
     EXPECT_EQ(p[36].trimmed(), QStringLiteral("UNO"));
     EXPECT_EQ(uno.mid(156, 1), QStringLiteral(" "));
-    EXPECT_EQ(uno.mid(166, 1), QStringLiteral(" "));
+    EXPECT_EQ(uno.mid(166, 1), QStringLiteral("0"));
     EXPECT_EQ(uno.mid(167, 1), QStringLiteral("1"));
     // The employees without codes: zeros, as every number the table leaves empty.
     const QMap<int, QString> otro = LeerRegistro(lineas[2], "190_2017_type2.csv", kComunPerceptor);
