@@ -80,7 +80,7 @@ const Caso kCasos[] = {
     {"190", 1, 7, nullptr, 98, nullptr},
     {"190", 1, 7, nullptr, 53,
      "La casilla «Provincia» (hoja 1, perceptor 1: 11111111H GIL ANA) tiene «53»: el diseño de la AEAT sólo "
-     "admite 01 a 52 o 98."},
+     "admite 01 a 52, 98 o 00."},
     {"190", 1, 20, nullptr, 3, nullptr},
     {"190", 1, 20, nullptr, 4,
      "La casilla «Discap.» (hoja 1, perceptor 1: 11111111H GIL ANA) tiene «4»: el diseño de la AEAT sólo admite "
