@@ -322,4 +322,53 @@ TEST_F(Modelo347Escenario, ElContactoDeLaHoja33VaAlFichero) {
     EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
 }
 
+// The key of the client's operations typed over as "X" in the form: the output dialog's file is
+// refused naming the box where it was typed and the keys the design admits, nothing reaches the
+// destination, and the form keeps what was typed, unsaved.
+TEST_F(Modelo347Escenario, UnaClaveFueraDelDisenoSeNombraYElImpresoSeConserva) {
+    AltaTienda();
+    if (HasFatalFailure()) return;
+    TeclearAsientos(kAnyo347);
+    if (HasFatalFailure()) return;
+    DirectorioPrueba destino;
+    bool vista = false;
+    QString fichero;
+    const bool abierto = EnImpreso(QStringLiteral("347"), QStringLiteral("A"), [&](VentanaImpreso& f) {
+        ImportarEnVentana(f);
+        ASSERT_EQ(f.HojaActual(), 1);
+        ASSERT_EQ(f.Impreso().campo(1, 9).ValorAlfa, QStringLiteral("B"));
+        TeclearCasilla(f, 9, QStringLiteral("X"));
+        ASSERT_EQ(f.Impreso().campo(1, 9).ValorAlfa, QStringLiteral("X"));
+        AlMostrarse<Imprimir> salida([&](Imprimir& d) {
+            d.Op(4)->click();
+            fichero = d.Cmp(0)->text();
+            d.Cmp(1)->setText(destino.ruta());
+            guion.responder(Dialogos::Respuesta::Aceptar,
+                            QStringLiteral("El fichero del modelo 347 está incompleto: no se han podido rellenar "
+                                           "estos campos:\n\nLa casilla «Clave» (hoja 1, declarado 1: B46123456 "
+                                           "DISTRIBUCIONES LEVANTE SL) tiene «X»: el diseño de la AEAT sólo admite "
+                                           "A, B, C, D, E, F o G.\n\nNo se ha grabado ningún fichero en el "
+                                           "directorio de destino."),
+                            {.titulo = QStringLiteral("Información")});
+            d.CmOp(1)->click();
+            EXPECT_FALSE(d.resultado().terminado);
+            if (d.isVisible()) d.reject();
+        });
+        f.Accion(QStringLiteral("Menu(35)"))->trigger();
+        vista = salida.vista;
+        // Nothing typed is lost: the key as typed, the rest as imported, the change not saved.
+        EXPECT_EQ(f.Impreso().campo(1, 9).ValorAlfa, QStringLiteral("X"));
+        EXPECT_EQ(f.Impreso().campo(1, 2).ValorAlfa, QStringLiteral("B46123456"));
+        EXPECT_EQ(f.Impreso().campo(1, 34).ValorAlfa, QStringLiteral("A"));
+        EXPECT_DOUBLE_EQ(f.Impreso().campo(1, 16).ValorNume, 3630);
+        EXPECT_EQ(f.EstadoCambios(), -1);
+    });
+    ASSERT_TRUE(abierto);
+    EXPECT_TRUE(vista);
+    ASSERT_FALSE(fichero.isEmpty());
+    EXPECT_FALSE(QFile::exists(QDir(destino.ruta()).filePath(fichero)));
+    EXPECT_TRUE(informador.llamadas.isEmpty());
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+}
+
 } // namespace modelo_347_ventanas

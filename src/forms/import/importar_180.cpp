@@ -13,6 +13,7 @@
 #include "platform/report/fila.h"
 #include "platform/sistema/fichero_entero.h"
 #include "platform/text/cp1252.h"
+#include "platform/text/listas_diseno.h"
 #include "platform/ui/dialogos.h"
 
 #include <QDir>
@@ -299,7 +300,9 @@ void Importar180(ImpresoCargado& impreso, const ImportacionImpreso& datos,
     if (d.arrendadores.size() > kArrendadoresEnImpreso180) {
         // Past the form's 40 lessors nothing is cut or overwritten: the file holds them all. What
         // stops it is told before the file is announced.
-        if (const QStringList errores = ConstruirFichero180(declarante, d.arrendadores).errores;
+        const Fichero180 f = ConstruirFichero180(declarante, d.arrendadores);
+        if (const QStringList errores =
+                f.errores + ComprobarListasDiseno(QStringLiteral("180"), ConLugares(f.registros));
             !errores.isEmpty())
             return AvisarFicheroIncompletoImportacion(QStringLiteral("180"), errores);
         Avisar180(AvisoDirecto180(), Dialogos::Icono::Informacion);
@@ -336,6 +339,7 @@ Formulario180 Leer180(ImpresoCargado& impreso, const RegistroDatos& contribuyent
             // A block with amounts is filed, and refused by name if it has none.
             if (a.nif.isEmpty() && a.nombre.isEmpty() && a.base.esCero() && a.retencion.esCero())
                 continue;
+            a.lugar = QStringLiteral("hoja %1, perceptor %2").arg(hoja).arg(k + 1);
             a.nifRepresentante = texto(hoja, b + a180NifRepresentante);
             a.provincia = entero(hoja, b + a180Provincia);
             a.modalidad = entero(hoja, b + a180Modalidad);

@@ -12,6 +12,7 @@
 #include "platform/report/fila.h"
 #include "platform/sistema/fichero_entero.h"
 #include "platform/text/cp1252.h"
+#include "platform/text/listas_diseno.h"
 #include "platform/ui/dialogos.h"
 
 #include <QDir>
@@ -244,7 +245,8 @@ void Importar190(ImpresoCargado& impreso, const ImportacionImpreso& datos, const
     if (p.perceptores.isEmpty()) return AvisarSinDatosImportacion();
     if (p.perceptores.size() > kPerceptoresEnImpreso190) {
         // What stops the file is told before the file is announced.
-        const Fichero190 f = ConstruirFichero190(Declarante190De(*fuente.contribuyente), p.perceptores);
+        Fichero190 f = ConstruirFichero190(Declarante190De(*fuente.contribuyente), p.perceptores);
+        f.errores += ComprobarListasDiseno(QStringLiteral("190"), ConLugares(f.registros));
         if (!f.errores.isEmpty()) return AvisarFicheroIncompletoImportacion(QStringLiteral("190"), f.errores);
         mensaje(AvisoDirecto190(), Dialogos::Icono::Informacion);
         QString fallo;
@@ -288,6 +290,7 @@ Formulario190 Leer190(ImpresoCargado& impreso, const RegistroDatos& contribuyent
             const auto importe = [&](int casilla) { return ImporteDe(c, hoja, casilla); };
             const auto entero = [&](int casilla) { return EnteroDe(c, hoja, casilla); };
             Perceptor190 p;
+            p.lugar = QStringLiteral("hoja %1, perceptor %2").arg(hoja).arg(k + 1);
             p.nif = texto(hoja, b + bNif).toUpper();
             p.nombre = texto(hoja, b + bNombre);
             p.provincia = entero(b + bProvincia);

@@ -13,6 +13,7 @@
 #include "platform/report/fila.h"
 #include "platform/sistema/fichero_entero.h"
 #include "platform/text/cp1252.h"
+#include "platform/text/listas_diseno.h"
 #include "platform/ui/dialogos.h"
 
 #include <QDir>
@@ -301,6 +302,7 @@ Formulario347 Leer347(ImpresoCargado& impreso, const RegistroDatos& contribuyent
                 return CasillaEnBloque(rotulo, "declarado", k + 1, hoja);
             };
             Declarado347 x;
+            x.lugar = QStringLiteral("hoja %1, declarado %2").arg(hoja).arg(k + 1);
             x.nif = texto(hoja, b + bNif);
             x.nifIva = texto(hoja, b + bNifIva);
             x.nifRepresentante = texto(hoja, b + bNifRepresentante);
@@ -351,6 +353,8 @@ Formulario347 Leer347(ImpresoCargado& impreso, const RegistroDatos& contribuyent
             int b = primera;
             const auto siguiente = [&] { return texto(hoja, b++); };
             Inmueble347 i;
+            // The premises are numbered on from page 31 to page 32, 23 boxes each.
+            i.lugar = QStringLiteral("hoja %1, inmueble %2").arg(hoja).arg(4 * (hoja - 31) + (primera - 4) / 23 + 1);
             i.nif = siguiente();
             i.nifRepresentante = siguiente();
             i.nombre = siguiente();
@@ -524,7 +528,10 @@ void Importar347(ImpresoCargado& impreso, const ImportacionImpreso& datos,
     const int m = static_cast<int>(d.inmuebles.size());
     if (n > kDeclaradosEnImpreso347 || m > kInmueblesEnImpreso347) {
         const Declarante347 declarante = Declarante347De(*fuente.contribuyente);
-        const QStringList errores = Errores347(declarante, d.declarados, d.inmuebles);
+        QStringList errores = Errores347(declarante, d.declarados, d.inmuebles);
+        if (errores.isEmpty())
+            errores = ComprobarListasDiseno(QStringLiteral("347"),
+                                            ConLugares(Fichero347(declarante, d.declarados, d.inmuebles)));
         if (!errores.isEmpty())
             return AvisarFicheroIncompletoImportacion(QStringLiteral("347"), errores);
         Dialogos::Mensaje(AvisoDirecto347(), Dialogos::Botones::Aceptar + Dialogos::Icono::Informacion,

@@ -1,6 +1,7 @@
 #include "forms/import/registros_180.h"
 
 #include "platform/text/cantidad_exacta.h"
+#include "platform/text/listas_diseno.h"
 #include "platform/text/registro_fijo.h"
 #include "platform/text/texto_telematico.h"
 
@@ -112,7 +113,7 @@ Fichero180 ConstruirFichero180(const Declarante180& declarante,
         if (NombreTelematico(a.nombre, NifDeEntidad(a.nif)).isEmpty())
             error(QStringLiteral("El arrendador %1 no tiene apellidos y nombre o razón social."));
         const QString situacion = a.situacion.trimmed();
-        if (situacion != u"1" && situacion != u"2" && situacion != u"3")
+        if (!ListaDiseno(QStringLiteral("180"), QStringLiteral("situaciones")).contains(situacion))
             error(QStringLiteral("El arrendador %1 no tiene la situación del inmueble (1, 2 o 3)."));
         if (!ProvinciaRegistro(a.provincia))
             error(QStringLiteral("El arrendador %1 no tiene la provincia de su domicilio (01 a 52)."));
@@ -122,7 +123,7 @@ Fichero180 ConstruirFichero180(const Declarante180& declarante,
             error(QStringLiteral("El código postal del inmueble del arrendador %1 ") +
                   MotivoCodigoPostal(cp) + u'.');
         const QString modalidad = a.modalidad.trimmed();
-        if (!modalidad.isEmpty() && modalidad != u"1" && modalidad != u"2")
+        if (!modalidad.isEmpty() && !ListaDiseno(QStringLiteral("180"), QStringLiteral("modalidades")).contains(modalidad))
             error(QStringLiteral("El arrendador %1 no tiene la modalidad de la renta (1 dineraria o 2 "
                                  "en especie)."));
         const QString devengo = a.ejercicioDevengo.trimmed();

@@ -1,6 +1,7 @@
 #include "forms/import/registros_347.h"
 
 #include "platform/text/cantidad_exacta.h"
+#include "platform/text/listas_diseno.h"
 #include "platform/text/registro_fijo.h"
 #include "platform/text/texto_telematico.h"
 
@@ -109,7 +110,7 @@ QStringList Errores347(const Declarante347& declarante, const QList<Declarado347
         if (sinNombre(i.nif, i.nombre))
             errores << QStringLiteral("El arrendatario %1 no tiene apellidos y nombre o razón social.").arg(q);
         const QString situacion = i.situacion.trimmed();
-        if (situacion.size() != 1 || !QStringView(u"1234").contains(situacion.front()))
+        if (!ListaDiseno(QStringLiteral("347"), QStringLiteral("situaciones")).contains(situacion))
             errores << QStringLiteral("El arrendatario %1 no tiene la situación del inmueble (1, 2, 3 o 4).")
                            .arg(q);
         // A postal code is written whole or not at all; one abroad is not the design's.

@@ -17,6 +17,8 @@ inline constexpr int kLongitudRegistro347 = 500;
 
 // One declared operation: a client's or supplier's operations of one key.
 struct Declarado347 {
+    // Where the form shows it ("hoja 2, declarado 1"); empty when read from the books.
+    QString lugar;
     QString nif, nifRepresentante, nombre;
     QString codigoPostal; // the province is its first two digits; "99..." is abroad
     QString codigoPais;
@@ -38,6 +40,8 @@ struct Declarado347 {
 
 // One business premises rented out without withholding.
 struct Inmueble347 {
+    // Where the form shows it ("hoja 2, declarado 1"); empty when read from the books.
+    QString lugar;
     QString nif, nifRepresentante, nombre;
     Importe importe;
     QString situacion;    // "1" to "4", as the design codes it

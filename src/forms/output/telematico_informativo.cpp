@@ -7,6 +7,7 @@
 #include "forms/import/importar_347.h"
 #include "forms/output/diseno_telematico.h"
 #include "forms/output/registro_hoja.h"
+#include "platform/text/listas_diseno.h"
 #include "platform/text/registro_fijo.h"
 #include "platform/text/texto_telematico.h"
 
@@ -73,9 +74,11 @@ QStringList Errores349(const QString& registro, bool rectificacion, int fila, in
     const QString clave = registro.mid(132, 1).trimmed();
     if (clave.isEmpty())
         errores << sujeto + QStringLiteral(" no tiene clave de operación.");
-    else if (!QStringView(u"EMHATSI").contains(clave))
-        errores << QStringLiteral("La clave de operación «%1» %2 no es una de E, M, H, A, T, S o I.")
-                       .arg(clave, quien);
+    else if (const QStringList claves = ListaDiseno(QStringLiteral("349"), QStringLiteral("claves"));
+             !claves.contains(clave))
+        errores << QStringLiteral("La clave de operación «%1» %2 no es una de %3 o %4.")
+                       .arg(clave, quien, claves.mid(0, claves.size() - 1).join(QStringLiteral(", ")),
+                            claves.value(claves.size() - 1));
     const auto importe = [&](int posicion, const QString& campo) {
         const QString t = registro.mid(posicion - 1, 13);
         if (std::all_of(t.cbegin(), t.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; })) return;
@@ -102,19 +105,26 @@ RegistrosInformativos Construir347Impreso(const EntornoTelematico& entorno) {
     r.errores = f.errores + Errores347(f.declarante, f.declaracion.declarados, f.declaracion.inmuebles);
     if (r.errores.isEmpty())
         r.registros = Fichero347(f.declarante, f.declaracion.declarados, f.declaracion.inmuebles);
+    r.lugares << QStringLiteral("hoja 33");
+    for (const Declarado347& d : f.declaracion.declarados) r.lugares << d.lugar;
+    for (const Inmueble347& i : f.declaracion.inmuebles) r.lugares << i.lugar;
     return r;
 }
 
 RegistrosInformativos Construir180Impreso(const EntornoTelematico& entorno) {
     const Formulario180 f = Leer180(*entorno.impreso, *entorno.contribuyente);
     Fichero180 fichero = ConstruirFichero180(f.declarante, f.arrendadores);
-    return {std::move(fichero.registros), f.errores + fichero.errores};
+    QStringList lugares{QStringLiteral("hoja 11")};
+    for (const Arrendador180& a : f.arrendadores) lugares << a.lugar;
+    return {std::move(fichero.registros), f.errores + fichero.errores, lugares};
 }
 
 RegistrosInformativos Construir190Impreso(const EntornoTelematico& entorno) {
     const Formulario190 f = Leer190(*entorno.impreso, *entorno.contribuyente);
     Fichero190 fichero = ConstruirFichero190(f.declarante, f.perceptores);
-    return {std::move(fichero.registros), f.errores + fichero.errores};
+    QStringList lugares{QStringLiteral("hoja 35")};
+    for (const Perceptor190& p : f.perceptores) lugares << p.lugar;
+    return {std::move(fichero.registros), f.errores + fichero.errores, lugares};
 }
 
 RegistrosInformativos Construir349Impreso(const PeticionTelematica& peticion, const EntornoTelematico& entorno,
@@ -130,7 +140,7 @@ RegistrosInformativos Construir349Impreso(const PeticionTelematica& peticion, co
     declarante.replace(67, 40, TextoTelematico(NombreTelematico(declarante.mid(67, 40)), 40));
     // The declaration's number, as the 347 writes its own: the model and zeros.
     declarante.replace(107, 13, QStringLiteral("3490000000000"));
-    QStringList detalle;
+    QStringList detalle, lugares;
     int operadores = 0, rectificaciones = 0;
     qint64 base = 0, rectificado = 0;
     for (const Area349& a : kAreas349) {
@@ -144,6 +154,15 @@ RegistrosInformativos Construir349Impreso(const PeticionTelematica& peticion, co
             if (HuecoVacio349(registro, rectificacion)) continue;
             registro.replace(0, 8, QStringLiteral("23492016"));
             r.errores += Errores349(registro, rectificacion, h + 1, a.pagina);
+            // Operators are numbered on from page 1 to page 2; rectifications on their own page.
+            QString lugar = rectificacion ? QStringLiteral("hoja 3, rectificación %1").arg(h + 1)
+                                          : QStringLiteral("hoja %1, operador %2").arg(a.pagina).arg(15 * (a.pagina - 1) + h + 1);
+            if (const QString operador = QString(registro.mid(75, 17).trimmed() + u' ' +
+                                                 registro.mid(92, 40).simplified())
+                                             .trimmed();
+                !operador.isEmpty())
+                lugar += QStringLiteral(": ") + operador;
+            lugares << lugar;
             // Each kind counted apart, each total the sum of the amounts as written.
             if (rectificacion) {
                 ++rectificaciones;
@@ -164,6 +183,7 @@ RegistrosInformativos Construir349Impreso(const PeticionTelematica& peticion, co
     if (!conDatos || declarante.mid(8, 9).trimmed().isEmpty())
         r.errores << QStringLiteral("Falta el NIF del declarante.");
     r.registros << declarante << detalle;
+    r.lugares << QStringLiteral("hoja 4") << lugares;
     return r;
 }
 
@@ -192,6 +212,8 @@ ResultadoTelematico PDFImprime32(const PeticionTelematica& peticion, EntornoTele
                          [&] { return Construir349Impreso(peticion, entorno, *diseno); });
     }
     if (!r) return {};
+    // Every coded field against its design's list, whichever way the records were made.
+    r->errores += ComprobarListasDiseno(peticion.modelo, ConLugares(r->registros, r->lugares));
     ResultadoTelematico resultado =
         EscritorTelematico::Terminar(peticion, entorno, peticion.modelo, r->registros.join(QStringLiteral("\r\n")),
                                      r->errores, QString(), QString(), 0);

@@ -15,6 +15,7 @@ class DisenoTelematico;
 struct RegistrosInformativos {
     QStringList registros;
     QStringList errores; // what keeps the file from being written, named
+    QStringList lugares; // where each record was typed on the form ("hoja 2, perceptor 1")
 };
 
 RegistrosInformativos Construir347Impreso(const EntornoTelematico& entorno);

@@ -1,5 +1,6 @@
 #include "platform/text/registro_fijo.h"
 
+#include "platform/text/listas_diseno.h"
 #include "platform/text/texto_telematico.h"
 
 #include <algorithm>
@@ -55,20 +56,13 @@ QStringList ErroresDeclarante(const QString& telefono, const QString& declaracio
 bool ProvinciaRegistro(const QString& provincia) {
     const QString t = provincia.trimmed();
     if (t.isEmpty() || t.size() > 2 || !SoloCifras(t)) return false;
-    const int n = t.toInt();
-    return n >= 1 && n <= 52;
+    // The designs' table, kept with the 347's lists.
+    return ListaDiseno(QStringLiteral("347"), QStringLiteral("provincias")).contains(t.rightJustified(2, u'0'));
 }
 
 bool CodigoPaisComunitario(const QString& codigo) {
-    static const QStringList kEstados = {
-        QStringLiteral("AT"), QStringLiteral("BE"), QStringLiteral("BG"), QStringLiteral("CY"),
-        QStringLiteral("CZ"), QStringLiteral("DE"), QStringLiteral("DK"), QStringLiteral("EE"),
-        QStringLiteral("EL"), QStringLiteral("FI"), QStringLiteral("FR"), QStringLiteral("GB"),
-        QStringLiteral("HR"), QStringLiteral("HU"), QStringLiteral("IE"), QStringLiteral("IT"),
-        QStringLiteral("LT"), QStringLiteral("LU"), QStringLiteral("LV"), QStringLiteral("MT"),
-        QStringLiteral("NL"), QStringLiteral("PL"), QStringLiteral("PT"), QStringLiteral("RO"),
-        QStringLiteral("SE"), QStringLiteral("SI"), QStringLiteral("SK")};
-    return kEstados.contains(codigo.trimmed().toUpper());
+    // The member states as the 349's design lists them, kept with its lists.
+    return ListaDiseno(QStringLiteral("349"), QStringLiteral("paises")).contains(codigo.trimmed().toUpper());
 }
 
 FalloCodigoPostal ComprobarCodigoPostal(const QString& codigoPostal) {

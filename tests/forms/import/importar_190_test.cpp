@@ -255,9 +255,10 @@ TEST_F(Libro190, NombresContactoYCodigosQueNoLoSon) {
         contribuyente.poner(QStringLiteral("PersonaContacto"), QString());
         contribuyente.poner(QStringLiteral("TelefonoContacto"), QStringLiteral("975123456"));
     };
+    // A disability or a province outside the design's lists would stop the file: those are in.
     Perceptor("11111111H", "UNO", {{"ClavePercepcion", QStringLiteral("A")}, {"Percepcion", Dinero(100)},
-                                   {"SituacionFamiliar", -1}, {"Discapacidad", -3},
-                                   {"TipoContrato", QStringLiteral("1")}});
+                                   {"SituacionFamiliar", -1}, {"TipoContrato", QStringLiteral("1")},
+                                   {"CodigoPostal", QStringLiteral("42002")}});
     titular();
     ImportarImpreso(QStringLiteral("190"), QStringLiteral("A"), {.importar = ImportarDatosResumenes});
     EXPECT_EQ(Texto(35, 26), QStringLiteral("PÉREZ, ANA"));
@@ -281,13 +282,13 @@ TEST_F(Libro190, NombresContactoYCodigosQueNoLoSon) {
     const QMap<int, QString> d = LeerRegistro(lineas[0], "190_2017_type1.csv", kComunDeclarante);
     EXPECT_EQ(d[18], QStringLiteral("PEREZ ANA").leftJustified(40));
     EXPECT_EQ(d[59], QStringLiteral("975123456") + QString(40, u' '));
-    // The first perceptor: read by the design up to the family situation, which is blank, as the
-    // disability; the contract a digit.
+    // The first perceptor: read by the design up to the family situation, which is blank; the
+    // disability none, the contract a digit.
     const QString uno = lineas[1];
     const QMap<int, QString> p = LeerRegistro(uno, "190_2017_type2.csv", 156);
     EXPECT_EQ(p[36].trimmed(), QStringLiteral("UNO"));
     EXPECT_EQ(uno.mid(156, 1), QStringLiteral(" "));
-    EXPECT_EQ(uno.mid(166, 1), QStringLiteral(" "));
+    EXPECT_EQ(uno.mid(166, 1), QStringLiteral("0"));
     EXPECT_EQ(uno.mid(167, 1), QStringLiteral("1"));
     // The employees without codes: zeros, as every number the table leaves empty.
     const QMap<int, QString> otro = LeerRegistro(lineas[2], "190_2017_type2.csv", kComunPerceptor);
@@ -324,6 +325,30 @@ TEST_F(Libro190, ImporteQueNoCabeDetieneElFichero) {
     Importar190();
     EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
     // The one notice: nothing announces a file that is not written.
+    EXPECT_EQ(guion.mostrados().size(), 1);
+    EXPECT_TRUE(ventanas.isEmpty());
+    EXPECT_TRUE(FicheroDirecto190().isEmpty());
+}
+
+// Past 102 payees the file the import writes itself is checked against the design's lists as the
+// form's is: a payee's key outside A to L, or key B without its subkey, is named by the box and
+// the payee, and no file is written.
+TEST_F(Libro190, ClavesFueraDelDisenoDetienenElFicheroDirecto) {
+    Empleados(102);
+    Perceptor("88888888Y", "CLAVE X", {{"ClavePercepcion", QStringLiteral("X")}, {"Percepcion", Dinero(100)},
+                                       {"CodigoPostal", QStringLiteral("42002")}});
+    Perceptor("99999999R", "PENSIONISTA", {{"ClavePercepcion", QStringLiteral("B")}, {"Percepcion", Dinero(100)},
+                                           {"CodigoPostal", QStringLiteral("42002")}});
+    Dialogos::Guion guion;
+    guion.responder(Dialogos::Respuesta::Aceptar,
+                    QStringLiteral("El fichero del modelo 190 está incompleto: no se han podido rellenar estos "
+                                   "campos:\n\nLa casilla «Clave» (88888888Y CLAVE X) tiene «X»: el diseño de la AEAT "
+                                   "sólo admite A, B, C, D, E, F, G, H, I, J, K o L.\nLa casilla «Subclave» (99999999R "
+                                   "PENSIONISTA) tiene «00»: con «Clave» B, el diseño de la AEAT sólo admite 01, 02 o "
+                                   "03.\n\nNo se ha grabado ningún fichero."),
+                    {.titulo = QStringLiteral("Importación")});
+    Importar190();
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
     EXPECT_EQ(guion.mostrados().size(), 1);
     EXPECT_TRUE(ventanas.isEmpty());
     EXPECT_TRUE(FicheroDirecto190().isEmpty());
