@@ -277,3 +277,30 @@ TEST_F(InstalacionConEnlaces, DevueltoSegunElListadoConservado) {
         EXPECT_EQ(LeerBytes(fichero), c.puesto);
     }
 }
+
+// A new file waiting beside its target that was replaced by a link is no file of the package, even
+// under a mark of old without sums to check it: it never takes the program file's name, and the
+// install is undone.
+TEST_F(InstalacionConEnlaces, PreparadoQueEsUnEnlaceNoSeColoca) {
+    const auto antiguo = ContenidoCarpeta(programa());
+    Detener(QStringLiteral("marca colocando"));
+    const QString marca = programa() + Instalacion::kMarca;
+    QList<QByteArray> lineas = LeerBytes(marca).split('\n');
+    lineas.removeIf([](const QByteArray& l) { return l.startsWith("suma "); });
+    EscribirFicheroDePrueba(marca, lineas.join('\n'), false);
+    const QString preparado =
+        programa() + QStringLiteral("2016/RUK16.INI") + Instalacion::kSufijoPreparado;
+    QFile::remove(fuera());
+    ASSERT_TRUE(QFile::rename(preparado, fuera()));
+    ASSERT_TRUE(QFile::link(fuera(), preparado));
+    const QByteArray ajeno = LeerBytes(fuera());
+
+    const Instalacion::Recuperacion r = Instalacion::Recuperar(programa());
+    EXPECT_EQ(r.final.desenlace, DesenlaceEnlaces::Deshecha);
+    EXPECT_EQ(r.aviso, kAvisoDeshecha +
+                           QStringLiteral("\r\n\r\nEl fichero 2016/RUK16.INI preparado para la "
+                                          "instalación había cambiado: su contenido no coincide "
+                                          "con el de la actualización."));
+    EXPECT_EQ(ContenidoCarpeta(programa()), antiguo);
+    EXPECT_EQ(LeerBytes(fuera()), ajeno);
+}
