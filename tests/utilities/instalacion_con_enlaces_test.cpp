@@ -183,12 +183,13 @@ TEST_F(InstalacionConEnlaces, CarpetaEnlazadaNoSeEscribe) {
         "No se puede instalar la actualización: la carpeta %1 del directorio del programa es un "
         "enlace a otra carpeta, y la instalación no cambia nada fuera del directorio del "
         "programa.");
-    const QString aMedias = QStringLiteral(
-        "La instalación de la versión 1.05 del programa quedó a medias y no se ha podido terminar "
-        "ni deshacer: el fichero 2016/NUEVO.TAB no se ha podido cambiar. %1\r\n\r\nVuelva a poner "
-        "la carpeta 2016 en el directorio del programa, en lugar del enlace, y vuelva a iniciar "
-        "el programa.")
-                                .arg(MotivoCarpetaEnlazada("2016"));
+    const QString aMedias =
+        QStringLiteral("La instalación de la versión 1.05 del programa quedó a medias y no se ha "
+                       "podido terminar ni deshacer: el fichero 2016/NUEVO.TAB no se ha podido "
+                       "cambiar. ") +
+        MotivoCarpetaEnlazada("2016") +
+        QStringLiteral("\r\n\r\nVuelva a poner la carpeta 2016 en el directorio del programa, en "
+                       "lugar del enlace, y vuelva a iniciar el programa.");
 
     // Before the install: the program's folder, or that keeping the running version.
     for (const char* carpeta : {"2016", "anterior-1.04"}) {
@@ -234,7 +235,8 @@ TEST_F(InstalacionConEnlaces, CarpetaEnlazadaNoSeEscribe) {
     ASSERT_TRUE(ayuda.contains(QStringLiteral("NUEVA.TXT.actualizacion")));
     const Instalacion::Recuperacion r = Instalacion::Recuperar(programa());
     EXPECT_EQ(r.final.desenlace, DesenlaceEnlaces::Deshecha);
-    EXPECT_EQ(r.aviso, kAvisoDeshecha + QStringLiteral("\r\n\r\n") + MotivoCarpetaEnlazada("ayuda"));
+    EXPECT_EQ(r.aviso,
+              kAvisoDeshecha + QStringLiteral("\r\n\r\n") + MotivoCarpetaEnlazada("ayuda"));
     EXPECT_EQ(ContenidoCarpeta(fuera() + u'/'), ayuda);
     EXPECT_EQ(ContenidoCarpeta(programa()), antiguo);
 }
@@ -253,8 +255,8 @@ TEST_F(InstalacionConEnlaces, DevueltoSegunElListadoConservado) {
     const Caso casos[] = {
         {"ni el viejo ni el nuevo", "Ruk2016", "puesto por el usuario", DesenlaceEnlaces::AMedias,
          kAvisoRukPerdido},
-        {"el viejo, que el paquete trae igual", "Vub2016", "lanzador 1.04", DesenlaceEnlaces::Deshecha,
-         kAvisoDeshecha},
+        {"el viejo, que el paquete trae igual", "Vub2016", "lanzador 1.04",
+         DesenlaceEnlaces::Deshecha, kAvisoDeshecha},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -268,7 +270,8 @@ TEST_F(InstalacionConEnlaces, DevueltoSegunElListadoConservado) {
         EscribirFicheroDePrueba(marca, LeerBytes(marca).replace("igual\n", ""), false);
         const QString fichero = programa() + QString::fromLatin1(c.fichero);
         QFile::remove(fichero + Instalacion::kSufijoRespaldo);
-        QFile::remove(programa() + QStringLiteral("anterior-1.04/") + QString::fromLatin1(c.fichero));
+        QFile::remove(programa() + QStringLiteral("anterior-1.04/") +
+                      QString::fromLatin1(c.fichero));
         EscribirFicheroDePrueba(fichero, c.puesto, true);
 
         const Instalacion::Recuperacion r = Instalacion::Recuperar(programa());

@@ -115,8 +115,9 @@ Final Terminar(const QString& programa, Marca marca, const Observador& observado
 // A file that had been replaced and whose kept old one is gone (a link is none) is put back from
 // the kept version's folder, only with the bytes that folder's listing names; without such a copy
 // there, the rest is put back and the work left half-way. A folder the installation made that is
-// now a link is taken away as a link, and nothing is touched where it leads. Each old file back in its place is told ("devuelto
-// Ruk2016"), and so is each copy kept again beside its target before it takes its name.
+// now a link is taken away as a link, and nothing is touched where it leads. Each old file back in
+// its place is told ("devuelto Ruk2016"), and so is each copy kept again beside its target before
+// it takes its name.
 Final Deshacer(const QString& programa, const Marca& marca, const Observador& observador = {});
 
 // What the user is told of an installation brought to an end after it had stopped half-way.

@@ -110,11 +110,13 @@ CarpetaSinEnlaces::CarpetaSinEnlaces(const QString& carpeta, const QString& nomb
         parada_ += (parada_.isEmpty() ? QString() : QStringLiteral("/")) + parte;
         const QByteArray nativa = QFile::encodeName(parte);
         // Never above the folder given.
-        const int siguiente =
-            parte == u".." ? -1
-                           : ::openat(fd_, nativa.constData(),
-                                      O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        const int codigo = parte == u".." ? ENOENT : siguiente < 0 ? MotivoNoCarpeta(fd_, nativa) : 0;
+        const int siguiente = parte == u".."
+                                  ? -1
+                                  : ::openat(fd_, nativa.constData(),
+                                             O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int codigo = parte == u".."  ? ENOENT
+                           : siguiente < 0 ? MotivoNoCarpeta(fd_, nativa)
+                                           : 0;
         ::close(fd_);
         fd_ = siguiente;
         if (fd_ < 0) {
