@@ -61,6 +61,27 @@ QString ComprobarEscritura(const QString& programa, const QList<FicheroVerificad
     return {};
 }
 
+// The folders the installation writes in, as far as they exist, must be the program directory's
+// own: through a link among them, files would be written, kept and taken away elsewhere.
+QString ComprobarEnlaces(const QString& programa, const QList<FicheroVerificado>& ficheros,
+                         const std::optional<Programa>& conservar) {
+    for (const auto& f : ficheros) {
+        QStringList nombres{f.nombre};
+        if (conservar) nombres.append(CarpetaAnterior(conservar->version) + u'/' + f.nombre);
+        for (const QString& nombre : nombres) {
+            const CarpetaSinEnlaces carpeta(
+                programa, nombre.left(qMax<qsizetype>(nombre.lastIndexOf(u'/'), 0)));
+            if (!carpeta.abierta() && carpeta.codigo() == ELOOP)
+                return QStringLiteral("No se puede instalar la actualización: la carpeta %1 del "
+                                      "directorio del programa es un enlace a otra carpeta, y la "
+                                      "instalación no cambia nada fuera del directorio del "
+                                      "programa.")
+                    .arg(carpeta.parada());
+        }
+    }
+    return {};
+}
+
 // The folders missing above a path's folder, each after the ones above it; empty when one of them
 // cannot be a folder (the check of the program directory tells why).
 QStringList CarpetasQueFaltan(const QString& ruta) {
@@ -268,6 +289,8 @@ QString Instalar(const QString& programa, const Verificacion& paquete,
     if (!QFileInfo(programa).isDir())
         return QStringLiteral("No existe el directorio del programa %1.").arg(programa);
     if (QString fallo = ComprobarEscritura(programa, ficheros); !fallo.isEmpty()) return fallo;
+    if (QString fallo = ComprobarEnlaces(programa, ficheros, conservar); !fallo.isEmpty())
+        return fallo;
     QStringList nombres;
     for (const auto& f : ficheros)
         nombres.append(f.nombre);

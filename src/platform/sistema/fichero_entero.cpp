@@ -47,13 +47,18 @@ long LargoMaximoNombre(const QByteArray& carpeta) {
     return maximo > 0 ? maximo : NAME_MAX;
 }
 
+// The beginning of the temporaries' names of a file of that name, in a folder whose names may be
+// maximo long.
+QByteArray InicioTemporal(const QByteArray& nombre, long maximo) {
+    return nombre.left(qMax<qsizetype>(1, maximo - 7)) + '.';
+}
+
 // A temporary is named as its destination, cut so that the name fits wherever the destination's
 // does, a dot and six random letters or digits.
 QByteArray PrefijoTemporal(const QByteArray& destino) {
     const qsizetype barra = destino.lastIndexOf('/');
-    const QByteArray nombre = destino.mid(barra + 1);
     const long maximo = LargoMaximoNombre(CarpetaDe(destino));
-    return destino.left(barra + 1) + nombre.left(qMax<qsizetype>(1, maximo - 7)) + '.';
+    return destino.left(barra + 1) + InicioTemporal(destino.mid(barra + 1), maximo);
 }
 
 // Whether a name in the destination's folder is one of its temporaries, given the temporaries'
@@ -306,19 +311,35 @@ ResultadoFichero FicheroEntero::terminarSinReemplazar() {
 }
 
 void BorrarTemporalesDe(const QString& destino) {
-    const QByteArray prefijo = PrefijoTemporal(QFile::encodeName(destino));
-    const qsizetype barra = prefijo.lastIndexOf('/');
-    const QByteArray inicio = prefijo.mid(barra + 1);
-    DIR* carpeta = ::opendir(CarpetaDe(prefijo).constData());
-    if (!carpeta) return;
-    QList<QByteArray> temporales;
-    while (const dirent* entrada = ::readdir(carpeta)) {
-        const QByteArray nombre(entrada->d_name);
-        if (NombreTemporal(inicio, nombre)) temporales.append(prefijo.left(barra + 1) + nombre);
+    const QByteArray ruta = QFile::encodeName(destino);
+    const int carpeta = ::open(CarpetaDe(ruta).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (carpeta < 0) return;
+    BorrarTemporalesEn(carpeta, QFile::decodeName(ruta.mid(ruta.lastIndexOf('/') + 1)));
+    ::close(carpeta);
+}
+
+void BorrarTemporalesEn(int carpeta, const QString& nombre) {
+    const long maximo = ::fpathconf(carpeta, _PC_NAME_MAX);
+    const QByteArray inicio =
+        InicioTemporal(QFile::encodeName(nombre), maximo > 0 ? maximo : NAME_MAX);
+    // Read through a descriptor of its own, which closedir closes.
+    const int lectura = ::fcntl(carpeta, F_DUPFD_CLOEXEC, 0);
+    if (lectura < 0) return;
+    DIR* entradas = ::fdopendir(lectura);
+    if (!entradas) {
+        ::close(lectura);
+        return;
     }
-    ::closedir(carpeta);
+    ::rewinddir(entradas);
+    QList<QByteArray> temporales;
+    while (const dirent* entrada = ::readdir(entradas)) {
+        const QByteArray temporal(entrada->d_name);
+        if (NombreTemporal(inicio, temporal)) temporales.append(temporal);
+    }
+    ::closedir(entradas);
+    // A name, never what a link of that name leads to.
     for (const QByteArray& temporal : temporales)
-        ::unlink(temporal.constData());
+        ::unlinkat(carpeta, temporal.constData(), 0);
 }
 
 bool EsTemporalDe(const QString& ruta, const QString& destino) {

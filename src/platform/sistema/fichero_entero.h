@@ -82,6 +82,8 @@ private:
 // Removes the temporaries that writers of that destination left when their process was killed
 // before they could put the file in place.
 void BorrarTemporalesDe(const QString& destino);
+// The same for the file of that name in the folder open as carpeta.
+void BorrarTemporalesEn(int carpeta, const QString& nombre);
 // Whether the file at ruta would be taken for one of those temporaries.
 bool EsTemporalDe(const QString& ruta, const QString& destino);
 

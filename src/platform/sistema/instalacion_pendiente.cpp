@@ -31,15 +31,6 @@ bool Existe(const QString& ruta) {
     return ::lstat(QFile::encodeName(ruta).constData(), &datos) == 0;
 }
 
-// Two names of one file: a kept file not yet replaced is its target's second name.
-bool MismoFichero(const QString& una, const QString& otra) {
-    struct stat a {};
-    struct stat b {};
-    return ::lstat(QFile::encodeName(una).constData(), &a) == 0 &&
-           ::lstat(QFile::encodeName(otra).constData(), &b) == 0 && a.st_dev == b.st_dev &&
-           a.st_ino == b.st_ino;
-}
-
 // Whether the file is the running program itself, which keeps running its old bytes.
 bool EsProgramaEnUso(const QString& ruta) {
     struct stat propio {};
@@ -48,6 +39,17 @@ bool EsProgramaEnUso(const QString& ruta) {
            ::lstat(QFile::encodeName(ruta).constData(), &datos) == 0 &&
            propio.st_dev == datos.st_dev && propio.st_ino == datos.st_ino;
 }
+
+// The folder of a name the mark holds, reached from the program directory without following a
+// link, and the name in it: every change to a program file is made there, so that none is made
+// outside the program directory through a link.
+struct Lugar {
+    Lugar(const QString& programa, const QString& ruta)
+        : carpeta(programa, ruta.left(qMax<qsizetype>(ruta.lastIndexOf(u'/'), 0))),
+          nombre(ruta.mid(ruta.lastIndexOf(u'/') + 1)) {}
+    CarpetaSinEnlaces carpeta;
+    QString nombre;
+};
 
 // A name the mark may hold: inside the program directory, never above it.
 bool NombreRelativo(const QString& nombre) {
@@ -144,14 +146,14 @@ QString CarpetaConservados(const Marca& marca) {
     return QFileInfo(marca.conservados.last()).path() + u'/';
 }
 
-// Whether the old file stands in its place again, its kept one gone. The new file's sum in the mark
-// tells; where the mark cannot (one of old without sums, or one saying that the file had the new
-// bytes already), the old file's sum in the kept version's listing does. A file that nothing tells
-// of is taken as put back.
-bool Devuelto(const QString& destino, const Marca::Fichero& f, const QByteArray& antigua) {
-    if (!Existe(destino)) return false;
-    if (!f.suma.isEmpty() && !f.igual) return SumaSha256(destino, false) != f.suma;
-    if (!antigua.isEmpty()) return SumaSha256(destino, false) == antigua;
+// Whether the old file stands in its place again, its kept one gone. The old file's sum in the kept
+// version's listing tells; without it, the new file's sum in the mark, unless the mark says that
+// the file had the new bytes already. A file that nothing tells of is taken as put back.
+bool Devuelto(const Lugar& lugar, const Marca::Fichero& f, const QByteArray& antigua) {
+    const ContenidoFichero contenido = lugar.carpeta.leer(lugar.nombre);
+    if (contenido.clase != ClaseFichero::Fichero) return false;
+    if (!antigua.isEmpty()) return contenido.suma == antigua;
+    if (!f.suma.isEmpty() && !f.igual) return contenido.suma != f.suma;
     return true;
 }
 
@@ -174,6 +176,11 @@ QString PreparadoCambiado(const QString& nombre) {
 
 // Why the file named could not be put in place or back.
 QString Motivo(const Final& final) {
+    if (!final.enlace.isEmpty())
+        return QStringLiteral("La carpeta %1 del directorio del programa es un enlace a otra "
+                              "carpeta, y la instalación no cambia nada fuera del directorio del "
+                              "programa.")
+            .arg(final.enlace);
     if (final.alterado) return PreparadoCambiado(final.nombre);
     if (final.desaparecido) return PreparadoDesaparecido(final.nombre);
     return MotivoFalloFichero(final.codigo);
@@ -184,6 +191,12 @@ Final Fallo(Final final, int codigo, const QString& nombre) {
     final.codigo = codigo;
     final.nombre = nombre;
     return final;
+}
+
+// A file whose folder could not be reached without a link, or at all.
+Final FalloCarpeta(Final final, const CarpetaSinEnlaces& carpeta, const QString& nombre) {
+    if (carpeta.codigo() == ELOOP) final.enlace = carpeta.parada();
+    return Fallo(final, carpeta.codigo(), nombre);
 }
 
 // The files replaced that are lost, each with what kept it, and how the work is ended.
@@ -241,10 +254,10 @@ ResultadoFichero GrabarMarca(const QString& programa, const Marca& marca,
 }
 
 void QuitarRestos(const QString& programa, const QString& nombre) {
+    const Lugar lugar(programa, nombre);
     for (const QString& sufijo : {kSufijoPreparado, kSufijoRespaldo}) {
-        const QString resto = programa + nombre + sufijo;
-        ::unlink(QFile::encodeName(resto).constData());
-        BorrarTemporalesDe(resto);
+        lugar.carpeta.quitar(lugar.nombre + sufijo);
+        lugar.carpeta.quitarTemporales(lugar.nombre + sufijo);
     }
 }
 
@@ -252,21 +265,28 @@ Final Terminar(const QString& programa, Marca marca, const Observador& observado
     Final final;
     for (const Marca::Fichero& f : marca.ficheros) {
         const QString destino = programa + f.nombre;
-        const QString preparado = destino + kSufijoPreparado;
+        const Lugar lugar(programa, f.nombre);
+        const QString preparado = lugar.nombre + kSufijoPreparado;
         int codigo = 0;
         bool alterado = false;
-        if (Existe(preparado)) {
-            // Changed since it was written (a mark of old has no sums to check).
-            alterado = !f.suma.isEmpty() && SumaSha256(preparado, false) != f.suma;
+        if (!lugar.carpeta.abierta()) {
+            // Gone with its folder, or behind a link.
+            codigo = lugar.carpeta.codigo();
+            if (codigo == ELOOP) final.enlace = lugar.carpeta.parada();
+        } else if (lugar.carpeta.clase(preparado) != ClaseFichero::Falta) {
+            // Changed since it was written, or no file of its own (a mark of old has no sums to
+            // check).
+            const ContenidoFichero contenido = lugar.carpeta.leer(preparado);
+            alterado = contenido.clase != ClaseFichero::Fichero ||
+                       (!f.suma.isEmpty() && contenido.suma != f.suma);
             if (!alterado) {
                 if (observador) observador(QStringLiteral("comprobado ") + f.nombre);
-                if (EsProgramaEnUso(destino)) final.enUso = destino;
-                if (::rename(QFile::encodeName(preparado).constData(),
-                             QFile::encodeName(destino).constData()) != 0)
-                    codigo = errno;
+                if (EsProgramaEnUso(lugar.carpeta.ruta(lugar.nombre))) final.enUso = destino;
+                codigo = lugar.carpeta.renombrar(preparado, lugar.nombre);
             }
-        } else if (!Existe(destino) ||
-                   (f.reemplaza && MismoFichero(destino, destino + kSufijoRespaldo))) {
+        } else if (lugar.carpeta.clase(lugar.nombre) == ClaseFichero::Falta ||
+                   (f.reemplaza &&
+                    lugar.carpeta.mismoFichero(lugar.nombre, lugar.nombre + kSufijoRespaldo))) {
             // Neither waiting nor in place: the new file is lost.
             codigo = ENOENT;
         }
@@ -279,10 +299,15 @@ Final Terminar(const QString& programa, Marca marca, const Observador& observado
             marca.estado = Marca::Estado::Deshaciendo;
             GrabarMarca(programa, marca);
             // Told by the file that could not be put in place, whatever keeps the work back,
-            // unless what is lost of the old version keeps it.
+            // unless what is lost of the old version, or a link, keeps it.
             const Final atras = Deshacer(programa, marca, observador);
             final.desenlace = atras.desenlace;
             final.perdidos = atras.perdidos;
+            if (!atras.enlace.isEmpty()) {
+                final.enlace = atras.enlace;
+                final.codigo = atras.codigo;
+                final.nombre = atras.nombre;
+            }
             if (!atras.enUso.isEmpty()) final.enUso = atras.enUso;
             return final;
         }
@@ -307,19 +332,32 @@ Final Deshacer(const QString& programa, const Marca& marca, const Observador& ob
         antiguas = SumasListadas(programa, marca.conservados.last()).value_or(antiguas);
     for (auto f = marca.ficheros.crbegin(); f != marca.ficheros.crend(); ++f) {
         const QString destino = programa + f->nombre;
-        const QString respaldo = destino + kSufijoRespaldo;
+        const Lugar lugar(programa, f->nombre);
+        const QString respaldo = lugar.nombre + kSufijoRespaldo;
+        if (!lugar.carpeta.abierta()) {
+            // A folder this installation made, gone or a link in its place, held nothing else;
+            // any other is the folder of files to put back or take away.
+            if (f->reemplaza || !marca.carpetas.contains(lugar.carpeta.parada()))
+                if (lugar.carpeta.codigo() == ELOOP ||
+                    (f->reemplaza && marca.estado == Marca::Estado::Deshaciendo))
+                    return FalloCarpeta(final, lugar.carpeta, f->nombre);
+            continue;
+        }
+        // A kept file is one of its own, never a link to another.
+        if (lugar.carpeta.clase(respaldo) == ClaseFichero::Enlace) lugar.carpeta.quitar(respaldo);
         // Only a file no longer waiting beside its target may have been put in place.
         if (marca.estado == Marca::Estado::Deshaciendo &&
-            !Existe(destino + kSufijoPreparado)) {
+            lugar.carpeta.clase(lugar.nombre + kSufijoPreparado) == ClaseFichero::Falta) {
             const QByteArray antigua = antiguas.value(f->nombre);
-            if (f->reemplaza && !Existe(respaldo) && !Devuelto(destino, *f, antigua)) {
+            if (f->reemplaza && lugar.carpeta.clase(respaldo) == ClaseFichero::Falta &&
+                !Devuelto(lugar, *f, antigua)) {
                 // Lost but for the kept version's copy, kept beside its target again (so that
                 // nothing of it is left under another name), read as the way back reads it and
                 // only with the bytes its listing names.
                 CopiaComprobada copia;
                 if (!antigua.isEmpty())
-                    copia = CopiarComprobado(programa, conservados + f->nombre, antigua, respaldo,
-                                             -1, [&] {
+                    copia = CopiarComprobado(programa, conservados + f->nombre, antigua,
+                                             lugar.carpeta.ruta(respaldo), -1, [&] {
                                                  if (observador)
                                                      observador(QStringLiteral("escrito ") +
                                                                 f->nombre + kSufijoRespaldo);
@@ -328,18 +366,19 @@ Final Deshacer(const QString& programa, const Marca& marca, const Observador& ob
                     return Fallo(final, copia.grabacion.codigo, f->nombre);
                 if (!copia.hecha()) final.perdidos.prepend(f->nombre);
             }
-            if (f->reemplaza && Existe(respaldo)) {
-                if (!MismoFichero(respaldo, destino)) {
-                    if (EsProgramaEnUso(destino)) final.enUso = destino;
-                    if (::rename(QFile::encodeName(respaldo).constData(),
-                                 QFile::encodeName(destino).constData()) != 0)
-                        return Fallo(final, errno, f->nombre);
+            if (f->reemplaza && lugar.carpeta.clase(respaldo) != ClaseFichero::Falta) {
+                if (!lugar.carpeta.mismoFichero(respaldo, lugar.nombre)) {
+                    if (EsProgramaEnUso(lugar.carpeta.ruta(lugar.nombre))) final.enUso = destino;
+                    if (const int codigo = lugar.carpeta.renombrar(respaldo, lugar.nombre);
+                        codigo != 0)
+                        return Fallo(final, codigo, f->nombre);
                     if (observador) observador(QStringLiteral("devuelto ") + f->nombre);
                 }
             } else if (!f->reemplaza) {
-                if (EsProgramaEnUso(destino)) final.enUso = destino;
-                if (::unlink(QFile::encodeName(destino).constData()) != 0 && errno != ENOENT)
-                    return Fallo(final, errno, f->nombre);
+                if (EsProgramaEnUso(lugar.carpeta.ruta(lugar.nombre))) final.enUso = destino;
+                if (const int codigo = lugar.carpeta.quitar(lugar.nombre);
+                    codigo != 0 && codigo != ENOENT)
+                    return Fallo(final, codigo, f->nombre);
             }
         }
         QuitarRestos(programa, f->nombre);
@@ -353,12 +392,17 @@ Final Deshacer(const QString& programa, const Marca& marca, const Observador& ob
         final.nombre = final.perdidos.first();
         return final;
     }
+    // Only what this installation made, in its own folders: a kept copy behind a link is left
+    // where the link leads, and a link in place of a folder it made is taken away itself.
     for (const QString& c : marca.conservados) {
-        BorrarTemporalesDe(programa + c);
-        if (marca.conservadosNuevos) ::unlink(QFile::encodeName(programa + c).constData());
+        const Lugar lugar(programa, c);
+        lugar.carpeta.quitarTemporales(lugar.nombre);
+        if (marca.conservadosNuevos) lugar.carpeta.quitar(lugar.nombre);
     }
-    for (auto c = marca.carpetas.crbegin(); c != marca.carpetas.crend(); ++c)
-        ::rmdir(QFile::encodeName(programa + *c).constData());
+    for (auto c = marca.carpetas.crbegin(); c != marca.carpetas.crend(); ++c) {
+        const Lugar lugar(programa, *c);
+        lugar.carpeta.quitarCarpeta(lugar.nombre);
+    }
     SincronizarCarpetas(programa, marca);
     if (const int codigo = QuitarMarca(programa); codigo != 0) return Fallo(final, codigo, kMarca);
     final.desenlace = Final::Desenlace::Deshecha;
@@ -387,10 +431,20 @@ QString Aviso(const Marca& marca, const Final& final) {
     case Final::Desenlace::Deshecha:
         return instalacion +
                QStringLiteral(" y se ha deshecho: el programa está como antes de instalarla.") +
-               (final.alterado || final.desaparecido ? kSalto + kSalto + Motivo(final)
-                                                     : QString());
+               (final.alterado || final.desaparecido || !final.enlace.isEmpty()
+                    ? kSalto + kSalto + Motivo(final)
+                    : QString());
     case Final::Desenlace::AMedias:
         if (!final.perdidos.isEmpty()) return AvisoPerdidos(marca, final.perdidos);
+        if (!final.enlace.isEmpty())
+            return instalacion +
+                   QStringLiteral(" y no se ha podido terminar ni deshacer: el fichero %1 no se ha "
+                                  "podido cambiar. %2")
+                       .arg(final.nombre, Motivo(final)) +
+                   kSalto + kSalto +
+                   QStringLiteral("Vuelva a poner la carpeta %1 en el directorio del programa, en "
+                                  "lugar del enlace, y vuelva a iniciar el programa.")
+                       .arg(final.enlace);
         return instalacion +
                QStringLiteral(" y no se ha podido terminar ni deshacer: el fichero %1 no se ha "
                               "podido cambiar. %2")

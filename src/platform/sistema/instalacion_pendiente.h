@@ -91,6 +91,9 @@ struct Final {
     QString nombre;
     bool alterado = false;     // the new file waiting for nombre no longer had the sum in the mark
     bool desaparecido = false; // the new file waiting for nombre was gone
+    // The folder of the program directory, on the way to nombre, that is a link: nothing is
+    // changed through it.
+    QString enlace;
     // Left half-way because these files that the installation replaced are lost: neither kept
     // beside them nor in the kept version's folder. The mark and that folder stay until they are
     // back.
@@ -101,15 +104,20 @@ struct Final {
     QString enUso;       // the running program's file, when it was one of those replaced
 };
 
+// Every change below is made in the program file's own folder, reached from the program directory
+// without following a link: a link never leads it elsewhere, and a folder that is a link stops it.
+//
 // Puts every new file in place, in order, then takes away the kept ones and the mark. A file that
 // cannot be put in place, or whose new bytes no longer have their sum, turns the work back, the
 // mark saying so first.
 Final Terminar(const QString& programa, Marca marca, const Observador& observador = {});
 // Puts back the files that were there, takes away everything the installation made, and the mark.
-// A file that had been replaced and whose kept old one is gone is put back from the kept version's
-// folder, only with the bytes that folder's listing names; without such a copy there, the rest is
-// put back and the work left half-way. Each old file back in its place is told ("devuelto
-// Ruk2016"), and so is each copy kept again beside its target before it takes its name.
+// A file that had been replaced and whose kept old one is gone (a link is none) is put back from
+// the kept version's folder, only with the bytes that folder's listing names; without such a copy
+// there, the rest is put back and the work left half-way. A folder the installation made that is
+// now a link is taken away as a link, and nothing is touched where it leads. Each old file back in
+// its place is told ("devuelto Ruk2016"), and so is each copy kept again beside its target before
+// it takes its name.
 Final Deshacer(const QString& programa, const Marca& marca, const Observador& observador = {});
 
 // What the user is told of an installation brought to an end after it had stopped half-way.

@@ -27,26 +27,30 @@ struct Abierto {
     }
 };
 
-Abierto AbrirSinEnlaces(const QString& carpeta, const QString& nombre) {
-    Abierto abierto;
-    QString ruta = carpeta.endsWith(u'/') ? carpeta.chopped(1) : carpeta;
-    const QStringList partes = nombre.split(u'/');
+// Why a name below a folder open as carpeta cannot be opened as a folder.
+int MotivoNoCarpeta(int carpeta, const QByteArray& nombre) {
     struct stat datos {};
-    for (qsizetype i = 0; i < partes.size(); ++i) {
-        ruta += u'/' + partes.at(i);
-        if (::lstat(QFile::encodeName(ruta).constData(), &datos) != 0) return abierto;
-        if (S_ISLNK(datos.st_mode)) {
-            abierto.clase = ClaseFichero::Enlace;
-            return abierto;
-        }
-        const bool ultima = i == partes.size() - 1;
-        if (!ultima && !S_ISDIR(datos.st_mode)) return abierto;
-        if (ultima && !S_ISREG(datos.st_mode)) {
-            abierto.clase = ClaseFichero::NoEsFichero;
-            return abierto;
-        }
+    if (::fstatat(carpeta, nombre.constData(), &datos, AT_SYMLINK_NOFOLLOW) != 0) return errno;
+    if (S_ISLNK(datos.st_mode)) return ELOOP;
+    return S_ISDIR(datos.st_mode) ? EACCES : ENOTDIR;
+}
+
+// The file nombre in the folder open as carpeta.
+Abierto AbrirEn(int carpeta, const QString& nombre) {
+    Abierto abierto;
+    const QByteArray nativo = QFile::encodeName(nombre);
+    struct stat datos {};
+    if (::fstatat(carpeta, nativo.constData(), &datos, AT_SYMLINK_NOFOLLOW) != 0) return abierto;
+    if (S_ISLNK(datos.st_mode)) {
+        abierto.clase = ClaseFichero::Enlace;
+        return abierto;
     }
-    abierto.fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    // Nothing but a file is opened: a pipe would keep the reader waiting.
+    if (!S_ISREG(datos.st_mode)) {
+        abierto.clase = ClaseFichero::NoEsFichero;
+        return abierto;
+    }
+    abierto.fd = ::openat(carpeta, nativo.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (abierto.fd < 0) {
         if (errno == ELOOP) abierto.clase = ClaseFichero::Enlace;
         return abierto;
@@ -61,6 +65,26 @@ Abierto AbrirSinEnlaces(const QString& carpeta, const QString& nombre) {
     return abierto;
 }
 
+// The folder of a name relative to another, and the name in it.
+QString CarpetaDelNombre(const QString& nombre) {
+    const qsizetype barra = nombre.lastIndexOf(u'/');
+    return barra < 0 ? QString() : nombre.left(barra);
+}
+
+QString NombreEnSuCarpeta(const QString& nombre) {
+    return nombre.mid(nombre.lastIndexOf(u'/') + 1);
+}
+
+Abierto AbrirSinEnlaces(const QString& carpeta, const QString& nombre) {
+    const CarpetaSinEnlaces suya(carpeta, CarpetaDelNombre(nombre));
+    if (!suya.abierta()) {
+        Abierto abierto;
+        if (suya.codigo() == ELOOP) abierto.clase = ClaseFichero::Enlace;
+        return abierto;
+    }
+    return AbrirEn(suya.descriptor(), NombreEnSuCarpeta(nombre));
+}
+
 // What carpeta/nombre holds, read by leer when it is a file; one that leer cannot read whole counts
 // as missing.
 template <class Leido, class Lector>
@@ -73,6 +97,101 @@ Leido LeerAbierto(const QString& carpeta, const QString& nombre, Lector leer) {
 }
 
 } // namespace
+
+CarpetaSinEnlaces::CarpetaSinEnlaces(const QString& carpeta, const QString& nombre) {
+    fd_ = ::open(QFile::encodeName(carpeta.isEmpty() ? QStringLiteral(".") : carpeta).constData(),
+                 O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd_ < 0) {
+        codigo_ = errno;
+        return;
+    }
+    for (const QString& parte : nombre.split(u'/', Qt::SkipEmptyParts)) {
+        if (parte == u".") continue;
+        parada_ += (parada_.isEmpty() ? QString() : QStringLiteral("/")) + parte;
+        const QByteArray nativa = QFile::encodeName(parte);
+        // Never above the folder given.
+        const int siguiente = parte == u".."
+                                  ? -1
+                                  : ::openat(fd_, nativa.constData(),
+                                             O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int codigo = parte == u".."  ? ENOENT
+                           : siguiente < 0 ? MotivoNoCarpeta(fd_, nativa)
+                                           : 0;
+        ::close(fd_);
+        fd_ = siguiente;
+        if (fd_ < 0) {
+            codigo_ = codigo;
+            return;
+        }
+    }
+    parada_.clear();
+}
+
+CarpetaSinEnlaces::~CarpetaSinEnlaces() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+ClaseFichero CarpetaSinEnlaces::clase(const QString& nombre) const {
+    struct stat datos {};
+    if (fd_ < 0 ||
+        ::fstatat(fd_, QFile::encodeName(nombre).constData(), &datos, AT_SYMLINK_NOFOLLOW) != 0)
+        return ClaseFichero::Falta;
+    if (S_ISLNK(datos.st_mode)) return ClaseFichero::Enlace;
+    return S_ISREG(datos.st_mode) ? ClaseFichero::Fichero : ClaseFichero::NoEsFichero;
+}
+
+ContenidoFichero CarpetaSinEnlaces::leer(const QString& nombre) const {
+    ContenidoFichero contenido;
+    if (fd_ < 0) return contenido;
+    const Abierto abierto = AbrirEn(fd_, nombre);
+    if (abierto.clase == ClaseFichero::Fichero) {
+        contenido.suma = SumaSha256(abierto.fd);
+        if (contenido.suma.isEmpty()) return contenido;
+        contenido.ejecutable = (abierto.modo & S_IXUSR) != 0;
+    }
+    contenido.clase = abierto.clase;
+    return contenido;
+}
+
+bool CarpetaSinEnlaces::mismoFichero(const QString& uno, const QString& otro) const {
+    struct stat a {};
+    struct stat b {};
+    return fd_ >= 0 &&
+           ::fstatat(fd_, QFile::encodeName(uno).constData(), &a, AT_SYMLINK_NOFOLLOW) == 0 &&
+           ::fstatat(fd_, QFile::encodeName(otro).constData(), &b, AT_SYMLINK_NOFOLLOW) == 0 &&
+           a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+int CarpetaSinEnlaces::quitar(const QString& nombre) const {
+    if (fd_ < 0) return codigo_;
+    return ::unlinkat(fd_, QFile::encodeName(nombre).constData(), 0) == 0 ? 0 : errno;
+}
+
+int CarpetaSinEnlaces::quitarCarpeta(const QString& nombre) const {
+    if (fd_ < 0) return codigo_;
+    const QByteArray nativo = QFile::encodeName(nombre);
+    if (::unlinkat(fd_, nativo.constData(), AT_REMOVEDIR) == 0) return 0;
+    const int codigo = errno;
+    if (codigo == ENOTDIR && clase(nombre) == ClaseFichero::Enlace) return quitar(nombre);
+    return codigo;
+}
+
+int CarpetaSinEnlaces::renombrar(const QString& desde, const QString& hasta) const {
+    if (fd_ < 0) return codigo_;
+    return ::renameat(fd_, QFile::encodeName(desde).constData(), fd_,
+                      QFile::encodeName(hasta).constData()) == 0
+               ? 0
+               : errno;
+}
+
+void CarpetaSinEnlaces::quitarTemporales(const QString& nombre) const {
+    if (fd_ >= 0) BorrarTemporalesEn(fd_, nombre);
+}
+
+QString CarpetaSinEnlaces::ruta(const QString& nombre) const {
+    // The system's name of the descriptor leads to the folder opened, whatever its path holds now.
+    return QStringLiteral("/proc/self/fd/%1/%2").arg(fd_).arg(nombre);
+}
 
 ContenidoFichero LeerSinEnlaces(const QString& carpeta, const QString& nombre) {
     return LeerAbierto<ContenidoFichero>(carpeta, nombre,

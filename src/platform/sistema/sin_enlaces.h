@@ -6,9 +6,10 @@
 #include <QString>
 #include <functional>
 
-// Files read below a folder without following a link in any part of their name, so that what is
-// read, hashed or copied is the file the name stands for there and not one elsewhere: the files of
-// an update package, and those of a version kept to be put back.
+// Files read, and names removed, renamed or written, below a folder without following a link in
+// any part of their name, so that what is touched is the file the name stands for there and not
+// one elsewhere: the files of an update package, the program files an installation changes, and
+// those of a version kept to be put back.
 
 // What a name holds.
 enum class ClaseFichero { Fichero, Enlace, NoEsFichero, Falta };
@@ -22,6 +23,46 @@ struct ContenidoFichero {
     bool ejecutable = false;
 };
 ContenidoFichero LeerSinEnlaces(const QString& carpeta, const QString& nombre);
+
+// A folder below carpeta (nombre: relative to it, "/" between its parts, empty for carpeta itself),
+// each part opened without following a link: what is read, removed, renamed or written in it is
+// done in that very folder, and never in one elsewhere that a link in its name would lead to.
+// carpeta itself is taken as it is. Every name given to its members is a name in the folder.
+class CarpetaSinEnlaces {
+public:
+    CarpetaSinEnlaces(const QString& carpeta, const QString& nombre);
+    ~CarpetaSinEnlaces();
+    CarpetaSinEnlaces(const CarpetaSinEnlaces&) = delete;
+    CarpetaSinEnlaces& operator=(const CarpetaSinEnlaces&) = delete;
+
+    bool abierta() const { return fd_ >= 0; }
+    int descriptor() const { return fd_; }
+    // Why it is not: ELOOP when a part of its name is a link, ENOENT when one is missing, ENOTDIR
+    // when one is no folder.
+    int codigo() const { return codigo_; }
+    // The part of the name, from its beginning, that is a link or missing or no folder.
+    const QString& parada() const { return parada_; }
+
+    ClaseFichero clase(const QString& nombre) const;
+    ContenidoFichero leer(const QString& nombre) const;
+    // Whether both names stand for one file; a link is never followed.
+    bool mismoFichero(const QString& uno, const QString& otro) const;
+    // 0, or the errno. A link is removed itself; what it leads to is left as it is.
+    int quitar(const QString& nombre) const;
+    // An empty folder; a link in its place is removed itself.
+    int quitarCarpeta(const QString& nombre) const;
+    int renombrar(const QString& desde, const QString& hasta) const;
+    // What the writers of a file of that name left when they were killed (BorrarTemporalesDe).
+    void quitarTemporales(const QString& nombre) const;
+    // A path to the name that reaches it through this very folder, for a writer that takes a path
+    // (FicheroEntero): its temporary and its rename stay in the folder opened.
+    QString ruta(const QString& nombre) const;
+
+private:
+    int fd_ = -1;
+    int codigo_ = 0;
+    QString parada_;
+};
 
 // The whole bytes of carpeta/nombre, for a small file; clase Fichero only once they are read.
 struct BytesFichero {
