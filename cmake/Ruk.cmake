@@ -1,3 +1,5 @@
+include(${CMAKE_CURRENT_LIST_DIR}/ListaPruebas.cmake)
+
 # How the tree is compiled cheaply: sources are compiled in batches (unity build) and every
 # target reuses one precompiled header instead of writing its own. A batch shares the parsing of
 # its headers and the code of the inline functions they instantiate; a file whose file-local names
@@ -107,9 +109,10 @@ function(ruk_pruebas nombre)
     ruk_descubrir_pruebas(${nombre})
 endfunction()
 
-# A test program's tests, run through CTest offscreen; each is discovered when CTest runs. Under
-# the sanitizers, the leak checker leaves out what the system's libraries keep for themselves
-# (tests/sanitizers/lsan.supp); options the user gives it in LSAN_OPTIONS are kept.
+# A test program's tests, run through CTest offscreen; each is listed when CTest runs
+# (ListaPruebas.cmake). Under the sanitizers, the leak checker leaves out what the system's
+# libraries keep for themselves (tests/sanitizers/lsan.supp); options the user gives it in
+# LSAN_OPTIONS are kept.
 function(ruk_descubrir_pruebas nombre)
     set(fugas)
     if(RUK_SANITIZERS)
