@@ -11,10 +11,11 @@ set(RUK_CABECERAS_PCH <QString> <QStringList> <QStringView> <QVariant> <QByteArr
     <QDateTime> <QList> <QHash> <QFile> <QFileInfo> <QDir> <QObject>
     <memory> <optional> <vector> <functional> <algorithm> CACHE INTERNAL "")
 # The test programs' own header adds the test framework and the definitions every test is built
-# with, so it is a second one, shared by all of them. <QTest> stays out: it reads the folders of
-# each test program.
+# with, so it is a second one, shared by all of them, and the printing of Qt's text in a failed
+# comparison. <QTest> stays out: it reads the folders of each test program.
 set(RUK_CABECERAS_PCH_PRUEBAS ${RUK_CABECERAS_PCH} <QApplication>
-    <gtest/gtest.h> <gmock/gmock.h> CACHE INTERNAL "")
+    <gtest/gtest.h> <gmock/gmock.h> ${PROJECT_SOURCE_DIR}/tests/apoyo/impresion_qt.h
+    CACHE INTERNAL "")
 
 if(RUK_LOTES)
     set(CMAKE_UNITY_BUILD ON)
@@ -120,7 +121,6 @@ function(ruk_descubrir_pruebas nombre)
         set(fugas ENVIRONMENT_MODIFICATION
             "LSAN_OPTIONS=string_append::suppressions=\"${supresiones}\"")
     endif()
-    gtest_discover_tests(${nombre}
-        DISCOVERY_MODE PRE_TEST
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${fugas})
+    ruk_listar_pruebas(${nombre}
+        PROPIEDADES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${fugas})
 endfunction()
