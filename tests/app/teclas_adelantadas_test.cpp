@@ -1,6 +1,7 @@
 #include "escenario_ventanas.h"
 
 #include "apoyo/apoyo.h"
+#include "apoyo/espera_quieta.h"
 #include "core/bases_datos.h"
 #include "core/principal.h"
 #include "entries/movimientos.h"

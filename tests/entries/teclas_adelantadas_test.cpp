@@ -2,6 +2,7 @@
 #include "entries/movimientos.h"
 #include "libro_prueba.h"
 #include "apoyo/apoyo.h"
+#include "apoyo/espera_quieta.h"
 #include "taxpayers/datos_contribuyente.h"
 
 #include "maintenance/brw_mnt.h"

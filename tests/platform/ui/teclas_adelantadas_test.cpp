@@ -208,6 +208,13 @@ TEST(TeclasAdelantadasAtajo, PulsacionRetenidaSinSuSuelta) {
     TeclasAdelantadas::Quitar();
 }
 
+// The handling installed for the test only.
+class ConTeclasAdelantadas : public ::testing::Test {
+protected:
+    ConTeclasAdelantadas() { TeclasAdelantadas::Instalar(); }
+    ~ConTeclasAdelantadas() override { TeclasAdelantadas::Quitar(); }
+};
+
 // A window with one field, up and active.
 class VentanaCampo : public QWidget {
 public:
@@ -226,11 +233,11 @@ public:
 
 // A box the program closes, and a key typed at that moment, that the display still aims at the
 // box: the key waits for the window under it and goes to its field, not to the hidden box.
-TEST(TeclasAdelantadasCierre, TeclaAlCerrarseLaCajaVaAlCampoDeDebajo) {
-    TeclasAdelantadas::Instalar();
+using TeclasAdelantadasCierre = ConTeclasAdelantadas;
+TEST_F(TeclasAdelantadasCierre, TeclaAlCerrarseLaCajaVaAlCampoDeDebajo) {
     VentanaCampo ventana;
     ventana.abrir();
-    if (::testing::Test::HasFatalFailure()) return;
+    if (HasFatalFailure()) return;
     QDialog caja(&ventana);
     auto* campoCaja = new QLineEdit(&caja);
     caja.setWindowModality(Qt::ApplicationModal);
@@ -243,20 +250,19 @@ TEST(TeclasAdelantadasCierre, TeclaAlCerrarseLaCajaVaAlCampoDeDebajo) {
         << "campo: " << ventana.campo->text().toStdString()
         << ", caja: " << campoCaja->text().toStdString();
     EXPECT_TRUE(ventana.isActiveWindow());
-    TeclasAdelantadas::Quitar();
 }
 
 // While the program holds keys, the display's next one does not go in: the gate answers closed
 // even with a window settled. Two keys aimed at a window that is not the active one are held and
 // handed, one by one, to the active one; as each press arrives, its release is still held.
-TEST(TeclasAdelantadasPuerta, CerradaMientrasRetieneTeclas) {
-    TeclasAdelantadas::Instalar();
+using TeclasAdelantadasPuerta = ConTeclasAdelantadas;
+TEST_F(TeclasAdelantadasPuerta, CerradaMientrasRetieneTeclas) {
     VentanaCampo otra;
     otra.abrir();
-    if (::testing::Test::HasFatalFailure()) return;
+    if (HasFatalFailure()) return;
     VentanaCampo activa;
     activa.abrir();
-    if (::testing::Test::HasFatalFailure()) return;
+    if (HasFatalFailure()) return;
     struct Vista {
         int retenidas;
         bool abierta;
@@ -277,7 +283,6 @@ TEST(TeclasAdelantadasPuerta, CerradaMientrasRetieneTeclas) {
         EXPECT_FALSE(v.abierta) << v.retenidas << " retenidas";
     }
     EXPECT_TRUE(TeclasAdelantadas::Abierta());
-    TeclasAdelantadas::Quitar();
 }
 
 } // namespace teclas_qt
