@@ -783,12 +783,12 @@ TEST_P(InstalarActualizacionMatada, EnCadaPasoDejaElProgramaAntiguoOElNuevo) {
              {QString::fromLatin1(kHijoParada), QString::number(parada)}},
             "parado " + QByteArray::number(parada) + ' ');
         if (parada > total) {
-            EXPECT_TRUE(salida.contains("terminado " + QByteArray::number(total) + ' '))
+            EXPECT_TRUE(salida.contains(QByteArray("terminado " + QByteArray::number(total) + ' ')))
                 << salida.toStdString();
             break;
         }
-        ASSERT_TRUE(salida.contains("parado " + QByteArray::number(parada) + ' ' +
-                                    pasos[parada - 1].toUtf8()))
+        ASSERT_TRUE(salida.contains(
+            QByteArray("parado " + QByteArray::number(parada) + ' ' + pasos[parada - 1].toUtf8())))
             << salida.toStdString();
         const bool colocando = parada >= primeraNueva;
         // The same stopped install, links and all, for the rerun.
