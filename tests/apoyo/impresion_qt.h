@@ -53,7 +53,6 @@ inline void PrintTo(const QByteArray& bytes, std::ostream* os) {
 }
 
 inline void PrintTo(QChar c, std::ostream* os) {
-    *os << '\'' << QString(c).toStdString() << "' (U+" << QString::number(c.unicode(), 16)
-                                                      .rightJustified(4, u'0').toUpper().toStdString()
-        << ')';
+    const QString codigo = QString::number(c.unicode(), 16).rightJustified(4, u'0').toUpper();
+    *os << '\'' << QString(c).toStdString() << "' (U+" << codigo.toStdString() << ')';
 }

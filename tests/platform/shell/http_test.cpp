@@ -94,7 +94,8 @@ TEST(Http, ServidorMudoAgotaElTiempo) {
         EXPECT_GE(tardado, limite - limite / 20);
         if (!servidor.pedido().contains("\r\n\r\n") && limite < kMaximo)
             continue;
-        EXPECT_TRUE(servidor.pedido().startsWith("GET / HTTP/1.1\r\n")) << servidor.pedido().toStdString();
+        EXPECT_TRUE(servidor.pedido().startsWith("GET / HTTP/1.1\r\n"))
+            << servidor.pedido().toStdString();
         EXPECT_GT(eventos, 0);
         break;
     }
