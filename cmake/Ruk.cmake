@@ -1,3 +1,5 @@
+include(${CMAKE_CURRENT_LIST_DIR}/ListaPruebas.cmake)
+
 # How the tree is compiled cheaply: sources are compiled in batches (unity build) and every
 # target reuses one precompiled header instead of writing its own. A batch shares the parsing of
 # its headers and the code of the inline functions they instantiate; a file whose file-local names
@@ -9,10 +11,11 @@ set(RUK_CABECERAS_PCH <QString> <QStringList> <QStringView> <QVariant> <QByteArr
     <QDateTime> <QList> <QHash> <QFile> <QFileInfo> <QDir> <QObject>
     <memory> <optional> <vector> <functional> <algorithm> CACHE INTERNAL "")
 # The test programs' own header adds the test framework and the definitions every test is built
-# with, so it is a second one, shared by all of them. <QTest> stays out: it reads the folders of
-# each test program.
+# with, so it is a second one, shared by all of them, and the printing of Qt's text in a failed
+# comparison. <QTest> stays out: it reads the folders of each test program.
 set(RUK_CABECERAS_PCH_PRUEBAS ${RUK_CABECERAS_PCH} <QApplication>
-    <gtest/gtest.h> <gmock/gmock.h> CACHE INTERNAL "")
+    <gtest/gtest.h> <gmock/gmock.h> ${PROJECT_SOURCE_DIR}/tests/apoyo/impresion_qt.h
+    CACHE INTERNAL "")
 
 if(RUK_LOTES)
     set(CMAKE_UNITY_BUILD ON)
@@ -107,9 +110,10 @@ function(ruk_pruebas nombre)
     ruk_descubrir_pruebas(${nombre})
 endfunction()
 
-# A test program's tests, run through CTest offscreen; each is discovered when CTest runs. Under
-# the sanitizers, the leak checker leaves out what the system's libraries keep for themselves
-# (tests/sanitizers/lsan.supp); options the user gives it in LSAN_OPTIONS are kept.
+# A test program's tests, run through CTest offscreen; each is listed when CTest runs
+# (ListaPruebas.cmake). Under the sanitizers, the leak checker leaves out what the system's
+# libraries keep for themselves (tests/sanitizers/lsan.supp); options the user gives it in
+# LSAN_OPTIONS are kept.
 function(ruk_descubrir_pruebas nombre)
     set(fugas)
     if(RUK_SANITIZERS)
@@ -117,7 +121,6 @@ function(ruk_descubrir_pruebas nombre)
         set(fugas ENVIRONMENT_MODIFICATION
             "LSAN_OPTIONS=string_append::suppressions=\"${supresiones}\"")
     endif()
-    gtest_discover_tests(${nombre}
-        DISCOVERY_MODE PRE_TEST
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${fugas})
+    ruk_listar_pruebas(${nombre}
+        PROPIEDADES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${fugas})
 endfunction()

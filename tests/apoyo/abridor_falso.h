@@ -1,5 +1,6 @@
 #pragma once
 
+#include "apoyo/apoyo.h"
 #include "platform/shell/documentos.h"
 
 #include <QElapsedTimer>
@@ -47,7 +48,7 @@ public:
 
     // What the opener was given; it runs on its own, so it may take a moment. Empty when it was
     // not run within `espera` milliseconds.
-    QStringList argumentos(int espera = 10000) {
+    QStringList argumentos(int espera = kEsperaOtroPrograma) {
         QElapsedTimer reloj;
         reloj.start();
         while (!QFile::exists(salida_) && reloj.elapsed() < espera) QThread::msleep(10);

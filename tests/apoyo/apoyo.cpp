@@ -58,6 +58,14 @@ QString Fixture(const QString& nombre) {
     return QStringLiteral(RUK_FIXTURES "/") + nombre;
 }
 
+bool EsperarFichero(const QString& ruta) {
+    QElapsedTimer desde;
+    desde.start();
+    while (!QFile::exists(ruta) && desde.elapsed() < kEsperaOtroPrograma)
+        QThread::msleep(10);
+    return QFile::exists(ruta);
+}
+
 void Teclear(QLineEdit* campo, const QString& texto) {
     campo->setFocus();
     campo->selectAll();

@@ -71,6 +71,15 @@ QByteArray CorrerHijoHasta(const QString& prueba, const QList<QPair<QString, QSt
 // `seguir` until the parent makes that file.
 std::function<void(const QString&)> PasoQuePara(int parada, int& pasos, const QString& seguir = {});
 
+// The longest a test waits for another program to do what it was started for (write its trace, say):
+// a busy machine's slowest, well inside the time CTest gives a test. The wait ends as soon as it is
+// done, so only a program that never does it costs the whole of it.
+inline constexpr int kEsperaOtroPrograma = 120000;
+
+// Waits until the file exists, up to kEsperaOtroPrograma; whether it does. No event is dealt with
+// meanwhile.
+bool EsperarFichero(const QString& ruta);
+
 // The path of a file under tests/fixtures.
 QString Fixture(const QString& nombre);
 

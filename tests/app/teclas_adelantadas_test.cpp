@@ -1,6 +1,7 @@
 #include "escenario_ventanas.h"
 
 #include "apoyo/apoyo.h"
+#include "apoyo/espera_quieta.h"
 #include "core/bases_datos.h"
 #include "core/principal.h"
 #include "entries/movimientos.h"
@@ -103,14 +104,15 @@ TEST_F(TeclasAdelantadasEscenario, UnaEntradaTecleadaDeCorridoSeGuardaComoSeTecl
     EncolarTecla(aqui, Qt::Key_Escape, QStringLiteral("\x1b"));
 
     // Should a key go astray, the windows it leaves open (the exit question of a stray Esc
-    // among them) are closed until the test ends, so that it fails instead of hanging.
-    const GuardaVentanas guarda(15000);
+    // among them) are closed once the program has nothing left to do, so that the test fails
+    // instead of hanging.
+    const GuardaQuieta guarda;
     PulsarOpcion(principal, QStringLiteral("LbOp(1)"));
 
     // The release of the last Esc goes to the main window once it is active again, as the
     // desktop makes it.
     principal.activateWindow();
-    EXPECT_TRUE(QTest::qWaitFor([] { return TeclasAdelantadas::Retenidas() == 0; }));
+    EXPECT_TRUE(EsperarQuieto([] { return TeclasAdelantadas::Retenidas() == 0; }));
     EXPECT_EQ(guion.textos().size(), vistos) << guion.textos().join(u'\n').toStdString();
     EXPECT_EQ(Filas("ClientesProveedores", kCliente), clientesAntes);
     const QStringList movimientos = Filas("Movimientos");

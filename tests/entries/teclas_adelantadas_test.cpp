@@ -2,6 +2,7 @@
 #include "entries/movimientos.h"
 #include "libro_prueba.h"
 #include "apoyo/apoyo.h"
+#include "apoyo/espera_quieta.h"
 #include "taxpayers/datos_contribuyente.h"
 
 #include "maintenance/brw_mnt.h"
@@ -80,10 +81,10 @@ TEST_F(TeclasAdelantadasMov, LasTeclasDeLaBusquedaLleganDondeVan) {
         }
     });
     sondeo.start(10);
-    const GuardaVentanas guarda(5000);
+    const GuardaQuieta guarda;
     TeclaEnFoco(Qt::Key_Return);
     // Done once every key has gone in and the entry window is active again.
-    EXPECT_TRUE(QTest::qWaitFor([&] {
+    EXPECT_TRUE(EsperarQuieto([&] {
         return TeclasAdelantadas::Retenidas() == 0 && v.isActiveWindow() && !v.Cmp(3)->isEnabled();
     }));
     sondeo.stop();

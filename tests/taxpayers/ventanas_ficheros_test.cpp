@@ -20,14 +20,12 @@
 #include "platform/ui/dialogos_guion.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
-#include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
@@ -368,10 +366,7 @@ TEST_F(VentanasFicheros, F4MarcaElTelefonoYEscribeElCorreo) {
 
     v->Cmp(5)->setFocus();
     Tecla(*v, Qt::Key_F4, Qt::ShiftModifier);
-    QElapsedTimer reloj;
-    reloj.start();
-    while (!QFile::exists(salida) && reloj.elapsed() < 10000)
-        QThread::msleep(10);
+    EsperarFichero(salida);
     Documentos::FijarProgramaApertura(QString());
     QFile f(salida);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

@@ -1,3 +1,4 @@
+#include "apoyo/apoyo.h"
 #include "core/instalacion_prueba.h"
 #include "core/principal.h"
 #include "paquete_prueba.h"
@@ -51,9 +52,7 @@ TEST(ActualizadorPrincipal, ActualizarManualArrancaLaVersionNueva) {
               instalacion.programa() + QStringLiteral("Ruk2016"));
     // The new program runs on its own: wait for its trace.
     const QString traza = instalacion.programa() + QStringLiteral("Ruk2016.ejecutado");
-    for (int i = 0; i < 200 && !QFileInfo::exists(traza); ++i)
-        QTest::qWait(25);
-    EXPECT_TRUE(QFileInfo::exists(traza));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(traza); }, kEsperaOtroPrograma));
     EXPECT_EQ(LeerBytes(instalacion.programa() + QStringLiteral("Ruk2016")),
               ProgramaVersion("1.05"));
 }

@@ -10,10 +10,8 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
-#include <QThread>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -57,10 +55,7 @@ protected:
     QString abierta() const { return dir_.ruta(QStringLiteral("abierta")); }
     // The address the browser was given; it runs on its own, so it may take a moment.
     QString Abierta() const {
-        QElapsedTimer reloj;
-        reloj.start();
-        while (!QFile::exists(abierta()) && reloj.elapsed() < 10000)
-            QThread::msleep(10);
+        EsperarFichero(abierta());
         QFile f(abierta());
         f.open(QIODevice::ReadOnly);
         return QString::fromUtf8(f.readAll());

@@ -731,19 +731,48 @@ TEST(InstalacionInterrumpida, Hijo) {
 // name), the install leaves a program directory that the next start brings wholly back to 1.04
 // until the mark says that every new file is ready, and wholly on to 1.05 from then on; a rerun of
 // the package over it always ends in 1.05. Wholly: every file's bytes and mode, the kept version's
-// folder, and nothing else left over.
-TEST_F(InstalarActualizacion, MatarEnCadaPasoDejaElProgramaAntiguoOElNuevo) {
+// folder, and nothing else left over. Each kill starts a program of its own: the steps are tried
+// in groups, a test each, so that none comes near the time a single test is given.
+constexpr int kGruposDeParadas = 6;
+
+class InstalarActualizacionMatada : public InstalarActualizacion,
+                                    public ::testing::WithParamInterface<int> {
+protected:
+    // The install's steps in order, as its observer sees them, from an install of the same
+    // package left to run.
+    QStringList Pasos() const {
+        const QString prueba = dir_.ruta(QStringLiteral("pasos/"));
+        EscribirPrograma(prueba, ProgramaInstalado());
+        QStringList pasos;
+        EXPECT_EQ(Instalar(prueba, Leido(), kRuk104, [&](const QString& paso) { pasos << paso; }),
+                  QString());
+        return pasos;
+    }
+};
+
+TEST_P(InstalarActualizacionMatada, EnCadaPasoDejaElProgramaAntiguoOElNuevo) {
     using Desenlace = Instalacion::Final::Desenlace;
     const auto antiguo = ContenidoCarpeta(programa());
     Contenido nuevo;
     ConCarpetaNueva(nuevo);
     if (HasFatalFailure()) return;
     const QString otraVez = dir_.ruta(QStringLiteral("otra-vez"));
+    const QStringList pasos = Pasos();
+    // The mark, the kept files and their listing, the new files and the kept old ones while they
+    // were still old; then the mark that goes forward, each new file checked and in place, the
+    // kept old ones gone.
+    const int primeraNueva = int(pasos.indexOf(QStringLiteral("marca colocando"))) + 1;
+    EXPECT_EQ(primeraNueva, 25) << pasos.join(u'\n').toStdString();
+    EXPECT_EQ(pasos.size(), 36) << pasos.join(u'\n').toStdString();
+    ASSERT_GT(primeraNueva, 0);
 
-    int antiguos = 0;
-    int nuevos = 0;
-    bool colocando = false;
-    for (int parada = 1;; ++parada) {
+    const int total = int(pasos.size());
+    const int desde = GetParam() * total / kGruposDeParadas + 1;
+    // The last group also runs the install past its last step.
+    const int hasta = GetParam() == kGruposDeParadas - 1
+                          ? total + 1
+                          : (GetParam() + 1) * total / kGruposDeParadas;
+    for (int parada = desde; parada <= hasta; ++parada) {
         SCOPED_TRACE(parada);
         QDir(programa()).removeRecursively();
         EscribirPrograma(programa(), ProgramaInstalado());
@@ -753,9 +782,15 @@ TEST_F(InstalarActualizacion, MatarEnCadaPasoDejaElProgramaAntiguoOElNuevo) {
              {QString::fromLatin1(kHijoPaquete), paquete()},
              {QString::fromLatin1(kHijoParada), QString::number(parada)}},
             "parado " + QByteArray::number(parada) + ' ');
-        if (salida.contains("terminado")) break;
-        ASSERT_TRUE(salida.contains("parado")) << salida.toStdString();
-        colocando = colocando || salida.contains("marca colocando");
+        if (parada > total) {
+            EXPECT_TRUE(salida.contains(QByteArray("terminado " + QByteArray::number(total) + ' ')))
+                << salida.toStdString();
+            break;
+        }
+        ASSERT_TRUE(salida.contains(
+            QByteArray("parado " + QByteArray::number(parada) + ' ' + pasos[parada - 1].toUtf8())))
+            << salida.toStdString();
+        const bool colocando = parada >= primeraNueva;
         // The same stopped install, links and all, for the rerun.
         QDir(otraVez).removeRecursively();
         ASSERT_EQ(QProcess::execute(QStringLiteral("cp"),
@@ -770,17 +805,14 @@ TEST_F(InstalarActualizacion, MatarEnCadaPasoDejaElProgramaAntiguoOElNuevo) {
                                      : marcada ? Desenlace::Deshecha
                                                : Desenlace::Ninguno);
         EXPECT_TRUE(r.final.enUso.isEmpty());
-        ++(colocando ? nuevos : antiguos);
 
         EXPECT_EQ(Instalar(otraVez + u'/', Leido(), kRuk104), QString());
         EXPECT_EQ(ContenidoCarpeta(otraVez + u'/'), nuevo) << salida.toStdString();
     }
-    // The mark, the kept files and their listing, the new files and the kept old ones while they
-    // were still old; then the mark that goes forward, each new file checked and in place, the
-    // kept old ones gone.
-    EXPECT_EQ(antiguos, 24);
-    EXPECT_EQ(nuevos, 12);
 }
+
+INSTANTIATE_TEST_SUITE_P(Paradas, InstalarActualizacionMatada,
+                         ::testing::Range(0, kGruposDeParadas));
 
 // The child: brings to an end the install stopped in the program directory, and waits after the
 // step it is given until the parent lets it go on. Skipped unless run as the child.

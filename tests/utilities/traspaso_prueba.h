@@ -25,11 +25,6 @@
 
 inline const QDateTime kMomentoTraspaso(QDate(2016, 2, 1), QTime(10, 5, 9));
 
-// Failures show the texts.
-inline void PrintTo(const QString& texto, std::ostream* salida) {
-    *salida << '"' << texto.toStdString() << '"';
-}
-
 using ValoresFila = QList<std::pair<const char*, QVariant>>;
 
 class TraspasoPrueba : public ::testing::Test {

@@ -7,11 +7,6 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
-// Readable texts in the failures.
-inline void PrintTo(const QString& texto, std::ostream* os) {
-    *os << '"' << texto.toStdString() << '"';
-}
-
 // A workspace in a private directory, with one database and the tables a test asks for.
 class BdPrueba : public ::testing::Test {
 protected:

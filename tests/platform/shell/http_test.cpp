@@ -1,11 +1,14 @@
 #include "platform/shell/http.h"
 
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUrl>
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
@@ -69,18 +72,33 @@ TEST(Http, LeeLaPaginaYLaDeError) {
     }
 }
 
-// A server that never answers is given up at the limit, and the window events go on meanwhile.
+// A server that never answers is given up at the limit, not before, and the window events go on
+// meanwhile. The limit runs from the call: when the machine is too busy for the request to reach
+// the server within it, the server was not tried yet, so the test tries again with twice the limit.
 TEST(Http, ServidorMudoAgotaElTiempo) {
-    ServidorLocal servidor{QByteArray()};
-    int eventos = 0;
-    QTimer latido;
-    QObject::connect(&latido, &QTimer::timeout, [&] { ++eventos; });
-    latido.start(5);
-    const Http::Respuesta r = Http::Leer(servidor.direccion(QStringLiteral("/")), 300);
-    EXPECT_EQ(r.resultado, Http::Resultado::TiempoAgotado);
-    EXPECT_TRUE(r.cuerpo.isEmpty());
-    EXPECT_GT(eventos, 0);
-    EXPECT_FALSE(servidor.pedido().isEmpty());
+    constexpr int kMaximo = 300 << 7;
+    for (int limite = 300;; limite *= 2) {
+        SCOPED_TRACE("límite " + std::to_string(limite) + " ms");
+        ServidorLocal servidor{QByteArray()};
+        int eventos = 0;
+        QTimer latido;
+        QObject::connect(&latido, &QTimer::timeout, [&] { ++eventos; });
+        latido.start(5);
+        QElapsedTimer reloj;
+        reloj.start();
+        const Http::Respuesta r = Http::Leer(servidor.direccion(QStringLiteral("/")), limite);
+        const qint64 tardado = reloj.elapsed();
+        EXPECT_EQ(r.resultado, Http::Resultado::TiempoAgotado);
+        EXPECT_TRUE(r.cuerpo.isEmpty());
+        // The limit's timer may fire up to 5 % early.
+        EXPECT_GE(tardado, limite - limite / 20);
+        if (!servidor.pedido().contains("\r\n\r\n") && limite < kMaximo)
+            continue;
+        EXPECT_TRUE(servidor.pedido().startsWith("GET / HTTP/1.1\r\n"))
+            << servidor.pedido().toStdString();
+        EXPECT_GT(eventos, 0);
+        break;
+    }
 }
 
 // Nobody listening: the server is not available.

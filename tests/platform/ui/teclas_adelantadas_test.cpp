@@ -1,9 +1,11 @@
 #include "apoyo/apoyo.h"
+#include "apoyo/espera_quieta.h"
 #include "platform/ui/dialogos.h"
 #include "platform/ui/dialogos_qt.h"
 #include "platform/ui/teclas_adelantadas.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -34,6 +36,23 @@ void TeclearTexto(QWidget* ventana, const QString& texto) {
         Teclear(ventana, c.toUpper().unicode(), QString(c));
 }
 
+// Calls alVer with every event its object gets, before the object.
+class FiltroFuncion : public QObject {
+public:
+    FiltroFuncion(QObject* objeto, std::function<void(QEvent*)> alVer) : alVer_(std::move(alVer)) {
+        objeto->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* evento) override {
+        alVer_(evento);
+        return false;
+    }
+
+private:
+    std::function<void(QEvent*)> alVer_;
+};
+
 // A window that takes a NIF and, at Enter, asks whether to add its client as the program does;
 // "Sí" moves on to the client's name with a Tab of the program's own.
 class VentanaNif : public QWidget {
@@ -49,6 +68,9 @@ public:
     QLineEdit* nif = new QLineEdit;
     QLineEdit* nombre = new QLineEdit;
     QList<Respuesta> respuestas;
+    // Keys that reached the name while its window was not the active one (seen once the window
+    // filters the application's events).
+    int fueraDeLaActiva = 0;
     // Called as the question's box shows, before it is active.
     std::function<void(QWidget*)> alPreguntar;
 
@@ -63,6 +85,8 @@ protected:
                 TeclasAdelantadas::EnviarPropia(this, new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier));
             return true;
         }
+        if (objeto == nombre && evento->type() == QEvent::KeyPress && !isActiveWindow())
+            ++fueraDeLaActiva;
         if (evento->type() == QEvent::Show && alPreguntar)
             if (auto* caja = qobject_cast<QMessageBox*>(objeto))
                 alPreguntar(caja);
@@ -93,7 +117,9 @@ protected:
 
 // A question answered by its letter, by Alt and its letter, by Enter or by Space typed ahead, and
 // the client's name typed right after it, all before the question's box is active: the answer
-// takes exactly its key, and the name goes whole to the field the answer leads to.
+// takes exactly its key, and the name goes whole to the field the answer leads to, while its
+// window is the active one (the program asks for the window back, it does not hand the keys on
+// to an inactive one as when no window ever comes).
 TEST_F(TeclasAdelantadasQt, LaRespuestaTomaSoloSuTecla) {
     struct Caso {
         const char* nombre;
@@ -114,6 +140,7 @@ TEST_F(TeclasAdelantadasQt, LaRespuestaTomaSoloSuTecla) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         ventana.respuestas.clear();
+        ventana.fueraDeLaActiva = 0;
         ventana.nombre->clear();
         ventana.nif->setText(QStringLiteral("00000000T"));
         ventana.nif->setFocus();
@@ -122,15 +149,16 @@ TEST_F(TeclasAdelantadasQt, LaRespuestaTomaSoloSuTecla) {
             Teclear(caja, c.tecla, QString::fromUtf8(c.texto), c.estado);
             TeclearTexto(caja, QStringLiteral("NUEVO CLIENTE"));
         };
-        GuardaVentanas guarda(5000);
+        const GuardaQuieta guarda;
         QTest::keyClick(ventana.nif, Qt::Key_Return);
-        ASSERT_TRUE(QTest::qWaitFor([&] {
+        ASSERT_TRUE(EsperarQuieto([&] {
             return TeclasAdelantadas::Retenidas() == 0 && !QApplication::activeModalWidget() &&
                    ventana.nombre->text().size() >= 13;
         })) << "nombre: " << ventana.nombre->text().toStdString();
         EXPECT_EQ(ventana.respuestas, QList<Respuesta>{Respuesta::Si});
         EXPECT_EQ(ventana.nombre->text(), QStringLiteral("NUEVO CLIENTE"));
         EXPECT_EQ(ventana.nif->text(), QStringLiteral("00000000T"));
+        EXPECT_EQ(ventana.fueraDeLaActiva, 0);
     }
 }
 
@@ -178,6 +206,83 @@ TEST(TeclasAdelantadasAtajo, PulsacionRetenidaSinSuSuelta) {
     QCoreApplication::processEvents();
     EXPECT_EQ(campo->text(), QStringLiteral("a"));
     TeclasAdelantadas::Quitar();
+}
+
+// The handling installed for the test only.
+class ConTeclasAdelantadas : public ::testing::Test {
+protected:
+    ConTeclasAdelantadas() { TeclasAdelantadas::Instalar(); }
+    ~ConTeclasAdelantadas() override { TeclasAdelantadas::Quitar(); }
+};
+
+// A window with one field, up and active.
+class VentanaCampo : public QWidget {
+public:
+    VentanaCampo() {
+        auto* columna = new QVBoxLayout(this);
+        columna->addWidget(campo);
+        campo->setFocus();
+    }
+    void abrir() {
+        show();
+        activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(this));
+    }
+    QLineEdit* campo = new QLineEdit;
+};
+
+// A box the program closes, and a key typed at that moment, that the display still aims at the
+// box: the key waits for the window under it and goes to its field, not to the hidden box.
+using TeclasAdelantadasCierre = ConTeclasAdelantadas;
+TEST_F(TeclasAdelantadasCierre, TeclaAlCerrarseLaCajaVaAlCampoDeDebajo) {
+    VentanaCampo ventana;
+    ventana.abrir();
+    if (HasFatalFailure()) return;
+    QDialog caja(&ventana);
+    auto* campoCaja = new QLineEdit(&caja);
+    caja.setWindowModality(Qt::ApplicationModal);
+    caja.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&caja));
+    campoCaja->setFocus();
+    caja.hide();
+    Teclear(&caja, Qt::Key_X, QStringLiteral("x"));
+    EXPECT_TRUE(EsperarQuieto([&] { return ventana.campo->text() == QStringLiteral("x"); }))
+        << "campo: " << ventana.campo->text().toStdString()
+        << ", caja: " << campoCaja->text().toStdString();
+    EXPECT_TRUE(ventana.isActiveWindow());
+}
+
+// While the program holds keys, the display's next one does not go in: the gate answers closed
+// even with a window settled. Two keys aimed at a window that is not the active one are held and
+// handed, one by one, to the active one; as each press arrives, its release is still held.
+using TeclasAdelantadasPuerta = ConTeclasAdelantadas;
+TEST_F(TeclasAdelantadasPuerta, CerradaMientrasRetieneTeclas) {
+    VentanaCampo otra;
+    otra.abrir();
+    if (HasFatalFailure()) return;
+    VentanaCampo activa;
+    activa.abrir();
+    if (HasFatalFailure()) return;
+    struct Vista {
+        int retenidas;
+        bool abierta;
+    };
+    QList<Vista> vistas;
+    FiltroFuncion mirar(activa.campo, [&](QEvent* evento) {
+        if (evento->type() == QEvent::KeyPress)
+            vistas.append({TeclasAdelantadas::Retenidas(), TeclasAdelantadas::Abierta()});
+    });
+    TeclearTexto(&otra, QStringLiteral("ab"));
+    EXPECT_TRUE(EsperarQuieto([&] {
+        return activa.campo->text() == QStringLiteral("ab") && TeclasAdelantadas::Retenidas() == 0;
+    }))
+        << "campo: " << activa.campo->text().toStdString();
+    ASSERT_EQ(vistas.size(), 2);
+    for (const Vista& v : vistas) {
+        EXPECT_GT(v.retenidas, 0);
+        EXPECT_FALSE(v.abierta) << v.retenidas << " retenidas";
+    }
+    EXPECT_TRUE(TeclasAdelantadas::Abierta());
 }
 
 } // namespace teclas_qt

@@ -37,9 +37,4 @@ public:
     const CatalogoPrueba& catalogo;
 };
 
-// Readable texts in the test failures.
-inline void PrintTo(const QString& texto, std::ostream* os) {
-    *os << '"' << texto.toStdString() << '"';
-}
-
 DefinicionCampo CampoPrueba(const char* nombre, int tipo, int tamano = 0);
