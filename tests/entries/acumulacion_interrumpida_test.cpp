@@ -95,32 +95,37 @@ TEST_F(AcumulacionInterrumpida, Hijo) {
 }
 
 // A process killed in the middle of the accumulation of a large book leaves the file whole and
-// the totals of the previous complete run.
-TEST_F(AcumulacionInterrumpida, MatarAMitadDeAcumularDejaLosTotalesAnteriores) {
+// the totals of the previous complete run. One test a stop, so that each stays well inside the
+// time a test is given on a busy machine: before the first client's write, the second's, a middle
+// one's, the last one's and the activity's.
+class AcumulacionMatada : public AcumulacionInterrumpida, public ::testing::WithParamInterface<int> {};
+
+TEST_P(AcumulacionMatada, DejaLosTotalesAnteriores) {
+    const int parada = GetParam();
     Clientes();
     Libro(20000, 0);
     AcumularMovimientos(DbDatos, Peticion());
     const QStringList previos = Totales();
     // More entries: a complete run now would change every client's totals.
     Libro(2000, 13);
-    // Before the first client's write, a middle one's, the last one's and the activity's.
-    for (const int parada : {1, 2, kClientesGrandes / 2, kClientesGrandes, kClientesGrandes + 1}) {
-        CerrarBDs();
-        const QByteArray esperado = "parado " + QByteArray::number(parada);
-        const QByteArray salida = CorrerHijoHasta(
-            QStringLiteral("AcumulacionInterrumpida.Hijo"),
-            {{QString::fromLatin1(kHijoAcumulacion), instalacion.programa()},
-             {QString::fromLatin1(kDatosHijoAcumulacion), instalacion.datos()},
-             {QString::fromLatin1(kParadaAcumulacion), QString::number(parada)}},
-            esperado);
-        ASSERT_TRUE(salida.contains(esperado)) << salida.toStdString();
+    CerrarBDs();
+    const QByteArray esperado = "parado " + QByteArray::number(parada);
+    const QByteArray salida = CorrerHijoHasta(
+        QStringLiteral("AcumulacionInterrumpida.Hijo"),
+        {{QString::fromLatin1(kHijoAcumulacion), instalacion.programa()},
+         {QString::fromLatin1(kDatosHijoAcumulacion), instalacion.datos()},
+         {QString::fromLatin1(kParadaAcumulacion), QString::number(parada)}},
+        esperado);
+    ASSERT_TRUE(salida.contains(esperado)) << salida.toStdString();
 
-        EXPECT_EQ(Integridad(instalacion.datos() + QStringLiteral("RUK16.MDB")), QStringLiteral("ok"));
-        ASSERT_EQ(AbrirBDs(), kBDsAbiertas);
-        EXPECT_EQ(Totales(), previos) << "parado en la escritura " << parada;
-    }
+    EXPECT_EQ(Integridad(instalacion.datos() + QStringLiteral("RUK16.MDB")), QStringLiteral("ok"));
+    ASSERT_EQ(AbrirBDs(), kBDsAbiertas);
+    EXPECT_EQ(Totales(), previos) << "parado en la escritura " << parada;
     AcumularMovimientos(DbDatos, Peticion());
     EXPECT_NE(Totales(), previos);
 }
+
+INSTANTIATE_TEST_SUITE_P(Paradas, AcumulacionMatada,
+                         ::testing::Values(1, 2, kClientesGrandes / 2, kClientesGrandes, kClientesGrandes + 1));
 
 } // namespace
