@@ -99,16 +99,23 @@ TEST_F(RenumeracionInterrumpida, Hijo) {
 }
 
 // A process killed in the middle of renumbering 10,000 invoices leaves the file whole and every
-// old number; one let to end leaves every new one.
-TEST_F(RenumeracionInterrumpida, MatarAMitadDejaTodosLosNumerosAnteriores) {
+// old number. One test a stop, so that each stays well inside the time a test is given on a busy
+// machine.
+class RenumeracionMatada : public RenumeracionInterrumpida, public ::testing::WithParamInterface<int> {};
+
+TEST_P(RenumeracionMatada, DejaTodosLosNumerosAnteriores) {
     Facturas();
     const QStringList antes = Numeros();
     ASSERT_EQ(antes.size(), kFacturas);
-    for (const int parada : {0, 1, kFacturas / 2, kFacturas - 1}) {
-        SCOPED_TRACE(parada);
-        Hijo(parada);
-        EXPECT_EQ(Numeros(), antes);
-    }
+    Hijo(GetParam());
+    EXPECT_EQ(Numeros(), antes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paradas, RenumeracionMatada, ::testing::Values(0, 1, kFacturas / 2, kFacturas - 1));
+
+// One let to end leaves every new one.
+TEST_F(RenumeracionInterrumpida, SinMatarDejaTodosLosNumerosNuevos) {
+    Facturas();
     Hijo(-1);
     const QStringList despues = Numeros();
     ASSERT_EQ(despues.size(), kFacturas);
