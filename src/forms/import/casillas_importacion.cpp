@@ -15,6 +15,12 @@ bool CasillasImportacion::existe(int hoja, int casilla) const {
     return impreso_.IndexPorTab(hoja, slot) == casilla && !impreso_.Hojas(hoja, slot).vacio();
 }
 
+bool CasillasImportacion::escrita(int hoja, int casilla) const {
+    if (!existe(hoja, casilla)) return false;
+    const auto& campo = impreso_.campo(hoja, casilla);
+    return campo.esTexto() ? !campo.ValorAlfa.trimmed().isEmpty() : campo.ValorNume != 0;
+}
+
 void CasillasImportacion::comprobar(int hoja, int casilla) const {
     if (!existe(hoja, casilla))
         throw ErrorSistema(kFueraDeRango,

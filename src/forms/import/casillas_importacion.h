@@ -22,6 +22,9 @@ public:
     // otherwise compute it.
     void fijar(int hoja, int casilla);
     bool existe(int hoja, int casilla) const;
+    // Whether the user or an import put anything in the box: a text other than blanks, a number
+    // other than zero. A box the page does not define holds nothing.
+    bool escrita(int hoja, int casilla) const;
 
     ImpresoCargado& impreso() { return impreso_; }
 

@@ -271,11 +271,7 @@ Formulario190 Leer190(ImpresoCargado& impreso, const RegistroDatos& contribuyent
             const int b = PrimeraCasilla190(k);
             if (texto(hoja, b + bNif).isEmpty() && texto(hoja, b + bNombre).isEmpty()) {
                 // A slot with data but neither NIF nor name is named, never left out unsaid.
-                const auto escrita = [&](int casilla) {
-                    if (!c.existe(hoja, casilla)) return false;
-                    return impreso.campo(hoja, casilla).esTexto() ? !texto(hoja, casilla).isEmpty()
-                                                                  : c.valor(hoja, casilla) != 0;
-                };
+                const auto escrita = [&](int casilla) { return c.escrita(hoja, casilla); };
                 bool datos = escrita(CasillaVivienda(k));
                 for (int n = b; n <= b + bAscendientes + 9 && !datos; ++n) datos = escrita(n);
                 for (int i = 0; i < 3 && !datos; ++i)

@@ -286,9 +286,7 @@ Formulario347 Leer347(ImpresoCargado& impreso, const RegistroDatos& contribuyent
             const int b = 1 + 25 * k;
             // A block with anything typed in it is filed, or refused by name.
             bool vacio = true;
-            for (int n = bNif; n <= bUltimaDeclarado && vacio; ++n)
-                vacio = impreso.campo(hoja, b + n).esTexto() ? texto(hoja, b + n).isEmpty()
-                                                             : c.valor(hoja, b + n) == 0;
+            for (int n = bNif; n <= bUltimaDeclarado && vacio; ++n) vacio = !c.escrita(hoja, b + n);
             if (vacio) continue;
             if (texto(hoja, b + bNif).isEmpty() && texto(hoja, b + bNifIva).isEmpty() &&
                 texto(hoja, b + bNombre).isEmpty()) {
@@ -339,22 +337,22 @@ Formulario347 Leer347(ImpresoCargado& impreso, const RegistroDatos& contribuyent
     for (int hoja = 31; hoja <= 32; ++hoja)
         for (int j = 0; j < 4; ++j) {
             const int primera = kBloquesInmueble[j];
+            // The premises are numbered on from page 31 to page 32.
+            const int numero = 4 * (hoja - 31) + j + 1;
             bool vacio = true;
-            for (int n = primera; n < primera + kCasillasInmueble && vacio; ++n)
-                vacio = impreso.campo(hoja, n).esTexto() ? texto(hoja, n).isEmpty() : c.valor(hoja, n) == 0;
+            for (int n = primera; n < primera + kCasillasInmueble && vacio; ++n) vacio = !c.escrita(hoja, n);
             if (vacio) continue;
             if (texto(hoja, primera).isEmpty() && texto(hoja, primera + 2).isEmpty()) {
                 f.errores << QStringLiteral("El inmueble %1 de la hoja %2 tiene datos, pero no NIF ni "
                                             "apellidos y nombre del arrendatario.")
-                                 .arg(4 * (hoja - 31) + j + 1)
+                                 .arg(numero)
                                  .arg(hoja);
                 continue;
             }
             int b = primera;
             const auto siguiente = [&] { return texto(hoja, b++); };
             Inmueble347 i;
-            // The premises are numbered on from page 31 to page 32, 23 boxes each.
-            i.lugar = QStringLiteral("hoja %1, inmueble %2").arg(hoja).arg(4 * (hoja - 31) + (primera - 4) / 23 + 1);
+            i.lugar = QStringLiteral("hoja %1, inmueble %2").arg(hoja).arg(numero);
             i.nif = siguiente();
             i.nifRepresentante = siguiente();
             i.nombre = siguiente();
