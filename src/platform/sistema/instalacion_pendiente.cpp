@@ -436,23 +436,18 @@ QString Aviso(const Marca& marca, const Final& final) {
                     : QString());
     case Final::Desenlace::AMedias:
         if (!final.perdidos.isEmpty()) return AvisoPerdidos(marca, final.perdidos);
-        if (!final.enlace.isEmpty())
-            return instalacion +
-                   QStringLiteral(" y no se ha podido terminar ni deshacer: el fichero %1 no se ha "
-                                  "podido cambiar. %2")
-                       .arg(final.nombre, Motivo(final)) +
-                   kSalto + kSalto +
-                   QStringLiteral("Vuelva a poner la carpeta %1 en el directorio del programa, en "
-                                  "lugar del enlace, y vuelva a iniciar el programa.")
-                       .arg(final.enlace);
         return instalacion +
                QStringLiteral(" y no se ha podido terminar ni deshacer: el fichero %1 no se ha "
                               "podido cambiar. %2")
                    .arg(final.nombre, Motivo(final)) +
                kSalto + kSalto +
-               QStringLiteral("Vuelva a instalar la misma actualización con el \"Actualizador de "
-                              "Versiones\"; si no tiene permiso para escribir en el directorio "
-                              "del programa, debe hacerlo el administrador del equipo.");
+               (!final.enlace.isEmpty()
+                    ? QStringLiteral("Vuelva a poner la carpeta %1 en el directorio del programa, en "
+                                     "lugar del enlace, y vuelva a iniciar el programa.")
+                          .arg(final.enlace)
+                    : QStringLiteral("Vuelva a instalar la misma actualización con el \"Actualizador de "
+                                     "Versiones\"; si no tiene permiso para escribir en el directorio "
+                                     "del programa, debe hacerlo el administrador del equipo."));
     case Final::Desenlace::Ocupada:
         return kOcupado;
     case Final::Desenlace::Ninguno:
