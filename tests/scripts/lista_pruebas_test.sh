@@ -11,46 +11,39 @@ modulo=$(realpath "$1")
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 
-cat >"$dir/programa.c" <<'C'
-#include <stdio.h>
-#include <stdlib.h>
-#include <string.h>
-#include <unistd.h>
-
-int main(int argc, char** argv) {
-    if (argc > 1 && strcmp(argv[1], "--gtest_list_tests") == 0) {
-        if (ROTA) {
-            fputs("no arranca\n", stderr);
-            return 1;
-        }
-        sleep(ESPERA);
-        printf("%s.\n  Uno\n  Dos\n", SUITE);
-        return 0;
-    }
-    const char* valor = getenv("RUK_PROPIEDAD");
-    return valor && strcmp(valor, "dicha \"entera\"") == 0 ? 0 : 1;
-}
-C
+# The stand-ins are scripts, so that the project needs no compiler: on a busy machine finding and
+# trying one takes longer than the listing that is tested.
+for caso in lenta:6:0:Lenta rota:0:1:Rota rapida:0:0:Rapida; do
+    IFS=: read -r nombre espera rota suite <<<"$caso"
+    cat >"$dir/$nombre" <<SH
+#!/bin/sh
+if [ "\$1" = --gtest_list_tests ]; then
+    if [ $rota = 1 ]; then
+        echo "no arranca" >&2
+        exit 1
+    fi
+    sleep $espera
+    printf '%s.\\n  Uno\\n  Dos\\n' $suite
+    exit 0
+fi
+[ "\$RUK_PROPIEDAD" = 'dicha "entera"' ]
+SH
+    chmod +x "$dir/$nombre"
+done
 cat >"$dir/CMakeLists.txt" <<CMAKE
 cmake_minimum_required(VERSION 3.25)
-project(Lista C)
+project(Lista NONE)
 include("$modulo")
 enable_testing()
-foreach(caso lenta:6:0:Lenta rota:0:1:Rota rapida:0:0:Rapida)
-    string(REPLACE ":" ";" caso "\${caso}")
-    list(GET caso 0 nombre)
-    list(GET caso 1 espera)
-    list(GET caso 2 rota)
-    list(GET caso 3 suite)
-    add_executable(\${nombre} programa.c)
-    target_compile_definitions(\${nombre} PRIVATE ESPERA=\${espera} ROTA=\${rota} SUITE="\${suite}")
+foreach(nombre lenta rota rapida)
+    add_executable(\${nombre} IMPORTED)
+    set_target_properties(\${nombre} PROPERTIES IMPORTED_LOCATION "$dir/\${nombre}")
     ruk_listar_pruebas(\${nombre} PROPIEDADES ENVIRONMENT "RUK_PROPIEDAD=dicha \\"entera\\"")
 endforeach()
 CMAKE
 
-if ! cmake -S "$dir" -B "$dir/b" >"$dir/configurar.log" 2>&1 ||
-    ! cmake --build "$dir/b" >"$dir/construir.log" 2>&1; then
-    cat "$dir/configurar.log" "$dir/construir.log" >&2
+if ! cmake -S "$dir" -B "$dir/b" >"$dir/configurar.log" 2>&1; then
+    cat "$dir/configurar.log" >&2
     exit 1
 fi
 ctest --test-dir "$dir/b" --output-on-failure >"$dir/ctest.log" 2>&1
