@@ -37,7 +37,10 @@
 # (RUK_CARGA="tranquila cargada"). Loaded, the script keeps RUK_OCUPADOS busy processes per core
 # (4 by default) running while the loaded runs last; they end with the runs, with the script and,
 # should the script be killed, by themselves. The virtual display takes the first free number from
-# RUK_PANTALLA on (90 by default). The table gives, for each scenario, pause and load, the runs and
+# RUK_PANTALLA on (90 by default). With RUK_GESTOR_PARADO set to a number of seconds, the window
+# manager is stopped right before the click and let go on that long after (a stalled desktop: it
+# holds the click back meanwhile); what was typed is looked at only once it goes on again. The
+# table gives, for each scenario, pause and load, the runs and
 # the runs right; each wrong run's reason goes to standard error. The exit status is 0 when every
 # run was right and 1 otherwise. Xvfb, openbox, xdotool and sqlite3 are installed with apt-get
 # when missing.
@@ -51,6 +54,7 @@ read -r -a PAUSAS <<< "${RUK_PAUSAS:-0 10 20}"
 read -r -a ESCENARIOS <<< "${RUK_ESCENARIOS:-entrada nif-s nif-alt-s nif-intro concepto grabar}"
 read -r -a CARGAS <<< "${RUK_CARGA:-tranquila}"
 OCUPADOS=${RUK_OCUPADOS:-4}
+GESTOR_PARADO=${RUK_GESTOR_PARADO:-0}
 PRIMERA_PANTALLA=${RUK_PANTALLA:-90}
 CODIGO=LIBRERIA1
 
@@ -70,8 +74,9 @@ for carga in "${CARGAS[@]}"; do
         exit 1
     fi
 done
-if [[ ! "$OCUPADOS" =~ ^[1-9][0-9]*$ || ! "$PRIMERA_PANTALLA" =~ ^[0-9]+$ || ! "$RONDAS" =~ ^[1-9][0-9]*$ ]]; then
-    echo "RUK_OCUPADOS y las rondas han de ser números positivos, y RUK_PANTALLA un número." >&2
+if [[ ! "$OCUPADOS" =~ ^[1-9][0-9]*$ || ! "$PRIMERA_PANTALLA" =~ ^[0-9]+$ || ! "$RONDAS" =~ ^[1-9][0-9]*$ ||
+    ! "$GESTOR_PARADO" =~ ^[0-9]+$ ]]; then
+    echo "RUK_OCUPADOS y las rondas han de ser números positivos, y RUK_PANTALLA y RUK_GESTOR_PARADO números." >&2
     exit 1
 fi
 
@@ -112,6 +117,7 @@ descargar() {
 
 terminar() {
     descargar
+    [[ -z "$GESTOR" ]] || kill -CONT "$GESTOR" 2>/dev/null || true
     [[ -z "$PROGRAMA_PID" ]] || kill "$PROGRAMA_PID" 2>/dev/null || true
     [[ -z "$GESTOR" ]] || kill "$GESTOR" 2>/dev/null || true
     [[ -z "$PANTALLA" ]] || kill "$PANTALLA" 2>/dev/null || true
@@ -314,6 +320,12 @@ una_ronda() {
     # The main window has painted and has the keyboard.
     xdotool windowactivate --sync "$ventana" >/dev/null 2>&1 || true
     sleep 0.5
+    local parada=""
+    if ((GESTOR_PARADO > 0)); then
+        kill -STOP "$GESTOR"
+        (sleep "$GESTOR_PARADO"; kill -CONT "$GESTOR" 2>/dev/null) &
+        parada=$!
+    fi
     # One command, so that nothing but the pause stands between the keys.
     if ! timeout 120 xdotool mousemove --window "$ventana" "$OPCION_X" "$OPCION_Y" click 1 \
         key --delay "$pausa" "${TECLAS[@]}" "${CLIC[@]}" && ((${#CLIC[@]})); then
@@ -323,6 +335,7 @@ una_ronda() {
             timeout 30 xdotool "${CLIC[@]}" 2>/dev/null && break
         done
     fi
+    [[ -z "$parada" ]] || wait "$parada" || true
     # What was typed has been dealt with once neither the rows nor the program's processor time
     # change any more.
     local antes="" ahora

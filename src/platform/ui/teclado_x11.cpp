@@ -5,11 +5,13 @@
 #include "platform/ui/teclas_adelantadas.h"
 
 #include <QAbstractNativeEventFilter>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QRect>
 #include <QTimer>
+#include <QWidget>
 #include <QWindow>
 #include <cstdlib>
 #include <cstring>
@@ -46,6 +48,13 @@ struct BotonXI2 {
         modificadoresEfectivos;
 };
 static_assert(sizeof(BotonXI2) == 80);
+
+// The device's own copy of a click, which the program does not act on: the display sends it as
+// the event of the device itself (a pointer's copy names the pointer and, as its source, the
+// device). The wheel's steps are taken from the device's copies: they are the ones that count.
+bool CopiaDelDispositivo(const BotonXI2& xi) {
+    return xi.dispositivo == xi.origen && (xi.boton < 4 || xi.boton > 7);
+}
 
 // The same click as a core button event, which the program's windows also take.
 PuertaTeclado::Crudo ComoBotonCore(const BotonXI2& xi) {
@@ -136,6 +145,12 @@ public:
             BotonXI2 xi;
             std::memcpy(&xi, evento, sizeof xi);
             crudo = ComoBotonCore(xi);
+            if (CopiaDelDispositivo(xi)) {
+                // Goes on as it came: it only keeps the place of the pointer's copy.
+                puerta_.anunciada(crudo);
+                sondeo_.start();
+                return false;
+            }
         } else {
             return false;
         }
@@ -179,6 +194,30 @@ private:
         return suyo;
     }
 
+    // Whether another client holds the pointer (a window manager that has frozen it until it has
+    // looked at a click): a grab of the program's own is refused then, and at once given back when
+    // not. Not asked while the program holds the pointer itself or a button is down: its own grab
+    // must not be touched.
+    bool punteroRetenido(std::uint32_t raiz) const {
+        if (QGuiApplication::mouseButtons() != Qt::NoButton || QWidget::mouseGrabber() ||
+            QApplication::activePopupWidget() || raiz == 0)
+            return false;
+        xcb_grab_pointer_reply_t* r = xcb_grab_pointer_reply(
+            conexion_,
+            xcb_grab_pointer(conexion_, 1, raiz, 0, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, XCB_NONE,
+                             XCB_NONE, XCB_CURRENT_TIME),
+            nullptr);
+        if (!r)
+            return false;
+        const std::uint8_t estado = r->status;
+        std::free(r);
+        if (estado == XCB_GRAB_STATUS_SUCCESS) {
+            xcb_ungrab_pointer(conexion_, XCB_CURRENT_TIME);
+            xcb_flush(conexion_);
+        }
+        return estado == XCB_GRAB_STATUS_ALREADY_GRABBED || estado == XCB_GRAB_STATUS_FROZEN;
+    }
+
     bool esBotonXI2(const xcb_generic_event_t* evento) const {
         if ((evento->response_type & 0x7f) != XCB_GE_GENERIC || entrada_ == 0)
             return false;
@@ -208,6 +247,19 @@ private:
             }
             puerta_.perdida();
         }
+        if (!puerta_.aguardaCopia()) {
+            copia_.mirar(reloj_.elapsed(), true);
+        } else {
+            // Waited for however long another client holds the pointer; given up once none does
+            // and the program has waited for it, idle, for long: the window manager kept it.
+            const bool retenido = punteroRetenido(PuertaTeclado::Raiz(puerta_.primera()));
+            if (copia_.mirar(reloj_.elapsed(), false, !retenido) != EsperaVentana::Estado::Vencida) {
+                sondeo_.start();
+                return;
+            }
+            puerta_.sinCopia();
+            copia_.mirar(reloj_.elapsed(), true);
+        }
         if (!puerta_.esperando())
             return;
         QWindow* asentada = TeclasAdelantadas::VentanaAsentada();
@@ -234,6 +286,7 @@ private:
     PuertaTeclado puerta_;
     QElapsedTimer reloj_;
     EsperaVentana vuelta_; // the return of the event on its way
+    EsperaVentana copia_;  // the pointer's copy of a click announced
     QTimer sondeo_;
 };
 

@@ -37,6 +37,28 @@ Crudo Boton(std::uint8_t boton, std::uint32_t ventana = kVentanaTecleada) {
     return Tecla(boton, 1000, ventana, 4);
 }
 
+Crudo Suelta(std::uint8_t boton, std::uint32_t tiempo = 1000) {
+    return Tecla(boton, tiempo, kVentanaTecleada, 5);
+}
+
+// The device's own copy of a click: the same button, moment and window, but it says less of the
+// pointer's state (the buttons held) and comes under another number.
+Crudo DelDispositivo(Crudo c) {
+    c[2] = 0x33;
+    c[28] = 0;
+    c[29] = 0;
+    return c;
+}
+
+std::string Enviada(PuertaTeclado& puerta) {
+    const auto e = puerta.siguiente(true, kVentanaActiva);
+    if (!e)
+        return "-";
+    const std::string clase = (*e)[0] == 4 ? "pulsa" : (*e)[0] == 5 ? "suelta" : "tecla";
+    return clase + " " + std::to_string((*e)[1]) + " " +
+           (PuertaTeclado::Ventana(*e) == kVentanaActiva ? "activa" : "tecleada");
+}
+
 } // namespace
 
 // The gate run through typing, one step a row: a key typed ('t', with its code), a key sent back
@@ -165,4 +187,59 @@ TEST(PuertaTeclado, UnaTeclaCadaVezYEnOrden) {
         }
     }
     EXPECT_FALSE(puerta.esperando());
+}
+
+// The display delivers a click twice, the device's copy first; a window manager may hold the
+// pointer's copy back for long. The device's copy keeps the click's place: what is typed after it
+// waits for the pointer's copy, which goes in its place; a copy that never comes is given up.
+TEST(PuertaTeclado, ElClicRetenidoGuardaSuSitio) {
+    {
+        SCOPED_TRACE("la copia del puntero llega tarde");
+        PuertaTeclado puerta;
+        puerta.tecla(Boton(3, kVentanaActiva), true); // a click before, the program busy with it
+        puerta.anunciada(DelDispositivo(Boton(1)));
+        puerta.anunciada(DelDispositivo(Suelta(1)));
+        EXPECT_EQ(puerta.tecla(Tecla(20), true), Paso::Espera);
+        puerta.atendida();
+        EXPECT_TRUE(puerta.aguardaCopia());
+        EXPECT_EQ(Enviada(puerta), "-"); // a window is settled, but the key waits for the click
+        // Another click is not this one's copy: it waits behind.
+        EXPECT_EQ(puerta.tecla(Suelta(1, 2000), true), Paso::Espera);
+        // The pointer's press goes in at once, first in line; its release keeps the place.
+        EXPECT_EQ(puerta.tecla(Boton(1), true), Paso::Entra);
+        EXPECT_EQ(puerta.tecla(Suelta(1), true), Paso::Espera);
+        EXPECT_FALSE(puerta.aguardaCopia());
+        EXPECT_EQ(Enviada(puerta), "-"); // not before the program is done with the press
+        puerta.atendida();
+        EXPECT_EQ(Enviada(puerta), "suelta 1 tecleada");
+        EXPECT_EQ(puerta.tecla(Devuelta(Suelta(1)), true), Paso::Entra);
+        puerta.atendida();
+        EXPECT_EQ(Enviada(puerta), "tecla 20 activa");
+        EXPECT_EQ(puerta.tecla(Devuelta(Tecla(20, 1000, kVentanaActiva)), true), Paso::Entra);
+        puerta.atendida();
+        EXPECT_EQ(Enviada(puerta), "suelta 1 tecleada");
+    }
+    {
+        SCOPED_TRACE("llega mientras la ventana se abre: espera en su sitio");
+        PuertaTeclado puerta;
+        puerta.anunciada(DelDispositivo(Boton(1)));
+        EXPECT_EQ(puerta.tecla(Tecla(21), false), Paso::Espera);
+        EXPECT_EQ(puerta.tecla(Boton(1), false, true), Paso::Espera); // the program holds keys
+        EXPECT_EQ(Enviada(puerta), "pulsa 1 tecleada");
+        EXPECT_EQ(puerta.tecla(Devuelta(Boton(1)), true), Paso::Entra);
+        puerta.atendida();
+        EXPECT_EQ(Enviada(puerta), "tecla 21 activa");
+    }
+    {
+        SCOPED_TRACE("la copia no llega nunca");
+        PuertaTeclado puerta;
+        puerta.anunciada(DelDispositivo(Boton(1)));
+        EXPECT_EQ(puerta.tecla(Tecla(22), true), Paso::Espera);
+        EXPECT_EQ(Enviada(puerta), "-");
+        puerta.sinCopia();
+        EXPECT_FALSE(puerta.aguardaCopia());
+        EXPECT_EQ(Enviada(puerta), "tecla 22 activa");
+        puerta.sinCopia(); // nothing announced: the key on its way stays
+        EXPECT_TRUE(puerta.enCamino());
+    }
 }
