@@ -40,10 +40,9 @@
 # RUK_PANTALLA on (90 by default). With RUK_GESTOR_PARADO set to a number of seconds, the window
 # manager is stopped right before the click and let go on that long after (a stalled desktop: it
 # holds the click back meanwhile); what was typed is looked at only once it goes on again. The
-# table gives, for each scenario, pause and load, the runs and
-# the runs right; each wrong run's reason goes to standard error. The exit status is 0 when every
-# run was right and 1 otherwise. Xvfb, openbox, xdotool and sqlite3 are installed with apt-get
-# when missing.
+# table gives, for each scenario, pause and load, the runs and the runs right; each wrong run's
+# reason goes to standard error. The exit status is 0 when every run was right and 1 otherwise.
+# Xvfb, openbox, xdotool and sqlite3 are installed with apt-get when missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/dependencias.sh
