@@ -69,14 +69,13 @@ QString ComprobarEnlaces(const QString& programa, const QList<FicheroVerificado>
         QStringList nombres{f.nombre};
         if (conservar) nombres.append(CarpetaAnterior(conservar->version) + u'/' + f.nombre);
         for (const QString& nombre : nombres) {
-            const CarpetaSinEnlaces carpeta(
-                programa, nombre.left(qMax<qsizetype>(nombre.lastIndexOf(u'/'), 0)));
-            if (!carpeta.abierta() && carpeta.codigo() == ELOOP)
+            const NombreSinEnlaces lugar(programa, nombre);
+            if (!lugar.carpeta.abierta() && lugar.carpeta.codigo() == ELOOP)
                 return QStringLiteral("No se puede instalar la actualización: la carpeta %1 del "
                                       "directorio del programa es un enlace a otra carpeta, y la "
                                       "instalación no cambia nada fuera del directorio del "
                                       "programa.")
-                    .arg(carpeta.parada());
+                    .arg(lugar.carpeta.parada());
         }
     }
     return {};

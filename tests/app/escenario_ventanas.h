@@ -378,6 +378,26 @@ protected:
         return ruta;
     }
 
+    // The agency's file asked for in directorio from the form's output dialog, as a user does, and
+    // refused with aviso (matched whole, with its title): no "ended" message. The file's name the
+    // dialog proposed, empty when it did not show.
+    QString GrabacionRechazada(VentanaImpreso& f, const QString& directorio, const QString& aviso) {
+        QString fichero;
+        AlMostrarse<Imprimir> salida([&](Imprimir& d) {
+            d.Op(4)->click();
+            fichero = d.Cmp(0)->text();
+            d.Cmp(1)->setText(directorio);
+            guion.responder(Dialogos::Respuesta::Aceptar, aviso,
+                            {.titulo = QStringLiteral("Información")});
+            d.CmOp(1)->click();
+            EXPECT_FALSE(d.resultado().terminado);
+            if (d.isVisible()) d.reject();
+        });
+        f.Accion(QStringLiteral("Menu(35)"))->trigger();
+        EXPECT_TRUE(salida.vista);
+        return fichero;
+    }
+
     // The import's question, answered Yes.
     void PreguntaImportar() {
         guion.responder(Dialogos::Respuesta::Si,

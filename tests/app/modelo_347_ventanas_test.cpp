@@ -257,30 +257,18 @@ TEST_F(Modelo347Escenario, UnProveedorSoloConNombreNoVaAlFichero) {
     TeclearAsientos(kSoloNombre347);
     if (HasFatalFailure()) return;
     DirectorioPrueba destino;
-    bool vista = false;
     QString fichero;
     const bool abierto = EnImpreso(QStringLiteral("347"), QStringLiteral("A"), [&](VentanaImpreso& f) {
         ImportarEnVentana(f);
         EXPECT_EQ(f.Impreso().campo(1, 2).ValorAlfa, QStringLiteral("44444444A"));
-        AlMostrarse<Imprimir> salida([&](Imprimir& d) {
-            d.Op(4)->click();
-            fichero = d.Cmp(0)->text();
-            d.Cmp(1)->setText(destino.ruta());
-            guion.responder(Dialogos::Respuesta::Aceptar,
-                            QStringLiteral("El fichero del modelo 347 está incompleto: no se han podido rellenar "
-                                           "estos campos:\n\nEl declarado 44444444A GIL SOLER, EVA no tiene la "
-                                           "provincia de su domicilio (01 a 52, o 99 si no es residente).\n\nNo se "
-                                           "ha grabado ningún fichero en el directorio de destino."),
-                            {.titulo = QStringLiteral("Información")});
-            d.CmOp(1)->click();
-            EXPECT_FALSE(d.resultado().terminado);
-            if (d.isVisible()) d.reject();
-        });
-        f.Accion(QStringLiteral("Menu(35)"))->trigger();
-        vista = salida.vista;
+        fichero = GrabacionRechazada(
+            f, destino.ruta(),
+            QStringLiteral("El fichero del modelo 347 está incompleto: no se han podido rellenar "
+                           "estos campos:\n\nEl declarado 44444444A GIL SOLER, EVA no tiene la "
+                           "provincia de su domicilio (01 a 52, o 99 si no es residente).\n\nNo se "
+                           "ha grabado ningún fichero en el directorio de destino."));
     });
     ASSERT_TRUE(abierto);
-    EXPECT_TRUE(vista);
     ASSERT_FALSE(fichero.isEmpty());
     EXPECT_FALSE(QFile::exists(QDir(destino.ruta()).filePath(fichero)));
     EXPECT_TRUE(informador.llamadas.isEmpty());
@@ -331,7 +319,6 @@ TEST_F(Modelo347Escenario, UnaClaveFueraDelDisenoSeNombraYElImpresoSeConserva) {
     TeclearAsientos(kAnyo347);
     if (HasFatalFailure()) return;
     DirectorioPrueba destino;
-    bool vista = false;
     QString fichero;
     const bool abierto = EnImpreso(QStringLiteral("347"), QStringLiteral("A"), [&](VentanaImpreso& f) {
         ImportarEnVentana(f);
@@ -339,23 +326,13 @@ TEST_F(Modelo347Escenario, UnaClaveFueraDelDisenoSeNombraYElImpresoSeConserva) {
         ASSERT_EQ(f.Impreso().campo(1, 9).ValorAlfa, QStringLiteral("B"));
         TeclearCasilla(f, 9, QStringLiteral("X"));
         ASSERT_EQ(f.Impreso().campo(1, 9).ValorAlfa, QStringLiteral("X"));
-        AlMostrarse<Imprimir> salida([&](Imprimir& d) {
-            d.Op(4)->click();
-            fichero = d.Cmp(0)->text();
-            d.Cmp(1)->setText(destino.ruta());
-            guion.responder(Dialogos::Respuesta::Aceptar,
-                            QStringLiteral("El fichero del modelo 347 está incompleto: no se han podido rellenar "
-                                           "estos campos:\n\nLa casilla «Clave» (hoja 1, declarado 1: B46123456 "
-                                           "DISTRIBUCIONES LEVANTE SL) tiene «X»: el diseño de la AEAT sólo admite "
-                                           "A, B, C, D, E, F o G.\n\nNo se ha grabado ningún fichero en el "
-                                           "directorio de destino."),
-                            {.titulo = QStringLiteral("Información")});
-            d.CmOp(1)->click();
-            EXPECT_FALSE(d.resultado().terminado);
-            if (d.isVisible()) d.reject();
-        });
-        f.Accion(QStringLiteral("Menu(35)"))->trigger();
-        vista = salida.vista;
+        fichero = GrabacionRechazada(
+            f, destino.ruta(),
+            QStringLiteral("El fichero del modelo 347 está incompleto: no se han podido rellenar "
+                           "estos campos:\n\nLa casilla «Clave» (hoja 1, declarado 1: B46123456 "
+                           "DISTRIBUCIONES LEVANTE SL) tiene «X»: el diseño de la AEAT sólo admite "
+                           "A, B, C, D, E, F o G.\n\nNo se ha grabado ningún fichero en el "
+                           "directorio de destino."));
         // Nothing typed is lost: the key as typed, the rest as imported, the change not saved.
         EXPECT_EQ(f.Impreso().campo(1, 9).ValorAlfa, QStringLiteral("X"));
         EXPECT_EQ(f.Impreso().campo(1, 2).ValorAlfa, QStringLiteral("B46123456"));
@@ -364,7 +341,6 @@ TEST_F(Modelo347Escenario, UnaClaveFueraDelDisenoSeNombraYElImpresoSeConserva) {
         EXPECT_EQ(f.EstadoCambios(), -1);
     });
     ASSERT_TRUE(abierto);
-    EXPECT_TRUE(vista);
     ASSERT_FALSE(fichero.isEmpty());
     EXPECT_FALSE(QFile::exists(QDir(destino.ruta()).filePath(fichero)));
     EXPECT_TRUE(informador.llamadas.isEmpty());

@@ -21,6 +21,12 @@ bool CasillasImportacion::escrita(int hoja, int casilla) const {
     return campo.esTexto() ? !campo.ValorAlfa.trimmed().isEmpty() : campo.ValorNume != 0;
 }
 
+bool CasillasImportacion::algunaEscrita(int hoja, int desde, int hasta) const {
+    for (int casilla = desde; casilla <= hasta; ++casilla)
+        if (escrita(hoja, casilla)) return true;
+    return false;
+}
+
 void CasillasImportacion::comprobar(int hoja, int casilla) const {
     if (!existe(hoja, casilla))
         throw ErrorSistema(kFueraDeRango,

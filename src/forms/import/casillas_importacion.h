@@ -25,6 +25,8 @@ public:
     // Whether the user or an import put anything in the box: a text other than blanks, a number
     // other than zero. A box the page does not define holds nothing.
     bool escrita(int hoja, int casilla) const;
+    // Whether any box from desde to hasta, both included, holds anything.
+    bool algunaEscrita(int hoja, int desde, int hasta) const;
 
     ImpresoCargado& impreso() { return impreso_; }
 

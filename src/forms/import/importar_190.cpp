@@ -271,12 +271,10 @@ Formulario190 Leer190(ImpresoCargado& impreso, const RegistroDatos& contribuyent
             const int b = PrimeraCasilla190(k);
             if (texto(hoja, b + bNif).isEmpty() && texto(hoja, b + bNombre).isEmpty()) {
                 // A slot with data but neither NIF nor name is named, never left out unsaid.
-                const auto escrita = [&](int casilla) { return c.escrita(hoja, casilla); };
-                bool datos = escrita(CasillaVivienda(k));
-                for (int n = b; n <= b + bAscendientes + 9 && !datos; ++n) datos = escrita(n);
-                for (int i = 0; i < 3 && !datos; ++i)
-                    datos = escrita(CasillaComputo(k) + i) || escrita(CasillaIncapacidad(k) + i);
-                if (datos)
+                if (c.algunaEscrita(hoja, b, b + bAscendientes + 9) ||
+                    c.escrita(hoja, CasillaVivienda(k)) ||
+                    c.algunaEscrita(hoja, CasillaComputo(k), CasillaComputo(k) + 2) ||
+                    c.algunaEscrita(hoja, CasillaIncapacidad(k), CasillaIncapacidad(k) + 2))
                     f.errores << QStringLiteral("El perceptor %1 de la hoja %2 tiene datos, pero no NIF ni "
                                                 "apellidos y nombre.")
                                      .arg(k + 1)

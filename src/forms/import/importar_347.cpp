@@ -262,10 +262,6 @@ Importe ImporteDe(const CasillasImportacion& c, int hoja, int casilla) {
     return Importe::desdeDouble(c.valor(hoja, casilla)).value_or(Importe());
 }
 
-} // namespace
-
-namespace {
-
 // A box as the form shows it: its caption, the block it is in and the page.
 QString CasillaEnBloque(const char* rotulo, const char* bloque, int numero, int hoja) {
     return QStringLiteral("La casilla «%1» del %2 %3 de la hoja %4")
@@ -285,9 +281,7 @@ Formulario347 Leer347(ImpresoCargado& impreso, const RegistroDatos& contribuyent
         for (int k = 0; k < 4; ++k) {
             const int b = 1 + 25 * k;
             // A block with anything typed in it is filed, or refused by name.
-            bool vacio = true;
-            for (int n = bNif; n <= bUltimaDeclarado && vacio; ++n) vacio = !c.escrita(hoja, b + n);
-            if (vacio) continue;
+            if (!c.algunaEscrita(hoja, b + bNif, b + bUltimaDeclarado)) continue;
             if (texto(hoja, b + bNif).isEmpty() && texto(hoja, b + bNifIva).isEmpty() &&
                 texto(hoja, b + bNombre).isEmpty()) {
                 f.errores << QStringLiteral("El declarado %1 de la hoja %2 tiene datos, pero no NIF ni "
@@ -339,9 +333,7 @@ Formulario347 Leer347(ImpresoCargado& impreso, const RegistroDatos& contribuyent
             const int primera = kBloquesInmueble[j];
             // The premises are numbered on from page 31 to page 32.
             const int numero = 4 * (hoja - 31) + j + 1;
-            bool vacio = true;
-            for (int n = primera; n < primera + kCasillasInmueble && vacio; ++n) vacio = !c.escrita(hoja, n);
-            if (vacio) continue;
+            if (!c.algunaEscrita(hoja, primera, primera + kCasillasInmueble - 1)) continue;
             if (texto(hoja, primera).isEmpty() && texto(hoja, primera + 2).isEmpty()) {
                 f.errores << QStringLiteral("El inmueble %1 de la hoja %2 tiene datos, pero no NIF ni "
                                             "apellidos y nombre del arrendatario.")

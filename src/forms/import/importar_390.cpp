@@ -285,6 +285,12 @@ void Representantes(BaseDatos& db, const Declarante390& d, Resultado390& r,
 // boxes 10 to 18 (the surcharge lines) are kept by period for step five.
 using Recargos303 = std::array<std::array<Importe, 19>, 13>;
 
+// A period as a stored 303 names it: the month of two digits ("04"), or the quarter ("2").
+QString Periodo303(int periodo, bool meses) {
+    return meses ? QStringLiteral("%1").arg(periodo, 2, 10, QLatin1Char('0'))
+                 : QString::number(periodo);
+}
+
 // The periods of the year that have no stored return, and whether the year has none at all; what
 // the stored returns tell of their periods: whether they are months, each negative modification
 // [14]/[15] by period, and the periods whose return charges any VAT (the page-2 boxes).
@@ -393,8 +399,7 @@ SinDeclaracion303 Liquidaciones303(BaseDatos& db, const Declarante390& d, Sumas3
             sin.negativas.push_back(m);
         }
     for (int p = 1; p <= (meses ? 12 : 4); ++p) {
-        const QString periodo =
-            meses ? QStringLiteral("%1").arg(p, 2, 10, QLatin1Char('0')) : QString::number(p);
+        const QString periodo = Periodo303(p, meses);
         if (!almacenados.contains(periodo)) sin.periodos << periodo;
     }
     return sin;
@@ -719,9 +724,7 @@ std::set<QString> PeriodosConIngresos(BaseDatos& db, const Declarante390& d, boo
                             {d.codigo}, [&](const FilaConsulta& f) {
                                 const int mes = static_cast<int>(f.entero(0));
                                 if (mes < 1 || mes > 12) return true;
-                                periodos.insert(
-                                    meses ? QStringLiteral("%1").arg(mes, 2, 10, QLatin1Char('0'))
-                                          : QString::number((mes + 2) / 3));
+                                periodos.insert(Periodo303(meses ? mes : (mes + 2) / 3, meses));
                                 return true;
                             });
     });

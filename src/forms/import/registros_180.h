@@ -16,7 +16,7 @@ inline constexpr int kLongitudRegistro180 = 500;
 // One lessor as the form's four-lessor block holds it: the texts as typed, the numbers as the
 // boxes keep them (empty where the box holds none).
 struct Arrendador180 {
-    // Where the form shows it ("hoja 2, declarado 1"); empty when read from the books.
+    // Where the form shows it ("hoja 2, perceptor 1"); empty when read from the books.
     QString lugar;
     QString nif, nifRepresentante, nombre;
     QString provincia;        // the two digits of the lessor's province, or empty

@@ -19,7 +19,7 @@ inline constexpr int kLongitudRegistro190 = 500;
 
 // One perceptor as the form holds it: codes and counts as numbers, marks as flags.
 struct Perceptor190 {
-    // Where the form shows it ("hoja 2, declarado 1"); empty when read from the books.
+    // Where the form shows it ("hoja 2, perceptor 1"); empty when read from the books.
     QString lugar;
     QString nif, nombre;
     int provincia = 0; // the postal code's first two digits; 0 without one

@@ -40,7 +40,7 @@ struct Declarado347 {
 
 // One business premises rented out without withholding.
 struct Inmueble347 {
-    // Where the form shows it ("hoja 2, declarado 1"); empty when read from the books.
+    // Where the form shows it ("hoja 31, inmueble 1"); empty when read from the books.
     QString lugar;
     QString nif, nifRepresentante, nombre;
     Importe importe;

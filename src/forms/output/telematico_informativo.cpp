@@ -76,9 +76,8 @@ QStringList Errores349(const QString& registro, bool rectificacion, int fila, in
         errores << sujeto + QStringLiteral(" no tiene clave de operación.");
     else if (const QStringList claves = ListaDiseno(QStringLiteral("349"), QStringLiteral("claves"));
              !claves.contains(clave))
-        errores << QStringLiteral("La clave de operación «%1» %2 no es una de %3 o %4.")
-                       .arg(clave, quien, claves.mid(0, claves.size() - 1).join(QStringLiteral(", ")),
-                            claves.value(claves.size() - 1));
+        errores << QStringLiteral("La clave de operación «%1» %2 no es una de %3.")
+                       .arg(clave, quien, Alternativas(claves));
     const auto importe = [&](int posicion, const QString& campo) {
         const QString t = registro.mid(posicion - 1, 13);
         if (std::all_of(t.cbegin(), t.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; })) return;

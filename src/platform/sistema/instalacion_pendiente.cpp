@@ -40,17 +40,6 @@ bool EsProgramaEnUso(const QString& ruta) {
            propio.st_dev == datos.st_dev && propio.st_ino == datos.st_ino;
 }
 
-// The folder of a name the mark holds, reached from the program directory without following a
-// link, and the name in it: every change to a program file is made there, so that none is made
-// outside the program directory through a link.
-struct Lugar {
-    Lugar(const QString& programa, const QString& ruta)
-        : carpeta(programa, ruta.left(qMax<qsizetype>(ruta.lastIndexOf(u'/'), 0))),
-          nombre(ruta.mid(ruta.lastIndexOf(u'/') + 1)) {}
-    CarpetaSinEnlaces carpeta;
-    QString nombre;
-};
-
 // A name the mark may hold: inside the program directory, never above it.
 bool NombreRelativo(const QString& nombre) {
     if (nombre.isEmpty() || nombre.startsWith(u'/') || nombre.contains(QChar(0))) return false;
@@ -149,7 +138,7 @@ QString CarpetaConservados(const Marca& marca) {
 // Whether the old file stands in its place again, its kept one gone. The old file's sum in the kept
 // version's listing tells; without it, the new file's sum in the mark, unless the mark says that
 // the file had the new bytes already. A file that nothing tells of is taken as put back.
-bool Devuelto(const Lugar& lugar, const Marca::Fichero& f, const QByteArray& antigua) {
+bool Devuelto(const NombreSinEnlaces& lugar, const Marca::Fichero& f, const QByteArray& antigua) {
     const ContenidoFichero contenido = lugar.carpeta.leer(lugar.nombre);
     if (contenido.clase != ClaseFichero::Fichero) return false;
     if (!antigua.isEmpty()) return contenido.suma == antigua;
@@ -254,7 +243,7 @@ ResultadoFichero GrabarMarca(const QString& programa, const Marca& marca,
 }
 
 void QuitarRestos(const QString& programa, const QString& nombre) {
-    const Lugar lugar(programa, nombre);
+    const NombreSinEnlaces lugar(programa, nombre);
     for (const QString& sufijo : {kSufijoPreparado, kSufijoRespaldo}) {
         lugar.carpeta.quitar(lugar.nombre + sufijo);
         lugar.carpeta.quitarTemporales(lugar.nombre + sufijo);
@@ -265,7 +254,7 @@ Final Terminar(const QString& programa, Marca marca, const Observador& observado
     Final final;
     for (const Marca::Fichero& f : marca.ficheros) {
         const QString destino = programa + f.nombre;
-        const Lugar lugar(programa, f.nombre);
+        const NombreSinEnlaces lugar(programa, f.nombre);
         const QString preparado = lugar.nombre + kSufijoPreparado;
         int codigo = 0;
         bool alterado = false;
@@ -332,7 +321,7 @@ Final Deshacer(const QString& programa, const Marca& marca, const Observador& ob
         antiguas = SumasListadas(programa, marca.conservados.last()).value_or(antiguas);
     for (auto f = marca.ficheros.crbegin(); f != marca.ficheros.crend(); ++f) {
         const QString destino = programa + f->nombre;
-        const Lugar lugar(programa, f->nombre);
+        const NombreSinEnlaces lugar(programa, f->nombre);
         const QString respaldo = lugar.nombre + kSufijoRespaldo;
         if (!lugar.carpeta.abierta()) {
             // A folder this installation made, gone or a link in its place, held nothing else;
@@ -395,12 +384,12 @@ Final Deshacer(const QString& programa, const Marca& marca, const Observador& ob
     // Only what this installation made, in its own folders: a kept copy behind a link is left
     // where the link leads, and a link in place of a folder it made is taken away itself.
     for (const QString& c : marca.conservados) {
-        const Lugar lugar(programa, c);
+        const NombreSinEnlaces lugar(programa, c);
         lugar.carpeta.quitarTemporales(lugar.nombre);
         if (marca.conservadosNuevos) lugar.carpeta.quitar(lugar.nombre);
     }
     for (auto c = marca.carpetas.crbegin(); c != marca.carpetas.crend(); ++c) {
-        const Lugar lugar(programa, *c);
+        const NombreSinEnlaces lugar(programa, *c);
         lugar.carpeta.quitarCarpeta(lugar.nombre);
     }
     SincronizarCarpetas(programa, marca);

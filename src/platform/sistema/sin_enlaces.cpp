@@ -65,24 +65,14 @@ Abierto AbrirEn(int carpeta, const QString& nombre) {
     return abierto;
 }
 
-// The folder of a name relative to another, and the name in it.
-QString CarpetaDelNombre(const QString& nombre) {
-    const qsizetype barra = nombre.lastIndexOf(u'/');
-    return barra < 0 ? QString() : nombre.left(barra);
-}
-
-QString NombreEnSuCarpeta(const QString& nombre) {
-    return nombre.mid(nombre.lastIndexOf(u'/') + 1);
-}
-
 Abierto AbrirSinEnlaces(const QString& carpeta, const QString& nombre) {
-    const CarpetaSinEnlaces suya(carpeta, CarpetaDelNombre(nombre));
-    if (!suya.abierta()) {
+    const NombreSinEnlaces suyo(carpeta, nombre);
+    if (!suyo.carpeta.abierta()) {
         Abierto abierto;
-        if (suya.codigo() == ELOOP) abierto.clase = ClaseFichero::Enlace;
+        if (suyo.carpeta.codigo() == ELOOP) abierto.clase = ClaseFichero::Enlace;
         return abierto;
     }
-    return AbrirEn(suya.descriptor(), NombreEnSuCarpeta(nombre));
+    return AbrirEn(suyo.carpeta.descriptor(), suyo.nombre);
 }
 
 // What carpeta/nombre holds, read by leer when it is a file; one that leer cannot read whole counts
@@ -192,6 +182,10 @@ QString CarpetaSinEnlaces::ruta(const QString& nombre) const {
     // The system's name of the descriptor leads to the folder opened, whatever its path holds now.
     return QStringLiteral("/proc/self/fd/%1/%2").arg(fd_).arg(nombre);
 }
+
+NombreSinEnlaces::NombreSinEnlaces(const QString& carpeta, const QString& ruta)
+    : carpeta(carpeta, ruta.left(qMax<qsizetype>(ruta.lastIndexOf(u'/'), 0))),
+      nombre(ruta.mid(ruta.lastIndexOf(u'/') + 1)) {}
 
 ContenidoFichero LeerSinEnlaces(const QString& carpeta, const QString& nombre) {
     return LeerAbierto<ContenidoFichero>(carpeta, nombre,

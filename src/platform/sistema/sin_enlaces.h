@@ -64,6 +64,14 @@ private:
     QString parada_;
 };
 
+// A name below carpeta ("/" between its parts): its own folder, opened as CarpetaSinEnlaces opens
+// it, and its last part, the name in that folder.
+struct NombreSinEnlaces {
+    NombreSinEnlaces(const QString& carpeta, const QString& ruta);
+    CarpetaSinEnlaces carpeta;
+    QString nombre;
+};
+
 // The whole bytes of carpeta/nombre, for a small file; clase Fichero only once they are read.
 struct BytesFichero {
     ClaseFichero clase = ClaseFichero::Falta;

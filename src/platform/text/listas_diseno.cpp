@@ -66,6 +66,16 @@ bool Posiciones(const QString& t, int& desde, int& hasta) {
     return desde >= 1 && hasta >= desde;
 }
 
+// "desde-hasta=valor,valor" (or one position): the positions and the texts they may hold,
+// "blanco" for blanks.
+bool LeerCondicion(const QString& token, Condicion& c) {
+    const qsizetype igual = token.indexOf(u'=');
+    if (igual <= 0 || !Posiciones(token.left(igual), c.desde, c.hasta)) return false;
+    for (const QString& v : token.mid(igual + 1).split(u','))
+        c.valores << (v == u"blanco" ? QString() : v);
+    return true;
+}
+
 // The values of one token of a list: a value, "blanco", a range of numbers ("01-52") written
 // with the field's width, or a named list ("@provincias", "@349:paises").
 bool Valores(const QString& modelo, const Listas& l, const QString& token, int longitud,
@@ -140,13 +150,10 @@ Listas Leer(const QString& modelo, const QString& texto) {
             Selector s{p[1], {}};
             for (int i = 2; i < p.size(); ++i) {
                 Condicion c;
-                const qsizetype igual = p[i].indexOf(u'=');
-                if (igual <= 0 || !Posiciones(p[i].left(igual), c.desde, c.hasta)) {
+                if (!LeerCondicion(p[i], c)) {
                     fallo(QStringLiteral("condición que no se entiende: %1").arg(p[i]));
                     continue;
                 }
-                const QString v = p[i].mid(igual + 1);
-                c.valores << (v == u"blanco" ? QString() : v);
                 s.condiciones << c;
             }
             l.selectores << s;
@@ -163,12 +170,10 @@ Listas Leer(const QString& modelo, const QString& texto) {
             int i = 4;
             if (p[i] == u"si" && i + 2 < p.size()) {
                 Condicion si;
-                const qsizetype igual = p[i + 1].indexOf(u'=');
-                if (igual <= 0 || !Posiciones(p[i + 1].left(igual), si.desde, si.hasta)) {
+                if (!LeerCondicion(p[i + 1], si)) {
                     fallo(QStringLiteral("condición que no se entiende: %1").arg(p[i + 1]));
                     continue;
                 }
-                si.valores = p[i + 1].mid(igual + 1).split(u',');
                 c.si = si;
                 i += 2;
             }
@@ -204,18 +209,18 @@ const Listas& ListasDe(const QString& modelo) {
     return leidas.insert_or_assign(modelo, std::move(l)).first->second;
 }
 
-// "A, B o C".
-QString Leyenda(const QStringList& partes) {
-    if (partes.size() < 2) return partes.join(QString());
-    return partes.mid(0, partes.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" o ") + partes.back();
-}
-
 QString Parte(const QString& registro) {
     if (registro.startsWith(u'1')) return QString();
     return QString(registro.mid(17, 9).trimmed() + u' ' + registro.mid(35, 40).simplified()).trimmed();
 }
 
 } // namespace
+
+QString Alternativas(const QStringList& partes) {
+    if (partes.size() < 2) return partes.join(QString());
+    return partes.mid(0, partes.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" o ") +
+           partes.back();
+}
 
 QStringList ListaDiseno(const QString& modelo, const QString& nombre) {
     return ListasDe(modelo).listas.value(nombre);
@@ -276,8 +281,9 @@ QStringList ComprobarListasDiseno(const QString& modelo, const QList<RegistroCon
             const QString tiene = valor.trimmed().isEmpty()
                                       ? QStringLiteral("está en blanco")
                                       : QStringLiteral("tiene «%1»").arg(valor.trimmed());
-            errores << QStringLiteral("La casilla «%1»%2 %3: %4el diseño de la AEAT sólo admite %5.")
-                           .arg(c.casilla, donde, tiene, condicion, Leyenda(c.leyenda));
+            errores << QStringLiteral(
+                           "La casilla «%1»%2 %3: %4el diseño de la AEAT sólo admite %5.")
+                           .arg(c.casilla, donde, tiene, condicion, Alternativas(c.leyenda));
         }
     }
     return errores;

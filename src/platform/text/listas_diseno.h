@@ -11,6 +11,9 @@
 // writes it; none when the model has no such list.
 QStringList ListaDiseno(const QString& modelo, const QString& nombre);
 
+// Values as a refusal offers them: "A, B o C".
+QString Alternativas(const QStringList& partes);
+
 // Where each record of a file was typed, as the form shows it ("hoja 2, perceptor 1"); empty
 // for a record written from the books, which is named by its party alone.
 struct RegistroConLugar {
