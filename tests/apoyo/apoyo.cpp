@@ -141,7 +141,12 @@ QByteArray CorrerHijoHasta(const QString& prueba, const QList<QPair<QString, QSt
     hijo.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + prueba});
     if (!hijo.waitForStarted()) return {};
     QByteArray salida;
-    while (!salida.contains(espera) && hijo.state() == QProcess::Running) {
+    // A child that never gets there, stuck, is killed in the end: the test fails instead of
+    // hanging the run.
+    QElapsedTimer desde;
+    desde.start();
+    while (!salida.contains(espera) && hijo.state() == QProcess::Running &&
+           desde.elapsed() < kEsperaOtroPrograma) {
         hijo.waitForReadyRead(1000);
         salida += hijo.readAllStandardOutput();
     }
@@ -149,7 +154,7 @@ QByteArray CorrerHijoHasta(const QString& prueba, const QList<QPair<QString, QSt
     if (entretanto && salida.contains(espera)) entretanto();
     // A child that has ended has no id left: kill(0) would be the whole process group.
     const qint64 pid = hijo.processId();
-    if (matar && pid > 0) ::kill(static_cast<pid_t>(pid), SIGKILL);
+    if ((matar || !salida.contains(espera)) && pid > 0) ::kill(static_cast<pid_t>(pid), SIGKILL);
     hijo.waitForFinished();
     // What the child wrote up to its end, after the last read above.
     salida += hijo.readAllStandardOutput();

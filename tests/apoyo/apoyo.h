@@ -60,7 +60,8 @@ QProcessEnvironment EntornoDeHijo();
 
 // Runs one test of this program (a gtest filter) as a child in `EntornoDeHijo()` with the
 // variables given, reads its output until it holds `espera` or the child ends, then kills it
-// (SIGKILL) unless told to let it end. Once the output holds `espera`, `entretanto` runs first,
+// (SIGKILL) unless told to let it end. One that holds neither after kEsperaOtroPrograma is killed
+// all the same. Once the output holds `espera`, `entretanto` runs first,
 // while the child waits there. What it wrote; the caller checks it holds `espera`.
 QByteArray CorrerHijoHasta(const QString& prueba, const QList<QPair<QString, QString>>& variables,
                            const QByteArray& espera, bool matar = true,

@@ -3,10 +3,13 @@
 #include "apoyo/apoyo.h"
 #include "apoyo/disco_pequeno.h"
 #include "apoyo/ficheros_prueba.h"
+#include "platform/sistema/sin_enlaces.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -70,6 +73,99 @@ TEST(InstalacionPendiente, MarcaDanadaNoCambiaNada) {
                                  "\"Actualizador de Versiones\" en el menú Utilidades: si ofrece "
                                  "volver a la versión anterior, hágalo antes de instalar de nuevo "
                                  "la misma actualización; si no, vuelva a instalarla."));
+        EXPECT_EQ(ContenidoCarpeta(p.dir.ruta()), antes);
+    }
+}
+
+namespace {
+
+const char* const kHijoPrograma = "RUK_PRUEBA_MARCA_PROGRAMA";
+
+} // namespace
+
+// The child: a program starting over the program directory given, which says what it was told
+// once it is done. Skipped unless run as the child.
+TEST(MarcaQueNoEsUnFichero, Hijo) {
+    const QByteArray programa = qgetenv(kHijoPrograma);
+    if (programa.isEmpty()) GTEST_SKIP() << "solo como proceso hijo";
+    const Recuperacion r = Recuperar(QString::fromLocal8Bit(programa));
+    std::printf("aviso %s\nterminado\n", r.aviso.toUtf8().toHex().constData());
+    std::fflush(stdout);
+}
+
+// A mark that is no file of its own (a pipe, a folder, a link to a pipe, to a mark outside the
+// program directory or to an endless device) or too large to be one is read no further than a
+// damaged one: each start ends, tells what it is, and changes nothing, inside the program
+// directory or outside it. Each start runs apart, so that one that waits for ever fails the test
+// instead of stopping the run.
+TEST(InstalacionPendiente, MarcaQueNoEsUnFicheroSeNombra) {
+    const QByteArray valida = "version 1.05\nestado colocando\nnuevo NUEVO.TAB\n";
+    struct Caso {
+        const char* nombre;
+        std::function<void(const Pendiente&)> poner;
+        const char* porque; // after "está dañado"
+    };
+    const auto enlazar = [](const Pendiente& p, const QString& destino) {
+        ASSERT_EQ(::symlink(QFile::encodeName(destino).constData(),
+                            QFile::encodeName(p.ruta(kMarca)).constData()),
+                  0);
+    };
+    const auto tuberia = [](const QString& ruta) {
+        ASSERT_EQ(::mkfifo(QFile::encodeName(ruta).constData(), 0644), 0);
+    };
+    const Caso casos[] = {
+        {"una tubería", [&](const Pendiente& p) { tuberia(p.ruta(kMarca)); }, ": no es un fichero"},
+        {"una carpeta",
+         [&](const Pendiente& p) {
+             EscribirFicheroDePrueba(p.ruta(kMarca) + QStringLiteral("/dentro"), valida, false);
+         },
+         ": no es un fichero"},
+        {"un enlace a una tubería",
+         [&](const Pendiente& p) {
+             tuberia(p.dir.ruta(QStringLiteral("tuberia")));
+             enlazar(p, p.dir.ruta(QStringLiteral("tuberia")));
+         },
+         ": es un enlace, no un fichero"},
+        {"un enlace a una marca de fuera",
+         [&](const Pendiente& p) {
+             EscribirFicheroDePrueba(p.dir.ruta(QStringLiteral("marca")), valida, false);
+             enlazar(p, p.dir.ruta(QStringLiteral("marca")));
+         },
+         ": es un enlace, no un fichero"},
+        {"un enlace a /dev/zero",
+         [&](const Pendiente& p) { enlazar(p, QStringLiteral("/dev/zero")); },
+         ": es un enlace, no un fichero"},
+        {"demasiado grande",
+         [&](const Pendiente& p) {
+             EscribirFicheroDePrueba(p.ruta(kMarca),
+                                     "version 1." + QByteArray(kMaximoBytesFichero, '0') +
+                                         valida.mid(valida.indexOf('\n')),
+                                     false);
+         },
+         ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Pendiente p;
+        EscribirFicheroDePrueba(p.ruta(QStringLiteral("NUEVO.TAB.actualizacion")), "nuevo", false);
+        c.poner(p);
+        if (::testing::Test::HasFatalFailure()) return;
+        const auto antes = ContenidoCarpeta(p.dir.ruta());
+
+        const QByteArray salida =
+            CorrerHijoHasta(QStringLiteral("MarcaQueNoEsUnFichero.Hijo"),
+                            {{QString::fromLatin1(kHijoPrograma), p.programa()}}, "terminado\n");
+        ASSERT_TRUE(salida.contains("terminado\n")) << salida.toStdString();
+        const qsizetype aviso = salida.indexOf("aviso ") + 6;
+        EXPECT_EQ(QString::fromUtf8(QByteArray::fromHex(
+                      salida.mid(aviso, salida.indexOf('\n', aviso) - aviso))),
+                  QStringLiteral("Una instalación del programa quedó a medias y no se puede "
+                                 "terminar ni deshacer: el fichero instalacion-pendiente del "
+                                 "directorio del programa está dañado%1.\r\n\r\nBórrelo y elija "
+                                 "\"Actualizador de Versiones\" en el menú Utilidades: si ofrece "
+                                 "volver a la versión anterior, hágalo antes de instalar de nuevo "
+                                 "la misma actualización; si no, vuelva a instalarla.")
+                      .arg(QString::fromUtf8(c.porque)));
         EXPECT_EQ(ContenidoCarpeta(p.dir.ruta()), antes);
     }
 }
