@@ -138,6 +138,9 @@ QByteArray CorrerHijoHasta(const QString& prueba, const QList<QPair<QString, QSt
     for (const auto& [nombre, valor] : variables)
         entorno.insert(nombre, valor);
     hijo.setProcessEnvironment(entorno);
+    // In the program's own folder: the working folder a test left may be gone, and a test program
+    // does not start in a folder that is not there.
+    hijo.setWorkingDirectory(QCoreApplication::applicationDirPath());
     hijo.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + prueba});
     if (!hijo.waitForStarted()) return {};
     QByteArray salida;

@@ -3,6 +3,7 @@
 #include "apoyo/apoyo.h"
 #include "apoyo/disco_pequeno.h"
 #include "apoyo/ficheros_prueba.h"
+#include "apoyo/marcas_ajenas.h"
 #include "platform/sistema/sin_enlaces.h"
 
 #include <QCoreApplication>
@@ -102,54 +103,41 @@ TEST(InstalacionPendiente, MarcaQueNoEsUnFicheroSeNombra) {
     const QByteArray valida = "version 1.05\nestado colocando\nnuevo NUEVO.TAB\n";
     struct Caso {
         const char* nombre;
-        std::function<void(const Pendiente&)> poner;
-        const char* porque; // after "está dañado"
+        std::function<bool(const QString& marca)> poner;
+        const char* porque;
     };
-    const auto enlazar = [](const Pendiente& p, const QString& destino) {
-        ASSERT_EQ(::symlink(QFile::encodeName(destino).constData(),
-                            QFile::encodeName(p.ruta(kMarca)).constData()),
-                  0);
-    };
-    const auto tuberia = [](const QString& ruta) {
-        ASSERT_EQ(::mkfifo(QFile::encodeName(ruta).constData(), 0644), 0);
-    };
-    const Caso casos[] = {
-        {"una tubería", [&](const Pendiente& p) { tuberia(p.ruta(kMarca)); }, ": no es un fichero"},
+    QList<Caso> casos;
+    for (const MarcaAjena& m : kMarcasAjenas)
+        casos.append({m.nombre, m.poner, m.porque});
+    casos.append({
         {"una carpeta",
-         [&](const Pendiente& p) {
-             EscribirFicheroDePrueba(p.ruta(kMarca) + QStringLiteral("/dentro"), valida, false);
+         [&](const QString& marca) {
+             EscribirFicheroDePrueba(marca + QStringLiteral("/dentro"), valida, false);
+             return true;
          },
          ": no es un fichero"},
-        {"un enlace a una tubería",
-         [&](const Pendiente& p) {
-             tuberia(p.dir.ruta(QStringLiteral("tuberia")));
-             enlazar(p, p.dir.ruta(QStringLiteral("tuberia")));
-         },
-         ": es un enlace, no un fichero"},
         {"un enlace a una marca de fuera",
-         [&](const Pendiente& p) {
-             EscribirFicheroDePrueba(p.dir.ruta(QStringLiteral("marca")), valida, false);
-             enlazar(p, p.dir.ruta(QStringLiteral("marca")));
+         [&](const QString& marca) {
+             const QString fuera = QFileInfo(QFileInfo(marca).path()).path() + u"/marca";
+             EscribirFicheroDePrueba(fuera, valida, false);
+             return PonerEnlace(marca, fuera);
          },
-         ": es un enlace, no un fichero"},
-        {"un enlace a /dev/zero",
-         [&](const Pendiente& p) { enlazar(p, QStringLiteral("/dev/zero")); },
          ": es un enlace, no un fichero"},
         {"demasiado grande",
-         [&](const Pendiente& p) {
-             EscribirFicheroDePrueba(p.ruta(kMarca),
+         [&](const QString& marca) {
+             EscribirFicheroDePrueba(marca,
                                      "version 1." + QByteArray(kMaximoBytesFichero, '0') +
                                          valida.mid(valida.indexOf('\n')),
                                      false);
+             return true;
          },
          ""},
-    };
+    });
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         Pendiente p;
         EscribirFicheroDePrueba(p.ruta(QStringLiteral("NUEVO.TAB.actualizacion")), "nuevo", false);
-        c.poner(p);
-        if (::testing::Test::HasFatalFailure()) return;
+        ASSERT_TRUE(c.poner(p.ruta(kMarca)));
         const auto antes = ContenidoCarpeta(p.dir.ruta());
 
         const QByteArray salida =
@@ -159,13 +147,7 @@ TEST(InstalacionPendiente, MarcaQueNoEsUnFicheroSeNombra) {
         const qsizetype aviso = salida.indexOf("aviso ") + 6;
         EXPECT_EQ(QString::fromUtf8(QByteArray::fromHex(
                       salida.mid(aviso, salida.indexOf('\n', aviso) - aviso))),
-                  QStringLiteral("Una instalación del programa quedó a medias y no se puede "
-                                 "terminar ni deshacer: el fichero instalacion-pendiente del "
-                                 "directorio del programa está dañado%1.\r\n\r\nBórrelo y elija "
-                                 "\"Actualizador de Versiones\" en el menú Utilidades: si ofrece "
-                                 "volver a la versión anterior, hágalo antes de instalar de nuevo "
-                                 "la misma actualización; si no, vuelva a instalarla.")
-                      .arg(QString::fromUtf8(c.porque)));
+                  AvisoMarcaDanada(c.porque));
         EXPECT_EQ(ContenidoCarpeta(p.dir.ruta()), antes);
     }
 }
