@@ -112,6 +112,14 @@ GuardaVentanas::GuardaVentanas(int plazoMs) : temporizador_(std::make_unique<Tem
 
 GuardaVentanas::~GuardaVentanas() = default;
 
+::testing::AssertionResult PasaAparte(const QString& prueba) {
+    const QByteArray pasada = "[  PASSED  ] 1 test";
+    const QByteArray salida = CorrerHijoHasta(
+        prueba, {{QString::fromLatin1(kPruebaAparte), QStringLiteral("1")}}, pasada, false);
+    if (salida.contains(pasada)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << salida.toStdString();
+}
+
 std::function<void(const QString&)> PasoQuePara(int parada, int& pasos, const QString& seguir) {
     return [parada, &pasos, seguir](const QString& paso) {
         if (++pasos != parada) return;

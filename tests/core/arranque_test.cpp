@@ -184,16 +184,10 @@ TEST(Arranque, ActualizacionAMediasSeTerminaODeshace) {
     }
 }
 
-namespace {
-
-const char* const kHijoMarcaAjena = "RUK_PRUEBA_ARRANQUE_MARCA_AJENA";
-
-} // namespace
-
 // The child: the program started over each mark that is no file of its own. Skipped unless run as
 // the child.
 TEST(ArranqueAparte, MarcaQueNoEsUnFichero) {
-    if (!qEnvironmentVariableIsSet(kHijoMarcaAjena)) GTEST_SKIP() << "solo como proceso hijo";
+    if (!qEnvironmentVariableIsSet(kPruebaAparte)) GTEST_SKIP() << "solo como proceso hijo";
     for (const MarcaAjena& m : kMarcasAjenas) {
         SCOPED_TRACE(m.nombre);
         InstalacionPrueba instalacion;
@@ -218,11 +212,7 @@ TEST(ArranqueAparte, MarcaQueNoEsUnFichero) {
 // damaged, with what to do, and goes on. Each start runs apart, so that one that waits for ever
 // fails the test instead of stopping the run.
 TEST(Arranque, MarcaQueNoEsUnFichero) {
-    const QByteArray salida =
-        CorrerHijoHasta(QStringLiteral("ArranqueAparte.MarcaQueNoEsUnFichero"),
-                        {{QString::fromLatin1(kHijoMarcaAjena), QStringLiteral("1")}},
-                        "[  PASSED  ] 1 test", false);
-    EXPECT_TRUE(salida.contains("[  PASSED  ] 1 test")) << salida.toStdString();
+    EXPECT_TRUE(PasaAparte(QStringLiteral("ArranqueAparte.MarcaQueNoEsUnFichero")));
 }
 
 // Started while another program of the family is changing the program directory, the program does

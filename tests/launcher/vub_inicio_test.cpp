@@ -149,16 +149,10 @@ TEST(VubInicio, ActualizacionAMediasSeTermina) {
     EXPECT_TRUE(guion.agotado());
 }
 
-namespace {
-
-const char* const kHijoMarcaAjena = "RUK_PRUEBA_VUB_MARCA_AJENA";
-
-} // namespace
-
 // The child: the launcher started over each mark that is no file of its own. Skipped unless run as
 // the child.
 TEST(VubInicioAparte, MarcaQueNoEsUnFichero) {
-    if (!qEnvironmentVariableIsSet(kHijoMarcaAjena)) GTEST_SKIP() << "solo como proceso hijo";
+    if (!qEnvironmentVariableIsSet(kPruebaAparte)) GTEST_SKIP() << "solo como proceso hijo";
     for (const MarcaAjena& m : kMarcasAjenas) {
         SCOPED_TRACE(m.nombre);
         LanzadorPrueba lanzador;
@@ -180,11 +174,7 @@ TEST(VubInicioAparte, MarcaQueNoEsUnFichero) {
 // damaged, with what to do, and goes on. Each start runs apart, so that one that waits for ever
 // fails the test instead of stopping the run.
 TEST(VubInicio, MarcaQueNoEsUnFichero) {
-    const QByteArray salida =
-        CorrerHijoHasta(QStringLiteral("VubInicioAparte.MarcaQueNoEsUnFichero"),
-                        {{QString::fromLatin1(kHijoMarcaAjena), QStringLiteral("1")}},
-                        "[  PASSED  ] 1 test", false);
-    EXPECT_TRUE(salida.contains("[  PASSED  ] 1 test")) << salida.toStdString();
+    EXPECT_TRUE(PasaAparte(QStringLiteral("VubInicioAparte.MarcaQueNoEsUnFichero")));
 }
 
 // Started while another program is changing the program directory, the launcher says so, tells

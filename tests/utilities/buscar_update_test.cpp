@@ -286,8 +286,6 @@ TEST_F(VentanaBuscarUpdate, TerminaUnaActualizacionAMedias) {
 
 namespace {
 
-const char* const kHijoMarcaAjena = "RUK_PRUEBA_BUSCAR_UPDATE_MARCA_AJENA";
-
 using VentanaBuscarUpdateAparte = VentanaBuscarUpdate;
 
 } // namespace
@@ -295,7 +293,7 @@ using VentanaBuscarUpdateAparte = VentanaBuscarUpdate;
 // The child: the window opened over each mark that is no file of its own. Skipped unless run as
 // the child.
 TEST_F(VentanaBuscarUpdateAparte, MarcaQueNoEsUnFichero) {
-    if (!qEnvironmentVariableIsSet(kHijoMarcaAjena)) GTEST_SKIP() << "solo como proceso hijo";
+    if (!qEnvironmentVariableIsSet(kPruebaAparte)) GTEST_SKIP() << "solo como proceso hijo";
     const auto antes = ContenidoCarpeta(programa());
     QStringList avisos;
     for (const MarcaAjena& m : kMarcasAjenas) {
@@ -321,11 +319,7 @@ TEST_F(VentanaBuscarUpdateAparte, MarcaQueNoEsUnFichero) {
 // with what to do, installs nothing over it, and stays open. Each opening runs apart, so that one
 // that waits for ever fails the test instead of stopping the run.
 TEST_F(VentanaBuscarUpdate, MarcaQueNoEsUnFichero) {
-    const QByteArray salida =
-        CorrerHijoHasta(QStringLiteral("VentanaBuscarUpdateAparte.MarcaQueNoEsUnFichero"),
-                        {{QString::fromLatin1(kHijoMarcaAjena), QStringLiteral("1")}},
-                        "[  PASSED  ] 1 test", false);
-    EXPECT_TRUE(salida.contains("[  PASSED  ] 1 test")) << salida.toStdString();
+    EXPECT_TRUE(PasaAparte(QStringLiteral("VentanaBuscarUpdateAparte.MarcaQueNoEsUnFichero")));
 }
 
 // While another program is changing the program directory, the window says so when it opens and
