@@ -376,7 +376,8 @@ Final Deshacer(const QString& programa, const Marca& marca, const Observador& ob
         // Only a file no longer waiting beside its target may have been put in place.
         if (marca.estado == Marca::Estado::Deshaciendo &&
             lugar.carpeta.clase(lugar.nombre + kSufijoPreparado) == ClaseFichero::Falta) {
-            // What stays there is nothing to put back, and nothing of the user's is removed.
+            // What could not be taken away (a folder holding something) is no kept file either:
+            // the way back waits for it to go, and nothing of the user's is removed.
             if (const ClaseFichero clase = lugar.carpeta.clase(respaldo);
                 f->reemplaza &&
                 (clase == ClaseFichero::NoEsFichero || clase == ClaseFichero::Enlace)) {
