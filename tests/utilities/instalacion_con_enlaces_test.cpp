@@ -275,6 +275,29 @@ TEST_F(InstalacionConEnlaces, CarpetaQueFaltaONoEsCarpetaSeNombra) {
     }
 }
 
+using InstalacionConEnlacesAparte = InstalacionConEnlaces;
+
+// The child: the package installed over a program directory whose Ruk2016 is a pipe. Skipped
+// unless run apart.
+TEST_F(InstalacionConEnlacesAparte, ProgramaQueEsUnaTuberia) {
+    if (!qEnvironmentVariableIsSet(kPruebaAparte)) GTEST_SKIP() << "solo como proceso hijo";
+    const QString ruk = programa() + QStringLiteral("Ruk2016");
+    ASSERT_TRUE(QFile::remove(ruk));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(ruk).constData(), 0755), 0);
+    const auto antes = ContenidoCarpeta(programa());
+    EXPECT_EQ(Instalar(programa(), Leido(), kPropia104),
+              QStringLiteral("No se puede instalar el fichero Ruk2016: en el directorio del "
+                             "programa hay algo con ese nombre que no es un fichero."));
+    EXPECT_EQ(ContenidoCarpeta(programa()), antes);
+}
+
+// A program file that is a pipe is never read as the file it replaces, to keep it: the install
+// names it and writes nothing. Run apart, so that an install that waits on it for ever fails the
+// test instead of stopping the run.
+TEST_F(InstalacionConEnlaces, ProgramaQueEsUnaTuberiaSeNombra) {
+    EXPECT_TRUE(PasaAparte(QStringLiteral("InstalacionConEnlacesAparte.ProgramaQueEsUnaTuberia")));
+}
+
 // A folder of the program directory that is a link to another one is never written through: an
 // install into it is refused before anything is written, and an install stopped half-way stops
 // there, telling which folder, until the folder is back; a folder the install made and that a
