@@ -53,6 +53,13 @@ QString ComprobarEscritura(const QString& programa, const QList<FicheroVerificad
             return QStringLiteral("No se puede instalar el fichero %1: en el directorio del "
                                   "programa hay una carpeta con ese nombre.")
                 .arg(f.nombre);
+        // A pipe or a device would be read as the file it replaces, to keep it.
+        struct stat datos {};
+        if (::lstat(QFile::encodeName(destino).constData(), &datos) == 0 &&
+            !S_ISREG(datos.st_mode) && !S_ISLNK(datos.st_mode))
+            return QStringLiteral("No se puede instalar el fichero %1: en el directorio del "
+                                  "programa hay algo con ese nombre que no es un fichero.")
+                .arg(f.nombre);
         carpetas.insert(CarpetaExistente(QFileInfo(destino).path()));
     }
     for (const QString& carpeta : carpetas)
@@ -152,7 +159,7 @@ QString Respaldar(const QString& destino, const QString& nombre) {
         r.motivo = MotivoFalloFichero(r.codigo);
         return FalloConservar(destino, nombre, nombre, r);
     }
-    const int fd = ::open(desde.constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = AbrirFicheroParaLeer(destino);
     if (fd < 0)
         return QStringLiteral("No se ha podido leer el fichero %1 del programa.").arg(nombre);
     FicheroEntero copia(respaldo, ModoDe(destino));

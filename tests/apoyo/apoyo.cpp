@@ -112,6 +112,14 @@ GuardaVentanas::GuardaVentanas(int plazoMs) : temporizador_(std::make_unique<Tem
 
 GuardaVentanas::~GuardaVentanas() = default;
 
+::testing::AssertionResult PasaAparte(const QString& prueba) {
+    const QByteArray pasada = "[  PASSED  ] 1 test";
+    const QByteArray salida = CorrerHijoHasta(
+        prueba, {{QString::fromLatin1(kPruebaAparte), QStringLiteral("1")}}, pasada, false);
+    if (salida.contains(pasada)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << salida.toStdString();
+}
+
 std::function<void(const QString&)> PasoQuePara(int parada, int& pasos, const QString& seguir) {
     return [parada, &pasos, seguir](const QString& paso) {
         if (++pasos != parada) return;
@@ -138,10 +146,18 @@ QByteArray CorrerHijoHasta(const QString& prueba, const QList<QPair<QString, QSt
     for (const auto& [nombre, valor] : variables)
         entorno.insert(nombre, valor);
     hijo.setProcessEnvironment(entorno);
+    // In the program's own folder: the working folder a test left may be gone, and a test program
+    // does not start in a folder that is not there.
+    hijo.setWorkingDirectory(QCoreApplication::applicationDirPath());
     hijo.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + prueba});
     if (!hijo.waitForStarted()) return {};
     QByteArray salida;
-    while (!salida.contains(espera) && hijo.state() == QProcess::Running) {
+    // A child that never gets there, stuck, is killed in the end: the test fails instead of
+    // hanging the run.
+    QElapsedTimer desde;
+    desde.start();
+    while (!salida.contains(espera) && hijo.state() == QProcess::Running &&
+           desde.elapsed() < kEsperaOtroPrograma) {
         hijo.waitForReadyRead(1000);
         salida += hijo.readAllStandardOutput();
     }
@@ -149,7 +165,7 @@ QByteArray CorrerHijoHasta(const QString& prueba, const QList<QPair<QString, QSt
     if (entretanto && salida.contains(espera)) entretanto();
     // A child that has ended has no id left: kill(0) would be the whole process group.
     const qint64 pid = hijo.processId();
-    if (matar && pid > 0) ::kill(static_cast<pid_t>(pid), SIGKILL);
+    if ((matar || !salida.contains(espera)) && pid > 0) ::kill(static_cast<pid_t>(pid), SIGKILL);
     hijo.waitForFinished();
     // What the child wrote up to its end, after the last read above.
     salida += hijo.readAllStandardOutput();

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <QStringList>
+#include <gtest/gtest.h>
 
 class QLineEdit;
 
@@ -60,11 +61,18 @@ QProcessEnvironment EntornoDeHijo();
 
 // Runs one test of this program (a gtest filter) as a child in `EntornoDeHijo()` with the
 // variables given, reads its output until it holds `espera` or the child ends, then kills it
-// (SIGKILL) unless told to let it end. Once the output holds `espera`, `entretanto` runs first,
+// (SIGKILL) unless told to let it end. One that holds neither after kEsperaOtroPrograma is killed
+// all the same. Once the output holds `espera`, `entretanto` runs first,
 // while the child waits there. What it wrote; the caller checks it holds `espera`.
 QByteArray CorrerHijoHasta(const QString& prueba, const QList<QPair<QString, QString>>& variables,
                            const QByteArray& espera, bool matar = true,
                            const std::function<void()>& entretanto = {});
+
+// Runs one test of this program apart, as a child with kPruebaAparte set (a test that skips
+// without it), for a work that may wait for ever when it is wrong: whether the child's test passed
+// within the wait CorrerHijoHasta allows, or what the child wrote.
+inline constexpr char kPruebaAparte[] = "RUK_PRUEBA_APARTE";
+::testing::AssertionResult PasaAparte(const QString& prueba);
 
 // The notice of each step of a work run in such a child: after step parada (counted in pasos) it
 // tells the parent "parado <step> <name>" and stops there, for good to be killed, or with a file

@@ -34,7 +34,8 @@ inline void EscribirPrograma(const QString& carpeta, const QList<FicheroDePrueba
         EscribirFicheroDePrueba(carpeta + f.nombre, f.bytes, f.ejecutable);
 }
 
-// Every entry below a folder: its bytes (a link as "-> target", a folder as "/") and mode.
+// Every entry below a folder: its bytes (a link as "-> target", a folder as "/", anything else that
+// is no file, a pipe say, as "|" without opening it) and mode.
 inline QMap<QString, QPair<QByteArray, uint>> ContenidoCarpeta(const QString& carpeta) {
     QMap<QString, QPair<QByteArray, uint>> contenido;
     QDirIterator it(carpeta, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
@@ -48,6 +49,8 @@ inline QMap<QString, QPair<QByteArray, uint>> ContenidoCarpeta(const QString& ca
             bytes = "-> " + QFile::encodeName(QFileInfo(ruta).symLinkTarget());
         } else if (S_ISDIR(datos.st_mode)) {
             bytes = "/";
+        } else if (!S_ISREG(datos.st_mode)) {
+            bytes = "|";
         } else {
             QFile f(ruta);
             f.open(QIODevice::ReadOnly);

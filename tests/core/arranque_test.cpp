@@ -4,7 +4,9 @@
 #include "core/informador_errores.h"
 #include "core/opciones.h"
 #include "core/principal.h"
+#include "apoyo/apoyo.h"
 #include "apoyo/ficheros_prueba.h"
+#include "apoyo/marcas_ajenas.h"
 #include "instalacion_prueba.h"
 #include "platform/db/errores_jet.h"
 #include "platform/sistema/bloqueo_fichero.h"
@@ -180,6 +182,37 @@ TEST(Arranque, ActualizacionAMediasSeTerminaODeshace) {
         EXPECT_FALSE(QFileInfo::exists(nuevo + Instalacion::kSufijoPreparado));
         EXPECT_FALSE(QFileInfo::exists(instalacion.programa() + Instalacion::kMarca));
     }
+}
+
+// The child: the program started over each mark that is no file of its own. Skipped unless run as
+// the child.
+TEST(ArranqueAparte, MarcaQueNoEsUnFichero) {
+    if (!qEnvironmentVariableIsSet(kPruebaAparte)) GTEST_SKIP() << "solo como proceso hijo";
+    for (const MarcaAjena& m : kMarcasAjenas) {
+        SCOPED_TRACE(m.nombre);
+        InstalacionPrueba instalacion;
+        instalacion.grabarIni(QStringLiteral("PathAplicacion"), instalacion.programa());
+        ASSERT_TRUE(m.poner(instalacion.programa() + Instalacion::kMarca));
+        Dialogos::Guion guion;
+        guion.responder(Respuesta::Aceptar, AvisoMarcaDanada(m.porque),
+                        {.titulo = QStringLiteral("Información")});
+        Principal ventana;
+        Arrancar(ventana);
+
+        EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+        EXPECT_TRUE(ventana.isVisible());
+        EXPECT_FALSE(ventana.SalirSinPreguntar);
+        ventana.SalirSinPreguntar = true;
+        ventana.close();
+    }
+}
+
+// Started over a mark that is no file of its own (a pipe, a link to one, a link to an endless
+// device), the program neither waits on it nor reads it without end: the start names the mark as
+// damaged, with what to do, and goes on. Each start runs apart, so that one that waits for ever
+// fails the test instead of stopping the run.
+TEST(Arranque, MarcaQueNoEsUnFichero) {
+    EXPECT_TRUE(PasaAparte(QStringLiteral("ArranqueAparte.MarcaQueNoEsUnFichero")));
 }
 
 // Started while another program of the family is changing the program directory, the program does

@@ -1,7 +1,9 @@
 #include "launcher/vub_inicio.h"
 
 #include "apoyo/abridor_falso.h"
+#include "apoyo/apoyo.h"
 #include "apoyo/ficheros_prueba.h"
+#include "apoyo/marcas_ajenas.h"
 #include "lanzador_prueba.h"
 #include "launcher/run_time_info.h"
 #include "platform/shell/documentos.h"
@@ -145,6 +147,34 @@ TEST(VubInicio, ActualizacionAMediasSeTermina) {
     // Nothing pending any more: nothing to tell.
     EXPECT_TRUE(ventana.RecuperarActualizacion());
     EXPECT_TRUE(guion.agotado());
+}
+
+// The child: the launcher started over each mark that is no file of its own. Skipped unless run as
+// the child.
+TEST(VubInicioAparte, MarcaQueNoEsUnFichero) {
+    if (!qEnvironmentVariableIsSet(kPruebaAparte)) GTEST_SKIP() << "solo como proceso hijo";
+    for (const MarcaAjena& m : kMarcasAjenas) {
+        SCOPED_TRACE(m.nombre);
+        LanzadorPrueba lanzador;
+        const QString programas = lanzador.dir.ruta(QStringLiteral("Programas/vub/"));
+        lanzador.grabar("PathAplicacion", programas);
+        EscribirFicheroDePrueba(programas + QStringLiteral("Vub2016"), "lanzador 1.04", true);
+        ASSERT_TRUE(m.poner(programas + Instalacion::kMarca));
+        Dialogos::Guion guion;
+        guion.responder(Dialogos::Respuesta::Aceptar, AvisoMarcaDanada(m.porque),
+                        {.titulo = QStringLiteral("Información")});
+        Vub::VubInicio ventana;
+        EXPECT_TRUE(ventana.RecuperarActualizacion());
+        EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+    }
+}
+
+// Started over a mark that is no file of its own (a pipe, a link to one, a link to an endless
+// device), the launcher neither waits on it nor reads it without end: it names the mark as
+// damaged, with what to do, and goes on. Each start runs apart, so that one that waits for ever
+// fails the test instead of stopping the run.
+TEST(VubInicio, MarcaQueNoEsUnFichero) {
+    EXPECT_TRUE(PasaAparte(QStringLiteral("VubInicioAparte.MarcaQueNoEsUnFichero")));
 }
 
 // Started while another program is changing the program directory, the launcher says so, tells

@@ -2,11 +2,13 @@
 
 #include "apoyo/apoyo.h"
 #include "apoyo/disco_pequeno.h"
+#include "apoyo/marcas_ajenas.h"
 #include "core/arranque.h"
 #include "core/globales.h"
 #include "paquete_prueba.h"
 #include "platform/ini/ini.h"
 #include "platform/sistema/bloqueo_fichero.h"
+#include "platform/sistema/instalacion_pendiente.h"
 #include "platform/ui/dialogos_guion.h"
 #include "utilities/instalar_actualizacion.h"
 
@@ -280,6 +282,44 @@ TEST_F(VentanaBuscarUpdate, TerminaUnaActualizacionAMedias) {
                      nombre.endsWith(QStringLiteral(".respaldo")) ||
                      nombre == QStringLiteral("instalacion-pendiente"))
             << nombre.toStdString();
+}
+
+namespace {
+
+using VentanaBuscarUpdateAparte = VentanaBuscarUpdate;
+
+} // namespace
+
+// The child: the window opened over each mark that is no file of its own. Skipped unless run as
+// the child.
+TEST_F(VentanaBuscarUpdateAparte, MarcaQueNoEsUnFichero) {
+    if (!qEnvironmentVariableIsSet(kPruebaAparte)) GTEST_SKIP() << "solo como proceso hijo";
+    const auto antes = ContenidoCarpeta(programa());
+    QStringList avisos;
+    for (const MarcaAjena& m : kMarcasAjenas) {
+        SCOPED_TRACE(m.nombre);
+        QFile::remove(programa() + Instalacion::kMarca);
+        QFile::remove(dir_.ruta(QStringLiteral("tuberia")));
+        ASSERT_TRUE(m.poner(programa() + Instalacion::kMarca));
+        const auto conMarca = ContenidoCarpeta(programa());
+        BuscarUpdate ventana;
+        ventana.show();
+        QCoreApplication::processEvents();
+        avisos.append(AvisoMarcaDanada(m.porque));
+        EXPECT_EQ(guion_.textos(), avisos);
+        EXPECT_TRUE(ventana.isVisible());
+        EXPECT_EQ(ContenidoCarpeta(programa()), conMarca);
+    }
+    QFile::remove(programa() + Instalacion::kMarca);
+    EXPECT_EQ(ContenidoCarpeta(programa()), antes);
+}
+
+// Opened over a mark that is no file of its own (a pipe, a link to one, a link to an endless
+// device), the window neither waits on it nor reads it without end: it names the mark as damaged,
+// with what to do, installs nothing over it, and stays open. Each opening runs apart, so that one
+// that waits for ever fails the test instead of stopping the run.
+TEST_F(VentanaBuscarUpdate, MarcaQueNoEsUnFichero) {
+    EXPECT_TRUE(PasaAparte(QStringLiteral("VentanaBuscarUpdateAparte.MarcaQueNoEsUnFichero")));
 }
 
 // While another program is changing the program directory, the window says so when it opens and

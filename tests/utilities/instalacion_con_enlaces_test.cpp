@@ -6,6 +6,8 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <string>
+#include <sys/stat.h>
 
 using namespace Actualizacion;
 
@@ -26,6 +28,13 @@ const QString kAvisoRukPerdido = QStringLiteral(
     "ficheros de las dos versiones. Vuelva a poner cada fichero que falta, tal como estaba antes "
     "de la instalación (de una copia de seguridad), y vuelva a iniciar el programa para terminar "
     "de deshacerla.");
+
+// Whether the name stands for a file of its own, neither a link nor a pipe that a reading would
+// wait on.
+bool EsFichero(const QString& ruta) {
+    struct stat datos {};
+    return ::lstat(QFile::encodeName(ruta).constData(), &datos) == 0 && S_ISREG(datos.st_mode);
+}
 
 QString MotivoCarpetaEnlazada(const char* carpeta) {
     return QStringLiteral("La carpeta %1 del directorio del programa es un enlace a otra carpeta, "
@@ -134,43 +143,159 @@ TEST_F(InstalacionConEnlaces, DeshacerNoQuitaNadaDondeLlevaUnEnlace) {
     }
 }
 
-// A kept old file replaced by a link is no kept file: it never takes the program's name. The
-// program is put back from the kept version's folder, or named as lost, and what the link leads
-// to is left as it was.
-TEST_F(InstalacionConEnlaces, RespaldoQueEsUnEnlaceNoSeColoca) {
+// A kept old file that is no file of its own (a link, a pipe, an empty folder) is no kept file: it
+// never takes the program's name. It is taken away itself, the program is put back from the kept
+// version's folder, or named as lost, and what the link leads to is left as it was.
+TEST_F(InstalacionConEnlaces, RespaldoQueNoEsUnFicheroNoSeColoca) {
+    const QString ruk = programa() + QStringLiteral("Ruk2016");
+    const QString respaldo = ruk + Instalacion::kSufijoRespaldo;
     struct Caso {
         const char* nombre;
-        bool copia; // the kept version's copy of Ruk2016 is there
+        std::function<void()> poner;
     };
-    const Caso casos[] = {{"con copia", true}, {"sin copia", false}};
+    const Caso casos[] = {
+        {"un enlace", [&] { ASSERT_TRUE(QFile::link(fuera(), respaldo)); }},
+        {"una tubería",
+         [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(respaldo).constData(), 0755), 0); }},
+        {"una carpeta vacía", [&] { ASSERT_TRUE(QDir().mkdir(respaldo)); }},
+    };
+    for (const Caso& c : casos) {
+        for (const bool copia : {true, false}) { // the kept version's copy of Ruk2016 is there
+            SCOPED_TRACE(std::string(c.nombre) + (copia ? ", con copia" : ", sin copia"));
+            const auto antiguo = ContenidoCarpeta(programa());
+            Detener(QStringLiteral("colocado Ruk2016"));
+            Deshaciendo();
+            if (!copia) QFile::remove(programa() + QStringLiteral("anterior-1.04/Ruk2016"));
+            QFile::remove(respaldo);
+            QFile::remove(fuera());
+            EscribirFicheroDePrueba(fuera(), ProgramaVersion("1.04"), true);
+            c.poner();
+            if (HasFatalFailure()) return;
+
+            const Instalacion::Recuperacion r = Instalacion::Recuperar(programa());
+            EXPECT_EQ(LeerBytes(fuera()), ProgramaVersion("1.04"));
+            ASSERT_TRUE(EsFichero(ruk));
+            if (copia) {
+                EXPECT_EQ(r.final.desenlace, DesenlaceEnlaces::Deshecha);
+                EXPECT_EQ(r.aviso, kAvisoDeshecha);
+                EXPECT_EQ(ContenidoCarpeta(programa()), antiguo);
+            } else {
+                EXPECT_EQ(r.final.desenlace, DesenlaceEnlaces::AMedias);
+                EXPECT_EQ(r.aviso, kAvisoRukPerdido);
+                EXPECT_EQ(LeerBytes(ruk), ProgramaVersion("1.05"));
+                EXPECT_FALSE(QFileInfo::exists(respaldo) || QFileInfo(respaldo).isSymLink());
+            }
+            QDir(programa()).removeRecursively();
+            EscribirPrograma(programa(), ProgramaInstalado());
+        }
+    }
+}
+
+// A folder that holds something in the name of the kept old file is the user's: it is left as it
+// is and named, with what to do, and never taken for the kept file; once it is gone, the next
+// start puts the program back from the kept version's folder.
+TEST_F(InstalacionConEnlaces, RespaldoQueEsUnaCarpetaSeNombra) {
+    const auto antiguo = ContenidoCarpeta(programa());
     const QString ruk = programa() + QStringLiteral("Ruk2016");
+    const QString respaldo = ruk + Instalacion::kSufijoRespaldo;
+    Detener(QStringLiteral("colocado Ruk2016"));
+    Deshaciendo();
+    QFile::remove(respaldo);
+    EscribirFicheroDePrueba(respaldo + QStringLiteral("/del usuario"), "del usuario", false);
+    for (int vez = 0; vez < 2; ++vez) {
+        SCOPED_TRACE(vez);
+        const Instalacion::Recuperacion r = Instalacion::Recuperar(programa());
+        EXPECT_EQ(r.final.desenlace, DesenlaceEnlaces::AMedias);
+        EXPECT_EQ(r.aviso,
+                  QStringLiteral(
+                      "La instalación de la versión 1.05 del programa quedó a medias y no se ha "
+                      "podido terminar ni deshacer: el fichero Ruk2016 no se ha podido cambiar. En "
+                      "el directorio del programa, Ruk2016.respaldo no es la copia del fichero que "
+                      "guardó la instalación, sino una carpeta u otra cosa que no es un fichero."
+                      "\r\n\r\nCambie el nombre de Ruk2016.respaldo o quítelo del directorio del "
+                      "programa, y vuelva a iniciar el programa."));
+        ASSERT_TRUE(EsFichero(ruk));
+        EXPECT_EQ(LeerBytes(ruk), ProgramaVersion("1.05"));
+        EXPECT_EQ(LeerBytes(respaldo + QStringLiteral("/del usuario")), "del usuario");
+        EXPECT_TRUE(QFileInfo::exists(programa() + Instalacion::kMarca));
+    }
+    ASSERT_TRUE(QDir().rename(respaldo, fuera()));
+    const Instalacion::Recuperacion r = Instalacion::Recuperar(programa());
+    EXPECT_EQ(r.final.desenlace, DesenlaceEnlaces::Deshecha);
+    EXPECT_EQ(r.aviso, kAvisoDeshecha);
+    EXPECT_EQ(ContenidoCarpeta(programa()), antiguo);
+}
+
+// A folder of the program files that is missing, or no folder, stops an install stopped half-way
+// before anything is put back in it: the folder is named, with what to do (another install would
+// stop on it the same way), and once it is back the next start ends the work.
+TEST_F(InstalacionConEnlaces, CarpetaQueFaltaONoEsCarpetaSeNombra) {
+    const auto antiguo = ContenidoCarpeta(programa());
+    const QString anyo = programa() + QStringLiteral("2016");
+    struct Caso {
+        const char* nombre;
+        bool fichero; // a file stands in its name
+        const char* motivo;
+        const char* queHacer;
+    };
+    const Caso casos[] = {
+        {"un fichero en su lugar", true,
+         "En el directorio del programa, 2016 no es una carpeta.",
+         "Vuelva a poner la carpeta 2016 en el directorio del programa, en lugar de lo que tiene "
+         "ese nombre, y vuelva a iniciar el programa."},
+        {"falta", false, "Falta la carpeta 2016 del directorio del programa.",
+         "Vuelva a poner la carpeta 2016 en el directorio del programa, tal como estaba antes de "
+         "la instalación (de una copia de seguridad), y vuelva a iniciar el programa."},
+    };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
-        const auto antiguo = ContenidoCarpeta(programa());
-        Detener(QStringLiteral("colocado Ruk2016"));
-        Deshaciendo();
-        if (!c.copia) QFile::remove(programa() + QStringLiteral("anterior-1.04/Ruk2016"));
-        QFile::remove(ruk + Instalacion::kSufijoRespaldo);
-        QFile::remove(fuera());
-        EscribirFicheroDePrueba(fuera(), ProgramaVersion("1.04"), true);
-        ASSERT_TRUE(QFile::link(fuera(), ruk + Instalacion::kSufijoRespaldo));
-
-        const Instalacion::Recuperacion r = Instalacion::Recuperar(programa());
-        EXPECT_EQ(LeerBytes(fuera()), ProgramaVersion("1.04"));
-        EXPECT_FALSE(QFileInfo(ruk).isSymLink());
-        if (c.copia) {
-            EXPECT_EQ(r.final.desenlace, DesenlaceEnlaces::Deshecha);
-            EXPECT_EQ(r.aviso, kAvisoDeshecha);
-            EXPECT_EQ(ContenidoCarpeta(programa()), antiguo);
-        } else {
+        QDir(fuera()).removeRecursively();
+        Detener(QStringLiteral("marca colocando"));
+        ASSERT_TRUE(QDir().rename(anyo, fuera()));
+        if (c.fichero) EscribirFicheroDePrueba(anyo, "del usuario", false);
+        const auto ajeno = ContenidoCarpeta(fuera() + u'/');
+        for (int vez = 0; vez < 2; ++vez) {
+            const Instalacion::Recuperacion r = Instalacion::Recuperar(programa());
             EXPECT_EQ(r.final.desenlace, DesenlaceEnlaces::AMedias);
-            EXPECT_EQ(r.aviso, kAvisoRukPerdido);
-            EXPECT_EQ(LeerBytes(ruk), ProgramaVersion("1.05"));
-            EXPECT_FALSE(QFileInfo::exists(ruk + Instalacion::kSufijoRespaldo));
+            EXPECT_EQ(r.final.carpeta, QStringLiteral("2016"));
+            EXPECT_EQ(r.aviso,
+                      QStringLiteral("La instalación de la versión 1.05 del programa quedó a "
+                                     "medias y no se ha podido terminar ni deshacer: el fichero "
+                                     "2016/_LEGAL16.MDB no se ha podido cambiar. %1\r\n\r\n%2")
+                          .arg(QString::fromUtf8(c.motivo), QString::fromUtf8(c.queHacer)));
+            EXPECT_EQ(ContenidoCarpeta(fuera() + u'/'), ajeno);
         }
-        QDir(programa()).removeRecursively();
-        EscribirPrograma(programa(), ProgramaInstalado());
+        if (c.fichero) {
+            EXPECT_EQ(LeerBytes(anyo), "del usuario");
+        }
+        QFile::remove(anyo);
+        ASSERT_TRUE(QDir().rename(fuera(), anyo));
+        EXPECT_EQ(Instalacion::Recuperar(programa()).aviso, kAvisoDeshecha);
+        EXPECT_EQ(ContenidoCarpeta(programa()), antiguo);
     }
+}
+
+using InstalacionConEnlacesAparte = InstalacionConEnlaces;
+
+// The child: the package installed over a program directory whose Ruk2016 is a pipe. Skipped
+// unless run apart.
+TEST_F(InstalacionConEnlacesAparte, ProgramaQueEsUnaTuberia) {
+    if (!qEnvironmentVariableIsSet(kPruebaAparte)) GTEST_SKIP() << "solo como proceso hijo";
+    const QString ruk = programa() + QStringLiteral("Ruk2016");
+    ASSERT_TRUE(QFile::remove(ruk));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(ruk).constData(), 0755), 0);
+    const auto antes = ContenidoCarpeta(programa());
+    EXPECT_EQ(Instalar(programa(), Leido(), kPropia104),
+              QStringLiteral("No se puede instalar el fichero Ruk2016: en el directorio del "
+                             "programa hay algo con ese nombre que no es un fichero."));
+    EXPECT_EQ(ContenidoCarpeta(programa()), antes);
+}
+
+// A program file that is a pipe is never read as the file it replaces, to keep it: the install
+// names it and writes nothing. Run apart, so that an install that waits on it for ever fails the
+// test instead of stopping the run.
+TEST_F(InstalacionConEnlaces, ProgramaQueEsUnaTuberiaSeNombra) {
+    EXPECT_TRUE(PasaAparte(QStringLiteral("InstalacionConEnlacesAparte.ProgramaQueEsUnaTuberia")));
 }
 
 // A folder of the program directory that is a link to another one is never written through: an

@@ -209,7 +209,7 @@ bool FicheroEntero::escribir(const char* datos, qint64 tamano) {
 
 bool FicheroEntero::copiarDe(const QString& origen) {
     if (!resultado_.grabado()) return false;
-    const int fd = ::open(QFile::encodeName(origen).constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = AbrirFicheroParaLeer(origen);
     if (fd < 0) return fallar(errno);
     copiarDe(fd);
     ::close(fd);
@@ -364,9 +364,25 @@ ResultadoFichero GrabarFicheroEntero(const QString& destino, const QByteArray& b
     return fichero.terminar();
 }
 
-QByteArray SumaSha256(const QString& ruta, bool enlaces) {
+int AbrirFicheroParaLeer(const QString& ruta, bool enlaces) {
+    // A pipe in the name is opened without waiting for a writer, and then refused like anything
+    // else that is no file: nothing waits on it.
     const int fd = ::open(QFile::encodeName(ruta).constData(),
-                          O_RDONLY | O_CLOEXEC | (enlaces ? 0 : O_NOFOLLOW));
+                          O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (enlaces ? 0 : O_NOFOLLOW));
+    if (fd < 0) return -1;
+    struct stat datos {};
+    const int estado = ::fcntl(fd, F_GETFL);
+    if (::fstat(fd, &datos) != 0 || !S_ISREG(datos.st_mode) || estado < 0 ||
+        ::fcntl(fd, F_SETFL, estado & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        errno = S_ISDIR(datos.st_mode) ? EISDIR : EINVAL;
+        return -1;
+    }
+    return fd;
+}
+
+QByteArray SumaSha256(const QString& ruta, bool enlaces) {
+    const int fd = AbrirFicheroParaLeer(ruta, enlaces);
     if (fd < 0) return {};
     QByteArray suma = SumaSha256(fd);
     ::close(fd);

@@ -94,8 +94,13 @@ void SincronizarCarpeta(const QString& carpeta);
 ResultadoFichero GrabarFicheroEntero(const QString& destino, const QByteArray& bytes,
                                      int modo = 0600);
 
+// The file at ruta opened for reading (a descriptor to close), or -1 with errno set: a pipe, a
+// device or a folder in its name is no file, and is never waited on. Without enlaces, a link is not
+// followed (ELOOP).
+int AbrirFicheroParaLeer(const QString& ruta, bool enlaces = true);
+
 // The SHA-256 of a file's bytes, read a block at a time however large the file; empty when it
-// cannot be read whole. Without enlaces, a link is not followed: it cannot be read.
+// cannot be read whole, or is no file. Without enlaces, a link is not followed: it cannot be read.
 QByteArray SumaSha256(const QString& ruta, bool enlaces = true);
 // The same of what is left to read of an open file; the descriptor stays open.
 QByteArray SumaSha256(int fd);

@@ -65,11 +65,8 @@ QByteArray EscribirMarca(const Marca& marca) {
     return texto;
 }
 
-std::optional<Marca> LeerMarca(const QString& programa) {
-    QFile f(programa + kMarca);
-    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QByteArray texto = f.readAll();
-    if (f.error() != QFileDevice::NoError || !texto.endsWith('\n')) return std::nullopt;
+std::optional<Marca> LeerMarca(const QByteArray& texto) {
+    if (!texto.endsWith('\n')) return std::nullopt;
     Marca marca;
     bool conEstado = false;
     for (const QByteArray& linea : texto.chopped(1).split('\n')) {
@@ -170,6 +167,16 @@ QString Motivo(const Final& final) {
                               "carpeta, y la instalación no cambia nada fuera del directorio del "
                               "programa.")
             .arg(final.enlace);
+    if (!final.carpeta.isEmpty())
+        return (final.codigo == ENOTDIR
+                    ? QStringLiteral("En el directorio del programa, %1 no es una carpeta.")
+                    : QStringLiteral("Falta la carpeta %1 del directorio del programa."))
+            .arg(final.carpeta);
+    if (!final.estorbo.isEmpty())
+        return QStringLiteral("En el directorio del programa, %1 no es la copia del fichero que "
+                              "guardó la instalación, sino una carpeta u otra cosa que no es un "
+                              "fichero.")
+            .arg(final.estorbo);
     if (final.alterado) return PreparadoCambiado(final.nombre);
     if (final.desaparecido) return PreparadoDesaparecido(final.nombre);
     return MotivoFalloFichero(final.codigo);
@@ -185,7 +192,32 @@ Final Fallo(Final final, int codigo, const QString& nombre) {
 // A file whose folder could not be reached without a link, or at all.
 Final FalloCarpeta(Final final, const CarpetaSinEnlaces& carpeta, const QString& nombre) {
     if (carpeta.codigo() == ELOOP) final.enlace = carpeta.parada();
+    if (carpeta.codigo() == ENOTDIR || carpeta.codigo() == ENOENT) final.carpeta = carpeta.parada();
     return Fallo(final, carpeta.codigo(), nombre);
+}
+
+// What the user does about a work left half-way for the reason given.
+QString QueHacer(const Final& final) {
+    if (!final.enlace.isEmpty())
+        return QStringLiteral("Vuelva a poner la carpeta %1 en el directorio del programa, en "
+                              "lugar del enlace, y vuelva a iniciar el programa.")
+            .arg(final.enlace);
+    if (!final.carpeta.isEmpty())
+        return (final.codigo == ENOTDIR
+                    ? QStringLiteral("Vuelva a poner la carpeta %1 en el directorio del programa, "
+                                     "en lugar de lo que tiene ese nombre, y vuelva a iniciar el "
+                                     "programa.")
+                    : QStringLiteral("Vuelva a poner la carpeta %1 en el directorio del programa, "
+                                     "tal como estaba antes de la instalación (de una copia de "
+                                     "seguridad), y vuelva a iniciar el programa."))
+            .arg(final.carpeta);
+    if (!final.estorbo.isEmpty())
+        return QStringLiteral("Cambie el nombre de %1 o quítelo del directorio del programa, y "
+                              "vuelva a iniciar el programa.")
+            .arg(final.estorbo);
+    return QStringLiteral("Vuelva a instalar la misma actualización con el \"Actualizador de "
+                          "Versiones\"; si no tiene permiso para escribir en el directorio del "
+                          "programa, debe hacerlo el administrador del equipo.");
 }
 
 // The files replaced that are lost, each with what kept it, and how the work is ended.
@@ -292,8 +324,10 @@ Final Terminar(const QString& programa, Marca marca, const Observador& observado
             const Final atras = Deshacer(programa, marca, observador);
             final.desenlace = atras.desenlace;
             final.perdidos = atras.perdidos;
-            if (!atras.enlace.isEmpty()) {
+            if (!atras.enlace.isEmpty() || !atras.carpeta.isEmpty() || !atras.estorbo.isEmpty()) {
                 final.enlace = atras.enlace;
+                final.carpeta = atras.carpeta;
+                final.estorbo = atras.estorbo;
                 final.codigo = atras.codigo;
                 final.nombre = atras.nombre;
             }
@@ -332,11 +366,24 @@ Final Deshacer(const QString& programa, const Marca& marca, const Observador& ob
                     return FalloCarpeta(final, lugar.carpeta, f->nombre);
             continue;
         }
-        // A kept file is one of its own, never a link to another.
-        if (lugar.carpeta.clase(respaldo) == ClaseFichero::Enlace) lugar.carpeta.quitar(respaldo);
+        // A kept file is a file of its own: a link to another, a pipe or an empty folder in its
+        // name is taken away itself.
+        int estorbo = 0;
+        if (const ClaseFichero clase = lugar.carpeta.clase(respaldo);
+            clase == ClaseFichero::Enlace || clase == ClaseFichero::NoEsFichero)
+            if (lugar.carpeta.quitar(respaldo) != 0)
+                estorbo = lugar.carpeta.quitarCarpeta(respaldo);
         // Only a file no longer waiting beside its target may have been put in place.
         if (marca.estado == Marca::Estado::Deshaciendo &&
             lugar.carpeta.clase(lugar.nombre + kSufijoPreparado) == ClaseFichero::Falta) {
+            // What could not be taken away (a folder holding something) is no kept file either:
+            // the way back waits for it to go, and nothing of the user's is removed.
+            if (const ClaseFichero clase = lugar.carpeta.clase(respaldo);
+                f->reemplaza &&
+                (clase == ClaseFichero::NoEsFichero || clase == ClaseFichero::Enlace)) {
+                final.estorbo = f->nombre + kSufijoRespaldo;
+                return Fallo(final, estorbo, f->nombre);
+            }
             const QByteArray antigua = antiguas.value(f->nombre);
             if (f->reemplaza && lugar.carpeta.clase(respaldo) == ClaseFichero::Falta &&
                 !Devuelto(lugar, *f, antigua)) {
@@ -429,14 +476,7 @@ QString Aviso(const Marca& marca, const Final& final) {
                QStringLiteral(" y no se ha podido terminar ni deshacer: el fichero %1 no se ha "
                               "podido cambiar. %2")
                    .arg(final.nombre, Motivo(final)) +
-               kSalto + kSalto +
-               (!final.enlace.isEmpty()
-                    ? QStringLiteral("Vuelva a poner la carpeta %1 en el directorio del programa, en "
-                                     "lugar del enlace, y vuelva a iniciar el programa.")
-                          .arg(final.enlace)
-                    : QStringLiteral("Vuelva a instalar la misma actualización con el \"Actualizador de "
-                                     "Versiones\"; si no tiene permiso para escribir en el directorio "
-                                     "del programa, debe hacerlo el administrador del equipo."));
+               kSalto + kSalto + QueHacer(final);
     case Final::Desenlace::Ocupada:
         return kOcupado;
     case Final::Desenlace::Ninguno:
@@ -461,18 +501,25 @@ Recuperacion RecuperarTomado(const QString& programa, const Observador& observad
     BorrarTemporalesDe(programa + kMarca);
     Recuperacion r;
     if (!Existe(programa + kMarca)) return r;
-    const std::optional<Marca> marca = LeerMarca(programa);
+    // Read as every file of the work is: a file of its own, never a link, and small.
+    const BytesFichero leida = LeerBytesSinEnlaces(programa, kMarca);
+    const std::optional<Marca> marca =
+        leida.clase == ClaseFichero::Fichero ? LeerMarca(leida.bytes) : std::nullopt;
     if (!marca) {
         r.final.desenlace = Final::Desenlace::AMedias;
         // The new files may be in place already, and the running program then refuses the same
         // update as not later: the version kept before it, when there is one, goes back first.
         r.aviso = QStringLiteral("Una instalación del programa quedó a medias y no se puede "
                                  "terminar ni deshacer: el fichero %1 del directorio del programa "
-                                 "está dañado.\r\n\r\nBórrelo y elija \"Actualizador de "
+                                 "está dañado%2.\r\n\r\nBórrelo y elija \"Actualizador de "
                                  "Versiones\" en el menú Utilidades: si ofrece volver a la versión "
                                  "anterior, hágalo antes de instalar de nuevo la misma "
                                  "actualización; si no, vuelva a instalarla.")
-                      .arg(kMarca);
+                      .arg(kMarca, leida.clase == ClaseFichero::Enlace
+                                       ? QStringLiteral(": es un enlace, no un fichero")
+                                   : leida.clase == ClaseFichero::NoEsFichero
+                                       ? QStringLiteral(": no es un fichero")
+                                       : QString());
         return r;
     }
     r.final = marca->estado == Marca::Estado::Colocando ? Terminar(programa, *marca, observador)

@@ -94,6 +94,12 @@ struct Final {
     // The folder of the program directory, on the way to nombre, that is a link: nothing is
     // changed through it.
     QString enlace;
+    // The folder of the program directory, on the way to nombre, that is missing (codigo ENOENT)
+    // or no folder (ENOTDIR): nothing can be put back in it until it is back.
+    QString carpeta;
+    // What stands in the name of nombre's kept old file and is no file, nor could be taken away
+    // (a folder holding something): it is no kept file, and the way back waits for it to go.
+    QString estorbo;
     // Left half-way because these files that the installation replaced are lost: neither kept
     // beside them nor in the kept version's folder. The mark and that folder stay until they are
     // back.

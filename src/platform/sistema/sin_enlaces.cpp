@@ -45,21 +45,25 @@ Abierto AbrirEn(int carpeta, const QString& nombre) {
         abierto.clase = ClaseFichero::Enlace;
         return abierto;
     }
-    // Nothing but a file is opened: a pipe would keep the reader waiting.
-    if (!S_ISREG(datos.st_mode)) {
+    // Nothing but a file is opened, and a pipe, which holds nothing it would keep anyone waiting
+    // for: it is opened without waiting, as one that takes the name after this look would be, and
+    // what was opened is looked at before anything is read.
+    if (!S_ISREG(datos.st_mode) && !S_ISFIFO(datos.st_mode)) {
         abierto.clase = ClaseFichero::NoEsFichero;
         return abierto;
     }
-    abierto.fd = ::openat(carpeta, nativo.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    abierto.fd = ::openat(carpeta, nativo.constData(),
+                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (abierto.fd < 0) {
         if (errno == ELOOP) abierto.clase = ClaseFichero::Enlace;
         return abierto;
     }
-    // What was opened, should the name have changed hands since it was looked at.
     if (::fstat(abierto.fd, &datos) != 0 || !S_ISREG(datos.st_mode)) {
         abierto.clase = ClaseFichero::NoEsFichero;
         return abierto;
     }
+    const int estado = ::fcntl(abierto.fd, F_GETFL);
+    if (estado < 0 || ::fcntl(abierto.fd, F_SETFL, estado & ~O_NONBLOCK) != 0) return abierto;
     abierto.clase = ClaseFichero::Fichero;
     abierto.modo = static_cast<int>(datos.st_mode & 0777);
     return abierto;
@@ -202,8 +206,8 @@ BytesFichero LeerBytesSinEnlaces(const QString& carpeta, const QString& nombre) 
             QFile f;
             if (!f.open(abierto.fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
                 return false;
-            leido.bytes = f.readAll();
-            return f.error() == QFileDevice::NoError;
+            leido.bytes = f.read(kMaximoBytesFichero + 1);
+            return f.error() == QFileDevice::NoError && leido.bytes.size() <= kMaximoBytesFichero;
         });
 }
 

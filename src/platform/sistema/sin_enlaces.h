@@ -72,7 +72,9 @@ struct NombreSinEnlaces {
     QString nombre;
 };
 
-// The whole bytes of carpeta/nombre, for a small file; clase Fichero only once they are read.
+// The whole bytes of carpeta/nombre, for a small file; clase Fichero only once they are read. One
+// larger than kMaximoBytesFichero is not read: it counts as missing.
+inline constexpr qint64 kMaximoBytesFichero = 4 << 20;
 struct BytesFichero {
     ClaseFichero clase = ClaseFichero::Falta;
     QByteArray bytes;

@@ -304,6 +304,36 @@ TEST(FicheroEntero, CopiaYSumaPorTrozos) {
     EXPECT_EQ(SumaSha256(dir.ruta()), QByteArray());
 }
 
+// The child: a pipe and a folder read by their path. Skipped unless run apart.
+TEST(FicheroEnteroAparte, TuberiaNoSeEspera) {
+    if (!qEnvironmentVariableIsSet(kPruebaAparte)) GTEST_SKIP() << "solo como proceso hijo";
+    DirectorioPrueba dir;
+    const QString tuberia = dir.ruta(QStringLiteral("tuberia"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(tuberia).constData(), 0644), 0);
+    struct Caso {
+        QString ruta;
+        int codigo;
+    };
+    for (const Caso& c : {Caso{tuberia, EINVAL}, Caso{dir.ruta(), EISDIR}}) {
+        SCOPED_TRACE(c.ruta.toStdString());
+        EXPECT_EQ(AbrirFicheroParaLeer(c.ruta), -1);
+        EXPECT_EQ(errno, c.codigo);
+        EXPECT_EQ(SumaSha256(c.ruta), QByteArray());
+        EXPECT_EQ(SumaSha256(c.ruta, false), QByteArray());
+        FicheroEntero copia(dir.ruta(QStringLiteral("copia")));
+        EXPECT_FALSE(copia.copiarDe(c.ruta));
+        EXPECT_FALSE(copia.terminar().grabado());
+        EXPECT_FALSE(QFileInfo::exists(dir.ruta(QStringLiteral("copia"))));
+    }
+}
+
+// A pipe, or a folder, in the name of a file read by its path is no file: it has no sum and is
+// not copied, and nothing waits on the pipe for a writer. Run apart, so that a reading that waits
+// for ever fails the test instead of stopping the run.
+TEST(FicheroEntero, TuberiaNoSeEspera) {
+    EXPECT_TRUE(PasaAparte(QStringLiteral("FicheroEnteroAparte.TuberiaNoSeEspera")));
+}
+
 // What a writer killed before it could put its file in place leaves (its destination's name, cut
 // to fit, a dot and six letters or digits) is removed; nothing else is.
 TEST(FicheroEntero, BorraLosTemporalesDeUnDestino) {

@@ -3,10 +3,14 @@
 #include "apoyo/apoyo.h"
 #include "apoyo/disco_pequeno.h"
 #include "apoyo/ficheros_prueba.h"
+#include "apoyo/marcas_ajenas.h"
+#include "platform/sistema/sin_enlaces.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -70,6 +74,80 @@ TEST(InstalacionPendiente, MarcaDanadaNoCambiaNada) {
                                  "\"Actualizador de Versiones\" en el menú Utilidades: si ofrece "
                                  "volver a la versión anterior, hágalo antes de instalar de nuevo "
                                  "la misma actualización; si no, vuelva a instalarla."));
+        EXPECT_EQ(ContenidoCarpeta(p.dir.ruta()), antes);
+    }
+}
+
+namespace {
+
+const char* const kHijoPrograma = "RUK_PRUEBA_MARCA_PROGRAMA";
+
+} // namespace
+
+// The child: a program starting over the program directory given, which says what it was told
+// once it is done. Skipped unless run as the child.
+TEST(MarcaQueNoEsUnFichero, Hijo) {
+    const QByteArray programa = qgetenv(kHijoPrograma);
+    if (programa.isEmpty()) GTEST_SKIP() << "solo como proceso hijo";
+    const Recuperacion r = Recuperar(QString::fromLocal8Bit(programa));
+    std::printf("aviso %s\nterminado\n", r.aviso.toUtf8().toHex().constData());
+    std::fflush(stdout);
+}
+
+// A mark that is no file of its own (a pipe, a folder, a link to a pipe, to a mark outside the
+// program directory or to an endless device) or too large to be one is read no further than a
+// damaged one: each start ends, tells what it is, and changes nothing, inside the program
+// directory or outside it. Each start runs apart, so that one that waits for ever fails the test
+// instead of stopping the run.
+TEST(InstalacionPendiente, MarcaQueNoEsUnFicheroSeNombra) {
+    const QByteArray valida = "version 1.05\nestado colocando\nnuevo NUEVO.TAB\n";
+    struct Caso {
+        const char* nombre;
+        std::function<bool(const QString& marca)> poner;
+        const char* porque;
+    };
+    QList<Caso> casos;
+    for (const MarcaAjena& m : kMarcasAjenas)
+        casos.append({m.nombre, m.poner, m.porque});
+    casos.append({
+        {"una carpeta",
+         [&](const QString& marca) {
+             EscribirFicheroDePrueba(marca + QStringLiteral("/dentro"), valida, false);
+             return true;
+         },
+         ": no es un fichero"},
+        {"un enlace a una marca de fuera",
+         [&](const QString& marca) {
+             const QString fuera = QFileInfo(QFileInfo(marca).path()).path() + u"/marca";
+             EscribirFicheroDePrueba(fuera, valida, false);
+             return PonerEnlace(marca, fuera);
+         },
+         ": es un enlace, no un fichero"},
+        {"demasiado grande",
+         [&](const QString& marca) {
+             EscribirFicheroDePrueba(marca,
+                                     "version 1." + QByteArray(kMaximoBytesFichero, '0') +
+                                         valida.mid(valida.indexOf('\n')),
+                                     false);
+             return true;
+         },
+         ""},
+    });
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Pendiente p;
+        EscribirFicheroDePrueba(p.ruta(QStringLiteral("NUEVO.TAB.actualizacion")), "nuevo", false);
+        ASSERT_TRUE(c.poner(p.ruta(kMarca)));
+        const auto antes = ContenidoCarpeta(p.dir.ruta());
+
+        const QByteArray salida =
+            CorrerHijoHasta(QStringLiteral("MarcaQueNoEsUnFichero.Hijo"),
+                            {{QString::fromLatin1(kHijoPrograma), p.programa()}}, "terminado\n");
+        ASSERT_TRUE(salida.contains("terminado\n")) << salida.toStdString();
+        const qsizetype aviso = salida.indexOf("aviso ") + 6;
+        EXPECT_EQ(QString::fromUtf8(QByteArray::fromHex(
+                      salida.mid(aviso, salida.indexOf('\n', aviso) - aviso))),
+                  AvisoMarcaDanada(c.porque));
         EXPECT_EQ(ContenidoCarpeta(p.dir.ruta()), antes);
     }
 }
