@@ -623,6 +623,21 @@ TEST_F(CasillasInformativas, UnaMarcaQueNoEsXSeNombraSinFichero) {
           linea("1", "Opción por el régimen especial del criterio de caja — No", "1"),
           linea("1", "Destinatario de operaciones a las que se aplique el régimen especial del criterio de caja — Sí",
                 "NO")}},
+        // Past ten, the notice says how many more there are.
+        {"390", "A", actividad390,
+         {{1, 4, "N"}, {1, 5, "N"}, {1, 7, "N"}, {1, 8, "N"}, {1, 9, "N"}, {1, 10, "N"}, {1, 12, "N"},
+          {1, 13, "N"}, {1, 52, "N"}, {1, 53, "N"}, {1, 54, "N"}, {1, 55, "N"}},
+         {linea("1", "Registro de devolución mensual en algún período del ejercicio", "N"),
+          linea("1", "Régimen especial del grupo de entidades", "N"),
+          linea("1", "La entidad declarante es la dominante del grupo", "N"),
+          linea("1", "La entidad declarante es dependiente del grupo", "N"),
+          linea("1", "Art. 163 sexies.cinco LIVA en el grupo de entidades — Sí", "N"),
+          linea("1", "Art. 163 sexies.cinco LIVA en el grupo de entidades — No", "N"),
+          linea("1", "Último período en el régimen especial del grupo de entidades — Sí", "N"),
+          linea("1", "Último período en el régimen especial del grupo de entidades — No", "N"),
+          linea("1", "Declarado en concurso de acreedores durante el ejercicio — Sí", "N"),
+          linea("1", "Declarado en concurso de acreedores durante el ejercicio — No", "N"),
+          QStringLiteral("... y 2 campos más.")}},
         {"390", "A", caja390, {{1, 55, "X"}, {1, 57, "x"}},
          {QStringLiteral("La casilla «Opción por el régimen especial del criterio de caja — Sí» de la hoja 1 y la "
                          "casilla «Opción por el régimen especial del criterio de caja — No» de la hoja 1 están "
