@@ -158,22 +158,20 @@ public:
     // print, a blank box none; a box whose line writes a letter of its own ("C" for a
     // complementary return) takes that letter too. Any other text is never taken for either: it
     // is named.
-    bool marca(int numero, const QString& letra = QString()) const {
-        if (letra.size() == 1 && texto(numero).compare(letra, Qt::CaseInsensitive) == 0) return true;
-        QStringList errores;
-        const bool si = MarcaCasilla(texto(numero), u'X', rechazada(numero), errores);
-        if (!errores.isEmpty()) throw MarcasRechazadas{errores};
-        return si;
-    }
+    bool marca(int numero, const QString& letra = QString()) const { return unaMarcada({numero}, letra) == 0; }
 
     // Of boxes that answer one question, each a mark, the one marked (its index), or -1 when none
     // is. Every box is read, so that any box holding another text is named, and two marked are
     // named together: the field takes one answer.
-    int unaMarcada(const QList<int>& casillas) const {
+    int unaMarcada(const QList<int>& casillas, const QString& letra = QString()) const {
         QStringList errores;
         QList<int> marcadas;
-        for (int i = 0; i < casillas.size(); ++i)
-            if (MarcaCasilla(texto(casillas[i]), u'X', rechazada(casillas[i]), errores)) marcadas << i;
+        for (int i = 0; i < casillas.size(); ++i) {
+            const QString t = texto(casillas[i]);
+            if ((letra.size() == 1 && t.compare(letra, Qt::CaseInsensitive) == 0) ||
+                MarcaCasilla(t, u'X', rechazada(casillas[i]), errores))
+                marcadas << i;
+        }
         if (marcadas.size() > 1) {
             QStringList nombres;
             for (int i : marcadas) nombres << rechazada(casillas[i]);
@@ -230,7 +228,8 @@ QString Lector::codigo(const QString& cod, QString& tipo, Cambios& cambios) cons
         return siNo(t, QStringLiteral("1"), QStringLiteral("0"));
     }
     if (cod == u"A005")
-        return siNo(c9 != 0 ? unaMarcada({n, c9}) >= 0 : marca(n, l.literal()), l.literal(), QString());
+        return siNo(unaMarcada(c9 != 0 ? QList<int>{n, c9} : QList<int>{n}, l.literal()) >= 0, l.literal(),
+                    QString());
     if (cod == u"A055") return siNo(numero(n) > 0, l.literal(), QString());
     if (cod == u"A006") return siNo(!marca(n, l.literal()) || numero(c9) == 4, QString(), l.literal());
     if (cod == u"A007") return siNo(marca(n), QStringLiteral("1"), QStringLiteral("2"));
