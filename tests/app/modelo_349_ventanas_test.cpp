@@ -3,6 +3,7 @@
 #include "forms/output/lector_diseno.h"
 #include "forms/output/registrar_salida.h"
 
+#include <QDir>
 #include <QFile>
 
 // Named apart: the test files of this folder share one unit.
@@ -130,6 +131,63 @@ TEST_F(Modelo349Escenario, DelLibroAlFicheroDesdeLaVentanaPrincipal) {
     EXPECT_EQ(operador[93], QStringLiteral("WIEN HANDEL GMBH").leftJustified(40));
     EXPECT_EQ(operador[133], QStringLiteral("E"));
     EXPECT_EQ(operador[134], QStringLiteral("0000000600000"));
+    EXPECT_TRUE(informador.llamadas.isEmpty());
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+}
+
+// A "no" typed in a box the form asks to mark with "X", as users write one: the 349's
+// "Mensual" with "N", then the 390's monthly refund register with "N", each form opened from the
+// main window and its file asked for from its output dialog. Each is refused by its box as the
+// form shows it, nothing reaches the destination and the form keeps what was typed.
+TEST_F(Modelo349Escenario, UnNoEnUnaMarcaSeNombraEnEl349YEnEl390) {
+    AltaTienda();
+    if (HasFatalFailure()) return;
+    DirectorioPrueba destino;
+    const auto rechazo = [](const char* modelo, const char* casilla, int hoja) {
+        return QStringLiteral("El fichero del modelo %1 está incompleto: no se han podido rellenar estos "
+                              "campos:\n\nLa casilla «%2» de la hoja %3 tiene «N»: se marca con «X» o se deja "
+                              "en blanco.\n\nNo se ha grabado ningún fichero en el directorio de destino.")
+            .arg(QString::fromLatin1(modelo), QString::fromUtf8(casilla))
+            .arg(hoja);
+    };
+    struct Marca {
+        const char* modelo;
+        const char* periodo;
+        QList<Tecleo> antes; // what the form needs besides the mark
+        Tecleo marca;
+        const char* casilla; // as the form shows it
+    };
+    const Marca marcas[] = {
+        {"349", "1", {}, {4, 7, "N"}, "Declaración mensual"},
+        {"390", "A", {{1, 19, "TIENDA"}, {1, 20, "1"}, {1, 21, "6521"}}, {1, 4, "N"},
+         "Registro de devolución mensual en algún período del ejercicio"},
+    };
+    for (const Marca& m : marcas) {
+        SCOPED_TRACE(m.modelo);
+        QString fichero;
+        const bool abierto = EnImpreso(QString::fromLatin1(m.modelo), QString::fromLatin1(m.periodo),
+                                       [&](VentanaImpreso& f) {
+            QList<Tecleo> tecleos = m.antes;
+            tecleos << m.marca;
+            for (const Tecleo& t : tecleos) {
+                if (f.HojaActual() != t.hoja) f.Accion(QStringLiteral("MImpreso(%1)").arg(t.hoja))->trigger();
+                ASSERT_EQ(f.HojaActual(), t.hoja);
+                TeclearCasilla(f, t.numero, QString::fromUtf8(t.texto));
+            }
+            fichero = GrabacionRechazada(f, destino.ruta(), rechazo(m.modelo, m.casilla, m.marca.hoja));
+            // Nothing typed is lost: the mark as typed, the change not saved.
+            EXPECT_EQ(f.Impreso().campo(m.marca.hoja, m.marca.numero).ValorAlfa, QStringLiteral("N"));
+            for (const Tecleo& t : m.antes) {
+                if (f.Impreso().campo(t.hoja, t.numero).esTexto()) {
+                    EXPECT_EQ(f.Impreso().campo(t.hoja, t.numero).ValorAlfa, QString::fromUtf8(t.texto));
+                }
+            }
+            EXPECT_EQ(f.EstadoCambios(), -1);
+        });
+        ASSERT_TRUE(abierto) << guion.textos().join(u'\n').toStdString();
+        ASSERT_FALSE(fichero.isEmpty());
+        EXPECT_FALSE(QFile::exists(QDir(destino.ruta()).filePath(fichero)));
+    }
     EXPECT_TRUE(informador.llamadas.isEmpty());
     EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
 }

@@ -28,7 +28,10 @@ void AvisarSinDatosImportacion() {
 
 QString TextoFicheroIncompleto(const QString& modelo, const QStringList& errores, bool enDestino) {
     QStringList lista = errores.mid(0, 10);
-    if (errores.size() > 10) lista.append(QStringLiteral("..."));
+    // None is left out without a word: the user learns how many more wait behind the ten shown.
+    if (errores.size() > 10)
+        lista.append(errores.size() == 11 ? QStringLiteral("... y 1 campo más.")
+                                          : QStringLiteral("... y %1 campos más.").arg(errores.size() - 10));
     return QStringLiteral("El fichero del modelo %1 está incompleto: no se han podido rellenar "
                           "estos campos:\n\n%2\n\nNo se ha grabado ningún fichero%3.")
         .arg(modelo, lista.join(u'\n'),

@@ -79,8 +79,8 @@ bool ModeloSinImportacion(const QString& codigoModelo);
 void AvisarSinDatosImportacion();
 
 // The refusal of a telematic file that cannot be written whole: the model, what stops it (the
-// first ten lines, then "..."), and that no file was written, in the destination directory
-// when the user chose one.
+// first ten lines, then how many more there are), and that no file was written, in the
+// destination directory when the user chose one.
 QString TextoFicheroIncompleto(const QString& modelo, const QStringList& errores, bool enDestino);
 // The same refusal from an import that writes the file itself (title "Importación").
 void AvisarFicheroIncompletoImportacion(const QString& modelo, const QStringList& errores);

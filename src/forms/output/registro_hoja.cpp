@@ -4,6 +4,7 @@
 #include "forms/engine/lenguaje_calculo.h"
 #include "forms/engine/registro_datos.h"
 #include "forms/engine/valores_impreso.h"
+#include "forms/import/casillas_importacion.h"
 #include "forms/output/formato_telematico.h"
 #include "platform/error_sistema.h"
 #include "platform/text/formato.h"
@@ -89,15 +90,13 @@ QString MesDeTexto(const QString& texto) {
     return QStringLiteral("01");
 }
 
-// The box a line reads, named as the form shows it, page and all: by the number the form prints
+// A box, named as the form shows it, page and all: by the number the form prints
 // ("la casilla [10] de la hoja 4") or, for a box of the program's own, by the caption its help
 // text opens with ("la casilla «Teléfono de contacto» de la hoja 4" from "Teléfono de contacto:
 // nueve cifras.").
-QString CasillaNombrada(const LineaDisenoTelematico& linea, int hoja, const ImpresoCargado* impreso) {
-    const QString impresa = linea.casillaImpresa();
+QString CasillaNombrada(const QString& impresa, int numero, int hoja, const ImpresoCargado* impreso) {
     if (!impresa.isEmpty()) return QStringLiteral("la casilla %1 de la hoja %2").arg(impresa).arg(hoja);
     QString rotulo;
-    const int numero = linea.casilla();
     if (impreso && hoja >= 1 && hoja <= impreso->numeroHojas() && numero > 0 && numero < kSlotsHoja &&
         impreso->IndexPorTab(hoja, impreso->IndexCampos(hoja, numero)) == numero) {
         const int ayuda = impreso->Hojas(hoja, impreso->IndexCampos(hoja, numero)).IndiceAyuda;
@@ -119,11 +118,22 @@ QString CasillaNombrada(const LineaDisenoTelematico& linea, int hoja, const Impr
 }
 
 // The head of a refusal: the box named, its first letter a capital.
-QString CasillaRechazada(const LineaDisenoTelematico& linea, int hoja, const ImpresoCargado* impreso) {
-    QString t = CasillaNombrada(linea, hoja, impreso);
+QString CasillaRechazada(const QString& impresa, int numero, int hoja, const ImpresoCargado* impreso) {
+    QString t = CasillaNombrada(impresa, numero, hoja, impreso);
     if (!t.isEmpty()) t[0] = t[0].toUpper();
     return t;
 }
+
+// The box a line reads (its attribute 5), refused.
+QString CasillaRechazada(const LineaDisenoTelematico& linea, int hoja, const ImpresoCargado* impreso) {
+    return CasillaRechazada(linea.casillaImpresa(), linea.casilla(), hoja, impreso);
+}
+
+// Mark boxes whose text the line can not take for a yes or a no: each named with what it holds.
+// The line is left as it was.
+struct MarcasRechazadas {
+    QStringList errores;
+};
 
 class Lector {
 public:
@@ -143,6 +153,41 @@ public:
     }
 
     QString codigo(const QString& cod, QString& tipo, Cambios& cambios) const;
+
+    // Whether a box the line writes as a mark is marked: "X" (either case) is the mark the forms
+    // print, a blank box none; a box whose line writes a letter of its own ("C" for a
+    // complementary return) takes that letter too. Any other text is never taken for either: it
+    // is named.
+    bool marca(int numero, const QString& letra = QString()) const { return unaMarcada({numero}, letra) == 0; }
+
+    // Of boxes that answer one question, each a mark, the one marked (its index), or -1 when none
+    // is. Every box is read, so that any box holding another text is named, and two marked are
+    // named together: the field takes one answer.
+    int unaMarcada(const QList<int>& casillas, const QString& letra = QString()) const {
+        QStringList errores;
+        QList<int> marcadas;
+        for (int i = 0; i < casillas.size(); ++i) {
+            const QString t = texto(casillas[i]);
+            if ((letra.size() == 1 && t.compare(letra, Qt::CaseInsensitive) == 0) ||
+                MarcaCasilla(t, u'X', rechazada(casillas[i]), errores))
+                marcadas << i;
+        }
+        if (marcadas.size() > 1) {
+            QStringList nombres;
+            for (int i : marcadas) nombres << rechazada(casillas[i]);
+            for (int i = 1; i < nombres.size(); ++i) nombres[i][0] = nombres[i][0].toLower();
+            errores << QStringLiteral("%1 están marcadas a la vez: se marca sólo una.")
+                           .arg(nombres.join(QStringLiteral(" y ")));
+        }
+        if (!errores.isEmpty()) throw MarcasRechazadas{errores};
+        return marcadas.isEmpty() ? -1 : marcadas.first();
+    }
+
+    // A box the line reads, as the head of a refusal.
+    QString rechazada(int numero) const {
+        return CasillaRechazada(numero == l.casilla() ? l.casillaImpresa() : QString(), numero, origen,
+                                e.impreso);
+    }
 
     const LineaDisenoTelematico& l;
     int pagina;
@@ -173,18 +218,21 @@ QString Lector::codigo(const QString& cod, QString& tipo, Cambios& cambios) cons
         return v;
     }
     if (cod == u"A033") return QuitarBlancosPuntos(texto(n));
-    if (cod == u"Sin") return siNo(conTexto(n), QStringLiteral("S"), QStringLiteral("N"));
+    // The codes that write a mark box as the design codes a yes or a no read it through marca():
+    // a text other than the mark is no yes.
+    if (cod == u"Sin") return siNo(marca(n), QStringLiteral("S"), QStringLiteral("N"));
     if (cod == u"A004") {
-        const bool t = conTexto(n);
+        const bool t = marca(n);
         if (modelo == u"309") return siNo(t, QStringLiteral("X"), QString());
         if (modelo == u"036" || modelo == u"037") return siNo(t, QStringLiteral("S"), QString());
         return siNo(t, QStringLiteral("1"), QStringLiteral("0"));
     }
     if (cod == u"A005")
-        return siNo(conTexto(n) || (c9 != 0 && conTexto(c9)), l.literal(), QString());
+        return siNo(unaMarcada(c9 != 0 ? QList<int>{n, c9} : QList<int>{n}, l.literal()) >= 0, l.literal(),
+                    QString());
     if (cod == u"A055") return siNo(numero(n) > 0, l.literal(), QString());
-    if (cod == u"A006") return siNo(!conTexto(n) || numero(c9) == 4, QString(), l.literal());
-    if (cod == u"A007") return siNo(conTexto(n), QStringLiteral("1"), QStringLiteral("2"));
+    if (cod == u"A006") return siNo(!marca(n, l.literal()) || numero(c9) == 4, QString(), l.literal());
+    if (cod == u"A007") return siNo(marca(n), QStringLiteral("1"), QStringLiteral("2"));
     if (cod == u"A008") {
         if (e.impreso->campo(3, 9).ValorNume == 0 && e.impreso->campo(3, 79).ValorNume == 0)
             return QStringLiteral("3");
@@ -192,7 +240,8 @@ QString Lector::codigo(const QString& cod, QString& tipo, Cambios& cambios) cons
     }
     if (cod == u"A009") {
         if (numero(n) > 0) return NumeroComoTexto(numero(n));
-        const QString t = texto(n);
+        // The epigraph as typed, with or without its dot ("691.9").
+        const QString t = QuitarBlancosPuntos(texto(n));
         return siNo(t == u"453" || t == u"6919" || t == u"722", QStringLiteral("1"), QString());
     }
     if (cod == u"F001") {
@@ -355,9 +404,9 @@ QString Lector::codigo(const QString& cod, QString& tipo, Cambios& cambios) cons
     if (cod == u"Mode") return modelo;
     if (cod == u"q") {
         cambios.comoC001 = true;
-        return siNo(conTexto(n), QStringLiteral("1"), QStringLiteral("0"));
+        return siNo(marca(n), QStringLiteral("1"), QStringLiteral("0"));
     }
-    if (cod == u"qq") return siNo(conTexto(n), QStringLiteral("X"), QString());
+    if (cod == u"qq") return siNo(marca(n), QStringLiteral("X"), QString());
     if (cod == u"E193") {
         QString v = QStringLiteral("S");
         if (ValorInicial(registro->mid(174, 15)) != 0) v.clear();
@@ -368,9 +417,8 @@ QString Lector::codigo(const QString& cod, QString& tipo, Cambios& cambios) cons
     if (cod == u"B193") return e.valorE193;
     if (cod == u"036C") return QStringLiteral("20070701");
     if (cod == u"012") {
-        if (conTexto(n)) return QStringLiteral("1");
-        if (c9 != 0 && conTexto(c9)) return QStringLiteral("2");
-        return QStringLiteral("0");
+        const int marcada = c9 != 0 ? unaMarcada({n, c9}) : (marca(n) ? 0 : -1);
+        return marcada < 0 ? QStringLiteral("0") : QString::number(marcada + 1);
     }
     if (cod == u"SNN" || cod == u"SN" || cod == u"LV" || cod == u"036E") {
         const QString si = cod == u"SNN" ? QStringLiteral("1")
@@ -381,17 +429,24 @@ QString Lector::codigo(const QString& cod, QString& tipo, Cambios& cambios) cons
                            : cod == u"SN" ? QStringLiteral("N")
                            : cod == u"LV" ? QStringLiteral("V")
                                           : QStringLiteral("5");
-        if (conTexto(n)) return si;
-        if (conTexto(c9)) return no;
+        // A yes box and a no box: both marked is no answer.
+        const int marcada = unaMarcada({n, c9});
+        if (marcada == 0) return si;
+        if (marcada == 1) return no;
         // The 390's design codes no answer "0".
         return cod == u"SNN" ? QStringLiteral("0") : QString();
     }
     if (cod == u"ABM" || cod == u"036F") {
         const bool abm = cod == u"ABM";
-        if (conTexto(n)) return abm ? QStringLiteral("A") : QStringLiteral("1");
-        if (conTexto(c9)) return abm ? QStringLiteral("B") : QStringLiteral("3");
-        if (conTexto(c7)) return abm ? QStringLiteral("M") : QStringLiteral("2");
-        return QString();
+        QList<int> casillas{n};
+        if (c9 != 0) casillas << c9;
+        if (c7 != 0) casillas << c7;
+        const int marcada = unaMarcada(casillas);
+        if (marcada < 0) return QString();
+        const int casilla = casillas[marcada];
+        if (casilla == n) return abm ? QStringLiteral("A") : QStringLiteral("1");
+        if (casilla == c9) return abm ? QStringLiteral("B") : QStringLiteral("3");
+        return abm ? QStringLiteral("M") : QStringLiteral("2");
     }
     if (cod == u"036A" || cod == u"036D" || cod == u"309A") {
         const int paso = cod == u"036A" ? 5 : 1;
@@ -399,7 +454,7 @@ QString Lector::codigo(const QString& cod, QString& tipo, Cambios& cambios) cons
         for (int k = 0; k < 5; ++k) {
             const int casilla = n + k * paso;
             if (casilla < 1) break;
-            if (conTexto(casilla))
+            if (marca(casilla))
                 return cod == u"036D" ? QString::fromLatin1(kClaves036D[k]) : QString::number(k + 1);
         }
         return cod == u"309A" ? QStringLiteral("6") : QString();
@@ -475,6 +530,9 @@ void GenerarRegistroHoja(const LineaDisenoTelematico& linea, int paginaDiseno, i
     } catch (const CampoNoNumerico& campo) {
         estado.errores.append(CasillaRechazada(linea, lector.origen, estado.impreso) + QStringLiteral(": ") +
                               campo.motivo);
+        return;
+    } catch (const MarcasRechazadas& marcas) {
+        estado.errores.append(marcas.errores);
         return;
     }
 

@@ -1,7 +1,9 @@
-// Every box of an informative form that the agency's design has a field for reaches it: a value
-// typed into each box, the form saved and loaded again as the window does, the file written by
-// the output's writer and each field read back through the 2016 design
-// (tests/fixtures/forms/aeat/*.csv). A box that reaches no field is listed with the reason.
+// Every box of a form that the agency's design has a field for reaches it: a value typed into
+// each box, the form saved and loaded again as the window does, the file written by the output's
+// writer and each field read back through the 2016 design (tests/fixtures/forms/aeat/*.csv;
+// 2017's for the 190 and the 390, the nearest the agency published). A box that reaches no field
+// is listed with the reason. A mark takes "X" or nothing: any other text is named, and no file
+// is written.
 
 #include "apoyo/apoyo.h"
 #include "forms/apoyo/impreso_construido.h"
@@ -67,6 +69,7 @@ protected:
         contribuyente = ContribuyentePrueba(false);
         contribuyente.poner(QStringLiteral("TelefonoContacto"), QStringLiteral("900000000"));
         contribuyente.poner(QStringLiteral("PersonaContacto"), QStringLiteral("CONTACTO DE LA FICHA"));
+        contribuyente.poner(QStringLiteral("CuentaCorrienteTributaria"), QStringLiteral("No"));
         impreso = ImpresoCargado();
         ASSERT_TRUE(CargarImpresoConstruido(impreso, QString::fromLatin1(modelo), QString::fromLatin1(periodo),
                                             contribuyente));
@@ -96,8 +99,19 @@ protected:
         almacen.CerrarFicheros();
     }
 
-    // The telematic file written through the output's writer, its records.
-    QStringList Escribir(const char* modelo, const char* periodo) {
+    // The writer the output dialog runs for the model's telematic file.
+    static ResultadoTelematico Grabar(const PeticionTelematica& p, EntornoTelematico& e) {
+        if (p.modelo == u"303") return PDFImprime303(p, e);
+        if (p.modelo == u"390") return PDFImprime390(p, e);
+        if (p.modelo == u"180" || p.modelo == u"190" || p.modelo == u"347" || p.modelo == u"349")
+            return PDFImprime32(p, e);
+        return PDFImprimeAutoliquidacion(p, e);
+    }
+
+    // The telematic file written through the output's writer, its records: one a line for the
+    // informative returns; for a framed one, the record of each design given, found by the
+    // constants its design opens with ("<T30301>") after the frame's head.
+    QStringList Escribir(const char* modelo, const char* periodo, const QStringList& disenos = {}) {
         Dialogos::Guion guion;
         ResponderSalida(guion, QString::fromLatin1(modelo), nullptr);
         const QString nombre = QStringLiteral("fichero.") + QString::fromLatin1(modelo);
@@ -105,19 +119,41 @@ protected:
                                         QStringLiteral("destino/"));
         p.opcion = 4;
         EntornoTelematico e = Entorno();
-        PDFImprime32(p, e);
+        Grabar(p, e);
         EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
         QFile f(dir.ruta(QStringLiteral("destino/") + nombre));
         if (!f.open(QIODevice::ReadOnly)) return {};
-        QStringList registros = DecodificarCp1252(f.readAll()).split(QStringLiteral("\r\n"));
+        const QString texto = DecodificarCp1252(f.readAll());
+        if (!disenos.isEmpty()) {
+            QStringList registros;
+            for (const QString& diseno : disenos) {
+                const QList<CampoOficial> campos = LeerRegistroOficial(diseno);
+                QString cabecera;
+                for (const CampoOficial& c : campos) {
+                    const auto k = Constante(c.contenido);
+                    if (!k || c.pos != cabecera.size() + 1) break;
+                    cabecera += *k;
+                }
+                const qsizetype i = texto.indexOf(cabecera, kCabeceraMarco);
+                EXPECT_GE(i, kCabeceraMarco) << diseno.toStdString() << " " << cabecera.toStdString();
+                registros << (i < 0 ? QString() : texto.mid(i, LongitudRegistro(campos)));
+            }
+            return registros;
+        }
+        QStringList registros = texto.split(QStringLiteral("\r\n"));
         if (!registros.isEmpty() && registros.last().isEmpty()) registros.removeLast();
         return registros;
     }
 
+    // The head of a self-assessment's frame, before its first page record.
+    static constexpr int kCabeceraMarco = 328;
+
     // Types the table, writes the file and reads every field back; the records are each checked
     // whole against their design.
+    // A framed file's records are those of the designs given, in that order.
     void Comprobar(const char* modelo, const char* periodo, const QList<CasillaAlCampo>& tabla,
-                   const QList<CasillaSinCampo>& sinCampo, int comprobadoHasta = -1) {
+                   const QList<CasillaSinCampo>& sinCampo, int comprobadoHasta = -1,
+                   const QStringList& disenos = {}) {
         Abrir(modelo, periodo);
         if (HasFatalFailure()) return;
         for (const CasillaAlCampo& c : tabla) Teclear(c.hoja, c.casilla, c.tecleado);
@@ -127,7 +163,7 @@ protected:
         }
         GuardarYAbrir();
         if (HasFatalFailure()) return;
-        const QStringList registros = Escribir(modelo, periodo);
+        const QStringList registros = Escribir(modelo, periodo, disenos);
         ASSERT_FALSE(registros.isEmpty());
         QSet<int> comprobados;
         for (const CasillaAlCampo& c : tabla) {
@@ -135,7 +171,10 @@ protected:
             ASSERT_LT(c.registro, registros.size());
             if (!comprobados.contains(c.registro)) {
                 comprobados.insert(c.registro);
-                LeerRegistroComprobado(registros[c.registro], QString::fromLatin1(c.diseno), 500, comprobadoHasta);
+                const QString diseno = QString::fromLatin1(c.diseno);
+                LeerRegistroComprobado(registros[c.registro], diseno,
+                                       disenos.isEmpty() ? 500 : LongitudRegistro(LeerRegistroOficial(diseno)),
+                                       comprobadoHasta);
             }
             EXPECT_EQ(CampoDelDiseno(registros[c.registro], c.diseno, c.campo).toStdString(), std::string(c.escrito))
                 << c.diseno << " " << c.campo;
@@ -399,6 +438,258 @@ TEST_F(CasillasInformativas, Modelo190) {
     };
     // Checked whole up to 281, where 2016's design and 2017's part.
     Comprobar("190", "A", tabla, sinCampo, 281);
+}
+
+// The self-assessments and summaries the page-record engine writes from their layouts: every box
+// without an official number that the layout reads (marks, texts, keys, the bank account), typed
+// with a value of its own, reaches its field of the design. The official amounts are read back by
+// their numbers, box by box, in autoliquidacion_oficial_test (111, 115, 130), telematico_303_test
+// and telematico_390_test; the declarant's identification, year and period come from the card
+// and the period chosen. A mark typed "X" or "x" is written as the design codes a yes.
+TEST_F(CasillasInformativas, ModelosDeLaHojaDeRegistro) {
+    const char* const r111 = "111_page01.csv";
+    const char* const r115 = "115_page01.csv";
+    const char* const r130 = "130_page01.csv";
+    const char* const p1 = "303_page01.csv";
+    const char* const p2 = "303_page02.csv";
+    const char* const p3 = "303_page03.csv";
+    const char* const h1 = "390_2017_page01.csv";
+    const char* const h7 = "390_2017_page07.csv"; // form page 8
+    const char* const iban = "ES91 2100 0418 4502 0005 1332";
+    const char* const ibanEscrito = "ES9121000418450200051332          ";
+    const struct {
+        const char* modelo; // as the form is stored (111 as "110")
+        const char* periodo;
+        QStringList disenos;
+        QList<CasillaAlCampo> tabla;
+    } modelos[] = {
+        {"110", "1", {r111},
+         {{1, 55, "X", 0, r111, "42", "X"},
+          {1, 56, "1110000000001", 0, r111, "43", "1110000000001"},
+          {1, 26, iban, 0, r111, "45", ibanEscrito}}},
+        {"115", "1", {r115},
+         {{1, 55, "x", 0, r115, "17", "X"},
+          {1, 56, "1150000000001", 0, r115, "18", "1150000000001"},
+          {1, 7, iban, 0, r115, "19", ibanEscrito}}},
+        {"130", "1", {r130},
+         {{1, 44, "X", 0, r130, "31", "X"},
+          {1, 45, "1300000000001", 0, r130, "32", "1300000000001"},
+          {1, 23, iban, 0, r130, "33", ibanEscrito}}},
+        {"303", "1", {p1, p2, p3},
+         {{1, 72, "X", 0, p1, "9", "1"},
+          {1, 73, "2", 0, p1, "10", "2"},
+          {1, 74, "x", 0, p1, "11", "1"},
+          {1, 75, "X", 0, p1, "12", "1"},
+          {1, 76, "15-03-2016", 0, p1, "13", "15032016"},
+          {1, 77, "1", 0, p1, "14", "1"},
+          {1, 78, "X", 0, p1, "15", "1"},
+          {1, 79, "X", 0, p1, "16", "1"},
+          {1, 80, "X", 0, p1, "17", "1"},
+          {1, 81, "X", 0, p1, "18", "1"},
+          // The epigraph as the help gives it, with its dot; its auxiliary indicator follows it.
+          {2, 10, "691.9", 1, p2, "14", "6919"},
+          {2, 10, "691.9", 1, p2, "88", "1"},
+          {2, 48, "6521", 1, p2, "42", "6521"},
+          {2, 48, "6521", 1, p2, "89", " "},
+          {4, 37, "X", 2, p3, "20", "X"},
+          {4, 38, "3030000000001", 2, p3, "21", "3030000000001"},
+          {4, 35, "X", 2, p3, "22", "X"},
+          {4, 41, iban, 2, p3, "23", ibanEscrito},
+          {4, 58, "1", 2, p3, "24", "1"},
+          {4, 59, "6521", 2, p3, "25", "6521"},
+          {4, 61, "2", 2, p3, "26", "2"},
+          {4, 62, "7411", 2, p3, "27", "7411"},
+          {4, 64, "3", 2, p3, "28", "3"},
+          {4, 65, "8612", 2, p3, "29", "8612"},
+          {4, 67, "4", 2, p3, "30", "4"},
+          {4, 68, "9111", 2, p3, "31", "9111"},
+          {4, 70, "5", 2, p3, "32", "5"},
+          {4, 71, "6599", 2, p3, "33", "6599"},
+          {4, 73, "6", 2, p3, "34", "6"},
+          {4, 74, "4531", 2, p3, "35", "4531"},
+          {4, 56, "X", 2, p3, "36", "X"}}},
+        {"390", "A", {h1, h7},
+         {{1, 4, "X", 0, h1, "12", "1"},
+          {1, 5, "X", 0, h1, "13", "1"},
+          {1, 6, "0001234", 0, h1, "14", "0001234"},
+          {1, 7, "X", 0, h1, "15", "1"},
+          {1, 8, "x", 0, h1, "16", "1"},
+          {1, 9, "X", 0, h1, "17", "1"},
+          {1, 11, "B12345674", 0, h1, "18", "B12345674"},
+          {1, 13, "X", 0, h1, "19", "2"},
+          {1, 52, "X", 0, h1, "20", "1"},
+          {1, 55, "X", 0, h1, "21", "2"},
+          {1, 56, "X", 0, h1, "22", "1"},
+          {1, 14, "X", 0, h1, "23", "1"},
+          {1, 15, "x", 0, h1, "24", "1"},
+          {1, 16, "3900000000001", 0, h1, "25", "3900000000001"},
+          {1, 19, "COMERCIO MENOR", 0, h1, "26", "COMERCIO MENOR                          "},
+          {1, 20, "1", 0, h1, "27", "1"},
+          {1, 21, "6521", 0, h1, "28", "6521"},
+          {1, 22, "ASESORIA", 0, h1, "29", "ASESORIA                                "},
+          {1, 23, "2", 0, h1, "30", "2"},
+          {1, 24, "7411", 0, h1, "31", "7411"},
+          {1, 25, "ALQUILER DE LOCALES", 0, h1, "32", "ALQUILER DE LOCALES                     "},
+          {1, 26, "3", 0, h1, "33", "3"},
+          {1, 27, "8612", 0, h1, "34", "8612"},
+          {1, 28, "HUERTA", 0, h1, "35", "HUERTA                                  "},
+          {1, 29, "4", 0, h1, "36", "4"},
+          {1, 30, "9111", 0, h1, "37", "9111"},
+          {1, 31, "PESCA", 0, h1, "38", "PESCA                                   "},
+          {1, 32, "5", 0, h1, "39", "5"},
+          {1, 33, "6599", 0, h1, "40", "6599"},
+          {1, 34, "OTRAS", 0, h1, "41", "OTRAS                                   "},
+          {1, 35, "6", 0, h1, "42", "6"},
+          {1, 36, "4531", 0, h1, "43", "4531"},
+          {1, 17, "X", 0, h1, "44", "1"},
+          {1, 18, "33333333P", 0, h1, "45", "33333333P"},
+          {1, 80, "CONJUNTA SL", 0, h1, "46", "CONJUNTA SL                          "},
+          {1, 40, "44444444A", 0, h1, "47", "44444444A"},
+          {1, 41, "LOPEZ MARTIN PEDRO", 0, h1, "48",
+           "LOPEZ MARTIN PEDRO                                                              "},
+          {1, 42, "CL", 0, h1, "49", "CL"},
+          {1, 43, "MAYOR", 0, h1, "50", "MAYOR            "},
+          {1, 44, "7", 0, h1, "51", "7    "},
+          {1, 45, "B", 0, h1, "52", "B "},
+          {1, 46, "2", 0, h1, "53", "2 "},
+          {1, 47, "A", 0, h1, "54", "A "},
+          {1, 48, "961 23 45 67", 0, h1, "55", "961234567"},
+          {1, 49, "VALENCIA", 0, h1, "56", "VALENCIA            "},
+          {1, 50, "CASTELLON", 0, h1, "57", "CASTELLON      "},
+          {1, 51, "46020", 0, h1, "58", "46020"},
+          {1, 59, "EMPRESA UNO SA", 0, h1, "59",
+           "EMPRESA UNO SA                                                                  "},
+          {1, 61, "A11111111", 0, h1, "60", "A11111111"},
+          {1, 65, "NOTARIA UNO", 0, h1, "62", "NOTARIA UNO "},
+          {1, 66, "EMPRESA DOS SA", 0, h1, "63",
+           "EMPRESA DOS SA                                                                  "},
+          {1, 68, "A22222222", 0, h1, "64", "A22222222"},
+          {1, 72, "NOTARIA DOS", 0, h1, "66", "NOTARIA DOS "},
+          {1, 73, "EMPRESA TRES SA", 0, h1, "67",
+           "EMPRESA TRES SA                                                                 "},
+          {1, 75, "A33333333", 0, h1, "68", "A33333333"},
+          {1, 79, "NOTARIA TRES", 0, h1, "70", "NOTARIA TRES"},
+          {8, 20, "PRORRATA UNO", 1, h7, "17", "PRORRATA UNO                            "},
+          {8, 26, "PRORRATA DOS", 1, h7, "23", "PRORRATA DOS                            "},
+          {8, 32, "PRORRATA TRES", 1, h7, "29", "PRORRATA TRES                           "},
+          {8, 38, "PRORRATA CUATRO", 1, h7, "35", "PRORRATA CUATRO                         "},
+          {8, 44, "PRORRATA CINCO", 1, h7, "41", "PRORRATA CINCO                          "}}},
+    };
+    for (const auto& m : modelos) {
+        SCOPED_TRACE(m.modelo);
+        Comprobar(m.modelo, m.periodo, m.tabla, {}, -1, m.disenos);
+    }
+}
+
+// Every mark box a layout writes as a yes takes "X" (or the letter the file writes for it, as the
+// 349's "C" and "S") or nothing. Typed with anything else ("N" for no, "S" or "SI" for yes, a "1")
+// it is named as the form shows it, never filed as a yes (the 349's
+// "N" in "Mensual" was filed "X", the 390's "N" was "1"), and a yes box and its no box marked
+// together are named as one fault; all the file's refusals come in one notice and no file is
+// written.
+TEST_F(CasillasInformativas, UnaMarcaQueNoEsXSeNombraSinFichero) {
+    const QList<Tecleo> ninguno;
+    const QList<Tecleo> actividad390 = {{1, 19, "TIENDA"}, {1, 20, "1"}, {1, 21, "6521"}};
+    const QList<Tecleo> caja390 = {{1, 19, "TIENDA"}, {1, 20, "1"}, {1, 21, "6521"}, {1, 54, "X"},
+                                   {1, 56, "X"}};
+    const auto linea = [](const char* hoja, const char* casilla, const char* texto) {
+        return QStringLiteral("La casilla «%1» de la hoja %2 tiene «%3»: se marca con «X» o se deja en blanco.")
+            .arg(QString::fromUtf8(casilla), QString::fromLatin1(hoja), QString::fromUtf8(texto));
+    };
+    const struct {
+        const char* modelo;
+        const char* periodo;
+        const QList<Tecleo>& base;
+        QList<Tecleo> marcas;
+        QStringList lineas;
+    } casos[] = {
+        {"349", "1", ninguno, {{4, 7, "N"}, {4, 8, "SI"}, {4, 9, "N"}},
+         {linea("4", "Declaración complementaria", "SI"), linea("4", "Declaración sustitutiva", "N"),
+          linea("4", "Declaración mensual", "N")}},
+        {"390", "A", actividad390,
+         {{1, 4, "N"}, {1, 5, "S"}, {1, 7, "SI"}, {1, 8, "1"}, {1, 14, "N"}, {1, 15, "NO"}, {1, 17, "N"}},
+         {linea("1", "Registro de devolución mensual en algún período del ejercicio", "N"),
+          linea("1", "Régimen especial del grupo de entidades", "S"),
+          linea("1", "La entidad declarante es la dominante del grupo", "SI"),
+          linea("1", "La entidad declarante es dependiente del grupo", "1"),
+          linea("1", "Declaración sustitutiva", "N"),
+          linea("1", "Declaración sustitutiva por rectificación de cuotas deducidas en caso de concurso de acreedores",
+                "NO"),
+          linea("1", "Operaciones con terceras personas [D]", "N")}},
+        {"390", "A", actividad390, {{1, 9, "N"}, {1, 13, "S"}, {1, 52, "SI"}, {1, 55, "1"}, {1, 56, "NO"}},
+         {linea("1", "Art. 163 sexies.cinco LIVA en el grupo de entidades — Sí", "N"),
+          linea("1", "Último período en el régimen especial del grupo de entidades — No", "S"),
+          linea("1", "Declarado en concurso de acreedores durante el ejercicio — Sí", "SI"),
+          linea("1", "Opción por el régimen especial del criterio de caja — No", "1"),
+          linea("1", "Destinatario de operaciones a las que se aplique el régimen especial del criterio de caja — Sí",
+                "NO")}},
+        // Past ten, the notice says how many more there are.
+        {"390", "A", actividad390,
+         {{1, 4, "N"}, {1, 5, "N"}, {1, 7, "N"}, {1, 8, "N"}, {1, 9, "N"}, {1, 10, "N"}, {1, 12, "N"},
+          {1, 13, "N"}, {1, 52, "N"}, {1, 53, "N"}, {1, 54, "N"}, {1, 55, "N"}},
+         {linea("1", "Registro de devolución mensual en algún período del ejercicio", "N"),
+          linea("1", "Régimen especial del grupo de entidades", "N"),
+          linea("1", "La entidad declarante es la dominante del grupo", "N"),
+          linea("1", "La entidad declarante es dependiente del grupo", "N"),
+          linea("1", "Art. 163 sexies.cinco LIVA en el grupo de entidades — Sí", "N"),
+          linea("1", "Art. 163 sexies.cinco LIVA en el grupo de entidades — No", "N"),
+          linea("1", "Último período en el régimen especial del grupo de entidades — Sí", "N"),
+          linea("1", "Último período en el régimen especial del grupo de entidades — No", "N"),
+          linea("1", "Declarado en concurso de acreedores durante el ejercicio — Sí", "N"),
+          linea("1", "Declarado en concurso de acreedores durante el ejercicio — No", "N"),
+          QStringLiteral("... y 2 campos más.")}},
+        {"390", "A", caja390, {{1, 55, "X"}, {1, 57, "x"}},
+         {QStringLiteral("La casilla «Opción por el régimen especial del criterio de caja — Sí» de la hoja 1 y la "
+                         "casilla «Opción por el régimen especial del criterio de caja — No» de la hoja 1 están "
+                         "marcadas a la vez: se marca sólo una."),
+          QStringLiteral("La casilla «Destinatario de operaciones a las que se aplique el régimen especial del "
+                         "criterio de caja — Sí» de la hoja 1 y la casilla «Destinatario de operaciones a las que "
+                         "se aplique el régimen especial del criterio de caja — No» de la hoja 1 están marcadas a "
+                         "la vez: se marca sólo una.")}},
+        {"303", "1", ninguno,
+         {{1, 72, "N"}, {1, 74, "S"}, {1, 75, "N"}, {1, 78, "SI"}, {1, 79, "1"}, {1, 80, "N"}, {1, 81, "N"},
+          {4, 37, "N"}, {4, 35, "S"}, {4, 56, "N"}},
+         {linea("1", "Inscrito en el Registro de devolución mensual", "N"),
+          linea("1", "Autoliquidación conjunta", "S"),
+          linea("1", "Declarado en concurso de acreedores en el presente período de liquidación", "N"),
+          linea("1", "Opción por el régimen especial de criterio de Caja", "SI"),
+          linea("1", "Destinatario de las operaciones a las que se aplique el régimen especial del criterio de Caja",
+                "1"),
+          linea("1", "Opción por la aplicación de la prorrata especial", "N"),
+          linea("1", "Revocación de la opción por la aplicación de la prorrata especial", "N"),
+          linea("4", "Autoliquidación complementaria", "N"), linea("4", "Declaración sin actividad", "S"),
+          linea("4", "Operaciones con terceras personas [D]", "N")}},
+        {"110", "1", ninguno, {{1, 55, "N"}},
+         {linea("1", "Autoliquidación complementaria de otra autoliquidación anterior por el mismo concepto", "N")}},
+        {"115", "1", ninguno, {{1, 55, "S"}},
+         {linea("1", "Autoliquidación complementaria de otra autoliquidación anterior por el mismo concepto", "S")}},
+        {"130", "1", ninguno, {{1, 44, "N"}}, {linea("1", "Autoliquidación complementaria", "N")}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(QString::fromLatin1(c.modelo), c.lineas.first()).toStdString());
+        Abrir(c.modelo, c.periodo);
+        if (HasFatalFailure()) return;
+        for (const Tecleo& b : c.base) Teclear(b.hoja, b.casilla, b.texto);
+        for (const Tecleo& m : c.marcas) Teclear(m.hoja, m.casilla, m.texto);
+        GuardarYAbrir();
+        if (HasFatalFailure()) return;
+        const QString modelo = c.modelo == std::string("110") ? QStringLiteral("111") : QString::fromLatin1(c.modelo);
+        Dialogos::Guion guion;
+        ResponderSalida(guion, modelo, c.lineas.join(u'\n').toUtf8().constData());
+        const QString nombre = QStringLiteral("refusado.") + modelo;
+        QFile::remove(dir.ruta(QStringLiteral("destino/") + nombre));
+        PeticionTelematica p = Peticion(QString::fromLatin1(c.modelo), QString::fromLatin1(c.periodo), nombre,
+                                        QStringLiteral("destino/"));
+        p.opcion = 4;
+        EntornoTelematico e = Entorno();
+        const ResultadoTelematico r = Grabar(p, e);
+        EXPECT_FALSE(r.terminado);
+        EXPECT_FALSE(QFile::exists(dir.ruta(QStringLiteral("destino/") + nombre)));
+        EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+        // The form keeps what was typed.
+        for (const Tecleo& m : c.marcas)
+            EXPECT_EQ(impreso.campo(m.hoja, m.casilla).ValorAlfa, QString::fromUtf8(m.texto));
+    }
 }
 
 // A mark or a year that the design's field can not take is named as the form shows it, never

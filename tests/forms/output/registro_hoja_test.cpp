@@ -26,6 +26,9 @@ void CargarFormulario(ImpresoCargado& impreso) {
         {16, 'n', "", -3},           {17, 'A', "96-12A", 0}, {18, 'A', "2O16", 0},
         {19, 'A', "X", 0},           {20, 'D', "", -21},     {21, 'A', "976 12 34 56", 0},
         {22, 'X', "", -0.5},
+        // Mark boxes, as the mark cases set them.
+        {23, 'A', "", 0},            {24, 'A', "", 0},       {25, 'A', "", 0},
+        {28, 'A', "x", 0},
     };
     impreso.Reiniciar();
     int slot = 0;
@@ -105,23 +108,23 @@ TEST_F(Formulario, CadaLineaEscribeSuCampo) {
         {"TipoSinBase=1,0,0,0001,N,10,,0,0,4,,,1,5,", "00000***************"},
         {"Trimestre=1,0,0,C202,A,11,,0,0,,,,1,2,", "1T******************"},
         {"Mensual=1,0,0,C202,A,12,,0,0,,,,1,2,", "01******************"},
-        {"Marca=1,0,0,qq,A,9,,0,0,,,,1,1,", "X*******************"},
+        {"Marca=1,0,0,qq,A,19,,0,0,,,,1,1,", "X*******************"},
         {"SinMarca=1,0,0,qq,A,7,,0,0,,,,1,1,", " *******************"},
         {"Nif=1,0,0,A003,A,13,,0,0,,,,1,10,", "B12345678 **********"},
         {"Ejercicio=1,0,0,Ejer,A,14,,0,0,,,,1,4,", "2045****************"},
         {"Provincia=1,0,0,Prov,N,14,,0,0,,,,1,2,", "45******************"},
         {"Municipio=1,0,0,Muni,N,9,,0,0,,,,1,5,", "42173***************"},
         {"Etiqueta=1,0,0,Etiq,A,9,,0,0,,,,1,4,", "MUÑO****************"},
-        {"Uno=1,0,0,A007,A,9,,0,0,,,,1,1,", "1*******************"},
+        {"Uno=1,0,0,A007,A,19,,0,0,,,,1,1,", "1*******************"},
         {"Dos=1,0,0,A007,A,7,,0,0,,,,1,1,", "2*******************"},
         {"OtraHoja=1,0,0,C001,N,1,,0,0,,,,1,3,2", "007*****************"},
         {"Sin inicio=1,0,0,,N,2,,0,0,,,,0,3,", "********************"},
         {"Cuenta=1,0,0,A033,A,13,,0,0,,,,1,12,", "B12345678   ********"},
         {"Provincia=1,0,0,Sin,A,7,,0,0,,,,1,1,", "N*******************"},
-        {"Literal=1,0,0,A005,A,7,,0,0,9,,SI,1,2,", "SI******************"},
+        {"Literal=1,0,0,A005,A,7,,0,0,19,,SI,1,2,", "SI******************"},
         {"Positivo=1,0,0,A055,A,3,,0,0,,,NO,1,2,", "  ******************"},
         {"Comp=1,0,0,Comp,A,9,,0,0,,,,1,13,", "             *******"},
-        {"Busqueda=1,0,0,036A,A,4,,0,0,,,,1,1,", "2*******************"},
+        {"Busqueda=1,0,0,036A,A,23,,0,0,,,,1,1,", "2*******************"},
         {"Primera=1,0,0,036B,A,4,,0,0,14,,,1,5,", "SORIA***************"},
         {"Indicador=1,0,0,A009,A,2,,0,0,,,,1,1,", "1*******************"},
         {"Modelo=1,0,0,Mode,A,1,,0,0,,,,1,3,", "303*****************"},
@@ -218,7 +221,7 @@ TEST_F(Formulario, UnaLineaFallidaSeRecogeYLasDemasSiguen) {
 TEST_F(Formulario, ElDisenoNoCambiaDeUnaHojaALaSiguiente) {
     const QString texto = QStringLiteral("[Hoja 1]\r\n"
                                          "Provincia=1,0,0,Prov,A,14,,0,0,,,,1,2,\r\n"
-                                         "Marca=2,0,0,q,A,9,,0,0,,,,3,1,\r\n");
+                                         "Marca=2,0,0,q,A,19,,0,0,,,,3,1,\r\n");
     const DisenoTelematico diseno = DisenoTelematico::Leer(texto, 1);
     QString primera(4, u' ');
     QString segunda(4, u' ');
@@ -260,5 +263,68 @@ TEST_F(Formulario, UnCampoNumericoNoTomaSignoNiLetras) {
         estado.errores.clear();
         EXPECT_EQ(rellenar(c.linea).toStdString(), c.esperado);
         EXPECT_EQ(estado.errores, c.error ? QStringList{QString::fromUtf8(c.error)} : QStringList());
+    }
+}
+
+// A box that a line writes as a yes or a no is marked only by the mark the forms print, "X" in
+// either case, or by the letter its line writes ("C" for a complementary return), and unmarked
+// only when blank. Any other text ("N", "S", "SI", "1") is taken for
+// neither: the box is named with what it holds and the line left as it was, for every code that
+// reads a mark. Of a yes box and a no box both marked, neither answer is taken.
+TEST_F(Formulario, UnaMarcaSoloEsLaX) {
+    struct Caso {
+        const char* linea; // reads box 24 (and box 25 as its other answer)
+        const char* a;     // box 24
+        const char* b;     // box 25
+        const char* esperado;
+        const char* error; // nullptr: none
+    };
+    const char* const noEsMarca =
+        "La casilla [D] de la hoja 1 tiene «%1»: se marca con «X» o se deja en blanco.";
+    const Caso casos[] = {
+        {"Marca=1,0,0,qq,A,24,[D],0,0,,,,1,1,", "X", "", "X*******************", nullptr},
+        {"Marca=1,0,0,qq,A,24,[D],0,0,,,,1,1,", "", "", " *******************", nullptr},
+        {"Marca=1,0,0,qq,A,24,[D],0,0,,,,1,1,", "N", "", "********************", noEsMarca},
+        {"Marca=1,0,0,q,A,24,[D],0,0,,,,1,1,", "x", "", "1*******************", nullptr},
+        {"Marca=1,0,0,q,A,24,[D],0,0,,,,1,1,", "SI", "", "********************", noEsMarca},
+        {"Marca=1,0,0,A004,A,24,[D],0,0,,,,1,1,", "X", "", "1*******************", nullptr},
+        {"Marca=1,0,0,A004,A,24,[D],0,0,,,,1,1,", "", "", "0*******************", nullptr},
+        {"Marca=1,0,0,A004,A,24,[D],0,0,,,,1,1,", "N", "", "********************", noEsMarca},
+        {"Marca=1,0,0,A004,A,24,[D],0,0,,,,1,1,", "S", "", "********************", noEsMarca},
+        {"Marca=1,0,0,A005,A,24,[D],0,0,,,X,1,1,", "X", "", "X*******************", nullptr},
+        {"Marca=1,0,0,A005,A,24,[D],0,0,,,C,1,1,", "N", "", "********************", noEsMarca},
+        {"Marca=1,0,0,A005,A,24,[D],0,0,,,C,1,1,", "C", "", "C*******************", nullptr},
+        {"Marca=1,0,0,A005,A,24,[D],0,0,,,S,1,1,", "s", "", "S*******************", nullptr},
+        {"Marca=1,0,0,A005,A,24,[D],0,0,,,C,1,1,", "S", "", "********************", noEsMarca},
+        {"Marca=1,0,0,A006,A,24,[D],0,0,,,L,1,1,", "1", "", "********************", noEsMarca},
+        {"Marca=1,0,0,A007,A,24,[D],0,0,,,,1,1,", "", "", "2*******************", nullptr},
+        {"Marca=1,0,0,A007,A,24,[D],0,0,,,,1,1,", "NO", "", "********************", noEsMarca},
+        {"Marca=1,0,0,Sin,A,24,[D],0,0,,,,1,1,", "S", "", "********************", noEsMarca},
+        {"Marca=1,0,0,036A,A,24,[D],0,0,,,,1,1,", "N", "", "********************", noEsMarca},
+        {"SiNo=1,0,0,SNN,A,24,[D],0,0,25,,,1,1,", "X", "", "1*******************", nullptr},
+        {"SiNo=1,0,0,SNN,A,24,[D],0,0,25,,,1,1,", "", "X", "2*******************", nullptr},
+        {"SiNo=1,0,0,SNN,A,24,[D],0,0,25,,,1,1,", "", "", "0*******************", nullptr},
+        {"SiNo=1,0,0,SNN,A,24,[D],0,0,25,,,1,1,", "N", "", "********************", noEsMarca},
+        {"SiNo=1,0,0,SNN,A,24,[D],0,0,25,,,1,1,", "X", "X", "********************",
+         "La casilla [D] de la hoja 1 y una casilla sin número de la hoja 1 están marcadas a la vez: se "
+         "marca sólo una."},
+        {"SiNo=1,0,0,SNN,A,24,[D],0,0,25,,,1,1,", "", "S", "********************",
+         "Una casilla sin número de la hoja 1 tiene «S»: se marca con «X» o se deja en blanco."},
+        {"SiNo=1,0,0,SN,A,24,[D],0,0,25,,,1,1,", "", "x", "N*******************", nullptr},
+        {"SiNo=1,0,0,012,A,24,[D],0,0,25,,,1,1,", "", "X", "2*******************", nullptr},
+        {"SiNo=1,0,0,LV,A,24,[D],0,0,25,,,1,1,", "X", "X", "********************",
+         "La casilla [D] de la hoja 1 y una casilla sin número de la hoja 1 están marcadas a la vez: se "
+         "marca sólo una."},
+        {"Clase=1,0,0,ABM,A,24,[D],28,0,25,,,1,1,", "", "", "M*******************", nullptr},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.linea) + " «" + c.a + "» «" + c.b + "»");
+        impreso.campo(1, 24).ValorAlfa = QString::fromUtf8(c.a);
+        impreso.campo(1, 25).ValorAlfa = QString::fromUtf8(c.b);
+        estado.errores.clear();
+        EXPECT_EQ(rellenar(c.linea).toStdString(), c.esperado);
+        const QString error = c.error == noEsMarca ? QString::fromUtf8(c.error).arg(QString::fromUtf8(c.a))
+                                                   : QString::fromUtf8(c.error ? c.error : "");
+        EXPECT_EQ(estado.errores.join(u'\n'), error);
     }
 }

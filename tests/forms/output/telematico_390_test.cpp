@@ -105,6 +105,8 @@ struct Salida390 : ::testing::Test {
             impreso.campo(1, n).ValorNume = 0;
         }
         for (int n = 31; n <= 34; ++n) impreso.campo(2, n).ValorNume = 0;
+        // Of each Sí/No question of section 1 only its Sí is marked: both marked are no answer.
+        for (int n : {10, 13, 53, 55, 57}) impreso.campo(1, n).ValorAlfa.clear();
         // The activities' keys are among the agency's, 1 to 6.
         for (int i = 0; i < 6; ++i) impreso.campo(1, 20 + 3 * i).ValorNume = i + 1;
         // The representative's telephone, as a person writes one.
