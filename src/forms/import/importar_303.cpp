@@ -210,6 +210,17 @@ bool TipoIvaDelAnyo(Importe tanto) {
     return false;
 }
 
+bool AdquisicionConCasillas(Importe tanto, bool abono) {
+    // The general and reduced rates before September 2012 (18 and 8 %) and before July 2010
+    // (16 and 7 %), Ley 37/1992 arts. 90 and 91 as they then stood.
+    static constexpr int64_t kAnteriores[] = {70000, 80000, 160000, 180000};
+    if (TipoIvaDelAnyo(tanto)) return true;
+    if (!abono) return false;
+    for (int64_t t : kAnteriores)
+        if (tanto == Tanto(t)) return true;
+    return false;
+}
+
 ContrapartidasRevisadas RevisarContrapartidas(const BaseDatos& db, const QString& desde,
                                               const QVariantList& parametros,
                                               bool soloTiposDelAnyo, PasoImportacion& paso) {
@@ -370,9 +381,12 @@ QStringList AdquisicionesAOtroTipo(const BaseDatos& db, const QString& desde,
             parametros, [&](const FilaConsulta& f) {
                 for (int n = 0; n < 3; ++n) {
                     const Importe tanto = f.importe(7 + n).value_or(Importe());
-                    const bool vacia = f.importe(10 + n).value_or(Importe()).esCero() &&
-                                       f.importe(13 + n).value_or(Importe()).esCero();
-                    if (f.texto(4 + n) != u"Sí" || vacia || TipoIvaDelAnyo(tanto)) continue;
+                    const Importe base = f.importe(10 + n).value_or(Importe());
+                    const bool vacia =
+                        base.esCero() && f.importe(13 + n).value_or(Importe()).esCero();
+                    if (f.texto(4 + n) != u"Sí" || vacia ||
+                        AdquisicionConCasillas(tanto, base < Importe()))
+                        continue;
                     lineas << DescripcionApunte(
                         f.fecha(0).value_or(QDate()), f.texto(1), f.texto(2),
                         {QStringLiteral("%1 al %2 %")

@@ -16,6 +16,12 @@ QString Seleccion303(qsizetype meses);
 // Whether a VAT rate is one of the year's (4, 10 and 21 %).
 bool TipoIvaDelAnyo(Importe tanto);
 
+// Whether the summary 390 has a box on both sides, output and deductible, for a line of an
+// intra-community acquisition at this rate: at the year's rates; a credit note (abono) also at
+// an earlier rate (7, 8, 16 or 18 %), as a modification of an operation at a rate no longer in
+// force ([29]/[30]) and a rectification of the deduction.
+bool AdquisicionConCasillas(Importe tanto, bool abono);
+
 // What the intra-community acquisitions (expenses of class "B" or "C" whose VAT is deducted) among
 // the entries of desde (its FROM and WHERE, bound to parametros) tell against their counterparts
 // (income entries of the same classes), each acquisition as the user knows it. A counterpart is
@@ -36,8 +42,8 @@ ContrapartidasRevisadas RevisarContrapartidas(const BaseDatos& db, const QString
 QStringList AvisosContrapartidas(const ContrapartidasRevisadas& r, const QString& casillas);
 
 // The lines of the intra-community acquisitions and their counterparts (classes "B" and "C",
-// either side, marked and with a base or a quota) among the entries of desde at a rate that is
-// none of the year's, each by date, invoice, side and rate.
+// either side, marked and with a base or a quota) among the entries of desde at a rate the
+// summary has no boxes for (AdquisicionConCasillas), each by date, invoice, side and rate.
 QStringList AdquisicionesAOtroTipo(const BaseDatos& db, const QString& desde,
                                    const QVariantList& parametros, PasoImportacion& paso);
 

@@ -39,7 +39,8 @@ struct Sumas390 {
     std::array<std::array<double, 88>, 2> simplificado{}; // pages 5 and 6
     std::array<Importe, 39> hoja7{};
     // What the modifications [29] hold that is no supply of the taxpayer's own in the general
-    // regime: a sale's under the cash criterion, which [653] counts.
+    // regime: a sale's under the cash criterion, which [653] counts, and an acquisition's credit
+    // note at an earlier rate.
     Importe modificacionesFueraDelVolumen;
 };
 
@@ -561,9 +562,9 @@ void IvaDevengado390(const std::optional<LineasLeidas>& lineas, Sumas390& s) {
         else
             continue;
         // A credit note on an acquisition lowers the acquisition's own boxes; a sale's is a
-        // modification [29]/[30], where a sale at a rate that is none of the three goes too. An
-        // acquisition at such a rate has no box: it is left out, its deductible side with it, and
-        // AdquisicionesAOtroTipo names it.
+        // modification [29]/[30], where a sale at a rate that is none of the three goes too, and
+        // an acquisition's at an earlier rate. An acquisition at another rate has no box: it is
+        // left out, its deductible side with it, and AdquisicionesAOtroTipo names it.
         const bool adquisicion = EnClases(g.clase, {u"B", u"C", u"I"});
         int b = 23;
         if (g.clase == u"I")
@@ -575,12 +576,14 @@ void IvaDevengado390(const std::optional<LineasLeidas>& lineas, Sumas390& s) {
                 b = pares[1];
             else if (g.porcentaje == k21)
                 b = pares[2];
-            else if (adquisicion)
+            else if (adquisicion && !AdquisicionConCasillas(g.porcentaje, !g.positiva))
                 continue;
         }
         s.hoja2[b] += g.base;
         s.hoja2[b + 1] += g.cuota;
-        if (b == 23 && g.caja != 0) s.modificacionesFueraDelVolumen += g.base;
+        // Of the modifications, only the taxpayer's own sales outside the cash criterion make
+        // the volume.
+        if (b == 23 && (g.caja != 0 || adquisicion)) s.modificacionesFueraDelVolumen += g.base;
     }
 }
 
@@ -611,7 +614,8 @@ void IvaDeducible390(const std::optional<LineasLeidas>& lineas, Sumas390& s) {
         if (g.caja == 2 || !g.marcada) continue;
         // An intra-community acquisition at a rate the output side has no box for is left out
         // here too, so that the result does not deduct what it does not charge.
-        if (EnClases(g.clase, {u"B", u"C"}) && !TipoIvaDelAnyo(g.porcentaje)) continue;
+        if (EnClases(g.clase, {u"B", u"C"}) && !AdquisicionConCasillas(g.porcentaje, !g.positiva))
+            continue;
         for (const Fila& f : kFilas) {
             bool es = false;
             for (const char16_t* c : f.clases)

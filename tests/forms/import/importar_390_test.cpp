@@ -686,7 +686,8 @@ TEST_F(Libro390, LoQueDicenLasDeclaracionesQueFaltan) {
 // notice shows.
 // (mended) An acquisition at a rate that is none of the year's leaves both its sides out, the
 // deductible one with the output one, so that the result agrees with the year's 303s; one at 4 or
-// 10 % goes to its boxes without a word. A year of purchases only (page 2 from the stored
+// 10 % goes to its boxes without a word, and so does a credit note on one at an earlier rate
+// (8 %): a modification [29]/[30] outside the volume [99]. A year of purchases only (page 2 from the stored
 // returns) names the acquisitions no entry charges. A counterpart typed by hand with another
 // quota is named with both.
 TEST_F(Libro390, LoQueElResumenNoDistingueSeNombra) {
@@ -768,6 +769,14 @@ TEST_F(Libro390, LoQueElResumenNoDistingueSeNombra) {
                                      "05/05/2016, factura FR-1, contraprestación al 0,00 %\n"
                                      "01/06/2016, factura DE-9, adquisición al 5,00 %\n"
                                      "01/06/2016, factura DE-9, contraprestación al 5,00 %")}},
+        {"abono de una adquisición al 8 %, tipo anterior",
+         {{D(6, 1), "G", "B", {"Sí", -100, 8, -8}, "DE-9"},
+          {D(6, 1), "I", "B", {"Sí", -100, 8, -8}, "DE-9"},
+          {D(6, 2), "I", "+", {"Sí", 500, 21, 105}, "V-1"}},
+         {},
+         {{2, 23, -100, "[29]"}, {2, 24, -8, "[30]"}, {2, 19, 0, "[25]"}, {2, 5, 500, "[05]"},
+          {7, 18, 500, "[99]"}, {4, 84, -100, "[639]"}, {4, 56, -8, "[62]"}, {4, 2, 0, "al 8 %"}},
+         {}},
         {"adquisiciones al 4 y al 10 %",
          {{D(5, 5), "G", "B", {"Sí", 1000, 4, 40}, "DE-7"},
           {D(5, 5), "I", "B", {"Sí", 1000, 4, 40}, "DE-7"},
