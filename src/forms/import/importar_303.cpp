@@ -335,33 +335,26 @@ ContrapartidasRevisadas RevisarContrapartidas(const BaseDatos& db, const QString
 }
 
 QStringList AvisosContrapartidas(const ContrapartidasRevisadas& r, const QString& casillas) {
-    const auto lista = [](const QString& cabecera, const QStringList& lineas) -> QString {
-        return cabecera + QStringLiteral("\n\n") + lineas.join(u'\n');
+    const std::pair<const QStringList*, QString> kAvisos[] = {
+        {&r.sin, QStringLiteral("Estas adquisiciones intracomunitarias no tienen su movimiento de "
+                                "contraprestación (ingreso): su IVA se deduce en el impreso, pero "
+                                "no figura como devengado en las casillas %1.")},
+        {&r.otraCuota,
+         QStringLiteral("Estas adquisiciones intracomunitarias tienen un movimiento de "
+                        "contraprestación (ingreso) escrito a mano con otra cuota: el impreso "
+                        "deduce la cuota de la adquisición y devenga en las casillas %1 la de la "
+                        "contraprestación. Corrija el asiento que no esté bien y vuelva a "
+                        "importar.")},
+        {&r.repetidas,
+         QStringLiteral("Estas adquisiciones intracomunitarias tienen dos movimientos de "
+                        "contraprestación (ingreso), el que hizo la ventana de movimientos y otro "
+                        "escrito a mano: su IVA figura dos veces como devengado en las casillas "
+                        "%1. Borre el que sobra y vuelva a importar.")},
     };
     QStringList avisos;
-    if (!r.sin.isEmpty())
-        avisos << lista(QStringLiteral("Estas adquisiciones intracomunitarias no tienen su "
-                                       "movimiento de contraprestación (ingreso): su IVA se deduce "
-                                       "en el impreso, pero no figura como devengado en las "
-                                       "casillas %1.")
-                            .arg(casillas),
-                        r.sin);
-    if (!r.otraCuota.isEmpty())
-        avisos << lista(QStringLiteral("Estas adquisiciones intracomunitarias tienen un movimiento "
-                                       "de contraprestación (ingreso) escrito a mano con otra "
-                                       "cuota: el impreso deduce la cuota de la adquisición y "
-                                       "devenga en las casillas %1 la de la contraprestación. "
-                                       "Corrija el asiento que no esté bien y vuelva a importar.")
-                            .arg(casillas),
-                        r.otraCuota);
-    if (!r.repetidas.isEmpty())
-        avisos << lista(QStringLiteral("Estas adquisiciones intracomunitarias tienen dos "
-                                       "movimientos de contraprestación (ingreso), el que hizo la "
-                                       "ventana de movimientos y otro escrito a mano: su IVA figura "
-                                       "dos veces como devengado en las casillas %1. Borre el que "
-                                       "sobra y vuelva a importar.")
-                            .arg(casillas),
-                        r.repetidas);
+    for (const auto& [lineas, cabecera] : kAvisos)
+        if (!lineas->isEmpty())
+            avisos << cabecera.arg(casillas) + QStringLiteral("\n\n") + lineas->join(u'\n');
     return avisos;
 }
 

@@ -346,6 +346,13 @@ TEST_F(Libro303, SoloSeNombranLasAdquisicionesSinIvaDevengado) {
           {D(2, 10), "I", {"Sí", 1000, 10, 100}, "DE-7", "DE1111111"}},
          kOtraCuota + QStringLiteral("10/02/2016, factura DE-7: deduce 210,00, devenga 100,00"),
          100},
+        {"contrapartida a mano a otro tipo con la factura de la segunda",
+         {{D(1, 10), "G", {"Sí", 1000, 21, 210}, "DE-7"},
+          {D(2, 10), "G", {"Sí", 500, 21, 105}, "DE-8"},
+          {D(2, 11), "I", {"Sí", 500, 10, 50}, "DE-8"}},
+         kSin + QStringLiteral("10/01/2016, factura DE-7\n\n") + kOtraCuota +
+             QStringLiteral("10/02/2016, factura DE-8: deduce 105,00, devenga 50,00"),
+         50},
         {"contrapartida a mano de otra factura a otro tipo",
          {{D(2, 10), "G", {"Sí", 1000, 21, 210}, "DE-7"},
           {D(2, 11), "I", {"Sí", 1000, 10, 100}, "AF-1"}},

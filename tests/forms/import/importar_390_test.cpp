@@ -748,6 +748,12 @@ TEST_F(Libro390, LoQueElResumenNoDistingueSeNombra) {
           {4, 74, 0, "[629]"}, {4, 75, 0, "[630]"}},
          {kOtroTipo + QStringLiteral("05/05/2016, factura DE-7, adquisición al 5,00 %\n"
                                      "05/05/2016, factura DE-7, contraprestación al 5,00 %")}},
+        {"adquisición al 5 % sin contrapartida",
+         {{D(5, 5), "G", "B", {"Sí", 1000, 5, 50}, "DE-7"},
+          {D(5, 6), "I", "+", {"Sí", 2000, 21, 420}, "V-1"}},
+         {},
+         {{2, 19, 0, "[25]"}, {2, 5, 2000, "[05]"}, {4, 74, 0, "[629]"}, {4, 75, 0, "[630]"}},
+         {kOtroTipo + QStringLiteral("05/05/2016, factura DE-7, adquisición al 5,00 %")}},
         {"adquisición al 8 %, tipo anterior",
          {{D(5, 5), "G", "B", {"Sí", 1000, 8, 80}, "DE-7"},
           {D(5, 5), "I", "B", {"Sí", 1000, 8, 80}, "DE-7"}},
