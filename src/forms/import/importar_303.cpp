@@ -306,11 +306,12 @@ ContrapartidasRevisadas RevisarContrapartidas(const BaseDatos& db, const QString
             sueltos.push_back(&i);
         }
     for (Apunte& a : adquisiciones) {
-        // An acquisition without VAT (at 0 %) has nothing to charge.
-        if (a.cubierto || a.cuota <= Importe()) continue;
-        if (a.cuota <= resto) {
+        if (a.cubierto) continue;
+        // An acquisition without VAT (at 0 %) has nothing to charge; a credit note's negative VAT
+        // is no counterpart's to cover.
+        if (a.cuota.esCero() || (a.cuota > Importe() && a.cuota <= resto)) {
             resto -= a.cuota;
-        } else if (resto > Importe()) {
+        } else if (a.cuota > Importe() && resto > Importe()) {
             r.otraCuota << QStringLiteral("%1: deduce %2, devenga %3")
                                .arg(a.descripcion, ImporteConMiles(a.cuota),
                                     ImporteConMiles(resto));
