@@ -689,7 +689,7 @@ TEST_F(Libro390, LoQueDicenLasDeclaracionesQueFaltan) {
 // 10 % goes to its boxes without a word, and so does a credit note on one at an earlier rate
 // (8 %): a modification [29]/[30] outside the volume [99]. A year of purchases only (page 2 from the stored
 // returns) names the acquisitions no entry charges. A counterpart typed by hand with another
-// quota is named with both.
+// quota is named with both, and one beside the window's as charging the VAT twice.
 TEST_F(Libro390, LoQueElResumenNoDistingueSeNombra) {
     SinErrores sinErrores;
     Actividad("E", "G", "6521", "Tienda");
@@ -719,13 +719,15 @@ TEST_F(Libro390, LoQueElResumenNoDistingueSeNombra) {
         "como abonos de ventas. El modelo 303 no distingue el abono de una venta del de una "
         "adquisición intracomunitaria: si alguno es de una adquisición, corrija a mano la casilla "
         "[99].\n\n");
-    // An entry: date, side, class, VAT line, invoice.
+    // An entry: date, side, class, VAT line, invoice, and its pair mark (for a counterpart made
+    // by the window, -1 stands for the entry before it).
     struct Apunte {
         QDate fecha;
         const char* tipo;
         const char* clase;
         Linea303 linea;
         const char* factura;
+        int pareja = 0;
     };
     // A box of a stored 303: period, page, box, value.
     struct Grabada {
@@ -800,6 +802,19 @@ TEST_F(Libro390, LoQueElResumenNoDistingueSeNombra) {
          {},
          {{2, 19, 0, "[25]"}, {4, 74, 1000, "[629]"}, {4, 75, 210, "[630]"}},
          {kSoloCompras + QStringLiteral("05/05/2016, factura DE-7")}},
+        {"contrapartida de la ventana y otra a mano",
+         {{D(5, 5), "G", "B", {"Sí", 1000, 21, 210}, "DE-7", 1},
+          {D(5, 5), "I", "B", {"Sí", 1000, 21, 210}, "DE-7", -1},
+          {D(5, 6), "I", "B", {"Sí", 1000, 21, 210}, "A-1"}},
+         {},
+         {{2, 19, 2000, "[25]"}, {2, 20, 420, "[26]"}, {4, 74, 1000, "[629]"},
+          {4, 75, 210, "[630]"}},
+         {QStringLiteral("Estas adquisiciones intracomunitarias tienen dos movimientos de "
+                         "contraprestación (ingreso), el que hizo la ventana de movimientos y otro "
+                         "escrito a mano: su IVA figura dos veces como devengado en las casillas "
+                         "[21] a [26]. Borre el que sobra y vuelva a importar.\n\n"
+                         "05/05/2016, factura DE-7 (contraprestación escrita a mano: 06/05/2016, "
+                         "factura A-1)")}},
         {"contrapartida a mano a otro tipo",
          {{D(5, 5), "G", "B", {"Sí", 1000, 21, 210}, "DE-7"},
           {D(5, 5), "I", "B", {"Sí", 1000, 10, 100}, "DE-7"}},
@@ -855,11 +870,20 @@ TEST_F(Libro390, LoQueElResumenNoDistingueSeNombra) {
         SCOPED_TRACE(c.nombre);
         DbDatos.execute(QStringLiteral("DELETE FROM Movimientos"));
         DbDatos.execute(QStringLiteral("DELETE FROM Liquidaciones"));
+        qint64 anterior = 0;
         for (const Apunte& a : c.apuntes) {
             Asiento(a.fecha, a.tipo, a.clase, {a.linea});
-            DbDatos.execute(QStringLiteral("UPDATE Movimientos SET NumeroFactura = ? WHERE "
-                                           "Contador = (SELECT Max(Contador) FROM Movimientos)"),
-                            {QString::fromLatin1(a.factura)});
+            qint64 ultimo = 0;
+            DbDatos.recorrerFilas(QStringLiteral("SELECT Max(Contador) FROM Movimientos"), {},
+                                  [&](const QVector<QVariant>& f) {
+                                      ultimo = f[0].toLongLong();
+                                      return false;
+                                  });
+            DbDatos.execute(QStringLiteral("UPDATE Movimientos SET NumeroFactura = ?, "
+                                           "NumAdqIntracomunitaria = ? WHERE Contador = ?"),
+                            {QString::fromLatin1(a.factura), a.pareja < 0 ? anterior : a.pareja,
+                             ultimo});
+            anterior = ultimo;
         }
         for (const char* periodo : {"1", "2", "3", "4"})
             Almacenado(DbDatos, QStringLiteral("303E"), QString::fromLatin1(periodo), 1, 43, 0);
