@@ -802,15 +802,30 @@ void AvisosDevengado(BaseDatos& db, const Declarante390& d, const SinDeclaracion
     // comes from: a year of purchases only deducts them all the same.
     if (lados.isEmpty()) return;
     const QStringList otroTipo = AdquisicionesAOtroTipo(db, desdeLados, {d.codigo}, paso);
-    if (!otroTipo.isEmpty())
-        r.avisos << lista(
-            QStringLiteral("Estas adquisiciones intracomunitarias tienen un tipo de IVA que no es de "
-                           "2016 (el 4, el 10 o el 21 %) y para el que el impreso no tiene casilla: "
-                           "se han dejado fuera del IVA devengado (casillas [21] a [26], [29] y "
-                           "[30]) y del IVA deducible, así que no cambian el resultado. Corrija el "
-                           "tipo en el asiento (o quite la línea si la adquisición está exenta) y "
-                           "vuelva a importar."),
-            otroTipo);
+    if (!otroTipo.isEmpty()) {
+        // Both sides are left out together; a side taken from the stored returns has them in.
+        const QString devengado =
+            QStringLiteral("del IVA devengado (casillas [21] a [26], [29] y [30])");
+        const QString fuera =
+            devengadoDeAsientos && deducibleDeAsientos
+                ? QStringLiteral("se han dejado fuera %1 y del IVA deducible, así que no cambian "
+                                 "el resultado")
+                      .arg(devengado)
+            : devengadoDeAsientos
+                ? QStringLiteral("se han dejado fuera %1, pero el IVA deducible se ha tomado de "
+                                 "los modelos 303 grabados, que no distinguen el tipo")
+                      .arg(devengado)
+                : QStringLiteral("se han dejado fuera del IVA deducible, pero el IVA devengado se "
+                                 "ha tomado de los modelos 303 grabados, que no distinguen el "
+                                 "tipo");
+        r.avisos << lista(QStringLiteral("Estas adquisiciones intracomunitarias tienen un tipo de "
+                                         "IVA que no es de 2016 (el 4, el 10 o el 21 %) y para el "
+                                         "que el impreso no tiene casilla: %1. Corrija el tipo en "
+                                         "el asiento (o quite la línea si la adquisición está "
+                                         "exenta) y vuelva a importar.")
+                              .arg(fuera),
+                          otroTipo);
+    }
     if (!deducibleDeAsientos) return;
     ContrapartidasRevisadas contrapartidas =
         RevisarContrapartidas(db, DesdeAsientos390(), {d.codigo}, true, paso);

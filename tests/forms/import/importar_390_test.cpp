@@ -756,6 +756,16 @@ TEST_F(Libro390, LoQueElResumenNoDistingueSeNombra) {
          {},
          {{2, 19, 0, "[25]"}, {2, 5, 2000, "[05]"}, {4, 74, 0, "[629]"}, {4, 75, 0, "[630]"}},
          {kOtroTipo + QStringLiteral("05/05/2016, factura DE-7, adquisición al 5,00 %")}},
+        {"un año solo de compras, al 5 %",
+         {{D(5, 5), "G", "B", {"Sí", 1000, 5, 50}, "DE-7"}},
+         {},
+         {{2, 19, 0, "[25]"}, {4, 74, 0, "[629]"}, {4, 75, 0, "[630]"}},
+         {QStringLiteral("Estas adquisiciones intracomunitarias tienen un tipo de IVA que no es de "
+                         "2016 (el 4, el 10 o el 21 %) y para el que el impreso no tiene casilla: "
+                         "se han dejado fuera del IVA deducible, pero el IVA devengado se ha "
+                         "tomado de los modelos 303 grabados, que no distinguen el tipo. Corrija "
+                         "el tipo en el asiento (o quite la línea si la adquisición está exenta) y "
+                         "vuelva a importar.\n\n05/05/2016, factura DE-7, adquisición al 5,00 %")}},
         {"adquisición al 8 %, tipo anterior",
          {{D(5, 5), "G", "B", {"Sí", 1000, 8, 80}, "DE-7"},
           {D(5, 5), "I", "B", {"Sí", 1000, 8, 80}, "DE-7"}},
