@@ -222,8 +222,8 @@ bool AdquisicionConCasillas(Importe tanto, bool abono) {
 }
 
 ContrapartidasRevisadas RevisarContrapartidas(const BaseDatos& db, const QString& desde,
-                                              const QVariantList& parametros,
-                                              bool soloTiposDelAnyo, PasoImportacion& paso) {
+                                              const QVariantList& parametros, bool soloTiposDelAnyo,
+                                              PasoImportacion& paso) {
     struct Apunte {
         qint64 contador = 0, pareja = 0;
         bool ingreso = false;
@@ -262,8 +262,7 @@ ContrapartidasRevisadas RevisarContrapartidas(const BaseDatos& db, const QString
                                               f.texto(5), {f.texto(7), f.texto(8)});
             for (int n = 0; n < 3; ++n)
                 if (f.texto(9 + n) == u"Sí" &&
-                    (!soloTiposDelAnyo ||
-                     TipoIvaDelAnyo(f.importe(15 + n).value_or(Importe()))))
+                    (!soloTiposDelAnyo || TipoIvaDelAnyo(f.importe(15 + n).value_or(Importe()))))
                     a.cuota += f.importe(12 + n).value_or(Importe());
             (a.ingreso ? ingresos : adquisiciones).push_back(a);
             return true;

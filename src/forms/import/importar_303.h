@@ -35,8 +35,8 @@ struct ContrapartidasRevisadas {
     QStringList repetidas; // charged twice: by the window's counterpart and one typed by hand
 };
 ContrapartidasRevisadas RevisarContrapartidas(const BaseDatos& db, const QString& desde,
-                                              const QVariantList& parametros,
-                                              bool soloTiposDelAnyo, PasoImportacion& paso);
+                                              const QVariantList& parametros, bool soloTiposDelAnyo,
+                                              PasoImportacion& paso);
 
 // The paragraphs that name them, casillas saying where the form charges the VAT ("[10] y [11]").
 QStringList AvisosContrapartidas(const ContrapartidasRevisadas& r, const QString& casillas);

@@ -755,8 +755,8 @@ void AvisosDevengado(BaseDatos& db, const Declarante390& d, const SinDeclaracion
     QStringList lados;
     if (devengadoDeAsientos) lados << QStringLiteral("'I'");
     if (deducibleDeAsientos) lados << QStringLiteral("'G'");
-    const QString desdeLados = DesdeAsientos390() + QStringLiteral(" AND TipoIG IN (") +
-                               lados.join(u", ") + u')';
+    const QString desdeLados =
+        DesdeAsientos390() + QStringLiteral(" AND TipoIG IN (") + lados.join(u", ") + u')';
     if (!lados.isEmpty()) {
         const QStringList sinMarca = AsientosSinMarca(
             db, desdeLados + QStringLiteral(" AND ") + CondicionSinMarcaIva(), {d.codigo}, paso);

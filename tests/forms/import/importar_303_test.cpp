@@ -267,8 +267,8 @@ TEST_F(Libro303, SoloSeNombranLasAdquisicionesSinIvaDevengado) {
     struct Caso {
         const char* nombre;
         QList<Apunte> apuntes;
-        QString aviso;     // none: no notice
-        double devengado;  // [11]
+        QString aviso;    // none: no notice
+        double devengado; // [11]
     };
     const Caso casos[] = {
         {"contrapartida hecha por la ventana",

@@ -687,9 +687,9 @@ TEST_F(Libro390, LoQueDicenLasDeclaracionesQueFaltan) {
 // (mended) An acquisition at a rate that is none of the year's leaves both its sides out, the
 // deductible one with the output one, so that the result agrees with the year's 303s; one at 4 or
 // 10 % goes to its boxes without a word, and so does a credit note on one at an earlier rate
-// (8 %): a modification [29]/[30] outside the volume [99]. A year of purchases only (page 2 from the stored
-// returns) names the acquisitions no entry charges. A counterpart typed by hand with another
-// quota is named with both, and one beside the window's as charging the VAT twice.
+// (8 %): a modification [29]/[30] outside the volume [99]. A year of purchases only (page 2 from
+// the stored returns) names the acquisitions no entry charges. A counterpart typed by hand with
+// another quota is named with both, and one beside the window's as charging the VAT twice.
 TEST_F(Libro390, LoQueElResumenNoDistingueSeNombra) {
     SinErrores sinErrores;
     Actividad("E", "G", "6521", "Tienda");
