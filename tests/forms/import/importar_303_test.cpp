@@ -378,12 +378,7 @@ TEST_F(Libro303, SoloSeNombranLasAdquisicionesSinIvaDevengado) {
         qint64 anterior = 0;
         for (const Apunte& a : c.apuntes) {
             Asiento(a.fecha, a.tipo, "B", {a.linea});
-            qint64 ultimo = 0;
-            DbDatos.recorrerFilas(QStringLiteral("SELECT Max(Contador) FROM Movimientos"), {},
-                                  [&](const QVector<QVariant>& f) {
-                                      ultimo = f[0].toLongLong();
-                                      return false;
-                                  });
+            const qint64 ultimo = UltimoContador();
             DbDatos.execute(QStringLiteral("UPDATE Movimientos SET NumAdqIntracomunitaria = ?, "
                                            "NumeroFactura = ?, NifClienteProveedor = ? WHERE "
                                            "Contador = ?"),

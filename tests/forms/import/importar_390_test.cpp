@@ -883,12 +883,7 @@ TEST_F(Libro390, LoQueElResumenNoDistingueSeNombra) {
         qint64 anterior = 0;
         for (const Apunte& a : c.apuntes) {
             Asiento(a.fecha, a.tipo, a.clase, {a.linea});
-            qint64 ultimo = 0;
-            DbDatos.recorrerFilas(QStringLiteral("SELECT Max(Contador) FROM Movimientos"), {},
-                                  [&](const QVector<QVariant>& f) {
-                                      ultimo = f[0].toLongLong();
-                                      return false;
-                                  });
+            const qint64 ultimo = UltimoContador();
             DbDatos.execute(QStringLiteral("UPDATE Movimientos SET NumeroFactura = ?, "
                                            "NumAdqIntracomunitaria = ? WHERE Contador = ?"),
                             {QString::fromLatin1(a.factura), a.pareja < 0 ? anterior : a.pareja,
