@@ -11,6 +11,7 @@
 #include "platform/db/espacio_trabajo.h"
 #include "platform/report/fila.h"
 #include "platform/text/cantidad_exacta.h"
+#include "platform/text/formato.h"
 #include "platform/ui/dialogos.h"
 
 #include <QFileInfo>
@@ -201,31 +202,46 @@ Importe CompensarAnyoAnterior(const QString& clave, const FuenteImportacion& fue
     }
 }
 
-void AvisarSinContrapartida(const QStringList& adquisiciones) {
-    if (adquisiciones.isEmpty()) return;
-    Dialogos::Mensaje(QStringLiteral("Estas adquisiciones intracomunitarias no tienen su movimiento "
-                                     "de contraprestación (ingreso): su IVA se deduce en el impreso, "
-                                     "pero no figura como devengado en las casillas [10] y [11].\n\n") +
-                          adquisiciones.join(u'\n'),
-                      Dialogos::Botones::Aceptar + Dialogos::Icono::Exclamacion,
-                      QStringLiteral("Importación"));
-}
-
 } // namespace
 
-QStringList AdquisicionesSinContrapartida(const BaseDatos& db, const QString& desde,
-                                          const QVariantList& parametros, PasoImportacion& paso) {
+bool TipoIvaDelAnyo(Importe tanto) {
+    for (const TipoCasillas& t : kTiposIva)
+        if (tanto == Tanto(t.tanto)) return true;
+    return false;
+}
+
+bool AdquisicionConCasillas(Importe tanto, bool abono) {
+    // The general and reduced rates before September 2012 (18 and 8 %) and before July 2010
+    // (16 and 7 %), Ley 37/1992 arts. 90 and 91 as they then stood.
+    static constexpr int64_t kAnteriores[] = {70000, 80000, 160000, 180000};
+    if (TipoIvaDelAnyo(tanto)) return true;
+    if (!abono) return false;
+    for (int64_t t : kAnteriores)
+        if (tanto == Tanto(t)) return true;
+    return false;
+}
+
+ContrapartidasRevisadas RevisarContrapartidas(const BaseDatos& db, const QString& desde,
+                                              const QVariantList& parametros, bool soloTiposDelAnyo,
+                                              PasoImportacion& paso) {
     struct Apunte {
         qint64 contador = 0, pareja = 0;
         bool ingreso = false;
         QString nif, factura, descripcion;
         Importe cuota; // of the lines that carry VAT
-        bool cubierto = false;
+        bool cubierto = false, porLaVentana = false;
+        // Of a counterpart typed by hand: the acquisition it was taken for with another quota.
+        const Apunte* otraCuota = nullptr;
+        // The same invoice, told by its number: two entries without one are not the same.
+        bool mismaFactura(const Apunte& o) const {
+            return !factura.isEmpty() && nif == o.nif && factura == o.factura;
+        }
     };
     const QString sql =
         QStringLiteral("SELECT Contador, TipoIG, NumAdqIntracomunitaria, NifClienteProveedor, "
                        "SerieFactura, NumeroFactura, Fecha, Concepto, Comentario, IvaDeducible1, "
-                       "IvaDeducible2, IvaDeducible3, CuotaIva1, CuotaIva2, CuotaIva3") +
+                       "IvaDeducible2, IvaDeducible3, CuotaIva1, CuotaIva2, CuotaIva3, "
+                       "PorcentajeIva1, PorcentajeIva2, PorcentajeIva3") +
         desde +
         QStringLiteral(" AND ClaseMov IN ('B', 'C') AND TipoIG IN ('G', 'I') AND "
                        "(IvaDeducible1 = 'Sí' OR IvaDeducible2 = 'Sí' OR IvaDeducible3 = 'Sí') "
@@ -240,11 +256,14 @@ QStringList AdquisicionesSinContrapartida(const BaseDatos& db, const QString& de
             a.ingreso = f.texto(1) == u"I";
             a.pareja = f.entero(2);
             a.nif = f.texto(3).trimmed().toUpper();
-            a.factura = f.texto(4).trimmed() + u'/' + f.texto(5).trimmed();
+            if (!f.texto(5).trimmed().isEmpty())
+                a.factura = f.texto(4).trimmed() + u'/' + f.texto(5).trimmed();
             a.descripcion = DescripcionApunte(f.fecha(6).value_or(QDate()), f.texto(4),
                                               f.texto(5), {f.texto(7), f.texto(8)});
             for (int n = 0; n < 3; ++n)
-                if (f.texto(9 + n) == u"Sí") a.cuota += f.importe(12 + n).value_or(Importe());
+                if (f.texto(9 + n) == u"Sí" &&
+                    (!soloTiposDelAnyo || TipoIvaDelAnyo(f.importe(15 + n).value_or(Importe()))))
+                    a.cuota += f.importe(12 + n).value_or(Importe());
             (a.ingreso ? ingresos : adquisiciones).push_back(a);
             return true;
         });
@@ -253,29 +272,125 @@ QStringList AdquisicionesSinContrapartida(const BaseDatos& db, const QString& de
     for (Apunte& i : ingresos)
         for (Apunte& a : adquisiciones)
             if (!i.cubierto && !a.cubierto && i.pareja > 0 && i.pareja == a.contador)
-                i.cubierto = a.cubierto = true;
+                i.cubierto = a.cubierto = a.porLaVentana = true;
     // One typed by hand charges the same VAT: the same supplier's invoice first, then any of the
     // same quota.
     for (const bool mismaFactura : {true, false})
         for (Apunte& a : adquisiciones)
             for (Apunte& i : ingresos)
                 if (!a.cubierto && !i.cubierto && i.pareja == 0 && i.cuota == a.cuota &&
-                    (!mismaFactura || (i.nif == a.nif && i.factura == a.factura)))
+                    (!mismaFactura || i.mismaFactura(a)))
                     i.cubierto = a.cubierto = true;
-    // One typed by hand for several acquisitions covers them, in date order, as far as its VAT
-    // goes.
-    Importe resto;
+    // One typed by hand for the same supplier's invoice with another quota (another rate, or a
+    // slip) charges what it says, not the acquisition's VAT.
+    for (Apunte& a : adquisiciones)
+        for (Apunte& i : ingresos)
+            if (!a.cubierto && !i.cubierto && i.pareja == 0 && i.mismaFactura(a)) {
+                i.cubierto = a.cubierto = true;
+                i.otraCuota = &a;
+            }
+    ContrapartidasRevisadas r;
     for (const Apunte& i : ingresos)
-        if (!i.cubierto && i.pareja == 0 && i.cuota > Importe()) resto += i.cuota;
-    QStringList sin;
-    for (Apunte& a : adquisiciones) {
-        if (!a.cubierto && a.cuota > Importe() && a.cuota <= resto) {
-            resto -= a.cuota;
-            a.cubierto = true;
+        if (i.otraCuota)
+            r.otraCuota << QStringLiteral("%1: deduce %2, devenga %3")
+                               .arg(i.otraCuota->descripcion, ImporteConMiles(i.otraCuota->cuota),
+                                    ImporteConMiles(i.cuota));
+    // One typed by hand for several acquisitions covers them, in date order, as far as its VAT
+    // goes; what is left of it charges part of the next one.
+    Importe resto;
+    std::vector<const Apunte*> sueltos;
+    for (const Apunte& i : ingresos)
+        if (!i.cubierto && i.pareja == 0 && i.cuota > Importe()) {
+            resto += i.cuota;
+            sueltos.push_back(&i);
         }
-        if (!a.cubierto) sin << a.descripcion;
+    for (Apunte& a : adquisiciones) {
+        if (a.cubierto) continue;
+        // An acquisition without VAT (at 0 %) has nothing to charge; a credit note's negative VAT
+        // is no counterpart's to cover.
+        if (a.cuota.esCero() || (a.cuota > Importe() && a.cuota <= resto)) {
+            resto -= a.cuota;
+        } else if (a.cuota > Importe() && resto > Importe()) {
+            r.otraCuota << QStringLiteral("%1: deduce %2, devenga %3")
+                               .arg(a.descripcion, ImporteConMiles(a.cuota),
+                                    ImporteConMiles(resto));
+            resto = Importe();
+        } else {
+            r.sin << a.descripcion;
+        }
+        a.cubierto = true;
     }
-    return sin;
+    // What is still left repeats the counterpart the window made, when it is for the same invoice
+    // or of the same quota.
+    for (const Apunte* i : sueltos)
+        for (const Apunte& a : adquisiciones)
+            if (resto >= i->cuota && a.porLaVentana &&
+                (i->mismaFactura(a) || i->cuota == a.cuota)) {
+                r.repetidas << QStringLiteral("%1 (contraprestación escrita a mano: %2)")
+                                   .arg(a.descripcion, i->descripcion);
+                resto -= i->cuota;
+                break;
+            }
+    return r;
+}
+
+QStringList AvisosContrapartidas(const ContrapartidasRevisadas& r, const QString& casillas) {
+    const std::pair<const QStringList*, QString> kAvisos[] = {
+        {&r.sin, QStringLiteral("Estas adquisiciones intracomunitarias no tienen su movimiento de "
+                                "contraprestación (ingreso): su IVA se deduce en el impreso, pero "
+                                "no figura como devengado en las casillas %1.")},
+        {&r.otraCuota,
+         QStringLiteral("Estas adquisiciones intracomunitarias tienen un movimiento de "
+                        "contraprestación (ingreso) escrito a mano con otra cuota: el impreso "
+                        "deduce la cuota de la adquisición y devenga en las casillas %1 la de la "
+                        "contraprestación. Corrija el asiento que no esté bien y vuelva a "
+                        "importar.")},
+        {&r.repetidas,
+         QStringLiteral("Estas adquisiciones intracomunitarias tienen dos movimientos de "
+                        "contraprestación (ingreso), el que hizo la ventana de movimientos y otro "
+                        "escrito a mano: su IVA figura dos veces como devengado en las casillas "
+                        "%1. Borre el que sobra y vuelva a importar.")},
+    };
+    QStringList avisos;
+    for (const auto& [lineas, cabecera] : kAvisos)
+        if (!lineas->isEmpty())
+            avisos << cabecera.arg(casillas) + QStringLiteral("\n\n") + lineas->join(u'\n');
+    return avisos;
+}
+
+QStringList AdquisicionesAOtroTipo(const BaseDatos& db, const QString& desde,
+                                   const QVariantList& parametros, PasoImportacion& paso) {
+    QStringList lineas;
+    paso([&] {
+        lineas.clear();
+        db.recorrerConsulta(
+            QStringLiteral("SELECT Fecha, SerieFactura, NumeroFactura, TipoIG, IvaDeducible1, "
+                           "IvaDeducible2, IvaDeducible3, PorcentajeIva1, PorcentajeIva2, "
+                           "PorcentajeIva3, BaseImponible1, BaseImponible2, BaseImponible3, "
+                           "CuotaIva1, CuotaIva2, CuotaIva3") +
+                desde +
+                QStringLiteral(" AND ClaseMov IN ('B', 'C') AND TipoIG IN ('G', 'I') ORDER BY "
+                               "Fecha, TipoIG, Contador"),
+            parametros, [&](const FilaConsulta& f) {
+                for (int n = 0; n < 3; ++n) {
+                    const Importe tanto = f.importe(7 + n).value_or(Importe());
+                    const Importe base = f.importe(10 + n).value_or(Importe());
+                    const bool vacia =
+                        base.esCero() && f.importe(13 + n).value_or(Importe()).esCero();
+                    if (f.texto(4 + n) != u"Sí" || vacia ||
+                        AdquisicionConCasillas(tanto, base < Importe()))
+                        continue;
+                    lineas << DescripcionApunte(
+                        f.fecha(0).value_or(QDate()), f.texto(1), f.texto(2),
+                        {QStringLiteral("%1 al %2 %")
+                             .arg(f.texto(3) == u"I" ? QStringLiteral("contraprestación")
+                                                     : QStringLiteral("adquisición"),
+                                  FormatearImporte(tanto, u"#,##0.00"))});
+                }
+                return true;
+            });
+    });
+    return lineas;
 }
 
 void Importar303(ImpresoCargado& impreso, const ImportacionImpreso& datos,
@@ -308,15 +423,26 @@ void Importar303(ImpresoCargado& impreso, const ImportacionImpreso& datos,
         s[31] = CompensarAnyoAnterior(clave, fuente, paso);
     }
 
-    QStringList sinContrapartida, sinMarca;
+    QStringList avisos, sinMarca;
     if (!periodo.meses.isEmpty()) {
         QVariantList p{codigo};
         for (int m : periodo.meses)
             p << m;
         for (int m : periodo.meses)
             p << m;
-        sinContrapartida =
-            AdquisicionesSinContrapartida(db, Seleccion303(periodo.meses.size()), p, paso);
+        const QString desde = Seleccion303(periodo.meses.size());
+        avisos = AvisosContrapartidas(RevisarContrapartidas(db, desde, p, false, paso),
+                                      QStringLiteral("[10] y [11]"));
+        const QStringList otroTipo = AdquisicionesAOtroTipo(db, desde, p, paso);
+        if (!otroTipo.isEmpty())
+            avisos << QStringLiteral("Estas adquisiciones intracomunitarias tienen un tipo de IVA "
+                                     "que no es de 2016 (el 4, el 10 o el 21 %): se han sumado en "
+                                     "el impreso como las demás, pero el resumen anual (modelo "
+                                     "390), que las declara por tipo, no tiene casilla para ellas "
+                                     "y las dejará fuera. Corrija el tipo en el asiento (o quite "
+                                     "la línea si la adquisición está exenta) y vuelva a "
+                                     "importar.\n\n") +
+                          otroTipo.join(u'\n');
         sinMarca = AsientosSinMarca(db,
                                     Seleccion303(periodo.meses.size()) + QStringLiteral(" AND ") +
                                         CondicionSinMarcaIva(),
@@ -382,7 +508,10 @@ void Importar303(ImpresoCargado& impreso, const ImportacionImpreso& datos,
     c.numero(3, 82, simp[1]);
     c.numero(3, 84, simp[2]);
     c.numero(3, 86, simp[3]);
-    AvisarSinContrapartida(sinContrapartida);
+    if (!avisos.isEmpty())
+        Dialogos::Mensaje(avisos.join(QStringLiteral("\n\n")),
+                          Dialogos::Botones::Aceptar + Dialogos::Icono::Exclamacion,
+                          QStringLiteral("Importación"));
     AvisarSinMarca(MotivoSinMarcaIva(), sinMarca);
 
     if (mensual) {

@@ -39,7 +39,8 @@ struct Sumas390 {
     std::array<std::array<double, 88>, 2> simplificado{}; // pages 5 and 6
     std::array<Importe, 39> hoja7{};
     // What the modifications [29] hold that is no supply of the taxpayer's own in the general
-    // regime: a sale's under the cash criterion, which [653] counts.
+    // regime: a sale's under the cash criterion, which [653] counts, and an acquisition's credit
+    // note at an earlier rate.
     Importe modificacionesFueraDelVolumen;
 };
 
@@ -561,9 +562,9 @@ void IvaDevengado390(const std::optional<LineasLeidas>& lineas, Sumas390& s) {
         else
             continue;
         // A credit note on an acquisition lowers the acquisition's own boxes; a sale's is a
-        // modification [29]/[30], where a sale at a rate that is none of the three goes too. An
-        // acquisition at such a rate has no box: it is left out, and AdquisicionesAOtroTipo
-        // names it.
+        // modification [29]/[30], where a sale at a rate that is none of the three goes too, and
+        // an acquisition's at an earlier rate. An acquisition at another rate has no box: it is
+        // left out, its deductible side with it, and AdquisicionesAOtroTipo names it.
         const bool adquisicion = EnClases(g.clase, {u"B", u"C", u"I"});
         int b = 23;
         if (g.clase == u"I")
@@ -575,12 +576,14 @@ void IvaDevengado390(const std::optional<LineasLeidas>& lineas, Sumas390& s) {
                 b = pares[1];
             else if (g.porcentaje == k21)
                 b = pares[2];
-            else if (adquisicion)
+            else if (adquisicion && !AdquisicionConCasillas(g.porcentaje, !g.positiva))
                 continue;
         }
         s.hoja2[b] += g.base;
         s.hoja2[b + 1] += g.cuota;
-        if (b == 23 && g.caja != 0) s.modificacionesFueraDelVolumen += g.base;
+        // Of the modifications, only the taxpayer's own sales outside the cash criterion make
+        // the volume.
+        if (b == 23 && (g.caja != 0 || adquisicion)) s.modificacionesFueraDelVolumen += g.base;
     }
 }
 
@@ -609,6 +612,10 @@ void IvaDeducible390(const std::optional<LineasLeidas>& lineas, Sumas390& s) {
     const Importe tantos[] = {k4, k7, k8, k10, k16, k18};
     for (const GrupoLinea390& g : grupos) {
         if (g.caja == 2 || !g.marcada) continue;
+        // An intra-community acquisition at a rate the output side has no box for is left out
+        // here too, so that the result does not deduct what it does not charge.
+        if (EnClases(g.clase, {u"B", u"C"}) && !AdquisicionConCasillas(g.porcentaje, !g.positiva))
+            continue;
         for (const Fila& f : kFilas) {
             bool es = false;
             for (const char16_t* c : f.clases)
@@ -731,38 +738,6 @@ std::set<QString> PeriodosConIngresos(BaseDatos& db, const Declarante390& d, boo
     return periodos;
 }
 
-// The lines of the year's intra-community acquisitions (the counterparts, classes "B" and "C")
-// at a rate the summary has no box for, each by date, invoice and rate.
-QStringList AdquisicionesAOtroTipo(BaseDatos& db, const Declarante390& d, PasoImportacion& paso) {
-    QStringList lineas;
-    paso([&] {
-        lineas.clear();
-        db.recorrerConsulta(
-            QStringLiteral("SELECT Fecha, SerieFactura, NumeroFactura, IvaDeducible1, "
-                           "IvaDeducible2, IvaDeducible3, PorcentajeIva1, PorcentajeIva2, "
-                           "PorcentajeIva3, BaseImponible1, BaseImponible2, BaseImponible3, "
-                           "CuotaIva1, CuotaIva2, CuotaIva3") +
-                DesdeAsientos390() +
-                QStringLiteral(" AND TipoIG = 'I' AND ClaseMov IN ('B', 'C') ORDER BY Fecha, "
-                               "Contador"),
-            {d.codigo}, [&](const FilaConsulta& f) {
-                for (int n = 0; n < 3; ++n) {
-                    const Importe tanto = f.importe(6 + n).value_or(Importe());
-                    const bool vacia = f.importe(9 + n).value_or(Importe()).esCero() &&
-                                       f.importe(12 + n).value_or(Importe()).esCero();
-                    if (f.texto(3 + n) != u"Sí" || vacia || tanto == k4 || tanto == k10 ||
-                        tanto == k21)
-                        continue;
-                    lineas << DescripcionApunte(
-                        f.fecha(0).value_or(QDate()), f.texto(1), f.texto(2),
-                        {QStringLiteral("tipo %1 %").arg(FormatearImporte(tanto, u"#,##0.00"))});
-                }
-                return true;
-            });
-    });
-    return lineas;
-}
-
 // What the summary takes from the entries or the stored returns and cannot tell right, each a
 // paragraph of the closing notice.
 void AvisosDevengado(BaseDatos& db, const Declarante390& d, const SinDeclaracion303& sin,
@@ -773,21 +748,22 @@ void AvisosDevengado(BaseDatos& db, const Declarante390& d, const SinDeclaracion
     const auto lista = [](const QString& cabecera, const QStringList& lineas) -> QString {
         return cabecera + QStringLiteral("\n\n") + lineas.join(u'\n');
     };
-    // The sides taken from the entries had their VAT summed only where a line is marked.
+    const bool devengadoDeAsientos = ingresos && ingresos->entradas > 0;
+    const bool deducibleDeAsientos = gastos && gastos->entradas > 0;
+    // The entries of the sides taken from them, which had their VAT summed only where a line is
+    // marked.
     QStringList lados;
-    if (ingresos && ingresos->entradas > 0) lados << QStringLiteral("'I'");
-    if (gastos && gastos->entradas > 0) lados << QStringLiteral("'G'");
+    if (devengadoDeAsientos) lados << QStringLiteral("'I'");
+    if (deducibleDeAsientos) lados << QStringLiteral("'G'");
+    const QString desdeLados =
+        DesdeAsientos390() + QStringLiteral(" AND TipoIG IN (") + lados.join(u", ") + u')';
     if (!lados.isEmpty()) {
         const QStringList sinMarca = AsientosSinMarca(
-            db,
-            DesdeAsientos390() + QStringLiteral(" AND TipoIG IN (") + lados.join(u", ") +
-                QStringLiteral(") AND ") + CondicionSinMarcaIva(),
-            {d.codigo}, paso);
+            db, desdeLados + QStringLiteral(" AND ") + CondicionSinMarcaIva(), {d.codigo}, paso);
         if (!sinMarca.isEmpty()) r.avisos << lista(MotivoSinMarcaIva(), sinMarca);
     }
-    if (!ingresos || ingresos->entradas == 0) {
+    if (!devengadoDeAsientos && !sin.negativas.empty()) {
         // Page 2 is the stored returns': a negative [14]/[15] is taken as a sale's credit note.
-        if (sin.negativas.empty()) return;
         QStringList lineas;
         for (const SinDeclaracion303::Modificacion& m : sin.negativas)
             lineas << QStringLiteral("Periodo %1: [14] %2, [15] %3")
@@ -800,43 +776,70 @@ void AvisosDevengado(BaseDatos& db, const Declarante390& d, const SinDeclaracion
                            "adquisición intracomunitaria: si alguno es de una adquisición, "
                            "corrija a mano la casilla [99]."),
             lineas);
-        return;
     }
-    // Page 2 is the entries': a period that only a stored return declares is not on it.
-    const std::set<QString> conIngresos = PeriodosConIngresos(db, d, sin.meses, paso);
-    QStringList fuera;
-    for (const QString& p : sin.conDevengado)
-        if (!conIngresos.contains(p)) fuera << p;
-    if (!fuera.isEmpty()) {
-        const bool uno = fuera.size() == 1;
-        r.avisos << QStringLiteral("El IVA devengado se ha tomado de los asientos del año, que no "
-                                   "tienen ingresos %1 %2: lo que %3 no figura en la hoja 2 ni en "
-                                   "el volumen de operaciones [99]. Escríbalo en el impreso.")
-                        .arg(uno ? QStringLiteral("del periodo")
-                                 : QStringLiteral("de los periodos"),
-                             Enumerar(fuera),
-                             uno ? QStringLiteral("declara como devengado el modelo 303 "
-                                                  "grabado de ese periodo")
-                                 : QStringLiteral("declaran como devengado los modelos 303 "
-                                                  "grabados de esos periodos"));
+    if (devengadoDeAsientos) {
+        // Page 2 is the entries': a period that only a stored return declares is not on it.
+        const std::set<QString> conIngresos = PeriodosConIngresos(db, d, sin.meses, paso);
+        QStringList fuera;
+        for (const QString& p : sin.conDevengado)
+            if (!conIngresos.contains(p)) fuera << p;
+        if (!fuera.isEmpty()) {
+            const bool uno = fuera.size() == 1;
+            r.avisos << QStringLiteral("El IVA devengado se ha tomado de los asientos del año, que "
+                                       "no tienen ingresos %1 %2: lo que %3 no figura en la hoja 2 "
+                                       "ni en el volumen de operaciones [99]. Escríbalo en el "
+                                       "impreso.")
+                            .arg(uno ? QStringLiteral("del periodo")
+                                     : QStringLiteral("de los periodos"),
+                                 Enumerar(fuera),
+                                 uno ? QStringLiteral("declara como devengado el modelo 303 "
+                                                      "grabado de ese periodo")
+                                     : QStringLiteral("declaran como devengado los modelos 303 "
+                                                      "grabados de esos periodos"));
+        }
     }
-    const QStringList otroTipo = AdquisicionesAOtroTipo(db, d, paso);
-    if (!otroTipo.isEmpty())
-        r.avisos << lista(
-            QStringLiteral("Estas adquisiciones intracomunitarias tienen un tipo de IVA para el "
-                           "que el impreso no tiene casilla (solo el 4, el 10 y el 21 %): no se "
-                           "han sumado en las casillas [21] a [26] ni en las modificaciones [29] "
-                           "y [30]. Escriba su base y su cuota donde correspondan."),
-            otroTipo);
-    if (!gastos || gastos->entradas == 0) return;
-    const QStringList sinPareja =
-        AdquisicionesSinContrapartida(db, DesdeAsientos390(), {d.codigo}, paso);
-    if (!sinPareja.isEmpty())
-        r.avisos << lista(
-            QStringLiteral("Estas adquisiciones intracomunitarias no tienen su movimiento de "
-                           "contraprestación (ingreso): su IVA se deduce en el impreso, pero no "
-                           "figura como devengado en las casillas [21] a [26]."),
-            sinPareja);
+    // The acquisitions are looked at on the sides taken from the entries, whichever side page 2
+    // comes from: a year of purchases only deducts them all the same.
+    if (lados.isEmpty()) return;
+    const QStringList otroTipo = AdquisicionesAOtroTipo(db, desdeLados, {d.codigo}, paso);
+    if (!otroTipo.isEmpty()) {
+        // Both sides are left out together; a side taken from the stored returns has them in.
+        const QString devengado =
+            QStringLiteral("del IVA devengado (casillas [21] a [26], [29] y [30])");
+        const QString fuera =
+            devengadoDeAsientos && deducibleDeAsientos
+                ? QStringLiteral("se han dejado fuera %1 y del IVA deducible, así que no cambian "
+                                 "el resultado")
+                      .arg(devengado)
+            : devengadoDeAsientos
+                ? QStringLiteral("se han dejado fuera %1, pero el IVA deducible se ha tomado de "
+                                 "los modelos 303 grabados, que no distinguen el tipo")
+                      .arg(devengado)
+                : QStringLiteral("se han dejado fuera del IVA deducible, pero el IVA devengado se "
+                                 "ha tomado de los modelos 303 grabados, que no distinguen el "
+                                 "tipo");
+        r.avisos << lista(QStringLiteral("Estas adquisiciones intracomunitarias tienen un tipo de "
+                                         "IVA que no es de 2016 (el 4, el 10 o el 21 %) y para el "
+                                         "que el impreso no tiene casilla: %1. Corrija el tipo en "
+                                         "el asiento (o quite la línea si la adquisición está "
+                                         "exenta) y vuelva a importar.")
+                              .arg(fuera),
+                          otroTipo);
+    }
+    if (!deducibleDeAsientos) return;
+    ContrapartidasRevisadas contrapartidas =
+        RevisarContrapartidas(db, DesdeAsientos390(), {d.codigo}, true, paso);
+    if (!devengadoDeAsientos && !contrapartidas.sin.isEmpty()) {
+        // Without income entries no entry charges them; page 2 holds the stored returns'.
+        r.avisos << lista(QStringLiteral("Estas adquisiciones intracomunitarias no tienen su "
+                                         "movimiento de contraprestación (ingreso): su IVA se "
+                                         "deduce en el impreso, pero ningún asiento del año lo "
+                                         "devenga. Las casillas [21] a [26] se han tomado de los "
+                                         "modelos 303 grabados: compruebe que lo incluyen."),
+                          contrapartidas.sin);
+        contrapartidas.sin.clear();
+    }
+    r.avisos << AvisosContrapartidas(contrapartidas, QStringLiteral("[21] a [26]"));
 }
 
 // Step eight: the year's simplified-regime income.

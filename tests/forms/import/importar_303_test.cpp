@@ -228,59 +228,149 @@ TEST_F(Libro303, AdquisicionSinContrapartidaSeNombra) {
 // Only the acquisitions whose VAT no income entry of the period charges are named: neither the
 // counterpart the entry window makes (it points back to its acquisition) nor one typed by hand
 // (the same quota, or one quota for several acquisitions, as far as it goes) leaves one out.
+// (mended) What the notice says holds in [11]: an acquisition without VAT (at 0 %) is not named
+// as deducting any, but by its rate, which is not one of the year's; a counterpart typed by hand
+// with another quota is named with both quotas, not as missing; a counterpart typed by hand beside
+// the window's is named as charging the VAT twice.
 TEST_F(Libro303, SoloSeNombranLasAdquisicionesSinIvaDevengado) {
-    // An intra-community entry of class "B": date, side, VAT line, invoice, and its pair mark
-    // (for a counterpart made by the window, -1 stands for the counter of the entry before it).
+    // An intra-community entry of class "B": date, side, VAT line, invoice, supplier, and its
+    // pair mark (for a counterpart made by the window, -1 stands for the counter of the entry
+    // before it).
     struct Apunte {
         QDate fecha;
         const char* tipo;
         Linea303 linea;
         const char* factura;
+        const char* nif = "";
         int pareja = 0;
     };
+    const QString kSin = QStringLiteral(
+        "Estas adquisiciones intracomunitarias no tienen su movimiento de contraprestación "
+        "(ingreso): su IVA se deduce en el impreso, pero no figura como devengado en las casillas "
+        "[10] y [11].\n\n");
+    const QString kOtraCuota = QStringLiteral(
+        "Estas adquisiciones intracomunitarias tienen un movimiento de contraprestación (ingreso) "
+        "escrito a mano con otra cuota: el impreso deduce la cuota de la adquisición y devenga en "
+        "las casillas [10] y [11] la de la contraprestación. Corrija el asiento que no esté bien y "
+        "vuelva a importar.\n\n");
+    const QString kRepetidas = QStringLiteral(
+        "Estas adquisiciones intracomunitarias tienen dos movimientos de contraprestación "
+        "(ingreso), el que hizo la ventana de movimientos y otro escrito a mano: su IVA figura dos "
+        "veces como devengado en las casillas [10] y [11]. Borre el que sobra y vuelva a "
+        "importar.\n\n");
+    const QString kOtroTipo = QStringLiteral(
+        "Estas adquisiciones intracomunitarias tienen un tipo de IVA que no es de 2016 (el 4, el "
+        "10 o el 21 %): se han sumado en el impreso como las demás, pero el resumen anual (modelo "
+        "390), que las declara por tipo, no tiene casilla para ellas y las dejará fuera. Corrija "
+        "el tipo en el asiento (o quite la línea si la adquisición está exenta) y vuelva a "
+        "importar.\n\n");
     struct Caso {
         const char* nombre;
         QList<Apunte> apuntes;
-        QStringList nombradas; // none: no notice
+        QString aviso;    // none: no notice
+        double devengado; // [11]
     };
     const Caso casos[] = {
         {"contrapartida hecha por la ventana",
-         {{D(2, 10), "G", {"Sí", 1000, 21, 210}, "DE-7", 1},
-          {D(2, 10), "I", {"Sí", 1000, 21, 210}, "DE-7", -1}},
-         {}},
+         {{D(2, 10), "G", {"Sí", 1000, 21, 210}, "DE-7", "", 1},
+          {D(2, 10), "I", {"Sí", 1000, 21, 210}, "DE-7", "", -1}},
+         {},
+         210},
         {"contrapartida tecleada a mano",
          {{D(2, 10), "G", {"Sí", 1000, 21, 210}, "DE-7"},
           {D(2, 11), "I", {"Sí", 1000, 21, 210}, "AF-1"}},
-         {}},
+         {},
+         210},
+        {"contrapartidas al 4 y al 10 %",
+         {{D(2, 10), "G", {"Sí", 1000, 4, 40}, "DE-7"},
+          {D(2, 10), "I", {"Sí", 1000, 4, 40}, "DE-7"},
+          {D(2, 12), "G", {"Sí", 500, 10, 50}, "DE-8"},
+          {D(2, 12), "I", {"Sí", 500, 10, 50}, "DE-8"}},
+         {},
+         90},
         {"una contrapartida a mano para dos adquisiciones",
          {{D(1, 10), "G", {"Sí", 1000, 21, 210}, "DE-7"},
           {D(2, 10), "G", {"Sí", 500, 21, 105}, "DE-8"},
           {D(3, 31), "I", {"Sí", 1500, 21, 315}, "AF-1"}},
-         {}},
+         {},
+         315},
         {"una contrapartida a mano que no llega a la segunda",
          {{D(1, 10), "G", {"Sí", 1000, 21, 210}, "DE-7"},
           {D(2, 10), "G", {"Sí", 500, 21, 105}, "DE-8"},
           {D(3, 31), "I", {"Sí", 1200, 21, 252}, "AF-1"}},
-         {QStringLiteral("10/02/2016, factura DE-8")}},
+         kOtraCuota + QStringLiteral("10/02/2016, factura DE-8: deduce 105,00, devenga 42,00"),
+         252},
         {"contrapartida a mano de la segunda adquisición",
          {{D(1, 10), "G", {"Sí", 500, 21, 105}, "DE-7"},
           {D(2, 10), "G", {"Sí", 1000, 21, 210}, "DE-8"},
           {D(3, 31), "I", {"Sí", 1000, 21, 210}, "AF-1"}},
-         {QStringLiteral("10/01/2016, factura DE-7")}},
+         kSin + QStringLiteral("10/01/2016, factura DE-7"),
+         210},
+        {"dos adquisiciones de la misma cuota, contrapartida con el proveedor y la factura de la "
+         "segunda",
+         {{D(1, 10), "G", {"Sí", 1000, 21, 210}, "DE-7", "DE1111111"},
+          {D(2, 10), "G", {"Sí", 1000, 21, 210}, "DE-8", "DE2222222"},
+          {D(2, 11), "I", {"Sí", 1000, 21, 210}, "DE-8", "DE2222222"}},
+         kSin + QStringLiteral("10/01/2016, factura DE-7"),
+         210},
         {"contrapartida borrada",
-         {{D(2, 10), "G", {"Sí", 1000, 21, 210}, "DE-7", 1}},
-         {QStringLiteral("10/02/2016, factura DE-7")}},
+         {{D(2, 10), "G", {"Sí", 1000, 21, 210}, "DE-7", "", 1}},
+         kSin + QStringLiteral("10/02/2016, factura DE-7"),
+         0},
         {"contrapartida a mano en otro trimestre",
          {{D(3, 10), "G", {"Sí", 1000, 21, 210}, "DE-7"},
           {D(4, 1), "I", {"Sí", 1000, 21, 210}, "DE-7"}},
-         {QStringLiteral("10/03/2016, factura DE-7")}},
+         kSin + QStringLiteral("10/03/2016, factura DE-7"),
+         0},
         {"contrapartida a mano sin IVA",
          {{D(3, 10), "G", {"Sí", 1000, 21, 210}, "DE-7"},
           {D(3, 10), "I", {"No", 1000, 21, 210}, "DE-7"}},
-         {QStringLiteral("10/03/2016, factura DE-7")}},
+         kSin + QStringLiteral("10/03/2016, factura DE-7"),
+         0},
         {"adquisición que no deduce",
          {{D(3, 10), "G", {"No", 1000, 21, 210}, "DE-7"}},
-         {}},
+         {},
+         0},
+        {"adquisición al 0 % sin contrapartida",
+         {{D(3, 10), "G", {"Sí", 1000, 0, 0}, "DE-7"}},
+         kOtroTipo + QStringLiteral("10/03/2016, factura DE-7, adquisición al 0,00 %"),
+         0},
+        {"adquisición y contrapartida al 5 %",
+         {{D(3, 10), "G", {"Sí", 1000, 5, 50}, "DE-7"},
+          {D(3, 10), "I", {"Sí", 1000, 5, 50}, "DE-7"}},
+         kOtroTipo + QStringLiteral("10/03/2016, factura DE-7, adquisición al 5,00 %\n"
+                                    "10/03/2016, factura DE-7, contraprestación al 5,00 %"),
+         50},
+        {"contrapartida a mano de la misma factura a otro tipo",
+         {{D(2, 10), "G", {"Sí", 1000, 21, 210}, "DE-7", "DE1111111"},
+          {D(2, 10), "I", {"Sí", 1000, 10, 100}, "DE-7", "DE1111111"}},
+         kOtraCuota + QStringLiteral("10/02/2016, factura DE-7: deduce 210,00, devenga 100,00"),
+         100},
+        {"contrapartida a mano a otro tipo con la factura de la segunda",
+         {{D(1, 10), "G", {"Sí", 1000, 21, 210}, "DE-7"},
+          {D(2, 10), "G", {"Sí", 500, 21, 105}, "DE-8"},
+          {D(2, 11), "I", {"Sí", 500, 10, 50}, "DE-8"}},
+         kSin + QStringLiteral("10/01/2016, factura DE-7\n\n") + kOtraCuota +
+             QStringLiteral("10/02/2016, factura DE-8: deduce 105,00, devenga 50,00"),
+         50},
+        {"contrapartida a mano de otra factura a otro tipo",
+         {{D(2, 10), "G", {"Sí", 1000, 21, 210}, "DE-7"},
+          {D(2, 11), "I", {"Sí", 1000, 10, 100}, "AF-1"}},
+         kOtraCuota + QStringLiteral("10/02/2016, factura DE-7: deduce 210,00, devenga 100,00"),
+         100},
+        {"contrapartida de la ventana y otra a mano",
+         {{D(2, 10), "G", {"Sí", 1000, 21, 210}, "DE-7", "", 1},
+          {D(2, 10), "I", {"Sí", 1000, 21, 210}, "DE-7", "", -1},
+          {D(2, 11), "I", {"Sí", 1000, 21, 210}, "AF-1"}},
+         kRepetidas + QStringLiteral("10/02/2016, factura DE-7 (contraprestación escrita a mano: "
+                                     "11/02/2016, factura AF-1)"),
+         420},
+        {"dos avisos en uno",
+         {{D(1, 10), "G", {"Sí", 1000, 21, 210}, "DE-7"},
+          {D(2, 10), "G", {"Sí", 1000, 8, 80}, "DE-8"}},
+         kSin + QStringLiteral("10/01/2016, factura DE-7\n10/02/2016, factura DE-8\n\n") +
+             kOtroTipo + QStringLiteral("10/02/2016, factura DE-8, adquisición al 8,00 %"),
+         0},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -288,38 +378,29 @@ TEST_F(Libro303, SoloSeNombranLasAdquisicionesSinIvaDevengado) {
         qint64 anterior = 0;
         for (const Apunte& a : c.apuntes) {
             Asiento(a.fecha, a.tipo, "B", {a.linea});
-            qint64 ultimo = 0;
-            DbDatos.recorrerFilas(QStringLiteral("SELECT Max(Contador) FROM Movimientos"), {},
-                                  [&](const QVector<QVariant>& f) {
-                                      ultimo = f[0].toLongLong();
-                                      return false;
-                                  });
+            const qint64 ultimo = UltimoContador();
             DbDatos.execute(QStringLiteral("UPDATE Movimientos SET NumAdqIntracomunitaria = ?, "
-                                           "NumeroFactura = ? WHERE Contador = ?"),
+                                           "NumeroFactura = ?, NifClienteProveedor = ? WHERE "
+                                           "Contador = ?"),
                             {a.pareja < 0 ? anterior : a.pareja, QString::fromUtf8(a.factura),
-                             ultimo});
+                             QString::fromUtf8(a.nif), ultimo});
             anterior = ultimo;
         }
         Dialogos::Guion guion;
-        if (!c.nombradas.isEmpty())
-            guion.responder(
-                Dialogos::Respuesta::Aceptar,
-                QStringLiteral("Estas adquisiciones intracomunitarias no tienen su movimiento de "
-                               "contraprestación (ingreso): su IVA se deduce en el impreso, pero "
-                               "no figura como devengado en las casillas [10] y [11].\n\n") +
-                    c.nombradas.join(u'\n'),
-                {.titulo = QStringLiteral("Importación"),
-                 .estilo = Dialogos::Icono::Exclamacion});
+        if (!c.aviso.isEmpty())
+            guion.responder(Dialogos::Respuesta::Aceptar, c.aviso,
+                            {.titulo = QStringLiteral("Importación"),
+                             .estilo = Dialogos::Icono::Exclamacion});
         Importar(QStringLiteral("303"), QStringLiteral("1"), false, false);
         EXPECT_TRUE(guion.agotado());
         const QStringList textos = guion.textos();
         const auto avisos = std::count_if(
             textos.cbegin(), textos.cend(),
             [](const QString& t) { return t.startsWith(u"Estas adquisiciones"); });
-        EXPECT_EQ(avisos, c.nombradas.isEmpty() ? 0 : 1)
-            << guion.textos().join(u'\n').toStdString();
+        EXPECT_EQ(avisos, c.aviso.isEmpty() ? 0 : 1) << guion.textos().join(u'\n').toStdString();
         EXPECT_TRUE(guion.desajustes().isEmpty())
             << guion.desajustes().join(u'\n').toStdString();
+        EXPECT_DOUBLE_EQ(Casilla(1, 20), c.devengado) << "[11]";
     }
 }
 

@@ -680,34 +680,54 @@ TEST_F(Libro390, LoQueDicenLasDeclaracionesQueFaltan) {
 }
 
 // (mended) What the summary cannot tell right is named: an intra-community acquisition at a rate
-// it has no box for (left out of [29]/[30]), an acquisition whose VAT no income entry charges,
-// a negative [14]/[15] of a stored return counted as a sale's credit note in [99], and the
-// periods that only stored returns declare when page 2 comes from the entries. Every period has
-// a stored return, so that no other notice shows.
+// it has no box for, an acquisition whose VAT no income entry charges, a negative [14]/[15] of a
+// stored return counted as a sale's credit note in [99], and the periods that only stored returns
+// declare when page 2 comes from the entries. Every period has a stored return, so that no other
+// notice shows.
+// (mended) An acquisition at a rate that is none of the year's leaves both its sides out, the
+// deductible one with the output one, so that the result agrees with the year's 303s; one at 4 or
+// 10 % goes to its boxes without a word, and so does a credit note on one at an earlier rate
+// (8 %): a modification [29]/[30] outside the volume [99]. A year of purchases only (page 2 from
+// the stored returns) names the acquisitions no entry charges. A counterpart typed by hand with
+// another quota is named with both, and one beside the window's as charging the VAT twice.
 TEST_F(Libro390, LoQueElResumenNoDistingueSeNombra) {
     SinErrores sinErrores;
     Actividad("E", "G", "6521", "Tienda");
     const QString kOtroTipo = QStringLiteral(
-        "Estas adquisiciones intracomunitarias tienen un tipo de IVA para el que el impreso no "
-        "tiene casilla (solo el 4, el 10 y el 21 %): no se han sumado en las casillas [21] a [26] "
-        "ni en las modificaciones [29] y [30]. Escriba su base y su cuota donde correspondan.\n\n");
+        "Estas adquisiciones intracomunitarias tienen un tipo de IVA que no es de 2016 (el 4, el "
+        "10 o el 21 %) y para el que el impreso no tiene casilla: se han dejado fuera del IVA "
+        "devengado (casillas [21] a [26], [29] y [30]) y del IVA deducible, así que no cambian el "
+        "resultado. Corrija el tipo en el asiento (o quite la línea si la adquisición está exenta) "
+        "y vuelva a importar.\n\n");
     const QString kSinContrapartida = QStringLiteral(
         "Estas adquisiciones intracomunitarias no tienen su movimiento de contraprestación "
         "(ingreso): su IVA se deduce en el impreso, pero no figura como devengado en las casillas "
         "[21] a [26].\n\n");
+    const QString kSoloCompras = QStringLiteral(
+        "Estas adquisiciones intracomunitarias no tienen su movimiento de contraprestación "
+        "(ingreso): su IVA se deduce en el impreso, pero ningún asiento del año lo devenga. Las "
+        "casillas [21] a [26] se han tomado de los modelos 303 grabados: compruebe que lo "
+        "incluyen.\n\n");
+    const QString kOtraCuota = QStringLiteral(
+        "Estas adquisiciones intracomunitarias tienen un movimiento de contraprestación (ingreso) "
+        "escrito a mano con otra cuota: el impreso deduce la cuota de la adquisición y devenga en "
+        "las casillas [21] a [26] la de la contraprestación. Corrija el asiento que no esté bien y "
+        "vuelva a importar.\n\n");
     const QString kNegativas = QStringLiteral(
         "Los modelos 303 grabados tienen modificaciones negativas en las casillas [14] y [15]: se "
         "han sumado en las casillas [29] y [30] y restan del volumen de operaciones [99] y [108] "
         "como abonos de ventas. El modelo 303 no distingue el abono de una venta del de una "
         "adquisición intracomunitaria: si alguno es de una adquisición, corrija a mano la casilla "
         "[99].\n\n");
-    // An entry: date, side, class, VAT line, invoice.
+    // An entry: date, side, class, VAT line, invoice, and its pair mark (for a counterpart made
+    // by the window, -1 stands for the entry before it).
     struct Apunte {
         QDate fecha;
         const char* tipo;
         const char* clase;
         Linea303 linea;
         const char* factura;
+        int pareja = 0;
     };
     // A box of a stored 303: period, page, box, value.
     struct Grabada {
@@ -726,8 +746,34 @@ TEST_F(Libro390, LoQueElResumenNoDistingueSeNombra) {
          {{D(5, 5), "G", "B", {"Sí", 1000, 5, 50}, "DE-7"},
           {D(5, 5), "I", "B", {"Sí", 1000, 5, 50}, "DE-7"}},
          {},
-         {{2, 23, 0, "[29]"}, {2, 24, 0, "[30]"}, {2, 19, 0, "[25]"}, {7, 18, 0, "[99]"}},
-         {kOtroTipo + QStringLiteral("05/05/2016, factura DE-7, tipo 5,00 %")}},
+         {{2, 23, 0, "[29]"}, {2, 24, 0, "[30]"}, {2, 19, 0, "[25]"}, {7, 18, 0, "[99]"},
+          {4, 74, 0, "[629]"}, {4, 75, 0, "[630]"}},
+         {kOtroTipo + QStringLiteral("05/05/2016, factura DE-7, adquisición al 5,00 %\n"
+                                     "05/05/2016, factura DE-7, contraprestación al 5,00 %")}},
+        {"adquisición al 5 % sin contrapartida",
+         {{D(5, 5), "G", "B", {"Sí", 1000, 5, 50}, "DE-7"},
+          {D(5, 6), "I", "+", {"Sí", 2000, 21, 420}, "V-1"}},
+         {},
+         {{2, 19, 0, "[25]"}, {2, 5, 2000, "[05]"}, {4, 74, 0, "[629]"}, {4, 75, 0, "[630]"}},
+         {kOtroTipo + QStringLiteral("05/05/2016, factura DE-7, adquisición al 5,00 %")}},
+        {"un año solo de compras, al 5 %",
+         {{D(5, 5), "G", "B", {"Sí", 1000, 5, 50}, "DE-7"}},
+         {},
+         {{2, 19, 0, "[25]"}, {4, 74, 0, "[629]"}, {4, 75, 0, "[630]"}},
+         {QStringLiteral("Estas adquisiciones intracomunitarias tienen un tipo de IVA que no es de "
+                         "2016 (el 4, el 10 o el 21 %) y para el que el impreso no tiene casilla: "
+                         "se han dejado fuera del IVA deducible, pero el IVA devengado se ha "
+                         "tomado de los modelos 303 grabados, que no distinguen el tipo. Corrija "
+                         "el tipo en el asiento (o quite la línea si la adquisición está exenta) y "
+                         "vuelva a importar.\n\n05/05/2016, factura DE-7, adquisición al 5,00 %")}},
+        {"adquisición al 8 %, tipo anterior",
+         {{D(5, 5), "G", "B", {"Sí", 1000, 8, 80}, "DE-7"},
+          {D(5, 5), "I", "B", {"Sí", 1000, 8, 80}, "DE-7"}},
+         {},
+         {{2, 23, 0, "[29]"}, {2, 19, 0, "[25]"}, {4, 2, 0, "deducible al 8 %"},
+          {4, 3, 0, "deducible al 8 %"}, {4, 74, 0, "[629]"}},
+         {kOtroTipo + QStringLiteral("05/05/2016, factura DE-7, adquisición al 8,00 %\n"
+                                     "05/05/2016, factura DE-7, contraprestación al 8,00 %")}},
         {"adquisición al 0 % y abono al 5 %",
          {{D(5, 5), "G", "C", {"Sí", 1000, 0, 0}, "FR-1"},
           {D(5, 5), "I", "C", {"Sí", 1000, 0, 0}, "FR-1"},
@@ -735,9 +781,57 @@ TEST_F(Libro390, LoQueElResumenNoDistingueSeNombra) {
           {D(6, 1), "I", "B", {"Sí", -100, 5, -5}, "DE-9"},
           {D(6, 2), "I", "+", {"Sí", 500, 21, 105}, "V-1"}},
          {},
-         {{2, 23, 0, "[29]"}, {2, 24, 0, "[30]"}, {2, 5, 500, "[05]"}, {7, 18, 500, "[99]"}},
-         {kOtroTipo + QStringLiteral("05/05/2016, factura FR-1, tipo 0,00 %\n"
-                                     "01/06/2016, factura DE-9, tipo 5,00 %")}},
+         {{2, 23, 0, "[29]"}, {2, 24, 0, "[30]"}, {2, 5, 500, "[05]"}, {7, 18, 500, "[99]"},
+          {4, 76, 0, "[633]"}, {4, 84, 0, "[639]"}, {4, 56, 0, "[62]"}},
+         {kOtroTipo + QStringLiteral("05/05/2016, factura FR-1, adquisición al 0,00 %\n"
+                                     "05/05/2016, factura FR-1, contraprestación al 0,00 %\n"
+                                     "01/06/2016, factura DE-9, adquisición al 5,00 %\n"
+                                     "01/06/2016, factura DE-9, contraprestación al 5,00 %")}},
+        {"abono de una adquisición al 8 %, tipo anterior",
+         {{D(6, 1), "G", "B", {"Sí", -100, 8, -8}, "DE-9"},
+          {D(6, 1), "I", "B", {"Sí", -100, 8, -8}, "DE-9"},
+          {D(6, 2), "I", "+", {"Sí", 500, 21, 105}, "V-1"}},
+         {},
+         {{2, 23, -100, "[29]"}, {2, 24, -8, "[30]"}, {2, 19, 0, "[25]"}, {2, 5, 500, "[05]"},
+          {7, 18, 500, "[99]"}, {4, 84, -100, "[639]"}, {4, 56, -8, "[62]"}, {4, 2, 0, "al 8 %"}},
+         {}},
+        {"adquisiciones al 4 y al 10 %",
+         {{D(5, 5), "G", "B", {"Sí", 1000, 4, 40}, "DE-7"},
+          {D(5, 5), "I", "B", {"Sí", 1000, 4, 40}, "DE-7"},
+          {D(5, 6), "G", "C", {"Sí", 500, 10, 50}, "FR-1"},
+          {D(5, 6), "I", "C", {"Sí", 500, 10, 50}, "FR-1"}},
+         {},
+         {{2, 15, 1000, "[21]"}, {2, 16, 40, "[22]"}, {2, 17, 500, "[23]"}, {2, 18, 50, "[24]"},
+          {2, 19, 0, "[25]"}, {2, 23, 0, "[29]"}, {4, 38, 1000, "deducible B al 4 %"},
+          {4, 39, 40, "deducible B al 4 %"}, {4, 47, 500, "deducible C al 10 %"},
+          {4, 48, 50, "deducible C al 10 %"}, {4, 74, 0, "[629]"}, {4, 76, 0, "[633]"},
+          {7, 18, 0, "[99]"}},
+         {}},
+        {"un año solo de compras",
+         {{D(5, 5), "G", "B", {"Sí", 1000, 21, 210}, "DE-7"}},
+         {},
+         {{2, 19, 0, "[25]"}, {4, 74, 1000, "[629]"}, {4, 75, 210, "[630]"}},
+         {kSoloCompras + QStringLiteral("05/05/2016, factura DE-7")}},
+        {"contrapartida de la ventana y otra a mano",
+         {{D(5, 5), "G", "B", {"Sí", 1000, 21, 210}, "DE-7", 1},
+          {D(5, 5), "I", "B", {"Sí", 1000, 21, 210}, "DE-7", -1},
+          {D(5, 6), "I", "B", {"Sí", 1000, 21, 210}, "A-1"}},
+         {},
+         {{2, 19, 2000, "[25]"}, {2, 20, 420, "[26]"}, {4, 74, 1000, "[629]"},
+          {4, 75, 210, "[630]"}},
+         {QStringLiteral("Estas adquisiciones intracomunitarias tienen dos movimientos de "
+                         "contraprestación (ingreso), el que hizo la ventana de movimientos y otro "
+                         "escrito a mano: su IVA figura dos veces como devengado en las casillas "
+                         "[21] a [26]. Borre el que sobra y vuelva a importar.\n\n"
+                         "05/05/2016, factura DE-7 (contraprestación escrita a mano: 06/05/2016, "
+                         "factura A-1)")}},
+        {"contrapartida a mano a otro tipo",
+         {{D(5, 5), "G", "B", {"Sí", 1000, 21, 210}, "DE-7"},
+          {D(5, 5), "I", "B", {"Sí", 1000, 10, 100}, "DE-7"}},
+         {},
+         {{2, 17, 1000, "[23]"}, {2, 18, 100, "[24]"}, {4, 74, 1000, "[629]"},
+          {4, 75, 210, "[630]"}},
+         {kOtraCuota + QStringLiteral("05/05/2016, factura DE-7: deduce 210,00, devenga 100,00")}},
         {"adquisición sin contrapartida",
          {{D(5, 5), "G", "B", {"Sí", 1000, 21, 210}, "DE-7"},
           {D(5, 6), "I", "+", {"Sí", 2000, 21, 420}, "V-1"}},
@@ -755,6 +849,16 @@ TEST_F(Libro390, LoQueElResumenNoDistingueSeNombra) {
          {{"1", 1, 1, 2000}, {"2", 1, 33, -200}, {"2", 1, 34, -42}},
          {{2, 23, -200, "[29]"}, {2, 24, -42, "[30]"}, {7, 18, 1800, "[99]"}},
          {kNegativas + QStringLiteral("Periodo 2: [14] -200,00, [15] -42,00")}},
+        {"solo [14] negativo en un 303 grabado",
+         {},
+         {{"1", 1, 1, 2000}, {"3", 1, 33, -200}},
+         {{2, 23, -200, "[29]"}, {2, 24, 0, "[30]"}, {7, 18, 1800, "[99]"}},
+         {kNegativas + QStringLiteral("Periodo 3: [14] -200,00, [15] 0,00")}},
+        {"solo [15] negativo en un 303 grabado",
+         {},
+         {{"1", 1, 1, 2000}, {"4", 1, 34, -42}},
+         {{2, 23, 0, "[29]"}, {2, 24, -42, "[30]"}, {7, 18, 2000, "[99]"}},
+         {kNegativas + QStringLiteral("Periodo 4: [14] 0,00, [15] -42,00")}},
         {"abono negativo en un 303 grabado, página 2 de los asientos",
          {{D(5, 6), "I", "+", {"Sí", 2000, 21, 420}, "V-1"}},
          {{"1", 1, 1, 2000}, {"2", 1, 1, 2000}, {"2", 1, 33, -200}, {"2", 1, 34, -42}},
@@ -776,11 +880,15 @@ TEST_F(Libro390, LoQueElResumenNoDistingueSeNombra) {
         SCOPED_TRACE(c.nombre);
         DbDatos.execute(QStringLiteral("DELETE FROM Movimientos"));
         DbDatos.execute(QStringLiteral("DELETE FROM Liquidaciones"));
+        qint64 anterior = 0;
         for (const Apunte& a : c.apuntes) {
             Asiento(a.fecha, a.tipo, a.clase, {a.linea});
-            DbDatos.execute(QStringLiteral("UPDATE Movimientos SET NumeroFactura = ? WHERE "
-                                           "Contador = (SELECT Max(Contador) FROM Movimientos)"),
-                            {QString::fromLatin1(a.factura)});
+            const qint64 ultimo = UltimoContador();
+            DbDatos.execute(QStringLiteral("UPDATE Movimientos SET NumeroFactura = ?, "
+                                           "NumAdqIntracomunitaria = ? WHERE Contador = ?"),
+                            {QString::fromLatin1(a.factura), a.pareja < 0 ? anterior : a.pareja,
+                             ultimo});
+            anterior = ultimo;
         }
         for (const char* periodo : {"1", "2", "3", "4"})
             Almacenado(DbDatos, QStringLiteral("303E"), QString::fromLatin1(periodo), 1, 43, 0);

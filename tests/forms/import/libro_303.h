@@ -78,6 +78,17 @@ protected:
                         v);
     }
 
+    // The counter of the entry written last.
+    static qint64 UltimoContador() {
+        qint64 ultimo = 0;
+        DbDatos.recorrerFilas(QStringLiteral("SELECT Max(Contador) FROM Movimientos"), {},
+                              [&](const QVector<QVariant>& f) {
+                                  ultimo = f[0].toLongLong();
+                                  return false;
+                              });
+        return ultimo;
+    }
+
     // A row of one of the taxpayer's tables (an activity, a summary's data): its columns by name.
     void Fila(const QString& tabla, const QList<std::pair<QString, QVariant>>& campos) {
         QStringList columnas{QStringLiteral("Codigo")};

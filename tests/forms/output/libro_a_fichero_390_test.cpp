@@ -176,4 +176,46 @@ TEST_F(LibroAFichero390, LasAdquisicionesDeLas303ComoLasDelLibro) {
     EXPECT_DOUBLE_EQ(p2.value(QStringLiteral("552")), 0);
 }
 
+// (mended) The summary and the year's 303s agree to the cent: beside a sale of 1.000,00 + 210,00
+// and a purchase of 100,00 + 21,00, an intra-community acquisition of 1.000,00 with its
+// counterpart leaves the result [65] and [86] at the 303s' 189,00 ([71]) whatever its rate. At 4
+// or 10 % both its sides are in the file; at a rate that is none of the year's both are left out.
+TEST_F(LibroAFichero390, ElResultadoEsElDeLas303) {
+    Actividad("E", "G", "6521", "Tienda", {{QStringLiteral("ActividadPrincipal"), QStringLiteral("Sí")}});
+    const struct Caso {
+        double tipo, cuota;
+        double devengado, deducible; // [47] and [64]
+    } casos[] = {
+        {4, 40, 250, 61}, {10, 100, 310, 121}, {5, 50, 210, 21}, {0, 0, 210, 21}, {8, 80, 210, 21},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tipo);
+        DbDatos.execute(QStringLiteral("DELETE FROM Movimientos"));
+        DbDatos.execute(QStringLiteral("DELETE FROM Liquidaciones"));
+        Asiento(QDate(2016, 5, 5), "I", "+", {{"Sí", 1000, 21, 210}});
+        Asiento(QDate(2016, 5, 6), "G", "+", {{"Sí", 100, 21, 21}});
+        for (const char* lado : {"G", "I"})
+            Asiento(QDate(2016, 5, 7), lado, ClaseDeMovimiento("Adq.intra. B.C.").constData(),
+                    {{"Sí", 1000, c.tipo, c.cuota}});
+        for (const char* trimestre : {"1", "2", "3", "4"})
+            Guardar303(QString::fromLatin1(trimestre), false);
+        Importar390(false, "C", true);
+        const QString fichero = Grabar();
+        EXPECT_DOUBLE_EQ(Pagina(fichero, 2).value(QStringLiteral("47")), c.devengado) << "[47]";
+        const QMap<QString, double> p4 = Pagina(fichero, 4), p6 = Pagina(fichero, 6);
+        EXPECT_DOUBLE_EQ(p4.value(QStringLiteral("64")), c.deducible) << "[64]";
+        EXPECT_DOUBLE_EQ(p4.value(QStringLiteral("65")), 189) << "[65]";
+        EXPECT_DOUBLE_EQ(p6.value(QStringLiteral("86")), 189) << "[86]";
+        // The stored 303s' results [71], their sum.
+        double resultados = 0;
+        DbDatos.recorrerFilas(QStringLiteral("SELECT ValorNume FROM Liquidaciones WHERE Modelo = "
+                                             "'303E' AND Hoja = 4 AND IndexCampo = 34"),
+                              {}, [&](const QVector<QVariant>& f) {
+                                  resultados += f[0].toDouble();
+                                  return true;
+                              });
+        EXPECT_DOUBLE_EQ(resultados, 189) << "[71]";
+    }
+}
+
 } // namespace libro_a_fichero_390
