@@ -72,6 +72,8 @@ const Caso kCasos[] = {
      "La casilla «Período» (hoja 3, rectificación 1: DE987654321 MULLER GMBH) tiene «4T» de 2016, un período "
      "posterior al de la declaración, que aún no se ha presentado."},
     {"349", 3, 14, "1993", 0, nullptr},
+    // A year that is no year: one sentence, saying what the box holds, not that it is blank.
+    {"349", 3, 14, "ABCD", 0, "La casilla «Rectificación 1» de la hoja 3: «ABCD» no es un año de cuatro cifras"},
     {"349", 3, 14, "2017", 0,
      "La casilla «Ejercicio» (hoja 3, rectificación 1: DE987654321 MULLER GMBH) tiene «2017»: el diseño de la "
      "AEAT sólo admite 1993 a 2016."},
