@@ -290,6 +290,12 @@ const CasoRegla kReglas[] = {
     {"347", {{31, 26, "", 0}},
      "La casilla «Cód. postal» (hoja 31, inmueble 1: 87654321X PEREZ MARTIN LUIS) está en blanco, y tampoco tiene "
      "provincia: un inmueble en España (situación 1, 2 o 3) lleva su código postal o su provincia."},
+    {"347", {{31, 26, "", 0}, {31, 9, nullptr, 2}},
+     "La casilla «Cód. postal» (hoja 31, inmueble 1: 87654321X PEREZ MARTIN LUIS) está en blanco, y tampoco tiene "
+     "provincia: un inmueble en España (situación 1, 2 o 3) lleva su código postal o su provincia."},
+    {"347", {{31, 26, "", 0}, {31, 9, nullptr, 3}},
+     "La casilla «Cód. postal» (hoja 31, inmueble 1: 87654321X PEREZ MARTIN LUIS) está en blanco, y tampoco tiene "
+     "provincia: un inmueble en España (situación 1, 2 o 3) lleva su código postal o su provincia."},
     // The 190's contract, for key A only.
     {"190", {{1, 21, nullptr, 2}}, nullptr},
     {"190", {{1, 8, "B", 0}, {1, 9, nullptr, 1}, {1, 21, nullptr, 2}},
