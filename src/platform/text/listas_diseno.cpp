@@ -193,6 +193,14 @@ Listas Leer(const QString& modelo, const QString& texto) {
         const auto fallo = [&](const QString& motivo) {
             l.fallos << QStringLiteral("listas.txt del modelo %1, línea %2: %3").arg(modelo).arg(n + 1).arg(motivo);
         };
+        // A field's or a rule's design must be one a record line selects.
+        const auto sinRegistro = [&](const QString& diseno) {
+            if (std::any_of(l.selectores.cbegin(), l.selectores.cend(),
+                            [&](const Selector& s) { return s.diseno == diseno; }))
+                return false;
+            fallo(QStringLiteral("el diseño %1 no tiene línea registro").arg(diseno));
+            return true;
+        };
         // The line, then after "|" the box as the form shows it and after a second "|" what is
         // said of it.
         const QStringList barras = linea.split(u'|');
@@ -265,11 +273,7 @@ Listas Leer(const QString& modelo, const QString& texto) {
                 fallo(QStringLiteral("valor que no se entiende"));
                 continue;
             }
-            if (std::none_of(l.selectores.cbegin(), l.selectores.cend(),
-                             [&](const Selector& s) { return s.diseno == c.diseno; })) {
-                fallo(QStringLiteral("el diseño %1 no tiene línea registro").arg(c.diseno));
-                continue;
-            }
+            if (sinRegistro(c.diseno)) continue;
             l.campos << c;
         } else if (p.front() == u"regla" && p.size() >= 3 && !casilla.isEmpty() && !dicho.isEmpty()) {
             Regla r{p[1], {}, casilla, dicho};
@@ -283,11 +287,7 @@ Listas Leer(const QString& modelo, const QString& texto) {
                 fallo(QStringLiteral("condición que no se entiende"));
                 continue;
             }
-            if (std::none_of(l.selectores.cbegin(), l.selectores.cend(),
-                             [&](const Selector& s) { return s.diseno == r.diseno; })) {
-                fallo(QStringLiteral("el diseño %1 no tiene línea registro").arg(r.diseno));
-                continue;
-            }
+            if (sinRegistro(r.diseno)) continue;
             l.reglas << r;
         } else {
             fallo(QStringLiteral("línea que no se entiende"));

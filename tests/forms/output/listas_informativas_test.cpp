@@ -367,6 +367,14 @@ protected:
         }
     }
 
+    // A box typed: its text, or its number when texto is nullptr.
+    void Teclear(int hoja, int casilla, const char* texto, double numero) {
+        if (texto)
+            impreso.campo(hoja, casilla).ValorAlfa = QString::fromUtf8(texto);
+        else
+            impreso.campo(hoja, casilla).ValorNume = numero;
+    }
+
     // The output dialog's file of the loaded form: the notice of its end, or of its refusal
     // naming error; whether a file reached the destination.
     bool Grabar(const QString& modelo, const char* error) {
@@ -396,10 +404,7 @@ TEST_F(ListasInformativas, CadaCampoCodificadoDentroOFueraDeSuLista) {
                          .toStdString());
         const QString modelo = QString::fromLatin1(c.modelo);
         Formulario(modelo);
-        if (c.texto)
-            impreso.campo(c.hoja, c.casilla).ValorAlfa = QString::fromUtf8(c.texto);
-        else
-            impreso.campo(c.hoja, c.casilla).ValorNume = c.numero;
+        Teclear(c.hoja, c.casilla, c.texto, c.numero);
         EXPECT_EQ(Grabar(modelo, c.error), c.error == nullptr);
     }
 }
@@ -422,12 +427,7 @@ TEST_F(ListasInformativas, LasReglasEntreCampos) {
         SCOPED_TRACE(QString(QString::fromLatin1(c.modelo) + u' ' + tecleado.join(u", ")).toStdString());
         const QString modelo = QString::fromLatin1(c.modelo);
         Formulario(modelo);
-        for (const Tecla& t : c.teclas) {
-            if (t.texto)
-                impreso.campo(t.hoja, t.casilla).ValorAlfa = QString::fromUtf8(t.texto);
-            else
-                impreso.campo(t.hoja, t.casilla).ValorNume = t.numero;
-        }
+        for (const Tecla& t : c.teclas) Teclear(t.hoja, t.casilla, t.texto, t.numero);
         EXPECT_EQ(Grabar(modelo, c.error), c.error == nullptr);
     }
 }
