@@ -245,8 +245,9 @@ TEST_F(Modelo347Escenario, DelLibroAlFicheroDesdeLaVentanaPrincipal) {
 }
 
 // A supplier made on the way with only his name (the NIF question answered, the rest of the card
-// left empty) and bought from above the threshold: the form takes him without province, and its
-// file is refused naming him and the field; no "ended" message, nothing at the destination.
+// left empty) and bought from above the threshold: the form takes him with province "00", and its
+// file is refused naming the box, where it is and what it holds; no "ended" message, nothing at
+// the destination.
 const AsientoTecleado kSoloNombre347[] = {
     {"Gasto", "2002", "1", "Compras", "4840", "21", "4.000,00", "840,00", "44444444A", "GIL SOLER, EVA"},
 };
@@ -264,8 +265,8 @@ TEST_F(Modelo347Escenario, UnProveedorSoloConNombreNoVaAlFichero) {
         fichero = GrabacionRechazada(
             f, destino.ruta(),
             QStringLiteral("El fichero del modelo 347 está incompleto: no se han podido rellenar "
-                           "estos campos:\n\nEl declarado 44444444A GIL SOLER, EVA no tiene la "
-                           "provincia de su domicilio (01 a 52, o 99 si no es residente).\n\nNo se "
+                           "estos campos:\n\nLa casilla «Provincia» (hoja 1, declarado 1: 44444444A GIL "
+                           "SOLER EVA) tiene «00»: el diseño de la AEAT sólo admite 01 a 52 o 99.\n\nNo se "
                            "ha grabado ningún fichero en el directorio de destino."));
     });
     ASSERT_TRUE(abierto);

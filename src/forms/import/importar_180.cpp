@@ -302,7 +302,7 @@ void Importar180(ImpresoCargado& impreso, const ImportacionImpreso& datos,
         // stops it is told before the file is announced.
         const Fichero180 f = ConstruirFichero180(declarante, d.arrendadores);
         if (const QStringList errores =
-                f.errores + ComprobarListasDiseno(QStringLiteral("180"), ConLugares(f.registros));
+                f.errores + ComprobarListasDiseno(QStringLiteral("180"), ConLugares(f.escritos));
             !errores.isEmpty())
             return AvisarFicheroIncompletoImportacion(QStringLiteral("180"), errores);
         Avisar180(AvisoDirecto180(), Dialogos::Icono::Informacion);

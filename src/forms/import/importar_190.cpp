@@ -94,7 +94,7 @@ Perceptor190 DeFila(const QVector<QVariant>& f) {
     p.nifConyuge = texto(cNifConyuge).trimmed().toUpper();
     p.discapacidad = Codigo(f[cDiscapacidad]);
     p.tipoContrato = Codigo(f[cContrato]);
-    p.movilidadGeografica = Si(f[cMovilidad]);
+    p.movilidadGeografica = Si(f[cMovilidad]) ? 1 : 0;
     p.reducciones = importe(cReducciones);
     p.gastos = importe(cGastos);
     p.pensionCompensatoria = importe(cPension);
@@ -104,7 +104,7 @@ Perceptor190 DeFila(const QVector<QVariant>& f) {
         p.ascendientes[i] = Entero(f[cAscendientes + i]);
     }
     for (int i = 0; i < 3; ++i) p.computoHijos[i] = Entero(f[cComputo + i]);
-    p.viviendaHabitual = Si(f[cVivienda]);
+    p.viviendaHabitual = Si(f[cVivienda]) ? 1 : 0;
     p.percepcionIncapacidad = importe(cPercepcionIncapacidad);
     p.retencionIncapacidad = importe(cRetencionIncapacidad);
     p.ingresoCuentaIncapacidad = importe(cIngresoIncapacidad);
@@ -246,7 +246,7 @@ void Importar190(ImpresoCargado& impreso, const ImportacionImpreso& datos, const
     if (p.perceptores.size() > kPerceptoresEnImpreso190) {
         // What stops the file is told before the file is announced.
         Fichero190 f = ConstruirFichero190(Declarante190De(*fuente.contribuyente), p.perceptores);
-        f.errores += ComprobarListasDiseno(QStringLiteral("190"), ConLugares(f.registros));
+        f.errores += ComprobarListasDiseno(QStringLiteral("190"), ConLugares(f.escritos));
         if (!f.errores.isEmpty()) return AvisarFicheroIncompletoImportacion(QStringLiteral("190"), f.errores);
         mensaje(AvisoDirecto190(), Dialogos::Icono::Informacion);
         QString fallo;
@@ -306,7 +306,8 @@ Formulario190 Leer190(ImpresoCargado& impreso, const RegistroDatos& contribuyent
             p.nifConyuge = texto(hoja, b + bNifConyuge).toUpper();
             p.discapacidad = entero(b + bDiscapacidad);
             p.tipoContrato = entero(b + bContrato);
-            p.movilidadGeografica = entero(b + bMovilidad) != 0;
+            // The marks as typed: a 2 is named by the design's list, never written as a 1.
+            p.movilidadGeografica = entero(b + bMovilidad);
             p.reducciones = importe(b + bReducciones);
             p.gastos = importe(b + bGastos);
             p.pensionCompensatoria = importe(b + bPension);
@@ -315,7 +316,7 @@ Formulario190 Leer190(ImpresoCargado& impreso, const RegistroDatos& contribuyent
                 p.hijos[i] = entero(b + bHijos + i);
                 p.ascendientes[i] = entero(b + bAscendientes + i);
             }
-            p.viviendaHabitual = entero(CasillaVivienda(k)) != 0;
+            p.viviendaHabitual = entero(CasillaVivienda(k));
             for (int i = 0; i < 3; ++i) p.computoHijos[i] = entero(CasillaComputo(k) + i);
             p.percepcionIncapacidad = importe(CasillaIncapacidad(k));
             p.retencionIncapacidad = importe(CasillaIncapacidad(k) + 1);

@@ -518,10 +518,10 @@ void Importar347(ImpresoCargado& impreso, const ImportacionImpreso& datos,
     const int m = static_cast<int>(d.inmuebles.size());
     if (n > kDeclaradosEnImpreso347 || m > kInmueblesEnImpreso347) {
         const Declarante347 declarante = Declarante347De(*fuente.contribuyente);
-        QStringList errores = Errores347(declarante, d.declarados, d.inmuebles);
-        if (errores.isEmpty())
-            errores = ComprobarListasDiseno(QStringLiteral("347"),
-                                            ConLugares(Fichero347(declarante, d.declarados, d.inmuebles)));
+        // Every refusal of the file at once: the parties' data, then the design's lists and rules.
+        const QStringList errores =
+            Errores347(declarante, d.declarados, d.inmuebles) +
+            ComprobarListasDiseno(QStringLiteral("347"), ConLugares(Fichero347(declarante, d.declarados, d.inmuebles)));
         if (!errores.isEmpty())
             return AvisarFicheroIncompletoImportacion(QStringLiteral("347"), errores);
         Dialogos::Mensaje(AvisoDirecto347(), Dialogos::Botones::Aceptar + Dialogos::Icono::Informacion,

@@ -62,8 +62,12 @@ QString RegistroArrendador180(const QString& nifDeclarante, const Arrendador180&
     r.poner(18, 9, Nif180(a.nif));
     r.texto(27, 9, a.nifRepresentante);
     r.texto(36, 40, NombreTelematico(a.nombre, NifDeEntidad(a.nif)));
-    r.ceros(76, 2, a.provincia);
-    r.ceros(78, 1, a.modalidad.trimmed().isEmpty() ? QStringLiteral("1") : a.modalidad);
+    // The codes as typed: an empty one stays blank for the lists to name, never made a zero or a 1.
+    const auto codigo = [&](int posicion, int longitud, const QString& valor) {
+        if (!valor.trimmed().isEmpty()) r.ceros(posicion, longitud, valor);
+    };
+    codigo(76, 2, a.provincia);
+    codigo(78, 1, a.modalidad);
     r.poner(79, 1, Signo180(Centimos180(a.base)));
     r.poner(80, 13, base);
     r.poner(93, 4, porcentaje);
@@ -71,7 +75,7 @@ QString RegistroArrendador180(const QString& nifDeclarante, const Arrendador180&
     // A refund ("N") names the year the refunded rent accrued: the one typed, else the year's own.
     const bool reintegro = Centimos180(a.base) < 0;
     r.ceros(110, 4, reintegro && a.ejercicioDevengo.trimmed().isEmpty() ? kEjercicio180 : a.ejercicioDevengo);
-    r.ceros(114, 1, a.situacion);
+    codigo(114, 1, a.situacion);
     r.texto(115, 20, a.referenciaCatastral);
     r.texto(135, 5, a.tipoVia);
     r.texto(140, 50, a.via);
@@ -112,20 +116,11 @@ Fichero180 ConstruirFichero180(const Declarante180& declarante,
         // A name of signs only would leave the field blank too.
         if (NombreTelematico(a.nombre, NifDeEntidad(a.nif)).isEmpty())
             error(QStringLiteral("El arrendador %1 no tiene apellidos y nombre o razón social."));
-        const QString situacion = a.situacion.trimmed();
-        if (!ListaDiseno(QStringLiteral("180"), QStringLiteral("situaciones")).contains(situacion))
-            error(QStringLiteral("El arrendador %1 no tiene la situación del inmueble (1, 2 o 3)."));
-        if (!ProvinciaRegistro(a.provincia))
-            error(QStringLiteral("El arrendador %1 no tiene la provincia de su domicilio (01 a 52)."));
         // A premises' postal code is written whole or not at all, never padded.
         if (const FalloCodigoPostal cp = ComprobarCodigoPostal(a.codigoPostal);
             !a.codigoPostal.trimmed().isEmpty() && cp != FalloCodigoPostal::Ninguno)
             error(QStringLiteral("El código postal del inmueble del arrendador %1 ") +
                   MotivoCodigoPostal(cp) + u'.');
-        const QString modalidad = a.modalidad.trimmed();
-        if (!modalidad.isEmpty() && !ListaDiseno(QStringLiteral("180"), QStringLiteral("modalidades")).contains(modalidad))
-            error(QStringLiteral("El arrendador %1 no tiene la modalidad de la renta (1 dineraria o 2 "
-                                 "en especie)."));
         const QString devengo = a.ejercicioDevengo.trimmed();
         if (!devengo.isEmpty() && (CifrasRegistro(devengo, 4) != devengo || devengo > kEjercicio180))
             error(QStringLiteral("El ejercicio de devengo del arrendador %1 no es un año válido."));
@@ -149,14 +144,12 @@ Fichero180 ConstruirFichero180(const Declarante180& declarante,
                                       *cifrasRetencion);
     }
     if (declarante.nif.trimmed().isEmpty()) f.errores << QStringLiteral("Falta el NIF del declarante.");
-    const bool anterior = declarante.complementaria == u'C' || declarante.sustitutiva == u'S';
-    f.errores += ErroresDeclarante(declarante.telefono,
-                                   anterior ? declarante.declaracionAnterior : QString());
+    // The earlier declaration's number as typed: the design's rules say when it may be there.
+    f.errores += ErroresDeclarante(declarante.telefono, declarante.declaracionAnterior);
     const std::optional<QString> base = Cifras180(totalBase, 15);
     const std::optional<QString> retencion = Cifras180(totalRetencion, 15);
     if (!base) f.errores << QStringLiteral("La suma de las bases de retenciones no cabe en el fichero.");
     if (!retencion) f.errores << QStringLiteral("La suma de las retenciones no cabe en el fichero.");
-    if (!f.errores.isEmpty()) return f;
 
     Campos180 r;
     r.poner(1, 8, QStringLiteral("1180") + kEjercicio180);
@@ -168,12 +161,13 @@ Fichero180 ConstruirFichero180(const Declarante180& declarante,
     r.poner(108, 13, QStringLiteral("1800000000000"));
     if (declarante.complementaria == u'C') r.poner(121, 1, QStringLiteral("C"));
     if (declarante.sustitutiva == u'S') r.poner(122, 1, QStringLiteral("S"));
-    r.poner(123, 13,
-            CifrasRegistro(anterior ? declarante.declaracionAnterior : QString(), 13).value_or(QString()));
+    // One that is no number is refused above; kept as typed, so that no rule reads it as missing.
+    r.poner(123, 13, CifrasRegistro(declarante.declaracionAnterior, 13).value_or(declarante.declaracionAnterior.trimmed()));
     r.poner(136, 9, QString::number(detalle.size()).rightJustified(9, u'0'));
     r.poner(145, 1, Signo180(totalBase));
-    r.poner(146, 15, *base);
-    r.poner(161, 15, *retencion);
-    f.registros << r.texto() << detalle;
+    r.poner(146, 15, base.value_or(QString()));
+    r.poner(161, 15, retencion.value_or(QString()));
+    f.escritos << r.texto() << detalle;
+    if (f.errores.isEmpty()) f.registros = f.escritos;
     return f;
 }

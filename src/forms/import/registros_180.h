@@ -20,7 +20,7 @@ struct Arrendador180 {
     QString lugar;
     QString nif, nifRepresentante, nombre;
     QString provincia;        // the two digits of the lessor's province, or empty
-    QString modalidad;        // "1" money, "2" in kind; empty counts as "1"
+    QString modalidad;        // "1" money, "2" in kind; written as typed, empty blank
     Importe base;             // negative: amounts refunded by the lessor
     Importe porcentaje;       // the withholding rate, in percent
     Importe retencion;
@@ -46,16 +46,19 @@ QString NombreArrendador180(const Arrendador180& a, int orden);
 struct Fichero180 {
     QStringList registros; // the declarant first; empty when there are errores
     QStringList errores;   // what keeps the file from being written, naming lessor and field
+    // The records as written whatever the errores, for the design's lists and rules to read:
+    // every lessor whose amounts fit their fields.
+    QStringList escritos;
 };
 
 // The whole file. The declarant's count and totals are those of the records written, each amount
 // as its record writes it; every name as the design writes a person's or an entity's. A lessor
-// without NIF or name, without the premises' situation (1, 2 or 3), without the province of his
-// domicile, with a premises' postal code that is not one of five digits beginning with a
-// province's (the message says which), with a kind of rent other than 1 or 2, with an accrual
-// year that is no year, a negative withholding or an amount too wide for its field, and a
-// declarant's telephone or earlier declaration that is no number, stop the file: nothing is
-// written rather than a record the agency refuses or a field filled with zeros or blanks. A refund without accrual
-// year is of the fiscal year's rent.
+// without NIF or name, with a premises' postal code that is not one of five digits beginning with
+// a province's (the message says which), with an accrual year that is no year, a negative
+// withholding or an amount too wide for its field, and a declarant's telephone or earlier
+// declaration that is no number, stop the file: nothing is written rather than a record the
+// agency refuses or a field filled with zeros or blanks. The coded fields (province, kind of
+// rent, situation) are written as typed, blank when empty, for the design's lists to name. A
+// refund without accrual year is of the fiscal year's rent.
 Fichero180 ConstruirFichero180(const Declarante180& declarante,
                                const QList<Arrendador180>& arrendadores);

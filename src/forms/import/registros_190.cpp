@@ -83,7 +83,7 @@ QString RegistroPerceptor(const QString& nifDeclarante, const Perceptor190& p, Q
     r.poner(158, 9, TextoTelematico(p.nifConyuge.trimmed(), 9).trimmed().rightJustified(9, u' '));
     e.codigo(167, p.discapacidad, "discapacidad");
     e.codigo(168, p.tipoContrato, "contrato o relación");
-    e.marca(170, p.movilidadGeografica);
+    e.numero(170, 1, p.movilidadGeografica, "movilidad geográfica");
     e.importe(171, 13, false, p.reducciones, "reducciones");
     e.importe(184, 13, false, p.gastos, "gastos deducibles");
     e.importe(197, 13, false, p.pensionCompensatoria, "pensión compensatoria");
@@ -97,7 +97,7 @@ QString RegistroPerceptor(const QString& nifDeclarante, const Perceptor190& p, Q
     }
     for (int i = 0; i < 10; ++i) e.numero(241 + i, 1, p.ascendientes[i], "ascendientes");
     for (int i = 0; i < 3; ++i) e.numero(251 + i, 1, p.computoHijos[i], "cómputo de los tres primeros hijos");
-    e.marca(254, p.viviendaHabitual);
+    e.numero(254, 1, p.viviendaHabitual, "préstamos para la vivienda habitual");
     e.importe(255, 14, true, p.percepcionIncapacidad, "percepción por incapacidad laboral");
     e.importe(269, 13, false, p.retencionIncapacidad, "retenciones por incapacidad laboral");
     e.importe(282, 13, false, p.ingresoCuentaIncapacidad, "ingresos a cuenta por incapacidad laboral");
@@ -144,6 +144,7 @@ Fichero190 ConstruirFichero190(const Declarante190& declarante, const QList<Perc
     e.importe(145, 16, true, percepciones, "total de percepciones");
     e.importe(161, 15, false, retenciones, "total de retenciones e ingresos a cuenta");
     f.registros[0] = r.texto();
+    f.escritos = f.registros;
     if (!f.errores.isEmpty()) f.registros.clear();
     return f;
 }

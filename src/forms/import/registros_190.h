@@ -34,7 +34,7 @@ struct Perceptor190 {
     std::optional<int> situacionFamiliar = 0;
     QString nifConyuge;
     std::optional<int> discapacidad = 0, tipoContrato = 0;
-    bool movilidadGeografica = false;
+    int movilidadGeografica = 0; // 1 yes, 0 no, as the design codes it; written as typed
     Importe reducciones, gastos, pensionCompensatoria, anualidades;
     // Under 3, the rest, with disability 33-65 %, reduced mobility, 65 % or more: each the total
     // and those computed whole.
@@ -42,7 +42,7 @@ struct Perceptor190 {
     // Under 75, 75 or more, with disability 33-65 %, reduced mobility, 65 % or more.
     std::array<int, 10> ascendientes{};
     std::array<int, 3> computoHijos{};
-    bool viviendaHabitual = false;
+    int viviendaHabitual = 0; // 1 yes, 0 no; written as typed
     Importe percepcionIncapacidad, retencionIncapacidad, ingresoCuentaIncapacidad;
 };
 
@@ -55,8 +55,9 @@ struct Declarante190 {
 // amount where the record has no sign, an amount or count too wide for its field, each named by
 // perceptor and field; a declarant's telephone that is no number of up to nine digits. The declarant's count and totals are those of the records written.
 struct Fichero190 {
-    QStringList registros;
+    QStringList registros; // empty when there are errores
     QStringList errores;
+    QStringList escritos;  // the records as written whatever the errores, for the design's lists
 };
 Fichero190 ConstruirFichero190(const Declarante190& declarante, const QList<Perceptor190>& perceptores);
 

@@ -59,18 +59,10 @@ QString Provincia347(const QString& codigoPostal) {
     return cp.left(2).rightJustified(2, u'0');
 }
 
-namespace {
-
-bool ConAnterior347(const Declarante347& declarante) {
-    return declarante.complementaria == u'C' || declarante.sustitutiva == u'S';
-}
-
-} // namespace
-
 QStringList Errores347(const Declarante347& declarante, const QList<Declarado347>& declarados,
                        const QList<Inmueble347>& inmuebles) {
     QStringList errores = ErroresDeclarante(
-        declarante.telefono, ConAnterior347(declarante) ? declarante.declaracionAnterior : QString());
+        declarante.telefono, declarante.declaracionAnterior);
     const auto quien = [](const QString& nif, const QString& nombre) {
         return QString(nif.trimmed() + u' ' + nombre.simplified()).trimmed();
     };
@@ -88,17 +80,7 @@ QStringList Errores347(const Declarante347& declarante, const QList<Declarado347
                            .arg(q);
         if (sinNombre(d.nif, d.nombre))
             errores << QStringLiteral("El declarado %1 no tiene apellidos y nombre o razón social.").arg(q);
-        // The design has no province "00": a resident's is that of his domicile, "99" abroad.
-        const QString provincia = Provincia347(d.codigoPostal);
-        if (provincia != u"99" && !ProvinciaRegistro(provincia))
-            errores << QStringLiteral("El declarado %1 no tiene la provincia de su domicilio (01 a 52, "
-                                      "o 99 si no es residente).")
-                           .arg(q);
-        // Abroad ("99") the design asks for the country of residence instead.
-        else if (provincia == u"99" && d.codigoPais.trimmed().isEmpty())
-            errores << QStringLiteral("El declarado %1 no tiene el código del país de su "
-                                      "residencia (provincia 99, no residente).")
-                           .arg(q);
+        // The province and the country are the design's lists' and rules' to name.
         if (AlCentimo347(d.metalico) < Importe())
             errores << QStringLiteral("El declarado %1 tiene un importe percibido en metálico "
                                       "negativo, y el fichero lo admite sólo sin signo.")
@@ -109,12 +91,13 @@ QStringList Errores347(const Declarante347& declarante, const QList<Declarado347
         if (i.nif.trimmed().isEmpty()) errores << QStringLiteral("El declarado %1 no tiene NIF.").arg(q);
         if (sinNombre(i.nif, i.nombre))
             errores << QStringLiteral("El arrendatario %1 no tiene apellidos y nombre o razón social.").arg(q);
+        // The situation is the design's list's to name; without one the premises' place is not
+        // checked.
         const QString situacion = i.situacion.trimmed();
         if (!ListaDiseno(QStringLiteral("347"), QStringLiteral("situaciones")).contains(situacion))
-            errores << QStringLiteral("El arrendatario %1 no tiene la situación del inmueble (1, 2, 3 o 4).")
-                           .arg(q);
+            continue;
         // A postal code is written whole or not at all; one abroad is not the design's.
-        else if (const FalloCodigoPostal cp = ComprobarCodigoPostal(i.codigoPostal);
+        if (const FalloCodigoPostal cp = ComprobarCodigoPostal(i.codigoPostal);
                  situacion != u"4" && !i.codigoPostal.trimmed().isEmpty() &&
                  cp != FalloCodigoPostal::Ninguno)
             errores << QStringLiteral("El código postal del inmueble del arrendatario %1 %2.")
@@ -149,10 +132,9 @@ QString RegistroDeclarante347(const Declarante347& declarante, const QList<Decla
     r.poner(108, 13, QStringLiteral("3470000000000"));
     r.texto(121, 1, declarante.complementaria);
     r.texto(122, 1, declarante.sustitutiva);
-    r.poner(123, 13, CifrasRegistro(ConAnterior347(declarante) ? declarante.declaracionAnterior
-                                                                : QString(),
-                                    13)
-                         .value_or(QString()));
+    // The earlier declaration's number as typed: the design's rules say when it may be there. One
+    // that is no number is refused (Errores347), and kept so that no rule reads it as missing.
+    r.poner(123, 13, CifrasRegistro(declarante.declaracionAnterior, 13).value_or(declarante.declaracionAnterior.trimmed()));
     r.poner(136, 9, Digitos(declarados.size(), 9));
     r.poner(145, 16, Importe347(total));
     r.poner(161, 9, Digitos(inmuebles.size(), 9));
@@ -162,10 +144,13 @@ QString RegistroDeclarante347(const Declarante347& declarante, const QList<Decla
 
 QString RegistroDeclarado347(const QString& nifDeclarante, const Declarado347& d) {
     Registro r = Parte347(nifDeclarante, d.nif, d.nifRepresentante, d.nombre, QStringLiteral("D"));
+    // "00" without a postal code, as the form shows it: the design's list names it.
     const QString provincia = Provincia347(d.codigoPostal);
     r.poner(77, 2, provincia);
-    // The country only for a party abroad.
-    if (provincia == u"99") r.texto(79, 2, d.codigoPais.trimmed());
+    // The country is a non-resident's (99); one typed beside a Spanish province is written too,
+    // for the design's rules to name, unless it is Spain's own.
+    if (const QString pais = d.codigoPais.trimmed(); provincia == u"99" || pais.compare(u"ES", Qt::CaseInsensitive) != 0)
+        r.texto(79, 2, pais);
     r.texto(82, 1, d.clave);
     r.poner(83, 16, Importe347(d.importe));
     const QString marca = QStringLiteral("X");
@@ -179,8 +164,9 @@ QString RegistroDeclarado347(const QString& nifDeclarante, const Declarado347& d
         r.poner(132, 4, Digitos(d.ejercicioMetalico, 4));
     else
         r.poner(132, 4, AlCentimo347(d.metalico).esCero() ? QStringLiteral("0000") : kEjercicio);
-    // An owners' community (NIF "H...") and a cash-criterion record give no quarters.
-    const bool sinTrimestres = d.caja || Nif9(nifDeclarante).startsWith(u'H');
+    // An owners' community (NIF "H...") gives no quarters. A cash-criterion record has none either:
+    // those typed are written, for the design's rules to name.
+    const bool sinTrimestres = Nif9(nifDeclarante).startsWith(u'H');
     for (int t = 0; t < 4; ++t) {
         r.poner(136 + 32 * t, 16, Importe347(sinTrimestres ? Importe() : d.trimestres[t]));
         r.poner(152 + 32 * t, 16, Importe347(sinTrimestres ? Importe() : d.inmueblesTrimestre[t]));
@@ -189,7 +175,8 @@ QString RegistroDeclarado347(const QString& nifDeclarante, const Declarado347& d
     if (d.caja) r.poner(281, 1, marca);
     if (d.inversion) r.poner(282, 1, marca);
     if (d.deposito) r.poner(283, 1, marca);
-    r.poner(284, 16, Importe347(d.caja ? d.cobradoCaja : Importe()));
+    // The cash-criterion amount as typed: without the mark the design's rules name it.
+    r.poner(284, 16, Importe347(d.cobradoCaja));
     return r.texto();
 }
 
@@ -201,7 +188,8 @@ QString Localidad347(const Inmueble347& i) {
 QString RegistroInmueble347(const QString& nifDeclarante, const Inmueble347& i) {
     Registro r = Parte347(nifDeclarante, i.nif, i.nifRepresentante, i.nombre, QStringLiteral("I"));
     r.poner(99, 16, Importe347(i.importe));
-    r.ceros(115, 1, i.situacion.trimmed().left(1));
+    // The situation as typed, blank when there is none, for the design's list to name.
+    if (const QString s = i.situacion.trimmed(); !s.isEmpty() && s != u"0") r.ceros(115, 1, s.left(1));
     r.texto(116, 25, i.referenciaCatastral.trimmed());
     r.texto(141, 5, i.tipoVia.trimmed());
     r.texto(146, 50, i.via.trimmed());

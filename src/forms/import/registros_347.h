@@ -82,11 +82,12 @@ QString NifIva347(const QString& nifIva);
 QString Provincia347(const QString& codigoPostal);
 
 // What keeps a declaration from being filed, each party named by NIF and name: a party without
-// NIF or without a name to write, a declared one without the province of his domicile (01 to 52, 99 abroad) or, abroad,
-// without the country of his residence, premises without their situation (1 to 4) or, in Spain,
-// with a postal code that is not one of five digits beginning with a province's, a negative
-// amount received in cash (a field without sign); the declarant's telephone or earlier
-// declaration that is no number (ErroresDeclarante). Empty when it can be.
+// NIF or without a name to write, premises in Spain with a postal code that is not one of five
+// digits beginning with a province's, a negative amount received in cash (a field without sign);
+// the declarant's telephone or earlier declaration that is no number (ErroresDeclarante). The
+// coded fields (province, country, situation) and the rules between fields are the design's
+// lists' to name (ComprobarListasDiseno), over the records as Fichero347 writes them. Empty when
+// it can be.
 QStringList Errores347(const Declarante347& declarante, const QList<Declarado347>& declarados,
                        const QList<Inmueble347>& inmuebles);
 

@@ -20,7 +20,9 @@ struct RegistrosInformativos {
 
 RegistrosInformativos Construir347Impreso(const EntornoTelematico& entorno);
 // Models 180 (rent withholdings) and 190 (withholdings) by the same record writers as the
-// import's direct files.
+// import's direct files. Each builder names every refusal of its file at once, the design's lists
+// and rules between fields included (ComprobarListasDiseno); the 347, 180 and 190 then have no
+// records.
 RegistrosInformativos Construir180Impreso(const EntornoTelematico& entorno);
 RegistrosInformativos Construir190Impreso(const EntornoTelematico& entorno);
 RegistrosInformativos Construir349Impreso(const PeticionTelematica& peticion, const EntornoTelematico& entorno,

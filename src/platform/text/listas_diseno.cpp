@@ -9,15 +9,32 @@
 
 namespace {
 
-// A test on a record's positions: the text there, or blanks for "blanco".
+// What "ceros" stands for among a condition's values: zeros and blanks only.
+const QString kCeros = QStringLiteral("\x01");
+
+// A test on a record's positions: the text there is one of the values ("" for blanks, kCeros for
+// zeros and blanks only), or with distinto none of them. With diseno, the positions are read in
+// the file's first record of that design; with sin, the test holds when no record of that
+// design has the same text there as this one.
 struct Condicion {
     int desde = 0, hasta = 0;
     QStringList valores;
+    bool distinto = false;
+    QString diseno;
+    bool sin = false;
+    bool cumpleTexto(const QString& t) const {
+        bool esta = false;
+        for (const QString& v : valores) {
+            if (v.isEmpty() ? t.trimmed().isEmpty()
+                : v == kCeros
+                    ? std::all_of(t.cbegin(), t.cend(), [](QChar c) { return c == u'0' || c == u' '; })
+                    : t == v)
+                esta = true;
+        }
+        return esta != distinto;
+    }
     bool cumple(const QString& registro) const {
-        const QString t = registro.mid(desde - 1, hasta - desde + 1);
-        for (const QString& v : valores)
-            if (v.isEmpty() ? t.trimmed().isEmpty() : t == v) return true;
-        return false;
+        return cumpleTexto(registro.mid(desde - 1, hasta - desde + 1));
     }
 };
 
@@ -33,6 +50,15 @@ struct Campo {
     QStringList valores; // as written, blanks padded
     QStringList leyenda; // as said to the user
     QString casilla;
+    QString nota; // why the program admits values of its own ("propio"), which the legend leaves out
+};
+
+// A rule between fields: the record is refused when every condition holds; the box named and
+// what the design says.
+struct Regla {
+    QString diseno;
+    QList<Condicion> condiciones;
+    QString casilla, motivo;
 };
 
 struct Listas {
@@ -40,12 +66,17 @@ struct Listas {
     QHash<QString, QStringList> leyendas;
     QList<Selector> selectores;
     QList<Campo> campos;
+    QList<Regla> reglas;
     QStringList fallos;
 };
 
 const Listas& ListasDe(const QString& modelo);
 
 QString Texto(const QString& modelo) {
+    // The program's tables that the lists read: the ISO countries of data/tablas/paises.csv.
+    if (modelo == u"tablas")
+        return QStringLiteral("lista paises %1 | un código de país de la norma ISO 3166-1\n")
+            .arg(QString::fromLatin1(kPaisesIso));
     for (int i = 0; i < kNumeroTextosListas; ++i)
         if (modelo == QLatin1String(kTextosListas[i].modelo))
             return QString::fromUtf8(kTextosListas[i].texto);
@@ -66,13 +97,47 @@ bool Posiciones(const QString& t, int& desde, int& hasta) {
     return desde >= 1 && hasta >= desde;
 }
 
+bool Valores(const QString& modelo, const Listas& l, const QString& token, int longitud,
+             QStringList& valores, QStringList& leyenda);
+
 // "desde-hasta=valor,valor" (or one position): the positions and the texts they may hold,
-// "blanco" for blanks.
-bool LeerCondicion(const QString& token, Condicion& c) {
-    const qsizetype igual = token.indexOf(u'=');
-    if (igual <= 0 || !Posiciones(token.left(igual), c.desde, c.hasta)) return false;
-    for (const QString& v : token.mid(igual + 1).split(u','))
-        c.valores << (v == u"blanco" ? QString() : v);
+// "blanco" for blanks, "ceros" for zeros, a range or a list as a field's values; "!=" for none
+// of them; "diseño:desde-hasta=..." read in the file's record of that design;
+// "sin:diseño:desde-hasta" for no record of that design with this one's text there.
+bool LeerCondicion(const QString& modelo, const Listas& l, QString token, Condicion& c) {
+    if (token.startsWith(QStringLiteral("sin:"))) {
+        const QStringList p = token.split(u':');
+        if (p.size() != 3 || p[1].isEmpty()) return false;
+        c.sin = true;
+        c.diseno = p[1];
+        return Posiciones(p[2], c.desde, c.hasta);
+    }
+    qsizetype igual = token.indexOf(u'=');
+    if (igual <= 0) return false;
+    if (token.at(igual - 1) == u'!') {
+        c.distinto = true;
+        token.remove(igual - 1, 1);
+        --igual;
+    }
+    QString posiciones = token.left(igual);
+    if (const qsizetype dos = posiciones.indexOf(u':'); dos >= 0) {
+        c.diseno = posiciones.left(dos);
+        posiciones = posiciones.mid(dos + 1);
+        if (c.diseno.isEmpty()) return false;
+    }
+    if (!Posiciones(posiciones, c.desde, c.hasta)) return false;
+    const int longitud = c.hasta - c.desde + 1;
+    for (const QString& v : token.mid(igual + 1).split(u',')) {
+        if (v == u"blanco") {
+            c.valores << QString();
+        } else if (v == u"ceros") {
+            c.valores << kCeros;
+        } else {
+            QStringList valores, leyenda;
+            if (!Valores(modelo, l, v, longitud, valores, leyenda)) return false;
+            c.valores << valores;
+        }
+    }
     return true;
 }
 
@@ -80,6 +145,11 @@ bool LeerCondicion(const QString& token, Condicion& c) {
 // with the field's width, or a named list ("@provincias", "@349:paises").
 bool Valores(const QString& modelo, const Listas& l, const QString& token, int longitud,
              QStringList& valores, QStringList& leyenda) {
+    if (token.startsWith(u'-') && token.size() > 1) {
+        // A value taken out of the list given before it.
+        valores.removeIf([&](const QString& v) { return v.trimmed() == token.mid(1); });
+        return true;
+    }
     if (token == u"blanco") {
         valores << QString(longitud, u' ');
         leyenda << QStringLiteral("en blanco");
@@ -123,12 +193,20 @@ Listas Leer(const QString& modelo, const QString& texto) {
         const auto fallo = [&](const QString& motivo) {
             l.fallos << QStringLiteral("listas.txt del modelo %1, línea %2: %3").arg(modelo).arg(n + 1).arg(motivo);
         };
-        QString casilla;
-        QString resto = linea;
-        if (const qsizetype barra = linea.indexOf(u'|'); barra >= 0) {
-            casilla = linea.mid(barra + 1).trimmed();
-            resto = linea.left(barra);
-        }
+        // A field's or a rule's design must be one a record line selects.
+        const auto sinRegistro = [&](const QString& diseno) {
+            if (std::any_of(l.selectores.cbegin(), l.selectores.cend(),
+                            [&](const Selector& s) { return s.diseno == diseno; }))
+                return false;
+            fallo(QStringLiteral("el diseño %1 no tiene línea registro").arg(diseno));
+            return true;
+        };
+        // The line, then after "|" the box as the form shows it and after a second "|" what is
+        // said of it.
+        const QStringList barras = linea.split(u'|');
+        const QString resto = barras.front();
+        const QString casilla = barras.value(1).trimmed();
+        const QString dicho = barras.mid(2).join(u'|').trimmed();
         const QStringList p = resto.split(u' ', Qt::SkipEmptyParts);
         if (p.isEmpty()) {
             fallo(QStringLiteral("línea que no se entiende"));
@@ -145,12 +223,13 @@ Listas Leer(const QString& modelo, const QString& texto) {
             if (!bien) fallo(QStringLiteral("valor que no se entiende"));
             for (QString& v : valores) v = v.trimmed();
             l.listas.insert(p[1], valores);
-            l.leyendas.insert(p[1], leyenda);
+            // A long list is named as a whole rather than value by value.
+            l.leyendas.insert(p[1], casilla.isEmpty() ? leyenda : QStringList{casilla});
         } else if (p.front() == u"registro" && p.size() >= 3) {
             Selector s{p[1], {}};
             for (int i = 2; i < p.size(); ++i) {
                 Condicion c;
-                if (!LeerCondicion(p[i], c)) {
+                if (!LeerCondicion(modelo, l, p[i], c)) {
                     fallo(QStringLiteral("condición que no se entiende: %1").arg(p[i]));
                     continue;
                 }
@@ -170,7 +249,7 @@ Listas Leer(const QString& modelo, const QString& texto) {
             int i = 4;
             if (p[i] == u"si" && i + 2 < p.size()) {
                 Condicion si;
-                if (!LeerCondicion(p[i + 1], si)) {
+                if (!LeerCondicion(modelo, l, p[i + 1], si)) {
                     fallo(QStringLiteral("condición que no se entiende: %1").arg(p[i + 1]));
                     continue;
                 }
@@ -178,17 +257,38 @@ Listas Leer(const QString& modelo, const QString& texto) {
                 i += 2;
             }
             bool bien = true;
-            for (; i < p.size(); ++i) bien = bien && Valores(modelo, l, p[i], c.longitud, c.valores, c.leyenda);
+            // After "propio", the values the program writes itself: admitted, not the design's.
+            QStringList propios, sinLeyenda;
+            for (; i < p.size(); ++i) {
+                if (p[i] == u"propio") {
+                    for (++i; i < p.size(); ++i) bien = bien && Valores(modelo, l, p[i], c.longitud, propios, sinLeyenda);
+                    bien = bien && !propios.isEmpty() && !dicho.isEmpty();
+                    break;
+                }
+                bien = bien && Valores(modelo, l, p[i], c.longitud, c.valores, c.leyenda);
+            }
+            c.valores << propios;
+            c.nota = dicho;
             if (!bien || c.valores.isEmpty()) {
                 fallo(QStringLiteral("valor que no se entiende"));
                 continue;
             }
-            if (std::none_of(l.selectores.cbegin(), l.selectores.cend(),
-                             [&](const Selector& s) { return s.diseno == c.diseno; })) {
-                fallo(QStringLiteral("el diseño %1 no tiene línea registro").arg(c.diseno));
+            if (sinRegistro(c.diseno)) continue;
+            l.campos << c;
+        } else if (p.front() == u"regla" && p.size() >= 3 && !casilla.isEmpty() && !dicho.isEmpty()) {
+            Regla r{p[1], {}, casilla, dicho};
+            bool bien = true;
+            for (int i = 2; i < p.size(); ++i) {
+                Condicion c;
+                bien = bien && LeerCondicion(modelo, l, p[i], c);
+                r.condiciones << c;
+            }
+            if (!bien) {
+                fallo(QStringLiteral("condición que no se entiende"));
                 continue;
             }
-            l.campos << c;
+            if (sinRegistro(r.diseno)) continue;
+            l.reglas << r;
         } else {
             fallo(QStringLiteral("línea que no se entiende"));
         }
@@ -251,20 +351,39 @@ QList<RegistroConLugar> ConLugares(const QStringList& registros, const QStringLi
 
 QStringList ComprobarListasDiseno(const QString& modelo, const QList<RegistroConLugar>& registros) {
     const Listas& l = ListasDe(modelo);
-    QStringList errores;
+    // The design of each record: the first whose conditions it meets, none when none does.
+    QStringList disenos;
     for (const RegistroConLugar& r : registros) {
-        // The first design whose conditions the record meets.
         const auto s = std::find_if(l.selectores.cbegin(), l.selectores.cend(), [&](const Selector& x) {
             return std::all_of(x.condiciones.cbegin(), x.condiciones.cend(),
                                [&](const Condicion& c) { return c.cumple(r.registro); });
         });
-        if (s == l.selectores.cend()) continue;
+        disenos << (s == l.selectores.cend() ? QString() : s->diseno);
+    }
+    const auto cumple = [&](const Condicion& c, const QString& registro) {
+        if (c.sin) {
+            const QString t = registro.mid(c.desde - 1, c.hasta - c.desde + 1);
+            for (int i = 0; i < registros.size(); ++i)
+                if (disenos[i] == c.diseno && registros[i].registro.mid(c.desde - 1, c.hasta - c.desde + 1) == t)
+                    return false;
+            return true;
+        }
+        if (c.diseno.isEmpty()) return c.cumple(registro);
+        const qsizetype otro = disenos.indexOf(c.diseno);
+        return otro >= 0 && c.cumple(registros[otro].registro);
+    };
+    QStringList errores;
+    for (int n = 0; n < registros.size(); ++n) {
+        const RegistroConLugar& r = registros[n];
+        if (disenos[n].isEmpty()) continue;
         QString lugar = r.lugar;
         if (const QString parte = Parte(r.registro); !parte.isEmpty())
             lugar = lugar.isEmpty() ? parte : lugar + QStringLiteral(": ") + parte;
+        const QString donde = lugar.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(lugar);
         for (const Campo& c : l.campos) {
-            if (c.diseno != s->diseno) continue;
+            if (c.diseno != disenos[n]) continue;
             if (c.si && !c.si->cumple(r.registro)) continue;
+            if (r.rechazadas.contains(c.posicion)) continue;
             const QString valor = r.registro.mid(c.posicion - 1, c.longitud);
             if (c.valores.contains(valor)) continue;
             QString condicion;
@@ -277,13 +396,28 @@ QStringList ComprobarListasDiseno(const QString& modelo, const QList<RegistroCon
                                 .arg(otro != l.campos.cend() ? otro->casilla : QString::number(c.si->desde),
                                      r.registro.mid(c.si->desde - 1, c.si->hasta - c.si->desde + 1).trimmed());
             }
-            const QString donde = lugar.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(lugar);
             const QString tiene = valor.trimmed().isEmpty()
                                       ? QStringLiteral("está en blanco")
                                       : QStringLiteral("tiene «%1»").arg(valor.trimmed());
-            errores << QStringLiteral(
-                           "La casilla «%1»%2 %3: %4el diseño de la AEAT sólo admite %5.")
-                           .arg(c.casilla, donde, tiene, condicion, Alternativas(c.leyenda));
+            const QString nota = c.nota.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(c.nota);
+            errores << QStringLiteral("La casilla «%1»%2 %3: %4el diseño de la AEAT sólo admite %5%6.")
+                           .arg(c.casilla, donde, tiene, condicion, Alternativas(c.leyenda), nota);
+        }
+        for (const Regla& g : l.reglas) {
+            // A rule that reads a field already refused as typed would say it again, or wrongly.
+            if (g.diseno != disenos[n] ||
+                std::any_of(g.condiciones.cbegin(), g.condiciones.cend(), [&](const Condicion& c) {
+                    return c.diseno.isEmpty() && !c.sin && r.rechazadas.contains(c.desde);
+                }))
+                continue;
+            if (!std::all_of(g.condiciones.cbegin(), g.condiciones.cend(),
+                             [&](const Condicion& c) { return cumple(c, r.registro); }))
+                continue;
+            const Condicion& primera = g.condiciones.front();
+            QString motivo = g.motivo;
+            motivo.replace(QStringLiteral("{valor}"),
+                           r.registro.mid(primera.desde - 1, primera.hasta - primera.desde + 1).trimmed());
+            errores << QStringLiteral("La casilla «%1»%2 %3.").arg(g.casilla, donde, motivo);
         }
     }
     return errores;

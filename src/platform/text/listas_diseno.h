@@ -19,6 +19,9 @@ QString Alternativas(const QStringList& partes);
 struct RegistroConLugar {
     QString registro;
     QString lugar;
+    // The positions of fields whose box was already refused as typed (the field left blank): not
+    // named again.
+    QList<int> rechazadas = {};
 };
 
 // The records of a file with where each was typed (none past the places given).
@@ -26,7 +29,8 @@ QList<RegistroConLugar> ConLugares(const QStringList& registros, const QStringLi
 
 // What keeps a model's records from being filed: each field whose design gives a list of values
 // and whose value is not in it, one sentence naming the box as the form shows it, where it was
-// typed and the values the design admits. Nothing for a model without lists.
+// typed and the values the design admits; then each rule of the design between fields that the
+// record breaks, naming its box and what the design says. Nothing for a model without lists.
 QStringList ComprobarListasDiseno(const QString& modelo, const QList<RegistroConLugar>& registros);
 
 // The models that have lists, and the lines of a model's file that cannot be read, each with
@@ -48,3 +52,6 @@ struct TextoListas {
 };
 extern const TextoListas kTextosListas[];
 extern const int kNumeroTextosListas;
+// The codes ISO 3166-1 assigns, as data/tablas/paises.csv has them, separated by blanks: the
+// lists name them "@tablas:paises".
+extern const char* const kPaisesIso;

@@ -310,7 +310,8 @@ TEST_F(Libro190, SinTopeDeRegistros) {
 
 // A negative withholding or an amount too wide for its field stops the file, with a message
 // naming the payee and the field and saying that no file was written, before any word of a file;
-// nothing is written and the window does not open.
+// nothing is written and the window does not open. The same notice names what else is wrong with
+// them (no key), not one refusal per try.
 TEST_F(Libro190, ImporteQueNoCabeDetieneElFichero) {
     Empleados(102);
     Perceptor("88888888Y", "DEVUELVE", {{"Percepcion", Dinero(100)}, {"Retencion", Dinero(-15)}});
@@ -320,7 +321,10 @@ TEST_F(Libro190, ImporteQueNoCabeDetieneElFichero) {
                     QStringLiteral("El fichero del modelo 190 está incompleto: no se han podido rellenar estos "
                                    "campos:\n\nPerceptor DEVUELVE (88888888Y), retenciones practicadas: el fichero "
                                    "no admite un importe negativo.\nPerceptor ENORME (99999999R), percepción "
-                                   "íntegra: el importe no cabe en el fichero.\n\nNo se ha grabado ningún fichero."),
+                                   "íntegra: el importe no cabe en el fichero.\nLa casilla «Clave» (88888888Y DEVUELVE) "
+                                   "está en blanco: el diseño de la AEAT sólo admite A, B, C, D, E, F, G, H, I, J, K o "
+                                   "L.\nLa casilla «Clave» (99999999R ENORME) está en blanco: el diseño de la AEAT sólo "
+                                   "admite A, B, C, D, E, F, G, H, I, J, K o L.\n\nNo se ha grabado ningún fichero."),
                     {.titulo = QStringLiteral("Importación")});
     Importar190();
     EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();

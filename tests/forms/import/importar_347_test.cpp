@@ -6,6 +6,7 @@
 #include "core/rutinas_gen.h"
 #include "forms/engine/registro_datos.h"
 #include "forms/import/importar_347.h"
+#include "platform/text/listas_diseno.h"
 #include "forms/import/importar_resumenes.h"
 #include "forms/import/libro_303.h"
 #include "forms/import/paso_importacion.h"
@@ -362,7 +363,8 @@ TEST_F(Libro347, EjemploDeLaOrden) {
     EXPECT_EQ(uno[170], QStringLiteral(" 000000000180000"));
 }
 
-// An owners' community (NIF "H...") writes no quarters; a party abroad its country, and only then.
+// An owners' community (NIF "H...") writes no quarters; a party abroad its country. A country typed
+// for a resident is written too, never dropped: the design's rule names it.
 TEST(Registros347, ComunidadYExtranjero) {
     Declarado347 d;
     d.nif = QStringLiteral("12345678Z");
@@ -374,7 +376,15 @@ TEST(Registros347, ComunidadYExtranjero) {
     const QMap<int, QString> normal = LeerRegistro(RegistroDeclarado347(QStringLiteral("00000000A"), d),
                                                    "347_type2_declarado.csv");
     EXPECT_EQ(normal[168], QStringLiteral(" 000000000400000"));
-    EXPECT_EQ(normal[77], QStringLiteral("28  "));
+    EXPECT_EQ(normal[77], QStringLiteral("28FR"));
+    EXPECT_EQ(ComprobarListasDiseno(QStringLiteral("347"),
+                                    ConLugares({RegistroDeclarado347(QStringLiteral("00000000A"), d)})),
+              QStringList{QStringLiteral("La casilla «País» (12345678Z) tiene «FR»: el país sólo se consigna para un no "
+                                         "residente (provincia 99).")});
+    d.codigoPais = QStringLiteral("ES");
+    EXPECT_EQ(LeerRegistro(RegistroDeclarado347(QStringLiteral("00000000A"), d), "347_type2_declarado.csv")[77],
+              QStringLiteral("28  "));
+    d.codigoPais = QStringLiteral("FR");
     const QMap<int, QString> comunidad =
         LeerRegistro(RegistroDeclarado347(QStringLiteral("H12345678"), d), "347_type2_declarado.csv");
     EXPECT_EQ(comunidad[168], QStringLiteral(" 000000000000000"));
@@ -386,6 +396,7 @@ TEST(Registros347, ComunidadYExtranjero) {
     Inmueble347 i;
     i.nif = QStringLiteral("12345678Z");
     i.importe = Euros("-300");
+    i.situacion = QStringLiteral("4");
     const QMap<int, QString> local = LeerRegistro(RegistroInmueble347(QStringLiteral("00000000A"), i),
                                                   "347_type2_inmueble.csv");
     EXPECT_EQ(local[99], QStringLiteral("N000000000030000"));

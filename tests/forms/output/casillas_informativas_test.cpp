@@ -196,7 +196,6 @@ TEST_F(CasillasInformativas, Modelo347) {
         {33, 8, "961234567", 0, uno, "7.1", "961234567"},
         {33, 7, "MARTA RUIZ SOLER", 0, uno, "7.2", "MARTA RUIZ SOLER                        "},
         {33, 10, "C", 0, uno, "9.1", "C"},
-        {33, 11, "S", 0, uno, "9.2", "S"},
         {33, 12, "347", 0, uno, "10", "3471234567890"},
         {33, 13, "1234567890", 0, uno, "10", "3471234567890"},
         {1, 2, "11111111H", 1, d, "5", "11111111H"},
@@ -233,7 +232,8 @@ TEST_F(CasillasInformativas, Modelo347) {
         {1, 62, "X", 3, d, "27", "X"},
         {1, 66, "4000", 3, d, "12", " 000000000400000"},
         {1, 68, "3500", 3, d, "30", " 000000000350000"},
-        {31, 4, "44444444A", 4, i, "5", "44444444A"},
+        // The tenant of block 1's rent, which the design asks of a lessor.
+        {31, 4, "11111111H", 4, i, "5", "11111111H"},
         {31, 5, "55555555K", 4, i, "6", "55555555K"},
         {31, 6, "INQUILINO LOCAL SL", 4, i, "7", "INQUILINO LOCAL SL                      "},
         {31, 7, "3600", 4, i, "10", " 000000000360000"},
@@ -262,6 +262,7 @@ TEST_F(CasillasInformativas, Modelo347) {
         {1, 12, "the cash criterion: its record has no quarters (typed in block 3)"},
         {1, 18, "the amount under the cash criterion, written only with its mark (typed in block 3)"},
         {31, 24, "the province's name: the design has only its code"},
+        {33, 11, "substitutive: the design takes one of complementary and substitutive, and C is typed"},
         {33, 1, "the number of declared: the file counts the records it writes"},
         {33, 2, "the total of the declared: the file adds up the amounts it writes"},
         {33, 3, "the number of premises: the file counts the records it writes"},
@@ -285,7 +286,6 @@ TEST_F(CasillasInformativas, Modelo349) {
         {4, 2, "961234567", 0, uno, "7.1", "961234567"},
         {4, 3, "MARTA RUIZ SOLER", 0, uno, "7.2", "MARTA RUIZ SOLER                        "},
         {4, 8, "X", 0, uno, "9.1", "C"},
-        {4, 9, "X", 0, uno, "9.2", "S"},
         {4, 10, "3490000000001", 0, uno, "10", "3490000000001"},
         {4, 6, "1T", 0, uno, "11", "1T"},
         {4, 7, "X", 0, uno, "16", "X"},
@@ -306,6 +306,7 @@ TEST_F(CasillasInformativas, Modelo349) {
     };
     const QList<CasillaSinCampo> sinCampo = {
         {4, 1, "the declarant's name: the file takes the taxpayer's card, as the box shows it"},
+        {4, 9, "substitutive: the design takes one of complementary and substitutive, and C is typed"},
         {4, 5, "the year: the file's own, 2016, in every record's head"},
         {4, 11, "the number of operators: the file counts the records it writes"},
         {4, 12, "the operators' total: the file adds up the bases it writes"},
@@ -327,7 +328,6 @@ TEST_F(CasillasInformativas, Modelo180) {
         {11, 4, "RAZON SOCIAL DECLARANTE SL", 0, uno, "5", "RAZON SOCIAL DECLARANTE SL              "},
         {11, 5, "961234567", 0, uno, "7.1", "961234567"},
         {11, 6, "MARTA RUIZ SOLER", 0, uno, "7.2", "MARTA RUIZ SOLER                        "},
-        {11, 7, "C", 0, uno, "9.1", "C"},
         {11, 8, "S", 0, uno, "9.2", "S"},
         {11, 9, "1801234567890", 0, uno, "10", "1801234567890"},
         {1, 2, "11111111H", 1, a, "5", "11111111H"},
@@ -360,6 +360,7 @@ TEST_F(CasillasInformativas, Modelo180) {
     };
     const QList<CasillaSinCampo> sinCampo = {
         {1, 27, "the province's name: the design has only its code"},
+        {11, 7, "complementary: the design takes one of the two, and its earlier number only with S"},
         {11, 10, "the number of lessors: the file counts the records it writes"},
         {11, 11, "the bases' total: the file adds up the bases it writes"},
         {11, 12, "the withholdings' total: the file adds up the withholdings it writes"},
@@ -395,7 +396,6 @@ TEST_F(CasillasInformativas, Modelo190) {
         {1, 18, "2", 1, p, "15.2", "2"},
         {1, 19, "33333333P", 1, p, "15.3", "33333333P"},
         {1, 20, "1", 1, p, "15.4", "1"},
-        {1, 21, "3", 1, p, "15.5", "3"},
         {1, 23, "1", 1, p, "15.7", "1"},
         {1, 24, "100", 1, p, "15.8", "0000000010000"},
         {1, 25, "200", 1, p, "15.9", "0000000020000"},
@@ -431,6 +431,7 @@ TEST_F(CasillasInformativas, Modelo190) {
         {1, 152, "50", 1, p, "17.1+17.2", "0000000005000 "},
     };
     const QList<CasillaSinCampo> sinCampo = {
+        {1, 21, "the contract: the design has it for key A only, and B is typed"},
         {35, 20, "the perceptions' total: the file adds up the amounts it writes"},
         {35, 21, "the withholdings' total: the file adds up the amounts it writes"},
         {35, 26, "who signs the declaration: the design has no field for it"},
@@ -707,7 +708,11 @@ TEST_F(CasillasInformativas, LoQueElCampoNoAdmiteSeNombraSinFichero) {
         Tecleo tecleado;
         const char* error; // nullptr: the file is written
     } casos[] = {
-        {"347", declarado347, {1, 10, "X"}, nullptr},
+        // A lessor's rent of premises asks for the premises (the design's rule, named by its box).
+        {"347", declarado347, {1, 10, "X"},
+         "La casilla «Arrend. local» (hoja 1, declarado 1: 11111111H PRIMERO GARCIA LUIS) está marcada en una venta "
+         "(clave B) sin el inmueble del arrendatario en las hojas 31 y 32: el diseño de la AEAT pide a los "
+         "arrendadores el registro de inmueble."},
         {"347", declarado347, {1, 10, "N"},
          "La casilla «Arrend. local» del declarado 1 de la hoja 1 tiene «N»: se marca con «X» o se deja en blanco."},
         {"347", declarado347, {1, 11, "S"},
@@ -719,7 +724,10 @@ TEST_F(CasillasInformativas, LoQueElCampoNoAdmiteSeNombraSinFichero) {
          "blanco."},
         {"347", declarado347, {1, 4, "N"},
          "La casilla «Depósito» del declarado 1 de la hoja 1 tiene «N»: se marca con «X» o se deja en blanco."},
-        {"347", declarado347, {1, 15, "2016"}, nullptr},
+        // A year of the cash without a cash amount (the design's rule, named by its box).
+        {"347", declarado347, {1, 15, "2016"},
+         "La casilla «Ejercicio» (hoja 1, declarado 1: 11111111H PRIMERO GARCIA LUIS) tiene «2016» sin importe "
+         "percibido en metálico: el diseño de la AEAT sólo lo pide con un cobro en metálico."},
         {"347", declarado347, {1, 15, "2017"},
          "La casilla «Ejercicio» del declarado 1 de la hoja 1, «2017», no es un ejercicio de cuatro cifras hasta "
          "2016."},

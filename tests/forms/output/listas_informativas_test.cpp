@@ -36,18 +36,26 @@ const Caso kCasos[] = {
      "de la AEAT sólo admite A, B, C, D, E, F o G."},
     {"347", 1, 7, "08", 0, nullptr},
     {"347", 1, 7, "53", 0,
-     "El declarado B46123456 DISTRIBUCIONES LEVANTE SL no tiene la provincia de su domicilio (01 a 52, o 99 si "
-     "no es residente)."},
+     "La casilla «Provincia» (hoja 1, declarado 1: B46123456 DISTRIBUCIONES LEVANTE SL) tiene «53»: el diseño de "
+     "la AEAT sólo admite 01 a 52 o 99."},
+    // No province: "00", as the form fills a party without a postal code.
+    {"347", 1, 7, "", 0,
+     "La casilla «Provincia» (hoja 1, declarado 1: B46123456 DISTRIBUCIONES LEVANTE SL) tiene «00»: el diseño de la "
+     "AEAT sólo admite 01 a 52 o 99."},
     {"347", 31, 9, nullptr, 4, nullptr},
     {"347", 31, 9, nullptr, 5,
-     "El arrendatario 87654321X PEREZ MARTIN LUIS no tiene la situación del inmueble (1, 2, 3 o 4)."},
+     "La casilla «Situación» (hoja 31, inmueble 1: 87654321X PEREZ MARTIN LUIS) tiene «5»: el diseño de la AEAT "
+     "sólo admite 1, 2, 3 o 4."},
+    {"347", 31, 9, nullptr, 0,
+     "La casilla «Situación» (hoja 31, inmueble 1: 87654321X PEREZ MARTIN LUIS) está en blanco: el diseño de la "
+     "AEAT sólo admite 1, 2, 3 o 4."},
     // 349: an operator on page 1, a rectification on page 3 (from box 10).
     {"349", 1, 13, "I", 0, nullptr},
     {"349", 1, 13, "X", 0,
-     "La clave de operación «X» del operador FR12345678901 SOCIETE GENERALE no es una de E, M, H, A, T, S o I."},
+     "La clave de operación «X» del operador FR12345678901 SOCIETE GENERALE (hoja 1, fila 1) no es una de E, M, H, A, T, S o I."},
     {"349", 1, 10, "EL", 0, nullptr},
     {"349", 1, 10, "GR", 0,
-     "El código de país «GR» del operador GR12345678901 SOCIETE GENERALE no es el de otro Estado miembro de la UE."},
+     "El código de país «GR» del operador GR12345678901 SOCIETE GENERALE (hoja 1, fila 1) no es el de otro Estado miembro de la UE."},
     {"349", 3, 15, "4T", 0, nullptr},
     {"349", 3, 15, "12", 0, nullptr},
     {"349", 3, 15, "5T", 0,
@@ -59,7 +67,13 @@ const Caso kCasos[] = {
     {"349", 3, 15, "XX", 0,
      "La casilla «Período» (hoja 3, rectificación 1: DE987654321 MULLER GMBH) tiene «XX»: el diseño de la AEAT "
      "sólo admite 01 a 12, 1T, 2T, 3T, 4T o 0A."},
-    {"349", 3, 14, "2016", 0, nullptr},
+    // This year's fourth quarter, from a first quarter's declaration: not filed yet.
+    {"349", 3, 14, "2016", 0,
+     "La casilla «Período» (hoja 3, rectificación 1: DE987654321 MULLER GMBH) tiene «4T» de 2016, un período "
+     "posterior al de la declaración, que aún no se ha presentado."},
+    {"349", 3, 14, "1993", 0, nullptr},
+    // A year that is no year: one sentence, saying what the box holds, not that it is blank.
+    {"349", 3, 14, "ABCD", 0, "La casilla «Rectificación 1» de la hoja 3: «ABCD» no es un año de cuatro cifras"},
     {"349", 3, 14, "2017", 0,
      "La casilla «Ejercicio» (hoja 3, rectificación 1: DE987654321 MULLER GMBH) tiene «2017»: el diseño de la "
      "AEAT sólo admite 1993 a 2016."},
@@ -78,9 +92,20 @@ const Caso kCasos[] = {
      "La casilla «Subclave» (hoja 1, perceptor 1: 11111111H GIL ANA) tiene «05»: con «Clave» A, el diseño de la "
      "AEAT sólo admite 00."},
     {"190", 1, 7, nullptr, 98, nullptr},
+    {"190", 1, 7, nullptr, 0, nullptr},
     {"190", 1, 7, nullptr, 53,
      "La casilla «Provincia» (hoja 1, perceptor 1: 11111111H GIL ANA) tiene «53»: el diseño de la AEAT sólo "
-     "admite 01 a 52, 98 o 00."},
+     "admite 01 a 52 o 98 (el programa admite además 00, regla suya y no del diseño, para un perceptor sin "
+     "código postal)."},
+    // Movilidad and Vivienda, "1" or "0": a 2 is named, never written as a 1.
+    {"190", 1, 23, nullptr, 1, nullptr},
+    {"190", 1, 23, nullptr, 2,
+     "La casilla «Movilidad» (hoja 1, perceptor 1: 11111111H GIL ANA) tiene «2»: el diseño de la AEAT sólo "
+     "admite 0 o 1."},
+    {"190", 1, 136, nullptr, 1, nullptr},
+    {"190", 1, 136, nullptr, 2,
+     "La casilla «Vivienda» (hoja 1, perceptor 1: 11111111H GIL ANA) tiene «2»: el diseño de la AEAT sólo "
+     "admite 0 o 1."},
     {"190", 1, 20, nullptr, 3, nullptr},
     {"190", 1, 20, nullptr, 4,
      "La casilla «Discap.» (hoja 1, perceptor 1: 11111111H GIL ANA) tiene «4»: el diseño de la AEAT sólo admite "
@@ -88,13 +113,27 @@ const Caso kCasos[] = {
     // 180: perceptor 1 of page 1 (boxes 2 to 29).
     {"180", 1, 6, nullptr, 2, nullptr},
     {"180", 1, 6, nullptr, 3,
-     "El arrendador 22222222J ALQUILERES SOL SL no tiene la modalidad de la renta (1 dineraria o 2 en especie)."},
+     "La casilla «Modalidad» (hoja 1, perceptor 1: 22222222J ALQUILERES SOL SL) tiene «3»: el diseño de la AEAT "
+     "sólo admite 1 o 2."},
+    // An empty kind of rent is named, never written as a 1.
+    {"180", 1, 6, nullptr, 0,
+     "La casilla «Modalidad» (hoja 1, perceptor 1: 22222222J ALQUILERES SOL SL) está en blanco: el diseño de la "
+     "AEAT sólo admite 1 o 2."},
+    {"180", 1, 5, nullptr, 53,
+     "La casilla «Provincia» (hoja 1, perceptor 1: 22222222J ALQUILERES SOL SL) tiene «53»: el diseño de la AEAT "
+     "sólo admite 01 a 52."},
     {"180", 1, 11, nullptr, 2, nullptr},
-    {"180", 1, 11, nullptr, 4, "El arrendador 22222222J ALQUILERES SOL SL no tiene la situación del inmueble (1, 2 o 3)."},
+    {"180", 1, 11, nullptr, 4,
+     "La casilla «Situación» (hoja 1, perceptor 1: 22222222J ALQUILERES SOL SL) tiene «4»: el diseño de la AEAT "
+     "sólo admite 1, 2 o 3."},
     {"180", 1, 28, "28", 0, nullptr},
     {"180", 1, 28, "60", 0,
      "La casilla «Cód. prov.» (hoja 1, perceptor 1: 22222222J ALQUILERES SOL SL) tiene «60»: el diseño de la "
-     "AEAT sólo admite 01 a 52 o en blanco."},
+     "AEAT sólo admite 01 a 52."},
+    // Every premises of the 180 is in Spain: its province is never blank.
+    {"180", 1, 28, "", 0,
+     "La casilla «Cód. prov.» (hoja 1, perceptor 1: 22222222J ALQUILERES SOL SL) está en blanco: el diseño de la "
+     "AEAT sólo admite 01 a 52."},
 };
 
 // Two subkeys that follow from the key, typed together.
@@ -112,6 +151,156 @@ const CasoSubclave kSubclaves[] = {
     {"L", 99,
      "La casilla «Subclave» (hoja 1, perceptor 1: 11111111H GIL ANA) tiene «99»: con «Clave» L, el diseño de la "
      "AEAT sólo admite 01 a 25."},
+    // A subkey typed for each key that has none, none for each key that needs one.
+    {"A", 1,
+     "La casilla «Subclave» (hoja 1, perceptor 1: 11111111H GIL ANA) tiene «01»: con «Clave» A, el diseño de la "
+     "AEAT sólo admite 00."},
+    {"C", 1,
+     "La casilla «Subclave» (hoja 1, perceptor 1: 11111111H GIL ANA) tiene «01»: con «Clave» C, el diseño de la "
+     "AEAT sólo admite 00."},
+    {"D", 2,
+     "La casilla «Subclave» (hoja 1, perceptor 1: 11111111H GIL ANA) tiene «02»: con «Clave» D, el diseño de la "
+     "AEAT sólo admite 00."},
+    {"J", 1,
+     "La casilla «Subclave» (hoja 1, perceptor 1: 11111111H GIL ANA) tiene «01»: con «Clave» J, el diseño de la "
+     "AEAT sólo admite 00."},
+    {"C", 0, nullptr},
+    {"J", 0, nullptr},
+    {"E", 0,
+     "La casilla «Subclave» (hoja 1, perceptor 1: 11111111H GIL ANA) tiene «00»: con «Clave» E, el diseño de la "
+     "AEAT sólo admite 01, 02, 03 o 04."},
+    {"F", 0,
+     "La casilla «Subclave» (hoja 1, perceptor 1: 11111111H GIL ANA) tiene «00»: con «Clave» F, el diseño de la "
+     "AEAT sólo admite 01 o 02."},
+    {"G", 0,
+     "La casilla «Subclave» (hoja 1, perceptor 1: 11111111H GIL ANA) tiene «00»: con «Clave» G, el diseño de la "
+     "AEAT sólo admite 01, 02 o 03."},
+    {"H", 0,
+     "La casilla «Subclave» (hoja 1, perceptor 1: 11111111H GIL ANA) tiene «00»: con «Clave» H, el diseño de la "
+     "AEAT sólo admite 01, 02, 03 o 04."},
+    {"I", 0,
+     "La casilla «Subclave» (hoja 1, perceptor 1: 11111111H GIL ANA) tiene «00»: con «Clave» I, el diseño de la "
+     "AEAT sólo admite 01 o 02."},
+    {"K", 0,
+     "La casilla «Subclave» (hoja 1, perceptor 1: 11111111H GIL ANA) tiene «00»: con «Clave» K, el diseño de la "
+     "AEAT sólo admite 01, 02 o 03."},
+    {"L", 0,
+     "La casilla «Subclave» (hoja 1, perceptor 1: 11111111H GIL ANA) tiene «00»: con «Clave» L, el diseño de la "
+     "AEAT sólo admite 01 a 25."},
+};
+
+// The design's rules between fields, each typed over a form fit to file: the boxes typed (a text,
+// or a number when texto is nullptr) and the refusal naming the box, nullptr when the file is
+// written.
+struct Tecla {
+    int hoja, casilla;
+    const char* texto;
+    double numero;
+};
+struct CasoRegla {
+    const char* modelo;
+    QList<Tecla> teclas;
+    const char* error;
+};
+
+const char* const kDeclarado347 = "(hoja 1, declarado 1: B46123456 DISTRIBUCIONES LEVANTE SL)";
+
+const CasoRegla kReglas[] = {
+    // Complementary or substitutive, one of the two, with the earlier declaration's number.
+    {"347", {{33, 10, "C", 0}, {33, 12, "347", 0}, {33, 13, nullptr, 1234567890}}, nullptr},
+    {"347", {{33, 10, "C", 0}, {33, 11, "S", 0}, {33, 12, "347", 0}, {33, 13, nullptr, 1234567890}},
+     "La casilla «Sustitutiva» (hoja 33) está marcada junto a «Complementaria»: el diseño de la AEAT admite «uno "
+     "de los dos campos»."},
+    {"347", {{33, 10, "C", 0}},
+     "La casilla «Complementaria» (hoja 33) está marcada sin el número de la declaración anterior, que el diseño "
+     "de la AEAT pide con «C» o «S»."},
+    {"347", {{33, 11, "S", 0}},
+     "La casilla «Sustitutiva» (hoja 33) está marcada sin el número de la declaración anterior, que el diseño de "
+     "la AEAT pide con «C» o «S»."},
+    {"347", {{33, 12, "347", 0}, {33, 13, nullptr, 1234567890}},
+     "La casilla «Nº declaración anterior» (hoja 33) tiene «3471234567890» sin «Complementaria» ni «Sustitutiva»: "
+     "el diseño de la AEAT lo pide sólo con «C» o «S»."},
+    {"180", {{11, 8, "S", 0}, {11, 9, "1801234567890", 0}}, nullptr},
+    {"180", {{11, 7, "C", 0}}, nullptr},
+    {"180", {{11, 7, "C", 0}, {11, 8, "S", 0}, {11, 9, "1801234567890", 0}},
+     "La casilla «Sustitutiva» (hoja 11) está marcada junto a «Complementaria»: el diseño de la AEAT admite «uno "
+     "de los dos campos»."},
+    {"180", {{11, 8, "S", 0}},
+     "La casilla «Sustitutiva» (hoja 11) está marcada sin el número identificativo de la declaración anterior, que "
+     "el diseño de la AEAT pide con «S»."},
+    {"180", {{11, 7, "C", 0}, {11, 9, "1801234567890", 0}},
+     "La casilla «Nº identificativo de la declaración anterior» (hoja 11) tiene «1801234567890» sin «Sustitutiva»: "
+     "el diseño de la AEAT lo admite «únicamente si se ha consignado \"S\"»."},
+    {"349", {{4, 8, "X", 0}, {4, 10, "3490000000001", 0}}, nullptr},
+    {"349", {{4, 8, "X", 0}, {4, 9, "X", 0}, {4, 10, "3490000000001", 0}},
+     "La casilla «Sustitutiva» (hoja 4) está marcada junto a «Complementaria»: el diseño de la AEAT admite «uno "
+     "de los dos campos»."},
+    {"349", {{4, 8, "X", 0}},
+     "La casilla «Complementaria» (hoja 4) está marcada sin el número identificativo de la declaración anterior, "
+     "que el diseño de la AEAT pide con «C» o «S»."},
+    // A rectification of a period of this year that ends after the one declared (1T).
+    {"349", {{3, 14, "2016", 0}, {3, 15, "02", 0}}, nullptr},
+    {"349", {{3, 14, "2016", 0}, {3, 15, "1T", 0}}, nullptr},
+    {"349", {{3, 14, "2015", 0}, {3, 15, "3T", 0}}, nullptr},
+    {"349", {{3, 14, "2016", 0}, {3, 15, "3T", 0}},
+     "La casilla «Período» (hoja 3, rectificación 1: DE987654321 MULLER GMBH) tiene «3T» de 2016, un período "
+     "posterior al de la declaración, que aún no se ha presentado."},
+    {"349", {{3, 14, "2016", 0}, {3, 15, "04", 0}},
+     "La casilla «Período» (hoja 3, rectificación 1: DE987654321 MULLER GMBH) tiene «04» de 2016, un período "
+     "posterior al de la declaración, que aún no se ha presentado."},
+    // The country of residence: a non-resident's (99), an ISO code other than Spain's.
+    {"347", {{1, 8, "ES", 0}}, nullptr},
+    {"347", {{1, 8, "FR", 0}},
+     "La casilla «País» (hoja 1, declarado 1: B46123456 DISTRIBUCIONES LEVANTE SL) tiene «FR»: el país sólo se "
+     "consigna para un no residente (provincia 99)."},
+    {"347", {{1, 7, "99", 0}, {1, 8, "US", 0}}, nullptr},
+    {"347", {{1, 7, "99", 0}, {1, 8, "ES", 0}},
+     "La casilla «País» (hoja 1, declarado 1: B46123456 DISTRIBUCIONES LEVANTE SL) tiene «ES»: con «Provincia» "
+     "99, el diseño de la AEAT sólo admite un código de país de la norma ISO 3166-1 que no sea ES."},
+    {"347", {{1, 7, "99", 0}, {1, 8, "12", 0}},
+     "La casilla «País» (hoja 1, declarado 1: B46123456 DISTRIBUCIONES LEVANTE SL) tiene «12»: con «Provincia» "
+     "99, el diseño de la AEAT sólo admite un código de país de la norma ISO 3166-1 que no sea ES."},
+    {"347", {{1, 7, "99", 0}},
+     "La casilla «País» (hoja 1, declarado 1: B46123456 DISTRIBUCIONES LEVANTE SL) está en blanco: con "
+     "«Provincia» 99, el diseño de la AEAT sólo admite un código de país de la norma ISO 3166-1 que no sea ES."},
+    // The cash criterion: its amount only with its mark, and no quarters beside it.
+    {"347", {{1, 12, "X", 0}, {1, 18, nullptr, 1000}, {1, 19, nullptr, 0}}, nullptr},
+    {"347", {{1, 18, nullptr, 1000}},
+     "La casilla «Importe anual criterio de caja» (hoja 1, declarado 1: B46123456 DISTRIBUCIONES LEVANTE SL) tiene "
+     "importe sin la marca «IVA de caja»: el diseño de la AEAT sólo lo consigna en las operaciones del criterio "
+     "de caja."},
+    {"347", {{1, 12, "X", 0}, {1, 18, nullptr, 1000}},
+     "La casilla «1T» (hoja 1, declarado 1: B46123456 DISTRIBUCIONES LEVANTE SL) tiene importe con la marca «IVA de "
+     "caja»: el diseño de la AEAT deja los trimestres «sin contenido» en las operaciones del criterio de caja."},
+    // The year of the cash only with a cash amount.
+    {"347", {{1, 14, nullptr, 7000}, {1, 15, nullptr, 2014}}, nullptr},
+    {"347", {{1, 15, nullptr, 2014}},
+     "La casilla «Ejercicio» (hoja 1, declarado 1: B46123456 DISTRIBUCIONES LEVANTE SL) tiene «2014» sin importe "
+     "percibido en metálico: el diseño de la AEAT sólo lo pide con un cobro en metálico."},
+    // A lessor's rent of business premises and the premises of its tenant.
+    {"347", {{1, 10, "X", 0}, {31, 4, "B46123456", 0}}, nullptr},
+    {"347", {{1, 10, "X", 0}, {1, 9, "A", 0}}, nullptr},
+    {"347", {{1, 10, "X", 0}},
+     "La casilla «Arrend. local» (hoja 1, declarado 1: B46123456 DISTRIBUCIONES LEVANTE SL) está marcada en una "
+     "venta (clave B) sin el inmueble del arrendatario en las hojas 31 y 32: el diseño de la AEAT pide a los "
+     "arrendadores el registro de inmueble."},
+    // Premises in Spain are placed by their postal code or their province.
+    {"347", {{31, 26, "", 0}, {31, 25, "46", 0}}, nullptr},
+    {"347", {{31, 26, "", 0}, {31, 9, nullptr, 4}}, nullptr},
+    {"347", {{31, 26, "", 0}},
+     "La casilla «Cód. postal» (hoja 31, inmueble 1: 87654321X PEREZ MARTIN LUIS) está en blanco, y tampoco tiene "
+     "provincia: un inmueble en España (situación 1, 2 o 3) lleva su código postal o su provincia."},
+    {"347", {{31, 26, "", 0}, {31, 9, nullptr, 2}},
+     "La casilla «Cód. postal» (hoja 31, inmueble 1: 87654321X PEREZ MARTIN LUIS) está en blanco, y tampoco tiene "
+     "provincia: un inmueble en España (situación 1, 2 o 3) lleva su código postal o su provincia."},
+    {"347", {{31, 26, "", 0}, {31, 9, nullptr, 3}},
+     "La casilla «Cód. postal» (hoja 31, inmueble 1: 87654321X PEREZ MARTIN LUIS) está en blanco, y tampoco tiene "
+     "provincia: un inmueble en España (situación 1, 2 o 3) lleva su código postal o su provincia."},
+    // The 190's contract, for key A only.
+    {"190", {{1, 21, nullptr, 2}}, nullptr},
+    {"190", {{1, 8, "B", 0}, {1, 9, nullptr, 1}, {1, 21, nullptr, 2}},
+     "La casilla «Contrato» (hoja 1, perceptor 1: 11111111H GIL ANA) tiene «2» con una clave que no es la A: el "
+     "diseño de la AEAT pide el contrato o relación «sólo clave A»."},
 };
 
 class ListasInformativas : public SalidaInformativa {
@@ -174,7 +363,16 @@ protected:
             numero(1, 8, 19);
             numero(1, 9, 2280);
             numero(1, 11, 3);
+            texto(1, 28, "28");
         }
+    }
+
+    // A box typed: its text, or its number when texto is nullptr.
+    void Teclear(int hoja, int casilla, const char* texto, double numero) {
+        if (texto)
+            impreso.campo(hoja, casilla).ValorAlfa = QString::fromUtf8(texto);
+        else
+            impreso.campo(hoja, casilla).ValorNume = numero;
     }
 
     // The output dialog's file of the loaded form: the notice of its end, or of its refusal
@@ -206,10 +404,7 @@ TEST_F(ListasInformativas, CadaCampoCodificadoDentroOFueraDeSuLista) {
                          .toStdString());
         const QString modelo = QString::fromLatin1(c.modelo);
         Formulario(modelo);
-        if (c.texto)
-            impreso.campo(c.hoja, c.casilla).ValorAlfa = QString::fromUtf8(c.texto);
-        else
-            impreso.campo(c.hoja, c.casilla).ValorNume = c.numero;
+        Teclear(c.hoja, c.casilla, c.texto, c.numero);
         EXPECT_EQ(Grabar(modelo, c.error), c.error == nullptr);
     }
 }
@@ -224,6 +419,42 @@ TEST_F(ListasInformativas, LaSubclaveSegunLaClave) {
     }
 }
 
+TEST_F(ListasInformativas, LasReglasEntreCampos) {
+    for (const CasoRegla& c : kReglas) {
+        QStringList tecleado;
+        for (const Tecla& t : c.teclas)
+            tecleado << QStringLiteral("%1/%2 «%3»").arg(t.hoja).arg(t.casilla).arg(t.texto ? QString::fromUtf8(t.texto) : QString::number(t.numero));
+        SCOPED_TRACE(QString(QString::fromLatin1(c.modelo) + u' ' + tecleado.join(u", ")).toStdString());
+        const QString modelo = QString::fromLatin1(c.modelo);
+        Formulario(modelo);
+        for (const Tecla& t : c.teclas) Teclear(t.hoja, t.casilla, t.texto, t.numero);
+        EXPECT_EQ(Grabar(modelo, c.error), c.error == nullptr);
+    }
+}
+
+// Every refusal of one file in one notice, each line naming its box: a key and a mark both wrong
+// are named together, not one per try.
+TEST_F(ListasInformativas, TodasLasNegativasEnUnAviso) {
+    Formulario(QStringLiteral("347"));
+    impreso.campo(1, 9).ValorAlfa = QStringLiteral("X");
+    impreso.campo(1, 11).ValorAlfa = QStringLiteral("N");
+    impreso.campo(33, 10).ValorAlfa = QStringLiteral("C");
+    impreso.campo(33, 11).ValorAlfa = QStringLiteral("S");
+    const QString errores = QStringList{
+        QStringLiteral("La casilla «Seguro» del declarado 1 de la hoja 1 tiene «N»: se marca con «X» o se deja en "
+                       "blanco."),
+        QStringLiteral("La casilla «Sustitutiva» (hoja 33) está marcada junto a «Complementaria»: el diseño de la "
+                       "AEAT admite «uno de los dos campos»."),
+        QStringLiteral("La casilla «Complementaria» (hoja 33) está marcada sin el número de la declaración anterior, "
+                       "que el diseño de la AEAT pide con «C» o «S»."),
+        QStringLiteral("La casilla «Sustitutiva» (hoja 33) está marcada sin el número de la declaración anterior, que "
+                       "el diseño de la AEAT pide con «C» o «S»."),
+        QStringLiteral("La casilla «Clave» %1 tiene «X»: el diseño de la AEAT sólo admite A, B, C, D, E, F o G.")
+            .arg(QString::fromLatin1(kDeclarado347))}
+        .join(u'\n');
+    EXPECT_FALSE(Grabar(QStringLiteral("347"), errores.toUtf8().constData()));
+}
+
 // Every model's lists read whole: a line the check could not read would leave its field
 // unchecked.
 TEST(ListasDiseno, SeLeenEnteras) {
@@ -232,6 +463,11 @@ TEST(ListasDiseno, SeLeenEnteras) {
     for (const QString& modelo : ModelosConListas()) EXPECT_EQ(FallosListasDiseno(modelo), QStringList()) << modelo.toStdString();
     EXPECT_EQ(ListaDiseno(QStringLiteral("347"), QStringLiteral("provincias")).size(), 52);
     EXPECT_EQ(ListaDiseno(QStringLiteral("349"), QStringLiteral("paises")).size(), 27);
+    // The ISO countries the program ships, Spain left out for a non-resident.
+    const QStringList extranjeros = ListaDiseno(QStringLiteral("347"), QStringLiteral("extranjeros"));
+    EXPECT_EQ(extranjeros.size(), 248);
+    EXPECT_FALSE(extranjeros.contains(QStringLiteral("ES")));
+    for (const char* pais : {"AD", "AE", "FR", "US", "ZW"}) EXPECT_TRUE(extranjeros.contains(QString::fromLatin1(pais))) << pais;
 }
 
 // Every field a list checks is one of its design's, at the design's position and of its length.

@@ -14,6 +14,7 @@
 #include "forms/output/telematico_informativo.h"
 #include "core/rutinas_gen.h"
 #include "platform/text/cp1252.h"
+#include "platform/text/listas_diseno.h"
 
 #include <QDir>
 #include <QFile>
@@ -98,7 +99,7 @@ protected:
                 {{"CodigoSituacion", QStringLiteral("3")},
                  {"ArrendadoNumero", QStringLiteral("S/N")},
                  {"ArrendadoCodigoPostal", QStringLiteral("46013")}});
-        Cliente("77777777B", "PEÑA SOLER, MARÍA", "08001");
+        Cliente("77777777B", "PEÑA SOLER, MARÍA", "08001", {{"ArrendadoCodigoPostal", QStringLiteral("08002")}});
         for (int mes = 1; mes <= 12; ++mes) {
             Alquiler(QDate(2016, mes, 1), "55555555K", 1000, 190);
             Alquiler(QDate(2016, mes, 1), "B76543210", 600, 114);
@@ -268,7 +269,8 @@ TEST_F(Salida180, MasDeCuarentaArrendadoresVanAlFichero) {
     for (int n = 1; n <= 41; ++n) {
         const QByteArray nif = QByteArray::number(10000000 + n) + 'X';
         const QByteArray nombre = "ARRENDADOR " + QByteArray::number(n);
-        Cliente(nif.constData(), nombre.constData(), "46001");
+        // Premises in Spain, with their province.
+        Cliente(nif.constData(), nombre.constData(), "46001", {{"ArrendadoCodigoPostal", QStringLiteral("46001")}});
         Alquiler(QDate(2016, 3, 1), nif.constData(), 100 * n, 19 * n);
     }
     QStringList abiertas;
@@ -332,7 +334,7 @@ TEST_F(Salida180, BloquesYCodigosPostales) {
     const char* const cp[] = {"28001", "28", "08001", "  ", "50001"};
     for (int n = 1; n <= 5; ++n) {
         const QByteArray nif = QByteArray::number(20000000 + n) + 'Y';
-        Cliente(nif.constData(), "NOMBRE", cp[n - 1]);
+        Cliente(nif.constData(), "NOMBRE", cp[n - 1], {{"ArrendadoCodigoPostal", QStringLiteral("46001")}});
         Alquiler(QDate(2016, 1, n), nif.constData(), 100, 19);
     }
     Importar180();
@@ -350,8 +352,10 @@ TEST_F(Salida180, BloquesYCodigosPostales) {
     const RegistrosInformativos r = Construir180Impreso(Entorno());
     EXPECT_TRUE(r.registros.isEmpty());
     EXPECT_EQ(r.errores,
-              (QStringList{QStringLiteral("El arrendador 20000002Y NOMBRE no tiene la provincia de su domicilio (01 a 52)."),
-                           QStringLiteral("El arrendador 20000004Y NOMBRE no tiene la provincia de su domicilio (01 a 52).")}));
+              (QStringList{QStringLiteral("La casilla «Provincia» (hoja 1, perceptor 2: 20000002Y NOMBRE) está en blanco: "
+                                          "el diseño de la AEAT sólo admite 01 a 52."),
+                           QStringLiteral("La casilla «Provincia» (hoja 1, perceptor 4: 20000004Y NOMBRE) está en blanco: "
+                                          "el diseño de la AEAT sólo admite 01 a 52.")}));
     impreso.campo(1, 33).ValorNume = 28;
     impreso.campo(1, 89).ValorNume = 8;
     const RegistrosInformativos tecleado = Construir180Impreso(Entorno());
@@ -360,45 +364,68 @@ TEST_F(Salida180, BloquesYCodigosPostales) {
     EXPECT_EQ(Leer(tecleado.registros[3], "180_type2.csv")[76], QStringLiteral("08"));
 }
 
-// A lessor without the province of his domicile (his postal code missing or of two characters)
-// or whose premises' postal code is not of five digits, or of five that do not begin with a
-// province's, is named, with the field and the rule it fails, and no file is written: from the
-// form, the output dialog's notice instead of "ended" and nothing at the destination; past 40
-// lessors, the import's notice saying that no file was written, before any word of a file, and no
-// telematic file window. One check serves both.
+// A lessor without the province of his domicile (his postal code missing or of two characters),
+// whose premises have no province or a situation outside the design's list, or whose premises'
+// postal code is not of five digits, or of five that do not begin with a province's, is named,
+// with the field and the rule it fails, and no file is written: from the form, the output
+// dialog's notice instead of "ended" and nothing at the destination; past 40 lessors, the
+// import's notice saying that no file was written, before any word of a file, and no telematic
+// file window. One check serves both; the form's refusal names the block, the books' the lessor.
 TEST_F(Salida180, DatosQueFaltanSeNombranSinFichero) {
-    const QString provincia = QStringLiteral(
-        "El arrendador 55555555K LÓPEZ RUIZ, JUAN no tiene la provincia de su domicilio (01 a 52).");
     const QString postal = QStringLiteral(
         "El código postal del inmueble del arrendador 55555555K LÓPEZ RUIZ, JUAN no tiene cinco cifras.");
     const QString postalProvincia = QStringLiteral(
         "El código postal del inmueble del arrendador 55555555K LÓPEZ RUIZ, JUAN tiene cinco cifras, "
         "pero las dos primeras no son las de una provincia (01 a 52).");
+    // A box outside the design's list, "{bloque}" where the form names the block.
+    // The lessor as his record writes him.
+    const QString provincia = QStringLiteral(
+        "La casilla «Provincia» ({bloque}55555555K LOPEZ RUIZ JUAN) está en blanco: el diseño de la AEAT sólo admite "
+        "01 a 52.");
+    const QString provinciaLocal = QStringLiteral(
+        "La casilla «Cód. prov.» ({bloque}55555555K LOPEZ RUIZ JUAN) está en blanco: el diseño de la AEAT sólo admite "
+        "01 a 52.");
+    const QString provinciaLocalNo = QStringLiteral(
+        "La casilla «Cód. prov.» ({bloque}55555555K LOPEZ RUIZ JUAN) tiene «{valor}»: el diseño de la AEAT sólo admite 01 a "
+        "52.");
+    const QString situacion = QStringLiteral(
+        "La casilla «Situación» ({bloque}55555555K LOPEZ RUIZ JUAN) tiene «5»: el diseño de la AEAT sólo admite 1, 2 "
+        "o 3.");
     struct Caso {
         const char* codigoPostal; // the lessor's
         const char* codigoLocal;  // the premises'
+        const char* situacion;
         QStringList errores;      // none: the file is written
     };
     const Caso casos[] = {
-        {"28001", "28013", {}},
-        {"28001", "", {}},
-        {"", "28013", {provincia}},
-        {"28", "28013", {provincia}},
-        {"28001", "46", {postal}},
-        {"28001", "99001", {postalProvincia}},
-        {"28001", "00001", {postalProvincia}},
-        {" ", "460", {provincia, postal}},
+        {"28001", "28013", "3", {}},
+        {"28001", "", "3", {provinciaLocal}},
+        {"", "28013", "3", {provincia}},
+        {"28", "28013", "3", {provincia}},
+        // A premises' province is its postal code's first two digits: a code that is no postal
+        // code gives none, or one that is no province's.
+        {"28001", "46", "3", {postal, provinciaLocal}},
+        {"28001", "99001", "3", {postalProvincia, QString(provinciaLocalNo).replace(QStringLiteral("{valor}"), QStringLiteral("99"))}},
+        {"28001", "00001", "3", {postalProvincia, QString(provinciaLocalNo).replace(QStringLiteral("{valor}"), QStringLiteral("00"))}},
+        {" ", "460", "3", {postal, provincia}},
+        {"28001", "28013", "5", {situacion}},
     };
     QStringList ventanas;
     ServiciosDeImpreso().grabaTelema = [&](const QString& modelo, QWidget*) { ventanas << modelo; };
     const QString directo = QDir(DirectorioTemporal()).filePath(QStringLiteral("180.LAS"));
     for (const Caso& c : casos) {
-        SCOPED_TRACE(std::string(c.codigoPostal) + " / " + c.codigoLocal);
+        SCOPED_TRACE(std::string(c.codigoPostal) + " / " + c.codigoLocal + " / " + c.situacion);
+        const auto errores = [&](const QString& bloque) {
+            QStringList r;
+            for (const QString& e : c.errores) r << QString(e).replace(QStringLiteral("{bloque}"), bloque);
+            return r.join(u'\n');
+        };
         const auto libro = [&](int otros) {
             DbDatos.execute(QStringLiteral("DELETE FROM ClientesProveedores"));
             DbDatos.execute(QStringLiteral("DELETE FROM Movimientos"));
             Cliente("55555555K", "LÓPEZ RUIZ, JUAN", c.codigoPostal,
-                    {{"ArrendadoCodigoPostal", QString::fromLatin1(c.codigoLocal)}});
+                    {{"ArrendadoCodigoPostal", QString::fromLatin1(c.codigoLocal)},
+                     {"CodigoSituacion", QString::fromLatin1(c.situacion)}});
             Alquiler(QDate(2016, 1, 1), "55555555K", 1000, 190);
             for (int n = 1; n <= otros; ++n) {
                 const QByteArray nif = QByteArray::number(30000000 + n) + 'X';
@@ -420,7 +447,7 @@ TEST_F(Salida180, DatosQueFaltanSeNombranSinFichero) {
             guion.responder(Dialogos::Respuesta::Aceptar,
                             QStringLiteral("El fichero del modelo 180 está incompleto: no se han podido rellenar "
                                            "estos campos:\n\n") +
-                                c.errores.join(u'\n') +
+                                errores(QStringLiteral("hoja 1, perceptor 1: ")) +
                                 QStringLiteral("\n\nNo se ha grabado ningún fichero en el directorio de destino."),
                             {.titulo = QStringLiteral("Información")});
         PeticionTelematica p =
@@ -442,7 +469,7 @@ TEST_F(Salida180, DatosQueFaltanSeNombranSinFichero) {
             directoGuion.responder(Dialogos::Respuesta::Aceptar,
                                    QStringLiteral("El fichero del modelo 180 está incompleto: no se han podido "
                                                   "rellenar estos campos:\n\n") +
-                                       c.errores.join(u'\n') +
+                                       errores(QString()) +
                                        QStringLiteral("\n\nNo se ha grabado ningún fichero."),
                                    {.titulo = QStringLiteral("Importación")});
         Importar180();
@@ -492,6 +519,15 @@ TEST_F(Salida180, ErrorAlLeerSeInformaYSeReintenta) {
     EXPECT_DOUBLE_EQ(Casilla(1, 9), 190);
 }
 
+// The file as the program writes it: the writer's records, refused with the writer's errors and
+// then those of the design's lists and rules.
+Fichero180 Escrito180(const Declarante180& declarante, const QList<Arrendador180>& arrendadores) {
+    Fichero180 f = ConstruirFichero180(declarante, arrendadores);
+    f.errores += ComprobarListasDiseno(QStringLiteral("180"), ConLugares(f.escritos));
+    if (!f.errores.isEmpty()) f.registros.clear();
+    return f;
+}
+
 // What the writer refuses, naming lessor and field, and what it writes signed: never a cut
 // number, never a "0" for a sign.
 // The premises' address, each part at its own position of the lessor's record: the town
@@ -508,6 +544,7 @@ TEST(Fichero180, DireccionDelLocalCampoACampo) {
     a.retencion = Importe::desdeEntero(190);
     a.situacion = QStringLiteral("1");
     a.provincia = QStringLiteral("46");
+    a.modalidad = QStringLiteral("1");
     struct Campo {
         QString Arrendador180::*campo;
         int posicion, longitud;
@@ -531,7 +568,7 @@ TEST(Fichero180, DireccionDelLocalCampoACampo) {
         {&Arrendador180::codigoPostal, 323, 5, "46024"},
     };
     for (const Campo& c : campos) a.*c.campo = QString::fromLatin1(c.valor);
-    const Fichero180 f = ConstruirFichero180(declarante, {a});
+    const Fichero180 f = Escrito180(declarante, {a});
     ASSERT_TRUE(f.errores.isEmpty()) << f.errores.join(u'\n').toStdString();
     ASSERT_EQ(f.registros.size(), 2);
     Leer(f.registros[1], "180_type2.csv");
@@ -621,9 +658,10 @@ TEST(Fichero180, SituacionYEjercicioDeDevengo) {
         {"3", "-300", "", "2016", nullptr},
         {"3", "-300", "2014", "2014", nullptr},
         {"", "1000", "", nullptr,
-         "El arrendador 55555555K LOPEZ RUIZ JUAN no tiene la situación del inmueble (1, 2 o 3)."},
+         "La casilla «Situación» (55555555K LOPEZ RUIZ JUAN) está en blanco: el diseño de la AEAT sólo admite 1, 2 "
+         "o 3."},
         {"4", "1000", "", nullptr,
-         "El arrendador 55555555K LOPEZ RUIZ JUAN no tiene la situación del inmueble (1, 2 o 3)."},
+         "La casilla «Situación» (55555555K LOPEZ RUIZ JUAN) tiene «4»: el diseño de la AEAT sólo admite 1, 2 o 3."},
         {"1", "-300", "15", nullptr,
          "El ejercicio de devengo del arrendador 55555555K LOPEZ RUIZ JUAN no es un año válido."},
         {"1", "-300", "2017", nullptr,
@@ -638,8 +676,10 @@ TEST(Fichero180, SituacionYEjercicioDeDevengo) {
         a.porcentaje = Importe::desdeEntero(19);
         a.situacion = QString::fromLatin1(c.situacion);
         a.provincia = QStringLiteral("28");
+        a.modalidad = QStringLiteral("1");
+        a.codigoProvincia = QStringLiteral("28");
         a.ejercicioDevengo = QString::fromLatin1(c.devengo);
-        const Fichero180 f = ConstruirFichero180(declarante, {a});
+        const Fichero180 f = Escrito180(declarante, {a});
         if (!c.escrito) {
             EXPECT_TRUE(f.registros.isEmpty());
             EXPECT_EQ(f.errores, QStringList{QString::fromUtf8(c.error)});
@@ -658,14 +698,17 @@ TEST(Fichero180, SituacionYEjercicioDeDevengo) {
 TEST(Fichero180, CamposNumericosSinSignoNiLetras) {
     struct Caso {
         const char* telefono;
-        const char* anterior;  // of a complementary declaration
+        const char* anterior;  // of a substitutive declaration, the one the design gives it to
         const char* modalidad;
         const char* devengo;   // of a refund
         const char* error;     // nullptr: written
     };
     const Caso casos[] = {
         {"961 234 567", "1800000000123", "2", "2015", nullptr},
-        {"(96) 123-45-67", "180.000.000.0123", "", "", nullptr},
+        {"(96) 123-45-67", "180.000.000.0123", "2", "", nullptr},
+        // An empty kind of rent is named, never written as a 1.
+        {"961234567", "1800000000123", "", "", "La casilla «Modalidad» (55555555K LOPEZ RUIZ JUAN) está en blanco: "
+                                               "el diseño de la AEAT sólo admite 1 o 2."},
         {"96123456A", "1800000000123", "1", "", "El teléfono del declarante, «96123456A», tiene "
                                                 "caracteres que no son cifras."},
         {"+34 961234567", "1800000000123", "1", "", "El teléfono del declarante, «+34 961234567», "
@@ -673,11 +716,10 @@ TEST(Fichero180, CamposNumericosSinSignoNiLetras) {
         {"961234567", "18000000001-3", "1", "", "El número de la declaración anterior, "
                                                 "«18000000001-3», no es un número: el campo admite "
                                                 "sólo cifras, 13 como máximo."},
-        {"961234567", "1800000000123", "3", "", "El arrendador 55555555K LOPEZ RUIZ JUAN no tiene la "
-                                                "modalidad de la renta (1 dineraria o 2 en especie)."},
-        {"961234567", "1800000000123", "-1", "", "El arrendador 55555555K LOPEZ RUIZ JUAN no tiene "
-                                                 "la modalidad de la renta (1 dineraria o 2 en "
-                                                 "especie)."},
+        {"961234567", "1800000000123", "3", "", "La casilla «Modalidad» (55555555K LOPEZ RUIZ JUAN) tiene «3»: "
+                                                "el diseño de la AEAT sólo admite 1 o 2."},
+        {"961234567", "1800000000123", "-1", "", "La casilla «Modalidad» (55555555K LOPEZ RUIZ JUAN) tiene «-»: "
+                                                 "el diseño de la AEAT sólo admite 1 o 2."},
         {"961234567", "1800000000123", "1", "-201", "El ejercicio de devengo del arrendador "
                                                     "55555555K LOPEZ RUIZ JUAN no es un año válido."},
     };
@@ -687,7 +729,7 @@ TEST(Fichero180, CamposNumericosSinSignoNiLetras) {
         declarante.nif = QStringLiteral("12345678Z");
         declarante.nombre = QStringLiteral("GARCIA PEREZ ANA");
         declarante.telefono = QString::fromLatin1(c.telefono);
-        declarante.complementaria = u'C';
+        declarante.sustitutiva = u'S';
         declarante.declaracionAnterior = QString::fromLatin1(c.anterior);
         Arrendador180 a;
         a.nif = QStringLiteral("55555555K");
@@ -696,9 +738,10 @@ TEST(Fichero180, CamposNumericosSinSignoNiLetras) {
         a.porcentaje = Importe::desdeEntero(19);
         a.situacion = QStringLiteral("1");
         a.provincia = QStringLiteral("28");
+        a.codigoProvincia = QStringLiteral("28");
         a.modalidad = QString::fromLatin1(c.modalidad);
         a.ejercicioDevengo = QString::fromLatin1(c.devengo);
-        const Fichero180 f = ConstruirFichero180(declarante, {a});
+        const Fichero180 f = Escrito180(declarante, {a});
         if (c.error) {
             EXPECT_TRUE(f.registros.isEmpty());
             EXPECT_EQ(f.errores, QStringList{QString::fromUtf8(c.error)});
@@ -709,7 +752,7 @@ TEST(Fichero180, CamposNumericosSinSignoNiLetras) {
         EXPECT_EQ(d[59].left(9), QStringLiteral("961234567"));
         EXPECT_EQ(d[123], QStringLiteral("1800000000123"));
         const QMap<int, QString> r = Leer(f.registros[1], "180_type2.csv");
-        EXPECT_EQ(r[78], c.modalidad[0] ? QString::fromLatin1(c.modalidad) : QStringLiteral("1"));
+        EXPECT_EQ(r[78], QString::fromLatin1(c.modalidad));
     }
 }
 

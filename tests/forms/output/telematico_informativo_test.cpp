@@ -197,10 +197,11 @@ TEST_F(Salida347, SinNifNoHayFichero) {
 // A resident party without the province of his domicile (a client made with only a name), one
 // abroad (province 99) without the country of his residence, or premises without their situation
 // (1 to 4) or, in Spain, with a postal code that is not one of five digits beginning with a
-// province's are named, and no file is written: from the form, the output dialog's notice
-// instead of "ended" and nothing at the destination; past 8 premises, the import's notice saying
-// that no file was written and no telematic file window. One check serves both. Premises abroad
-// are written without the Spanish province and postal code.
+// province's, or with neither postal code nor province, are named, and no file is written: from
+// the form, the output dialog's notice instead of "ended" and nothing at the destination; past 8
+// premises, the import's notice saying that no file was written and no telematic file window.
+// One check serves both; the form's refusal names the block ("{lugar}"), the books' the party.
+// Premises abroad are written without the Spanish province and postal code.
 TEST_F(Salida347, DatosQueFaltanSeNombranSinFichero) {
     struct Caso {
         const char* codigoPostal; // the party's; nullptr: none
@@ -212,27 +213,38 @@ TEST_F(Salida347, DatosQueFaltanSeNombranSinFichero) {
     };
     const Caso casos[] = {
         {"08001", "", "1", "08002", nullptr, "0808002"},
-        {"99", "FR", "3", "", nullptr, "       "}, // abroad, and premises without a postal code
+        {"99", "FR", "4", "", nullptr, "       "}, // abroad, and premises abroad without a postal code
         {"08001", "", "4", "75001", nullptr, "       "}, // premises abroad
         {nullptr, "", "1", "08002",
-         "El declarado 12345678Z GIL, EVA no tiene la provincia de su domicilio (01 a 52, o 99 si no es residente).",
+         "La casilla «Provincia» ({lugar}12345678Z GIL EVA) tiene «00»: el diseño de la AEAT sólo admite 01 a 52 o "
+         "99.",
          nullptr},
         {"", "", "1", "08002",
-         "El declarado 12345678Z GIL, EVA no tiene la provincia de su domicilio (01 a 52, o 99 si no es residente).",
+         "La casilla «Provincia» ({lugar}12345678Z GIL EVA) tiene «00»: el diseño de la AEAT sólo admite 01 a 52 o "
+         "99.",
          nullptr},
-        {"99", "", "3", "",
-         "El declarado 12345678Z GIL, EVA no tiene el código del país de su residencia (provincia 99, no "
-         "residente).",
+        {"99", "", "4", "",
+         "La casilla «País» ({lugar}12345678Z GIL EVA) está en blanco: con «Provincia» 99, el diseño de la AEAT sólo "
+         "admite un código de país de la norma ISO 3166-1 que no sea ES.",
          nullptr},
-        {"08001", "", "", "08002", "El arrendatario 12345678Z GIL, EVA no tiene la situación del inmueble (1, 2, 3 o 4).",
+        // Premises in Spain without postal code or province.
+        {"99", "FR", "3", "",
+         "La casilla «Cód. postal» ({local}12345678Z GIL EVA) está en blanco, y tampoco tiene provincia: un inmueble "
+         "en España (situación 1, 2 o 3) lleva su código postal o su provincia.",
          nullptr},
-        {"08001", "", "5", "08002", "El arrendatario 12345678Z GIL, EVA no tiene la situación del inmueble (1, 2, 3 o 4).",
+        {"08001", "", "", "08002",
+         "La casilla «Situación» ({local}12345678Z GIL EVA) está en blanco: el diseño de la AEAT sólo admite 1, 2, 3 "
+         "o 4.",
+         nullptr},
+        {"08001", "", "5", "08002",
+         "La casilla «Situación» ({local}12345678Z GIL EVA) tiene «5»: el diseño de la AEAT sólo admite 1, 2, 3 o 4.",
          nullptr},
         {"08001", "", "2", "08",
          "El código postal del inmueble del arrendatario 12345678Z GIL, EVA no tiene cinco cifras.", nullptr},
         {"08001", "", "1", "75001",
          "El código postal del inmueble del arrendatario 12345678Z GIL, EVA tiene cinco cifras, pero las dos "
-         "primeras no son las de una provincia (01 a 52).",
+         "primeras no son las de una provincia (01 a 52).\nLa casilla «Cód. provincia» ({local}12345678Z GIL EVA) "
+         "tiene «75»: el diseño de la AEAT sólo admite 01 a 52 o en blanco.",
          nullptr},
     };
     QStringList ventanas;
@@ -255,6 +267,12 @@ TEST_F(Salida347, DatosQueFaltanSeNombranSinFichero) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.error ? c.error : c.situacion);
+        // The refusal as each route names the party.
+        const auto error = [&](bool formulario) {
+            return QString::fromUtf8(c.error)
+                .replace(QStringLiteral("{lugar}"), formulario ? QStringLiteral("hoja 1, declarado 1: ") : QString())
+                .replace(QStringLiteral("{local}"), formulario ? QStringLiteral("hoja 31, inmueble 1: ") : QString());
+        };
         // The party rents premises from the taxpayer without withholding: a declared record and a
         // premises record.
         const auto libro = [&](int otros) {
@@ -276,7 +294,7 @@ TEST_F(Salida347, DatosQueFaltanSeNombranSinFichero) {
         const QString destino = dir.ruta(QStringLiteral("destino/00001.347"));
         QFile::remove(destino);
         Dialogos::Guion guion;
-        ResponderSalida(guion, QStringLiteral("347"), c.error);
+        ResponderSalida(guion, QStringLiteral("347"), c.error ? error(true).toUtf8().constData() : nullptr);
         PeticionTelematica p = Peticion(QStringLiteral("347"), QStringLiteral("A"), QStringLiteral("00001.347"),
                                         QStringLiteral("destino/"));
         EntornoTelematico e = Entorno();
@@ -295,7 +313,7 @@ TEST_F(Salida347, DatosQueFaltanSeNombranSinFichero) {
         directoGuion.responder(Dialogos::Respuesta::Aceptar,
                                c.error ? QString(QStringLiteral("El fichero del modelo 347 está incompleto: no "
                                                                 "se han podido rellenar estos campos:\n\n") +
-                                                 QString::fromUtf8(c.error) +
+                                                 error(false) +
                                                  QStringLiteral("\n\nNo se ha grabado ningún fichero."))
                                        : AvisoDirecto347(),
                                {.titulo = QStringLiteral("Importación")});
@@ -626,13 +644,13 @@ TEST_F(Salida349Compilado, OperadorIncompletoSeNombraSinFichero) {
         {"", "12345678901", "Société Générale", "E",
          "El operador 12345678901 SOCIETE GENERALE no tiene código de país."},
         {"ES", "B12345678", "Société Générale", "E",
-         "El código de país «ES» del operador ESB12345678 SOCIETE GENERALE no es el de otro Estado miembro de "
-         "la UE."},
+         "El código de país «ES» del operador ESB12345678 SOCIETE GENERALE (hoja 1, fila 1) no es el de otro Estado "
+         "miembro de la UE."},
         {"FR", "12345678901", "Société Générale", "",
          "El operador FR12345678901 SOCIETE GENERALE no tiene clave de operación."},
         {"FR", "12345678901", "Société Générale", "Q",
-         "La clave de operación «Q» del operador FR12345678901 SOCIETE GENERALE no es una de E, M, H, A, T, S "
-         "o I."},
+         "La clave de operación «Q» del operador FR12345678901 SOCIETE GENERALE (hoja 1, fila 1) no es una de E, M, "
+         "H, A, T, S o I."},
         {"FR", "12345678901", "&", "E", "El operador FR12345678901 no tiene apellidos y nombre o razón social."},
     };
     contribuyente = ContribuyentePrueba(false);
@@ -818,10 +836,11 @@ TEST_F(Salida349, OperadoresYRectificaciones) {
     EXPECT_EQ(uno[171], QStringLiteral("000000000800000"));
     EXPECT_EQ(uno[138], QStringLiteral("000000002"));
 
-    // Without its period the rectification is named, and no file.
+    // Without its period the rectification is named by its box, and no file.
     impreso.campo(3, 14).ValorAlfa.clear();
     EXPECT_EQ(Escribir(4).errores,
-              QStringList{QStringLiteral("La rectificación del operador DE123456789 no tiene ejercicio o periodo.")});
+              QStringList{QStringLiteral("La casilla «Período» (hoja 3, rectificación 1: DE123456789 MULLER GMBH) está en "
+                                         "blanco: el diseño de la AEAT sólo admite 01 a 12, 1T, 2T, 3T, 4T o 0A.")});
     // Nor is a file ever written without its declarant.
     impreso.campo(3, 14).ValorAlfa = QStringLiteral("4T");
     impreso.campo(4, 1).ValorAlfa.clear();
@@ -889,15 +908,15 @@ TEST_F(Salida349, FilaIncompletaSeNombra) {
           fila + QStringLiteral(" no tiene apellidos y nombre o razón social."),
           fila + QStringLiteral(" no tiene clave de operación.")}},
         {"España", [](ImpresoCargado& i) { i.campo(1, 10).ValorAlfa = QStringLiteral("ES12345678Z"); },
-         {QStringLiteral("El código de país «ES» del operador ES12345678Z SOCIETE GENERALE no es el de otro "
-                         "Estado miembro de la UE.")}},
+         {QStringLiteral("El código de país «ES» del operador ES12345678Z SOCIETE GENERALE (hoja 1, fila 1) no es el "
+                         "de otro Estado miembro de la UE.")}},
         {"fuera de la UE", [](ImpresoCargado& i) { i.campo(1, 10).ValorAlfa = QStringLiteral("US987654"); },
-         {QStringLiteral("El código de país «US» del operador US987654 SOCIETE GENERALE no es el de otro Estado "
-                         "miembro de la UE.")}},
+         {QStringLiteral("El código de país «US» del operador US987654 SOCIETE GENERALE (hoja 1, fila 1) no es el de "
+                         "otro Estado miembro de la UE.")}},
         {"clave en blanco", [](ImpresoCargado& i) { i.campo(1, 12).ValorAlfa = QStringLiteral(" "); },
          {QStringLiteral("El operador %1 no tiene clave de operación.").arg(operador)}},
         {"clave fuera", [](ImpresoCargado& i) { i.campo(1, 12).ValorAlfa = QStringLiteral("X"); },
-         {QStringLiteral("La clave de operación «X» del operador %1 no es una de E, M, H, A, T, S o I.")
+         {QStringLiteral("La clave de operación «X» del operador %1 (hoja 1, fila 1) no es una de E, M, H, A, T, S o I.")
               .arg(operador)}},
         {"nombre de signos", [](ImpresoCargado& i) { i.campo(1, 11).ValorAlfa = QStringLiteral("- & ."); },
          {QStringLiteral("El operador FR12345678901 no tiene apellidos y nombre o razón social.")}},
@@ -905,15 +924,16 @@ TEST_F(Salida349, FilaIncompletaSeNombra) {
          {QStringLiteral("La rectificación del operador MULLER GMBH no tiene código de país."),
           QStringLiteral("La rectificación del operador MULLER GMBH no tiene NIF.")}},
         {"rectificación de otra clave", [](ImpresoCargado& i) { i.campo(3, 12).ValorAlfa = QStringLiteral("B"); },
-         {QStringLiteral("La clave de operación «B» de la rectificación del operador DE123456789 MULLER GMBH no "
-                         "es una de E, M, H, A, T, S o I.")}},
+         {QStringLiteral("La clave de operación «B» de la rectificación del operador DE123456789 MULLER GMBH (hoja 3, "
+                         "fila 1) no es una de E, M, H, A, T, S o I.")}},
         {"rectificación con sólo su ejercicio",
          [](ImpresoCargado& i) { i.campo(3, 18 + 3).ValorAlfa = QStringLiteral("2015"); },
          {rectificacion + QStringLiteral(" no tiene código de país."),
           rectificacion + QStringLiteral(" no tiene NIF."),
           rectificacion + QStringLiteral(" no tiene apellidos y nombre o razón social."),
           rectificacion + QStringLiteral(" no tiene clave de operación."),
-          QStringLiteral("La rectificación del operador de la fila 2 de la hoja 3 no tiene ejercicio o periodo.")}},
+          QStringLiteral("La casilla «Período» (hoja 3, rectificación 2) está en blanco: el diseño de la AEAT sólo "
+                         "admite 01 a 12, 1T, 2T, 3T, 4T o 0A.")}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
