@@ -700,9 +700,7 @@ bool Movimientos::introNif() {
         enfocar(Total);
         return true;
     }
-    QString nif = texto(Nif);
-    ValidarNif(nif);
-    poner(Nif, nif);
+    const QString nif = ValidarNif(campos_[Nif]);
     const std::optional<bool> hallado = buscarCliProTecleado();
     // A search given up stays on the NIF: offering to add it could add one that exists.
     if (!hallado)
