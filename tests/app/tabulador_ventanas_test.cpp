@@ -50,6 +50,19 @@ const QHash<QString, QString> kSinCasillas = {
     {QStringLiteral("AnalizarBD"), QStringLiteral("lists what it finds")},
 };
 
+// The boxes that take none of the "2" typed into them, by window and box, and why.
+const QHash<QString, QString> kCasillasSinTecleo = [] {
+    QHash<QString, QString> t;
+    const QString unidades =
+        QStringLiteral("the units of a module take nothing while the epigraph names no module");
+    for (int i = 6; i <= 12; ++i) t.insert(QStringLiteral("ModulosEmpre/Cmp%1").arg(i), unidades);
+    for (int i = 12; i <= 18; ++i) t.insert(QStringLiteral("IGIC/Cmp%1").arg(i), unidades);
+    for (int i : {14, 16, 17})
+        t.insert(QStringLiteral("ImpresosPan184/Cmp%1").arg(i),
+                 QStringLiteral("a check mark takes an X or a blank"));
+    return t;
+}();
+
 // The scripted answers of the sweep: a card without rows gets one, every other question goes
 // unanswered (the script's cancel) and is counted as the program's word on what was typed.
 class RespuestasDelBarrido : public Dialogos::Guion {
@@ -64,8 +77,9 @@ public:
 // Every window the main window reaches, as a user reaches it: each option of its table used,
 // and each folder of the taxpayer window opened. In each window, every box that takes typing
 // gets "1", Tab and "2": the focus leaves the box (or the program says why it stays), the box
-// keeps what was typed in it and the "2" goes elsewhere. A window that cannot be reached or has
-// nothing to type in is named in the tables above with the reason.
+// keeps what was typed in it and the "2" goes to the box the focus went to, when that one takes
+// typing. A window that cannot be reached or has nothing to type in is named in the tables above
+// with the reason.
 class TabuladorVentanas : public ::testing::Test {
 protected:
     TabuladorVentanas() : impresoAntes_(ServiciosDeImpreso()) {
@@ -204,11 +218,22 @@ protected:
             if (tecleado.contains(u'1') && !queda.contains(u'1'))
                 fallos_ << donde + QStringLiteral(": Tab cambia «%1» en «%2»").arg(tecleado, queda);
             if (!siguiente || siguiente->window() != w) continue;
+            auto* otra = qobject_cast<QLineEdit*>(siguiente);
+            if (otra) otra->selectAll();
+            const qsizetype antes = guion.mostrados().size();
             QTest::keyClicks(siguiente, QStringLiteral("2"));
             Asentar();
-            if (w->isVisible() && caja->text() != queda)
+            if (!w->isVisible()) continue;
+            if (caja->text() != queda)
                 fallos_ << donde + QStringLiteral(": lo tecleado tras Tab llega a la casilla: «%1»")
                                        .arg(caja->text());
+            // The next box takes it, unless it takes no typing (a list) or says why.
+            else if (otra && QApplication::focusWidget() == otra && !otra->isReadOnly() &&
+                     !Tag(otra).startsWith(u'L') && guion.mostrados().size() == antes &&
+                     !otra->text().contains(u'2') &&
+                     !kCasillasSinTecleo.contains(w->objectName() + u'/' + otra->objectName()))
+                fallos_ << donde + QStringLiteral(": lo tecleado tras Tab no llega a %1: «%2»")
+                                       .arg(otra->objectName(), otra->text());
         }
         return cajas;
     }
