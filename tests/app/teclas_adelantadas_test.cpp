@@ -40,6 +40,20 @@ protected:
     TeclasAdelantadasEscenario() : EscenarioVentanas(kCodigo) { RegistrarMovimientos(); }
     ~TeclasAdelantadasEscenario() override { TeclasAdelantadas::Quitar(); }
 
+    // The program started as a user starts it: the main window opens the databases, and keys
+    // typed ahead are handled as the program installs it at start-up.
+    void Arrancar(Principal& principal) {
+        CerrarBDs();
+        instalacion.grabarIni(QStringLiteral("PathAplicacion"), instalacion.programa());
+        instalacion.grabarIni(QStringLiteral("CopiaSeguridadBD"), QStringLiteral("N"));
+        principal.show();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(DbDatos.isOpen());
+        principal.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&principal));
+        TeclasAdelantadas::Instalar();
+    }
+
     // The taxpayer's rows of a table, each as the values of those columns joined.
     QStringList Filas(const char* tabla, const char* columnas = "*") {
         QStringList r;
@@ -74,20 +88,10 @@ TEST_F(TeclasAdelantadasEscenario, UnaEntradaTecleadaDeCorridoSeGuardaComoSeTecl
     ASSERT_EQ(movimientosAntes.size(), 1);
     ASSERT_EQ(clientesAntes.size(), 1);
 
-    // The program started as a user starts it: the main window opens the databases.
-    CerrarBDs();
-    instalacion.grabarIni(QStringLiteral("PathAplicacion"), instalacion.programa());
-    instalacion.grabarIni(QStringLiteral("CopiaSeguridadBD"), QStringLiteral("N"));
     const qsizetype vistos = guion.textos().size();
     Principal principal;
-    principal.show();
-    QCoreApplication::processEvents();
-    ASSERT_TRUE(DbDatos.isOpen());
-    principal.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&principal));
-
-    // The handling of keys typed ahead as the program installs it at start-up.
-    TeclasAdelantadas::Instalar();
+    Arrancar(principal);
+    if (HasFatalFailure()) return;
     // Typed before any window opens, into the window the keyboard is on: the main window.
     QObject* aqui = QApplication::focusWidget() ? static_cast<QObject*>(QApplication::focusWidget())
                                                 : static_cast<QObject*>(&principal);
@@ -142,16 +146,9 @@ TEST_F(TeclasAdelantadasEscenario, UnNoAlNifDeLaFichaSeQuedaYLaFichaSigue) {
     RegistrarVentanasFicheros();
     AltaContribuyente(kCodigo);
     if (HasFatalFailure()) return;
-    CerrarBDs();
-    instalacion.grabarIni(QStringLiteral("PathAplicacion"), instalacion.programa());
-    instalacion.grabarIni(QStringLiteral("CopiaSeguridadBD"), QStringLiteral("N"));
     Principal principal;
-    principal.show();
-    QCoreApplication::processEvents();
-    ASSERT_TRUE(DbDatos.isOpen());
-    principal.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&principal));
-    TeclasAdelantadas::Instalar();
+    Arrancar(principal);
+    if (HasFatalFailure()) return;
 
     const QString pregunta = QStringLiteral("El dígito de control  '8'  de este Dni es erróneo, el "
                                             "correcto es  'M'. ¿Desea cambiarlo?");

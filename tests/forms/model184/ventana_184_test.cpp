@@ -42,6 +42,19 @@ protected:
         return v;
     }
 
+    // The window opened over a stored cover and made active, as the keys need it; null when it
+    // did not become active.
+    std::unique_ptr<ImpresosPan184> AbrirConCaratula() {
+        Caratula();
+        auto v = Abrir();
+        v->activateWindow();
+        if (!QTest::qWaitForWindowActive(v.get())) {
+            ADD_FAILURE() << "the window never became active";
+            return nullptr;
+        }
+        return v;
+    }
+
     static void Hoja(ImpresosPan184& v, int hoja) { Q_EMIT v.Cb()->activated(hoja); }
 
     static void Escribir(ImpresosPan184& v, int casilla, const QString& texto) {
@@ -338,10 +351,8 @@ TEST_F(Ventana184, TeclasDeLasCasillas) {
 // amounts, whole numbers, a check mark, text), completing a NIF's letter as Enter does, and
 // Shift+Tab comes back; what was typed stays in the box left.
 TEST_F(Ventana184, TabPasaALaCasillaSiguiente) {
-    Caratula();
-    auto v = Abrir();
-    v->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(v.get()));
+    auto v = AbrirConCaratula();
+    if (!v) return;
     struct Caso {
         int hoja, casilla;
         const char* tecleado;
@@ -378,10 +389,8 @@ TEST_F(Ventana184, TabPasaALaCasillaSiguiente) {
 // the box is left, in the words of the page's check, and the box keeps the focus with its value
 // selected; one within 0 to 100 moves on.
 TEST_F(Ventana184, ClicEnUnImporteYPorcentajeFueraDeRango) {
-    Caratula();
-    auto v = Abrir();
-    v->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(v.get()));
+    auto v = AbrirConCaratula();
+    if (!v) return;
     struct Caso {
         int hoja, casilla;
         const char* tecleado;
