@@ -69,7 +69,9 @@ class RespuestasDelBarrido : public Dialogos::Guion {
 public:
     Dialogos::Respuesta mensaje(const QString& texto, int estilo, const QString& titulo) override {
         if (texto == kCrear)
-            responder(Dialogos::Respuesta::Si, kCrear);
+            responder(Dialogos::Respuesta::Si, kCrear,
+                      {.titulo = QStringLiteral("Nuevo"),
+                       .estilo = Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta});
         return Guion::mensaje(texto, estilo, titulo);
     }
 };
@@ -290,6 +292,7 @@ TEST_F(TabuladorVentanas, TabNuncaJuntaDosValores) {
     }
     EXPECT_EQ(fallos_, QStringList());
     EXPECT_EQ(sinVentana_, QStringList());
+    EXPECT_EQ(guion.desajustes(), QStringList());
     std::cout << "Ventanas barridas:\n" << barridas_.join(u'\n').toStdString()
               << "\nAbiertas al teclear:\n" << abiertas_.join(u'\n').toStdString()
               << "\nMensajes:\n" << guion.textos().join(u'\n').toStdString() << '\n';
