@@ -175,8 +175,15 @@ void FiltrarTeclaCampo(QLineEdit* campo, QChar& tecla, const QString& formato) {
     tecla = r.caracter;
 }
 
-void MoverFoco(bool adelante) {
+void MoverFoco(bool adelante, QWidget* desde) {
     QWidget* foco = QApplication::focusWidget();
+    if (desde && (!foco || foco->window() != desde->window())) {
+        // A question's box asked from the field has the focus still, and its window gets it back
+        // only once the box has gone: the move starts from the field, in the field's window.
+        if (desde->window()->focusWidget() != desde)
+            desde->setFocus(Qt::OtherFocusReason);
+        foco = desde;
+    }
     QWidget* ventana = foco ? foco->window() : QApplication::activeWindow();
     if (!ventana)
         return;
@@ -185,18 +192,18 @@ void MoverFoco(bool adelante) {
     QApplication::sendEvent(ventana, &tab);
 }
 
-void TeclasNavegacion(int& tecla, Qt::KeyboardModifiers estado) {
+void TeclasNavegacion(int& tecla, Qt::KeyboardModifiers estado, QWidget* desde) {
     if (estado & kModificadores)
         return;
     switch (tecla) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Down:
-        MoverFoco(true);
+        MoverFoco(true, desde);
         tecla = 0;
         break;
     case Qt::Key_Up:
-        MoverFoco(false);
+        MoverFoco(false, desde);
         tecla = 0;
         break;
     case Qt::Key_F1:
@@ -284,5 +291,21 @@ QString ValidarNif(QString& nif) {
             elegida = nif[8];
     }
     nif = nif.left(8) + elegida;
+    return nif;
+}
+
+QString ValidarNif(QLineEdit* campo) {
+    static constexpr char kRespondido[] = "NifRespondido";
+    QString nif = campo->text().toUpper().trimmed();
+    if (nif.isEmpty() || nif != campo->property(kRespondido).toString()) {
+        ValidarNif(nif);
+        // A nine-character number whose letter stands against the computed one was answered No.
+        const bool mantenida = nif.size() == 9 &&
+                               std::all_of(nif.cbegin(), nif.cbegin() + 8, EsDigito) &&
+                               nif[8] != LetraNif(nif.left(8).toLongLong());
+        campo->setProperty(kRespondido, mantenida ? nif : QString());
+    }
+    if (campo->text() != nif)
+        campo->setText(nif);
     return nif;
 }

@@ -69,11 +69,14 @@ Tecleo FiltrarTeclaCampo(QChar tecla, const TextoCampo& campo, const QString& fo
 void FiltrarTeclaCampo(QLineEdit* campo, QChar& tecla, const QString& formato = QString());
 
 // The next or previous control of the focused window's tab order, as Tab and Shift+Tab move, at
-// once: a key typed next already reaches the control the focus moved to.
-void MoverFoco(bool adelante);
+// once: a key typed next already reaches the control the focus moved to. Given the control the
+// key was typed in, the move starts from it even while a question asked from it still holds the
+// focus.
+void MoverFoco(bool adelante, QWidget* desde = nullptr);
 // Enter and Down move to the next control of the window's tab order and Up to the previous one
 // (the key then becomes 0); F1 opens the help document. Only with no Shift, Ctrl or Alt held.
-void TeclasNavegacion(int& tecla, Qt::KeyboardModifiers estado);
+// desde: the control the key was typed in (see MoverFoco).
+void TeclasNavegacion(int& tecla, Qt::KeyboardModifiers estado, QWidget* desde = nullptr);
 // The key a window's own box handling takes a Tab for: Tab is the move Enter stands for, and
 // Shift+Tab the one Up stands for, so that a box filled and left with Tab ends as with Enter.
 // Any other key, or a Tab with Ctrl or Alt, comes back as it is.
@@ -101,5 +104,8 @@ int PosicionEnLista(const QListWidget* lista, const QString& texto);
 // the digits and the right letter, and a nine-character one with a wrong letter is offered the
 // right one. Other NIFs (NIE, companies) keep their characters. The caller's text takes the answer.
 QString ValidarNif(QString& nif);
+// The same on the NIF of a box, which takes the answer. The answer is final for the text asked
+// about: after a No the letter typed stands, and the same text is not asked about again.
+QString ValidarNif(QLineEdit* campo);
 // The control letter of a DNI number; a negative number raises error 5.
 QChar LetraNif(qint64 numero);

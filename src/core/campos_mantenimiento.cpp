@@ -100,7 +100,7 @@ void TeclasCampoMnt(VentanaMantenimiento& ventana, int indice, int& tecla,
     default:
         break;
     }
-    TeclasNavegacion(tecla, estado);
+    TeclasNavegacion(tecla, estado, ventana.Cmp(indice));
 }
 
 bool GrabarAntesDeSalir(VentanaMantenimiento& ventana) {

@@ -136,7 +136,7 @@ bool FiltroCampo::tecla(QKeyEvent* evento) {
     if (deVentana())
         TeclasCampoMnt(*ventana_, indice_, codigo, estado);
     else
-        TeclasNavegacion(codigo, estado);
+        TeclasNavegacion(codigo, estado, campo_);
     // Enter never types, whatever modifier it comes with.
     if (codigo == 0 || codigo == Qt::Key_Return || codigo == Qt::Key_Enter)
         return true;

@@ -159,9 +159,7 @@ void MovimientosMod340::mostrarValores() {
 bool MovimientosMod340::eventFilter(QObject* objeto, QEvent* evento) {
     if (objeto == Cmp(kCampoNif340) && evento->type() == QEvent::KeyPress &&
         EsIntroOBajar340(static_cast<QKeyEvent*>(evento))) {
-        QString nif = Cmp(kCampoNif340)->text();
-        ValidarNif(nif);
-        Cmp(kCampoNif340)->setText(nif);
+        ValidarNif(Cmp(kCampoNif340));
     }
     return QDialog::eventFilter(objeto, evento);
 }

@@ -531,10 +531,8 @@ bool VentanaGenerador::pasoIntro(int i) {
         return true;
     }
     case Nif: {
-        QString nif = texto(Nif);
-        if (!nif.trimmed().isEmpty()) {
-            ValidarNif(nif);
-            poner(Nif, nif);
+        if (!texto(Nif).trimmed().isEmpty()) {
+            const QString nif = ValidarNif(Cmp(Nif));
             const auto cp = BuscarCliPro(DbDatos, texto(Codigo).trimmed(), nif, 0);
             poner(NombreCliPro, cp ? cp->datos[0] : QString());
         } else {

@@ -494,6 +494,15 @@ bool Movimientos::teclaCampo(int i, QKeyEvent* e) {
     }
     if (EsIntro(e) && SinModificadores(e))
         return pasoIntro(i);
+    // The code is the only box open until it is taken: Tab takes it as Enter does, where it would
+    // leave the focus on the code for the next value to be typed onto it.
+    if (i == Codigo && (e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab)) {
+        const int tecla = TeclaDelTabulador(e->key(), e->modifiers());
+        if (tecla == Qt::Key_Return)
+            return pasoIntro(i);
+        if (tecla == Qt::Key_Up)
+            return true;
+    }
     if (e->key() == Qt::Key_Escape && SinModificadores(e)) {
         // An open list is closed alone; the next Esc leaves.
         if (listaVisible || conceptosLista_->isVisible()) {
@@ -700,9 +709,7 @@ bool Movimientos::introNif() {
         enfocar(Total);
         return true;
     }
-    QString nif = texto(Nif);
-    ValidarNif(nif);
-    poner(Nif, nif);
+    const QString nif = ValidarNif(campos_[Nif]);
     const std::optional<bool> hallado = buscarCliProTecleado();
     // A search given up stays on the NIF: offering to add it could add one that exists.
     if (!hallado)

@@ -103,7 +103,7 @@ bool DialogoCodigos::eventFilter(QObject* objeto, QEvent* evento) {
             lista(indice);
             return true;
         }
-        TeclasNavegacion(codigo, estado);
+        TeclasNavegacion(codigo, estado, campo);
         if (codigo == 0)
             return true;
         break;

@@ -25,6 +25,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
 #include <array>
 
 namespace {
@@ -413,8 +414,9 @@ void MostrarActualizando(VentanaRegistro& ventana) {
     aviso->adjustSize();
     aviso->move(donde);
     aviso->show();
-    Esperar(0.4);
-    delete aviso;
+    // Taken away later, not waited for here: the keys typed ahead that a pause would deal with
+    // can close the window, which would be deleted under the save still running.
+    QTimer::singleShot(400, aviso, &QObject::deleteLater);
 }
 
 void AbrirRegularizacion(VentanaRegistro& ventana, const QString& /*codigo*/) {

@@ -64,7 +64,7 @@ void SelecCodigo::intro(int indice, int& tecla, Qt::KeyboardModifiers estado) {
     if (indice == 1 || periodoFijo())
         aceptar();
     else
-        TeclasNavegacion(tecla, estado);
+        TeclasNavegacion(tecla, estado, Cmp(indice));
 }
 
 void SelecCodigo::lista(int indice) {

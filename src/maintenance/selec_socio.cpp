@@ -92,7 +92,7 @@ void SelecSocio::intro(int indice, int& tecla, Qt::KeyboardModifiers estado) {
     if (indice < 2)
         ComprobarEmpresa(tecla);
     if (tecla != 0)
-        TeclasNavegacion(tecla, estado);
+        TeclasNavegacion(tecla, estado, Cmp(indice));
 }
 
 void SelecSocio::lista(int indice) {

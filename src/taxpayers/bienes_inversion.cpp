@@ -197,9 +197,7 @@ bool BInversion::eventFilter(QObject* objeto, QEvent* evento) {
             }
             if ((tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) &&
                 estado == Qt::NoModifier) {
-                QString nif = campo->text().trimmed();
-                ValidarNif(nif);
-                campo->setText(nif);
+                ValidarNif(campo);
                 completarProveedor();
             }
         }

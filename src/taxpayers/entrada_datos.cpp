@@ -844,9 +844,15 @@ void EntradaDatos::ImBrw_Click() {
 
 // The field keys of this window; true when the key was used up here.
 bool EntradaDatos::teclaCampo(int indice, QKeyEvent* tecla) {
-    const int codigo = tecla->key();
-    const auto estado =
-        tecla->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    auto estado = tecla->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    int codigo = tecla->key();
+    if (indice == 0) {
+        // The code is the only box open until it is taken: Tab takes it as Enter does, and would
+        // otherwise leave the focus there for the next value to be typed onto the code.
+        codigo = TeclaDelTabulador(codigo, estado);
+        if (codigo != tecla->key())
+            estado = {};
+    }
     QLineEdit* campo = Cmp(indice);
     if (estado == Qt::ControlModifier && codigo == Qt::Key_L && CampoConLista(indice)) {
         PonerTag(imBrw_, QString::number(indice));
@@ -897,10 +903,8 @@ bool EntradaDatos::teclaCampo(int indice, QKeyEvent* tecla) {
             return true;
         return false;
     }
-    if (indice == 19 && intro && !estado) {
-        QString nif = campo->text();
-        campo->setText(ValidarNif(nif));
-    }
+    if (indice == 19 && intro && !estado)
+        ValidarNif(campo);
     return false;
 }
 

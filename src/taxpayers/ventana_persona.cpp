@@ -101,18 +101,14 @@ bool VentanaPersona::teclaCampo(int indice, QKeyEvent* tecla) {
     const bool intro = (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) &&
                        estado == Qt::NoModifier;
     if (intro && indice == 0) {
-        QString nif = campo->text();
-        ValidarNif(nif);
-        campo->setText(nif);
+        const QString nif = ValidarNif(campo);
         if (nif != nifEntrada_ && nifRepetido(nif)) {
             Dialogos::Informacion(QString::fromUtf8(persona_.duplicado));
             if (persona_.retenerFoco)
                 return true;
         }
     } else if (intro && indice == persona_.otroNif) {
-        QString nif = campo->text();
-        ValidarNif(nif);
-        campo->setText(nif);
+        ValidarNif(campo);
     } else if (tecla->key() == Qt::Key_F4) {
         if (indice == persona_.telefono)
             LlamarTelefono(campo->text());

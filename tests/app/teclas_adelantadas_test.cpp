@@ -1,12 +1,14 @@
 #include "escenario_ventanas.h"
 
 #include "apoyo/apoyo.h"
+#include "apoyo/caja_guion.h"
 #include "apoyo/espera_quieta.h"
 #include "core/bases_datos.h"
 #include "core/principal.h"
 #include "entries/movimientos.h"
 #include "platform/ui/teclas_adelantadas.h"
 #include "taxpayers/datos_contribuyente.h"
+#include "taxpayers/ventanas_ficheros.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -37,6 +39,20 @@ class TeclasAdelantadasEscenario : public EscenarioVentanas {
 protected:
     TeclasAdelantadasEscenario() : EscenarioVentanas(kCodigo) { RegistrarMovimientos(); }
     ~TeclasAdelantadasEscenario() override { TeclasAdelantadas::Quitar(); }
+
+    // The program started as a user starts it: the main window opens the databases, and keys
+    // typed ahead are handled as the program installs it at start-up.
+    void Arrancar(Principal& principal) {
+        CerrarBDs();
+        instalacion.grabarIni(QStringLiteral("PathAplicacion"), instalacion.programa());
+        instalacion.grabarIni(QStringLiteral("CopiaSeguridadBD"), QStringLiteral("N"));
+        principal.show();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(DbDatos.isOpen());
+        principal.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&principal));
+        TeclasAdelantadas::Instalar();
+    }
 
     // The taxpayer's rows of a table, each as the values of those columns joined.
     QStringList Filas(const char* tabla, const char* columnas = "*") {
@@ -72,20 +88,10 @@ TEST_F(TeclasAdelantadasEscenario, UnaEntradaTecleadaDeCorridoSeGuardaComoSeTecl
     ASSERT_EQ(movimientosAntes.size(), 1);
     ASSERT_EQ(clientesAntes.size(), 1);
 
-    // The program started as a user starts it: the main window opens the databases.
-    CerrarBDs();
-    instalacion.grabarIni(QStringLiteral("PathAplicacion"), instalacion.programa());
-    instalacion.grabarIni(QStringLiteral("CopiaSeguridadBD"), QStringLiteral("N"));
     const qsizetype vistos = guion.textos().size();
     Principal principal;
-    principal.show();
-    QCoreApplication::processEvents();
-    ASSERT_TRUE(DbDatos.isOpen());
-    principal.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&principal));
-
-    // The handling of keys typed ahead as the program installs it at start-up.
-    TeclasAdelantadas::Instalar();
+    Arrancar(principal);
+    if (HasFatalFailure()) return;
     // Typed before any window opens, into the window the keyboard is on: the main window.
     QObject* aqui = QApplication::focusWidget() ? static_cast<QObject*>(QApplication::focusWidget())
                                                 : static_cast<QObject*>(&principal);
@@ -128,6 +134,66 @@ TEST_F(TeclasAdelantadasEscenario, UnaEntradaTecleadaDeCorridoSeGuardaComoSeTecl
     EXPECT_EQ(nuevo.value(2).toString(), QStringLiteral("Ventas"));
     EXPECT_EQ(nuevo.value(3).toString(), QStringLiteral("11111111H"));
     EXPECT_DOUBLE_EQ(DineroGuardado(nuevo.value(4)), 121.0);
+}
+
+// (mended) A client's foreign VAT number, typed ahead with the rest of its card: the card opened
+// as a user opens it (the taxpayer window from the main window, a click on its clients' folder)
+// and the keys typed before the card is up. The question of the number's letter, a box that takes
+// the focus, is answered No: the number keeps its last character, the card moves on to the name
+// as the entry window does, and every value typed after it lands in its own field. Back on the
+// number with Up, Enter asks nothing again: the answer stands for that number.
+TEST_F(TeclasAdelantadasEscenario, UnNoAlNifDeLaFichaSeQuedaYLaFichaSigue) {
+    RegistrarVentanasFicheros();
+    AltaContribuyente(kCodigo);
+    if (HasFatalFailure()) return;
+    Principal principal;
+    Arrancar(principal);
+    if (HasFatalFailure()) return;
+
+    const QString pregunta = QStringLiteral("El dígito de control  '8'  de este Dni es erróneo, el "
+                                            "correcto es  'M'. ¿Desea cambiarlo?");
+    guion.responder(Dialogos::Respuesta::Si,
+                    QStringLiteral("No existen registros. ¿Crear un registro ahora?"), kNuevo);
+    guion.responder(Dialogos::Respuesta::No, pregunta,
+                    {.titulo = QStringLiteral("Información"),
+                     .estilo = Dialogos::Botones::SiNo + Dialogos::Icono::Informacion});
+    const CajaDelGuion cajas(guion);
+    const GuardaQuieta guarda;
+    bool ficha = false;
+    AlMostrarse<EntradaDatos> contribuyente([&](EntradaDatos& v) {
+        // The click on the folder, and the card typed after it before the card is up.
+        QLabel* carpeta = v.LbMnt(5);
+        ASSERT_NE(carpeta, nullptr);
+        QMetaObject::invokeMethod(
+            carpeta, [carpeta] { QTest::mousePress(carpeta, Qt::LeftButton); }, Qt::QueuedConnection);
+        QObject* aqui = QApplication::focusWidget() ? static_cast<QObject*>(QApplication::focusWidget())
+                                                    : static_cast<QObject*>(&v);
+        // NIF, name, street type (the one proposed), street, number, stair, floor, door, postal
+        // code.
+        for (const char* valor : {"129273398", "MUSTER GMBH", "", "HAUPTSTRASSE", "1", "", "", "",
+                                  "80331"}) {
+            EncolarTexto(aqui, QString::fromLatin1(valor));
+            EncolarIntro(aqui);
+        }
+        EncolarTecla(aqui, Qt::Key_G, QString(), Qt::ControlModifier);
+        for (int i = 0; i < 9; ++i)
+            EncolarTecla(aqui, Qt::Key_Up);
+        EncolarIntro(aqui);
+        EncolarTecla(aqui, Qt::Key_Escape, QStringLiteral("\x1b"));
+        ficha = EsperarQuieto([&] {
+            return TeclasAdelantadas::Retenidas() == 0 && QApplication::activeModalWidget() == &v &&
+                   !Filas("ClientesProveedores", "Nif").isEmpty();
+        });
+        v.LbOp_Click(0);
+    });
+    PulsarOpcion(principal, QStringLiteral("LbOp(0)"));
+    EXPECT_TRUE(contribuyente.vista);
+    EXPECT_TRUE(ficha);
+    EXPECT_EQ(Filas("ClientesProveedores",
+                    "Nif, Nombre, Siglas, Domicilio, Numero, Escalera, Piso, Puerta, CodigoPostal"),
+              QStringList{QStringLiteral("129273398|MUSTER GMBH|CL|HAUPTSTRASSE|1||||80331")});
+    EXPECT_EQ(guion.textos().count(pregunta), 1) << guion.textos().join(u'\n').toStdString();
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
 }
 
 } // namespace teclas_adelantadas

@@ -3,6 +3,7 @@
 #include "platform/text/formato.h"
 
 #include <QDate>
+#include <utility>
 
 namespace {
 
@@ -174,6 +175,20 @@ QList<Fallo184> ValidarHoja184(int hoja, const Textos184& textos, int anyo) {
         break;
     }
     return r;
+}
+
+QString PorcentajeFuera184(int casilla, const QString& texto) {
+    // The boxes the checks hold to 0 to 100, by page.
+    static constexpr std::pair<int, int> kPorcentajes[] = {{13, 0},  {34, 1},  {52, 1}, {54, 1},
+                                                           {56, 1},  {179, 3}, {209, 3}};
+    for (const auto& [numero, hoja] : kPorcentajes) {
+        if (numero != casilla)
+            continue;
+        for (const Fallo184& f : ValidarHoja184(hoja, {{casilla, texto}}))
+            if (f.casilla == casilla)
+                return f.linea.mid(f.linea.indexOf(u' ') + 1);
+    }
+    return QString();
 }
 
 QString TextoValidaciones184(const QList<Fallo184>& fallos) {

@@ -34,6 +34,9 @@ struct Fallo184 {
 };
 // The checks of a page (0 to 3) in their order; empty when there is nothing to report.
 QList<Fallo184> ValidarHoja184(int hoja, const Textos184& textos, int anyo = 2016);
+// Why the value typed in a percentage box cannot stand, in the words of the page's check: empty
+// while it lies between 0 and 100, and for every other box.
+QString PorcentajeFuera184(int casilla, const QString& texto);
 // The information box's text: "Verificar los siguientes datos:", two carriage returns, and each
 // line ended by one.
 QString TextoValidaciones184(const QList<Fallo184>& fallos);

@@ -4,6 +4,7 @@
 #include "core/bases_datos.h"
 #include "core/campos_entrada.h"
 #include "core/contribuyente_actual.h"
+#include "core/filtro_campo.h"
 #include "core/globales.h"
 #include "core/herramientas_campo.h"
 #include "core/opciones.h"
@@ -14,6 +15,7 @@
 #include "forms/engine/servicios_impreso.h"
 #include "forms/model184/borrador_184.h"
 #include "forms/model184/certificados_184.h"
+#include "forms/model184/comprobaciones_184.h"
 #include "forms/model184/diccionario_184.h"
 #include "forms/model184/hojas_184.h"
 #include "forms/model184/importar_184.h"
@@ -154,8 +156,11 @@ void ImpresosPan184::construir() {
             caja->setProperty("casilla", c.casilla);
             if (const int maximo = LongitudMaxima184(c); maximo > 0)
                 caja->setMaxLength(maximo);
-            if (c.esImporte() || c.letra() == u'n' || c.letra() == u'N')
+            if (c.esImporte() || c.letra() == u'n' || c.letra() == u'N') {
                 caja->setAlignment(Qt::AlignRight);
+                // An amount is typed over: a click puts no caret before the "0,00" it shows.
+                SeleccionarAlEntrar(caja);
+            }
             if (CasillaBloqueada184(c.casilla)) {
                 caja->setReadOnly(true);
                 caja->setFocusPolicy(Qt::NoFocus);
@@ -490,12 +495,9 @@ bool ImpresosPan184::teclaEnCasilla(QLineEdit* caja, QKeyEvent* evento) {
     }
     if ((tecla == Qt::Key_Return || tecla == Qt::Key_Enter) && EnLista(kCasillasNif, casilla) &&
         !caja->text().trimmed().isEmpty()) {
-        QString nif = caja->text();
-        ValidarNif(nif);
-        if (nif != caja->text()) {
-            caja->setText(nif);
+        const QString antes = caja->text();
+        if (ValidarNif(caja) != antes)
             cambiado_ = true;
-        }
     }
     if (tecla == Qt::Key_F4) {
         const QChar letra = c.letra();
@@ -511,7 +513,18 @@ bool ImpresosPan184::teclaEnCasilla(QLineEdit* caja, QKeyEvent* evento) {
         close();
         return true;
     }
-    TeclasNavegacion(tecla, estado);
+    const bool mueve = tecla == Qt::Key_Return || tecla == Qt::Key_Enter || tecla == Qt::Key_Down ||
+                       tecla == Qt::Key_Up;
+    if (mueve && !(estado & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
+        // A share over 100 % is named as it is left, not first when the page is saved.
+        if (const QString fallo = PorcentajeFuera184(casilla, caja->text()); !fallo.isEmpty()) {
+            Dialogos::Informacion(fallo);
+            caja->setFocus(Qt::OtherFocusReason);
+            caja->selectAll();
+            return true;
+        }
+    }
+    TeclasNavegacion(tecla, estado, caja);
     if (tecla == 0)
         return true;
     const QString texto = evento->text();

@@ -42,6 +42,19 @@ protected:
         return v;
     }
 
+    // The window opened over a stored cover and made active, as the keys need it; null when it
+    // did not become active.
+    std::unique_ptr<ImpresosPan184> AbrirConCaratula() {
+        Caratula();
+        auto v = Abrir();
+        v->activateWindow();
+        if (!QTest::qWaitForWindowActive(v.get())) {
+            ADD_FAILURE() << "the window never became active";
+            return nullptr;
+        }
+        return v;
+    }
+
     static void Hoja(ImpresosPan184& v, int hoja) { Q_EMIT v.Cb()->activated(hoja); }
 
     static void Escribir(ImpresosPan184& v, int casilla, const QString& texto) {
@@ -338,10 +351,8 @@ TEST_F(Ventana184, TeclasDeLasCasillas) {
 // amounts, whole numbers, a check mark, text), completing a NIF's letter as Enter does, and
 // Shift+Tab comes back; what was typed stays in the box left.
 TEST_F(Ventana184, TabPasaALaCasillaSiguiente) {
-    Caratula();
-    auto v = Abrir();
-    v->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(v.get()));
+    auto v = AbrirConCaratula();
+    if (!v) return;
     struct Caso {
         int hoja, casilla;
         const char* tecleado;
@@ -369,6 +380,59 @@ TEST_F(Ventana184, TabPasaALaCasillaSiguiente) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
         EXPECT_EQ(QApplication::focusWidget(), v->Cmp(c.casilla));
         EXPECT_EQ(v->Cmp(c.casilla)->text(), QString::fromLatin1(c.queda));
+    }
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+}
+
+// (mended) A click into a box that shows an amount selects it, as the form windows do: what is
+// typed replaces the "0,00" shown instead of going in before it. A share over 100 % is named as
+// the box is left, in the words of the page's check, and the box keeps the focus with its value
+// selected; one within 0 to 100 moves on.
+TEST_F(Ventana184, ClicEnUnImporteYPorcentajeFueraDeRango) {
+    auto v = AbrirConCaratula();
+    if (!v) return;
+    struct Caso {
+        int hoja, casilla;
+        const char* tecleado;
+        const char* queda;
+        const char* aviso; // nullptr: the box is left for the next one
+    };
+    const Caso casos[] = {
+        {0, 13, "50", "50", nullptr},
+        {0, 13, "500", "500", "El porcentaje de renta atribuible ha de tener un valor entre 0 y 100."},
+        {0, 15, "1234", "1234", nullptr},
+        {1, 34, "101", "101", "El porcentaje de reducción del apartado A a de tener un valor entre 0 y 100."},
+        {3, 178, "200", "200", nullptr},
+        {3, 179, "60", "60", nullptr},
+        {3, 179, "150", "150", "El porcentaje de participación a de tener un valor entre 0 y 100."},
+        {3, 185, "75", "75", nullptr},
+        {3, 209, "100,01", "100,01", "El porcentaje de titularidad a de tener un valor entre 0 y 100."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::to_string(c.casilla) + " " + c.tecleado);
+        if (v->HojaActual() != c.hoja) {
+            guion.responder(Respuesta::No, kGrabar, {.titulo = QStringLiteral("Cambio de hoja")});
+            Hoja(*v, c.hoja);
+            ASSERT_EQ(v->HojaActual(), c.hoja);
+        }
+        QLineEdit* caja = v->Cmp(c.casilla);
+        caja->setText(QStringLiteral("0,00"));
+        v->Cmp(c.casilla + 1)->setFocus();
+        QTest::mouseClick(caja, Qt::LeftButton, Qt::NoModifier, caja->rect().center());
+        ASSERT_EQ(QApplication::focusWidget(), caja);
+        QTest::keyClicks(caja, QString::fromLatin1(c.tecleado));
+        EXPECT_EQ(caja->text(), QString::fromLatin1(c.queda));
+        if (c.aviso)
+            guion.responder(Respuesta::Aceptar, QString::fromUtf8(c.aviso),
+                            {.titulo = QStringLiteral("Información")});
+        QTest::keyClick(caja, Qt::Key_Tab);
+        EXPECT_EQ(caja->text(), QString::fromLatin1(c.queda));
+        if (c.aviso) {
+            EXPECT_EQ(QApplication::focusWidget(), caja);
+            EXPECT_EQ(caja->selectedText(), caja->text());
+        } else {
+            EXPECT_NE(QApplication::focusWidget(), caja);
+        }
     }
     EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
 }
