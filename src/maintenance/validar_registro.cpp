@@ -144,9 +144,20 @@ void PonerTexto(const VentanaCampos& ventana, int indice, const QString& texto) 
 }
 
 void ComprobarCuenta(const VentanaCampos& ventana, int campoIban) {
-    PonerTexto(ventana, kDc,
-               ValidarDCBanco(TextoDe(ventana, kEntidad), TextoDe(ventana, kOficina),
-                              TextoDe(ventana, kDc), TextoDe(ventana, kCuenta)));
+    // A "No" to the replacement of the control digits is final for that account: the next save of
+    // the same account keeps them without asking again.
+    static constexpr char kRespondida[] = "CuentaRespondida";
+    const QString dc = TextoDe(ventana, kDc);
+    const QString tecleada = TextoDe(ventana, kEntidad) + u'|' + TextoDe(ventana, kOficina) + u'|' + dc +
+                             u'|' + TextoDe(ventana, kCuenta);
+    QLineEdit* campoDc = ventana.Cmp(kDc);
+    if (!campoDc || campoDc->property(kRespondida).toString() != tecleada) {
+        const QString elegido =
+            ValidarDCBanco(TextoDe(ventana, kEntidad), TextoDe(ventana, kOficina), dc, TextoDe(ventana, kCuenta));
+        PonerTexto(ventana, kDc, elegido);
+        if (campoDc)
+            campoDc->setProperty(kRespondida, !dc.trimmed().isEmpty() && elegido == dc ? tecleada : QString());
+    }
     QString cuenta;
     for (int i : {kEntidad, kOficina, kDc, kCuenta})
         cuenta += TextoDe(ventana, i).trimmed();

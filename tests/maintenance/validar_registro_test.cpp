@@ -226,6 +226,18 @@ TEST(ValidarRegistro, LaVentanaMuestraLosFallosYCompletaLaCuenta) {
     EXPECT_EQ(socios.Cmp(23)->text(), QStringLiteral("45"));
     EXPECT_EQ(socios.Cmp(28)->text(), QString());
     EXPECT_TRUE(guion.agotado());
+
+    // The "No" holds for that account: the next save asks nothing and keeps the digits; another
+    // account is asked about again.
+    EXPECT_TRUE(ValidarRegistro(socios));
+    EXPECT_EQ(socios.Cmp(23)->text(), QStringLiteral("45"));
+    EXPECT_EQ(guion.mostrados().size(), 2);
+    poner(24, "02000514");
+    guion.responder(Respuesta::Si,
+                    QStringLiteral("El dígito de control 45 de la cuenta bancaria no es "
+                                   "correcto.\r¿Desea reemplazarlo por 48?"));
+    EXPECT_TRUE(ValidarRegistro(socios));
+    EXPECT_TRUE(guion.agotado());
 }
 
 } // namespace
