@@ -694,11 +694,12 @@ protected:
     // The 180 from the main window: each lessor's record holds the year's rents typed, and the
     // declarant's totals are those the four 115s stored.
     void Presentar180(Principal& principal) {
-        // The premises' situation (no cadastral reference) and the lessor's postal code, which
-        // the entry window does not ask when it makes a supplier: without them the lessor is
-        // named and no file is written.
+        // The premises' situation (no cadastral reference), the lessor's postal code and the
+        // premises', which the entry window does not ask when it makes a supplier: without them
+        // the lessor is named and no file is written.
         DbDatos.execute(QStringLiteral("UPDATE ClientesProveedores SET CodigoSituacion = '3', "
-                                       "CodigoPostal = '46001' WHERE Codigo = ?"),
+                                       "CodigoPostal = '46001', ArrendadoCodigoPostal = '46002' "
+                                       "WHERE Codigo = ?"),
                         {kCodigo});
         const QStringList r = PresentarAnual(principal, 2, QStringLiteral("180"), 11);
         if (HasFailure()) return;
