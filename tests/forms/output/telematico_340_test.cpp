@@ -376,7 +376,8 @@ TEST_F(Fichero340, MarcasNumeroAnteriorYPeriodoComoSeTeclearon) {
         EXPECT_EQ(QFile::exists(fichero), c.escrito != nullptr);
         if (!c.escrito) continue;
         const QStringList r = Registros();
-        ASSERT_EQ(r.size(), 1);
+        EXPECT_EQ(r.size(), 1);
+        if (r.isEmpty()) continue;
         LeerRegistroComprobado(r[0], QStringLiteral("340_type1.csv"), 500);
         EXPECT_EQ(r[0].mid(120, 17), QString::fromLatin1(c.escrito));
     }
