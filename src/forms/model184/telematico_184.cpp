@@ -2,6 +2,7 @@
 
 #include "core/bases_datos.h"
 #include "core/tratar_error.h"
+#include "forms/import/casillas_importacion.h"
 #include "forms/model184/textos_184.h"
 #include "forms/output/fichero_telematico.h"
 #include "platform/report/fila.h"
@@ -231,15 +232,7 @@ public:
             d.fallo(CasillaDeColumna184(0, QStringLiteral("Telefono"))->casilla,
                     QStringLiteral("el teléfono ") + t.fallo);
         d.poner(68, c.texto(QStringLiteral("PersonaContacto")).left(40));
-        const bool complementaria = !Recortado(c, "Complementaria").isEmpty();
-        const bool sustitutiva = !complementaria && !Recortado(c, "Sustitutiva").isEmpty();
-        d.poner(121, complementaria ? QStringLiteral("C") : QString());
-        d.poner(122, sustitutiva ? QStringLiteral("S") : QString());
-        // The number is typed after the model's code, which the file puts in front of it.
-        if (complementaria || sustitutiva)
-            d.poner(123, Recortado(c, "NumDeclaAnterior"), 18, QStringLiteral("184"));
-        else
-            d.poner(123, QString());
+        marcasYDeclaracionAnterior(c, d);
         d.columna(145, c, 0, "TipoEntidad");
         d.columna(146, c, 0, "Actividad");
         d.columna(147, c, 0, "TipoEntidadEx");
@@ -463,6 +456,39 @@ public:
     }
 
 private:
+    // Boxes 16 and 17 take their "X" or nothing, one of the two, and box 18 the number of the
+    // declaration they complete or replace; without either mark, no number. What breaks that is
+    // named by the boxes as the window shows them, never written otherwise than typed.
+    void marcasYDeclaracionAnterior(const Fila184& c, RegistroFijo184& d) {
+        const qsizetype antes = r_.errores.size();
+        const bool complementaria = MarcaCasilla(c.texto(QStringLiteral("Complementaria")), u'X',
+                                                 QStringLiteral("La casilla 16 «Declaración complementaria»"), r_.errores);
+        const bool sustitutiva = MarcaCasilla(c.texto(QStringLiteral("Sustitutiva")), u'X',
+                                              QStringLiteral("La casilla 17 «Declaración sustitutiva»"), r_.errores);
+        const bool marcasLeidas = r_.errores.size() == antes;
+        const QString anterior = Recortado(c, "NumDeclaAnterior");
+        const QString casilla18 = QStringLiteral("La casilla 18 «Nº identificativo de la declaración anterior»");
+        if (complementaria && sustitutiva)
+            r_.errores.append(QStringLiteral("La casilla 17 «Declaración sustitutiva» está marcada junto a la 16 "
+                                             "«Declaración complementaria»: una declaración es complementaria o "
+                                             "sustitutiva, no las dos."));
+        if ((complementaria || sustitutiva) && anterior.isEmpty())
+            r_.errores.append(casilla18 + QStringLiteral(" está en blanco: se ha de informar en una declaración "
+                                                         "complementaria o sustitutiva."));
+        const bool sinMarca = marcasLeidas && !complementaria && !sustitutiva && !anterior.isEmpty();
+        if (sinMarca)
+            r_.errores.append(casilla18 + QStringLiteral(" tiene «%1»: sólo se informa en una declaración "
+                                                         "complementaria o sustitutiva (casillas 16 y 17).")
+                                              .arg(anterior));
+        d.poner(121, complementaria ? QStringLiteral("C") : QString());
+        d.poner(122, sustitutiva ? QStringLiteral("S") : QString());
+        // The number is typed after the model's code, which the file puts in front of it.
+        if (anterior.isEmpty() || sinMarca)
+            d.poner(123, QString());
+        else
+            d.poner(123, anterior, 18, QStringLiteral("184"));
+    }
+
     RegistroFijo184 entidad(const QString& donde, const char* clave, const char* subclave) {
         RegistroFijo184 e(kEntidad, r_.errores, donde);
         e.poner(9, nif_);

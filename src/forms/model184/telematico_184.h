@@ -53,7 +53,9 @@ struct Fichero184 {
     QStringList errores; // the boxes that could not be written; the file is then not written
     int registrosSocio = 0;
 };
-// The records of a stored return. Members go in the order of their NIF, then of D_210.
+// The records of a stored return. Members go in the order of their NIF, then of D_210. The
+// cover's marks (boxes 16 and 17) take "X" or nothing, one of the two, each with the earlier
+// declaration's number (box 18), which goes only with one of them.
 Fichero184 Construir184(const Declaracion184& declaracion);
 
 // The output dialog's telematic file of model 184: the records of the code's return (DbDatos) as

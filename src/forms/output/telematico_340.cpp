@@ -8,6 +8,7 @@
 #include "forms/import/importar_340.h"
 #include "platform/error_sistema.h"
 #include "platform/text/cp1252.h"
+#include "platform/text/listas_diseno.h"
 #include "platform/text/registro_fijo.h"
 #include "platform/text/texto_telematico.h"
 #include "platform/ui/dialogos.h"
@@ -39,6 +40,23 @@ QString Suma18(qint64 centimos) {
 
 QString Anyo() {
     return QString::number(kAnyoFiscal);
+}
+
+// Page 1's boxes read by the rules of the file: the marks, the earlier declaration's number.
+constexpr int kComplementaria = 6, kSustitutiva = 7, kAnterior = 8;
+
+QString CasillaHoja1(const char* rotulo) {
+    return QStringLiteral("La casilla «%1» de la hoja 1").arg(QString::fromUtf8(rotulo));
+}
+
+// A mark of page 1 as the record writes it: its "X" (either case) or nothing. Any other text is
+// never a yes: named in errores when they are asked for.
+bool Marca(const ImpresoCargado& impreso, int casilla, QStringList* errores = nullptr) {
+    QStringList descartados;
+    return MarcaCasilla(Texto(impreso, casilla), u'X',
+                        CasillaHoja1(casilla == kComplementaria ? "Declaración complementaria"
+                                                                : "Declaración sustitutiva"),
+                        errores ? *errores : descartados);
 }
 
 } // namespace
@@ -86,12 +104,13 @@ QString RegistroDeclarante340(const ImpresoCargado& impreso, const Detalle340& d
     }
     PonerEnLinea(r, 115, 2, periodo);
     PonerEnLinea(r, 117, 4, QStringLiteral("0001"));
-    if (!Texto(impreso, 6).trimmed().isEmpty()) PonerEnLinea(r, 121, 1, QStringLiteral("C"));
-    if (!Texto(impreso, 7).trimmed().isEmpty()) PonerEnLinea(r, 122, 1, QStringLiteral("S"));
-    PonerEnLinea(r, 123, 13,
-          QString::number(std::llabs(std::llround(impreso.campo(1, 8).ValorNume)))
-              .rightJustified(13, u'0')
-              .right(13));
+    if (Marca(impreso, kComplementaria)) PonerEnLinea(r, 121, 1, QStringLiteral("C"));
+    if (Marca(impreso, kSustitutiva)) PonerEnLinea(r, 122, 1, QStringLiteral("S"));
+    // The number as typed: a negative one keeps its "N" and is refused before any file is written.
+    const qint64 anterior = std::llround(impreso.campo(1, kAnterior).ValorNume);
+    QString numero = QString::number(std::llabs(anterior)).rightJustified(13, u'0').right(13);
+    if (anterior < 0) numero[0] = u'N';
+    PonerEnLinea(r, 123, 13, numero);
     PonerEnLinea(r, 136, 1, p1.leftJustified(1, u' '));
     PonerEnLinea(r, 137, 1, p2.leftJustified(1, u' '));
     PonerEnLinea(r, 138, 9, QString::number(detalle.numero).rightJustified(9, u'0').right(9));
@@ -129,17 +148,29 @@ ResultadoTelematico Omple340(const PeticionTelematica& peticion, EntornoTelemati
     // A file without its declarant would be refused whole.
     if (nif.isEmpty()) errores.append(QStringLiteral("Falta el NIF del declarante (hoja 1, «NIF»)"));
     errores += ErroresDeclarante(Texto(impreso, 2), QString());
-    // A mark takes "X" or nothing: any other text is not taken for a yes.
-    MarcaCasilla(Texto(impreso, 6), u'X', QStringLiteral("La casilla «Declaración complementaria» de la hoja 1"),
-                 errores);
-    MarcaCasilla(Texto(impreso, 7), u'X', QStringLiteral("La casilla «Declaración sustitutiva» de la hoja 1"),
-                 errores);
-    // The number of the earlier declaration is written without sign.
-    if (impreso.campo(1, 8).ValorNume < 0)
-        errores.append(QStringLiteral("El número identificativo de la declaración anterior es negativo "
-                                      "(hoja 1)"));
+    // A box refused as typed leaves its field out of the design's rules, which would name it again.
+    RegistroConLugar declarante{QString(), QStringLiteral("hoja 1")};
+    const auto marca = [&](int casilla, int posicion) {
+        const qsizetype antes = errores.size();
+        Marca(impreso, casilla, &errores);
+        if (errores.size() > antes) declarante.rechazadas.append(posicion);
+    };
+    marca(kComplementaria, 121);
+    marca(kSustitutiva, 122);
+    // The number of the earlier declaration is a field of 13 digits, without sign.
+    if (const qint64 anterior = std::llround(impreso.campo(1, kAnterior).ValorNume);
+        anterior < 0 || anterior >= 10'000'000'000'000) {
+        errores.append(QStringLiteral("%1 tiene «%2»: el diseño de la AEAT sólo admite un número de 13 cifras "
+                                      "como máximo, sin signo.")
+                           .arg(CasillaHoja1("Número identificativo de la declaración anterior"))
+                           .arg(anterior));
+        declarante.rechazadas.append(123);
+    }
     const Detalle340 detalle = CompletarDetalle340(*lineas, nif);
-    QStringList registros{RegistroDeclarante340(impreso, detalle)};
+    declarante.registro = RegistroDeclarante340(impreso, detalle);
+    // The design's lists and rules between the declarant's fields (data/forms/340/listas.txt).
+    errores += ComprobarListasDiseno(QStringLiteral("340"), {declarante});
+    QStringList registros{declarante.registro};
     registros += detalle.registros;
     // Terminar ends the last line; the others end here.
     return EscritorTelematico::Terminar(peticion, entorno, QStringLiteral("340"),

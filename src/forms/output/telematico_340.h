@@ -25,6 +25,7 @@ QString RegistroDeclarante340(const ImpresoCargado& impreso, const Detalle340& d
 
 // The file "340.LAS" through the safe delivery. Without a work file for the taxpayer and period:
 // "Se ha de efectuar una importación de datos antes de imprimir el modelo 340.", and nothing is
-// written; without the declarant's NIF, or with a contact telephone that is not of nine digits at
-// most, no file either.
+// written; without the declarant's NIF, with a contact telephone that is not of nine digits at
+// most, or with a mark, earlier declaration's number or period that the design's lists and rules
+// refuse (data/forms/340/listas.txt), no file either: every fault named in one notice.
 ResultadoTelematico Omple340(const PeticionTelematica& peticion, EntornoTelematico& entorno);

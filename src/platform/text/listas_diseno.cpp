@@ -407,7 +407,9 @@ QStringList ComprobarListasDiseno(const QString& modelo, const QList<RegistroCon
             // A rule that reads a field already refused as typed would say it again, or wrongly.
             if (g.diseno != disenos[n] ||
                 std::any_of(g.condiciones.cbegin(), g.condiciones.cend(), [&](const Condicion& c) {
-                    return c.diseno.isEmpty() && !c.sin && r.rechazadas.contains(c.desde);
+                    return c.diseno.isEmpty() && !c.sin &&
+                           std::any_of(r.rechazadas.cbegin(), r.rechazadas.cend(),
+                                       [&](int p) { return p >= c.desde && p <= c.hasta; });
                 }))
                 continue;
             if (!std::all_of(g.condiciones.cbegin(), g.condiciones.cend(),

@@ -174,7 +174,6 @@ TEST(Registros184, CadaClaveConSusImportes) {
 TEST(Registros184, OtrasClavesYMarcas) {
     Declaracion184 d = Minima();
     d.caratula->fijar(QStringLiteral("Complementaria"), QStringLiteral("X"));
-    d.caratula->fijar(QStringLiteral("Sustitutiva"), QStringLiteral("X"));
     d.caratula->fijar(QStringLiteral("NumDeclaAnterior"), QStringLiteral("1234567890"));
     Fila184 r2 = FilaInicial184(2);
     const std::pair<const char*, const char*> importes[] = {
@@ -215,6 +214,63 @@ TEST(Registros184, OtrasClavesYMarcas) {
     EXPECT_EQ(Leer(f.registros[9], "entidad", "Gastos"), u"000000000800");
     for (const QString& l : f.registros.mid(1))
         EXPECT_EQ(Leer(l, "entidad", "NIF de la entidad"), u"E12345674");
+}
+
+// Boxes 16 and 17 take their "X" or nothing, one of the two, with the number of the declaration
+// they complete or replace in box 18, and box 18 only with one of them: anything else is named by
+// the boxes as the window shows them, every line of one file together.
+TEST(Registros184, MarcasYDeclaracionAnterior) {
+    struct Caso {
+        const char* complementaria;
+        const char* sustitutiva;
+        const char* numero;
+        const char* escrito; // positions 121 to 135; nullptr: refused
+        QStringList errores;
+    };
+    const QString marcaN = QStringLiteral("La casilla 16 «Declaración complementaria» tiene «N»: se marca con «X» o "
+                                          "se deja en blanco.");
+    const QString ambas = QStringLiteral("La casilla 17 «Declaración sustitutiva» está marcada junto a la 16 "
+                                         "«Declaración complementaria»: una declaración es complementaria o "
+                                         "sustitutiva, no las dos.");
+    const QString sinNumero = QStringLiteral("La casilla 18 «Nº identificativo de la declaración anterior» está en "
+                                             "blanco: se ha de informar en una declaración complementaria o "
+                                             "sustitutiva.");
+    const auto sinMarca = [](const char* numero) {
+        return QStringLiteral("La casilla 18 «Nº identificativo de la declaración anterior» tiene «%1»: sólo se "
+                              "informa en una declaración complementaria o sustitutiva (casillas 16 y 17).")
+            .arg(QString::fromLatin1(numero));
+    };
+    const Caso casos[] = {
+        {"X", "", "1234567890", "C 1841234567890", {}},
+        {"x", "", "1234567890", "C 1841234567890", {}},
+        {"", "X", "1234567890", " S1841234567890", {}},
+        {"", "", "", "  0000000000000", {}},
+        {"N", "", "", nullptr, {marcaN}},
+        // A mark refused is not taken for a missing one as well.
+        {"N", "", "1234567890", nullptr, {marcaN}},
+        {"", "S", "1234567890", nullptr,
+         {QStringLiteral("La casilla 17 «Declaración sustitutiva» tiene «S»: se marca con «X» o se deja en blanco.")}},
+        {"X", "X", "1234567890", nullptr, {ambas}},
+        {"X", "", "", nullptr, {sinNumero}},
+        {"", "X", "", nullptr, {sinNumero}},
+        {"X", "X", "", nullptr, {ambas, sinNumero}},
+        {"", "", "1234567890", nullptr, {sinMarca("1234567890")}},
+        {"", "", "12A", nullptr, {sinMarca("12A")}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(QStringLiteral("«%1» «%2» «%3»")
+                         .arg(QString::fromLatin1(c.complementaria), QString::fromLatin1(c.sustitutiva),
+                              QString::fromLatin1(c.numero))
+                         .toStdString());
+        Declaracion184 d = Minima();
+        d.caratula->fijar(QStringLiteral("Complementaria"), QString::fromLatin1(c.complementaria));
+        d.caratula->fijar(QStringLiteral("Sustitutiva"), QString::fromLatin1(c.sustitutiva));
+        d.caratula->fijar(QStringLiteral("NumDeclaAnterior"), QString::fromLatin1(c.numero));
+        const Fichero184 f = Construir184(d);
+        EXPECT_EQ(f.errores, c.errores);
+        if (!c.escrito || f.registros.isEmpty()) continue;
+        EXPECT_EQ(f.registros[0].mid(120, 15), QString::fromLatin1(c.escrito));
+    }
 }
 
 // (mended) The number of the declaration completed or replaced is typed after the model's code,

@@ -255,10 +255,11 @@ TEST_F(Fichero340, TelefonoYDeclaracionAnteriorSinSignoNiLetras) {
     };
     const Caso casos[] = {
         {"(91) 555.12.34", 3402016000123, "X", nullptr},
-        {"91-555-12-3A", 3402016000123, "",
+        {"91-555-12-3A", 3402016000123, "X",
          "El teléfono del declarante, «91-555-12-3A», tiene caracteres que no son cifras."},
         {"915551234", -3402016000123, "",
-         "El número identificativo de la declaración anterior es negativo (hoja 1)"},
+         "La casilla «Número identificativo de la declaración anterior» de la hoja 1 tiene «-3402016000123»: el "
+         "diseño de la AEAT sólo admite un número de 13 cifras como máximo, sin signo."},
         {"915551234", 3402016000123, "N",
          "La casilla «Declaración complementaria» de la hoja 1 tiene «N»: se marca con «X» o se deja en blanco."},
     };
@@ -284,6 +285,101 @@ TEST_F(Fichero340, TelefonoYDeclaracionAnteriorSinSignoNiLetras) {
         EXPECT_EQ(t1[59].left(9), QStringLiteral("915551234"));
         EXPECT_EQ(t1[123], QStringLiteral("3402016000123"));
         EXPECT_EQ(t1[121].left(1), QStringLiteral("C"));
+    }
+}
+
+// The declarant's marks, the earlier declaration's number and the period as page 1 holds them: a
+// mark is a yes only with its "X", one of the two, with the number it needs and no number
+// without it; a number is never written otherwise than typed, a period only as a month or a
+// quarter. Every refusal of the file comes in one notice, each line naming its box, and no file
+// is written.
+TEST_F(Fichero340, MarcasNumeroAnteriorYPeriodoComoSeTeclearon) {
+    struct Caso {
+        const char* complementaria;
+        const char* sustitutiva;
+        double anterior;
+        const char* periodo; // boxes 45 and 46
+        const char* escrito; // positions 121 to 137; nullptr: refused with error
+        const char* error;
+    };
+    const Caso casos[] = {
+        {"X", "", 3402016030001, "1T", "C 34020160300011T", nullptr},
+        {"x", "", 3402016030001, "1T", "C 34020160300011T", nullptr},
+        {"", "X", 3402016030001, "2T", " S34020160300012T", nullptr},
+        {"", "", 0, "4T", "  00000000000004T", nullptr},
+        {"", "", 0, "12", "  000000000000012", nullptr},
+        {"", "", 0, "05", "  000000000000005", nullptr},
+        // A mark other than "X" is named; what else it would set off is not said again.
+        {"N", "", 0, "1T", nullptr,
+         "La casilla «Declaración complementaria» de la hoja 1 tiene «N»: se marca con «X» o se deja en blanco."},
+        {"N", "", 3402016030001, "1T", nullptr,
+         "La casilla «Declaración complementaria» de la hoja 1 tiene «N»: se marca con «X» o se deja en blanco."},
+        {"", "S", 3402016030001, "1T", nullptr,
+         "La casilla «Declaración sustitutiva» de la hoja 1 tiene «S»: se marca con «X» o se deja en blanco."},
+        {"X", "X", 3402016030001, "1T", nullptr,
+         "La casilla «Declaración sustitutiva» (hoja 1) está marcada junto a «Declaración complementaria»: el "
+         "diseño de la AEAT pide «uno de los dos campos»."},
+        {"X", "", 0, "1T", nullptr,
+         "La casilla «Declaración complementaria» (hoja 1) está marcada sin el número identificativo de la "
+         "declaración anterior, que el diseño de la AEAT pide con «C» o «S»."},
+        {"", "X", 0, "1T", nullptr,
+         "La casilla «Declaración sustitutiva» (hoja 1) está marcada sin el número identificativo de la "
+         "declaración anterior, que el diseño de la AEAT pide con «C» o «S»."},
+        {"", "", 3402016030001, "1T", nullptr,
+         "La casilla «Número identificativo de la declaración anterior» (hoja 1) tiene «3402016030001» sin "
+         "«Declaración complementaria» ni «Declaración sustitutiva»: el diseño de la AEAT lo pide sólo con «C» o "
+         "«S»."},
+        // A negative number is named as typed, never written positive.
+        {"", "", -5, "1T", nullptr,
+         "La casilla «Número identificativo de la declaración anterior» de la hoja 1 tiene «-5»: el diseño de la "
+         "AEAT sólo admite un número de 13 cifras como máximo, sin signo."},
+        {"X", "", 10000000000000, "1T", nullptr,
+         "La casilla «Número identificativo de la declaración anterior» de la hoja 1 tiene «10000000000000»: el "
+         "diseño de la AEAT sólo admite un número de 13 cifras como máximo, sin signo."},
+        // A quarter outside 1 to 4, a month past 12.
+        {"", "", 0, "5T", nullptr,
+         "La casilla «Período» (hoja 1) tiene «5T»: el diseño de la AEAT sólo admite 01 a 12 (el programa admite "
+         "además 1T a 4T para un trimestre, regla suya y no del diseño)."},
+        {"", "", 0, "13", nullptr,
+         "La casilla «Período» (hoja 1) tiene «13»: el diseño de la AEAT sólo admite 01 a 12 (el programa admite "
+         "además 1T a 4T para un trimestre, regla suya y no del diseño)."},
+        // Every refusal at once.
+        {"N", "X", 0, "0T", nullptr,
+         "La casilla «Declaración complementaria» de la hoja 1 tiene «N»: se marca con «X» o se deja en blanco.\n"
+         "La casilla «Período» (hoja 1) tiene «0T»: el diseño de la AEAT sólo admite 01 a 12 (el programa admite "
+         "además 1T a 4T para un trimestre, regla suya y no del diseño).\n"
+         "La casilla «Declaración sustitutiva» (hoja 1) está marcada sin el número identificativo de la "
+         "declaración anterior, que el diseño de la AEAT pide con «C» o «S»."},
+    };
+    Cargar(QStringLiteral("3"));
+    Importar(QStringLiteral("3"));
+    const QString fichero = destino.filePath(QStringLiteral("declaracion.340"));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(QStringLiteral("«%1» «%2» %3 %4")
+                         .arg(QString::fromLatin1(c.complementaria), QString::fromLatin1(c.sustitutiva))
+                         .arg(c.anterior, 0, 'f', 0)
+                         .arg(QString::fromLatin1(c.periodo))
+                         .toStdString());
+        QFile::remove(fichero);
+        impreso.campo(1, 6).ValorAlfa = QString::fromLatin1(c.complementaria);
+        impreso.campo(1, 7).ValorAlfa = QString::fromLatin1(c.sustitutiva);
+        impreso.campo(1, 8).ValorNume = c.anterior;
+        impreso.campo(1, 45).ValorAlfa = QString::fromLatin1(c.periodo, 1);
+        impreso.campo(1, 46).ValorAlfa = QString::fromLatin1(c.periodo + 1, 1);
+        Dialogos::Guion guion;
+        guion.responder(Dialogos::Respuesta::Aceptar,
+                        c.escrito ? QStringLiteral("El proceso de grabación ha terminado.")
+                                  : AvisoFicheroIncompleto("340", c.error),
+                        {.titulo = QStringLiteral("Información")});
+        EXPECT_EQ(Grabar(QStringLiteral("3")).terminado, c.escrito != nullptr);
+        EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+        EXPECT_EQ(QFile::exists(fichero), c.escrito != nullptr);
+        if (!c.escrito) continue;
+        const QStringList r = Registros();
+        EXPECT_EQ(r.size(), 1);
+        if (r.isEmpty()) continue;
+        LeerRegistroComprobado(r[0], QStringLiteral("340_type1.csv"), 500);
+        EXPECT_EQ(r[0].mid(120, 17), QString::fromLatin1(c.escrito));
     }
 }
 
