@@ -134,6 +134,7 @@ TextoAutoliquidacion ConstruirAutoliquidacion(const ModeloAutoliquidacion& model
     QString registro(modelo.longitud, u' ');
     bool conDatos = false;
     RellenarRegistroHoja(diseno, 1, registro, conDatos, estado);
+    ComprobarSoloComplementaria(estado);
     if (Enmarcado(mod)) {
         const QString cabecera = QStringLiteral("<T") + mod + QStringLiteral("01000>") + clase.tipo;
         const QString cierre = QStringLiteral("</T") + mod + QStringLiteral("01000>");

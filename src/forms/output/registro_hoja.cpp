@@ -573,3 +573,41 @@ void RellenarRegistroHoja(const DisenoTelematico& diseno, int pagina, QString& r
         GenerarRegistroHoja(l, pagina, i, registro, conDatos, estado);
     }
 }
+
+namespace {
+
+// Where each form prints "A deducir (exclusivamente en caso de autoliquidación complementaria)" and
+// its mark "Autoliquidación complementaria" (page, box of the form, number printed).
+struct SoloComplementaria {
+    const char16_t* modelo;
+    int hoja;
+    int aDeducir;
+    const char16_t* impresa;
+    int marca;
+};
+
+constexpr SoloComplementaria kSoloComplementaria[] = {
+    {u"111", 1, 23, u"29", 55},
+    {u"115", 1, 4, u"04", 55},
+    {u"130", 1, 14, u"18", 44},
+    {u"303", 4, 16, u"70", 37},
+};
+
+} // namespace
+
+void ComprobarSoloComplementaria(EstadoRegistro& estado) {
+    if (!estado.impreso) return;
+    for (const SoloComplementaria& s : kSoloComplementaria) {
+        if (estado.modelo != QStringView(s.modelo)) continue;
+        const double importe = estado.impreso->campo(s.hoja, s.aDeducir).ValorNume;
+        // A mark with any other text is named by the engine itself.
+        if (importe == 0 || !estado.impreso->campo(s.hoja, s.marca).ValorAlfa.trimmed().isEmpty())
+            continue;
+        estado.errores.append(QStringLiteral("La casilla [%1] de la hoja %2 tiene %3, pero sólo se rellena en una "
+                                             "autoliquidación complementaria: marque «Autoliquidación "
+                                             "complementaria» o déjela en cero.")
+                                  .arg(QString::fromUtf16(s.impresa))
+                                  .arg(s.hoja)
+                                  .arg(FormatearNumero(importe, u"#,##0.00")));
+    }
+}

@@ -42,3 +42,7 @@ void GenerarRegistroHoja(const LineaDisenoTelematico& linea, int paginaDiseno, i
 // 0, passing over those left out (start 0 or the leave-out flag).
 void RellenarRegistroHoja(const DisenoTelematico& diseno, int pagina, QString& registro,
                           bool& conDatos, EstadoRegistro& estado);
+
+// The self-assessments' "A deducir" box, which the form reserves to a complementary return: an
+// amount typed there without the return marked complementary is added to estado.errores.
+void ComprobarSoloComplementaria(EstadoRegistro& estado);

@@ -79,6 +79,7 @@ Texto303 Construir303(const PeticionTelematica& peticion, EntornoTelematico& ent
     }
     t.texto = EnmarcarAutoliquidacion(QStringLiteral("303"), PeriodoTelematico(peticion.periodo),
                                       registros);
+    ComprobarSoloComplementaria(estado);
     t.errores = estado.errores;
     return t;
 }

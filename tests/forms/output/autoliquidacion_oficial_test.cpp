@@ -28,6 +28,20 @@ struct CasillaFijada {
     double valor;
 };
 
+// A return with an amount in its "A deducir" box is a complementary one: marked so, with the
+// earlier return's number, as the form asks (the model as the form is stored).
+void MarcarComplementaria(ImpresoCargado& impreso, const QString& modelo) {
+    const struct {
+        const char* modelo;
+        int hoja, aDeducir, marca;
+    } kComplementaria[] = {{"110", 1, 23, 55}, {"115", 1, 4, 55}, {"130", 1, 14, 44}, {"303", 4, 16, 37}};
+    for (const auto& c : kComplementaria) {
+        if (modelo != QLatin1String(c.modelo) || impreso.campo(c.hoja, c.aDeducir).ValorNume == 0) continue;
+        impreso.campo(c.hoja, c.marca).ValorAlfa = QStringLiteral("X");
+        impreso.campo(c.hoja, c.marca + 1).ValorAlfa = QStringLiteral("1234567890123");
+    }
+}
+
 // What a run of the telematic option is given: the built form of the test taxpayer, the file
 // "salida" written to destino/ of the folder, the scratch files to trabajo/.
 struct SalidaPrueba {
@@ -86,6 +100,7 @@ TEST(AutoliquidacionOficial, CadaCampoEnSuSitioSegunElDiseno) {
                                   ((kCamposHoja - slot) * 100 + 0.25);
         }
         ASSERT_TRUE(RecalcularModelo(impreso, 1, 0));
+        MarcarComplementaria(impreso, QString::fromLatin1(c.modelo));
 
         EspacioTrabajo espacio;
         EntornoTelematico e;
@@ -206,6 +221,7 @@ TEST(AutoliquidacionOficial, UnImporteSinSignoNegativoNoSeGraba) {
         for (const CasillaFijada& k : c.casillas)
             impreso.campo(k.hoja, k.numero).ValorNume = k.valor;
         ASSERT_TRUE(RecalcularModelo(impreso, 1, 0));
+        MarcarComplementaria(impreso, modelo);
         auto [e, p] = Salida(impreso, contribuyente, modelo, QString::fromLatin1(c.periodo), dir);
         Dialogos::Guion guion;
         guion.responder(

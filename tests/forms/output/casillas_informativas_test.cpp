@@ -693,6 +693,59 @@ TEST_F(CasillasInformativas, UnaMarcaQueNoEsXSeNombraSinFichero) {
     }
 }
 
+// The "A deducir" box, which each form reserves to a complementary return, is named when the
+// return is not marked complementary, and no file is written; marked, the file is written.
+TEST_F(CasillasInformativas, ElADeducirSoloEnUnaComplementaria) {
+    const struct {
+        const char* modelo;
+        int hoja;
+        int aDeducir;
+        int marca;
+        int justificante;
+        const char* error;
+    } casos[] = {
+        {"110", 1, 23, 55, 56,
+         "La casilla [29] de la hoja 1 tiene 150,00, pero sólo se rellena en una autoliquidación "
+         "complementaria: marque «Autoliquidación complementaria» o déjela en cero."},
+        {"115", 1, 4, 55, 56,
+         "La casilla [04] de la hoja 1 tiene 150,00, pero sólo se rellena en una autoliquidación "
+         "complementaria: marque «Autoliquidación complementaria» o déjela en cero."},
+        {"130", 1, 14, 44, 45,
+         "La casilla [18] de la hoja 1 tiene 150,00, pero sólo se rellena en una autoliquidación "
+         "complementaria: marque «Autoliquidación complementaria» o déjela en cero."},
+        {"303", 4, 16, 37, 38,
+         "La casilla [70] de la hoja 4 tiene 150,00, pero sólo se rellena en una autoliquidación "
+         "complementaria: marque «Autoliquidación complementaria» o déjela en cero."},
+    };
+    for (const auto& c : casos) {
+        for (const bool marcada : {false, true}) {
+            SCOPED_TRACE(QStringLiteral("%1 %2").arg(QString::fromLatin1(c.modelo)).arg(marcada).toStdString());
+            Abrir(c.modelo, "1");
+            if (HasFatalFailure()) return;
+            Teclear(c.hoja, c.aDeducir, "150");
+            if (marcada) {
+                Teclear(c.hoja, c.marca, "X");
+                Teclear(c.hoja, c.justificante, "1234567890123");
+            }
+            GuardarYAbrir();
+            if (HasFatalFailure()) return;
+            const QString modelo = c.modelo == std::string("110") ? QStringLiteral("111") : QString::fromLatin1(c.modelo);
+            Dialogos::Guion guion;
+            ResponderSalida(guion, modelo, marcada ? nullptr : c.error);
+            const QString nombre = QStringLiteral("complementaria.") + modelo;
+            QFile::remove(dir.ruta(QStringLiteral("destino/") + nombre));
+            PeticionTelematica p = Peticion(QString::fromLatin1(c.modelo), QStringLiteral("1"), nombre,
+                                            QStringLiteral("destino/"));
+            p.opcion = 4;
+            EntornoTelematico e = Entorno();
+            const ResultadoTelematico r = Grabar(p, e);
+            EXPECT_EQ(r.terminado, marcada);
+            EXPECT_EQ(QFile::exists(dir.ruta(QStringLiteral("destino/") + nombre)), marcada);
+            EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+        }
+    }
+}
+
 // A mark or a year that the design's field can not take is named as the form shows it, never
 // turned into the mark or this year, and no file is written; each typed over a declaration that
 // is filed without it.
