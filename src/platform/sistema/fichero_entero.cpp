@@ -370,15 +370,25 @@ int AbrirFicheroParaLeer(const QString& ruta, bool enlaces) {
     const int fd = ::open(QFile::encodeName(ruta).constData(),
                           O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (enlaces ? 0 : O_NOFOLLOW));
     if (fd < 0) return -1;
-    struct stat datos {};
-    const int estado = ::fcntl(fd, F_GETFL);
-    if (::fstat(fd, &datos) != 0 || !S_ISREG(datos.st_mode) || estado < 0 ||
-        ::fcntl(fd, F_SETFL, estado & ~O_NONBLOCK) != 0) {
+    if (ModoSiEsFichero(fd) < 0) {
+        const int motivo = errno;
         ::close(fd);
-        errno = S_ISDIR(datos.st_mode) ? EISDIR : EINVAL;
+        errno = motivo;
         return -1;
     }
     return fd;
+}
+
+int ModoSiEsFichero(int fd) {
+    struct stat datos {};
+    if (::fstat(fd, &datos) != 0) return -1;
+    if (!S_ISREG(datos.st_mode)) {
+        errno = S_ISDIR(datos.st_mode) ? EISDIR : EINVAL;
+        return -1;
+    }
+    const int estado = ::fcntl(fd, F_GETFL);
+    if (estado < 0 || ::fcntl(fd, F_SETFL, estado & ~O_NONBLOCK) != 0) return -1;
+    return static_cast<int>(datos.st_mode & 0777);
 }
 
 QByteArray SumaSha256(const QString& ruta, bool enlaces) {

@@ -98,6 +98,10 @@ ResultadoFichero GrabarFicheroEntero(const QString& destino, const QByteArray& b
 // device or a folder in its name is no file, and is never waited on. Without enlaces, a link is not
 // followed (ELOOP).
 int AbrirFicheroParaLeer(const QString& ruta, bool enlaces = true);
+// The permission bits of what fd has open, opened without waiting (O_NONBLOCK), when it is a file,
+// which from then on is read waiting as any file is; -1 with errno set (EISDIR for a folder,
+// EINVAL for a pipe or a device) for anything else.
+int ModoSiEsFichero(int fd);
 
 // The SHA-256 of a file's bytes, read a block at a time however large the file; empty when it
 // cannot be read whole, or is no file. Without enlaces, a link is not followed: it cannot be read.

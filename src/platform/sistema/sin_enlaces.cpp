@@ -58,14 +58,13 @@ Abierto AbrirEn(int carpeta, const QString& nombre) {
         if (errno == ELOOP) abierto.clase = ClaseFichero::Enlace;
         return abierto;
     }
-    if (::fstat(abierto.fd, &datos) != 0 || !S_ISREG(datos.st_mode)) {
+    const int modo = ModoSiEsFichero(abierto.fd);
+    if (modo < 0) {
         abierto.clase = ClaseFichero::NoEsFichero;
         return abierto;
     }
-    const int estado = ::fcntl(abierto.fd, F_GETFL);
-    if (estado < 0 || ::fcntl(abierto.fd, F_SETFL, estado & ~O_NONBLOCK) != 0) return abierto;
     abierto.clase = ClaseFichero::Fichero;
-    abierto.modo = static_cast<int>(datos.st_mode & 0777);
+    abierto.modo = modo;
     return abierto;
 }
 

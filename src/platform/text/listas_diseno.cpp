@@ -33,9 +33,8 @@ struct Condicion {
         }
         return esta != distinto;
     }
-    bool cumple(const QString& registro) const {
-        return cumpleTexto(registro.mid(desde - 1, hasta - desde + 1));
-    }
+    QString texto(const QString& registro) const { return registro.mid(desde - 1, hasta - desde + 1); }
+    bool cumple(const QString& registro) const { return cumpleTexto(texto(registro)); }
 };
 
 struct Selector {
@@ -362,10 +361,9 @@ QStringList ComprobarListasDiseno(const QString& modelo, const QList<RegistroCon
     }
     const auto cumple = [&](const Condicion& c, const QString& registro) {
         if (c.sin) {
-            const QString t = registro.mid(c.desde - 1, c.hasta - c.desde + 1);
+            const QString t = c.texto(registro);
             for (int i = 0; i < registros.size(); ++i)
-                if (disenos[i] == c.diseno && registros[i].registro.mid(c.desde - 1, c.hasta - c.desde + 1) == t)
-                    return false;
+                if (disenos[i] == c.diseno && c.texto(registros[i].registro) == t) return false;
             return true;
         }
         if (c.diseno.isEmpty()) return c.cumple(registro);
@@ -394,7 +392,7 @@ QStringList ComprobarListasDiseno(const QString& modelo, const QList<RegistroCon
                 });
                 condicion = QStringLiteral("con «%1» %2, ")
                                 .arg(otro != l.campos.cend() ? otro->casilla : QString::number(c.si->desde),
-                                     r.registro.mid(c.si->desde - 1, c.si->hasta - c.si->desde + 1).trimmed());
+                                     c.si->texto(r.registro).trimmed());
             }
             const QString tiene = valor.trimmed().isEmpty()
                                       ? QStringLiteral("está en blanco")
@@ -415,10 +413,8 @@ QStringList ComprobarListasDiseno(const QString& modelo, const QList<RegistroCon
             if (!std::all_of(g.condiciones.cbegin(), g.condiciones.cend(),
                              [&](const Condicion& c) { return cumple(c, r.registro); }))
                 continue;
-            const Condicion& primera = g.condiciones.front();
             QString motivo = g.motivo;
-            motivo.replace(QStringLiteral("{valor}"),
-                           r.registro.mid(primera.desde - 1, primera.hasta - primera.desde + 1).trimmed());
+            motivo.replace(QStringLiteral("{valor}"), g.condiciones.front().texto(r.registro).trimmed());
             errores << QStringLiteral("La casilla «%1»%2 %3.").arg(g.casilla, donde, motivo);
         }
     }
