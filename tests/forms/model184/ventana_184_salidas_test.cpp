@@ -1,6 +1,11 @@
 // The model 184 window left with Esc wherever the focus is: the changes are never dropped without
 // the question.
 
+#include "core/contribuyente_actual.h"
+#include "core/globales.h"
+#include "forms/engine/servicios_impreso.h"
+#include "forms/engine/ventana_impreso.h"
+#include "forms/model184/certificados_184.h"
 #include "forms/model184/impresos_pan_184.h"
 #include "libro_184.h"
 #include "maintenance/selec_codigo.h"
@@ -151,6 +156,50 @@ TEST_F(Salidas184, ElNifSeCompruebaSalgaComoSalga) {
         EXPECT_TRUE(informador.llamadas.isEmpty());
         DbDatos.execute(QStringLiteral("DELETE FROM Caratula184"));
     }
+}
+
+// The members' notices (form 008) opened on the partnership, and the shared taxpayer row then
+// moved to another taxpayer, as a code chooser left without an answer leaves it: the import
+// fills the notice with the partnership's own street type and telephone.
+TEST_F(Salidas184, LasNotasLeenElContribuyenteDelImpreso) {
+    const ServiciosImpreso antes = ServiciosDeImpreso();
+    ServiciosDeImpreso() = ServiciosImpreso();
+    ServiciosDeImpreso().cargarValImportar = CargarValImportar184;
+    const QString otro = QStringLiteral("OTRO");
+    instalacion.contribuyente(otro);
+    for (const auto& [codigo, siglas, telefono] :
+         {std::tuple{kCodigo184, "CL", "961111111"}, std::tuple{otro, "AV", "962222222"}})
+        DbGeneral.execute(QStringLiteral("UPDATE Contribuyentes SET Siglas = ?, Telefono = ? "
+                                         "WHERE Codigo = ?"),
+                          {QString::fromLatin1(siglas), QString::fromLatin1(telefono), codigo});
+    RsContribuyentes.requery();
+    Caratula();
+    Socio("11111111H", "ALONSO", "100");
+    GuardarFila184(DbDatos, 3, kCodigo184, [] {
+        Fila184 f = FilaInicial184(3);
+        f.fijar(QStringLiteral("Id_170"), QStringLiteral("11111111H"));
+        return f;
+    }());
+    {
+        VentanaImpreso f(QStringLiteral("A008"), QStringLiteral("19"));
+        f.Elegido(u"E,A," + kCodigo184);
+        f.show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f.Abierto(); }));
+        ASSERT_TRUE(SituarContribuyente(otro));
+        guion.responder(Respuesta::Si,
+                        QStringLiteral("Con la importación se inicializarán todos los campos. "
+                                       "¿Continuar?"),
+                        {.titulo = QStringLiteral("Importar Datos")});
+        f.OpImportar();
+        EXPECT_EQ(f.Impreso().campo(1, 3).ValorAlfa, QStringLiteral("CL"));
+        EXPECT_EQ(f.Impreso().campo(1, 9).ValorAlfa, QStringLiteral("961111111"));
+        guion.responder(Respuesta::No, QStringLiteral("¿Grabar los cambios realizados?"),
+                        {.titulo = QStringLiteral("Salir")});
+        f.close();
+    }
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+    EXPECT_TRUE(informador.llamadas.isEmpty());
+    ServiciosDeImpreso() = antes;
 }
 
 } // namespace ventana_184_salidas
