@@ -237,17 +237,17 @@ TEST_F(RutasImpreso, LaFechaSeGuardaComoSeMuestraSalgaComoSalga) {
             QTest::keyClick(Edicion(*v), Qt::Key_F7);
         ASSERT_EQ(v->HojaActual(), c.hoja);
         ASSERT_EQ(v->Impreso().campo(c.hoja, c.numero).TipoCampo, u'F');
+        if (c.guardada) {
+            // Something typed elsewhere first, so that Esc asks.
+            Pulsar(*v, 1);
+            QTest::keyClicks(Edicion(*v), QStringLiteral("1"));
+        }
         Pulsar(*v, c.numero);
         ASSERT_EQ(v->CampoActual(), v->Impreso().IndexCampos(c.hoja, c.numero));
         if (!c.guardada) {
             QTest::keyClicks(Edicion(*v), fecha);
             QTest::keyClick(Edicion(*v), Qt::Key_Return);
             // Entered again: shown as typed.
-            Pulsar(*v, c.numero);
-        } else {
-            // Something typed elsewhere, so that Esc asks; then the date box entered.
-            Pulsar(*v, 1);
-            QTest::keyClicks(Edicion(*v), QStringLiteral("1"));
             Pulsar(*v, c.numero);
         }
         EXPECT_EQ(Edicion(*v)->text(), fecha);

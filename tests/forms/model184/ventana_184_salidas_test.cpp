@@ -24,6 +24,18 @@ using Dialogos::Respuesta;
 
 class Salidas184 : public Libro184 {
 protected:
+    // The window opened on the test's code through the code chooser, and made active.
+    static void Abrir(ImpresosPan184& v) {
+        AlAbrirse<SelecCodigo> selector([](SelecCodigo& s) {
+            s.Cmp(0)->setText(kCodigo184);
+            QTest::keyClick(s.Cmp(0), Qt::Key_Return);
+        });
+        v.show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !v.Codigo().isEmpty(); }));
+        v.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+    }
+
     InformadorGrabador informador;
     Dialogos::Guion guion;
 };
@@ -48,16 +60,8 @@ TEST_F(Salidas184, EscPreguntaDesdeCualquierControl) {
         Caratula();
         const Fila184 antes = *LeerCaratula184(DbDatos, kCodigo184);
         ImpresosPan184 v;
-        {
-            AlAbrirse<SelecCodigo> selector([](SelecCodigo& s) {
-                s.Cmp(0)->setText(kCodigo184);
-                QTest::keyClick(s.Cmp(0), Qt::Key_Return);
-            });
-            v.show();
-            ASSERT_TRUE(QTest::qWaitFor([&] { return !v.Codigo().isEmpty(); }));
-        }
-        v.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+        Abrir(v);
+        if (HasFatalFailure()) return;
         QLineEdit* contacto = v.Cmp(168);
         contacto->setFocus();
         contacto->selectAll();
@@ -110,16 +114,8 @@ TEST_F(Salidas184, ElNifSeCompruebaSalgaComoSalga) {
         SCOPED_TRACE(std::string(c.tecleado) + " " + c.salida);
         Caratula();
         ImpresosPan184 v;
-        {
-            AlAbrirse<SelecCodigo> selector([](SelecCodigo& s) {
-                s.Cmp(0)->setText(kCodigo184);
-                QTest::keyClick(s.Cmp(0), Qt::Key_Return);
-            });
-            v.show();
-            ASSERT_TRUE(QTest::qWaitFor([&] { return !v.Codigo().isEmpty(); }));
-        }
-        v.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+        Abrir(v);
+        if (HasFatalFailure()) return;
         QLineEdit* nif = v.Cmp(0);
         nif->setFocus();
         nif->selectAll();
