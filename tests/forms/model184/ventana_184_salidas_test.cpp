@@ -84,7 +84,8 @@ TEST_F(Salidas184, EscPreguntaDesdeCualquierControl) {
             EXPECT_TRUE(v.Cambiado());
             EXPECT_EQ(contacto->text(), QStringLiteral("LUIS"));
             guion.responder(Respuesta::No,
-                            QStringLiteral("¿Desea grabar los cambios realizados antes de salir?"));
+                            QStringLiteral("¿Desea grabar los cambios realizados antes de salir?"),
+                            {.titulo = QStringLiteral("Salir")});
             v.close();
         }
         // The whole stored cover: only the contact person as answered.
