@@ -9,8 +9,8 @@
 
 namespace {
 
-// A date typed or stored day first; failing that, month first, as the runtime reads a date that
-// cannot be day first (so a shown "12-31-2016" reads back as the same day).
+// A date typed or stored day first; failing that, month first, as a form saved when its date
+// boxes showed month first may hold ("12-31-2016").
 std::optional<QDate> LeerFechaCampo(QStringView texto) {
     const int anyo = Hoy().year();
     if (const auto fecha = LeerFecha(texto, anyo)) return fecha;
@@ -50,7 +50,9 @@ QString FormatoCampo(const CampoImpreso& campo) {
         break;
     case u'F':
         if (const auto fecha = LeerFechaCampo(Recortar(campo.ValorAlfa)))
-            texto = FormatearFecha(*fecha, u"mm-dd-yyyy");
+            // Shown as it is read back: Enter stores the shown text, so leaving the box without
+            // typing keeps the date.
+            texto = FormatearFecha(*fecha, u"dd-mm-yyyy");
         else
             texto = campo.ValorAlfa;
         break;

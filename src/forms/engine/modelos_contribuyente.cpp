@@ -15,6 +15,7 @@
 #include "platform/ui/puntero.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -323,6 +324,15 @@ void Modelos::OpSalir() {
     default:
         break;
     }
+}
+
+void Modelos::closeEvent(QCloseEvent* evento) {
+    // Without the question the ticks would go unsaved and unsaid; Cancel keeps the window.
+    OpSalir();
+    if (isVisible())
+        evento->ignore();
+    else
+        evento->accept();
 }
 
 void Modelos::keyPressEvent(QKeyEvent* evento) {

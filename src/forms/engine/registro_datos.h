@@ -33,6 +33,9 @@ private:
 class RegistroRecordset : public RegistroDatos {
 public:
     explicit RegistroRecordset(Recordset rs) : rs_(std::move(rs)) {}
+    // The row the shared recordset is on now, kept on a clone of its own: whoever moves the
+    // shared one afterwards (a chooser) does not move it. No current row gives none (3021).
+    static RegistroRecordset FilaPropia(const Recordset& compartido);
     QVariant campo(const QString& nombre) const override;
 
 private:

@@ -356,6 +356,11 @@ bool VentanaImpreso::cargarElegido() {
         hallado = false;
     }
     if (!hallado) return false;
+    // The form's own taxpayer and partner: a change of code left without an answer moves the
+    // shared rows to the chooser's taxpayer, and the form must not import, recalculate or mark
+    // direct debit with that one.
+    contribuyente_ = RegistroRecordset::FilaPropia(RsContribuyentes);
+    socio_ = RegistroRecordset::FilaPropia(RsSocios);
     ContextoImpreso& ctx = impreso_.contexto;
     ctx.modelo = codigoModelo_;
     ctx.periodo = periodo_;
@@ -367,6 +372,8 @@ bool VentanaImpreso::cargarElegido() {
     if (!almacen_.CargarImpreso(impreso_)) return false;
     if (codigoModelo_ == u"214") EscalaGraCargar(DbLegal, impreso_.escala, QStringLiteral("214E"));
     abierto_ = true;
+    // A form just loaded has no changes: a No to saving the one before does not carry over.
+    estadoCambios_ = 0;
     cargarMenu();
     hojaActual_ = 1;
     PresentarHoja(1);
@@ -422,6 +429,8 @@ void VentanaImpreso::elegirPagina(int indice) {
 }
 
 void VentanaImpreso::irAHoja(int hoja) {
+    // The box is left as Enter leaves it: what it shows is what it holds.
+    guardarEdicion();
     hojaActual_ = hoja;
     paginaElegida_ = hoja;
     PresentarHoja(hoja);
@@ -759,6 +768,8 @@ void VentanaImpreso::presentarValoresDeAyuda(int indice, const QString& texto) {
 
 void VentanaImpreso::OpAceptar() {
     if (!abierto_) return;
+    // Saved as shown, however the box was left (a menu's Alt letter, Esc, the close box).
+    guardarEdicion();
     // The notice stays while the form is written, instead of a fixed pause.
     pcInfo_->setGeometry(TwipsAPixeles(QRect(1280, 90, 2200, 400)));
     pcInfo_->raise();
@@ -868,15 +879,15 @@ void VentanaImpreso::OpImportar() {
         datos.prefijo = prefijo_;
         if (prefijo_ == u"S") {
             const QString parte =
-                u'0' + TextoDeValor(RsSocios.value(QStringLiteral("PorcentajeParticipacion")));
+                u'0' + TextoDeValor(socio_.campo(QStringLiteral("PorcentajeParticipacion")));
             datos.participacion = LeerImporte(parte).value_or(Importe());
-            datos.identificador = TextoDeValor(RsSocios.value(QStringLiteral("Nif")));
-            datos.pagoHipoteca = TextoDeValor(RsSocios.value(QStringLiteral("PagoHipoteca")));
+            datos.identificador = TextoDeValor(socio_.campo(QStringLiteral("Nif")));
+            datos.pagoHipoteca = TextoDeValor(socio_.campo(QStringLiteral("PagoHipoteca")));
         } else {
             datos.participacion = Importe::desdeDiezmilesimas(100 * Importe::kEscala);
             datos.identificador = codigoContribuyente_;
             datos.pagoHipoteca =
-                TextoDeValor(RsContribuyentes.value(QStringLiteral("PagoHipoteca")));
+                TextoDeValor(contribuyente_.campo(QStringLiteral("PagoHipoteca")));
         }
         importar(datos);
     } catch (const ErrorSistema& e) {
@@ -894,6 +905,7 @@ void VentanaImpreso::OpImportar() {
 
 void VentanaImpreso::OpImprimir() {
     if (!abierto_) return;
+    guardarEdicion();
     ServiciosImpreso& s = ServiciosDeImpreso();
     auto noDisponible = [] {
         Dialogos::Informacion(QStringLiteral(
@@ -931,7 +943,7 @@ void VentanaImpreso::OpImprimir() {
                         QStringLiteral("007"), QStringLiteral("008")}
                 .contains(codigoModelo_);
         const bool domicilia =
-            TextoDeValor(RsContribuyentes.value(QStringLiteral("DomiciliaPago"))) == u"Sí";
+            TextoDeValor(contribuyente_.campo(QStringLiteral("DomiciliaPago"))) == u"Sí";
         salida.marcaPago = MarcaPago(impreso_, codigoModelo_, domicilia);
         s.imprimir(salida);
     } catch (const ErrorSistema& e) {

@@ -33,9 +33,9 @@ void Aviso(const QString& texto) {
 
 } // namespace
 
-ContribuyenteCertificado184 ContribuyenteActualCertificado184() {
-    const auto dato = [](const char* columna) {
-        return RsContribuyentes.value(QString::fromLatin1(columna)).toString();
+ContribuyenteCertificado184 ContribuyenteCertificado184De(const RegistroDatos& contribuyente) {
+    const auto dato = [&](const char* columna) {
+        return contribuyente.campo(QString::fromLatin1(columna)).toString();
     };
     return {dato("Siglas"),   dato("Escalera"), dato("Piso"),
             dato("Puerta"),   dato("Telefono"), dato("AdministracionHacienda")};
@@ -132,8 +132,9 @@ void CargarValImportar184(ImportacionImpreso& datos) {
                              "certificados automaticamente pero solo se visualizan los 25 "
                              "primeros certificados. "));
     const Fila184 cover = caratula.value_or(Fila184());
-    const ContribuyenteCertificado184 contribuyente = ContribuyenteActualCertificado184();
     ImpresoCargado& impreso = *datos.impreso;
+    const ContribuyenteCertificado184 contribuyente =
+        ContribuyenteCertificado184De(impreso.contexto.registroContribuyente());
     for (int i = 0; i < socios.size() && i < kHojasCertificado184 && i < impreso.numeroHojas(); ++i)
         RellenarCertificado184(impreso, i + 1, cover, socios[i], contribuyente);
     if (!todos)

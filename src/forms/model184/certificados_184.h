@@ -3,6 +3,7 @@
 // The members' notices (form "008"): one sheet a member, filled from the model 184 return, the
 // taxpayer and the date of signature; the form window's import of models 008 and 184.
 
+#include "forms/engine/registro_datos.h"
 #include "forms/model184/almacen_184.h"
 
 #include <QList>
@@ -18,8 +19,8 @@ inline constexpr int kHojasCertificado184 = 25;
 struct ContribuyenteCertificado184 {
     QString siglas, escalera, piso, puerta, telefono, administracion;
 };
-// The current taxpayer's.
-ContribuyenteCertificado184 ContribuyenteActualCertificado184();
+// The taxpayer's, from its record (the form's own, never the row a chooser left current).
+ContribuyenteCertificado184 ContribuyenteCertificado184De(const RegistroDatos& contribuyente);
 
 // Sheet `hoja` of the notices filled for one member. A blank or wrong date of signature leaves
 // the date boxes (41 to 43 and 46 to 48) empty.

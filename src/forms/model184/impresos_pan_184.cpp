@@ -35,6 +35,7 @@
 #include "platform/ui/puntero.h"
 #include "platform/ui/reloj.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -471,6 +472,14 @@ bool ImpresosPan184::eventFilter(QObject* objeto, QEvent* evento) {
     auto* caja = qobject_cast<QLineEdit*>(objeto);
     if (caja && evento->type() == QEvent::KeyPress && !caja->isReadOnly())
         return teclaEnCasilla(caja, static_cast<QKeyEvent*>(evento));
+    // The NIF check runs however the user leaves the box: a click, Tab, an Alt letter (Enter
+    // runs it on its key, and the save on the box still focused).
+    if (evento->type() == QEvent::FocusOut && caja) {
+        const Qt::FocusReason razon = static_cast<QFocusEvent*>(evento)->reason();
+        if (razon == Qt::MouseFocusReason || razon == Qt::TabFocusReason ||
+            razon == Qt::BacktabFocusReason || razon == Qt::ShortcutFocusReason)
+            comprobarNif(caja);
+    }
     if (evento->type() == QEvent::FocusIn) {
         if (auto* caja = qobject_cast<QLineEdit*>(objeto)) {
             ultimaCasilla_ = caja->property("casilla").toInt();
@@ -493,12 +502,8 @@ bool ImpresosPan184::teclaEnCasilla(QLineEdit* caja, QKeyEvent* evento) {
         OpBuscar(casilla);
         return true;
     }
-    if ((tecla == Qt::Key_Return || tecla == Qt::Key_Enter) && EnLista(kCasillasNif, casilla) &&
-        !caja->text().trimmed().isEmpty()) {
-        const QString antes = caja->text();
-        if (ValidarNif(caja) != antes)
-            cambiado_ = true;
-    }
+    if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter)
+        comprobarNif(caja);
     if (tecla == Qt::Key_F4) {
         const QChar letra = c.letra();
         if (letra == u'n' || letra == u'N' || letra == u'D' || letra == u'S') {
@@ -635,9 +640,24 @@ void ImpresosPan184::OpCambiarDeHoja(bool siguiente) {
     cambiado_ = false;
 }
 
+void ImpresosPan184::comprobarNif(QLineEdit* caja) {
+    const QVariant casilla = caja->property("casilla");
+    const int numero = casilla.toInt();
+    if (llenando_ || !casilla.isValid() || numero < 0 || numero >= kCasillas184 ||
+        cmp_[numero] != caja || caja->isReadOnly() ||
+        !EnLista(kCasillasNif, numero) || caja->text().trimmed().isEmpty())
+        return;
+    const QString antes = caja->text();
+    if (ValidarNif(caja) != antes)
+        cambiado_ = true;
+}
+
 bool ImpresosPan184::OpGrabar() {
     if (hoja_ < 0)
         return false;
+    // A NIF box never left is checked as Enter would.
+    if (auto* caja = qobject_cast<QLineEdit*>(QApplication::focusWidget()))
+        comprobarNif(caja);
     const Textos184 textos = TextosHoja(hoja_);
     const QList<Fallo184> fallos = ValidarHoja184(hoja_, textos);
     if (!fallos.isEmpty()) {
@@ -842,7 +862,18 @@ void ImpresosPan184::closeEvent(QCloseEvent* evento) {
         }
         cambiado_ = false;
     }
+    // The dialog's own close handling rejects it: past the question, it goes.
+    cerrando_ = true;
     QDialog::closeEvent(evento);
+    cerrando_ = false;
+}
+
+void ImpresosPan184::reject() {
+    // A dialog's Esc rejects it without a close event, which would skip the question above.
+    if (cerrando_)
+        QDialog::reject();
+    else
+        close();
 }
 
 void RegistrarModelo184() {

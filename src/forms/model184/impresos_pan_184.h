@@ -67,6 +67,8 @@ public:
 protected:
     void showEvent(QShowEvent* evento) override;
     void closeEvent(QCloseEvent* evento) override;
+    // Esc wherever the focus is (the page chooser, a button): leaving as the close box does.
+    void reject() override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
@@ -89,6 +91,9 @@ private:
     void enfocarUltima();
     void mostrarActualizando();
     void descartarNuevo();
+    // The NIF check of a NIF box of the window (a letter completed or corrected is a change);
+    // nothing for other boxes.
+    void comprobarNif(QLineEdit* caja);
     // The keys of a box; true when the key was dealt with.
     bool teclaEnCasilla(QLineEdit* caja, QKeyEvent* evento);
 
@@ -101,6 +106,7 @@ private:
     bool fallaronTablas_ = false;
     bool llenando_ = false;
     bool nuevo_ = false; // a record page shows a record not stored yet
+    bool cerrando_ = false; // the close was asked and answered: the dialog may go
     int ultimaCasilla_ = 0;
 
     std::array<QList<Fila184>, kHojas184> filas_;

@@ -49,8 +49,10 @@ void RegistrarSalidaImpresos() {
         const RegistroRecordset socio(RsSocios);
         ContextoImprimir contexto;
         contexto.entorno.impreso = p.impreso;
-        contexto.entorno.contribuyente = &contribuyente;
-        contexto.entorno.socio = &socio;
+        // The form's own taxpayer and partner, whatever row a chooser left the shared ones on.
+        const bool propios = p.impreso && p.impreso->contexto.contribuyente;
+        contexto.entorno.contribuyente = propios ? p.impreso->contexto.contribuyente : &contribuyente;
+        contexto.entorno.socio = propios ? p.impreso->contexto.socio : &socio;
         contexto.entorno.general = DbGeneral;
         contexto.entorno.carpetaDisenos = CarpetaAnyo();
         contexto.entorno.carpetaTrabajo = DirectorioTemporal();

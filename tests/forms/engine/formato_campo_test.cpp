@@ -43,8 +43,11 @@ TEST(FormatoCampoImpreso, TextoPorTipo) {
         {'n', 12.5, "", "13"},
         {'n', 0.4, "", ""},
         {'A', 0, "  hola ", "hola"},
-        {'F', 0, "31-12-2016", "12-31-2016"},
-        {'F', 0, "12-31-2016", "12-31-2016"},
+        // A date shows day first, as it is typed and read back (the agency's forms write
+        // dd-mm-aaaa); one stored month first still shows its day.
+        {'F', 0, "31-12-2016", "31-12-2016"},
+        {'F', 0, "05-03-2016", "05-03-2016"},
+        {'F', 0, "12-31-2016", "31-12-2016"},
         {'F', 0, "texto", "texto"},
         {'F', 0, "", ""},
         {'Z', 5, "x", ""},
