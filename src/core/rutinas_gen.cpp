@@ -82,14 +82,21 @@ int TipoUnidad(const QString& ruta) {
 bool DisquetePreparado(const QString& raiz) {
     QString directorio = raiz;
     if (!directorio.endsWith(u'/')) directorio += u'/';
-    const QByteArray prueba = QFile::encodeName(directorio + QStringLiteral("__Vub__.Vub"));
+    // A name of its own, made only where nothing stands (no link followed, no file emptied); and
+    // only the very file it made is removed after.
+    QByteArray prueba = QFile::encodeName(directorio + QStringLiteral("__Vub__XXXXXX.Vub"));
     int codigo = 0;
-    const int fd = ::open(prueba.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const int fd = ::mkostemps(prueba.data(), 4, O_CLOEXEC);
     if (fd < 0) {
         codigo = errno;
     } else {
+        struct stat creado {};
+        const bool conocido = ::fstat(fd, &creado) == 0;
         ::close(fd);
-        if (::unlink(prueba.constData()) != 0 && errno != ENOENT) codigo = errno;
+        struct stat ahora {};
+        if (conocido && ::lstat(prueba.constData(), &ahora) == 0 && ahora.st_dev == creado.st_dev &&
+            ahora.st_ino == creado.st_ino && ::unlink(prueba.constData()) != 0 && errno != ENOENT)
+            codigo = errno;
     }
     switch (codigo) {
     case 0:

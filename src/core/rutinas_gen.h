@@ -21,8 +21,8 @@ QString DirectorioTemporal();
 // DVD, RAM disk, no such path). Never fails.
 int TipoUnidad(const QString& ruta);
 
-// Whether the directory can be written: a probe file is made there and deleted. False after
-// telling the user why not.
+// Whether the directory can be written: a probe file under a name of its own is made there,
+// never over a file or link that stands there, and deleted. False after telling the user why not.
 bool DisquetePreparado(const QString& raiz);
 
 // A failed system call on a path (its errno) as the runtime error the program's error handling

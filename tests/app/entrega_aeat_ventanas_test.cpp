@@ -3,6 +3,7 @@
 #include "core/rutinas_gen.h"
 #include "apoyo/abridor_falso.h"
 #include "forms/output/imprimir.h"
+#include "forms/output/reemplazo_salida.h"
 #include "forms/output/registrar_salida.h"
 #include "platform/ini/directorios_familia.h"
 #include "platform/ini/ini.h"
@@ -133,6 +134,9 @@ TEST_F(EntregaAEATVentanas, Del303AlaAgencia) {
     const QString ruta = QString::fromLatin1(QUrl::toPercentEncoding(copia));
     const QString ov = QStringLiteral("/static_files/common/internet/dep/aplicaciones/ov/servurlp.html");
     const QString mes = QStringLiteral("01");
+    // January's return is proposed the quarter's name: its file replaces the quarter's on the
+    // user's word.
+    ResponderReemplazo(guion, Respuesta::Si, copia);
     Salida(0, 1, {}, mes);
     EXPECT_EQ(abridor.abierto(), QStringLiteral("https://formularios.example") + ov +
                                      QStringLiteral("?WEB=INTERNET&PRG=303&EJE=0002&URL=IMP&EXT=?fic=") + ruta);

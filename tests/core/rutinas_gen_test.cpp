@@ -138,12 +138,50 @@ TEST_F(RutinasGen, DisquetePreparado) {
                                          "defectuoso.")});
 
     // Any other fault goes to the error reporter, with no context.
-    QDir().mkpath(raiz + QStringLiteral("/__Vub__.Vub"));
-    EXPECT_FALSE(DisquetePreparado(raiz));
+    EXPECT_FALSE(DisquetePreparado(raiz + u'/' + QString(300, u'x') + u'/'));
     ASSERT_EQ(informador_.llamadas.size(), 1);
     EXPECT_EQ(informador_.llamadas[0].mid(0, 3),
               (QStringList{QStringLiteral("Rutinas Generales"),
                            QStringLiteral("DisquetePreparado%()"), QString()}));
+}
+
+// What stands under the probe's old name, a file or a link to one, is neither followed, emptied
+// nor deleted: the probe makes and removes a file of its own.
+TEST_F(RutinasGen, DisqueteRespetaLoQueHay) {
+    struct Caso {
+        const char* nombre;
+        bool enlace;
+    };
+    const Caso casos[] = {{"enlace", true}, {"fichero", false}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QString raiz = dir_.ruta(QString::fromLatin1(c.nombre));
+        QDir().mkpath(raiz);
+        const QString objetivo = raiz + QStringLiteral("/datos.mdb");
+        const QString prueba = raiz + QStringLiteral("/__Vub__.Vub");
+        const QByteArray contenido("los datos de otro");
+        for (const QString& ruta : {objetivo, prueba}) {
+            if (c.enlace && ruta == prueba) continue;
+            QFile f(ruta);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            ASSERT_EQ(f.write(contenido), contenido.size());
+        }
+        if (c.enlace) {
+            ASSERT_TRUE(QFile::link(objetivo, prueba));
+        }
+        EXPECT_TRUE(DisquetePreparado(raiz));
+        EXPECT_EQ(QDir(raiz).entryList(QDir::AllEntries | QDir::System | QDir::Hidden |
+                                       QDir::NoDotAndDotDot, QDir::Name),
+                  (QStringList{QStringLiteral("__Vub__.Vub"), QStringLiteral("datos.mdb")}));
+        EXPECT_EQ(QFileInfo(prueba).isSymLink(), c.enlace);
+        for (const QString& ruta : {objetivo, prueba}) {
+            QFile f(ruta);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), contenido);
+        }
+    }
+    EXPECT_TRUE(guion_.mostrados().isEmpty());
+    EXPECT_TRUE(informador_.llamadas.isEmpty());
 }
 
 TEST_F(RutinasGen, DisqueteProtegido) {

@@ -240,4 +240,47 @@ TEST(ValidarRegistro, LaVentanaMuestraLosFallosYCompletaLaCuenta) {
     EXPECT_TRUE(guion.agotado());
 }
 
+// The kept "No" belongs to the whole account: the same account saved again asks nothing, and a
+// change of any one of its parts, the entity, the branch or the number, asks again.
+TEST(ValidarRegistro, ElNoAlDigitoDeControlEsDeUnaCuenta) {
+    struct Parte {
+        const char* nombre;
+        int campo;
+        const char* otra;
+        const char* propuesto; // the digits of the account with that part changed
+    };
+    const Parte partes[] = {
+        {"entidad", 15, "2101", "55"},
+        {"oficina", 22, "0419", "95"},
+        {"cuenta", 24, "0200051333", "41"},
+    };
+    const auto pregunta = [](const char* propuesto) {
+        return QStringLiteral("El dígito de control 12 de la cuenta bancaria no es correcto.\r"
+                              "¿Desea reemplazarlo por %1?")
+            .arg(QLatin1String(propuesto));
+    };
+    const Dialogos::CajaEsperada caja{.titulo = QStringLiteral("Información"),
+                                      .estilo = Dialogos::Botones::SiNo + Dialogos::Icono::Informacion};
+    for (const Parte& p : partes) {
+        SCOPED_TRACE(p.nombre);
+        VentanaFichero socios(QStringLiteral("Socios"), QStringLiteral("Socios"), 0, QStringLiteral("X"));
+        DefineCamposMnt(socios);
+        const std::pair<int, const char*> cuenta[] = {{0, "12345678Z"}, {19, "50"}, {15, "2100"},
+                                                      {22, "0418"}, {23, "12"}, {24, "0200051332"}};
+        for (const auto& [campo, texto] : cuenta) socios.Cmp(campo)->setText(QString::fromLatin1(texto));
+        Dialogos::Guion guion;
+        guion.responder(Respuesta::No, pregunta("45"), caja);
+        EXPECT_TRUE(ValidarRegistro(socios));
+        EXPECT_TRUE(ValidarRegistro(socios));
+        EXPECT_EQ(socios.Cmp(23)->text(), QStringLiteral("12"));
+        EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+
+        socios.Cmp(p.campo)->setText(QString::fromLatin1(p.otra));
+        guion.responder(Respuesta::No, pregunta(p.propuesto), caja);
+        EXPECT_TRUE(ValidarRegistro(socios));
+        EXPECT_EQ(socios.Cmp(23)->text(), QStringLiteral("12"));
+        EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+    }
+}
+
 } // namespace

@@ -226,6 +226,54 @@ TEST_F(InstalacionConEnlaces, RespaldoQueEsUnaCarpetaSeNombra) {
     EXPECT_EQ(ContenidoCarpeta(programa()), antiguo);
 }
 
+// An install whose finishing turns back, on a new file changed or gone before it is put in place,
+// and whose way back meets a folder holding something in the name of a kept old file: the user is
+// told of the folder, with what to do, and it is left as it is; once it is gone, the next start
+// puts the old version back.
+TEST_F(InstalacionConEnlaces, TerminarQueSeDeshaceNombraLaCarpetaDelRespaldo) {
+    const QString respaldo = programa() + QStringLiteral("Ruk2016") + Instalacion::kSufijoRespaldo;
+    const QString ini =
+        programa() + QStringLiteral("2016/RUK16.INI") + Instalacion::kSufijoPreparado;
+    const QString delUsuario = respaldo + QStringLiteral("/del usuario");
+    struct Caso {
+        const char* nombre;
+        std::function<void()> estropear;
+    };
+    const Caso casos[] = {
+        {"cambiado", [&] { EscribirFicheroDePrueba(ini, "[General]\r\nVersion=9.99\r\n", false); }},
+        {"desaparecido", [&] { QFile::remove(ini); }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QDir(programa()).removeRecursively();
+        EscribirPrograma(programa(), ProgramaInstalado());
+        const auto antiguo = ContenidoCarpeta(programa());
+        const QString aviso =
+            Instalar(programa(), Leido(), kPropia104, [&](const QString& paso) {
+                if (paso != QStringLiteral("colocado Ruk2016")) return;
+                QFile::remove(respaldo);
+                EscribirFicheroDePrueba(delUsuario, "del usuario", false);
+                c.estropear();
+            });
+        EXPECT_EQ(aviso,
+                  QStringLiteral(
+                      "La instalación de la versión 1.05 del programa quedó a medias y no se ha "
+                      "podido terminar ni deshacer: el fichero Ruk2016 no se ha podido cambiar. En "
+                      "el directorio del programa, Ruk2016.respaldo no es la copia del fichero que "
+                      "guardó la instalación, sino una carpeta u otra cosa que no es un fichero."
+                      "\r\n\r\nCambie el nombre de Ruk2016.respaldo o quítelo del directorio del "
+                      "programa, y vuelva a iniciar el programa."));
+        EXPECT_EQ(LeerBytes(delUsuario), "del usuario");
+        EXPECT_TRUE(QFileInfo::exists(programa() + Instalacion::kMarca));
+
+        ASSERT_TRUE(QDir(respaldo).removeRecursively());
+        const Instalacion::Recuperacion r = Instalacion::Recuperar(programa());
+        EXPECT_EQ(r.final.desenlace, DesenlaceEnlaces::Deshecha);
+        EXPECT_EQ(r.aviso, kAvisoDeshecha);
+        EXPECT_EQ(ContenidoCarpeta(programa()), antiguo);
+    }
+}
+
 // A folder of the program files that is missing, or no folder, stops an install stopped half-way
 // before anything is put back in it: the folder is named, with what to do (another install would
 // stop on it the same way), and once it is back the next start ends the work.

@@ -56,7 +56,9 @@ ResultadoTelematico Terminar(const PeticionTelematica& peticion, EntornoTelemati
                                 modeloFichero + QStringLiteral(".LAS"), peticion.directorio,
                                 peticion.fichero);
     if (!entrega.grabado) {
-        Dialogos::Mensaje(entrega.fallo, Dialogos::Icono::Exclamacion, QStringLiteral("Información"));
+        r.sinReemplazar = entrega.rechazado;
+        if (!entrega.rechazado)
+            Dialogos::Mensaje(entrega.fallo, Dialogos::Icono::Exclamacion, QStringLiteral("Información"));
         return r;
     }
     r.terminado = true;

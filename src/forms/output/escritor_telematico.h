@@ -39,6 +39,7 @@ struct EntornoTelematico {
 // How a run ended.
 struct ResultadoTelematico {
     bool terminado = false;   // the whole file is at the destination
+    bool sinReemplazar = false; // the user kept the file of that name: nothing was written
     QString rutaDestino;
     QString tipoResultado;    // the kind of result written ("I", " G", ...)
     int tipoDeclaracion = 0;  // the kind of payment
@@ -65,7 +66,7 @@ bool CuentaCorrienteTributaria(const EntornoTelematico& entorno);
 QByteArray BytesFichero(const QString& texto);
 // Ends a run whose records are built: a run with field errors tells the user the file is
 // incomplete and writes nothing at the destination; otherwise the file is written (scratch and
-// destination), the result recorded in the history (not when modeloHistorico is empty) and the
+// destination; a file of that name is replaced only on the user's word), the result recorded in the history (not when modeloHistorico is empty) and the
 // user told the recording ended, unless the file goes on to the agency (conectarAgencia: "Enviar
 // AEAT" or the PDF, for a model the agency takes it for).
 ResultadoTelematico Terminar(const PeticionTelematica& peticion, EntornoTelematico& entorno,

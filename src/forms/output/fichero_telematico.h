@@ -19,13 +19,17 @@ QString EnmarcarAutoliquidacion(const QString& modelo, const QString& periodoTex
 // Where a finished file went, or why it could not go there.
 struct EntregaFichero {
     bool grabado = false;
+    bool rechazado = false; // the user kept the file of that name: nothing was written
     QString rutaDestino;
     QString fallo; // the message for the user when not grabado
 };
 
 // Writes the bytes to the private scratch folder under nombreTrabajo and then to the destination
 // directory under fichero, each whole or not at all (FicheroEntero), owner-only: a failure leaves
-// the file that stood there as it was, and says why.
+// the file that stood there as it was, and says why. A file already there is replaced only on the
+// user's word ("El fichero ... ya existe. ¿Desea reemplazarlo?", default No), unless it holds
+// these very bytes; after a No the user is told, and nothing is written, not even the scratch
+// copy.
 EntregaFichero GrabarFicheroTelematico(const QByteArray& bytes, const QString& carpetaTrabajo,
                                        const QString& nombreTrabajo, const QString& directorio,
                                        const QString& fichero);
@@ -41,6 +45,7 @@ DirectorioDestino PrepararDirectorioDestino(const QString& directorio);
 // How the copy of a finished file ended.
 struct CopiaFichero {
     bool copiado = false;
+    bool rechazado = false; // the user kept the file of that name: nothing was written
     QString rutaDestino;
     QString fallo; // the message for the user when not copiado
 };
@@ -52,6 +57,7 @@ QString ImpedimentoCopia(const QString& origen, const QString& destino);
 
 // Copies the file at origen to the directory under fichero, whole or not at all (FicheroEntero:
 // a temporary beside the destination, renamed once complete), owner-only. A failure leaves the
-// file that stood there as it was, and says why, naming the file.
+// file that stood there as it was, and says why, naming the file; a file already there is
+// replaced only on the user's word, as GrabarFicheroTelematico asks it.
 CopiaFichero CopiarFicheroTelematico(const QString& origen, const QString& directorio,
                                      const QString& fichero);

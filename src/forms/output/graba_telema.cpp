@@ -187,6 +187,11 @@ void GrabaTelema::grabar(int boton) {
         PunteroEspera espera;
         copia_ = CopiarFicheroTelematico(origen, directorio, fichero);
     }
+    if (copia_.rechazado) {
+        // The file kept: another name can be typed.
+        fichero_->setFocus();
+        return;
+    }
     if (!copia_.copiado) {
         Dialogos::Mensaje(copia_.fallo, Dialogos::Botones::Aceptar + Dialogos::Icono::Exclamacion,
                           QStringLiteral("Información"));

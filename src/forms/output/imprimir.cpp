@@ -358,7 +358,11 @@ void Imprimir::aceptar(int boton) {
             return;
         }
     }
-    for (QPushButton* b : botones_) b->setEnabled(false);
+    std::array<bool, 3> habilitados{};
+    for (std::size_t i = 0; i < botones_.size(); ++i) {
+        habilitados[i] = botones_[i]->isEnabled();
+        botones_[i]->setEnabled(false);
+    }
     PeticionTelematica p;
     p.modelo = modelo_;
     p.periodo = periodo_;
@@ -391,6 +395,12 @@ void Imprimir::aceptar(int boton) {
     else
         Dialogos::Informacion(QStringLiteral("La salida del modelo %1 no está disponible en esta versión.")
                                   .arg(modelo_));
+    if (resultado_.sinReemplazar) {
+        // The file of that name kept: the window stays for another name or directory.
+        for (std::size_t i = 0; i < botones_.size(); ++i) botones_[i]->setEnabled(habilitados[i]);
+        fichero_->setFocus();
+        return;
+    }
     EntregarEnAgencia(resultado_, p, contexto_.entorno);
     accept();
 }

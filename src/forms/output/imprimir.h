@@ -49,8 +49,8 @@ struct ContextoImprimir {
 // which ends with the notice or hands the file to the agency's pages ("Enviar AEAT", and the PDF
 // the agency prints from the file), or after the agency's PDF form of 036, 037 and 308 (filled in
 // the scratch folder); after a draft it stays open, and the PDF of the other models, not included
-// in this version, says so and writes
-// nothing.
+// in this version, says so and writes nothing. A file already at the destination is replaced
+// only on the user's word; after a No the window stays open for another name.
 class Imprimir : public QDialog {
     Q_OBJECT
 public:

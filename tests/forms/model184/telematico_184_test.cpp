@@ -5,6 +5,7 @@
 #include "apoyo/abridor_falso.h"
 #include "forms/output/imprimir.h"
 #include "forms/output/lector_diseno.h"
+#include "forms/output/reemplazo_salida.h"
 #include "core/globales.h"
 #include "libro_184.h"
 #include "maintenance/selec_codigo.h"
@@ -670,6 +671,28 @@ TEST_F(Fichero184Test, DesdeElDialogoDeSalida) {
     QFile f(destino.filePath(QStringLiteral("184.las")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readAll().startsWith("11842016E12345674TALLER ARTE CB"));
+    FicheroIni.clear();
+}
+
+// The 184's file over one of that name: replaced only on the user's word, as every writer of the
+// output dialog asks it.
+TEST_F(Fichero184Test, NoReemplazaSinPreguntar) {
+    Importada();
+    FicheroIni = QStringLiteral("VUB.INI");
+    ComprobarReemplazo(destino.path(), [&](const QString& fichero) {
+        ContextoImprimir contexto;
+        contexto.entorno.codigo = kCodigo184;
+        contexto.entorno.carpetaTrabajo = trabajo.path();
+        contexto.situarContribuyente = [](const QString&) { return true; };
+        contexto.telematico = GrabarModelo184;
+        Imprimir ventana(contexto, u'E' + kCodigo184, QStringLiteral("A,184,E,0"), QString());
+        ventana.show();
+        ventana.Op(4)->click();
+        ventana.Cmp(0)->setText(fichero);
+        ventana.Cmp(1)->setText(destino.path() + u'/');
+        ventana.CmOp(1)->click();
+        return ventana.isVisible();
+    });
     FicheroIni.clear();
 }
 

@@ -5,6 +5,7 @@
 #include "apoyo/abridor_falso.h"
 #include "forms/output/conectar_aeat.h"
 #include "forms/output/graba_telema.h"
+#include "forms/output/reemplazo_salida.h"
 #include "platform/ini/directorios_familia.h"
 #include "platform/text/cp1252.h"
 #include "platform/ini/ini.h"
@@ -355,6 +356,7 @@ TEST_F(GrabaTelemaPrueba, CopiaFallidaNoDejaNada) {
         v.show();
         Teclear(v.Cmp(1), disco.ruta());
         Dialogos::Guion guion;
+        ResponderReemplazo(guion, Respuesta::Si, disco.ruta(QStringLiteral("190.LAS")));
         guion.responder(Respuesta::Aceptar,
                         QStringLiteral("No se puede grabar el fichero %1.\n\n%2")
                             .arg(disco.ruta(QStringLiteral("190.LAS")), QString::fromUtf8(c.motivo)),
@@ -362,7 +364,7 @@ TEST_F(GrabaTelemaPrueba, CopiaFallidaNoDejaNada) {
                          .estilo = Botones::Aceptar + Icono::Exclamacion});
         v.CmOp(2)->click();
         EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
-        EXPECT_EQ(guion.mostrados().size(), 1);
+        EXPECT_EQ(guion.mostrados().size(), 2);
         EXPECT_TRUE(v.isVisible());
         EXPECT_FALSE(v.copia().copiado);
         EXPECT_TRUE(Leer(disco.ruta(QStringLiteral("190.LAS"))) == anterior);
@@ -420,7 +422,10 @@ TEST_F(GrabaTelemaPrueba, CopiarFicheroTelematico) {
     const QString destino = dir.ruta(QStringLiteral("destino/"));
     QDir().mkpath(destino);
     Escribir(destino + QStringLiteral("347.LAS"), "viejo");
+    Dialogos::Guion guion;
+    ResponderReemplazo(guion, Respuesta::Si, destino + QStringLiteral("347.LAS"));
     CopiaFichero r = CopiarFicheroTelematico(origen, destino, QStringLiteral("347.LAS"));
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
     EXPECT_TRUE(r.copiado) << r.fallo.toStdString();
     EXPECT_TRUE(Leer(destino + QStringLiteral("347.LAS")) == datos347);
     EXPECT_EQ(Contenido(destino), QStringList{QStringLiteral("347.LAS")});

@@ -6,6 +6,7 @@
 #include "forms/engine/servicios_impreso.h"
 #include "forms/output/imprimir.h"
 #include "forms/output/lector_303.h"
+#include "forms/output/reemplazo_salida.h"
 #include "platform/db/espacio_trabajo.h"
 #include "platform/ini/ini.h"
 #include "platform/ui/dialogos_guion.h"
@@ -140,21 +141,25 @@ TEST_F(VentanaImprimir, TelematicoCreaElDirectorioYGrabaElFichero) {
 struct FicheroNoGrabado : VentanaImprimir {
     FicheroNoGrabado() { contexto.entorno.general = general; }
 
-    void grabar(const QString& directorio, const QString& fichero, const QString& motivo) {
+    // existente: a file of that name stands there, and the user agrees to replace it.
+    void grabar(const QString& directorio, const QString& fichero, const QString& motivo,
+                bool existente = false) {
         Imprimir ventana(contexto, QStringLiteral("E00012"), QStringLiteral("2,303,E,1"),
                          QStringLiteral("False"));
         ventana.show();
         Teclear(ventana.Cmp(0), fichero);
         Teclear(ventana.Cmp(1), directorio);
         Dialogos::Guion guion;
+        if (existente) ResponderReemplazo(guion, Dialogos::Respuesta::Si, directorio + fichero);
         ventana.CmOp(1)->click();
         EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
-        ASSERT_EQ(guion.mostrados().size(), 1) << guion.textos().join(u'\n').toStdString();
-        EXPECT_EQ(guion.mostrados()[0].texto.toStdString(),
+        const qsizetype fallo = existente ? 1 : 0;
+        ASSERT_EQ(guion.mostrados().size(), fallo + 1) << guion.textos().join(u'\n').toStdString();
+        EXPECT_EQ(guion.mostrados()[fallo].texto.toStdString(),
                   QStringLiteral("No se puede grabar el fichero %1.\n\n%2")
                       .arg(directorio + fichero, motivo)
                       .toStdString());
-        EXPECT_EQ(guion.mostrados()[0].titulo.toStdString(), "Información");
+        EXPECT_EQ(guion.mostrados()[fallo].titulo.toStdString(), "Información");
         EXPECT_FALSE(ventana.resultado().terminado);
         EXPECT_TRUE(TrimestresHistorico(general, QStringLiteral("00012"), QStringLiteral("303")).isEmpty());
     }
@@ -174,7 +179,7 @@ TEST_F(FicheroNoGrabado, DiscoLlenoConservaElFicheroAnterior) {
     }
     disco.llenar();
     grabar(disco.ruta(), QStringLiteral("00012.303"),
-           QStringLiteral("No hay espacio suficiente en el disco."));
+           QStringLiteral("No hay espacio suficiente en el disco."), true);
     QFile anterior(disco.ruta(QStringLiteral("00012.303")));
     ASSERT_TRUE(anterior.open(QIODevice::ReadOnly));
     EXPECT_TRUE(anterior.readAll() == bueno);

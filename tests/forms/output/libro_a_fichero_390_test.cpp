@@ -34,6 +34,9 @@ protected:
         p.periodo = QStringLiteral("A");
         p.fichero = QStringLiteral("fichero.390");
         p.directorio = dir.ruta(QStringLiteral("destino/"));
+        // Each file written anew: one left by the case before would be replaced only on the
+        // user's word.
+        QFile::remove(p.directorio + p.fichero);
         Dialogos::Guion guion;
         guion.responder(Dialogos::Respuesta::Aceptar,
                         QStringLiteral("El proceso de grabación ha terminado."));

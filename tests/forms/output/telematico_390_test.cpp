@@ -63,6 +63,9 @@ struct Salida390 : ::testing::Test {
 
     // Writes the file, which must end well, and reads it back as the agency reads it.
     QString escribir() {
+        // Each case's file written anew: one left by the case before would be replaced only on
+        // the user's word.
+        QFile::remove(destino());
         Dialogos::Guion guion;
         guion.responder(Dialogos::Respuesta::Aceptar, kTermina390, {.titulo = QStringLiteral("Información")});
         EntornoTelematico e = entorno();
