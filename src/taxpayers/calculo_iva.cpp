@@ -3,6 +3,7 @@
 #include "platform/error_sistema.h"
 #include "platform/text/cantidad_exacta.h"
 #include "platform/text/formato.h"
+#include "taxpayers/computo_personal.h"
 
 namespace {
 
@@ -210,10 +211,11 @@ UnidadesHoras CalculaHoras(const QStringList& c) {
     u.titular = unidades(kRegTitular, 100 * 100);
     u.conyuge = unidades(kRegConyuge, 100 * 100);
     u.asalariados = unidades(kRegHorasMas19, 100 * 100);
-    u.menores = unidades(kRegHorasMenos19, 60 * 100);
-    u.aprendices = unidades(kRegAprendiz, 100 * 100);
+    u.menores = unidades(kRegHorasMenos19, kPorcentajeMenoresYAprendices * 100);
+    u.aprendices = unidades(kRegAprendiz, kPorcentajeMenoresYAprendices * 100);
     const Importe plantilla = u.asalariados + u.menores + u.aprendices;
-    if (dz(kRegTitular) >= convenio && plantilla.esCero())
+    if (ConyugeAMitad(LeerIva(c, kRegTitular),
+                      Importe::desdeDiezmilesimas(static_cast<int64_t>(convenio)), plantilla))
         u.conyuge = CentimosIva(CantidadExacta(u.conyuge) / CantidadExacta(2));
     u.personal = plantilla + u.titular + u.conyuge;
     for (int k = 0; k < 3; ++k) {

@@ -175,6 +175,9 @@ QStringList RegulaCampos(std::initializer_list<CampoIva> campos) {
     return c;
 }
 
+// Orden HAP/2430/2015, annex II, instruction 2.1: salaried staff under 19 or on an
+// apprenticeship or training contract count 60 %; the spouse and children count 50 % when the
+// holder counts whole and there is no more than one salaried person (taken as 1,00 unit).
 TEST(CalculaHoras, UnidadesDePersonalYDeOtrosModulos) {
     const struct {
         const char* caso;
@@ -187,10 +190,13 @@ TEST(CalculaHoras, UnidadesDePersonalYDeOtrosModulos) {
         {"menores de 19 al 60 %", {{12, "1800"}, {1, "900"}}, "0.30", "0", "0"},
         {"cónyuge a la mitad sin asalariados", {{12, "1800"}, {3, "1800"}, {4, "900"}}, "1.25",
          "0.25", "0"},
-        {"cónyuge entero con asalariados", {{12, "1800"}, {3, "1800"}, {4, "900"}, {0, "1800"}},
-         "2.50", "0.50", "0"},
-        {"cónyuge entero con aprendiz", {{12, "1800"}, {3, "1800"}, {4, "900"}, {2, "900"}},
-         "2", "0.50", "0"},
+        {"cónyuge a la mitad con una persona asalariada",
+         {{12, "1800"}, {3, "1800"}, {4, "900"}, {0, "1800"}}, "2.25", "0.25", "0"},
+        {"cónyuge entero con más de una persona asalariada",
+         {{12, "1800"}, {3, "1800"}, {4, "900"}, {0, "1818"}}, "2.51", "0.50", "0"},
+        {"aprendiz al 60 %", {{12, "1800"}, {2, "1800"}}, "0.60", "0", "0"},
+        {"cónyuge a la mitad con aprendiz", {{12, "1800"}, {3, "1800"}, {4, "900"}, {2, "900"}},
+         "1.55", "0.25", "0"},
         {"titular a media jornada", {{12, "1800"}, {3, "900"}, {4, "900"}}, "1", "0.50", "0"},
         {"convenio en blanco cuenta 1", {{3, "3"}}, "3", "0", "0"},
         {"horas negativas no cuentan", {{12, "1800"}, {0, "-900"}}, "0", "0", "0"},
