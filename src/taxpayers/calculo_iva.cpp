@@ -1,5 +1,7 @@
 #include "taxpayers/calculo_iva.h"
 
+#include "core/globales.h"
+#include "core/rutinas_fecha.h"
 #include "platform/error_sistema.h"
 #include "platform/text/cantidad_exacta.h"
 #include "platform/text/formato.h"
@@ -9,8 +11,6 @@ namespace {
 
 constexpr long kErrorTipoIva = 13;
 constexpr int kSinActividadIva = 99;
-constexpr int kDiasTrimestreIva[3] = {90, 91, 92};
-constexpr int kDiasCuartoTrimestre = 92;
 
 [[noreturn]] void NoEsNumeroIva() {
     throw ErrorSistema(kErrorTipoIva, QStringLiteral("No coinciden los tipos"));
@@ -106,7 +106,7 @@ void CalRdtoActAgr(QStringList& campos, Impuesto impuesto) {
 
     Importe tres;
     for (int t = 0; t < 3; ++t) {
-        const int largo = kDiasTrimestreIva[t];
+        const int largo = DiasDelTrimestre(kAnyoFiscal, t + 1);
         const int64_t dias = LeerEnteroIva(campos, kIvaDias1 + t);
         Importe cuota;
         if (dias == kSinActividadIva) {
@@ -133,7 +133,7 @@ void CalRdtoActAgr(QStringList& campos, Impuesto impuesto) {
         if (dias == kSinActividadIva)
             cuarto = Importe();
         else if (dias > 0)
-            cuarto = CentimosIva(CantidadExacta(cuarto) / CantidadExacta(kDiasCuartoTrimestre) *
+            cuarto = CentimosIva(CantidadExacta(cuarto) / CantidadExacta(DiasDelTrimestre(kAnyoFiscal, 4)) *
                               CantidadExacta(dias));
     }
     campos[kIvaCuota1 + 3] = ImporteConMiles(cuarto);

@@ -26,7 +26,9 @@ QString TextoIva(const char* texto) {
     return QString::fromUtf8(texto);
 }
 
-// An annual quota of 4.000,00 at 25 % a quarter gives a quarterly base of 1.000,00.
+// An annual quota of 4.000,00 at 25 % a quarter gives a quarterly base of 1.000,00. A quarter's
+// days are those of the 2016 calendar: 91, 91, 92 and 92 (1 January to 31 March 2016 is 91
+// days, a leap year).
 TEST(CalRdtoActAgr, CuotasTrimestralesDeLaActividadSimplificada) {
     const struct {
         const char* caso;
@@ -40,10 +42,12 @@ TEST(CalRdtoActAgr, CuotasTrimestralesDeLaActividadSimplificada) {
         {"días en blanco", {}, Impuesto::IVA, "1.000,00", "1.000,00", "1.000,00", "0,00"},
         {"días 0 y 90", {{27, "0"}, {28, "90"}}, Impuesto::IVA, "1.000,00", "989,01", "1.000,00",
          "0,00"},
-        {"45 días: la mitad", {{27, "45"}}, Impuesto::IVA, "500,00", "1.000,00", "1.000,00", "0,00"},
+        {"el primer trimestre entero tiene 91 días", {{27, "91"}}, Impuesto::IVA, "1.000,00",
+         "1.000,00", "1.000,00", "0,00"},
+        {"45 de 91 días", {{27, "45"}}, Impuesto::IVA, "494,51", "1.000,00", "1.000,00", "0,00"},
         {"99: solo loterías", {{27, "99"}, {19, "100"}}, Impuesto::IVA, "21,00", "1.000,00",
          "1.000,00", "0,00"},
-        {"temporada de 100 días", {{11, "100"}, {27, "95"}}, Impuesto::IVA, "900,00", "910,00",
+        {"temporada de 100 días", {{11, "100"}, {27, "95"}}, Impuesto::IVA, "910,00", "910,00",
          "920,00", "0,00"},
         {"índice de temporada 1,5", {{10, "1,5"}}, Impuesto::IVA, "1.500,00", "1.500,00",
          "1.500,00", "0,00"},
