@@ -61,6 +61,11 @@ int DiasDelMes(const QDate& fecha) {
     return Dias(fecha.month(), fecha.year());
 }
 
+int DiasDelTrimestre(int anio, int trimestre) {
+    const QDate inicio(anio, 3 * (trimestre - 1) + 1, 1);
+    return static_cast<int>(inicio.daysTo(inicio.addMonths(3)));
+}
+
 int DiasDelMes(double mes) {
     // Only 0 < mes < 13 is taken; rounding may still give 0 or 13 (0.4, 12.6), which have no days.
     if (!(mes > 0 && mes < 13)) return 0;

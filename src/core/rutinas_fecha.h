@@ -22,6 +22,10 @@ inline int DiasDelMes(int mes) {
     return DiasDelMes(static_cast<double>(mes));
 }
 
+// The days of a quarter (1 to 4) of a year, by its months' own lengths: the first quarter of a
+// leap year has 91.
+int DiasDelTrimestre(int anio, int trimestre);
+
 // Whether a year is a leap year (the Gregorian rule). A year from 0 to 29 stands for 2000 plus
 // that number and one from 30 to 99 for 1900 plus it; a year outside 0 to 9999 is false.
 bool EsBisiesto(int anio);

@@ -181,6 +181,15 @@ std::optional<QDate> FechaDe2016(const QString& texto) {
     return LeerFecha(QString(NormalizarDiaMes(texto) + QStringLiteral("/2016")), 2016);
 }
 
+std::optional<QDate> FechaFacturaDe(const QString& factura, const QString& fechaMovimiento) {
+    const std::optional<QDate> fecha = FechaDe2016(factura);
+    const std::optional<QDate> movimiento = FechaDe2016(fechaMovimiento);
+    if (!fecha || !movimiento || *fecha <= *movimiento)
+        return fecha;
+    const QDate anterior(fecha->year() - 1, fecha->month(), fecha->day());
+    return anterior.isValid() ? std::optional<QDate>(anterior) : std::nullopt;
+}
+
 QString DiaMes(const QDate& fecha) {
     return FormatearFecha(fecha, u"dd/mm");
 }

@@ -106,6 +106,10 @@ QString NormalizarDiaMes(const QString& texto);
 // The day and month of a field (after NormalizarDiaMes) as a date of 2016, whatever the clock
 // says; nothing when it is no day and month of that year.
 std::optional<QDate> FechaDe2016(const QString& texto);
+// The invoice date of an entry from its day and month: in 2016, or in the year before when that
+// day comes after the entry's own date (an invoice is never dated after it is booked); nothing
+// when it is no such day.
+std::optional<QDate> FechaFacturaDe(const QString& factura, const QString& fechaMovimiento);
 // "dd/mm" of a date.
 QString DiaMes(const QDate& fecha);
 

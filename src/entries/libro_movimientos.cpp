@@ -74,6 +74,8 @@ QList<QPair<QString, QVariant>> ColumnasMovimiento(const CamposMov& c, const Dat
         if (i == Fecha) {
             // Always a day of 2016, whatever year the clock is in.
             valor = FechaONulo(FechaDe2016(c[i]));
+        } else if (i == FechaFactura) {
+            valor = FechaONulo(FechaFacturaDe(c[i], c[Fecha]));
         } else if (letra == u'F') {
             valor = FechaONulo(FechaDe2016(c[i]));
         } else if (letra == u'D') {

@@ -1271,7 +1271,7 @@ bool Movimientos::regGrabarMov(bool conceptos, bool listado) {
     if (anadir && !c[FechaFactura].trimmed().isEmpty()) {
         const auto duplicado = ConReintento(kNombreVentana, QStringLiteral("RegGrabarMov"), QString(), [&] {
             return ExisteDuplicadoMov(DbDatos, c[Codigo].trimmed(), LetraActividad(c[TipoActividad]),
-                                      numeroActividad_, *FechaDe2016(c[FechaFactura]),
+                                      numeroActividad_, *FechaFacturaDe(c[FechaFactura], c[Fecha]),
                                       ImporteDe(c[Total]));
         });
         if (!duplicado)

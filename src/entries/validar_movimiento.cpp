@@ -44,7 +44,7 @@ ValidacionMovimiento ValidarValoresMov(CamposMov& c) {
     }
     if (!c[FechaFactura].trimmed().isEmpty()) {
         c[FechaFactura] = NormalizarDiaMes(c[FechaFactura]);
-        if (!FechaDe2016(c[FechaFactura]))
+        if (!FechaFacturaDe(c[FechaFactura], c[Fecha]))
             falta(FechaFactura, "=> La fecha de la factura es incorrecta.");
     }
     if (EnteroDe(c[NumConcepto]) == 0)

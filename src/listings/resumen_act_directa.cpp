@@ -170,8 +170,10 @@ std::vector<FilaActDirecta> FilasActDirecta(const std::vector<MovimientoLibro>& 
         Importe suma;
         for (const PagoFraccionado& p : datos.pagos) {
             if (p.trimestre < 1 || p.trimestre > 4) continue;
-            pagos.importes[p.trimestre - 1] = p.importe;
-            suma += p.importe;
+            // A negative result is carried to later quarters, never paid.
+            const Importe pagado = std::max(p.importe, Importe());
+            pagos.importes[p.trimestre - 1] = pagado;
+            suma += pagado;
         }
         pagos.importes[4] = SiNoCero(suma);
     }

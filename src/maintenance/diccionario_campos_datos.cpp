@@ -604,7 +604,7 @@ constexpr FilaCampo kDirecta[] = {
 // Capital goods.
 constexpr FilaCampo kBInversion[] = {
     {0, "Descripcion", "A30"},
-    {1, "TipoInmovilizado", "LA1", "TIPOBIEN", 20},
+    {1, "TipoInmovilizado", "LA1", "TIPOBIEN", 22},
     {2, "Observaciones", "A99"},
     {3, "NifProveedor", "A09"},
     {4, "NombreProveedor", "A40"},

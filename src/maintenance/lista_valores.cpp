@@ -52,19 +52,22 @@ const Lista kListas[] = {
       {"Inmueble sin referencia catastral", "3-Inmueble sin referencia catastral"},
       {"Inmueble situado en el extranjero", "4-Inmueble situado en el extranjero"}}},
     // Classes of capital goods with their maximum depreciation, under a heading row (no code)
-    // for each regime. The code is the display text, leading blank included.
+    // for each regime. The code is the display text, leading blank included; the olive grove of
+    // objective estimation keeps the code it was stored with under its 3 % text.
     {"TIPOBIEN",
      {{"ESTIMACION OBJETIVA", ""},
       {" 5%-Edificios y otras construcciones", " 5%-Edificios y otras construcciones"},
       {"40%-Utiles, herramientas y equipos informáticos",
        "40%-Utiles, herramientas y equipos informáticos"},
+      {"10%-Batea", "10%-Batea"},
+      {"10%-Barco", "10%-Barco"},
       {"25%-Elementos transportes e inmobilizado material",
        "25%-Elementos transportes e inmobilizado material"},
       {"15%-Inmovilizado inmaterial", "15%-Inmovilizado inmaterial"},
       {"22%-Vacuno, porcino, ovino y caprino", "22%-Vacuno, porcino, ovino y caprino"},
       {"10%-Equino y frutales no cítricos", "10%-Equino y frutales no cítricos"},
       {" 5%-Frutales cítricos y viñedos", " 5%-Frutales cítricos y viñedos"},
-      {" 5%-Olivar", " 5%-Olivar"},
+      {" 3%-Olivar", " 5%-Olivar"},
       {"ESTIMACION DIRECTA", ""},
       {" 3%-Edificios y otras construcciones", " 3%-Edificios y otras construcciones"},
       {"10%-Mobiliario y otras instalaciones", "10%-Mobiliario y otras instalaciones"},

@@ -357,7 +357,10 @@ const std::array<Seccion, kUltimaSeccionFicha + 1> kSecciones = {{
     {"Bienes de Inversión", "Bienes Inversion", false, true,
      [](Tarjeta& t) {
          t.entero("Descripción", "Descripcion")
-             .entero("Tipo", "TipoInmovilizado")
+             .entero("Tipo",
+                     [](const Fila& f) {
+                         return SegunLista(f, QStringLiteral("TipoInmovilizado"), "TIPOBIEN");
+                     })
              .entero("Proveedor",
                      [](const Fila& f) { return Unir(f, {"NifProveedor", "NombreProveedor"}); })
              .medio("Nº anotación", "NumeroAnotacion")

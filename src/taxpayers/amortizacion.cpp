@@ -2,6 +2,7 @@
 
 #include "core/globales.h"
 #include "core/rutinas_fecha.h"
+#include "maintenance/lista_valores.h"
 #include "platform/error_sistema.h"
 #include "platform/text/cantidad_exacta.h"
 #include "platform/text/formato.h"
@@ -50,18 +51,26 @@ int64_t DiasDeUso(int64_t dias) {
     return std::min<int64_t>(dias, kDiasAnioAmortizacion);
 }
 
+QString TextoDeClase(const QString& clase) {
+    const QString texto =
+        TextoDeLista(QStringLiteral("****02") + ListaValores(QStringLiteral("TIPOBIEN")), clase);
+    return texto.isEmpty() ? clase : texto;
+}
+
 } // namespace
 
 QList<ClaseBien> ClasesBienes() {
     static const char* const filas[][2] = {
         {"5%-Edificios y otras construcciones", "40"},
         {"40%-Utiles, herramientas y equipos informáticos", "05"},
+        {"10%-Batea", "12"},
+        {"10%-Barco", "25"},
         {"25%-Elementos transportes e inmobilizado material", "08"},
         {"15%-Inmovilizado inmaterial", "10"},
         {"22%-Vacuno, porcino, ovino y caprino", "08"},
         {"10%-Equino y frutales no cítricos", "17"},
         {"5%-Frutales cítricos y viñedos", "45"},
-        {"5%-Olivar", "80"},
+        {"3%-Olivar", "80"},
         {"3%-Edificios y otras construcciones", "68"},
         {"10%-Mobiliario y otras instalaciones", "20"},
         {"12%-Maquinaria", "18"},
@@ -235,8 +244,9 @@ void TotalesB(QStringList& campos, const QList<ClaseBien>& clases) {
     escribir(kBiAmortizacionAnual, delAnio);
     escribir(kBiAmortizacionTotal, std::max(Importe(), base - delAnio - antes));
 
-    // The class's maximum percentage and its most years.
-    const QString clase = campos[kBiTipoInmovilizado];
+    // The class's maximum percentage and its most years, from the text the list shows for a
+    // stored code (the year transfer passes the code).
+    const QString clase = TextoDeClase(campos[kBiTipoInmovilizado]);
     if (clase.size() > 1 && clase[1].isDigit()) {
         bool ok = false;
         const int maximo = clase.left(2).trimmed().toInt(&ok);

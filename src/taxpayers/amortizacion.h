@@ -35,7 +35,7 @@ struct ClaseBien {
     QString anios;
 };
 
-// The 19 classes, objective-estimation ones first, then the direct-estimation ones, and an
+// The 21 classes, objective-estimation ones first, then the direct-estimation ones, and an
 // empty last row.
 QList<ClaseBien> ClasesBienes();
 

@@ -1,15 +1,16 @@
 #include "taxpayers/calculo_iva.h"
 
+#include "core/globales.h"
+#include "core/rutinas_fecha.h"
 #include "platform/error_sistema.h"
 #include "platform/text/cantidad_exacta.h"
 #include "platform/text/formato.h"
+#include "taxpayers/computo_personal.h"
 
 namespace {
 
 constexpr long kErrorTipoIva = 13;
 constexpr int kSinActividadIva = 99;
-constexpr int kDiasTrimestreIva[3] = {90, 91, 92};
-constexpr int kDiasCuartoTrimestre = 92;
 
 [[noreturn]] void NoEsNumeroIva() {
     throw ErrorSistema(kErrorTipoIva, QStringLiteral("No coinciden los tipos"));
@@ -105,7 +106,7 @@ void CalRdtoActAgr(QStringList& campos, Impuesto impuesto) {
 
     Importe tres;
     for (int t = 0; t < 3; ++t) {
-        const int largo = kDiasTrimestreIva[t];
+        const int largo = DiasDelTrimestre(kAnyoFiscal, t + 1);
         const int64_t dias = LeerEnteroIva(campos, kIvaDias1 + t);
         Importe cuota;
         if (dias == kSinActividadIva) {
@@ -132,7 +133,7 @@ void CalRdtoActAgr(QStringList& campos, Impuesto impuesto) {
         if (dias == kSinActividadIva)
             cuarto = Importe();
         else if (dias > 0)
-            cuarto = CentimosIva(CantidadExacta(cuarto) / CantidadExacta(kDiasCuartoTrimestre) *
+            cuarto = CentimosIva(CantidadExacta(cuarto) / CantidadExacta(DiasDelTrimestre(kAnyoFiscal, 4)) *
                               CantidadExacta(dias));
     }
     campos[kIvaCuota1 + 3] = ImporteConMiles(cuarto);
@@ -210,10 +211,11 @@ UnidadesHoras CalculaHoras(const QStringList& c) {
     u.titular = unidades(kRegTitular, 100 * 100);
     u.conyuge = unidades(kRegConyuge, 100 * 100);
     u.asalariados = unidades(kRegHorasMas19, 100 * 100);
-    u.menores = unidades(kRegHorasMenos19, 60 * 100);
-    u.aprendices = unidades(kRegAprendiz, 100 * 100);
+    u.menores = unidades(kRegHorasMenos19, kPorcentajeMenoresYAprendices * 100);
+    u.aprendices = unidades(kRegAprendiz, kPorcentajeMenoresYAprendices * 100);
     const Importe plantilla = u.asalariados + u.menores + u.aprendices;
-    if (dz(kRegTitular) >= convenio && plantilla.esCero())
+    if (ConyugeAMitad(LeerIva(c, kRegTitular),
+                      Importe::desdeDiezmilesimas(static_cast<int64_t>(convenio)), plantilla))
         u.conyuge = CentimosIva(CantidadExacta(u.conyuge) / CantidadExacta(2));
     u.personal = plantilla + u.titular + u.conyuge;
     for (int k = 0; k < 3; ++k) {

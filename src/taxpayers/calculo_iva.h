@@ -99,14 +99,14 @@ enum CampoRegula : int {
 struct UnidadesHoras {
     Importe asalariados;  // 19 or more
     Importe menores;      // under 19, at 60 %
-    Importe aprendices;
+    Importe aprendices;   // at 60 %
     Importe titular;
     Importe conyuge;
     Importe personal;     // the five together
     std::array<Importe, 3> otros;
 };
-// The spouse's units are halved when the holder works the whole agreement and no salaried staff
-// (A + M + P of this same run) works in the business.
+// The spouse's units are halved as ConyugeAMitad says, from the salaried units (A + M + P) of
+// this same run.
 UnidadesHoras CalculaHoras(const QStringList& campos);
 
 // What the settlement reads besides the dialog's fields: the card's quotas per unit, season

@@ -1,5 +1,7 @@
 #include "taxpayers/calculo_modulos.h"
 
+#include "core/globales.h"
+#include "core/rutinas_fecha.h"
 #include "platform/error_sistema.h"
 #include "platform/text/cantidad_exacta.h"
 #include "platform/text/formato.h"
@@ -16,7 +18,6 @@ Importe ImporteModulos(const QString& texto) {
 
 namespace {
 
-constexpr int kLargoTrimestre[4] = {90, 91, 92, 92};
 constexpr int kSinActividad = 99;
 
 Importe Dinero(const char* texto) {
@@ -160,7 +161,7 @@ ResultadoCalculo Calculo(const QStringList& campos, int campoCambiado,
         for (int q = 0; q < 4; ++q) {
             const Importe dias = t.leer(kDiasTrimestre1 + q);
             Importe neto = t.leer(kNetoTrimestre1 + q);
-            const Importe largo = Importe::desdeEntero(kLargoTrimestre[q]);
+            const Importe largo = Importe::desdeEntero(DiasDelTrimestre(kAnyoFiscal, q + 1));
             if (dias > Importe() && neto.esCero())
                 neto = dias <= largo ? Redondeado(CantidadExacta(rdto) / CantidadExacta(largo) * dias)
                                      : Importe();

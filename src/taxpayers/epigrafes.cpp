@@ -2,6 +2,7 @@
 
 #include "core/bases_datos.h"
 #include "core/campos_mantenimiento.h"
+#include "core/globales.h"
 #include "core/opciones.h"
 #include "core/propiedades_control.h"
 #include "core/rutinas_tablas.h"

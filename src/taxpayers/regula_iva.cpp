@@ -13,6 +13,7 @@
 #include "platform/ui/dialogos.h"
 #include "platform/ui/puntero.h"
 #include "taxpayers/actividad_iva.h"
+#include "taxpayers/computo_personal.h"
 #include "taxpayers/pie_dialogo.h"
 
 #include <QFocusEvent>
@@ -95,6 +96,7 @@ RegulaIva::RegulaIva(ActividadIva& tarjeta, QWidget* padre)
         datos->addWidget(campos_[7 + 2 * k], fila, 1);
         datos->addWidget(importes_[22 + k], fila++, 2);
     }
+    datos->addWidget(EtiquetaSupuestoPersonal(this), fila++, 0, 1, 3);
     auto* modulos = new QGridLayout;
     modulos->addWidget(new QLabel(QStringLiteral("Unidades Reg."), this), 0, 1);
     modulos->addWidget(new QLabel(QStringLiteral("Rdto. Módulo"), this), 0, 3);

@@ -11,6 +11,7 @@
 #include "platform/ui/ajuste_pantalla.h"
 #include "platform/ui/dialogos.h"
 #include "platform/ui/puntero.h"
+#include "taxpayers/computo_personal.h"
 #include "taxpayers/modulos_empre.h"
 #include "taxpayers/regularizacion_modulos.h"
 
@@ -131,6 +132,7 @@ RegulaModulos::RegulaModulos(ModulosEmpre& tarjeta, QWidget* padre)
     }
     auto* todo = new QVBoxLayout(this);
     todo->addLayout(rejilla);
+    todo->addWidget(EtiquetaSupuestoPersonal(this));
     todo->addLayout(botones);
 
     DefineCamposMnt(*this);

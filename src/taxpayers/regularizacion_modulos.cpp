@@ -3,6 +3,7 @@
 #include "platform/error_sistema.h"
 #include "platform/text/cantidad_exacta.h"
 #include "platform/text/formato.h"
+#include "taxpayers/computo_personal.h"
 
 namespace {
 
@@ -65,10 +66,10 @@ ResultadoRegulacion CalculaHoras(const QStringList& camposVentana, const QString
         Importe asalariados;
         if (const Importe m = leer(kHorasMas19); m > Importe())
             asalariados += TruncadoAlCentimoRegula(__int128(m.diezmilesimas()) * 100, h);
-        if (const Importe j = leer(kHorasMenos19); j > Importe())
-            asalariados += TruncadoAlCentimoRegula(__int128(j.diezmilesimas()) * 60, h);
-        if (const Importe a = leer(kHorasAprendiz); a > Importe())
-            asalariados += TruncadoAlCentimoRegula(__int128(a.diezmilesimas()) * 100, h);
+        for (int n : {kHorasMenos19, kHorasAprendiz})
+            if (const Importe j = leer(n); j > Importe())
+                asalariados += TruncadoAlCentimoRegula(
+                    __int128(j.diezmilesimas()) * kPorcentajeMenoresYAprendices, h);
 
         const Importe titular = leer(kHorasTitular);
         const Importe conyuge = leer(kHorasConyuge);
@@ -78,7 +79,7 @@ ResultadoRegulacion CalculaHoras(const QStringList& camposVentana, const QString
         Importe c;
         if (conyuge > Importe())
             c = TruncadoAlCentimoRegula(__int128(conyuge.diezmilesimas()) * 100, h);
-        if (titular >= horas && asalariados.esCero())
+        if (ConyugeAMitad(titular, horas, asalariados))
             c = RedondeadoRegula(CantidadExacta(c) / CantidadExacta(2));
 
         r.etiquetas[kUnidadesAsalariadas] = ImporteConMiles(asalariados);

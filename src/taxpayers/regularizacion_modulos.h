@@ -49,8 +49,8 @@ enum EtiquetaRegulaModulos : int {
 };
 
 // CalculaHoras: the salaried and non-salaried staff units and the units of the three other-module
-// lines, into the labels 0 to 4. The spouse and children count half when the holder works the
-// whole agreement and the salaried units of this same computation are 0.
+// lines, into the labels 0 to 4, counted as ConyugeAMitad and kPorcentajeMenoresYAprendices say,
+// from the salaried units of this same computation.
 struct ResultadoRegulacion {
     QStringList etiquetas; // LbImp(0) to LbImp(31) after the run
     FalloCalculo fallo = FalloCalculo::Ninguno;

@@ -56,6 +56,17 @@ TEST(DiasDelMes, HoyYElAnioActual) {
     EXPECT_EQ(DiasDelMes(QDate(2015, 2, 28)), 28);
 }
 
+// A quarter's days by the months of its year: 2016 is a leap year.
+TEST(DiasDelTrimestre, PorLosMesesDelAnio) {
+    struct Caso {
+        int anio, trimestre, dias;
+    };
+    const Caso casos[] = {{2016, 1, 91}, {2016, 2, 91}, {2016, 3, 92},
+                          {2016, 4, 92}, {2015, 1, 90}, {2017, 1, 90}};
+    for (const Caso& c : casos)
+        EXPECT_EQ(DiasDelTrimestre(c.anio, c.trimestre), c.dias) << c.anio << " " << c.trimestre;
+}
+
 TEST(EsBisiesto, CualquierValor) {
     const RelojFijo reloj(Dia(2015, 6, 15));
     struct Caso {

@@ -150,6 +150,35 @@ TEST(FechasDe2016, DiaYMesEnElAnioDelEjercicio) {
     }
 }
 
+// An invoice is issued before it is booked (Ley 37/1992, art. 99.Tres: input VAT is deducted
+// once the invoice is held): a day and month after the entry's own date are of the year before.
+TEST(FechaFacturaDe, UnaFechaPosteriorAlAsientoEsDelAnoAnterior) {
+    struct Caso {
+        const char* factura;
+        const char* asiento;
+        QDate fecha; // invalid: refused
+    };
+    const Caso casos[] = {
+        {"2812", "10/01", QDate(2015, 12, 28)},
+        {"28/12", "1001", QDate(2015, 12, 28)},
+        {"1101", "10/01", QDate(2015, 1, 11)},
+        {"1001", "10/01", QDate(2016, 1, 10)}, // the same day
+        {"0501", "10/01", QDate(2016, 1, 5)},
+        {"2812", "31/12", QDate(2016, 12, 28)},
+        {"2902", "01/03", QDate(2016, 2, 29)},
+        {"2902", "10/01", QDate()}, // 2015 has no 29 February
+        {"3002", "10/01", QDate()},
+        {"", "10/01", QDate()},
+        {"2812", "", QDate(2016, 12, 28)}, // no entry date to compare with
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.factura) + " " + c.asiento);
+        EXPECT_EQ(FechaFacturaDe(QString::fromLatin1(c.factura), QString::fromLatin1(c.asiento))
+                      .value_or(QDate()),
+                  c.fecha);
+    }
+}
+
 TEST(ListasMovimiento, CodigosYTextosDeLasListas) {
     EXPECT_EQ(CodigoListaMov(22, QStringLiteral("Resto Movimientos")), QStringLiteral("+"));
     EXPECT_EQ(CodigoListaMov(4, QStringLiteral("Gasto")), QStringLiteral("G"));

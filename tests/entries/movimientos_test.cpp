@@ -745,6 +745,25 @@ TEST_F(VentanaMovimientos, ElDuplicadoPregunta) {
     EXPECT_TRUE(guion.agotado());
 }
 
+// An invoice of 28 December booked on 10 January is of the year before (an invoice is issued
+// before it is booked, Ley 37/1992, art. 99.Tres): stored so, the books and the 340 read its year.
+TEST_F(VentanaMovimientos, LaFacturaPosteriorAlAsientoEsDelAnoAnterior) {
+    ConConcepto();
+    auto v = Abrir();
+    HastaNuevaEntrada(*v);
+    TeclearEntrada(*v, QStringLiteral("1001"), QStringLiteral("121"));
+    EXPECT_EQ(v->Cmp(23)->text(), QStringLiteral("10/01"));
+    v->Cmp(23)->setFocus();
+    EscribirEnFoco(QStringLiteral("2812"));
+    Tecla(Qt::Key_G, Qt::ControlModifier);
+    ASSERT_EQ(Contadores().size(), 1);
+    const qint64 contador = Contadores().first();
+    EXPECT_EQ(Columna(contador, "Fecha").toDate(), QDate(2016, 1, 10));
+    EXPECT_EQ(Columna(contador, "FechaFactura").toDate(), QDate(2015, 12, 28));
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+    EXPECT_TRUE(informador.llamadas.isEmpty());
+}
+
 // The lines that do not add up to the total ask; No stores the entry unchanged.
 TEST_F(VentanaMovimientos, ElDescuadrePreguntaYNoLoGuardaTalCual) {
     ConConcepto();

@@ -116,6 +116,31 @@ TEST_F(ActDirecta, EstadoTrabajadoAMano) {
                   .toStdString());
 }
 
+// A stored 130 with a negative result paid nothing (the agency files it as a declaration "N",
+// negativa; it lowers the later quarters' [15]): its quarter shows 0,00 and the year's sum
+// leaves it out.
+TEST_F(ActDirecta, UnPagoFraccionadoNegativoNoEsPago) {
+    struct Caso {
+        const char* nombre;
+        std::vector<std::pair<const char*, double>> casillas; // quarter, box 15
+        const char* fila;
+    };
+    const Caso casos[] = {
+        {"negativo y luego positivo", {{"1", -500}, {"2", 500}},
+         "PAGOS FRACCIONADOS|0,00|500,00|||500,00"},
+        {"todos negativos", {{"1", -10}, {"4", -20}}, "PAGOS FRACCIONADOS|0,00|||0,00|"},
+        {"positivos", {{"1", 10}, {"3", 20.5}}, "PAGOS FRACCIONADOS|10,00||20,50||30,50"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        DbDatos.execute(QStringLiteral("DELETE FROM Liquidaciones"));
+        for (const auto& [trimestre, importe] : c.casillas)
+            Casilla("130E", trimestre, 15, importe);
+        const QStringList t = TextosFilas(Filas());
+        EXPECT_TRUE(t.contains(QString::fromUtf8(c.fila))) << t.join(u'\n').toStdString();
+    }
+}
+
 // The allowance case through the entries: income of 20.000, 20.000, 20.000 and 10.000 at 5 %.
 // Income only: "TOTAL GASTOS" stays, empty, two rows below "TOTAL INGRESOS"; the difference is the
 // income. No stored 130 and no withholdings: neither row.

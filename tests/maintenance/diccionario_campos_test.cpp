@@ -262,7 +262,8 @@ TEST(DiccionarioCampos, Ventanas) {
           {8, "CoeficienteGastos", "D0202", "", 0}, {53, "RegimenIVA", "LA1  ", "REGIVA", 6},
           {56, "NetoAnterior", "D1102", "", 0}}},
         {"BInversion", {"Bienes Inversion"}, BaseVentana::Datos, 33, 32, {},
-         {{1, "TipoInmovilizado", "LA1  ", "TIPOBIEN", 20},
+         // 22 rows: the list's every pair, "Batea" and "Barco" included (Orden HAP/2430/2015).
+         {{1, "TipoInmovilizado", "LA1  ", "TIPOBIEN", 22},
           {9, "TipoAmortizacion", "LA1  ", "TIPOAMOR", 3},
           {11, "PorcentajeAmortizacion", "D0302", "", 0}, {12, "Años", "D0202", "", 0},
           {29, "ImporteSetiembre", "D1102", "", 0}, {32, "ImporteDiciembre", "D1102", "", 0}}},

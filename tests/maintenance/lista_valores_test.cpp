@@ -17,16 +17,21 @@ QString Parte(const char* clave) {
 } // namespace
 
 // Every pair of every list, in order: the codes are what the tables store.
+// Objective estimation follows the groups of Orden HAP/2430/2015: annex II, instruction 2.2.b),
+// adds "Batea" and "Barco" (10 %); annex I, instruction 2.2, gives the olive grove 3 % over 80
+// years, shown under the code stored before.
 TEST(ListaValores, LasCatorceListas) {
     const QString tipoBien[] = {
         QStringLiteral(" 5%-Edificios y otras construcciones"),
         QStringLiteral("40%-Utiles, herramientas y equipos informáticos"),
+        QStringLiteral("10%-Batea"),
+        QStringLiteral("10%-Barco"),
         QStringLiteral("25%-Elementos transportes e inmobilizado material"),
         QStringLiteral("15%-Inmovilizado inmaterial"),
         QStringLiteral("22%-Vacuno, porcino, ovino y caprino"),
         QStringLiteral("10%-Equino y frutales no cítricos"),
         QStringLiteral(" 5%-Frutales cítricos y viñedos"),
-        QStringLiteral(" 5%-Olivar"),
+        QStringLiteral(" 3%-Olivar"),
         QStringLiteral(" 3%-Edificios y otras construcciones"),
         QStringLiteral("10%-Mobiliario y otras instalaciones"),
         QStringLiteral("12%-Maquinaria"),
@@ -41,9 +46,10 @@ TEST(ListaValores, LasCatorceListas) {
     // Heading rows carry no code; every class stores its display text.
     QStringList bienes{QStringLiteral("ESTIMACION OBJETIVA"), QString()};
     for (size_t i = 0; i < std::size(tipoBien); ++i) {
-        if (i == 8)
+        if (i == 10)
             bienes << QStringLiteral("ESTIMACION DIRECTA") << QString();
-        bienes << tipoBien[i] << tipoBien[i];
+        bienes << tipoBien[i]
+               << (i == 9 ? QStringLiteral(" 5%-Olivar") : tipoBien[i]);
     }
     struct Caso {
         const char* clave;
@@ -85,7 +91,7 @@ TEST(ListaValores, LasCatorceListas) {
         // Listings paste the texts into SQL between apostrophes.
         EXPECT_FALSE(lista.contains(u'\''));
     }
-    EXPECT_EQ(ListaValores(QStringLiteral("TIPOBIEN")).split(u'|').size(), 40);
+    EXPECT_EQ(ListaValores(QStringLiteral("TIPOBIEN")).split(u'|').size(), 44);
     EXPECT_TRUE(guion.mostrados().isEmpty());
 }
 
@@ -118,7 +124,9 @@ TEST(CodigoDeLista, TextoExacto) {
         {"SINO", "Si", ""},             {"SINO", " Sí", ""},        {"SINO", "", ""},
         {"HIPOTECA", "Transitorio", "Sí"}, {"EXENTO", "Exento", "Ex"},
         {"TIPOBIEN", "ESTIMACION DIRECTA", ""},
-        {"TIPOBIEN", " 5%-Olivar", " 5%-Olivar"},
+        {"TIPOBIEN", " 3%-Olivar", " 5%-Olivar"}, // the code stored before the 2016 figure
+        {"TIPOBIEN", " 5%-Olivar", ""},
+        {"TIPOBIEN", "10%-Batea", "10%-Batea"},
         {"SITUACIONCLAVE", " ", "."},
         {"CLASEREPRE", "Administrador", "4-Administrador"},
     };
@@ -148,6 +156,7 @@ TEST(TextoDeLista, ValorGuardado) {
         {"TIPOBIEN", QVariant(), "ESTIMACION OBJETIVA"},
         {"TIPOBIEN", QStringLiteral("2"), ""},
         {"TIPOBIEN", QStringLiteral(" 2%-Olivar"), " 2%-Olivar"},
+        {"TIPOBIEN", QStringLiteral(" 5%-Olivar"), " 3%-Olivar"}, // a stored card reads on
         {"SITUACIONCLAVE", QStringLiteral("."), " "},
         {"IVA4TRI", QStringLiteral("d"), ""},
     };
@@ -170,7 +179,7 @@ TEST(ListaEnSql, CodigosATextos) {
     // Texts are trimmed, codes are compared as stored.
     const QString bienes = ListaEnSql(QStringLiteral("tipobien"), QStringLiteral("Tipo"));
     EXPECT_TRUE(bienes.startsWith(u",iif(Tipo='','ESTIMACION OBJETIVA',iif(Tipo=' 5%-Edificios"));
-    EXPECT_TRUE(bienes.contains(u"iif(Tipo=' 5%-Olivar','5%-Olivar',"));
-    EXPECT_TRUE(bienes.endsWith(u"''" + QString(20, u')') + u" as vTipo"));
-    EXPECT_EQ(bienes.count(u"iif("), 20);
+    EXPECT_TRUE(bienes.contains(u"iif(Tipo=' 5%-Olivar','3%-Olivar',"));
+    EXPECT_TRUE(bienes.endsWith(u"''" + QString(22, u')') + u" as vTipo"));
+    EXPECT_EQ(bienes.count(u"iif("), 22);
 }

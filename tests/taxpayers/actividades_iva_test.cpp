@@ -149,6 +149,20 @@ TEST_F(ActividadesIva, CafeteriaEnIvaSimplificadoRegularizada) {
 
     Regularizar<RegulaIva>(*v, [](RegulaIva& d) {
         EXPECT_EQ(d.objectName(), QStringLiteral("Regula"));
+        // Orden HAP/2430/2015, annex II, instruction 2.1: an apprentice counts 60 %; the spouse
+        // half beside the whole holder and no more than one salaried person (1,00 unit, as the
+        // dialog says): 0,60 + 1,00 + 0,25.
+        const QLabel* supuesto = d.findChild<QLabel*>(QStringLiteral("LbSupuesto"));
+        ASSERT_TRUE(supuesto);
+        EXPECT_TRUE(supuesto->isVisible());
+        EXPECT_EQ(supuesto->text(), QStringLiteral("Menores de 19 años y formación aprendiz se computan al 60 %. "
+                                     "Cónyuge/Hijos al 50 % si el titular cumple las horas de convenio y el "
+                                     "personal asalariado no pasa de 1,00 unidad (se toma como una persona)."));
+        Teclear(d.Cmp(2), QStringLiteral("1800"));
+        EXPECT_EQ(d.LbImp(0)->text(), QStringLiteral("0,60"));
+        Teclear(d.Cmp(3), QStringLiteral("1800"));
+        Teclear(d.Cmp(4), QStringLiteral("900"));
+        EXPECT_EQ(d.LbImp(0)->text(), QStringLiteral("1,85"));
         EXPECT_EQ(d.Cmp(13)->text(), QStringLiteral("2,00"));
         EXPECT_EQ(d.LbImp(15)->text(), QStringLiteral("4.046,28"));
         Teclear(d.Cmp(21), QStringLiteral("500"));

@@ -195,6 +195,10 @@ TEST(Amortizacion, PrimerAnioCuadraConSusPeriodos) {
                 }
 }
 
+// Orden HAP/2430/2015: the olive grove of objective estimation takes at most 3 % and 80 years
+// (annex I, instruction 2.2), whether the card shows its class or the year transfer passes the
+// code stored before; a mussel raft ("Batea") 10 % and 12 years, a boat 10 % and 25 years
+// (annex II, instruction 2.2.b).
 TEST(Amortizacion, MaximoYMinimoDeLaClase) {
     struct CasoClase {
         const char* clase;
@@ -202,7 +206,10 @@ TEST(Amortizacion, MaximoYMinimoDeLaClase) {
         const char* minima;
     };
     const CasoClase casos[] = {
-        {" 5%-Olivar", "500,00", "125,00"},
+        {" 3%-Olivar", "300,00", "125,00"},
+        {" 5%-Olivar", "300,00", "125,00"},
+        {"10%-Batea", "1.000,00", "833,33"},
+        {"10%-Barco", "1.000,00", "400,00"},
         {"25%-Elementos transportes e inmobilizado material", "2.500,00", "1.250,00"},
         {" 2%-Olivar", "200,00", "100,00"},
         {"26%-Equipos y programas informaticos", "2.600,00", "1.000,00"},

@@ -26,7 +26,9 @@ QString TextoIva(const char* texto) {
     return QString::fromUtf8(texto);
 }
 
-// An annual quota of 4.000,00 at 25 % a quarter gives a quarterly base of 1.000,00.
+// An annual quota of 4.000,00 at 25 % a quarter gives a quarterly base of 1.000,00. A quarter's
+// days are those of the 2016 calendar: 91, 91, 92 and 92 (1 January to 31 March 2016 is 91
+// days, a leap year).
 TEST(CalRdtoActAgr, CuotasTrimestralesDeLaActividadSimplificada) {
     const struct {
         const char* caso;
@@ -40,10 +42,12 @@ TEST(CalRdtoActAgr, CuotasTrimestralesDeLaActividadSimplificada) {
         {"días en blanco", {}, Impuesto::IVA, "1.000,00", "1.000,00", "1.000,00", "0,00"},
         {"días 0 y 90", {{27, "0"}, {28, "90"}}, Impuesto::IVA, "1.000,00", "989,01", "1.000,00",
          "0,00"},
-        {"45 días: la mitad", {{27, "45"}}, Impuesto::IVA, "500,00", "1.000,00", "1.000,00", "0,00"},
+        {"el primer trimestre entero tiene 91 días", {{27, "91"}}, Impuesto::IVA, "1.000,00",
+         "1.000,00", "1.000,00", "0,00"},
+        {"45 de 91 días", {{27, "45"}}, Impuesto::IVA, "494,51", "1.000,00", "1.000,00", "0,00"},
         {"99: solo loterías", {{27, "99"}, {19, "100"}}, Impuesto::IVA, "21,00", "1.000,00",
          "1.000,00", "0,00"},
-        {"temporada de 100 días", {{11, "100"}, {27, "95"}}, Impuesto::IVA, "900,00", "910,00",
+        {"temporada de 100 días", {{11, "100"}, {27, "95"}}, Impuesto::IVA, "910,00", "910,00",
          "920,00", "0,00"},
         {"índice de temporada 1,5", {{10, "1,5"}}, Impuesto::IVA, "1.500,00", "1.500,00",
          "1.500,00", "0,00"},
@@ -175,6 +179,9 @@ QStringList RegulaCampos(std::initializer_list<CampoIva> campos) {
     return c;
 }
 
+// Orden HAP/2430/2015, annex II, instruction 2.1: salaried staff under 19 or on an
+// apprenticeship or training contract count 60 %; the spouse and children count 50 % when the
+// holder counts whole and there is no more than one salaried person (taken as 1,00 unit).
 TEST(CalculaHoras, UnidadesDePersonalYDeOtrosModulos) {
     const struct {
         const char* caso;
@@ -187,10 +194,13 @@ TEST(CalculaHoras, UnidadesDePersonalYDeOtrosModulos) {
         {"menores de 19 al 60 %", {{12, "1800"}, {1, "900"}}, "0.30", "0", "0"},
         {"cónyuge a la mitad sin asalariados", {{12, "1800"}, {3, "1800"}, {4, "900"}}, "1.25",
          "0.25", "0"},
-        {"cónyuge entero con asalariados", {{12, "1800"}, {3, "1800"}, {4, "900"}, {0, "1800"}},
-         "2.50", "0.50", "0"},
-        {"cónyuge entero con aprendiz", {{12, "1800"}, {3, "1800"}, {4, "900"}, {2, "900"}},
-         "2", "0.50", "0"},
+        {"cónyuge a la mitad con una persona asalariada",
+         {{12, "1800"}, {3, "1800"}, {4, "900"}, {0, "1800"}}, "2.25", "0.25", "0"},
+        {"cónyuge entero con más de una persona asalariada",
+         {{12, "1800"}, {3, "1800"}, {4, "900"}, {0, "1818"}}, "2.51", "0.50", "0"},
+        {"aprendiz al 60 %", {{12, "1800"}, {2, "1800"}}, "0.60", "0", "0"},
+        {"cónyuge a la mitad con aprendiz", {{12, "1800"}, {3, "1800"}, {4, "900"}, {2, "900"}},
+         "1.55", "0.25", "0"},
         {"titular a media jornada", {{12, "1800"}, {3, "900"}, {4, "900"}}, "1", "0.50", "0"},
         {"convenio en blanco cuenta 1", {{3, "3"}}, "3", "0", "0"},
         {"horas negativas no cuentan", {{12, "1800"}, {0, "-900"}}, "0", "0", "0"},

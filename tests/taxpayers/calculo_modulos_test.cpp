@@ -68,24 +68,40 @@ TEST(CalculoModulos, CafeConPersonalYPotencia) {
 }
 
 // Above the threshold only the excess is raised by 1,3: 50 kW make the yield 21.453,04, net of
-// the incentive 21.042,06, 1.957,28 above 19.084,78, raised to 2.544,46: 21.629,24. Quarter 1
-// worked 45 of its 90 days takes half (10.814,62, reduced 10.273,89, instalment 410,96); 91 days
-// are the whole second quarter; 99 marks a quarter without activity.
+// the incentive 21.042,06, 1.957,28 above 19.084,78, raised to 2.544,46: 21.629,24. A quarter
+// worked in part takes its days over the quarter's days in the 2016 calendar (91, 91, 92, 92:
+// 2016 is a leap year): 45 days of the first take 10.695,78, reduced 10.160,99, instalment
+// 406,44; 91 days are the whole first or second quarter, 92 none of them; 99 marks a quarter
+// without activity.
 TEST(CalculoModulos, CafeConExcesoYTrimestresParciales) {
-    QMap<int, QString> v = Cafe("50,00");
-    v[44] = "45";
-    v[45] = "91";
-    v[47] = "99";
-    const ResultadoCalculo r = Calculo(ConModulos(v), 8, Umbral("19084.78"));
-    ASSERT_EQ(r.fallo, FalloCalculo::Ninguno);
-    EXPECT_EQ(r.campos[40], "1,3");
-    EXPECT_EQ(r.rdtoNetoModulos, "21629,24");
-    const char* netos[] = {"10.273,89", "20.547,78", "20.547,78", "0,00"};
-    const char* cuotas[] = {"410,96", "821,91", "821,91", "0,00"};
-    for (int q = 0; q < 4; ++q) {
-        SCOPED_TRACE(q + 1);
-        EXPECT_EQ(r.campos[48 + q], netos[q]);
-        EXPECT_EQ(r.campos[52 + q], cuotas[q]);
+    struct Caso {
+        const char* dias1;
+        const char* neto1;
+        const char* cuota1;
+    };
+    const Caso casos[] = {
+        {"45", "10.160,99", "406,44"},
+        {"90", "20.321,98", "812,88"},
+        {"91", "20.547,78", "821,91"},
+        {"92", "0,00", "0,00"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.dias1);
+        QMap<int, QString> v = Cafe("50,00");
+        v[44] = QString::fromLatin1(c.dias1);
+        v[45] = "91";
+        v[47] = "99";
+        const ResultadoCalculo r = Calculo(ConModulos(v), 8, Umbral("19084.78"));
+        ASSERT_EQ(r.fallo, FalloCalculo::Ninguno);
+        EXPECT_EQ(r.campos[40], "1,3");
+        EXPECT_EQ(r.rdtoNetoModulos, "21629,24");
+        const char* netos[] = {c.neto1, "20.547,78", "20.547,78", "0,00"};
+        const char* cuotas[] = {c.cuota1, "821,91", "821,91", "0,00"};
+        for (int q = 0; q < 4; ++q) {
+            SCOPED_TRACE(q + 1);
+            EXPECT_EQ(r.campos[48 + q], netos[q]);
+            EXPECT_EQ(r.campos[52 + q], cuotas[q]);
+        }
     }
 }
 
@@ -186,11 +202,12 @@ TEST(CalculoModulos, TemporadaYPorcentaje) {
     EXPECT_EQ(r.campos[52 + 2], "262,20");
 }
 
-// A negative yield stays negative, without the reduction, and pays nothing.
+// A negative yield stays negative, without the reduction, and pays nothing: 45 of the 91 days
+// of the first quarter of 2016 take -445,05.
 TEST(CalculoModulos, RendimientoNegativo) {
     const QStringList campos = Tarjeta({{0, "6732"}, {34, "-900,00"}, {44, "45"}});
     const ResultadoCalculo r = Calculo(campos, 34, Umbral("90000"));
-    EXPECT_EQ(r.campos[48], "-450,00");
+    EXPECT_EQ(r.campos[48], "-445,05");
     EXPECT_EQ(r.campos[49], "-900,00");
     EXPECT_EQ(r.campos[52], "0,00");
 }

@@ -335,6 +335,31 @@ TEST_F(DirectaBienes, UnaAmortizacionDemasiadoLargaSeAvisa) {
     PonerTag(w->LbOp(1), QString()); // leave without the question
 }
 
+// An olive grove stored under its old class opens under the 3 % class of Orden HAP/2430/2015
+// (annex I, instruction 2.2: 3 %, 80 years), computes that maximum and is saved under the code it
+// had, which earlier years' data and listings read.
+TEST_F(DirectaBienes, ElOlivarGuardadoSeAmortizaAlTresPorCiento) {
+    DbDatos.execute(QStringLiteral("INSERT INTO [Bienes Inversion] (Codigo, Descripcion, "
+                                   "TipoInmovilizado, ValorCompra, FechaUtilizacion, "
+                                   "TipoAmortizacion, PorcentajeAmortizacion) "
+                                   "VALUES (?, 'Olivos', ' 5%-Olivar', 10000, '2015-01-01', 'A', 3)"),
+                    {kCodigoDirecta});
+    auto w = Abrir<BInversion>();
+    ASSERT_TRUE(abierta);
+    EXPECT_EQ(w->Cmp(1)->text(), QStringLiteral(" 3%-Olivar"));
+    Teclear(w->Cmp(6), QStringLiteral("20000"));
+    EXPECT_EQ(w->Cmp(17)->text(), QStringLiteral("600,00"));
+    EXPECT_EQ(w->Cmp(18)->text(), QStringLiteral("250,00"));
+    TeclaEnFoco(Qt::Key_G, Qt::ControlModifier);
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+    Recordset b = Filas(QStringLiteral("Bienes Inversion"));
+    ASSERT_FALSE(b.eof());
+    EXPECT_EQ(b.value(QStringLiteral("TipoInmovilizado")).toString(), QStringLiteral(" 5%-Olivar"));
+    EXPECT_EQ(Centimos(b.value(QStringLiteral("AmortizacionFiscal"))), 60000);
+    EXPECT_EQ(Centimos(b.value(QStringLiteral("AmortizacionMinima"))), 25000);
+    EXPECT_TRUE(informador.llamadas.isEmpty());
+}
+
 // Ctrl+L on the supplier's NIF browses the clients and suppliers: the chosen key's NIF goes into
 // the field and the supplier's name beside it.
 TEST_F(DirectaBienes, ElProveedorDesdeLaBusqueda) {

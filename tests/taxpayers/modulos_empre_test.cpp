@@ -126,9 +126,26 @@ TEST_F(ModulosEmprePrueba, CafeDeAltaRegularizadoYGrabado) {
             v->ExcesoLegal = QStringLiteral("1");
             EXPECT_EQ(r.Cmp(12)->text(), QStringLiteral("1800"));
             EXPECT_EQ(r.LbDes(2)->text(), v->Cmp(15)->text());
-            // 2.700 hours of staff over 18 years: 1,50 units, carried into module 1.
+            // Orden HAP/2430/2015, annex II, instruction 2.1: an apprentice counts 60 %; the
+            // spouse half beside the whole holder and no more than one salaried person, which
+            // the window says it takes as 1,00 unit.
+            const QLabel* supuesto = r.findChild<QLabel*>(QStringLiteral("LbSupuesto"));
+            ASSERT_TRUE(supuesto);
+            EXPECT_TRUE(supuesto->isVisible());
+            EXPECT_EQ(supuesto->text(), QStringLiteral("Menores de 19 años y formación aprendiz se computan al 60 %. "
+                                         "Cónyuge/Hijos al 50 % si el titular cumple las horas de convenio y el "
+                                         "personal asalariado no pasa de 1,00 unidad (se toma como una persona)."));
+            Teclear(r.Cmp(2), QStringLiteral("1800"));
+            EXPECT_EQ(r.LbImp(0)->text(), QStringLiteral("0,60"));
+            Teclear(r.Cmp(3), QStringLiteral("1800"));
+            Teclear(r.Cmp(4), QStringLiteral("900"));
+            EXPECT_EQ(r.LbImp(1)->text(), QStringLiteral("1,25"));
+            Teclear(r.Cmp(2), QStringLiteral("0"));
+            // 2.700 hours of staff over 18 years: 1,50 units, carried into module 1; with more
+            // than one salaried person the spouse counts whole.
             Teclear(r.Cmp(0), QStringLiteral("2700"));
             EXPECT_EQ(r.LbImp(0)->text(), QStringLiteral("1,50"));
+            EXPECT_EQ(r.LbImp(1)->text(), QStringLiteral("1,50"));
             Teclear(r.Cmp(13), QStringLiteral("1,5"));
             // 17.796,68 less 0,175 × 1.643,93 = 287,69: 17.508,99; 5 % 875,45.
             EXPECT_EQ(r.LbImp(19)->text(), QStringLiteral("17.796,68"));

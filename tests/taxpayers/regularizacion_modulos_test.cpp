@@ -43,6 +43,9 @@ QMap<int, QString> UnidadesCafe(const char* potencia) {
 
 } // namespace
 
+// Orden HAP/2430/2015, annex II, instruction 2.1: salaried staff under 19 or on an
+// apprenticeship or training contract count 60 %; the spouse and children count 50 % when the
+// holder counts whole and there is no more than one salaried person (taken as 1,00 unit).
 TEST(RegularizacionModulos, HorasEnUnidades) {
     struct Caso {
         const char* nombre;
@@ -55,13 +58,16 @@ TEST(RegularizacionModulos, HorasEnUnidades) {
         {"adulto media jornada", {{0, "900"}, {12, "1800"}}, "0,50", "0,00", "0,00"},
         // 1.000 ÷ 1.800 × 0,60 = 0,3333: cut, not rounded.
         {"menor de 19", {{1, "1000"}, {12, "1800"}}, "0,33", "0,00", "0,00"},
-        {"aprendiz", {{2, "1799"}, {12, "1800"}}, "0,99", "0,00", "0,00"},
+        // 1.800 ÷ 1.800 × 0,60.
+        {"aprendiz", {{2, "1800"}, {12, "1800"}}, "0,60", "0,00", "0,00"},
         {"convenio por encima de 1800", {{0, "900"}, {12, "2000"}}, "0,50", "0,00", "0,00"},
         {"convenio 0 cuenta como 1", {{0, "3"}, {12, "0"}}, "3,00", "0,00", "0,00"},
         // The holder works the whole agreement and there is no salaried staff: spouse half.
         {"cónyuge a la mitad", {{3, "1800"}, {4, "900"}, {12, "1800"}}, "0,00", "1,25", "0,00"},
-        {"cónyuge entero con asalariados",
-         {{0, "900"}, {3, "1800"}, {4, "900"}, {12, "1800"}}, "0,50", "1,50", "0,00"},
+        {"cónyuge a la mitad con una persona asalariada",
+         {{0, "1800"}, {3, "1800"}, {4, "900"}, {12, "1800"}}, "1,00", "1,25", "0,00"},
+        {"cónyuge entero con más de una persona asalariada",
+         {{0, "1818"}, {3, "1800"}, {4, "900"}, {12, "1800"}}, "1,01", "1,50", "0,00"},
         {"titular a media jornada", {{3, "900"}, {4, "900"}, {12, "1800"}}, "0,00", "1,00", "0,00"},
         // 2 × 200 ÷ 365 = 1,0958.
         {"otro módulo por días", {{6, "2,00"}, {7, "200"}, {12, "1800"}}, "0,00", "0,00", "1,09"},
@@ -82,7 +88,7 @@ TEST(RegularizacionModulos, HorasEnUnidades) {
 TEST(RegularizacionModulos, MitadDelConyugeSegunLosAsalariadosDeEstaPasada) {
     const QMap<int, QString> sinAsalariados = {{3, "1800"}, {4, "900"}, {12, "1800"}};
     QMap<int, QString> conAsalariados = sinAsalariados;
-    conAsalariados[0] = "900";
+    conAsalariados[0] = "2700";
     EXPECT_EQ(CalculaHoras(CamposRegula(sinAsalariados), EtiquetasRegula({{0, "2,00"}}))
                   .etiquetas[kUnidadesNoAsalariadas],
               "1,25");

@@ -595,7 +595,11 @@ bool VentanaImpreso::reglas130(int indice) {
             d.ValorNume = 0;
             if (poner(QStringLiteral("0,00"))) return true;
         }
-        if (d.ValorNume > 660.14) return poner(QStringLiteral("660,14"));
+        // The quarter's most is checked on what is typed, so that no larger amount is stored
+        // or filed.
+        const std::optional<Importe> tecleado = LeerImporte(texto);
+        if (tecleado && *tecleado > Importe::desdeCentimos(66014))
+            return poner(QStringLiteral("660,14"));
     }
     return false;
 }

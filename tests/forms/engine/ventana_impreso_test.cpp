@@ -420,8 +420,9 @@ TEST_F(VentanaImpresoPrueba, ImporteSinSignoRehusaElMenos) {
 }
 
 // Model 130: the payments [15] (box 32) turn to 0 while the yield [14] (box 31) is negative; the
-// deduction [16] (box 36) turns to 0 when the yield does not exceed the payments, and a deduction
-// above 660.14 already held becomes 660.14 at its next change.
+// deduction [16] (box 36) turns to 0 when the yield does not exceed the payments, and an amount
+// typed above 660,14 becomes 660,14 at once (RD 439/2007, art. 110.3 c): at most 660,14 a
+// quarter), stored so and carried into [17] (box 33).
 TEST_F(VentanaImpresoPrueba, ReglasDelModelo130) {
     struct Caso {
         const char* nombre;
@@ -436,7 +437,10 @@ TEST_F(VentanaImpresoPrueba, ReglasDelModelo130) {
         {"pagos con rendimiento positivo", 100, 0, 0, 32, "50", "50", 50},
         {"deducción sin rendimiento neto", 1000, 1000, 0, 36, "70", "0,00", 0},
         {"deducción dentro del límite", 5000, 0, 0, 36, "70", "70", 70},
-        {"deducción sobre el límite", 5000, 0, 700, 36, "1", "660,14", 660.14},
+        {"deducción tecleada sobre el límite", 5000, 0, 0, 36, "1000", "660,14", 660.14},
+        {"deducción tecleada con decimales", 5000, 0, 0, 36, "660,15", "660,14", 660.14},
+        {"deducción en el límite", 5000, 0, 0, 36, "660,14", "660,14", 660.14},
+        {"lo tecleado sustituye lo que había", 5000, 0, 700, 36, "1", "1", 1},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -452,6 +456,10 @@ TEST_F(VentanaImpresoPrueba, ReglasDelModelo130) {
         QTest::keyClicks(v.Cmp(0), QString::fromLatin1(c.tecleado));
         EXPECT_EQ(v.Cmp(0)->text(), QString::fromLatin1(c.texto));
         EXPECT_EQ(Valor(v, 1, c.casilla), c.valor);
+        if (c.casilla == 36) {
+            EXPECT_DOUBLE_EQ(Valor(v, 1, 33),
+                             Valor(v, 1, 31) - Valor(v, 1, 32) - Valor(v, 1, 36));
+        }
         // Asked only when something changed since the form was opened or saved.
         if (v.EstadoCambios() == -1) guion.responder(Respuesta::No, kPreguntaSalir);
         v.close();

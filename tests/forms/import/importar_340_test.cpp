@@ -439,6 +439,19 @@ TEST_F(Libro340, TrimestreEnSuOrdenYTotales) {
     EXPECT_EQ(Lineas(QStringLiteral("05")).size(), 2);
 }
 
+// A supplier's invoice of 28-12-2015 booked on 10-01-2016 is filed in the first quarter with
+// its own date, year included (the design's positions 101-108 hold the invoice's date).
+TEST_F(Libro340, FacturaDelAnoAnteriorConSuFecha) {
+    const qint64 cliente = Cliente(QStringLiteral("B1234567X"), QStringLiteral("Uno"), QStringLiteral("ES"));
+    Entrada(QDate(2016, 1, 10), "G", cliente, 100, 21,
+            {{QStringLiteral("FechaFactura"), QDate(2015, 12, 28)}});
+    Importar340(QStringLiteral("1"));
+    const QStringList l = Lineas(QStringLiteral("1"));
+    ASSERT_EQ(l.size(), 1);
+    EXPECT_EQ(Campo(l[0], 101, 8), QStringLiteral("20151228"));
+    EXPECT_EQ(Campo(l[0], 109, 8), QStringLiteral("20160110"));
+}
+
 // A period without entries leaves an empty work file in place of an earlier import's, so that
 // the earlier lines are never filed for it, and writes nothing on the form.
 TEST_F(Libro340, SinEntradasDejaElFicheroVacio) {
