@@ -70,6 +70,7 @@ protected:
         });
         v.Cm340()->click();
         EXPECT_TRUE(detalles.vista);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return v.isActiveWindow() && QApplication::focusWidget(); }));
     }
 
     // Repeat of the last entry saved, its day and total typed, saved.
@@ -129,7 +130,10 @@ TEST_F(Asientos340Ventanas, UnTrimestreConRepetirF5YNoAlDuplicado) {
             if (HasFatalFailure()) return;
             Asentar(v, kCompra);
             if (HasFatalFailure()) return;
+            // The first Esc closes the side's open list, the second leaves.
             TeclaEnFoco(Qt::Key_Escape);
+            TeclaEnFoco(Qt::Key_Escape);
+            EXPECT_FALSE(v.isVisible());
         });
         PulsarOpcion(principal, QStringLiteral("LbOp(1)"));
         EXPECT_TRUE(entradas.vista);
@@ -150,10 +154,10 @@ TEST_F(Asientos340Ventanas, UnTrimestreConRepetirF5YNoAlDuplicado) {
             return true;
         });
     EXPECT_EQ(filas, (QStringList{
-                         QStringLiteral("2016-01-15|I|1210.00|Sí|Sí|Sí|B87654321|F-9|2016-02-10|Torno|0"),
-                         QStringLiteral("2016-01-20|I|363.00|Sí|Sí|Sí||||||0"),
-                         QStringLiteral("2016-02-05|I|242.00|Sí|Sí|Sí||||||0"),
-                         QStringLiteral("2016-02-20|G|484.00|Sí|Sí|Sí||||||0"),
+                         QStringLiteral("2016-01-15|I|1210|Sí|Sí|Sí|B87654321|F-9|2016-02-10|Torno|0"),
+                         QStringLiteral("2016-01-20|I|363|Sí|Sí|Sí|||||0"),
+                         QStringLiteral("2016-02-05|I|242|Sí|Sí|Sí|||||0"),
+                         QStringLiteral("2016-02-20|G|484|Sí|Sí|Sí|||||0"),
                      }));
 
     QList<double> mostrados;
