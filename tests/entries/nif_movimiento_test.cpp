@@ -132,6 +132,11 @@ TEST_F(NifMovimiento, ElNifDelRepresentanteEnCadaSalida) {
         d.Cmp(0)->setFocus();
         QTest::keyClicks(d.Cmp(0), QStringLiteral("12345678"));
         s.salir(d);
+        if (d.Cmp(0)->hasFocus()) {
+            EXPECT_EQ(d.Cmp(0)->text(), QStringLiteral("12345678"));
+        } else {
+            EXPECT_EQ(d.Cmp(0)->text(), QStringLiteral("12345678Z"));
+        }
         EXPECT_TRUE(d.aceptar());
         EXPECT_EQ(datos.NifRepresentante, QStringLiteral("12345678Z"));
     }
