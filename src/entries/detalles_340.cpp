@@ -157,14 +157,22 @@ void MovimientosMod340::mostrarValores() {
 }
 
 bool MovimientosMod340::eventFilter(QObject* objeto, QEvent* evento) {
-    if (objeto == Cmp(kCampoNif340) && evento->type() == QEvent::KeyPress &&
-        EsIntroOBajar340(static_cast<QKeyEvent*>(evento))) {
+    if (objeto != Cmp(kCampoNif340))
+        return QDialog::eventFilter(objeto, evento);
+    // The NIF's letter is completed however the box is left: Enter, Down, Tab, a click or a
+    // button's Alt letter (and at "&Aceptar" for a box never left).
+    if (evento->type() == QEvent::KeyPress && EsIntroOBajar340(static_cast<QKeyEvent*>(evento))) {
         ValidarNif(Cmp(kCampoNif340));
+    } else if (evento->type() == QEvent::FocusOut) {
+        const Qt::FocusReason motivo = static_cast<QFocusEvent*>(evento)->reason();
+        if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason)
+            ValidarNif(Cmp(kCampoNif340));
     }
     return QDialog::eventFilter(objeto, evento);
 }
 
 bool MovimientosMod340::aceptar() {
+    ValidarNif(Cmp(kCampoNif340));
     const QString fecha = Cmp(kCampoFecha340)->text().trimmed();
     std::optional<QDate> uso;
     if (!fecha.isEmpty()) {

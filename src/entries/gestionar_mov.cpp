@@ -308,6 +308,16 @@ void GestionarMov::confirmarCodigo() {
 bool GestionarMov::presentaMov(bool avisar) {
     if (codigoActual_.isEmpty())
         return false;
+    // The grid shows what is stored: it is emptied before anything is read, so that a view left
+    // with nothing (the last entries without activity moved or deleted) shows nothing and
+    // nothing can be marked, deleted or moved from rows that are no longer there.
+    dg_->clearSelection();
+    dg_->setRowCount(0);
+    contadores_.clear();
+    actividadFila_.clear();
+    lsAct_->clear();
+    for (const int i : {1, 2, 3, 4})
+        botones_[i]->setEnabled(false);
     struct FilaGestion {
         qint64 contador;
         ClaveActividad actividad;
@@ -351,6 +361,8 @@ bool GestionarMov::presentaMov(bool avisar) {
 
     if (vista_ == 1) {
         if (sinActividad_.isEmpty()) {
+            // The view is empty; its marking button still says why.
+            botones_[2]->setEnabled(true);
             if (avisar)
                 Dialogos::Informacion(kTodasConActividad);
             return false;
@@ -360,11 +372,6 @@ bool GestionarMov::presentaMov(bool avisar) {
                     filas.end());
     }
 
-    dg_->clearSelection();
-    dg_->setRowCount(0);
-    contadores_.clear();
-    actividadFila_.clear();
-    lsAct_->clear();
     if (filas.isEmpty()) {
         if (avisar)
             Dialogos::Informacion(QStringLiteral("No existen movimientos de este contribuyente."));
@@ -396,13 +403,13 @@ bool GestionarMov::presentaMov(bool avisar) {
 }
 
 void GestionarMov::selecTodos(bool soloSinActividad) {
-    if (dg_->rowCount() == 0)
-        return;
-    if (soloSinActividad && sinActividad_.isEmpty()) {
+    if (soloSinActividad && sinActividad_.isEmpty() && !codigoActual_.isEmpty()) {
         Dialogos::Informacion(kTodasConActividad);
         dg_->setFocus();
         return;
     }
+    if (dg_->rowCount() == 0)
+        return;
     CursorEsperaGestion espera;
     QItemSelection seleccion;
     for (int r = 0; r < dg_->rowCount(); ++r)
@@ -474,14 +481,17 @@ void GestionarMov::sustituir() {
     if (!dialogo.cambio())
         return;
     const CambioActividad c = *dialogo.cambio();
-    const bool hecho = ConReintento(kVentanaGestionarMov, QStringLiteral("OpSustituir()"), QStringLiteral("Movimientos"),
-                                    [&] {
-                                        SustituirActividad(DbDatos, codigoActual_, c.tipoActual, c.numeroActual,
-                                                           c.tipoNuevo, c.numeroNuevo);
-                                    });
-    if (!hecho)
+    const auto movidos = ConReintento(kVentanaGestionarMov, QStringLiteral("OpSustituir()"), QStringLiteral("Movimientos"),
+                                      [&] {
+                                          return SustituirActividad(DbDatos, codigoActual_, c.tipoActual,
+                                                                    c.numeroActual, c.tipoNuevo, c.numeroNuevo);
+                                      });
+    if (!movidos)
         return;
-    Dialogos::Informacion(QStringLiteral("Los movimientos han sido sustituidos por los nuevos valores."));
+    // Nothing moved is not reported as done.
+    Dialogos::Informacion(*movidos > 0
+                              ? QStringLiteral("Los movimientos han sido sustituidos por los nuevos valores.")
+                              : QStringLiteral("No existen movimientos con la actividad y el tipo actuales."));
     presentaMov();
 }
 

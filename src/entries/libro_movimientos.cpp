@@ -98,8 +98,8 @@ QList<QPair<QString, QVariant>> ColumnasMovimiento(const CamposMov& c, const Dat
     columnas.append({QStringLiteral("ProrrataAnual"), dinero(d.ProrrataAnual)});
     columnas.append({QStringLiteral("RegulaAnualCuota"), dinero(d.RegulaAnualCuota)});
     columnas.append({QStringLiteral("RegulaDedEfectuada"), dinero(d.RegulaDedEfectuada)});
-    if (d.FechaUtilizacion)
-        columnas.append({QStringLiteral("FechaUtilizacion"), *d.FechaUtilizacion});
+    // An emptied use date is stored empty, over the one the row had.
+    columnas.append({QStringLiteral("FechaUtilizacion"), FechaONulo(d.FechaUtilizacion)});
     columnas.append({QStringLiteral("IdentificacionBien"), d.IdentificacionBien});
     columnas.append({QStringLiteral("TipoOperacion"), d.TipoOperacion});
     columnas.append({QStringLiteral("ClaveDeclarado"), d.ClaveDeclarado});

@@ -36,6 +36,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QListWidget>
 #include <QVBoxLayout>
 
@@ -244,14 +245,14 @@ void Movimientos::entrarCampo(int i) {
     ultimoCampo_ = i;
     const QString ayuda = LeerTextoAyuda(kNombreVentana, QString::number(CamposMovimiento()[i].ayuda));
     ayuda_->setText(ayuda.isEmpty() ? QString() : QStringLiteral("       ") + ayuda);
-    if (!sucio_)
+    if (!entrada_.sucio)
         textoAlFoco_ = campo->text();
     if (i == Codigo) {
         campos_[TipoActividad]->setEnabled(false);
         campos_[FechaE]->setEnabled(false);
     }
     if (i == Nif)
-        nifAnterior_ = campo->text();
+        entrada_.nifAnterior = campo->text();
     lista_->hide();
     if (EsCampoLista(i))
         mostrarLista(i);
@@ -298,7 +299,7 @@ bool Movimientos::elegirPorInicial(int i, const QString& tecleado) {
             continue;
         if (texto(i) != p[k]) {
             poner(i, p[k]);
-            sucio_ = true;
+            entrada_.sucio = true;
         }
         if (lista_->isVisible())
             lista_->setCurrentRow(k / 2);
@@ -307,17 +308,23 @@ bool Movimientos::elegirPorInicial(int i, const QString& tecleado) {
     return false;
 }
 
-void Movimientos::salirCampo(int i) {
+bool Movimientos::salirCampo(int i) {
     QLineEdit* campo = campos_[i];
     if (RechazarNumero(campo))
-        return;
-    if (!sucio_ && campo->text() != textoAlFoco_)
-        sucio_ = true;
+        return false;
+    // The NIF is completed and looked up however the box is left, not only with Enter.
+    if (i == Nif && !comprobandoNif_ && texto(Nif) != entrada_.nifComprobado &&
+        comprobarNif() == PasoNif::Quedarse) {
+        enfocar(Nif);
+        return false;
+    }
+    if (!entrada_.sucio && campo->text() != textoAlFoco_)
+        entrada_.sucio = true;
     if (i == Metalico && campo->text() != textoAlFoco_)
-        metalicoElegido_ = true;
+        entrada_.metalicoElegido = true;
     campo->setText(TextoFormateado(Tag(campo), campo->text(), true));
-    if (i == Fecha && saltarATotal_) {
-        saltarATotal_ = false;
+    if (i == Fecha && entrada_.saltarATotal) {
+        entrada_.saltarATotal = false;
         // Enter has gone there already; Tab or the mouse goes once the focus has settled.
         if (campos_[Total]->isEnabled() && QApplication::focusWidget() != campos_[Total])
             QMetaObject::invokeMethod(this, [this] { enfocar(Total); }, Qt::QueuedConnection);
@@ -326,41 +333,47 @@ void Movimientos::salirCampo(int i) {
         if (campo->text().trimmed().isEmpty())
             campo->setText(QStringLiteral("0"));
         const Importe valor = ImporteDe(campo->text());
-        if (importesAnteriores_[i] != valor) {
-            importesAnteriores_[i] = valor;
+        if (entrada_.importesAnteriores[i] != valor) {
+            entrada_.importesAnteriores[i] = valor;
             calcular(i);
         }
     } else if (EsFlagDeducible(i)) {
-        if (deduciblesAnteriores_[i] != campo->text()) {
-            const bool habia = deduciblesAnteriores_[i] && !deduciblesAnteriores_[i]->isEmpty();
+        if (entrada_.deduciblesAnteriores[i] != campo->text()) {
+            const bool habia = entrada_.deduciblesAnteriores[i] && !entrada_.deduciblesAnteriores[i]->isEmpty();
             if (habia)
                 calcular(i);
-            deduciblesAnteriores_[i] = campo->text();
+            entrada_.deduciblesAnteriores[i] = campo->text();
         }
     }
+    return true;
+}
+
+bool Movimientos::terminarCampoConFoco() {
+    const int i = indiceDe(QApplication::focusWidget());
+    return i < 0 || salirCampo(i);
 }
 
 void Movimientos::calcular(int campo) {
     if (!contribuyenteAceptado_)
         return;
     CamposMov c = leerCampos();
-    CalculaIva(c, totalTecleado_, campo);
+    CalculaIva(c, entrada_.totalTecleado, campo);
     // The amounts and rates are shown again in their display form; flags and texts stay.
     for (int i = Total; i <= 48; ++i)
         if (CamposMovimiento()[i].formato[0] == 'D')
             poner(i, TextoFormateado(TagCampoMov(i), c[i], true));
     for (int i : kImportes)
         if (i != 56 && !texto(i).isEmpty())
-            importesAnteriores_[i] = ImporteDe(texto(i));
+            entrada_.importesAnteriores[i] = ImporteDe(texto(i));
 }
 
 void Movimientos::recordarImportes() {
-    importesAnteriores_.fill(std::nullopt);
-    deduciblesAnteriores_.fill(std::nullopt);
+    entrada_.importesAnteriores.fill(std::nullopt);
+    entrada_.deduciblesAnteriores.fill(std::nullopt);
     for (int i : kImportes)
-        importesAnteriores_[i] = ImporteDe(texto(i));
+        entrada_.importesAnteriores[i] = ImporteDe(texto(i));
     for (int i : {33, 41, 49})
-        deduciblesAnteriores_[i] = texto(i);
+        entrada_.deduciblesAnteriores[i] = texto(i);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -543,7 +556,8 @@ void Movimientos::consultarCampo(int i) {
             poner(Nif, r.section(u'|', 0, 0));
             poner(ContadorCliPro, r.section(u'|', 1, 1));
             // The row chosen is the one meant, even among rows that share its NIF.
-            nifAnterior_ = texto(Nif);
+            entrada_.nifAnterior = texto(Nif);
+            entrada_.nifComprobado = texto(Nif);
         }
     }
 }
@@ -586,7 +600,7 @@ bool Movimientos::pasoIntro(int i) {
 bool Movimientos::introCodigo() {
     contribuyenteAceptado_ = true;
     conceptoNuevo_ = false;
-    numAdq_ = 0;
+    empezarEntrada();
     const QString codigo = texto(Codigo).trimmed();
     if (codigo.isEmpty()) {
         Pitido();
@@ -624,7 +638,7 @@ bool Movimientos::introFecha() {
     if (texto(FechaFactura).isEmpty())
         poner(FechaFactura, t);
     // After Repeat the date leads to the total at once: what is typed next is the total.
-    if (saltarATotal_ && campos_[Total]->isEnabled()) {
+    if (entrada_.saltarATotal && campos_[Total]->isEnabled()) {
         enfocar(Total);
         return true;
     }
@@ -703,23 +717,47 @@ bool Movimientos::introConcepto() {
     return false;
 }
 
-// Enter on the NIF: the client or supplier found, or the offer to add it.
+// Enter on the NIF: on to the total with the client or supplier found, to the new one's name
+// when it is added; an empty NIF goes straight to the total.
 bool Movimientos::introNif() {
     if (texto(Nif).trimmed().isEmpty()) {
+        entrada_.nifComprobado = texto(Nif);
         enfocar(Total);
         return true;
+    }
+    switch (comprobarNif()) {
+    case PasoNif::Hallado:
+        campos_[Nif]->setEnabled(true);
+        campos_[Total]->setEnabled(true);
+        enfocar(Total);
+        break;
+    case PasoNif::Alta:
+        // On to the new client's name and address, which the user types now.
+        seguirTrasPregunta(Nif, Nombre);
+        break;
+    case PasoNif::Rechazado:
+    case PasoNif::Quedarse:
+        break;
+    }
+    return true;
+}
+
+Movimientos::PasoNif Movimientos::comprobarNif() {
+    // The questions below move the focus; their leave of the box is this one.
+    comprobandoNif_ = true;
+    const auto fin = qScopeGuard([this] { comprobandoNif_ = false; });
+    if (texto(Nif).trimmed().isEmpty()) {
+        entrada_.nifComprobado = texto(Nif);
+        return PasoNif::Rechazado;
     }
     const QString nif = ValidarNif(campos_[Nif]);
     const std::optional<bool> hallado = buscarCliProTecleado();
     // A search given up stays on the NIF: offering to add it could add one that exists.
     if (!hallado)
-        return true;
-    if (*hallado) {
-        campos_[Nif]->setEnabled(true);
-        campos_[Total]->setEnabled(true);
-        enfocar(Total);
-        return true;
-    }
+        return PasoNif::Quedarse;
+    entrada_.nifComprobado = texto(Nif);
+    if (*hallado)
+        return PasoNif::Hallado;
     if (Dialogos::Mensaje(QStringLiteral(" No existe un Cliente-Proveedor con este NIF.\n\n"
                                          "¿Desea dar de alta un nuevo Cliente/Proveedor?"),
                           Dialogos::Botones::SiNo, QStringLiteral("Nuevo")) == Respuesta::Si) {
@@ -731,12 +769,11 @@ bool Movimientos::introNif() {
                                        });
         if (alta)
             poner(ContadorCliPro, QString::number(*alta));
-        // On to the new client's name and address, which the user types now.
-        seguirTrasPregunta(Nif, Nombre);
-        return true;
+        return PasoNif::Alta;
     }
     poner(Nif, QString());
-    return true;
+    entrada_.nifComprobado = QString();
+    return PasoNif::Rechazado;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -807,7 +844,7 @@ std::optional<bool> Movimientos::buscarCliProTecleado() {
         return std::nullopt;
     if (!*porNif)
         return false;
-    if (nif != nifAnterior_.trimmed())
+    if (nif != entrada_.nifAnterior.trimmed())
         poner(ContadorCliPro, QStringLiteral("0"));
     const auto cp = BuscarCliProConReintento(codigo, nif, EnteroDe(texto(ContadorCliPro)));
     if (!cp)
@@ -833,7 +870,7 @@ void Movimientos::ompleCliPro(const ClienteProveedor& cp) {
     // A new entry takes the card's cash mark until the user chooses one: its default "No"
     // would otherwise hide the card's "Sí" from the 347.
     const QString metalico = TextoListaMov(Metalico, cp.metalico);
-    if (texto(Metalico).isEmpty() || (!existente_ && !metalicoElegido_ && !metalico.isEmpty()))
+    if (texto(Metalico).isEmpty() || (!entrada_.existente && !entrada_.metalicoElegido && !metalico.isEmpty()))
         poner(Metalico, metalico);
     if (texto(PorcentajeIva1).isEmpty())
         poner(PorcentajeIva1, QStringLiteral("0"));
@@ -847,7 +884,7 @@ void Movimientos::ompleCliPro(const ClienteProveedor& cp) {
 }
 
 void Movimientos::asignaCon() {
-    if (numAdq_ > 0)
+    if (entrada_.numAdq > 0)
         return;
     const qint64 n = EnteroDe(texto(NumConcepto));
     if (n < 1 || n > 15)
@@ -885,7 +922,7 @@ void Movimientos::elegirConcepto() {
         return;
     poner(NumConcepto, item->text().left(2));
     poner(Concepto, item->text().mid(5));
-    sucio_ = true;
+    entrada_.sucio = true;
     conceptosLista_->hide();
     enfocar(Concepto);
     asignaCon();
@@ -897,9 +934,9 @@ void Movimientos::elegirDeLista() {
     if (!item || i < 0 || i >= kCamposMov)
         return;
     poner(i, item->text());
-    sucio_ = true;
+    entrada_.sucio = true;
     if (i == Metalico)
-        metalicoElegido_ = true;
+        entrada_.metalicoElegido = true;
     lista_->hide();
     enfocar(i);
     if (i == TipoActividad)
@@ -912,7 +949,7 @@ void Movimientos::elegirDeLista() {
 // The list of entries
 
 void Movimientos::abrirMovimientos() {
-    numAdq_ = 0;
+    empezarEntrada();
     if (!texto(FechaE).isEmpty()) {
         const QString t = NormalizarDiaMes(texto(FechaE));
         const std::optional<QDate> f = FechaDe2016(t);
@@ -932,15 +969,12 @@ void Movimientos::abrirMovimientos() {
     const QString letra = LetraActividad(texto(TipoActividad));
     QString eleccion;
     if (!texto(FechaE).isEmpty()) {
-        existente_ = true;
         eleccion = buscaBrowseMov(false);
         if (eleccion.isEmpty()) {
             campos_[FechaE]->setEnabled(true);
             enfocar(FechaE);
             return;
         }
-    } else {
-        existente_ = false;
     }
     listaMov_ = ListaMovimientos(DbDatos, codigo, letra, numeroActividad_, FechaDe2016(texto(FechaE)));
     for (int i : {Codigo, TipoActividad, FechaE})
@@ -955,12 +989,8 @@ void Movimientos::abrirMovimientos() {
     for (int i = FechaCobro; i <= CuentaCaja; ++i)
         campos_[i]->setEnabled(true);
     poner(PorcentajeIva1, QStringLiteral("21,00"));
-    sucio_ = false;
-    datos340_ = Datos340();
-    if (eleccion.isEmpty()) {
-        importesAnteriores_.fill(std::nullopt);
-        deduciblesAnteriores_.fill(std::nullopt);
-    } else {
+    empezarEntrada();
+    if (!eleccion.isEmpty()) {
         const qint64 contador = eleccion.section(u'|', 1, 1).toLongLong();
         if (!cargarMovimiento(contador)) {
             campos_[FechaE]->setEnabled(true);
@@ -981,11 +1011,12 @@ bool Movimientos::cargarMovimiento(qint64 contador) {
     // Only an entry of the open list can be shown.
     if (!listaMov_.contiene(contador))
         return false;
-    contador_ = contador;
-    existente_ = true;
+    empezarEntrada();
+    entrada_.contador = contador;
+    entrada_.existente = true;
     const QVariantMap& f = **fila;
-    leido_ = RegistroLeido(f);
-    numAdq_ = f.value(QStringLiteral("NumAdqIntracomunitaria")).toLongLong();
+    entrada_.leido = RegistroLeido(f);
+    entrada_.numAdq = f.value(QStringLiteral("NumAdqIntracomunitaria")).toLongLong();
     const CamposMov c = CamposDeFila(f);
     for (int i = 0; i < kCamposMov; ++i) {
         if (!CamposMovimiento()[i].guardado)
@@ -997,30 +1028,32 @@ bool Movimientos::cargarMovimiento(qint64 contador) {
             poner(i, QStringLiteral("0"));
     recordarImportes();
     rellenarCliPro();
-    nifAnterior_ = texto(Nif);
+    entrada_.nifAnterior = texto(Nif);
+    entrada_.nifComprobado = texto(Nif);
     // A concept added in this session is not stored yet: reading the table again would lose it.
     if (!conceptoNuevo_)
         conceptos_ = LeerConceptosConReintento(texto(Codigo).trimmed());
-    datos340_.desdeFila(f);
+    entrada_.datos340.desdeFila(f);
+    textoAlFocoDelCampo();
     return true;
 }
 
 void Movimientos::mover(int indice) {
-    const bool enLista = existente_ && listaMov_.contiene(contador_);
+    const bool enLista = entrada_.existente && listaMov_.contiene(entrada_.contador);
     std::optional<qint64> destino;
     switch (indice) {
     case 0:
         destino = listaMov_.primero();
         break;
     case 1:
-        destino = enLista ? listaMov_.anterior(contador_) : std::nullopt;
+        destino = enLista ? listaMov_.anterior(entrada_.contador) : std::nullopt;
         if (!destino) {
             Pitido();
             destino = listaMov_.primero();
         }
         break;
     case 3:
-        destino = enLista ? listaMov_.siguiente(contador_) : listaMov_.primero();
+        destino = enLista ? listaMov_.siguiente(entrada_.contador) : listaMov_.primero();
         if (!destino) {
             Pitido();
             destino = listaMov_.ultimo();
@@ -1056,8 +1089,22 @@ void Movimientos::iniEstadoMov() {
         campos_[i]->setEnabled(false);
     botones(false);
     campos_[Codigo]->setEnabled(true);
-    datos340_ = Datos340();
+    empezarEntrada();
     enfocar(Codigo);
+}
+
+void Movimientos::empezarEntrada() {
+    entrada_ = EntradaMostrada();
+    // The NIF stays in its box from one entry to the next; the save finds its row by it.
+    entrada_.nifAnterior = texto(Nif);
+    entrada_.nifComprobado = texto(Nif);
+    textoAlFocoDelCampo();
+}
+
+// The field that keeps the focus into another entry starts clean with what it shows now.
+void Movimientos::textoAlFocoDelCampo() {
+    if (const int i = indiceDe(QApplication::focusWidget()); i >= 0)
+        textoAlFoco_ = texto(i);
 }
 
 void Movimientos::botones(bool activos) {
@@ -1073,10 +1120,8 @@ void Movimientos::iniCmp(bool nuevoCodigo) {
             poner(i, QString());
     poner(ContadorCliPro, QStringLiteral("0"));
     poner(Metalico, QStringLiteral("No"));
-    metalicoElegido_ = false;
     for (int i = FechaCobro; i <= CuentaCaja; ++i)
         poner(i, QString());
-    totalTecleado_ = kTotalCalculado;
     if (nuevoCodigo) {
         poner(DesActividad, QString());
         PonerTag(campos_[DesActividad], QString());
@@ -1088,18 +1133,17 @@ void Movimientos::iniCmp(bool nuevoCodigo) {
 // The fields of a blank entry of the same activity, with the cursor in its first field. The field
 // being left is done with before they are cleared.
 void Movimientos::vaciarParaNuevo() {
+    // The entry is saved or given up: leaving its NIF asks nothing more about it.
+    entrada_.nifComprobado = texto(Nif);
     enfocar(TipoIG);
     iniCmp(false);
     poner(PorcentajeIva1, QStringLiteral("21,00"));
-    importesAnteriores_.fill(std::nullopt);
-    deduciblesAnteriores_.fill(std::nullopt);
-    sucio_ = false;
+    empezarEntrada();
 }
 
 void Movimientos::nuevoCodigoMov() {
     botones(false);
     listaMov_ = ListaMovimientos();
-    existente_ = false;
     acumulaMov();
     campos_[Codigo]->setEnabled(true);
     iniCmp(true);
@@ -1108,12 +1152,15 @@ void Movimientos::nuevoCodigoMov() {
         campos_[i]->setEnabled(false);
     for (int i = FechaCobro; i <= CuentaCaja; ++i)
         campos_[i]->setEnabled(false);
-    sucio_ = false;
+    empezarEntrada();
     enfocar(Codigo);
 }
 
 bool Movimientos::salirDelDialogoMov(const QString& pregunta, const QString& titulo) {
-    if (!listaMov_.abierta() || !sucio_) {
+    // A change typed into the field not yet left is a change all the same.
+    if (const int i = indiceDe(QApplication::focusWidget()); i >= 0 && texto(i) != textoAlFoco_)
+        entrada_.sucio = true;
+    if (!listaMov_.abierta() || !entrada_.sucio) {
         // A concept added in this session is kept, also when there is nothing to ask about (the
         // entry that brought it was saved already).
         if (conceptoNuevo_)
@@ -1142,7 +1189,7 @@ void Movimientos::LbOp_Click(int indice) {
         return;
     }
     repetir_->hide();
-    saltarATotal_ = false;
+    entrada_.saltarATotal = false;
     switch (indice) {
     case 0:
         if (salirDelDialogoMov(QStringLiteral("¿ Grabar antes de Salir ?"), QStringLiteral("Salir"))) {
@@ -1159,10 +1206,8 @@ void Movimientos::LbOp_Click(int indice) {
             nuevoCodigoMov();
         break;
     case 2:
-        if (regGrabarMov(false, false)) {
+        if (regGrabarMov(false, false))
             repetir_->show();
-            existente_ = false;
-        }
         break;
     case 3:
         if (salirDelDialogoMov(QStringLiteral("¿ Grabar antes de cambiar de código ?"),
@@ -1203,14 +1248,16 @@ void Movimientos::LbMov_Click(int indice) {
     } else {
         mover(indice);
     }
-    sucio_ = false;
+    entrada_.sucio = false;
     enfocar(ultimoCampo_ > 1 ? ultimoCampo_ : TipoIG);
 }
 
 void Movimientos::LbRepetir_Click() {
     if (!ultimoMovimiento_)
         return;
-    saltarATotal_ = true;
+    // A repeated entry is a new one: nothing of the entry shown goes with it.
+    empezarEntrada();
+    entrada_.saltarATotal = true;
     const CamposMov& u = *ultimoMovimiento_;
     for (int i = TipoIG; i <= C3473; ++i)
         poner(i, u[i]);
@@ -1219,13 +1266,10 @@ void Movimientos::LbRepetir_Click() {
         poner(i, QStringLiteral("0,00"));
     for (int i = FechaFactura; i <= NumeroRegistro; ++i)
         poner(i, QString());
-    // A repeated entry is a new one: its client is found again by the NIF.
+    // Its client is found again by the NIF.
     poner(ContadorCliPro, QStringLiteral("0"));
-    existente_ = false;
-    contador_ = 0;
-    totalTecleado_ = kTotalCalculado;
-    importesAnteriores_.fill(std::nullopt);
-    deduciblesAnteriores_.fill(std::nullopt);
+    entrada_.nifAnterior = texto(Nif);
+    entrada_.nifComprobado = texto(Nif);
     repetir_->hide();
     enfocar(Fecha);
 }
@@ -1236,15 +1280,18 @@ void Movimientos::grabarConceptos() {
 }
 
 bool Movimientos::regGrabarMov(bool conceptos, bool listado) {
+    // The field the save is asked from counts as left: its checks and sums run first.
+    if (!terminarCampoConFoco())
+        return false;
     for (int i : {Total, BaseImponible1})
         if (texto(i).trimmed().isEmpty())
             poner(i, QStringLiteral("0"));
     CamposMov c = leerCampos();
     // Only a new entry may be left unstored when empty; a stored one is validated.
-    if (!existente_ && MovimientoVacio(c)) {
+    if (!entrada_.existente && MovimientoVacio(c)) {
         if (conceptos)
             grabarConceptos();
-        sucio_ = false;
+        entrada_.sucio = false;
         return true;
     }
     const ValidacionMovimiento v = ValidarValoresMov(c);
@@ -1267,7 +1314,7 @@ bool Movimientos::regGrabarMov(bool conceptos, bool listado) {
     }
     // A stored entry is written over its row, never added again: when somebody else deleted it
     // meanwhile, the save says so instead.
-    const bool anadir = !existente_;
+    const bool anadir = !entrada_.existente;
     if (anadir && !c[FechaFactura].trimmed().isEmpty()) {
         const auto duplicado = ConReintento(kNombreVentana, QStringLiteral("RegGrabarMov"), QString(), [&] {
             return ExisteDuplicadoMov(DbDatos, c[Codigo].trimmed(), LetraActividad(c[TipoActividad]),
@@ -1289,8 +1336,8 @@ bool Movimientos::regGrabarMov(bool conceptos, bool listado) {
     for (;;) {
         try {
             g = GrabarMovimiento(DbDatos, c, numeroActividad_,
-                                 anadir ? std::nullopt : std::optional<qint64>(contador_), datos340_,
-                                 anadir ? RegistroLeido() : leido_);
+                                 anadir ? std::nullopt : std::optional<qint64>(entrada_.contador), entrada_.datos340,
+                                 anadir ? RegistroLeido() : entrada_.leido);
         } catch (const ErrorSistema& e) {
             TratarError(kNombreVentana, QStringLiteral("RegGrabarMov"), e);
             return false;
@@ -1300,31 +1347,29 @@ bool Movimientos::regGrabarMov(bool conceptos, bool listado) {
         // Another copy changed the entry: No keeps everything typed, for the user to copy.
         if (!SustituirCambiosDeOtroUsuario())
             return false;
-        leido_ = g.fila;
+        entrada_.leido = g.fila;
     }
-    leido_ = g.fila;
+    entrada_.leido = g.fila;
     ultimoMovimiento_ = c;
-    datos340_ = Datos340();
     if (CodigoListaMov(TipoIG, c[TipoIG]) == u"G" &&
         (CodigoListaMov(ClaseMov, c[ClaseMov]) == u"B" || CodigoListaMov(ClaseMov, c[ClaseMov]) == u"C"))
         adqGrabada_ = true;
     if (conceptos)
         grabarConceptos();
     if (listado) {
-        // The fields keep the entry: from now on they edit the row just stored.
-        existente_ = true;
-        contador_ = g.contador;
+        // The fields keep the entry, its model-340 details included: from now on they edit the
+        // row just stored.
+        entrada_.existente = true;
+        entrada_.contador = g.contador;
         if (g.contadorCliPro)
             poner(ContadorCliPro, QString::number(g.contadorCliPro));
+        entrada_.importesAnteriores.fill(std::nullopt);
+        entrada_.deduciblesAnteriores.fill(std::nullopt);
+        entrada_.sucio = false;
     } else {
         vaciarParaNuevo();
-        existente_ = false;
-        contador_ = 0;
     }
     enfocar(TipoIG);
-    importesAnteriores_.fill(std::nullopt);
-    deduciblesAnteriores_.fill(std::nullopt);
-    sucio_ = false;
     return true;
 }
 
@@ -1335,16 +1380,16 @@ bool Movimientos::regEliminarM() {
         enfocar(ultimoCampo_);
         return true;
     }
-    if (!existente_) {
+    if (!entrada_.existente) {
         // A new entry is only discarded: there is nothing stored to delete.
         vaciarParaNuevo();
         return true;
     }
     // The entry shown next: the one after the deleted one, else the one before it.
-    const std::optional<qint64> siguiente = listaMov_.siguiente(contador_);
-    const std::optional<qint64> anterior = listaMov_.anterior(contador_);
+    const std::optional<qint64> siguiente = listaMov_.siguiente(entrada_.contador);
+    const std::optional<qint64> anterior = listaMov_.anterior(entrada_.contador);
     const bool hecho = ConReintento(kNombreVentana, QStringLiteral("RegEliminarM%"), QString(), [&] {
-        EliminarMovimiento(DbDatos, texto(Codigo).trimmed(), contador_);
+        EliminarMovimiento(DbDatos, texto(Codigo).trimmed(), entrada_.contador);
     });
     if (!hecho)
         return false;
@@ -1360,7 +1405,7 @@ bool Movimientos::regEliminarM() {
     }
     if (destino)
         cargarMovimiento(*destino);
-    sucio_ = false;
+    entrada_.sucio = false;
     return true;
 }
 
@@ -1379,10 +1424,10 @@ void Movimientos::closeEvent(QCloseEvent* evento) {
     if (listaMov_.abierta()) {
         // The close button always asks while an activity's entries are open; staying leaves the
         // mark as it was.
-        const bool estaba = sucio_;
-        sucio_ = true;
+        const bool estaba = entrada_.sucio;
+        entrada_.sucio = true;
         if (!salirDelDialogoMov(QStringLiteral("¿ Grabar antes de Salir ?"), QStringLiteral("Salir"))) {
-            sucio_ = estaba;
+            entrada_.sucio = estaba;
             evento->ignore();
             return;
         }
@@ -1394,7 +1439,7 @@ void Movimientos::closeEvent(QCloseEvent* evento) {
 
 void Movimientos::Cm340_Click() {
     lista_->hide();
-    MovimientosMod340 detalles(datos340_, [this] { sucio_ = true; }, this);
+    MovimientosMod340 detalles(entrada_.datos340, [this] { entrada_.sucio = true; }, this);
     detalles.exec();
     activateWindow();
     enfocar(ultimoCampo_);

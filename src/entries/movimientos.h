@@ -1,5 +1,6 @@
 #pragma once
 
+#include "entries/calcula_iva.h"
 #include "entries/campos_movimiento.h"
 #include "entries/libro_movimientos.h"
 
@@ -37,13 +38,15 @@ public:
     QPushButton* Cm340() const { return boton340_; }
 
     // What the window is on.
-    bool movimientoExistente() const { return existente_; }
-    qint64 contadorActual() const { return contador_; }
-    bool sucio() const { return sucio_; }
-    const QString& totalTecleado() const { return totalTecleado_; }
+    bool movimientoExistente() const { return entrada_.existente; }
+    qint64 contadorActual() const { return entrada_.contador; }
+    bool sucio() const { return entrada_.sucio; }
+    const QString& totalTecleado() const { return entrada_.totalTecleado; }
     bool adqIntracomunitariaGrabada() const { return adqGrabada_; }
     // The model-340 details of the entry shown.
-    Datos340& valores340() { return datos340_; }
+    Datos340& valores340() { return entrada_.datos340; }
+    // The intra-community acquisition the entry shown is the counterpart of (0 when none).
+    qint64 adquisicionEnlazada() const { return entrada_.numAdq; }
 
     // Opens the official-books menu after a save for listings (the main window's pop-up).
     static std::function<void(Movimientos&)>& AbrirListados();
@@ -65,7 +68,15 @@ private:
     void seguirTrasPregunta(int desde, int destino);
 
     void entrarCampo(int i);
-    void salirCampo(int i);
+    // The leave steps of a field; false when the user is kept on it.
+    bool salirCampo(int i);
+    // The leave of the field that has the focus, for an option or a key that acts without
+    // moving the focus (a save, a move, the 340 details): what was typed counts and is
+    // checked as if the field had been left. False when the user is kept on it.
+    bool terminarCampoConFoco();
+    // The NIF typed, completed, and its client or supplier looked up or offered to be added.
+    enum class PasoNif { Hallado, Alta, Rechazado, Quedarse };
+    PasoNif comprobarNif();
     // The drop list of a list field, under it.
     void mostrarLista(int i);
     // Down on a field whose list is open: into the list, on the item after the chosen one.
@@ -83,6 +94,10 @@ private:
     bool introConcepto();
     bool introNif();
 
+    // Every route to another or a new entry starts from here: nothing kept for the entry shown
+    // before reaches the next one.
+    void empezarEntrada();
+    void textoAlFocoDelCampo();
     void iniEstadoMov();
     void botones(bool activos);
     void iniCmp(bool nuevoCodigo);
@@ -123,34 +138,46 @@ private:
     QListWidget* lista_ = nullptr;
     QListWidget* conceptosLista_ = nullptr;
 
+    // What the window keeps for the entry it shows, made anew by empezarEntrada().
+    struct EntradaMostrada {
+        // A stored row (saving edits it) rather than a new entry (saving adds it).
+        bool existente = false;
+        qint64 contador = 0;
+        // The stored entry shown, as it was read or as this window last stored it.
+        RegistroLeido leido;
+        // The acquisition a counterpart entry belongs to: its concept brings no defaults.
+        qint64 numAdq = 0;
+        Datos340 datos340;
+        std::array<std::optional<Importe>, kCamposMov> importesAnteriores{};
+        std::array<std::optional<QString>, kCamposMov> deduciblesAnteriores{};
+        QString totalTecleado = kTotalCalculado;
+        // The user has chosen the cash mark: its client's card no longer sets it.
+        bool metalicoElegido = false;
+        // Set by Repeat: leaving the date moves to the total.
+        bool saltarATotal = false;
+        QString nifAnterior;
+        // The NIF text already completed and looked up (or shown with the entry): leaving the
+        // box with it asks nothing more.
+        QString nifComprobado;
+        bool sucio = false;
+    };
+
     bool primera_ = true;
     bool contribuyenteAceptado_ = false;
-    bool existente_ = false;
-    // The user has chosen the cash mark of the entry shown: its client's card no longer sets it.
-    bool metalicoElegido_ = false;
-    qint64 contador_ = 0;
     qint64 numeroActividad_ = 0;
     bool actividadElegida_ = false;
     QString regimenActividad_;
     bool adqGrabada_ = false;
     bool conceptoNuevo_ = false;
-    bool saltarATotal_ = false;
-    QString nifAnterior_;
-    qint64 numAdq_ = 0;
-    std::array<std::optional<Importe>, kCamposMov> importesAnteriores_{};
-    std::array<std::optional<QString>, kCamposMov> deduciblesAnteriores_{};
     std::optional<CamposMov> ultimoMovimiento_;
     ConceptosMov conceptos_{};
-    QString totalTecleado_ = QStringLiteral("0|0");
-    bool sucio_ = false;
     QString textoAlFoco_;
     int ultimoCampo_ = 1;
     bool cerrando_ = false;
+    bool comprobandoNif_ = false;
     // The activity's entries.
     ListaMovimientos listaMov_;
-    // The stored entry shown, as it was read or as this window last stored it.
-    RegistroLeido leido_;
-    Datos340 datos340_;
+    EntradaMostrada entrada_;
 };
 
 // Registers the entry window's opener with the main window's options.

@@ -395,3 +395,70 @@ TEST_F(VentanaGestionarMov, SinTablaDeActividadesSeCierra) {
 }
 
 } // namespace
+
+// After "Sustituir" the grid shows what is stored. In the view of entries without activity,
+// moving the last such group leaves it empty with nothing to mark, delete or move: a second
+// "Sustituir" and "Seleccionar todos" + "Eliminar" touch no entry of the activity they went to.
+// A row that another copy moved meanwhile is reported as nothing moved.
+TEST_F(VentanaGestionarMov, TrasSustituirLaRejillaMuestraLoGuardado) {
+    Libro();
+    const QStringList otro = Apuntes(kCodigoMov);
+    const Dialogos::CajaEsperada informacion{.titulo = QStringLiteral("Información"),
+                                             .estilo = Dialogos::Botones::Aceptar + Dialogos::Icono::Informacion};
+    const QString todasConActividad =
+        QStringLiteral("Todos los movimientos de este contribuyente tienen una actividad asociada.");
+    Entrar(kCodigoGm);
+    ventana.Op(1)->click();
+    ASSERT_EQ(ventana.Dg()->rowCount(), 2);
+    guion.responder(Respuesta::Aceptar,
+                    QStringLiteral("Los movimientos han sido sustituidos por los nuevos valores."), informacion);
+    guion.responder(Respuesta::Aceptar, todasConActividad, informacion);
+    {
+        AlAbrirseModal<SustituirMov> alAbrirse([&](SustituirMov& d) {
+            EXPECT_EQ(d.Cmp(0)->text(), QStringLiteral("999"));
+            d.Cmp(2)->setText(QString::number(directa));
+            d.Cmp(3)->setText(QStringLiteral("D"));
+            d.CmOp(1)->click();
+        });
+        ventana.CmOp(4)->click();
+    }
+    const QStringList movidos{Ap("D", directa), Ap("D", directa), Ap("D", directa), Ap("D", directa),
+                              Ap("E", modulo)};
+    EXPECT_EQ(Apuntes(kCodigoGm), movidos);
+    EXPECT_EQ(ventana.Dg()->rowCount(), 0);
+    EXPECT_EQ(Lista(), QStringList());
+    for (const int boton : {1, 3, 4}) {
+        SCOPED_TRACE(boton);
+        EXPECT_FALSE(ventana.CmOp(boton)->isEnabled());
+    }
+    guion.responder(Respuesta::Aceptar, todasConActividad, informacion);
+    ventana.CmOp(2)->click();
+    ventana.CmOp(4)->click();
+    ventana.CmOp(3)->click();
+    ventana.CmOp(1)->click();
+    EXPECT_EQ(Apuntes(kCodigoGm), movidos);
+    EXPECT_EQ(Apuntes(kCodigoMov), otro);
+
+    // All entries again; the module's row is moved by another copy before this one moves it.
+    ventana.Op(0)->click();
+    const int fila = FilaDeTipo("E");
+    ASSERT_GE(fila, 0);
+    ventana.Dg()->setCurrentCell(fila, 0, QItemSelectionModel::NoUpdate);
+    DbDatos.execute(QStringLiteral("UPDATE Movimientos SET TipoActividad = 'D', NumeroActividad = ? "
+                                   "WHERE Codigo = ? AND TipoActividad = 'E'"),
+                    {directa, kCodigoGm});
+    guion.responder(Respuesta::Aceptar,
+                    QStringLiteral("No existen movimientos con la actividad y el tipo actuales."), informacion);
+    {
+        AlAbrirseModal<SustituirMov> alAbrirse([&](SustituirMov& d) {
+            d.Cmp(2)->setText(QStringLiteral("999"));
+            d.Cmp(3)->setText(QStringLiteral("D"));
+            d.CmOp(1)->click();
+        });
+        ventana.CmOp(4)->click();
+    }
+    EXPECT_EQ(Apuntes(kCodigoGm), QStringList(5, Ap("D", directa)));
+    EXPECT_EQ(ventana.Dg()->rowCount(), 5);
+    EXPECT_TRUE(guion.agotado()) << guion.desajustes().join(u'\n').toStdString();
+    EXPECT_TRUE(guion.sinGuion().isEmpty());
+}
