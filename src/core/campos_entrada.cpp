@@ -4,6 +4,7 @@
 #include "core/rutinas_gen.h"
 #include "platform/error_sistema.h"
 #include "platform/text/formato.h"
+#include "platform/text/texto_telematico.h"
 #include "platform/ui/dialogos.h"
 #include "platform/ui/teclas_adelantadas.h"
 
@@ -268,11 +269,10 @@ int PosicionEnLista(const QListWidget* lista, const QString& texto) {
 }
 
 QChar LetraNif(qint64 numero) {
-    static constexpr char16_t kLetras[] = u"TRWAGMYFPDXBNJZSQVHLCKE";
     // A negative number would pick outside the table: the runtime's invalid-argument error.
     if (numero < 0)
         throw ErrorSistema(5, QStringLiteral("Argumento o llamada a procedimiento no válida"));
-    return QChar(kLetras[numero % 23]);
+    return LetraDni(numero);
 }
 
 QString ValidarNif(QString& nif) {

@@ -38,6 +38,18 @@ bool EsResumenAnual(const QString& modelo) {
     return kResumenes.contains(modelo.trimmed());
 }
 
+QString ModeloHistorico(const QString& modelo) {
+    const QString m = modelo.trimmed();
+    return m == u"111" ? QStringLiteral("110") : m;
+}
+
+bool RegistraResultado(const QString& modelo) {
+    static const QStringList kModelos = {QStringLiteral("110"), QStringLiteral("115"), QStringLiteral("130"),
+                                         QStringLiteral("131"), QStringLiteral("303"), QStringLiteral("310"),
+                                         QStringLiteral("311"), QStringLiteral("370"), QStringLiteral("371")};
+    return kModelos.contains(ModeloHistorico(modelo));
+}
+
 int TrimestreEnPresentacion(int mes) {
     switch (mes) {
     case 4:
@@ -57,7 +69,7 @@ QStringList AvisosModelo(const QString& modelo, const std::optional<TrimestresGr
                          int mes) {
     QStringList lineas;
     const int trimestre = TrimestreEnPresentacion(mes);
-    if (trimestre == 0) return lineas;
+    if (trimestre == 0 || !RegistraResultado(modelo)) return lineas;
     if (EsResumenAnual(modelo)) {
         // The summary's result goes into the fourth quarter when it is recorded.
         if (mes == 1 && !(grabados && (*grabados)[3]))
@@ -106,13 +118,20 @@ void AvisosMostrar(const QString& codigo, QListWidget* lista) {
         const std::optional<QString> modelo = paso([&] { return rs.value(0).toString(); });
         if (!modelo) break;
         const std::optional<std::optional<TrimestresGrabados>> grabados = paso([&] {
-            RsHistorico.seek(QStringLiteral("="), {codigo, *modelo});
             std::optional<TrimestresGrabados> trimestres;
-            if (!RsHistorico.noMatch()) {
-                trimestres.emplace();
+            // Earlier versions recorded the 111's results as "111": a quarter recorded under
+            // either code is recorded.
+            const QString codigoHistorico = ModeloHistorico(*modelo);
+            QStringList codigos{codigoHistorico};
+            if (codigoHistorico == u"110") codigos << QStringLiteral("111");
+            for (const QString& m : codigos) {
+                RsHistorico.seek(QStringLiteral("="), {codigo, m});
+                if (RsHistorico.noMatch()) continue;
+                if (!trimestres) trimestres.emplace();
                 for (int i = 0; i < 4; ++i)
-                    (*trimestres)[i] = ResultadoGrabado(
-                        RsHistorico.value(QStringLiteral("Trimestre") + QString::number(i + 1)));
+                    (*trimestres)[i] = (*trimestres)[i] ||
+                                       ResultadoGrabado(RsHistorico.value(QStringLiteral("Trimestre") +
+                                                                          QString::number(i + 1)));
             }
             return trimestres;
         });

@@ -15,6 +15,16 @@ class VentanaRegistro;
 // The models filed once a year as a summary: 180, 190, 390, 347 and 425.
 bool EsResumenAnual(const QString& modelo);
 
+// The code a model's results are recorded under in Historico: the code the models window keeps
+// in Avisos ("110" for model 111, whose file is named 111), so that the notices find them.
+QString ModeloHistorico(const QString& modelo);
+
+// Whether filing a model records its result in Historico: the quarterly self-assessments whose
+// file the program writes (303, 111, 115, 130, 131, 310, 311, 370 and 371). The output of any
+// other model (the 340, the 349, the annual summaries, the census returns, the 184...) records
+// nothing, so the notices cannot tell it filed from not filed, and say nothing of it.
+bool RegistraResultado(const QString& modelo);
+
 // The quarter whose returns are filed in the month: 1 in April, 2 in July, 3 in October, 4 in
 // January; 0 in any other month.
 int TrimestreEnPresentacion(int mes);
@@ -24,7 +34,8 @@ int TrimestreEnPresentacion(int mes);
 using TrimestresGrabados = std::array<bool, 4>;
 
 // The notice lines of one model in the month; grabados is nothing when the model has no row in
-// Historico. An annual summary is noticed in January only, until its result is recorded.
+// Historico. An annual summary is noticed in January only, until its result is recorded; a model
+// whose filing records nothing (RegistraResultado) is never noticed.
 QStringList AvisosModelo(const QString& modelo, const std::optional<TrimestresGrabados>& grabados,
                          int mes);
 

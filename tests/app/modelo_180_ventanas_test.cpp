@@ -17,6 +17,7 @@
 #include "platform/ui/dialogos_guion.h"
 #include "taxpayers/datos_contribuyente.h"
 #include "taxpayers/entrada_datos.h"
+#include "platform/text/texto_telematico.h"
 
 #include <QAction>
 #include <QDir>
@@ -70,12 +71,12 @@ protected:
 TEST_F(Modelo180Ventanas, DelLibroAlFicheroPorLaVentanaDelImpreso) {
     AltaContribuyente(kCodigo);
     Arrendador(QStringLiteral("55555555K"), QStringLiteral("López Ruiz, Juan"));
-    Arrendador(QStringLiteral("B76543210"), QStringLiteral("Inmuebles, S.L."));
+    Arrendador(QStringLiteral("B76543214"), QStringLiteral("Inmuebles, S.L."));
     for (int mes = 1; mes <= 12; ++mes) {
         Alquiler(QDate(2016, mes, 1), QStringLiteral("55555555K"), 1000, 190);
-        Alquiler(QDate(2016, mes, 1), QStringLiteral("B76543210"), 600, 114);
+        Alquiler(QDate(2016, mes, 1), QStringLiteral("B76543214"), 600, 114);
     }
-    Alquiler(QDate(2016, 12, 20), QStringLiteral("B76543210"), -9000, 0);
+    Alquiler(QDate(2016, 12, 20), QStringLiteral("B76543214"), -9000, 0);
 
     QString fichero;
     bool abierto = false;
@@ -150,7 +151,7 @@ TEST_F(Modelo180Ventanas, DelLibroAlFicheroPorLaVentanaDelImpreso) {
     // The lessors as the design names them: a person without the card's comma, a company whole.
     EXPECT_EQ(campos(primero, "180_type2.csv")[36], QStringLiteral("LOPEZ RUIZ JUAN").leftJustified(40));
     const QMap<int, QString> s = campos(segundo, "180_type2.csv");
-    EXPECT_EQ(s[18], QStringLiteral("B76543210"));
+    EXPECT_EQ(s[18], QStringLiteral("B76543214"));
     EXPECT_EQ(s[36], QStringLiteral("INMUEBLES, S.L.").leftJustified(40));
     EXPECT_EQ(s[79], QStringLiteral("N0000000180000"));
     EXPECT_EQ(s[110], QStringLiteral("2016")); // the refunded rent's accrual year
@@ -166,7 +167,7 @@ TEST_F(Modelo180Ventanas, DelLibroAlFicheroPorLaVentanaDelImpreso) {
 TEST_F(Modelo180Ventanas, CuarentaYUnArrendadoresPorLaVentanaTelematica) {
     AltaContribuyente(kCodigo);
     for (int n = 1; n <= 41; ++n) {
-        const QString nif = QString::number(10000000 + n) + u'X';
+        const QString nif = QString::number(10000000 + n) + LetraDni(10000000 + n);
         Arrendador(nif, QStringLiteral("ARRENDADOR %1").arg(n));
         Alquiler(QDate(2016, 6, 1), nif, 1000, 190);
     }
@@ -202,7 +203,7 @@ TEST_F(Modelo180Ventanas, CuarentaYUnArrendadoresPorLaVentanaTelematica) {
     const QList<QByteArray> lineas = copia.readAll().split('\n');
     ASSERT_EQ(lineas.size(), 43);
     EXPECT_EQ(lineas[0].mid(135, 40), QByteArray("000000041 000000004100000000000000779000"));
-    EXPECT_EQ(lineas[41].mid(17, 9), QByteArray("10000041X"));
+    EXPECT_EQ(lineas[41].mid(17, 9), QByteArray("10000041D"));
     EXPECT_TRUE(informador.llamadas.isEmpty());
     EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
 }

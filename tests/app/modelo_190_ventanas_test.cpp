@@ -20,6 +20,7 @@
 #include "taxpayers/datos_contribuyente.h"
 #include "taxpayers/entrada_datos.h"
 #include "taxpayers/perceptores.h"
+#include "platform/text/texto_telematico.h"
 
 #include <QAction>
 #include <QDir>
@@ -69,7 +70,7 @@ protected:
         for (int i = 1; i <= n; ++i)
             DbDatos.execute(QStringLiteral("INSERT INTO Perceptores190 (Codigo, Nif, Nombre, ClavePercepcion, "
                                            "CodigoPostal, Percepcion, Retencion) VALUES (?, ?, ?, 'A', '42002', ?, ?)"),
-                            {kCodigo, QString(QString::number(10000000 + i) + u'X'), QStringLiteral("Empleado %1").arg(i),
+                            {kCodigo, QString(QString::number(10000000 + i) + LetraDni(10000000 + i)), QStringLiteral("Empleado %1").arg(i),
                              QVariant::fromValue(Importe::desdeEntero(1000 * i)),
                              QVariant::fromValue(Importe::desdeEntero(100 * i))});
     }
@@ -110,7 +111,7 @@ TEST_F(Modelo190Ventanas, DelImpresoAlFichero) {
     AbrirEImportar([&](VentanaImpreso& f) {
         EXPECT_EQ(f.Impreso().campo(1, 6).ValorAlfa, QStringLiteral("Gomez Ruiz, Elena"));
         EXPECT_DOUBLE_EQ(f.Impreso().campo(1, 7).ValorNume, 8);
-        EXPECT_EQ(f.Impreso().campo(1, 92).ValorAlfa, QStringLiteral("10000002X"));
+        EXPECT_EQ(f.Impreso().campo(1, 92).ValorAlfa, QStringLiteral("10000002Q"));
         EXPECT_EQ(f.Impreso().campo(2, 6).ValorAlfa, QStringLiteral("Empleado 3"));
         EXPECT_DOUBLE_EQ(f.Impreso().campo(35, 20).ValorNume, 7234.5);
         // The taxpayer, who has no contact person, proposed as the design names a person.
@@ -152,7 +153,7 @@ TEST_F(Modelo190Ventanas, DelImpresoAlFichero) {
     EXPECT_EQ(campo(tipo2, registros[1], 36), QStringLiteral("GOMEZ RUIZ ELENA").leftJustified(40));
     EXPECT_EQ(campo(tipo2, registros[1], 76) + campo(tipo2, registros[1], 78), QStringLiteral("08A"));
     EXPECT_EQ(campo(tipo2, registros[1], 81), QStringLiteral(" 00000001234500000000012345"));
-    EXPECT_EQ(campo(tipo2, registros[4], 18), QStringLiteral("10000003X"));
+    EXPECT_EQ(campo(tipo2, registros[4], 18), QStringLiteral("10000003V"));
     EXPECT_EQ(campo(tipo2, registros[4], 81), QStringLiteral(" 00000003000000000000030000"));
     EXPECT_TRUE(informador.llamadas.isEmpty());
     EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
@@ -185,7 +186,7 @@ TEST_F(Modelo190Ventanas, CientoTresPorLaVentanaTelematica) {
     const QList<QByteArray> lineas = copia.readAll().split('\n');
     ASSERT_EQ(lineas.size(), 105);
     EXPECT_EQ(lineas[0].mid(135, 9), QByteArray("000000103"));
-    EXPECT_EQ(lineas[103].mid(17, 9), QByteArray("10000103X"));
+    EXPECT_EQ(lineas[103].mid(17, 9), QByteArray("10000103W"));
     EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
 }
 
@@ -210,11 +211,11 @@ TEST_F(Modelo190Ventanas, PasadosCientoDosLaVentanaMuestraLoQueTieneElImpreso) {
     for (int i = 4; i <= 103; ++i)
         DbDatos.execute(QStringLiteral("INSERT INTO Perceptores190 (Codigo, Nif, Nombre, ClavePercepcion, "
                                        "Percepcion) VALUES (?, ?, ?, 'A', 10)"),
-                        {kCodigo, QString(QString::number(10000000 + i) + u'X'), QStringLiteral("Empleado %1").arg(i)});
+                        {kCodigo, QString(QString::number(10000000 + i) + LetraDni(10000000 + i)), QStringLiteral("Empleado %1").arg(i)});
     const QImage enBlanco = PaginaDelImpreso(nullptr);
     AbrirImpresoComoUsuario(QStringLiteral("190"), QStringLiteral("A"), kCodigo, [&](VentanaImpreso& f) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return f.Abierto(); }));
-        EXPECT_EQ(f.Cmp(1)->text(), QStringLiteral("10000001X"));
+        EXPECT_EQ(f.Cmp(1)->text(), QStringLiteral("10000001S"));
         EXPECT_NE(f.PcFondo()->lienzo(), enBlanco);
         PreguntaImportar();
         guion.responder(Respuesta::Aceptar, AvisoDirecto190(), {.titulo = QStringLiteral("Importación")});

@@ -16,6 +16,7 @@
 #include "forms/output/registrar_salida.h"
 #include "platform/ui/dialogos_guion.h"
 #include "taxpayers/datos_contribuyente.h"
+#include "platform/text/texto_telematico.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -48,7 +49,7 @@ TEST(Modelo347Ventanas, CientoVeintiunDeclaradosPorLaVentanaTelematica) {
         DbDatos.execute(QStringLiteral("INSERT INTO ClientesProveedores (Codigo, Nif, Nombre, CodigoPostal, "
                                        "Baja, VolumenVentas, VolumenVentas3T) VALUES (?, ?, ?, '46001', "
                                        "'Sí', 3005.07, 3005.07)"),
-                        {codigo, QString(QString::number(10000000 + n) + u'X'),
+                        {codigo, QString(QString::number(10000000 + n) + LetraDni(10000000 + n)),
                          QStringLiteral("Cliente %1").arg(n)});
     // One under the threshold, left out.
     DbDatos.execute(QStringLiteral("INSERT INTO ClientesProveedores (Codigo, Nif, Nombre, Baja, "
@@ -115,11 +116,11 @@ const QString kCodigo = QStringLiteral("T-347");
 //   BAR LA ESQUINA SL: 1.210,00, not above 3.005,06, left out; a sale without NIF, left out.
 // The declared total is 3.630,00 + 3.388,00 = 7.018,00.
 const AsientoTecleado kAnyo347[] = {
-    {"Ingreso", "1503", "1", "Ventas", "2420", "21", "2.000,00", "420,00", "B46123456",
+    {"Ingreso", "1503", "1", "Ventas", "2420", "21", "2.000,00", "420,00", "B46123451",
      "DISTRIBUCIONES LEVANTE SL", "46001"},
     {"Gasto", "2002", "1", "Compras", "3388", "21", "2.800,00", "588,00", "87654321X",
      "PEREZ MARTIN LUIS", "28009"},
-    {"Ingreso", "1005", "1", nullptr, "1210", "21", "1.000,00", "210,00", "B46123456"},
+    {"Ingreso", "1005", "1", nullptr, "1210", "21", "1.000,00", "210,00", "B46123451"},
     {"Ingreso", "2009", "1", nullptr, "1210", "21", "1.000,00", "210,00", "B46999991",
      "BAR LA ESQUINA SL", "46002"},
     {"Ingreso", "0611", "1", nullptr, "605", "21", "500,00", "105,00"},
@@ -150,7 +151,7 @@ TEST_F(Modelo347Escenario, DelLibroAlFicheroDesdeLaVentanaPrincipal) {
         const char* columna;
         double anyo, primero, segundo;
     };
-    const Parte partes[] = {{"B46123456", "VolumenVentas", 3630, 2420, 1210},
+    const Parte partes[] = {{"B46123451", "VolumenVentas", 3630, 2420, 1210},
                             {"87654321X", "VolumenCompras", 3388, 3388, 0},
                             {"B46999991", "VolumenVentas", 1210, 0, 0}};
     for (const Parte& p : partes) {
@@ -188,7 +189,7 @@ TEST_F(Modelo347Escenario, DelLibroAlFicheroDesdeLaVentanaPrincipal) {
         const char* texto;
         double valor;
     } casillas[] = {
-        {2, "B46123456", 0},     {6, "DISTRIBUCIONES LEVANTE SL", 0}, {7, "46", 0},
+        {2, "B46123451", 0},     {6, "DISTRIBUCIONES LEVANTE SL", 0}, {7, "46", 0},
         {9, "B", 0},             {16, nullptr, 3630},                 {19, nullptr, 2420},
         {20, nullptr, 1210},     {27, "87654321X", 0},                {31, "PEREZ MARTIN LUIS", 0},
         {32, "28", 0},           {34, "A", 0},                        {41, nullptr, 3388},
@@ -225,7 +226,7 @@ TEST_F(Modelo347Escenario, DelLibroAlFicheroDesdeLaVentanaPrincipal) {
         const char* clave;
         const char* importe, *primero, *segundo;
     } declarados[] = {
-        {"B46123456", "46  ", "B", " 000000000363000", " 000000000242000", " 000000000121000"},
+        {"B46123451", "46  ", "B", " 000000000363000", " 000000000242000", " 000000000121000"},
         {"87654321X", "28  ", "A", " 000000000338800", " 000000000338800", " 000000000000000"},
     };
     for (int i = 0; i < 2; ++i) {
@@ -330,13 +331,13 @@ TEST_F(Modelo347Escenario, UnaClaveFueraDelDisenoSeNombraYElImpresoSeConserva) {
         fichero = GrabacionRechazada(
             f, destino.ruta(),
             QStringLiteral("El fichero del modelo 347 está incompleto: no se han podido rellenar "
-                           "estos campos:\n\nLa casilla «Clave» (hoja 1, declarado 1: B46123456 "
+                           "estos campos:\n\nLa casilla «Clave» (hoja 1, declarado 1: B46123451 "
                            "DISTRIBUCIONES LEVANTE SL) tiene «X»: el diseño de la AEAT sólo admite "
                            "A, B, C, D, E, F o G.\n\nNo se ha grabado ningún fichero en el "
                            "directorio de destino."));
         // Nothing typed is lost: the key as typed, the rest as imported, the change not saved.
         EXPECT_EQ(f.Impreso().campo(1, 9).ValorAlfa, QStringLiteral("X"));
-        EXPECT_EQ(f.Impreso().campo(1, 2).ValorAlfa, QStringLiteral("B46123456"));
+        EXPECT_EQ(f.Impreso().campo(1, 2).ValorAlfa, QStringLiteral("B46123451"));
         EXPECT_EQ(f.Impreso().campo(1, 34).ValorAlfa, QStringLiteral("A"));
         EXPECT_DOUBLE_EQ(f.Impreso().campo(1, 16).ValorNume, 3630);
         EXPECT_EQ(f.EstadoCambios(), -1);

@@ -53,8 +53,8 @@ struct Apunte {
 //     1.200,00 + 252,00 - 84,00 = 1.368,00; 500,00 + 105,00 - 35,00 = 570,00;
 //   a professional's invoice without withholding (44444444A): 500,00 + 105,00 = 605,00;
 //   rents at 19 % (art. 100 RIRPF), a quarter at a time: premises of 55555555K 3.000,00 + 630,00
-//     - 570,00 = 3.060,00; premises of B76543210 1.800,00 + 378,00 - 342,00 = 1.836,00; a
-//     refund of B76543210 in March, -100,00 - 21,00 + 19,00 = -102,00; and in December a
+//     - 570,00 = 3.060,00; premises of B76543214 1.800,00 + 378,00 - 342,00 = 1.836,00; a
+//     refund of B76543214 in March, -100,00 - 21,00 + 19,00 = -102,00; and in December a
 //     former lessor's refund of last year's rent, without withholding, -300,00 - 63,00 = -363,00.
 const Apunte kAnyo[] = {
     // First quarter.
@@ -71,29 +71,29 @@ const Apunte kAnyo[] = {
      0},
     {"0101", "Alquileres", "3", "ALQUILER LOCAL", "55555555K", "VEGA SOTO PEDRO", "3060", "570",
      "21", 3000, 630, 570},
-    {"0101", "Alquileres", "3", nullptr, "B76543210", "INMUEBLES DEL SUR SL", "1836", "342", "21",
+    {"0101", "Alquileres", "3", nullptr, "B76543214", "INMUEBLES DEL SUR SL", "1836", "342", "21",
      1800, 378, 342},
-    {"1503", "Alquileres", "3", nullptr, "B76543210", nullptr, "102-", "19-", "21", -100, -21, -19},
+    {"1503", "Alquileres", "3", nullptr, "B76543214", nullptr, "102-", "19-", "21", -100, -21, -19},
     // Second quarter.
     {"3004", "Empleados", "1", nullptr, "11111111H", nullptr, "1700", "300", "0", 2000, 0, 300},
     {"3004", "Empleados", "1", nullptr, "22222222J", nullptr, "1350", "150", "0", 1500, 0, 150},
     {"2005", "Profesionales", "2", nullptr, "33333333P", nullptr, "1368", "84", "21", 1200, 252,
      84},
     {"0104", "Alquileres", "3", nullptr, "55555555K", nullptr, "3060", "570", "21", 3000, 630, 570},
-    {"0104", "Alquileres", "3", nullptr, "B76543210", nullptr, "1836", "342", "21", 1800, 378, 342},
+    {"0104", "Alquileres", "3", nullptr, "B76543214", nullptr, "1836", "342", "21", 1800, 378, 342},
     // Third quarter.
     {"3107", "Empleados", "1", nullptr, "11111111H", nullptr, "1700", "300", "0", 2000, 0, 300},
     {"3107", "Empleados", "1", nullptr, "22222222J", nullptr, "1350", "150", "0", 1500, 0, 150},
     {"1409", "Profesionales", "2", nullptr, "B12345674", nullptr, "2120", "300", "21", 2000, 420,
      300},
     {"0107", "Alquileres", "3", nullptr, "55555555K", nullptr, "3060", "570", "21", 3000, 630, 570},
-    {"0107", "Alquileres", "3", nullptr, "B76543210", nullptr, "1836", "342", "21", 1800, 378, 342},
+    {"0107", "Alquileres", "3", nullptr, "B76543214", nullptr, "1836", "342", "21", 1800, 378, 342},
     // Fourth quarter.
     {"3010", "Empleados", "1", nullptr, "11111111H", nullptr, "1700", "300", "0", 2000, 0, 300},
     {"3010", "Empleados", "1", nullptr, "22222222J", nullptr, "1350", "150", "0", 1500, 0, 150},
     {"1811", "Profesionales", "2", nullptr, "33333333P", nullptr, "570", "35", "21", 500, 105, 35},
     {"0110", "Alquileres", "3", nullptr, "55555555K", nullptr, "3060", "570", "21", 3000, 630, 570},
-    {"0110", "Alquileres", "3", nullptr, "B76543210", nullptr, "1836", "342", "21", 1800, 378, 342},
+    {"0110", "Alquileres", "3", nullptr, "B76543214", nullptr, "1836", "342", "21", 1800, 378, 342},
     {"2012", "Alquileres", "3", nullptr, "66666666Q", "ROMERO PAZ ANA", "363-", "", "21", -300, -63,
      0},
 };
@@ -239,7 +239,7 @@ const Trimestral kTrimestrales[] = {
 //   11111111H 5 x 2.000,00; 22222222J 4 x 1.500,00; B12345674 1.210,00 + 2.420,00;
 //   33333333P 968,00 + 1.452,00 + 605,00; 44444444A 605,00;
 //   55555555K 4 x 3.000,00 = 12.000,00 withheld 4 x 570,00 = 2.280,00;
-//   B76543210 4 x 1.800,00 - 100,00 = 7.100,00 withheld 4 x 342,00 - 19,00 = 1.349,00;
+//   B76543214 4 x 1.800,00 - 100,00 = 7.100,00 withheld 4 x 342,00 - 19,00 = 1.349,00;
 //   66666666Q the refund, -300,00, nothing withheld.
 struct Proveedor {
     const char* nif;
@@ -253,13 +253,13 @@ const Proveedor kProveedores[] = {
     {"33333333P", "GIL PRADO LUIS", 3025, 0, 0},
     {"44444444A", "DIAZ MORA EVA", 605, 0, 0},
     {"55555555K", "VEGA SOTO PEDRO", 0, 12000, 2280},
-    {"B76543210", "INMUEBLES DEL SUR SL", 0, 7100, 1349},
+    {"B76543214", "INMUEBLES DEL SUR SL", 0, 7100, 1349},
     {"66666666Q", "ROMERO PAZ ANA", 0, -300, 0},
 };
 
 // The lessors of the 180, in the order the entry window made them: the year's rents typed.
 //   55555555K 4 x 3.000,00 = 12.000,00, withheld 4 x 570,00 = 2.280,00;
-//   B76543210 4 x 1.800,00 - 100,00 (the March refund) = 7.100,00, withheld 4 x 342,00 - 19,00 =
+//   B76543214 4 x 1.800,00 - 100,00 (the March refund) = 7.100,00, withheld 4 x 342,00 - 19,00 =
 //     1.349,00;
 //   66666666Q the December refund alone, -300,00: a negative base, nothing withheld.
 struct Arrendador {
@@ -269,7 +269,7 @@ struct Arrendador {
 };
 const Arrendador kArrendadores[] = {
     {"55555555K", "VEGA SOTO PEDRO", 12000, 2280},
-    {"B76543210", "INMUEBLES DEL SUR SL", 7100, 1349},
+    {"B76543214", "INMUEBLES DEL SUR SL", 7100, 1349},
     {"66666666Q", "ROMERO PAZ ANA", -300, 0},
 };
 

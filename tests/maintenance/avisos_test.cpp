@@ -59,12 +59,19 @@ TEST(Avisos, LineasDeUnModelo) {
         {1, "130", todos, {}},
         {7, "111", nunca, {Linea("111", "faltan todos los trimestres")}},
         {4, "111", nunca, {Linea("111", "faltan todos los trimestres")}},
-        // Annual summaries: in January only, until their result is recorded.
+        {7, "110", nunca, {Linea("110", "faltan todos los trimestres")}},
+        {7, "110", primero, {Linea("110", "falta el trimestre 2")}},
+        // A model whose filing records no result cannot be told filed from not filed: the 340,
+        // the 349, the annual summaries (whose writers record nothing), a census return.
+        {4, "340", nunca, {}},
+        {4, "349", nunca, {}},
+        {7, "349", ninguno, {}},
+        {10, "036", nunca, {}},
         {7, "390", nunca, {}},
         {10, "425", ninguno, {}},
-        {1, "390", nunca, {Linea("390", "falta el resumen anual")}},
-        {1, "425", primero, {Linea("425", "falta el resumen anual")}},
-        {1, "425", TrimestresGrabados{false, false, false, true}, {}},
+        {1, "390", nunca, {}},
+        {1, "425", primero, {}},
+        {1, "180", nunca, {}},
         // Months without filing.
         {2, "303", nunca, {}},
         {12, "303", ninguno, {}},
@@ -125,12 +132,15 @@ protected:
 
 TEST_F(AvisosBD, PorMes) {
     // Written out of order: the notices follow the models' order.
+    // The models window keeps the 111 as "110".
     Modelos(kCodigo, {QStringLiteral("303"), QStringLiteral("390"), QStringLiteral("115"),
-                      QStringLiteral("111"), QStringLiteral("130")});
+                      QStringLiteral("110"), QStringLiteral("130"), QStringLiteral("340")});
     Historico(kCodigo, QStringLiteral("303"), {99999, 0, 0, 0});
     Historico(kCodigo, QStringLiteral("130"), {125.5, -3, 0, 0});
-    // A quarter with nothing stored has no result either.
+    // The 111's first quarter as earlier versions recorded it ("111"), its second as the writer
+    // records it now: both count. A quarter with nothing stored has no result either.
     Historico(kCodigo, QStringLiteral("111"), {10, QVariant(), 0, 0});
+    Historico(kCodigo, QStringLiteral("110"), {0, 7, QVariant(), 0});
     Historico(kCodigo, QStringLiteral("390"), {0, 0, 0, 0});
     // Another taxpayer's rows, and this taxpayer's history of a model no longer filed.
     Modelos(kOtro, {QStringLiteral("349"), QStringLiteral("180")});
@@ -142,19 +152,18 @@ TEST_F(AvisosBD, PorMes) {
         QStringList lineas; // empty: the list stays hidden
     };
     const Caso casos[] = {
+        // The 340 and the 390 record nothing when filed: never noticed.
         {QDate(2016, 10, 3),
-         {Linea("111", "falta el trimestre 3"), Linea("111", "falta el trimestre 2"),
-          Linea("115", "faltan todos los trimestres"), Linea("130", "falta el trimestre 3"),
-          Linea("303", "falta el trimestre 3"), Linea("303", "falta el trimestre 2")}},
-        {QDate(2016, 7, 20),
-         {Linea("111", "falta el trimestre 2"), Linea("115", "faltan todos los trimestres"),
+         {Linea("110", "falta el trimestre 3"), Linea("115", "faltan todos los trimestres"),
+          Linea("130", "falta el trimestre 3"), Linea("303", "falta el trimestre 3"),
           Linea("303", "falta el trimestre 2")}},
+        {QDate(2016, 7, 20),
+         {Linea("115", "faltan todos los trimestres"), Linea("303", "falta el trimestre 2")}},
         {QDate(2017, 1, 30),
-         {Linea("111", "falta el trimestre 4"), Linea("111", "falta el trimestre 3"),
-          Linea("111", "falta el trimestre 2"), Linea("115", "faltan todos los trimestres"),
-          Linea("130", "falta el trimestre 4"), Linea("130", "falta el trimestre 3"),
-          Linea("303", "falta el trimestre 4"), Linea("303", "falta el trimestre 3"),
-          Linea("303", "falta el trimestre 2"), Linea("390", "falta el resumen anual")}},
+         {Linea("110", "falta el trimestre 4"), Linea("110", "falta el trimestre 3"),
+          Linea("115", "faltan todos los trimestres"), Linea("130", "falta el trimestre 4"),
+          Linea("130", "falta el trimestre 3"), Linea("303", "falta el trimestre 4"),
+          Linea("303", "falta el trimestre 3"), Linea("303", "falta el trimestre 2")}},
         {QDate(2016, 2, 15), {}},
         {QDate(2016, 11, 2), {}},
     };

@@ -132,14 +132,24 @@ void AnadirEntrada340(Trabajo340& trabajo, const Entrada340& e, const Cliente340
         lineas = 1;
     }
     const bool facturas = clave == u'E' || clave == u'R';
-    QString claveOperacion = facturas && !EsCero(e.cuota[1]) ? QStringLiteral("C") : QStringLiteral(" ");
-    if (facturas && e.fechaCobro && !e.claveCriterioCaja.isEmpty())
+    // Every VAT line with a base or a quota is a record of its own (a line at 0 % too); the first
+    // always is.
+    const auto conRegistro = [&](int n) { return n == 0 || !EsCero(e.base[n]) || !EsCero(e.cuota[n]); };
+    int registros = 0;
+    for (int n = 0; n < lineas; ++n)
+        if (conRegistro(n)) ++registros;
+    // An invoice of several records is key "C", or "2" under the cash criterion (key "Z"); a
+    // cash key typed otherwise is kept. The design counts the records only under those two keys,
+    // one under any other.
+    QString claveOperacion = facturas && registros > 1 ? QStringLiteral("C") : QStringLiteral(" ");
+    if (facturas && e.fechaCobro && !e.claveCriterioCaja.isEmpty()) {
         claveOperacion = Primera(e.claveCriterioCaja);
+        if (registros > 1 && claveOperacion.compare(u"Z", Qt::CaseInsensitive) == 0)
+            claveOperacion = QStringLiteral("2");
+    }
     const bool caja = e.claveCriterioCaja.trimmed().compare(u"Z", Qt::CaseInsensitive) == 0;
-    // How many VAT lines the invoice has: the last one with a quota.
-    const QString desglose = !EsCero(e.cuota[2])   ? QStringLiteral("03")
-                             : !EsCero(e.cuota[1]) ? QStringLiteral("02")
-                                                   : QStringLiteral("01");
+    const bool variosRegistros = claveOperacion == u"C" || claveOperacion == u"2";
+    const QString desglose = QString::number(variosRegistros ? registros : 1).rightJustified(2, u'0');
     // Rates, the proration, the term and the amount collected or paid go in fields without sign.
     QStringList negativos;
     const auto sinSigno = [&](bool negativo, const char* campo) {
@@ -147,7 +157,7 @@ void AnadirEntrada340(Trabajo340& trabajo, const Entrada340& e, const Cliente340
     };
     const auto menorQueCero = [](const std::optional<Importe>& v) { return v && Centimos(*v) < 0; };
     for (int n = 0; n < lineas; ++n) {
-        if (n > 0 && EsCero(e.cuota[n])) continue;
+        if (!conRegistro(n)) continue;
         sinSigno(menorQueCero(e.porcentajeIva[n]), "% I.V.A.");
         sinSigno(clave == u'E' && menorQueCero(e.porcentajeEquiva[n]), "% Rcgo.");
     }
@@ -163,7 +173,7 @@ void AnadirEntrada340(Trabajo340& trabajo, const Entrada340& e, const Cliente340
     if (!negativos.isEmpty()) return;
 
     for (int n = 0; n < lineas; ++n) {
-        if (n > 0 && EsCero(e.cuota[n])) continue;
+        if (!conRegistro(n)) continue;
         QString l(kLongitudLinea, u' ');
         PonerEnLinea(l, 18, 9, Texto(e.nif, 9));
         PonerEnLinea(l, 27, 9, Texto(e.nifRepresentante, 9));

@@ -5,6 +5,7 @@
 #include "core/tratar_error.h"
 #include "forms/engine/impreso_cargado.h"
 #include "forms/engine/servicios_impreso.h"
+#include "forms/model184/comprobaciones_184.h"
 #include "forms/output/borrador.h"
 #include "platform/report/destino_impresion.h"
 #include "platform/ui/dialogos.h"
@@ -72,8 +73,7 @@ void RellenarCertificado184(ImpresoCargado& impreso, int hoja, const Fila184& ca
     texto(45, caratula.texto(QStringLiteral("Municipio")));
     texto(49, caratula.texto(QStringLiteral("PersonaContacto")));
     // Without a date of signature the date boxes stay empty, not a day 0 of a month "".
-    const QDate firma = QDate::fromString(caratula.texto(QStringLiteral("FechaFirma")).trimmed(),
-                                          QStringLiteral("dd-MM-yyyy"));
+    const QDate firma = LeerFecha184(caratula.texto(QStringLiteral("FechaFirma"))).value_or(QDate());
     for (int n : {41, 42, 46})
         numero(n, firma.isValid() ? (n == 42 ? firma.month() : firma.day()) : 0);
     const QString anyo = firma.isValid() ? QString::number(firma.year()) : QString();

@@ -25,8 +25,7 @@ bool PorcentajeFuera(const Textos184& t, int casilla) {
 }
 
 bool FechaErronea(const Textos184& t, int casilla, int anyo) {
-    const QString f = Texto(t, casilla);
-    return !f.isEmpty() && !LeerFecha(f, anyo).has_value();
+    return !Texto(t, casilla).isEmpty() && !LeerFecha184(Texto(t, casilla), anyo).has_value();
 }
 
 const QString kPorcentaje = QStringLiteral(" a de tener un valor entre 0 y 100.");
@@ -175,6 +174,12 @@ QList<Fallo184> ValidarHoja184(int hoja, const Textos184& textos, int anyo) {
         break;
     }
     return r;
+}
+
+std::optional<QDate> LeerFecha184(const QString& texto, int anyo) {
+    const QString t = texto.trimmed();
+    if (t.isEmpty()) return std::nullopt;
+    return LeerFecha(t, anyo);
 }
 
 QString PorcentajeFuera184(int casilla, const QString& texto) {

@@ -4,9 +4,11 @@
 // window: the computed boxes, the checks before a page is saved, the lists of keys shown beside
 // the coded boxes and the epigraph group of an activity type.
 
+#include <QDate>
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <optional>
 
 // The texts of a page's boxes by box number; a box not given is empty.
 using Textos184 = QHash<int, QString>;
@@ -26,6 +28,11 @@ int CalculadaPor184(int casilla);
 QString CalcularCasilla184(const CasillaCalculada184& c, const Textos184& textos);
 // Whether an amount box's text is a number below zero: it is painted red.
 bool ImporteNegativo184(const QString& texto);
+
+// A date typed in a box (the cover's date of signature), as the checks read it: day, month and
+// optionally year, separated by "-", "/" or "."; nothing for a blank or impossible date. What is
+// filled from the date reads it here too.
+std::optional<QDate> LeerFecha184(const QString& texto, int anyo = 2016);
 
 // One failed check: the box the focus goes to and the line listed.
 struct Fallo184 {

@@ -416,6 +416,10 @@ public:
             if (Recortado(s, "Id_170").isEmpty()) aviso.fallo(170, QStringLiteral("falta el NIF del socio"));
             if (sinNombre) aviso.fallo(172, QStringLiteral("faltan los apellidos y nombre del socio"));
         }
+        // The partner's and the representative's NIF, when Spanish, with their control character.
+        for (const auto& [casilla, columna] : {std::pair{170, "Id_170"}, std::pair{171, "Id_171"}})
+            if (const QString mal = ControlNifErroneo(Recortado(s, columna)); !mal.isEmpty())
+                RegistroFijo184(kSocio, r_.errores, donde).fallo(casilla, mal);
         for (const Clave& k : kClaves) {
             if (!Distinto(s, {k.importe})) continue;
             QString letra = QString::fromLatin1(k.clave, 1);

@@ -6,6 +6,7 @@
 #include "forms/engine/servicios_impreso.h"
 #include "forms/output/fichero_telematico.h"
 #include "forms/output/historico.h"
+#include "maintenance/avisos.h"
 #include "platform/text/cp1252.h"
 #include "platform/ui/dialogos.h"
 
@@ -63,11 +64,12 @@ ResultadoTelematico Terminar(const PeticionTelematica& peticion, EntornoTelemati
     }
     r.terminado = true;
     r.rutaDestino = entrega.rutaDestino;
-    if (entorno.general.isOpen() && !modeloHistorico.isEmpty()) {
+    // Under the code the models window keeps, so that the filing notices find it.
+    if (entorno.general.isOpen() && RegistraResultado(modeloHistorico)) {
         const Importe importe = Importe::desdeDouble(importeHistorico).value_or(Importe());
         ConReintento(QStringLiteral("Rutinas Grabación Historico"), QStringLiteral("PDFImprime"),
                      QStringLiteral("Historico"), [&] {
-                         GrabarHistorico(entorno.general, entorno.codigo, modeloHistorico,
+                         GrabarHistorico(entorno.general, entorno.codigo, ModeloHistorico(modeloHistorico),
                                          periodoHistorico, RedondearImporte(importe));
                      });
     }

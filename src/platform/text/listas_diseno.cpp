@@ -1,5 +1,7 @@
 #include "platform/text/listas_diseno.h"
 
+#include "platform/text/texto_telematico.h"
+
 #include <QHash>
 #include <QRegularExpression>
 #include <algorithm>
@@ -60,12 +62,20 @@ struct Regla {
     QString casilla, motivo;
 };
 
+// A field that holds a Spanish NIF, whose control character is checked.
+struct CampoNif {
+    QString diseno;
+    int posicion = 0, longitud = 0;
+    QString casilla;
+};
+
 struct Listas {
     QHash<QString, QStringList> listas;
     QHash<QString, QStringList> leyendas;
     QList<Selector> selectores;
     QList<Campo> campos;
     QList<Regla> reglas;
+    QList<CampoNif> nifs;
     QStringList fallos;
 };
 
@@ -288,6 +298,13 @@ Listas Leer(const QString& modelo, const QString& texto) {
             }
             if (sinRegistro(r.diseno)) continue;
             l.reglas << r;
+        } else if (p.front() == u"nif" && p.size() == 4 && !casilla.isEmpty()) {
+            if (!Cifras(p[2]) || !Cifras(p[3])) {
+                fallo(QStringLiteral("posición y longitud"));
+                continue;
+            }
+            if (sinRegistro(p[1])) continue;
+            l.nifs.append({p[1], p[2].toInt(), p[3].toInt(), casilla});
         } else {
             fallo(QStringLiteral("línea que no se entiende"));
         }
@@ -400,6 +417,11 @@ QStringList ComprobarListasDiseno(const QString& modelo, const QList<RegistroCon
             const QString nota = c.nota.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(c.nota);
             errores << QStringLiteral("La casilla «%1»%2 %3: %4el diseño de la AEAT sólo admite %5%6.")
                            .arg(c.casilla, donde, tiene, condicion, Alternativas(c.leyenda), nota);
+        }
+        for (const CampoNif& c : l.nifs) {
+            if (c.diseno != disenos[n] || r.rechazadas.contains(c.posicion)) continue;
+            if (const QString mal = ControlNifErroneo(r.registro.mid(c.posicion - 1, c.longitud)); !mal.isEmpty())
+                errores << QStringLiteral("La casilla «%1»%2 %3.").arg(c.casilla, donde, mal);
         }
         for (const Regla& g : l.reglas) {
             // A rule that reads a field already refused as typed would say it again, or wrongly.

@@ -30,7 +30,8 @@ QList<RegistroConLugar> ConLugares(const QStringList& registros, const QStringLi
 // What keeps a model's records from being filed: each field whose design gives a list of values
 // and whose value is not in it, one sentence naming the box as the form shows it, where it was
 // typed and the values the design admits; then each rule of the design between fields that the
-// record breaks, naming its box and what the design says. Nothing for a model without lists.
+// record breaks, naming its box and what the design says; then each Spanish NIF of a field the
+// model names whose control character is wrong. Nothing for a model without lists.
 QStringList ComprobarListasDiseno(const QString& modelo, const QList<RegistroConLugar>& registros);
 
 // The models that have lists, and the lines of a model's file that cannot be read, each with

@@ -13,6 +13,8 @@
 #include "platform/db/espacio_trabajo.h"
 #include "platform/db/insercion_filas.h"
 #include "platform/text/cp1252.h"
+#include "platform/text/listas_diseno.h"
+#include "platform/text/texto_telematico.h"
 
 #include <QDir>
 #include <QFile>
@@ -61,7 +63,7 @@ protected:
                  QStringLiteral("Percepcion"), QStringLiteral("Retencion"), QStringLiteral("CodigoPostal")});
             for (int i = 1; i <= n; ++i) {
                 ins.ponerTexto(0, kCodigo303);
-                ins.ponerTexto(1, QString::number(10000000 + i) + u'X');
+                ins.ponerTexto(1, QString::number(10000000 + i) + LetraDni(10000000 + i));
                 ins.ponerTexto(2, QStringLiteral("EMPLEADO %1").arg(i));
                 ins.ponerTexto(3, QStringLiteral("A"));
                 ins.ponerValor(4, Dinero(percepcion));
@@ -197,7 +199,7 @@ TEST_F(Libro190, PerceptoresIncompletosSeNombran) {
 TEST_F(Libro190, CientoDosLlenanLaUltimaHoja) {
     Empleados(102);
     Importar190();
-    EXPECT_EQ(Texto(34, 92), QStringLiteral("10000102X"));
+    EXPECT_EQ(Texto(34, 92), QStringLiteral("10000102R"));
     EXPECT_TRUE(ventanas.isEmpty());
     EXPECT_TRUE(FicheroDirecto190().isEmpty());
 }
@@ -235,7 +237,7 @@ TEST_F(Libro190, CientoTresVanAlFicheroDirecto) {
     for (int i = 1; i <= 103; ++i) {
         SCOPED_TRACE(i);
         const QMap<int, QString> p = LeerRegistro(lineas[i], "190_2017_type2.csv", kComunPerceptor);
-        EXPECT_EQ(p[18], QString::number(10000000 + i) + u'X');
+        EXPECT_EQ(p[18], QString::number(10000000 + i) + LetraDni(10000000 + i));
         EXPECT_EQ(p[76] + p[78] + p[79], QStringLiteral("42A00"));
     }
 }
@@ -292,7 +294,7 @@ TEST_F(Libro190, NombresContactoYCodigosQueNoLoSon) {
     EXPECT_EQ(uno.mid(167, 1), QStringLiteral("1"));
     // The employees without codes: zeros, as every number the table leaves empty.
     const QMap<int, QString> otro = LeerRegistro(lineas[2], "190_2017_type2.csv", kComunPerceptor);
-    EXPECT_EQ(otro[18], QStringLiteral("10000001X"));
+    EXPECT_EQ(otro[18], QStringLiteral("10000001S"));
     EXPECT_EQ(lineas[2].mid(156, 1) + lineas[2].mid(166, 2), QStringLiteral("000"));
 }
 
@@ -305,7 +307,7 @@ TEST_F(Libro190, SinTopeDeRegistros) {
     const QStringList lineas = FicheroDirecto190();
     ASSERT_EQ(lineas.size(), 3002);
     EXPECT_EQ(lineas[0].mid(135, 9), QStringLiteral("000003001"));
-    EXPECT_EQ(lineas[3001].mid(17, 9), QStringLiteral("10003001X"));
+    EXPECT_EQ(lineas[3001].mid(17, 9), QStringLiteral("10003001W"));
 }
 
 // A negative withholding or an amount too wide for its field stops the file, with a message
@@ -408,6 +410,33 @@ TEST(Registros190, UnPerceptorCampoACampo) {
         const Importe total = p.percepcion + p.valoracion + p.percepcionIncapacidad;
         EXPECT_EQ(d[145].at(0), total < Importe() ? u'N' : u' ');
         LeerRegistro(f.registros[1], "190_2017_type2.csv", kComunPerceptor);
+    }
+}
+
+// Key A's contract or relation, as the payee card gives it: each value of its list, and none (the
+// card holds no code) written blank, go through; another value is named.
+TEST(Registros190, ContratoDeLaClaveA) {
+    struct Caso {
+        std::optional<int> contrato;
+        const char* error;
+    };
+    const Caso casos[] = {
+        {std::nullopt, nullptr}, {0, nullptr}, {1, nullptr}, {2, nullptr}, {3, nullptr}, {4, nullptr},
+        {5, "La casilla «Contrato» (12345678Z GIL ANA) tiene «5»: con «Clave» A, el diseño de la AEAT sólo "
+            "admite 0, 1, 2, 3, 4 o en blanco."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.contrato ? *c.contrato : -1);
+        Perceptor190 p;
+        p.nif = QStringLiteral("12345678Z");
+        p.nombre = QStringLiteral("GIL ANA");
+        p.clave = QStringLiteral("A");
+        p.tipoContrato = c.contrato;
+        const Fichero190 f = ConstruirFichero190({QStringLiteral("B1234567"), QStringLiteral("EMPRESA"), {}, {}}, {p});
+        ASSERT_EQ(f.registros.size(), 2) << f.errores.join(u'\n').toStdString();
+        EXPECT_EQ(f.registros[1].mid(167, 1), c.contrato ? QString::number(*c.contrato) : QStringLiteral(" "));
+        EXPECT_EQ(ComprobarListasDiseno(QStringLiteral("190"), ConLugares(f.registros)),
+                  c.error ? QStringList{QString::fromUtf8(c.error)} : QStringList());
     }
 }
 

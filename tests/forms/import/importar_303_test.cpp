@@ -365,6 +365,55 @@ TEST_F(Libro303, SoloSeNombranLasAdquisicionesSinIvaDevengado) {
          kRepetidas + QStringLiteral("10/02/2016, factura DE-7 (contraprestación escrita a mano: "
                                      "11/02/2016, factura AF-1)"),
          420},
+        // A credit note of an acquisition at a rate of earlier years (7 and 16 % before July
+        // 2010, 8 and 18 % before September 2012, Ley 37/1992 arts. 90 and 91 as they then
+        // stood) modifies an operation of those years: no notice (its negative quota is a
+        // modification, not charged in [11]); an acquisition at one of them is named.
+        {"abono de una adquisición al 7 %, tipo anterior",
+         {{D(2, 10), "G", {"Sí", -100, 7, -7}, "DE-9"}, {D(2, 10), "I", {"Sí", -100, 7, -7}, "DE-9"}},
+         {},
+         0},
+        {"abono de una adquisición al 8 %, tipo anterior",
+         {{D(2, 10), "G", {"Sí", -100, 8, -8}, "DE-9"}, {D(2, 10), "I", {"Sí", -100, 8, -8}, "DE-9"}},
+         {},
+         0},
+        {"abono de una adquisición al 16 %, tipo anterior",
+         {{D(2, 10), "G", {"Sí", -100, 16, -16}, "DE-9"}, {D(2, 10), "I", {"Sí", -100, 16, -16}, "DE-9"}},
+         {},
+         0},
+        {"abono de una adquisición al 18 %, tipo anterior",
+         {{D(2, 10), "G", {"Sí", -100, 18, -18}, "DE-9"}, {D(2, 10), "I", {"Sí", -100, 18, -18}, "DE-9"}},
+         {},
+         0},
+        {"adquisición al 7 %",
+         {{D(2, 10), "G", {"Sí", 100, 7, 7}, "DE-9"}, {D(2, 10), "I", {"Sí", 100, 7, 7}, "DE-9"}},
+         kOtroTipo + QStringLiteral("10/02/2016, factura DE-9, adquisición al 7,00 %\n"
+                                    "10/02/2016, factura DE-9, contraprestación al 7,00 %"),
+         7},
+        {"adquisición al 8 %",
+         {{D(2, 10), "G", {"Sí", 100, 8, 8}, "DE-9"}, {D(2, 10), "I", {"Sí", 100, 8, 8}, "DE-9"}},
+         kOtroTipo + QStringLiteral("10/02/2016, factura DE-9, adquisición al 8,00 %\n"
+                                    "10/02/2016, factura DE-9, contraprestación al 8,00 %"),
+         8},
+        {"adquisición al 16 %",
+         {{D(2, 10), "G", {"Sí", 100, 16, 16}, "DE-9"}, {D(2, 10), "I", {"Sí", 100, 16, 16}, "DE-9"}},
+         kOtroTipo + QStringLiteral("10/02/2016, factura DE-9, adquisición al 16,00 %\n"
+                                    "10/02/2016, factura DE-9, contraprestación al 16,00 %"),
+         16},
+        {"adquisición al 18 %",
+         {{D(2, 10), "G", {"Sí", 100, 18, 18}, "DE-9"}, {D(2, 10), "I", {"Sí", 100, 18, 18}, "DE-9"}},
+         kOtroTipo + QStringLiteral("10/02/2016, factura DE-9, adquisición al 18,00 %\n"
+                                    "10/02/2016, factura DE-9, contraprestación al 18,00 %"),
+         18},
+        // Two entries without an invoice number are not the same invoice: a counterpart typed
+        // without one covers the earliest acquisition of its quota, not the one that also lacks
+        // a number.
+        {"contrapartida sin número de factura",
+         {{D(1, 10), "G", {"Sí", 1000, 21, 210}, "DE-8"},
+          {D(2, 10), "G", {"Sí", 1000, 21, 210}, ""},
+          {D(2, 11), "I", {"Sí", 1000, 21, 210}, ""}},
+         kSin + QStringLiteral("10/02/2016"),
+         210},
         {"dos avisos en uno",
          {{D(1, 10), "G", {"Sí", 1000, 21, 210}, "DE-7"},
           {D(2, 10), "G", {"Sí", 1000, 8, 80}, "DE-8"}},

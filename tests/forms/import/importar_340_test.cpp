@@ -52,8 +52,10 @@ TEST(Lineas340, CasosDeLasEntradas) {
     };
     QList<Caso> casos;
     {
-        // Three VAT lines, the second without quota: lines 1 and 3, the invoice counted as
-        // three lines ("03"), and no key "C" since the second quota is zero.
+        // Three VAT lines, the second with a base and no quota: every line with a base is a
+        // record, three, and the invoice of several records is key "C" with their count
+        // (the agency's 2016 design of the 340, fields "CLAVE DE OPERACIÓN" and "NÚMERO DE
+        // REGISTROS (DESGLOSE)").
         Entrada340 e = Venta();
         e.porcentajeIva[1] = Eur("10");
         e.base[1] = Eur("50");
@@ -61,8 +63,11 @@ TEST(Lineas340, CasosDeLasEntradas) {
         e.porcentajeIva[2] = Eur("4");
         e.base[2] = Eur("25");
         e.cuota[2] = Eur("1");
-        casos.append({"tres lineas, segunda cuota cero", e, true, 2,
-                      {{99, 1, "E"}, {100, 1, " "}, {244, 2, "03"}, {236, 8, "00000001"}}});
+        casos.append({"tres lineas, segunda cuota cero", e, true, 3,
+                      {{99, 1, "E"}, {100, 1, "C"}, {244, 2, "03"}, {236, 8, "00000001"}}});
+        // A line with neither base nor quota is none.
+        e.base[1] = Eur("0");
+        casos.append({"segunda linea vacia", e, true, 2, {{100, 1, "C"}, {244, 2, "02"}}});
     }
     {
         // A credit note: base -100.00 and quota -21.00, total -121.00.

@@ -12,6 +12,7 @@
 #include "forms/import/paso_importacion.h"
 #include "forms/output/lector_diseno.h"
 #include "platform/text/cp1252.h"
+#include "platform/text/texto_telematico.h"
 
 #include <QDir>
 #include <QFile>
@@ -285,7 +286,7 @@ TEST_F(Libro347, UmbralesYClaves) {
 // paid of 600 a month without withholding, under the cash criterion, of which the last two months
 // are paid the next year (7.200 accrued, 6.000 paid). All amounts include VAT.
 TEST_F(Libro347, EjemploDeLaOrden) {
-    const qint64 alvaro = Parte("99999999B", "FUERTES ÁLVARO",
+    const qint64 alvaro = Parte("99999999R", "FUERTES ÁLVARO",
         {{"VolumenCompras", Dinero(6600)}, {"VolumenCompras1T", Dinero(4800)}, {"VolumenCompras2T", Dinero(1800)},
          {"ArrendadoGastos", Dinero(7200)}, {"ArrendadoGastos1T", Dinero(1800)}, {"ArrendadoGastos2T", Dinero(1800)},
          {"ArrendadoGastos3T", Dinero(1800)}, {"ArrendadoGastos4T", Dinero(1800)},
@@ -329,7 +330,7 @@ TEST_F(Libro347, EjemploDeLaOrden) {
         const Esperado& e = esperados[i];
         EXPECT_EQ(r[1] + r[2] + r[5], QStringLiteral("23472016"));
         EXPECT_EQ(r[9], QStringLiteral("00000000A"));
-        EXPECT_EQ(r[18], QStringLiteral("99999999B"));
+        EXPECT_EQ(r[18], QStringLiteral("99999999R"));
         EXPECT_EQ(r[36], QStringLiteral("FUERTES ALVARO").leftJustified(40));
         EXPECT_EQ(r[76], QStringLiteral("D"));
         EXPECT_EQ(r[77], QStringLiteral("28  "));
@@ -480,21 +481,21 @@ TEST_F(Libro347, SinClientesNiProveedores) {
 // window, no box filled.
 TEST_F(Libro347, VeintiseisYCientoVeintiuno) {
     for (int n = 1; n <= 25; ++n)
-        Parte(QByteArray::number(10000000 + n).append('X').constData(), "CLIENTE", {{"VolumenVentas", Dinero(4000 + n)}});
+        Parte(QByteArray::number(10000000 + n).append(LetraDni(10000000 + n).toLatin1()).constData(), "CLIENTE", {{"VolumenVentas", Dinero(4000 + n)}});
     {
         // 25 fit the form: no notice.
         Dialogos::Guion guion;
         Importar347();
         EXPECT_TRUE(guion.mostrados().isEmpty()) << guion.textos().join(u'\n').toStdString();
     }
-    Parte("10000026X", "CLIENTE", {{"VolumenVentas", Dinero(4026)}});
+    Parte("10000026V", "CLIENTE", {{"VolumenVentas", Dinero(4026)}});
     {
         Dialogos::Guion guion;
         guion.responder(Dialogos::Respuesta::Aceptar, AvisoSoporte347(), {.titulo = QStringLiteral("Importación")});
         Importar347();
         EXPECT_TRUE(guion.agotado());
     }
-    EXPECT_EQ(Texto(7, 27), QStringLiteral("10000026X"));
+    EXPECT_EQ(Texto(7, 27), QStringLiteral("10000026V"));
     EXPECT_DOUBLE_EQ(Casilla(7, 41), 4026);
     EXPECT_EQ(Texto(7, 34), QStringLiteral("B"));
     EXPECT_EQ(Texto(33, 8), QStringLiteral("915550000"));
@@ -503,7 +504,7 @@ TEST_F(Libro347, VeintiseisYCientoVeintiuno) {
     EXPECT_DOUBLE_EQ(Casilla(33, 20), 2017);
 
     for (int n = 27; n <= 121; ++n)
-        Parte(QByteArray::number(10000000 + n).append('X').constData(), "CLIENTE", {{"VolumenVentas", Dinero(4000)}});
+        Parte(QByteArray::number(10000000 + n).append(LetraDni(10000000 + n).toLatin1()).constData(), "CLIENTE", {{"VolumenVentas", Dinero(4000)}});
     QString modeloVentana;
     auto anterior = ServiciosDeImpreso().grabaTelema;
     ServiciosDeImpreso().grabaTelema = [&](const QString& modelo, QWidget*) { modeloVentana = modelo; };
@@ -536,7 +537,7 @@ TEST_F(Libro347, VeintiseisYCientoVeintiuno) {
 TEST_F(Libro347, SinLimiteDeDeclaradosNiLocales) {
     Espacio().beginTrans();
     for (int n = 1; n <= 1001; ++n)
-        Parte(QByteArray::number(10000000 + n).append('X').constData(), "INQUILINO", {{"ArrendadoIngresos", Dinero(5000)}});
+        Parte(QByteArray::number(10000000 + n).append(LetraDni(10000000 + n).toLatin1()).constData(), "INQUILINO", {{"ArrendadoIngresos", Dinero(5000)}});
     Espacio().commitTrans();
     const Declaracion347 d = Recoger();
     EXPECT_EQ(d.declarados.size(), 1001);
@@ -569,7 +570,7 @@ TEST_F(Libro347, ErrorAlLeerSeInformaYSeReintenta) {
 // notice says that no file was written.
 TEST_F(Libro347, SinNifNoHayFichero) {
     for (int n = 1; n <= 120; ++n)
-        Parte(QByteArray::number(10000000 + n).append('X').constData(), "CLIENTE", {{"VolumenVentas", Dinero(4000)}});
+        Parte(QByteArray::number(10000000 + n).append(LetraDni(10000000 + n).toLatin1()).constData(), "CLIENTE", {{"VolumenVentas", Dinero(4000)}});
     Parte("", "SIN NIF SL", {{"VolumenVentas", Dinero(4000)}});
     QFile::remove(QDir(DirectorioTemporal()).filePath(QStringLiteral("347.las")));
     Dialogos::Guion guion;

@@ -1,6 +1,7 @@
 #include "forms/engine/servicios_impreso.h"
 #include "forms/engine/ventana_impreso.h"
 #include "forms/model184/certificados_184.h"
+#include "forms/model184/comprobaciones_184.h"
 #include "forms/model184/importar_184.h"
 #include "libro_184.h"
 
@@ -71,7 +72,8 @@ private:
 };
 
 // A's notice of the partnership dated 31-01-2017: 60 %, the net yield 14.400, the withholdings
-// 3.600 and the date in figures and in words; a blank date leaves every date box empty.
+// 3.600 and the date in figures and in words, the date typed in each way the cover's check
+// accepts; a blank date leaves every date box empty.
 TEST_F(Certificados184, NotaDelSocioYFechaEnBlanco) {
     struct Caso {
         const char* fecha;
@@ -79,9 +81,14 @@ TEST_F(Certificados184, NotaDelSocioYFechaEnBlanco) {
         const char* anyo;
         const char* mesLetra;
     };
-    const Caso casos[] = {{"31-01-2017", 31, 1, "2017", "ENERO"}, {" ", 0, 0, "", ""}};
+    const Caso casos[] = {{"31-01-2017", 31, 1, "2017", "ENERO"}, {"31/01/2017", 31, 1, "2017", "ENERO"},
+                          {"31.01.2017", 31, 1, "2017", "ENERO"}, {"31-1-2017", 31, 1, "2017", "ENERO"},
+                          {"31/01/17", 31, 1, "2017", "ENERO"},   {" ", 0, 0, "", ""}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.fecha);
+        // What the cover lets be saved.
+        for (const Fallo184& fallo : ValidarHoja184(0, {{167, QString::fromLatin1(c.fecha)}}))
+            EXPECT_NE(fallo.casilla, 167);
         for (const char* t : {"Caratula184", "RentasI184", "RentasII184", "Socios184", "Socios",
                               "Actividades Directas", "Liquidaciones"})
             DbDatos.execute(QStringLiteral("DELETE FROM [%1]").arg(QString::fromLatin1(t)));

@@ -296,8 +296,9 @@ TEST(Registros184, LaDeclaracionAnteriorSeCitaComoSeTecleo) {
     }
 }
 
-// A value the file cannot hold, or a missing NIF or name (a person's of signs only is none),
-// names its box and gives no records to write; an institution without a date too.
+// A value the file cannot hold, or a missing NIF or name (a person's of signs only is none), or a
+// NIF whose control character is wrong, names its box and gives no records to write; an
+// institution without a date too.
 TEST(Registros184, LoQueNoCabeSeNombra) {
     struct Caso {
         int hoja;
@@ -309,6 +310,9 @@ TEST(Registros184, LoQueNoCabeSeNombra) {
         {3, "D_185", "100000000000", "Casilla 185 del socio 1: el importe no cabe en el fichero."},
         {3, "D_210", "-1", "Casilla 210 del socio 1: el fichero no admite un importe negativo."},
         {3, "Id_170", "", "Casilla 170 del socio 1: falta el NIF del socio."},
+        // A Spanish NIF with a wrong control character, the partner's or the representative's.
+        {3, "Id_170", "11111111A", "Casilla 170 del socio 1: tiene «11111111A», y su carácter de control ha de ser «H»."},
+        {3, "Id_171", "X1234567A", "Casilla 171 del socio 1: tiene «X1234567A», y su carácter de control ha de ser «L»."},
         {3, "Id_172", ". ,", "Casilla 172 del socio 1: faltan los apellidos y nombre del socio."},
         {3, "IJ_192", "", "Casilla 192 del socio 1: la clave de las deducciones ha de ser I o J."},
         {1, "D1_064", "-10", "Casilla 64 de Rentas (I), registro 1: el fichero no admite un importe negativo."},
@@ -371,7 +375,7 @@ TEST(Registros184, NombreDelSocioComoEnLosDemasFicheros) {
     const Caso casos[] = {
         {"11111111H", "ALONSO  ANA", "ALONSO ANA"},
         {"11111111H", "López Ruiz, Juan", "LOPEZ RUIZ JUAN"},
-        {"B76543210", "Talleres  Pérez, S.L.", "TALLERES PEREZ, S.L."},
+        {"B76543214", "Talleres  Pérez, S.L.", "TALLERES PEREZ, S.L."},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);

@@ -71,7 +71,9 @@ TEST(Autoliquidacion, ClaseCabeceraMarcoEHistorico) {
         {"130", "3", 4, false, false, {{15, 80, ""}, {13, 80, ""}, {23, 0, "ES12"}}, " I", 2,
          "<T130020163T", "130", 2, 80},
         {"130", "3", 4, false, true, {{15, -80, ""}}, " B", 0, "<T130020163T", "130", 2, -80},
-        {"110", "1", 4, true, false, {{24, 30, ""}}, " G", 1, "<T111020161T", "111", 0, 30},
+        // The 111's file is named 111; its result is recorded under "110", the code the models
+        // window keeps for it, so that the filing notices find it.
+        {"110", "1", 4, true, false, {{24, 30, ""}}, " G", 1, "<T111020161T", "110", 0, 30},
         {"115", "05", 4, false, false, {{6, 10, ""}}, " I", 1, "<T11502016050000><AUX>", "115", 1, 10},
         {"310", "1", 0, false, false, {{26, 10, ""}}, "  ", 1, "31001  ", "310", 0, 10},
         {"311", "1", 4, true, false, {{16, -5, ""}}, " V", 0, "31101 V", "311", 0, -5},

@@ -396,7 +396,6 @@ TEST_F(CasillasInformativas, Modelo190) {
         {1, 18, "2", 1, p, "15.2", "2"},
         {1, 19, "33333333P", 1, p, "15.3", "33333333P"},
         {1, 20, "1", 1, p, "15.4", "1"},
-        {1, 23, "1", 1, p, "15.7", "1"},
         {1, 24, "100", 1, p, "15.8", "0000000010000"},
         {1, 25, "200", 1, p, "15.9", "0000000020000"},
         {1, 26, "300", 1, p, "15.10", "0000000030000"},
@@ -432,6 +431,7 @@ TEST_F(CasillasInformativas, Modelo190) {
     };
     const QList<CasillaSinCampo> sinCampo = {
         {1, 21, "the contract: the design has it for key A only, and B is typed"},
+        {1, 23, "geographic mobility: the design has it for key A only, and B is typed"},
         {35, 20, "the perceptions' total: the file adds up the amounts it writes"},
         {35, 21, "the withholdings' total: the file adds up the amounts it writes"},
         {35, 26, "who signs the declaration: the design has no field for it"},

@@ -26,21 +26,21 @@ const Caso kCasos[] = {
     // 347: a client on page 1 (block after box 1), premises on page 31 (from box 4).
     {"347", 1, 9, "G", 0, nullptr},
     {"347", 1, 9, "X", 0,
-     "La casilla «Clave» (hoja 1, declarado 1: B46123456 DISTRIBUCIONES LEVANTE SL) tiene «X»: el diseño de la "
+     "La casilla «Clave» (hoja 1, declarado 1: B46123451 DISTRIBUCIONES LEVANTE SL) tiene «X»: el diseño de la "
      "AEAT sólo admite A, B, C, D, E, F o G."},
     {"347", 1, 9, "1", 0,
-     "La casilla «Clave» (hoja 1, declarado 1: B46123456 DISTRIBUCIONES LEVANTE SL) tiene «1»: el diseño de la "
+     "La casilla «Clave» (hoja 1, declarado 1: B46123451 DISTRIBUCIONES LEVANTE SL) tiene «1»: el diseño de la "
      "AEAT sólo admite A, B, C, D, E, F o G."},
     {"347", 1, 9, "", 0,
-     "La casilla «Clave» (hoja 1, declarado 1: B46123456 DISTRIBUCIONES LEVANTE SL) está en blanco: el diseño "
+     "La casilla «Clave» (hoja 1, declarado 1: B46123451 DISTRIBUCIONES LEVANTE SL) está en blanco: el diseño "
      "de la AEAT sólo admite A, B, C, D, E, F o G."},
     {"347", 1, 7, "08", 0, nullptr},
     {"347", 1, 7, "53", 0,
-     "La casilla «Provincia» (hoja 1, declarado 1: B46123456 DISTRIBUCIONES LEVANTE SL) tiene «53»: el diseño de "
+     "La casilla «Provincia» (hoja 1, declarado 1: B46123451 DISTRIBUCIONES LEVANTE SL) tiene «53»: el diseño de "
      "la AEAT sólo admite 01 a 52 o 99."},
     // No province: "00", as the form fills a party without a postal code.
     {"347", 1, 7, "", 0,
-     "La casilla «Provincia» (hoja 1, declarado 1: B46123456 DISTRIBUCIONES LEVANTE SL) tiene «00»: el diseño de la "
+     "La casilla «Provincia» (hoja 1, declarado 1: B46123451 DISTRIBUCIONES LEVANTE SL) tiene «00»: el diseño de la "
      "AEAT sólo admite 01 a 52 o 99."},
     {"347", 31, 9, nullptr, 4, nullptr},
     {"347", 31, 9, nullptr, 5,
@@ -49,6 +49,45 @@ const Caso kCasos[] = {
     {"347", 31, 9, nullptr, 0,
      "La casilla «Situación» (hoja 31, inmueble 1: 87654321X PEREZ MARTIN LUIS) está en blanco: el diseño de la "
      "AEAT sólo admite 1, 2, 3 o 4."},
+    // The Spanish NIFs of the parties, with their control character: a DNI, a NIE, an entity's
+    // (a digit for B, a letter for Q, either for G), the representative's and the tenant's.
+    {"347", 1, 2, "12345678Z", 0, nullptr},
+    {"347", 1, 2, "12345678A", 0,
+     "La casilla «NIF declarado» (hoja 1, declarado 1: 12345678A DISTRIBUCIONES LEVANTE SL) tiene «12345678A», y "
+     "su carácter de control ha de ser «Z»."},
+    {"347", 1, 2, "X1234567L", 0, nullptr},
+    {"347", 1, 2, "X1234567A", 0,
+     "La casilla «NIF declarado» (hoja 1, declarado 1: X1234567A DISTRIBUCIONES LEVANTE SL) tiene «X1234567A», y "
+     "su carácter de control ha de ser «L»."},
+    {"347", 1, 2, "B46123456", 0,
+     "La casilla «NIF declarado» (hoja 1, declarado 1: B46123456 DISTRIBUCIONES LEVANTE SL) tiene «B46123456», y "
+     "su carácter de control ha de ser «1»."},
+    {"347", 1, 2, "G12345674", 0, nullptr},
+    {"347", 1, 2, "G1234567D", 0, nullptr},
+    {"347", 1, 2, "G12345675", 0,
+     "La casilla «NIF declarado» (hoja 1, declarado 1: G12345675 DISTRIBUCIONES LEVANTE SL) tiene «G12345675», y "
+     "su carácter de control ha de ser «4» o «D»."},
+    {"347", 1, 5, "K1234567L", 0, nullptr},
+    {"347", 1, 5, "K1234567A", 0,
+     "La casilla «NIF representante» (hoja 1, declarado 1: B46123451 DISTRIBUCIONES LEVANTE SL) tiene «K1234567A», "
+     "y su carácter de control ha de ser «L»."},
+    {"347", 31, 4, "87654321A", 0,
+     "La casilla «NIF arrendatario» (hoja 31, inmueble 1: 87654321A PEREZ MARTIN LUIS) tiene «87654321A», y su "
+     "carácter de control ha de ser «X»."},
+    {"347", 31, 5, "Y1234567X", 0, nullptr},
+    {"347", 31, 5, "Y1234567A", 0,
+     "La casilla «NIF representante» (hoja 31, inmueble 1: 87654321X PEREZ MARTIN LUIS) tiene «Y1234567A», y su "
+     "carácter de control ha de ser «X»."},
+    {"190", 1, 4, "11111111A", 0,
+     "La casilla «NIF perceptor» (hoja 1, perceptor 1: 11111111A GIL ANA) tiene «11111111A», y su carácter de "
+     "control ha de ser «H»."},
+    {"180", 1, 2, "22222222A", 0,
+     "La casilla «NIF perceptor» (hoja 1, perceptor 1: 22222222A ALQUILERES SOL SL) tiene «22222222A», y su "
+     "carácter de control ha de ser «J»."},
+    {"180", 1, 3, "Q2826000H", 0, nullptr},
+    {"180", 1, 3, "Q28260008", 0,
+     "La casilla «NIF representante» (hoja 1, perceptor 1: 22222222J ALQUILERES SOL SL) tiene «Q28260008», y su "
+     "carácter de control ha de ser «H»."},
     // 349: an operator on page 1, a rectification on page 3 (from box 10).
     {"349", 1, 13, "I", 0, nullptr},
     {"349", 1, 13, "X", 0,
@@ -203,7 +242,7 @@ struct CasoRegla {
     const char* error;
 };
 
-const char* const kDeclarado347 = "(hoja 1, declarado 1: B46123456 DISTRIBUCIONES LEVANTE SL)";
+const char* const kDeclarado347 = "(hoja 1, declarado 1: B46123451 DISTRIBUCIONES LEVANTE SL)";
 
 const CasoRegla kReglas[] = {
     // Complementary or substitutive, one of the two, with the earlier declaration's number.
@@ -251,37 +290,37 @@ const CasoRegla kReglas[] = {
     // The country of residence: a non-resident's (99), an ISO code other than Spain's.
     {"347", {{1, 8, "ES", 0}}, nullptr},
     {"347", {{1, 8, "FR", 0}},
-     "La casilla «País» (hoja 1, declarado 1: B46123456 DISTRIBUCIONES LEVANTE SL) tiene «FR»: el país sólo se "
+     "La casilla «País» (hoja 1, declarado 1: B46123451 DISTRIBUCIONES LEVANTE SL) tiene «FR»: el país sólo se "
      "consigna para un no residente (provincia 99)."},
     {"347", {{1, 7, "99", 0}, {1, 8, "US", 0}}, nullptr},
     {"347", {{1, 7, "99", 0}, {1, 8, "ES", 0}},
-     "La casilla «País» (hoja 1, declarado 1: B46123456 DISTRIBUCIONES LEVANTE SL) tiene «ES»: con «Provincia» "
+     "La casilla «País» (hoja 1, declarado 1: B46123451 DISTRIBUCIONES LEVANTE SL) tiene «ES»: con «Provincia» "
      "99, el diseño de la AEAT sólo admite un código de país de la norma ISO 3166-1 que no sea ES."},
     {"347", {{1, 7, "99", 0}, {1, 8, "12", 0}},
-     "La casilla «País» (hoja 1, declarado 1: B46123456 DISTRIBUCIONES LEVANTE SL) tiene «12»: con «Provincia» "
+     "La casilla «País» (hoja 1, declarado 1: B46123451 DISTRIBUCIONES LEVANTE SL) tiene «12»: con «Provincia» "
      "99, el diseño de la AEAT sólo admite un código de país de la norma ISO 3166-1 que no sea ES."},
     {"347", {{1, 7, "99", 0}},
-     "La casilla «País» (hoja 1, declarado 1: B46123456 DISTRIBUCIONES LEVANTE SL) está en blanco: con "
+     "La casilla «País» (hoja 1, declarado 1: B46123451 DISTRIBUCIONES LEVANTE SL) está en blanco: con "
      "«Provincia» 99, el diseño de la AEAT sólo admite un código de país de la norma ISO 3166-1 que no sea ES."},
     // The cash criterion: its amount only with its mark, and no quarters beside it.
     {"347", {{1, 12, "X", 0}, {1, 18, nullptr, 1000}, {1, 19, nullptr, 0}}, nullptr},
     {"347", {{1, 18, nullptr, 1000}},
-     "La casilla «Importe anual criterio de caja» (hoja 1, declarado 1: B46123456 DISTRIBUCIONES LEVANTE SL) tiene "
+     "La casilla «Importe anual criterio de caja» (hoja 1, declarado 1: B46123451 DISTRIBUCIONES LEVANTE SL) tiene "
      "importe sin la marca «IVA de caja»: el diseño de la AEAT sólo lo consigna en las operaciones del criterio "
      "de caja."},
     {"347", {{1, 12, "X", 0}, {1, 18, nullptr, 1000}},
-     "La casilla «1T» (hoja 1, declarado 1: B46123456 DISTRIBUCIONES LEVANTE SL) tiene importe con la marca «IVA de "
+     "La casilla «1T» (hoja 1, declarado 1: B46123451 DISTRIBUCIONES LEVANTE SL) tiene importe con la marca «IVA de "
      "caja»: el diseño de la AEAT deja los trimestres «sin contenido» en las operaciones del criterio de caja."},
     // The year of the cash only with a cash amount.
     {"347", {{1, 14, nullptr, 7000}, {1, 15, nullptr, 2014}}, nullptr},
     {"347", {{1, 15, nullptr, 2014}},
-     "La casilla «Ejercicio» (hoja 1, declarado 1: B46123456 DISTRIBUCIONES LEVANTE SL) tiene «2014» sin importe "
+     "La casilla «Ejercicio» (hoja 1, declarado 1: B46123451 DISTRIBUCIONES LEVANTE SL) tiene «2014» sin importe "
      "percibido en metálico: el diseño de la AEAT sólo lo pide con un cobro en metálico."},
     // A lessor's rent of business premises and the premises of its tenant.
-    {"347", {{1, 10, "X", 0}, {31, 4, "B46123456", 0}}, nullptr},
+    {"347", {{1, 10, "X", 0}, {31, 4, "B46123451", 0}}, nullptr},
     {"347", {{1, 10, "X", 0}, {1, 9, "A", 0}}, nullptr},
     {"347", {{1, 10, "X", 0}},
-     "La casilla «Arrend. local» (hoja 1, declarado 1: B46123456 DISTRIBUCIONES LEVANTE SL) está marcada en una "
+     "La casilla «Arrend. local» (hoja 1, declarado 1: B46123451 DISTRIBUCIONES LEVANTE SL) está marcada en una "
      "venta (clave B) sin el inmueble del arrendatario en las hojas 31 y 32: el diseño de la AEAT pide a los "
      "arrendadores el registro de inmueble."},
     // Premises in Spain are placed by their postal code or their province.
@@ -296,8 +335,21 @@ const CasoRegla kReglas[] = {
     {"347", {{31, 26, "", 0}, {31, 9, nullptr, 3}},
      "La casilla «Cód. postal» (hoja 31, inmueble 1: 87654321X PEREZ MARTIN LUIS) está en blanco, y tampoco tiene "
      "provincia: un inmueble en España (situación 1, 2 o 3) lleva su código postal o su provincia."},
-    // The 190's contract, for key A only.
+    // The 190's contract, for key A only: each value of its list and the blank with key A.
+    {"190", {{1, 21, nullptr, 0}}, nullptr},
+    {"190", {{1, 21, nullptr, 1}}, nullptr},
     {"190", {{1, 21, nullptr, 2}}, nullptr},
+    {"190", {{1, 21, nullptr, 3}}, nullptr},
+    {"190", {{1, 21, nullptr, 4}}, nullptr},
+    {"190", {{1, 21, nullptr, 5}},
+     "La casilla «Contrato» (hoja 1, perceptor 1: 11111111H GIL ANA) tiene «5»: con «Clave» A, el diseño de la "
+     "AEAT sólo admite 0, 1, 2, 3, 4 o en blanco."},
+    // Geographic mobility, for key A only.
+    {"190", {{1, 23, nullptr, 1}}, nullptr},
+    {"190", {{1, 8, "B", 0}, {1, 9, nullptr, 1}, {1, 23, nullptr, 0}}, nullptr},
+    {"190", {{1, 8, "B", 0}, {1, 9, nullptr, 1}, {1, 23, nullptr, 1}},
+     "La casilla «Movilidad» (hoja 1, perceptor 1: 11111111H GIL ANA) está marcada con una clave que no es la A: "
+     "el diseño de la AEAT pide la movilidad geográfica «sólo clave A»."},
     {"190", {{1, 8, "B", 0}, {1, 9, nullptr, 1}, {1, 21, nullptr, 2}},
      "La casilla «Contrato» (hoja 1, perceptor 1: 11111111H GIL ANA) tiene «2» con una clave que no es la A: el "
      "diseño de la AEAT pide el contrato o relación «sólo clave A»."},
@@ -312,14 +364,14 @@ protected:
         contribuyente.poner(QStringLiteral("TelefonoContacto"), QStringLiteral("931234567"));
         contribuyente.poner(QStringLiteral("PersonaContacto"), QStringLiteral("NURIA PUIG"));
         impreso = ImpresoCargado();
-        ASSERT_TRUE(CargarImpresoConstruido(impreso, modelo, modelo == u"349" ? QStringLiteral("1") : QStringLiteral("A"),
+        ASSERT_TRUE(CargarImpresoConstruido(impreso, modelo, modelo == u"349" ? periodo349 : QStringLiteral("A"),
                                             contribuyente));
         const auto texto = [&](int hoja, int casilla, const char* t) {
             impreso.campo(hoja, casilla).ValorAlfa = QString::fromUtf8(t);
         };
         const auto numero = [&](int hoja, int casilla, double n) { impreso.campo(hoja, casilla).ValorNume = n; };
         if (modelo == u"347") {
-            texto(1, 2, "B46123456");
+            texto(1, 2, "B46123451");
             texto(1, 6, "DISTRIBUCIONES LEVANTE SL");
             texto(1, 7, "46");
             texto(1, 9, "B");
@@ -367,6 +419,9 @@ protected:
         }
     }
 
+    // The period a 349 is declared for, as the form window opens it.
+    QString periodo349 = QStringLiteral("1");
+
     // A box typed: its text, or its number when texto is nullptr.
     void Teclear(int hoja, int casilla, const char* texto, double numero) {
         if (texto)
@@ -384,7 +439,7 @@ protected:
         ResponderSalida(guion, modelo, error);
         EntornoTelematico e = Entorno();
         const ResultadoTelematico r =
-            PDFImprime32(Peticion(modelo, modelo == u"349" ? QStringLiteral("1") : QStringLiteral("A"),
+            PDFImprime32(Peticion(modelo, modelo == u"349" ? periodo349 : QStringLiteral("A"),
                                   QStringLiteral("fichero.") + modelo, QStringLiteral("destino/")),
                          e);
         EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
@@ -481,6 +536,47 @@ TEST(ListasDiseno, CadaCampoEsElDeSuDiseno) {
                 return f[4].toInt() == c.posicion && f[5].toInt() == c.longitud;
             }));
         }
+}
+
+// A rectification of a period of this year is refused when that period ends after the one
+// declared, which is not filed yet: for every period a 349 is declared for and every period a
+// rectification names.
+TEST_F(ListasInformativas, RectificacionDeUnPeriodoPosterior) {
+    // The month a period ends in, as the form window opens it ("1" the first quarter, "A" the
+    // year) or as a rectification names it ("1T", "0A").
+    const auto fin = [](const QString& periodo) {
+        if (periodo == u"A" || periodo == u"0A") return 12;
+        if (periodo.size() == 2 && periodo.endsWith(u'T')) return 3 * periodo.left(1).toInt();
+        if (periodo.size() == 1) return 3 * periodo.toInt();
+        return periodo.toInt();
+    };
+    QStringList declarados, rectificados;
+    for (int m = 1; m <= 12; ++m) {
+        declarados << QStringLiteral("%1").arg(m, 2, 10, QChar(u'0'));
+        rectificados << declarados.back();
+    }
+    for (int t = 1; t <= 4; ++t) {
+        declarados << QString::number(t);
+        rectificados << QString::number(t) + u'T';
+    }
+    declarados << QStringLiteral("A");
+    rectificados << QStringLiteral("0A");
+    for (const QString& declarado : declarados) {
+        for (const QString& rectificado : rectificados) {
+            SCOPED_TRACE(QString(declarado + QStringLiteral(" rectifica ") + rectificado).toStdString());
+            periodo349 = declarado;
+            Formulario(QStringLiteral("349"));
+            Teclear(3, 14, "2016", 0);
+            Teclear(3, 15, rectificado.toLatin1().constData(), 0);
+            const QByteArray error =
+                QStringLiteral("La casilla «Período» (hoja 3, rectificación 1: DE987654321 MULLER GMBH) tiene «%1» de "
+                               "2016, un período posterior al de la declaración, que aún no se ha presentado.")
+                    .arg(rectificado)
+                    .toUtf8();
+            const bool posterior = fin(rectificado) > fin(declarado);
+            EXPECT_EQ(Grabar(QStringLiteral("349"), posterior ? error.constData() : nullptr), !posterior);
+        }
+    }
 }
 
 } // namespace

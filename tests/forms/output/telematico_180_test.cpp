@@ -15,6 +15,7 @@
 #include "core/rutinas_gen.h"
 #include "platform/text/cp1252.h"
 #include "platform/text/listas_diseno.h"
+#include "platform/text/texto_telematico.h"
 
 #include <QDir>
 #include <QFile>
@@ -77,7 +78,7 @@ protected:
     }
 
     // The four quarters of the year: premises 1 rented from 55555555K at 1.000,00 a month with
-    // 190,00 withheld, premises 2 from B76543210 at 600,00 with 114,00 (19 %, RIRPF art. 100);
+    // 190,00 withheld, premises 2 from B76543214 at 600,00 with 114,00 (19 %, RIRPF art. 100);
     // 77777777B paid 500,00 in May (95,00 withheld) and refunded 800,00 in November, a
     // negative base of 300,00 for the year. Left out: a rent received and a professional's
     // invoice with withholding.
@@ -95,14 +96,14 @@ protected:
                  {"CodigoMunicipio", QStringLiteral("28079")},
                  {"ArrendadoProvincia", QStringLiteral("Madrid")},
                  {"ArrendadoCodigoPostal", QStringLiteral("28013")}});
-        Cliente("B76543210", "INMUEBLES DEL TURIA SL", "46001",
+        Cliente("B76543214", "INMUEBLES DEL TURIA SL", "46001",
                 {{"CodigoSituacion", QStringLiteral("3")},
                  {"ArrendadoNumero", QStringLiteral("S/N")},
                  {"ArrendadoCodigoPostal", QStringLiteral("46013")}});
         Cliente("77777777B", "PEÑA SOLER, MARÍA", "08001", {{"ArrendadoCodigoPostal", QStringLiteral("08002")}});
         for (int mes = 1; mes <= 12; ++mes) {
             Alquiler(QDate(2016, mes, 1), "55555555K", 1000, 190);
-            Alquiler(QDate(2016, mes, 1), "B76543210", 600, 114);
+            Alquiler(QDate(2016, mes, 1), "B76543214", 600, 114);
         }
         Alquiler(QDate(2016, 5, 2), "77777777B", 500, 95);
         Alquiler(QDate(2016, 11, 15), "77777777B", -800, 0);
@@ -136,7 +137,7 @@ TEST_F(Salida180, ElAnyoDeAlquileresYLosCuatro115) {
         double base, retencion;
     };
     const Esperado esperados[] = {{2, "55555555K", 12000, 2280},
-                                  {30, "B76543210", 7200, 1368},
+                                  {30, "B76543214", 7200, 1368},
                                   {58, "77777777B", -300, 95}};
     for (const Esperado& e : esperados) {
         SCOPED_TRACE(e.nif);
@@ -267,7 +268,7 @@ TEST_F(Salida180, ElFicheroVaDondeSeEscribio) {
 // whole file is written to the scratch folder and the telematic file window is opened on it.
 TEST_F(Salida180, MasDeCuarentaArrendadoresVanAlFichero) {
     for (int n = 1; n <= 41; ++n) {
-        const QByteArray nif = QByteArray::number(10000000 + n) + 'X';
+        const QByteArray nif = QByteArray::number(10000000 + n) + LetraDni(10000000 + n).toLatin1();
         const QByteArray nombre = "ARRENDADOR " + QByteArray::number(n);
         // Premises in Spain, with their province.
         Cliente(nif.constData(), nombre.constData(), "46001", {{"ArrendadoCodigoPostal", QStringLiteral("46001")}});
@@ -293,7 +294,7 @@ TEST_F(Salida180, MasDeCuarentaArrendadoresVanAlFichero) {
     EXPECT_EQ(d[145], QStringLiteral(" 000000008610000")); // 100 x (1 + ... + 41)
     EXPECT_EQ(d[161], QStringLiteral("000000001635900")); // 19 x 861
     const QMap<int, QString> ultimo = Leer(QString::fromLatin1(lineas[41].chopped(1)), "180_type2.csv");
-    EXPECT_EQ(ultimo[18], QStringLiteral("10000041X"));
+    EXPECT_EQ(ultimo[18], QStringLiteral("10000041D"));
     EXPECT_EQ(ultimo[79], QStringLiteral(" 0000000410000"));
 }
 
@@ -333,7 +334,7 @@ TEST_F(Salida180, ArrendadoresIncompletosSeNombran) {
 TEST_F(Salida180, BloquesYCodigosPostales) {
     const char* const cp[] = {"28001", "28", "08001", "  ", "50001"};
     for (int n = 1; n <= 5; ++n) {
-        const QByteArray nif = QByteArray::number(20000000 + n) + 'Y';
+        const QByteArray nif = QByteArray::number(20000000 + n) + LetraDni(20000000 + n).toLatin1();
         Cliente(nif.constData(), "NOMBRE", cp[n - 1], {{"ArrendadoCodigoPostal", QStringLiteral("46001")}});
         Alquiler(QDate(2016, 1, n), nif.constData(), 100, 19);
     }
@@ -342,7 +343,7 @@ TEST_F(Salida180, BloquesYCodigosPostales) {
     EXPECT_DOUBLE_EQ(Casilla(1, 33), 0);
     EXPECT_DOUBLE_EQ(Casilla(1, 61), 8);
     EXPECT_DOUBLE_EQ(Casilla(1, 89), 0);
-    EXPECT_EQ(Texto(2, 2), QStringLiteral("20000005Y"));
+    EXPECT_EQ(Texto(2, 2), QStringLiteral("20000005X"));
     EXPECT_DOUBLE_EQ(Casilla(2, 5), 50);
     EXPECT_DOUBLE_EQ(Casilla(2, 6), 1);
     EXPECT_FALSE(HojaVaciaBorrador(impreso, QStringLiteral("180"), 1));
@@ -352,9 +353,9 @@ TEST_F(Salida180, BloquesYCodigosPostales) {
     const RegistrosInformativos r = Construir180Impreso(Entorno());
     EXPECT_TRUE(r.registros.isEmpty());
     EXPECT_EQ(r.errores,
-              (QStringList{QStringLiteral("La casilla «Provincia» (hoja 1, perceptor 2: 20000002Y NOMBRE) está en blanco: "
+              (QStringList{QStringLiteral("La casilla «Provincia» (hoja 1, perceptor 2: 20000002F NOMBRE) está en blanco: "
                                           "el diseño de la AEAT sólo admite 01 a 52."),
-                           QStringLiteral("La casilla «Provincia» (hoja 1, perceptor 4: 20000004Y NOMBRE) está en blanco: "
+                           QStringLiteral("La casilla «Provincia» (hoja 1, perceptor 4: 20000004D NOMBRE) está en blanco: "
                                           "el diseño de la AEAT sólo admite 01 a 52.")}));
     impreso.campo(1, 33).ValorNume = 28;
     impreso.campo(1, 89).ValorNume = 8;
@@ -428,7 +429,7 @@ TEST_F(Salida180, DatosQueFaltanSeNombranSinFichero) {
                      {"CodigoSituacion", QString::fromLatin1(c.situacion)}});
             Alquiler(QDate(2016, 1, 1), "55555555K", 1000, 190);
             for (int n = 1; n <= otros; ++n) {
-                const QByteArray nif = QByteArray::number(30000000 + n) + 'X';
+                const QByteArray nif = QByteArray::number(30000000 + n) + LetraDni(30000000 + n).toLatin1();
                 Cliente(nif.constData(), "OTRO", "46001", {{"ArrendadoCodigoPostal", QStringLiteral("46001")}});
                 Alquiler(QDate(2016, 1, 1), nif.constData(), 100, 19);
             }

@@ -209,6 +209,65 @@ TEST_F(Fichero340, TrimestreLeidoContraElDiseno) {
     EXPECT_EQ(r[3].mid(121, 14), QStringLiteral(" 0000000020001"));
 }
 
+// An invoice of three VAT lines, 21 % on 100, 0 % on 50 and 10 % on 30, issued or received, with
+// or without the cash criterion, imported and written: a record for each line with a base, each
+// with the key of an invoice of several records ("C", or "2" under the cash criterion) and the
+// count of the records written; the declarant's count and totals take in all three lines.
+TEST_F(Fichero340, FacturaDeVariosTiposUnRegistroPorLinea) {
+    struct Caso {
+        const char* tipo;
+        bool caja;
+        QChar libro;
+        const char* clave;
+    };
+    const Caso casos[] = {{"I", false, u'E', "C"}, {"G", false, u'R', "C"}, {"I", true, u'E', "2"},
+                          {"G", true, u'R', "2"}};
+    DbDatos.execute(QStringLiteral("INSERT INTO ClientesProveedores (Codigo, Nif, Nombre, "
+                                   "CodigoPais) VALUES (?, 'B1234567X', 'Uno', 'ES')"),
+                    {kCodigo303});
+    const char* const tipos[] = {"02100", "00000", "01000"};
+    const char* const bases[] = {" 0000000010000", " 0000000005000", " 0000000003000"};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.tipo) + (c.caja ? " caja" : ""));
+        DbDatos.execute(QStringLiteral("DELETE FROM Movimientos"), {});
+        DbDatos.execute(
+            QStringLiteral("INSERT INTO Movimientos (Codigo, TipoIG, RegimenIva, Fecha, FechaFactura, "
+                           "ClaseMov, NifClienteProveedor, ContadorClienteProveedor, PorcentajeIva1, "
+                           "BaseImponible1, CuotaIva1, PorcentajeIva2, BaseImponible2, CuotaIva2, "
+                           "PorcentajeIva3, BaseImponible3, CuotaIva3, ClaveCriterioCaja, "
+                           "FechaCobroCriterioCaja, ImporteCriterioCaja) VALUES (?, ?, 'G', ?, ?, '+', "
+                           "'B1234567X', 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {kCodigo303, QString::fromLatin1(c.tipo), QDate(2016, 5, 4), QDate(2016, 5, 4), Dinero(21),
+             Dinero(100), Dinero(21), Dinero(0), Dinero(50), Dinero(0), Dinero(10), Dinero(30), Dinero(3),
+             c.caja ? QStringLiteral("Z") : QString(), c.caja ? QVariant(QDate(2016, 5, 10)) : QVariant(),
+             c.caja ? Dinero(204) : Dinero(0)});
+        Cargar(QStringLiteral("2"));
+        Importar(QStringLiteral("2"));
+        avisos.responder(Dialogos::Respuesta::Aceptar, QStringLiteral("El proceso de grabación ha terminado."),
+                         {.titulo = QStringLiteral("Información")});
+        ASSERT_TRUE(Grabar(QStringLiteral("2")).terminado);
+        const QStringList r = Registros();
+        ASSERT_EQ(r.size(), 4);
+        const auto t1 = LeerRegistro(r[0], QStringLiteral("340_type1.csv"));
+        EXPECT_EQ(t1[QStringLiteral("NÚMERO TOTAL DE REGISTROS")], QStringLiteral("000000003"));
+        EXPECT_EQ(t1[QStringLiteral("IMPORTE TOTAL DE LA BASE IMPONIBLE")], QStringLiteral(" 00000000000018000"));
+        EXPECT_EQ(t1[QStringLiteral("IMPORTE TOTAL DE LA CUOTA DEL IMPUESTO")],
+                  QStringLiteral(" 00000000000002400"));
+        EXPECT_EQ(t1[QStringLiteral("IMPORTE TOTAL DE LAS FACTURAS / OPERACIONES")],
+                  QStringLiteral(" 00000000000020400"));
+        for (int i = 1; i < r.size(); ++i) {
+            SCOPED_TRACE(i);
+            const auto d = LeerRegistro(r[i], Detalle(c.libro));
+            EXPECT_EQ(d[QStringLiteral("CLAVE TIPO DE LIBRO")], QString(c.libro));
+            EXPECT_EQ(d[QStringLiteral("CLAVE DE OPERACIÓN")], QString::fromLatin1(c.clave));
+            EXPECT_EQ(d[QStringLiteral("NÚMERO DE REGISTROS (DESGLOSE)")], QStringLiteral("03"));
+            EXPECT_EQ(d[QStringLiteral("TIPO IMPOSITIVO")], QString::fromLatin1(tipos[i - 1]));
+            EXPECT_EQ(d[QStringLiteral("BASE IMPONIBLE")], QString::fromLatin1(bases[i - 1]));
+        }
+    }
+    EXPECT_TRUE(avisos.agotado()) << avisos.textos().join(u'\n').toStdString();
+}
+
 // Without an import for this taxpayer and period the user is told to import first, and nothing
 // is written; another period's work file does not stand in.
 TEST_F(Fichero340, SinImportacionNoSeGraba) {

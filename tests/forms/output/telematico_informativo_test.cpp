@@ -18,6 +18,7 @@
 #include "entries/acumulacion.h"
 #include "forms/output/imprimir.h"
 #include "platform/ini/ini.h"
+#include "platform/text/texto_telematico.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -283,7 +284,7 @@ TEST_F(Salida347, DatosQueFaltanSeNombranSinFichero) {
                    {"CodigoPais", QString::fromLatin1(c.pais)}},
                   c.codigoPostal);
             for (int n = 1; n <= otros; ++n)
-                Parte(QByteArray::number(30000000 + n).append('X').constData(), "OTRO",
+                Parte(QByteArray::number(30000000 + n).append(LetraDni(30000000 + n).toLatin1()).constData(), "OTRO",
                       {{"ArrendadoIngresos", Dinero(4000)}, {"CodigoSituacion", QStringLiteral("1")},
                        {"ArrendadoCodigoPostal", QStringLiteral("08003")}});
         };

@@ -79,3 +79,32 @@ TEST(TextoTelematico, CodigoPostalDiceElMotivo) {
         EXPECT_EQ(CodigoPostalRegistro(QString::fromLatin1(c.codigo)), c.fallo == FalloCodigoPostal::Ninguno);
     }
 }
+
+// The control character of a Spanish identifier, computed as the agency does: a DNI's and a NIE's
+// letter of their number (X, Y, Z as 0, 1, 2), a K, L or M NIF's of its seven digits, an entity's
+// digit or letter of its seven digits. A text of no Spanish shape is not checked.
+TEST(TextoTelematico, CaracterDeControlDelNif) {
+    struct Caso {
+        const char* nif;
+        const char* debe; // nullptr: right, or not a Spanish identifier
+    };
+    const Caso casos[] = {
+        {"12345678Z", nullptr}, {"12345678A", "«Z»"},   {"00000000T", nullptr}, {" 11111111h", nullptr},
+        {"X1234567L", nullptr}, {"X1234567A", "«L»"},   {"Y1234567X", nullptr}, {"Z1234567R", nullptr},
+        {"Z1234567X", "«R»"},   {"K1234567L", nullptr}, {"M1234567A", "«L»"},   {"B46123451", nullptr},
+        {"B46123456", "«1»"},   {"B4612345A", "«1»"},   {"A58818501", nullptr}, {"Q2826000H", nullptr},
+        {"Q28260008", "«H»"},   {"W1234567D", nullptr}, {"G12345674", nullptr}, {"G1234567D", nullptr},
+        {"G12345675", "«4» o «D»"},
+        // Not Spanish identifiers: left alone.
+        {"", nullptr}, {"         ", nullptr}, {"FR1234567", nullptr}, {"1234567L", nullptr},
+        {"I12345678", nullptr}, {"ABCDEFGHI", nullptr},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nif);
+        const QString nif = QString::fromLatin1(c.nif);
+        EXPECT_EQ(ControlNifErroneo(nif),
+                  c.debe ? QStringLiteral("tiene «%1», y su carácter de control ha de ser %2")
+                               .arg(nif.trimmed().toUpper(), QString::fromUtf8(c.debe))
+                         : QString());
+    }
+}
