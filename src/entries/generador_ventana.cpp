@@ -364,12 +364,13 @@ bool VentanaGenerador::eventFilter(QObject* objeto, QEvent* evento) {
         } else if (evento->type() == QEvent::FocusOut) {
             campos_[i]->setText(TextoFormateado(Tag(campos_[i]), texto(i), true));
             // Into its own pick list is no way out of the concept, nor is a message or another
-            // window taking the focus; the buttons run the step themselves, and the code starts
+            // window taking the focus; a button clicked runs the step itself, and the code starts
             // the window over.
             const auto razon = static_cast<QFocusEvent*>(evento)->reason();
             QWidget* destino = QApplication::focusWidget();
-            if (isVisible() && destino != list1_ && destino != campos_[Codigo] &&
-                !botones_.contains(qobject_cast<QPushButton*>(destino)) &&
+            const bool botonPulsado = razon == Qt::MouseFocusReason &&
+                                      botones_.contains(qobject_cast<QPushButton*>(destino));
+            if (isVisible() && destino != list1_ && destino != campos_[Codigo] && !botonPulsado &&
                 razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason) {
                 if (i == NumConcepto)
                     confirmarConcepto(false);
@@ -556,7 +557,7 @@ bool VentanaGenerador::confirmarConcepto(bool siguiente) {
     if (!siguiente) {
         // Left as it was shown (a concept 14 or 15 taken from the list among them): nothing to
         // do. Left empty: no concept, as a change of side leaves it.
-        if (n >= 1 && n <= 15 && texto(Concepto) == descripcion(n))
+        if (n >= 1 && n <= 15 && !texto(Concepto).isEmpty() && texto(Concepto) == descripcion(n))
             return true;
         if (texto(NumConcepto).trimmed().isEmpty()) {
             poner(Concepto, QString());

@@ -31,7 +31,9 @@ protected:
                         {QStringLiteral("Alquileres"), QStringLiteral("No"), QStringLiteral("No"),
                          QStringLiteral("No"), QStringLiteral("Amortización"), QStringLiteral("Sí"),
                          QStringLiteral("Sí"), QStringLiteral("No"), kCodigoMov});
-        AltaCliPro(DbDatos, kCodigoMov, QStringLiteral("B1"), QStringLiteral("No"));
+        const qint64 proveedor = AltaCliPro(DbDatos, kCodigoMov, QStringLiteral("B1"), QStringLiteral("No"));
+        DbDatos.execute(QStringLiteral("UPDATE ClientesProveedores SET Nombre = ? WHERE Contador = ?"),
+                        {QStringLiteral("Eléctrica del Sur"), proveedor});
         DbGeneral.execute(QStringLiteral("UPDATE Contribuyentes SET Fiestas = '', Porcentaje1 = 50, "
                                          "Porcentaje2 = 50 WHERE Codigo = ?"),
                           {kCodigoMov});
@@ -236,6 +238,64 @@ TEST_F(PropuestaGenerador, LoGuardadoEsLoPropuesto) {
         EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
         v->close();
     }
+}
+
+// The concept's description and the client's or supplier's name follow what was typed whichever
+// way the box is left; a concept out of range is refused on leaving as on Enter.
+TEST_F(PropuestaGenerador, ConceptoYNifSeConfirmanPorCualquierSalida) {
+    using G = VentanaGenerador;
+    struct Salida {
+        const char* nombre;
+        std::function<void(VentanaGenerador&, QLineEdit*)> salir;
+    };
+    const Salida salidas[] = {
+        {"Intro", [](VentanaGenerador&, QLineEdit* c) { QTest::keyClick(c, Qt::Key_Return); }},
+        {"Tab", [](VentanaGenerador&, QLineEdit* c) { QTest::keyClick(c, Qt::Key_Tab); }},
+        {"Mayús+Tab",
+         [](VentanaGenerador&, QLineEdit* c) { QTest::keyClick(c, Qt::Key_Backtab, Qt::ShiftModifier); }},
+        {"clic en otro campo",
+         [](VentanaGenerador& v, QLineEdit*) { QTest::mouseClick(v.Cmp(G::Importe_), Qt::LeftButton); }},
+    };
+    const auto teclear = [](QLineEdit* campo, const char* texto) {
+        campo->setFocus();
+        campo->selectAll();
+        if (*texto)
+            QTest::keyClicks(campo, QString::fromUtf8(texto));
+        else
+            campo->del();
+    };
+    auto v = Preparar(Generador::Periodico);
+    for (const Salida& s : salidas) {
+        SCOPED_TRACE(s.nombre);
+        struct Paso {
+            int campo;
+            const char* texto;
+            int muestra;
+            const char* esperado;
+        };
+        const Paso pasos[] = {
+            {G::NumConcepto, "2", G::Concepto, "Alquileres"},
+            {G::NumConcepto, "1", G::Concepto, "Ventas"},
+            {G::Nif, "b1", G::NombreCliPro, "Eléctrica del Sur"},
+            {G::Nif, "", G::NombreCliPro, ""},
+        };
+        for (const Paso& p : pasos) {
+            SCOPED_TRACE(p.texto);
+            teclear(v->Cmp(p.campo), p.texto);
+            s.salir(*v, v->Cmp(p.campo));
+            EXPECT_EQ(v->Cmp(p.muestra)->text(), QString::fromUtf8(p.esperado));
+            EXPECT_NE(QApplication::focusWidget(), v->Cmp(p.campo));
+        }
+        guion.responder(Respuesta::Aceptar,
+                        QStringLiteral("El número de concepto ha de estar comprendido entre 1 y 13."),
+                        kInformacion);
+        teclear(v->Cmp(G::NumConcepto), "14");
+        s.salir(*v, v->Cmp(G::NumConcepto));
+        EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+        EXPECT_EQ(v->Cmp(G::NumConcepto)->text(), QStringLiteral("1"));
+        EXPECT_EQ(QApplication::focusWidget(), v->Cmp(G::NumConcepto));
+    }
+    v->close();
 }
 
 } // namespace
