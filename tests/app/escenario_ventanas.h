@@ -85,6 +85,24 @@ inline void LeerPdf(const QString& pdf, QString& leido) {
     leido = QString::fromUtf8(texto.readAllStandardOutput());
 }
 
+// The taxpayer's rows of a data table in the order they were added, each as the values of those
+// columns joined by "|" (an amount as its exact text).
+inline QStringList FilasDeCodigo(const QString& codigo, const char* tabla, const char* columnas = "*") {
+    QStringList r;
+    DbDatos.recorrerFilas(QStringLiteral("SELECT %2 FROM %1 WHERE Codigo = ? ORDER BY Contador")
+                              .arg(QString::fromLatin1(tabla), QString::fromLatin1(columnas)),
+                          {codigo}, [&](const QVector<QVariant>& f) {
+                              QStringList celdas;
+                              for (const QVariant& v : f)
+                                  celdas << (v.metaType() == QMetaType::fromType<Importe>()
+                                                 ? v.value<Importe>().texto()
+                                                 : v.toString());
+                              r << celdas.join(u'|');
+                              return true;
+                          });
+    return r;
+}
+
 // Page hoja's stored boxes of a form of the taxpayer ("130E", period "2"): box -> value.
 inline QHash<int, double> GuardadosHoja(const QString& codigo, const QString& modelo,
                                         const QString& tipo, int hoja) {

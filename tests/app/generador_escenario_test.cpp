@@ -26,24 +26,12 @@ protected:
     GeneradorEscenario() : EscenarioVentanas(kCodigo) { RegistrarGeneradores(); }
 
     // The taxpayer's entries, each as the values of those columns joined.
-    QStringList Movimientos(const char* columnas) {
-        QStringList r;
-        DbDatos.recorrerFilas(
-            QStringLiteral("SELECT %1 FROM Movimientos WHERE Codigo = ? ORDER BY Fecha, Contador")
-                .arg(QString::fromLatin1(columnas)),
-            {kCodigo}, [&](const QVector<QVariant>& f) {
-                QStringList celdas;
-                for (const QVariant& v : f)
-                    celdas << (v.metaType() == QMetaType::fromType<Importe>() ? v.value<Importe>().texto()
-                                                                               : v.toString());
-                r << celdas.join(u'|');
-                return true;
-            });
-        return r;
+    static QStringList Movimientos(const char* columnas) {
+        return FilasDeCodigo(kCodigo, "Movimientos", columnas);
     }
 };
 
-// The shop's rent proposed for two months from the main window's menu at 21 %; the rate corrected
+// The shop's sales proposed for two months from the main window's menu at 21 %; the rate corrected
 // to 10 % after "&Generar" and "G&rabar" pressed: the save is refused and nothing is stored. Once
 // generated again, both entries are stored with 10 % and the quota worked out at 10 %.
 TEST_F(GeneradorEscenario, TipoCorregidoTrasGenerarNoSeGuardaConLaCuotaAntigua) {
