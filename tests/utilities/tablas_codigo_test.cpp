@@ -55,6 +55,24 @@ protected:
         ins.insertar();
     }
 
+    // The table's rows of the code, each as its values joined, in order.
+    QStringList Filas(const TablaContribuyente& t, const char* codigo) {
+        QStringList filas;
+        b.de(t).recorrerFilas(u"SELECT * FROM [" + t.tabla + u"] WHERE Codigo = ?",
+                              {CodigoEnTabla(t.tabla, QString::fromLatin1(codigo))},
+                              [&](const QVector<QVariant>& f) {
+                                  QStringList valores;
+                                  for (const QVariant& v : f)
+                                      valores << (v.metaType() == QMetaType::fromType<Importe>()
+                                                      ? v.value<Importe>().texto()
+                                                      : v.toString());
+                                  filas << valores.join(u'|');
+                                  return true;
+                              });
+        filas.sort();
+        return filas;
+    }
+
     long Cuenta(const TablaContribuyente& t, const char* codigo) {
         return b.de(t).contarFilas(u"SELECT Codigo FROM [" + t.tabla + u"] WHERE Codigo = ?",
                                    {CodigoEnTabla(t.tabla, QString::fromLatin1(codigo))});
@@ -120,6 +138,9 @@ TEST_F(TablasCodigoPrueba, UnaTablaQueFallaDejaLasDosBasesComoEstaban) {
     // The table created last refuses the copy: it would repeat a unique value.
     b.datos.execute(QStringLiteral("CREATE UNIQUE INDEX DatoUnico ON [Tabla Nueva] (Dato)"));
     ASSERT_EQ(tablas.last().tabla, QStringLiteral("Tabla Nueva"));
+    QMap<QString, QStringList> antes;
+    for (const TablaContribuyente& t : tablas)
+        antes[t.tabla] = Filas(t, "A1") + Filas(t, "N1");
     for (const Modo modo : {Modo::Cambiar, Modo::Duplicar}) {
         EXPECT_NE(NumeroError([&] {
                       CambiarDuplicar(b.bases(), modo, QStringLiteral("A1"), QStringLiteral("N1"));
@@ -127,8 +148,7 @@ TEST_F(TablasCodigoPrueba, UnaTablaQueFallaDejaLasDosBasesComoEstaban) {
                   0);
         for (const TablaContribuyente& t : tablas) {
             SCOPED_TRACE(t.tabla.toStdString());
-            EXPECT_EQ(Cuenta(t, "A1"), 1);
-            EXPECT_EQ(Cuenta(t, "N1"), t.tabla == u"Contribuyentes" ? 0 : 1);
+            EXPECT_EQ(Filas(t, "A1") + Filas(t, "N1"), antes[t.tabla]);
         }
     }
 }
