@@ -6,6 +6,7 @@
 // a draft PDF read back.
 
 #include "apoyo/apoyo.h"
+#include "apoyo/valores_unidos.h"
 #include "core/bases_datos.h"
 #include "core/instalacion_prueba.h"
 #include "core/opciones.h"
@@ -92,12 +93,7 @@ inline QStringList FilasDeCodigo(const QString& codigo, const char* tabla, const
     DbDatos.recorrerFilas(QStringLiteral("SELECT %2 FROM %1 WHERE Codigo = ? ORDER BY Contador")
                               .arg(QString::fromLatin1(tabla), QString::fromLatin1(columnas)),
                           {codigo}, [&](const QVector<QVariant>& f) {
-                              QStringList celdas;
-                              for (const QVariant& v : f)
-                                  celdas << (v.metaType() == QMetaType::fromType<Importe>()
-                                                 ? v.value<Importe>().texto()
-                                                 : v.toString());
-                              r << celdas.join(u'|');
+                              r << ValoresUnidos(f);
                               return true;
                           });
     return r;

@@ -1,5 +1,6 @@
 #include "utilities/cambio_codigo.h"
 
+#include "apoyo/valores_unidos.h"
 #include "intercambio_prueba.h"
 #include "taxpayers/entrada_datos.h"
 
@@ -61,12 +62,7 @@ protected:
         b.de(t).recorrerFilas(u"SELECT * FROM [" + t.tabla + u"] WHERE Codigo = ?",
                               {CodigoEnTabla(t.tabla, QString::fromLatin1(codigo))},
                               [&](const QVector<QVariant>& f) {
-                                  QStringList valores;
-                                  for (const QVariant& v : f)
-                                      valores << (v.metaType() == QMetaType::fromType<Importe>()
-                                                      ? v.value<Importe>().texto()
-                                                      : v.toString());
-                                  filas << valores.join(u'|');
+                                  filas << ValoresUnidos(f);
                                   return true;
                               });
         filas.sort();
