@@ -8,10 +8,12 @@
 #include "platform/ui/dialogos.h"
 
 #include <QGuiApplication>
+#include <algorithm>
 
 namespace {
 
 const QString kPrincipal = QStringLiteral("Principal");
+const QString kContribuyentesTabla = QStringLiteral("Contribuyentes");
 
 QString Texto(const Recordset& rs, const QString& campo) {
     const QVariant v = rs.value(campo);
@@ -95,6 +97,30 @@ const QList<TablaContribuyente>& TablasDeContribuyente() {
         {QStringLiteral("Representantes"), false},
         {QStringLiteral("Perceptores190"), false},
     };
+    return tablas;
+}
+
+QList<TablaContribuyente> TablasConCodigo(const BaseDatos& general, const BaseDatos& datos) {
+    QList<TablaContribuyente> tablas = {{kContribuyentesTabla, true}};
+    const auto yaEsta = [&](const QString& nombre) {
+        return std::any_of(tablas.begin(), tablas.end(), [&](const TablaContribuyente& t) {
+            return t.tabla.compare(nombre, Qt::CaseInsensitive) == 0;
+        });
+    };
+    for (const BaseDatos* db : {&general, &datos}) {
+        const ColeccionTablas catalogo = db->tableDefs();
+        for (int i = 0; i < catalogo.count(); ++i) {
+            const DefinicionTabla t = catalogo.item(i);
+            // A link to a table of the other database is that table: it goes once.
+            if (yaEsta(t.name()))
+                continue;
+            const QList<Campo> campos = t.fields();
+            if (std::any_of(campos.begin(), campos.end(), [](const Campo& c) {
+                    return c.name().compare(u"Codigo", Qt::CaseInsensitive) == 0;
+                }))
+                tablas.append({t.name(), db == &general});
+        }
+    }
     return tablas;
 }
 

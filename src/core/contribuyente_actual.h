@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+class BaseDatos;
 class Recordset;
 
 // The taxpayer every window works on: finding it in the shared taxpayer recordset, whether any
@@ -32,6 +33,12 @@ struct TablaContribuyente {
 // first). Whatever acts on a whole taxpayer (deletion, code change, duplication, exchange, year
 // transfer) walks this list.
 const QList<TablaContribuyente>& TablasDeContribuyente();
+// Every table of the general and the data database whose rows are keyed by the taxpayer code
+// (it has a Codigo column), read from the databases' own catalogues: what a code change, a
+// duplication or a deletion walks, so that no table of the taxpayer stays behind under the old
+// code, a table added to the schema included. "Contribuyentes" first, then the general
+// database's tables and the data database's, each in creation order.
+QList<TablaContribuyente> TablasConCodigo(const BaseDatos& general, const BaseDatos& datos);
 // The tables of a taxpayer's model 184 return, in DbDatos by the bare code (cover, income,
 // members). Its window creates them when it first opens: a data file may lack them.
 const QStringList& TablasDeclaracion184();

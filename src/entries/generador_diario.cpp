@@ -107,6 +107,14 @@ void MovDiariosIng::opCalendario() {
     });
 }
 
+// The calendar the days were shared out by.
+QStringList MovDiariosIng::datosPropios() const {
+    QStringList datos = {Fiestas};
+    for (const Importe& p : Porcentajes)
+        datos << p.texto();
+    return datos;
+}
+
 void MovDiariosIng::generar() {
     const std::optional<QDate> inicio = FechaDe2016(texto(FechaI));
     const std::optional<QDate> fin = FechaDe2016(texto(FechaF));

@@ -34,6 +34,7 @@ protected:
     bool intro(int i) override;
     void botonPropio(int indice) override;
     void contribuyenteConfirmado() override;
+    QStringList datosPropios() const override;
 
 private:
     void opCalendario();

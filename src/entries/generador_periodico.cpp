@@ -144,6 +144,14 @@ bool MovPeriodicos::validar() {
     return true;
 }
 
+// The side and the months ticked.
+QStringList MovPeriodicos::datosPropios() const {
+    QString meses;
+    for (const QCheckBox* m : meses_)
+        meses += m->isChecked() ? u'X' : u'-';
+    return {ladoIngreso() ? QStringLiteral("I") : QStringLiteral("G"), meses};
+}
+
 void MovPeriodicos::generar() {
     std::array<bool, 12> marcados{};
     for (int m = 0; m < 12; ++m)

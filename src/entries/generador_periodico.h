@@ -30,6 +30,7 @@ protected:
     bool intro(int i) override;
     void generar() override;
     void grabar() override;
+    QStringList datosPropios() const override;
 
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 

@@ -363,6 +363,20 @@ bool VentanaGenerador::eventFilter(QObject* objeto, QEvent* evento) {
             entrarCampo(i);
         } else if (evento->type() == QEvent::FocusOut) {
             campos_[i]->setText(TextoFormateado(Tag(campos_[i]), texto(i), true));
+            // Into its own pick list is no way out of the concept, nor is a message or another
+            // window taking the focus; a button clicked runs the step itself, and the code starts
+            // the window over.
+            const auto razon = static_cast<QFocusEvent*>(evento)->reason();
+            QWidget* destino = QApplication::focusWidget();
+            const bool botonPulsado = razon == Qt::MouseFocusReason &&
+                                      botones_.contains(qobject_cast<QPushButton*>(destino));
+            if (isVisible() && destino != list1_ && destino != campos_[Codigo] && !botonPulsado &&
+                razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason) {
+                if (i == NumConcepto)
+                    confirmarConcepto(false);
+                else if (i == Nif)
+                    confirmarNif(false);
+            }
         } else if (evento->type() == QEvent::KeyPress) {
             return teclaCampo(i, static_cast<QKeyEvent*>(evento));
         }
@@ -417,6 +431,7 @@ void VentanaGenerador::entrarCampo(int i) {
             if (b != botones_[0])
                 b->setEnabled(false);
         hayConceptos_ = false;
+        nifConfirmado_.clear();
     }
     if (i == NumConcepto) {
         if (listaConceptosMov() > 0) {
@@ -457,6 +472,7 @@ void VentanaGenerador::consultar(int i) {
             const auto cp = BuscarCliPro(DbDatos, texto(Codigo).trimmed(), texto(Nif),
                                          r.section(u'|', 1, 1).toLongLong());
             poner(NombreCliPro, cp ? cp->datos[0] : QString());
+            nifConfirmado_ = texto(Nif);
         }
     }
 }
@@ -516,21 +532,53 @@ bool VentanaGenerador::pasoIntro(int i) {
         if (buscarActividades())
             abrirTrasActividad();
         return true;
-    case NumConcepto: {
-        const qint64 n = EnteroDe(texto(NumConcepto));
-        if (n < 1 || n > 13) {
-            Dialogos::Informacion(
-                QStringLiteral("El número de concepto ha de estar comprendido entre 1 y 13."));
-            poner(NumConcepto, QStringLiteral("1"));
-            enfocar(NumConcepto);
+    case NumConcepto:
+        confirmarConcepto(true);
+        return true;
+    case Nif:
+        confirmarNif(true);
+        return true;
+    default:
+        if (intro(i))
             return true;
-        }
-        const ConceptoMov& c = conceptos_[n - 1];
-        poner(Concepto, ladoIngreso() ? c.DescripcionIngreso : c.DescripcionGasto);
         focusNextChild();
         return true;
     }
-    case Nif: {
+}
+
+bool VentanaGenerador::confirmarConcepto(bool siguiente) {
+    if (!campos_[NumConcepto]->isEnabled())
+        return true;
+    const qint64 n = EnteroDe(texto(NumConcepto));
+    const auto descripcion = [&](qint64 numero) {
+        const ConceptoMov& c = conceptos_[numero - 1];
+        return ladoIngreso() ? c.DescripcionIngreso : c.DescripcionGasto;
+    };
+    if (!siguiente) {
+        // Left as it was shown (a concept 14 or 15 taken from the list among them): nothing to
+        // do. Left empty: no concept, as a change of side leaves it.
+        if (n >= 1 && n <= 15 && !texto(Concepto).isEmpty() && texto(Concepto) == descripcion(n))
+            return true;
+        if (texto(NumConcepto).trimmed().isEmpty()) {
+            poner(Concepto, QString());
+            return true;
+        }
+    }
+    if (n < 1 || n > 13) {
+        Dialogos::Informacion(
+            QStringLiteral("El número de concepto ha de estar comprendido entre 1 y 13."));
+        poner(NumConcepto, QStringLiteral("1"));
+        enfocar(NumConcepto);
+        return false;
+    }
+    poner(Concepto, descripcion(n));
+    if (siguiente)
+        focusNextChild();
+    return true;
+}
+
+void VentanaGenerador::confirmarNif(bool siguiente) {
+    if (siguiente || texto(Nif) != nifConfirmado_) {
         if (!texto(Nif).trimmed().isEmpty()) {
             const QString nif = ValidarNif(Cmp(Nif));
             const auto cp = BuscarCliPro(DbDatos, texto(Codigo).trimmed(), nif, 0);
@@ -538,15 +586,16 @@ bool VentanaGenerador::pasoIntro(int i) {
         } else {
             poner(NombreCliPro, QString());
         }
-        focusNextChild();
-        return true;
+        nifConfirmado_ = texto(Nif);
     }
-    default:
-        if (intro(i))
-            return true;
+    if (siguiente)
         focusNextChild();
-        return true;
-    }
+}
+
+bool VentanaGenerador::pasosSalida() {
+    if (usado(Nif) && campos_[Nif]->isEnabled())
+        confirmarNif(false);
+    return confirmarConcepto(false);
 }
 
 bool VentanaGenerador::buscarActividades() {
@@ -617,10 +666,19 @@ void VentanaGenerador::pulsar(int indice) {
     if (!b || !b->isEnabled())
         return;
     const QString rotulo = b->text();
+    // A button pressed by its Alt letter leaves no field: the steps of leaving run here.
+    if (indice != 0 && !pasosSalida())
+        return;
     if (indice == 0) {
         rejilla_->setEnabled(false);
         close();
     } else if (indice == 1) {
+        if (datosGeneracion() != datosGenerados_) {
+            Dialogos::Informacion(QStringLiteral(
+                "Los datos han cambiado después de generar los movimientos.\rPulse Generar para "
+                "proponerlos de nuevo antes de grabarlos."));
+            return;
+        }
         grabar();
     } else if (rotulo == u"&Generar") {
         if (validar())
@@ -644,6 +702,29 @@ LoteGenerado VentanaGenerador::lote(const QString& tipoIG, const QString& claseM
     l.porcentajeRecargo = usado(PorcentajeRec) ? importeDe(PorcentajeRec) : ::Importe();
     l.conceptos = conceptos_;
     return l;
+}
+
+QStringList VentanaGenerador::datosGeneracion() const {
+    // The activity as chosen, not as its field may show it after.
+    QStringList datos = {letraActividad_, Tag(campos_[DesActividad]), texto(Concepto).trimmed()};
+    for (int i = 0; i < kCampos; ++i) {
+        const DefCampoGenerador* d = CampoGenerador(generador_, i);
+        if (!d || !*d->columna || i == Codigo || i == TipoActividad)
+            continue;
+        const QChar letra = QChar::fromLatin1(d->formato[0]);
+        const QString t = texto(i).trimmed();
+        if (letra == u'D') {
+            datos << importeDe(i).texto();
+        } else if (letra == u'N') {
+            datos << QString::number(EnteroDe(t));
+        } else if (letra == u'F') {
+            const std::optional<QDate> f = FechaDe2016(t);
+            datos << (f ? f->toString(Qt::ISODate) : t);
+        } else {
+            datos << t;
+        }
+    }
+    return datos + datosPropios();
 }
 
 QString VentanaGenerador::codigoLista(int campo, const QString& texto) const {
@@ -680,9 +761,11 @@ void VentanaGenerador::mostrarFilas(const QVector<QStringList>& filas) {
         }
     rejilla_->setEnabled(true);
     botonGrabar(true);
+    datosGenerados_ = datosGeneracion();
 }
 
 void VentanaGenerador::vaciarRejilla(bool enBlanco) {
+    datosGenerados_.clear();
     rejilla_->clearContents();
     if (enBlanco)
         rejilla_->setRowCount(1);

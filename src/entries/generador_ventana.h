@@ -84,6 +84,8 @@ protected:
     virtual bool intro(int /*i*/) { return false; }
     virtual void botonPropio(int /*indice*/) {}
     virtual void contribuyenteConfirmado() {}
+    // What the proposal depends on beyond the fields: the options, the months, the calendar.
+    virtual QStringList datosPropios() const { return {}; }
 
     // The code of a list field's display text; empty when it is not in the list.
     QString codigoLista(int campo, const QString& texto) const;
@@ -98,6 +100,9 @@ protected:
     void vaciarRejilla(bool enBlanco);
     void botonGrabar(bool activo);
     int listaConceptosMov();
+    // Every value the proposed rows and their saving come from, each in one form whatever the
+    // field shows: "G&rabar" stores only a proposal made from the values the window now holds.
+    QStringList datosGeneracion() const;
 
     const Generador generador_;
     const QString nombre_;
@@ -118,6 +123,13 @@ private:
     void entrarCampo(int i);
     bool teclaCampo(int i, class QKeyEvent* e);
     bool pasoIntro(int i);
+    // The concept number's step, run on Enter and on every other way out of the field: the
+    // description follows the number, or the number out of range is refused. False when refused.
+    bool confirmarConcepto(bool siguiente);
+    // The NIF's step: corrected, and its client or supplier named; on leaving, only when changed.
+    void confirmarNif(bool siguiente);
+    // The steps of leaving the concept and the NIF, for a button that leaves no field.
+    bool pasosSalida();
     bool buscarActividades();
     void abrirLista1();
     void elegirConcepto();
@@ -132,6 +144,10 @@ private:
     QVector<QPushButton*> botones_;
     QVector<class QGridLayout*> propias_;
     bool primera_ = true;
+    // The values the grid's proposal was made from; empty while there is none.
+    QStringList datosGenerados_;
+    // The NIF whose client or supplier field 10 names.
+    QString nifConfirmado_;
 };
 
 // Registers the three generator windows with the main window's options.

@@ -117,21 +117,19 @@ bool CodigoContribuyenteValido(const QString& codigo) {
 }
 
 void EliminarDatosContribuyente(const QString& codigo) {
-    for (const TablaContribuyente& t : TablasDeContribuyente()) {
+    EliminarDatosContribuyente(DbGeneral, DbDatos, codigo);
+}
+
+void EliminarDatosContribuyente(BaseDatos general, BaseDatos datos, const QString& codigo) {
+    // Every table keyed by the code goes with the taxpayer: a new taxpayer given the code later
+    // must not find its filing notices, history, carried-over mark or model 184 return.
+    for (const TablaContribuyente& t : TablasConCodigo(general, datos)) {
         if (t.tabla == kContribuyentes)
             continue;
         // The stored forms are keyed "E" + code: the bare code would be another taxpayer's key.
-        (t.general ? DbGeneral : DbDatos)
+        (t.general ? general : datos)
             .execute(u"Delete * From [" + t.tabla + u"] where Codigo = ?;",
                      {CodigoEnTabla(t.tabla, codigo)});
-    }
-    // The code carried over from last year goes with the taxpayer.
-    DbDatos.execute(QStringLiteral("Delete * From [CodigosTraspasados] where Codigo = ?;"),
-                    {codigo});
-    // The model 184 return keeps tables of its own, created when that window first opens.
-    for (const QString& nombre : TablasDeclaracion184()) {
-        if (ExisteTabla(DbDatos, nombre))
-            DbDatos.execute(u"Delete * From [" + nombre + u"] where Codigo = ?;", {codigo});
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "maintenance/ventana_fichero.h"
+#include "platform/db/base_datos.h"
 #include "platform/db/recordset.h"
 
 #include <QString>
@@ -26,11 +27,12 @@ int ProvinciaContribuyente(const QString& codigoPostal, const QString& codigoPob
 // other than the taxpayer's; false when either is unknown.
 bool AdministracionDeOtraProvincia(const QString& codigoAdministracion, int provincia);
 
-// Deletes every row of the taxpayer from the tables that hold a taxpayer's data, its own stored
-// forms (keyed "E" followed by the code) and its carried-over code, but not its row of
+// Deletes every row of the taxpayer from every table of either database keyed by the code
+// (TablasConCodigo), its own stored forms keyed "E" followed by the code, but not its row of
 // Contribuyentes, which the caller deletes. Runs inside the caller's transaction; the code is
 // always a bound value.
 void EliminarDatosContribuyente(const QString& codigo);
+void EliminarDatosContribuyente(BaseDatos general, BaseDatos datos, const QString& codigo);
 
 // The taxpayer window "Entrada de Datos": the rows of Contribuyentes, one per taxpayer, on a
 // clone of the shared taxpayer recordset, and the hub from which the taxpayer's folders open.

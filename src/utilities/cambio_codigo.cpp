@@ -16,19 +16,16 @@ QString Corchetes(const QString& nombre) {
     return u'[' + nombre + u']';
 }
 
-// The taxpayer's tables, with its model 184 return where the data file has its tables.
+// Every table of the taxpayer, as the two databases list them.
 QList<TablaContribuyente> Tablas(const FicheroCodigoASC::Bases& bases) {
-    QList<TablaContribuyente> tablas = TablasDeContribuyente();
-    for (const QString& t : TablasDeclaracion184())
-        if (ExisteTabla(bases.datos, t)) tablas.append({t, false});
-    return tablas;
+    return TablasConCodigo(bases.general, bases.datos);
 }
 
+// Every row of the code, its taxpayer's row included.
 void Borrar(const FicheroCodigoASC::Bases& bases, const QString& codigo) {
-    for (const TablaContribuyente& t : Tablas(bases))
-        BaseDe(bases, t).execute(QStringLiteral("DELETE * FROM ") + Corchetes(t.tabla) +
-                                     QStringLiteral(" WHERE Codigo = ?"),
-                                 {CodigoEnTabla(t.tabla, codigo)});
+    EliminarDatosContribuyente(bases.general, bases.datos, codigo);
+    BaseDatos(bases.general)
+        .execute(QStringLiteral("DELETE * FROM [Contribuyentes] WHERE Codigo = ?"), {codigo});
 }
 
 // The copy of one table's rows under the new code: every field as it is, the counter included,

@@ -23,8 +23,9 @@ std::optional<QString> ValidarCodigos(Modo modo, QString& actual, QString& nuevo
                                       const Consultas& consultas);
 
 // In one transaction: the rows left under the new code deleted, every row of the current code
-// copied under the new one in each of the taxpayer's tables (its stored forms under "E" + the new
-// code, its model 184 return where the data file has its tables), counters kept, and for a change
+// copied under the new one in each table of either database keyed by the code (TablasConCodigo:
+// its stored forms under "E" + the new code, its filing notices and history, its model 184 return
+// where the data file has its tables), counters kept, and for a change
 // the current code's rows deleted. Any failure rolls all of it back and goes on to the caller.
 // alTraspasar is told each table before it is copied, and alEliminarOrigen when a change starts
 // deleting the current code's rows.

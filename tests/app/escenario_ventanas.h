@@ -6,6 +6,7 @@
 // a draft PDF read back.
 
 #include "apoyo/apoyo.h"
+#include "apoyo/valores_unidos.h"
 #include "core/bases_datos.h"
 #include "core/instalacion_prueba.h"
 #include "core/opciones.h"
@@ -83,6 +84,19 @@ inline void LeerPdf(const QString& pdf, QString& leido) {
     texto.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     ASSERT_TRUE(texto.waitForFinished(60000));
     leido = QString::fromUtf8(texto.readAllStandardOutput());
+}
+
+// The taxpayer's rows of a data table in the order they were added, each as the values of those
+// columns joined by "|" (an amount as its exact text).
+inline QStringList FilasDeCodigo(const QString& codigo, const char* tabla, const char* columnas = "*") {
+    QStringList r;
+    DbDatos.recorrerFilas(QStringLiteral("SELECT %2 FROM %1 WHERE Codigo = ? ORDER BY Contador")
+                              .arg(QString::fromLatin1(tabla), QString::fromLatin1(columnas)),
+                          {codigo}, [&](const QVector<QVariant>& f) {
+                              r << ValoresUnidos(f);
+                              return true;
+                          });
+    return r;
 }
 
 // Page hoja's stored boxes of a form of the taxpayer ("130E", period "2"): box -> value.

@@ -56,19 +56,7 @@ protected:
 
     // The taxpayer's rows of a table, each as the values of those columns joined.
     QStringList Filas(const char* tabla, const char* columnas = "*") {
-        QStringList r;
-        DbDatos.recorrerFilas(
-            QStringLiteral("SELECT %2 FROM %1 WHERE Codigo = ? ORDER BY Contador")
-                .arg(QString::fromLatin1(tabla), QString::fromLatin1(columnas)),
-            {kCodigo}, [&](const QVector<QVariant>& f) {
-                QStringList celdas;
-                for (const QVariant& v : f)
-                    celdas << (v.metaType() == QMetaType::fromType<Importe>() ? v.value<Importe>().texto()
-                                                                               : v.toString());
-                r << celdas.join(u'|');
-                return true;
-            });
-        return r;
+        return FilasDeCodigo(kCodigo, tabla, columnas);
     }
 };
 

@@ -1,7 +1,7 @@
 #include "entries/generador_amortizacion.h"
 #include "entries/generador_diario.h"
 #include "entries/generador_periodico.h"
-#include "libro_prueba.h"
+#include "generador_prueba.h"
 
 #include "core/contribuyente_actual.h"
 #include "core/opciones.h"
@@ -30,75 +30,6 @@
 namespace {
 
 using Dialogos::Respuesta;
-
-class VentanasGenerador : public LibroPrueba {
-protected:
-    VentanasGenerador() {
-        instalacion.grabarIni(QStringLiteral("UltimoCodigoRUK"), kCodigoMov);
-        DbDatos.execute(QStringLiteral("INSERT INTO Conceptos (Codigo, DescripcionIngreso1, IvaIngreso1, "
-                                       "RentaIngreso1, [347Ingreso1], DescripcionGasto3, IvaGasto3, "
-                                       "RentaGasto3, [347Gasto3]) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                        {kCodigoMov, QStringLiteral("Ventas"), QStringLiteral("Sí"), QStringLiteral("Sí"),
-                         QStringLiteral("No"), QStringLiteral("Suministros"), QStringLiteral("No"),
-                         QStringLiteral("Sí"), QStringLiteral("Sí")});
-    }
-
-    template <class V>
-    std::unique_ptr<V> Abrir() {
-        auto v = std::make_unique<V>();
-        v->show();
-        v->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(v.get()));
-        return v;
-    }
-    static void Intro() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }
-    static void Escribir(QLineEdit* campo, const QString& texto) {
-        campo->setFocus();
-        campo->selectAll();
-        QTest::keyClicks(campo, texto);
-        Intro();
-    }
-
-    // Enter on the last code, then the activity chosen in its grid.
-    void HastaActividad(VentanaGenerador& v) {
-        ASSERT_EQ(QApplication::focusWidget(), v.Cmp(0));
-        EXPECT_EQ(v.Cmp(0)->text(), kCodigoMov);
-        EXPECT_FALSE(v.CmOp(1)->isEnabled());
-        Intro();
-        EXPECT_EQ(v.Cmp(1)->text(), QStringLiteral("García López, Ana"));
-        ASSERT_EQ(QApplication::focusWidget(), v.Cmp(2));
-        {
-            AlAbrirseModal<BrwMnt> grid([](BrwMnt& b) {
-                EXPECT_EQ(b.windowTitle(), QStringLiteral("Búsqueda de Actividades"));
-                QTest::keyClick(b.DbGrid(), Qt::Key_Return);
-            });
-            Intro();
-        }
-        EXPECT_TRUE(QTest::qWaitFor([&] { return v.isActiveWindow(); }));
-        EXPECT_EQ(v.Cmp(3)->text(), QStringLiteral("Librería"));
-        EXPECT_EQ(v.Cmp(15)->text(), QStringLiteral("General"));
-    }
-
-    static QStringList Columna(const QTableWidget* t, int c) {
-        QStringList r;
-        for (int f = 0; f < t->rowCount(); ++f)
-            r.append(t->item(f, c) ? t->item(f, c)->text() : QString());
-        return r;
-    }
-    QList<QVariantMap> Guardados() {
-        QList<QVariantMap> r;
-        QList<qint64> contadores;
-        DbDatos.recorrerFilas(QStringLiteral("SELECT Contador FROM Movimientos WHERE Codigo = ? "
-                                             "ORDER BY Fecha, Contador"),
-                              {kCodigoMov}, [&](const QVector<QVariant>& f) {
-                                  contadores.append(f[0].toLongLong());
-                                  return true;
-                              });
-        for (qint64 c : contadores)
-            r.append(*LeerMovimiento(DbDatos, kCodigoMov, c));
-        return r;
-    }
-};
 
 // Day 31 of every month, with withholding; a save that meets a lock keeps the rows and the
 // button for another try, and the retry stores the batch once.

@@ -4,6 +4,7 @@
 // would change any statement it were pasted into, and one direct-estimation activity.
 
 #include "apoyo/bloqueo_externo.h"
+#include "apoyo/valores_unidos.h"
 #include "core/bases_datos.h"
 #include "core/instalacion_prueba.h"
 #include "entries/campos_movimiento.h"
@@ -89,12 +90,7 @@ protected:
             DbDatos.recorrerFilas(QStringLiteral("SELECT * FROM %1 WHERE Codigo = ? ORDER BY Contador")
                                       .arg(QString::fromLatin1(tabla)),
                                   {kCodigoMov}, [&](const QVector<QVariant>& f) {
-                                      QStringList celdas;
-                                      for (const QVariant& v : f)
-                                          celdas << (v.metaType() == QMetaType::fromType<Importe>()
-                                                         ? v.value<Importe>().texto()
-                                                         : v.toString());
-                                      r << celdas.join(u'|');
+                                      r << ValoresUnidos(f);
                                       return true;
                                   });
         return r;

@@ -461,11 +461,19 @@ TEST_F(EntradaDatosPrueba, EliminarQueFallaNoBorraNada) {
     DbDatos.execute(QStringLiteral("INSERT INTO Liquidaciones (Codigo, Modelo, Tipo, Hoja, "
                                    "IndexCampo) VALUES (?, '303E', '1', 1, 1)"),
                     {ClaveImpresosContribuyente(kEA1)});
+    DbDatos.execute(QStringLiteral("INSERT INTO Perceptores190 (Codigo) VALUES (?)"), {kEA1});
     instalacion.grabarIni(QStringLiteral("UltimoCodigoRUK"), kEA1);
     auto& v = Abrir();
     ASSERT_TRUE(abierta);
-    // A table the deletion reaches after Socios and Liquidaciones is missing.
-    DbDatos.execute(QStringLiteral("DROP TABLE [Perceptores190]"));
+    // A table the deletion reaches after Socios and Liquidaciones refuses to give up its row (a
+    // missing table holds no rows of the taxpayer: the deletion passes it by).
+    sqlite3* otro = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(RutaDatos()).constData(), &otro), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(otro, "CREATE TRIGGER NoBorrar BEFORE DELETE ON Perceptores190 "
+                                 "BEGIN SELECT RAISE(ABORT, 'rechazado'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(otro);
     guion.responder(Respuesta::Si, QStringLiteral("¿Eliminar el registro?"));
     v.LbOp_Click(1);
     EXPECT_FALSE(v.isVisible());

@@ -85,8 +85,8 @@ TEST_F(CambioCodigoPrueba, CopiaTodasLasTablasSinTocarOtroCodigo) {
             const auto otroAntes = FilasDe(b, otro);
             QStringList tablas;
             CambiarDuplicar(b.bases(), modo, actual, nuevo, [&](const QString& t) { tablas << t; });
-            // The data file made at installation has the model 184 tables.
-            EXPECT_EQ(tablas.size(), 15 + TablasDeclaracion184().size());
+            // Every table keyed by the code, the data file's model 184 tables among them.
+            EXPECT_EQ(tablas.size(), TablasConCodigo(b.general, b.datos).size());
             const auto copia = FilasDe(b, nuevo);
             EXPECT_EQ(copia, BajoOtroCodigo(antes, actual, nuevo));
             EXPECT_EQ(copia[QStringLiteral("Liquidaciones")].size(),
@@ -165,7 +165,7 @@ TEST_F(CambioCodigoPrueba, LaDeclaracion184SigueAlCodigo) {
     QStringList tablas;
     CambiarDuplicar(b.bases(), Modo::Cambiar, QStringLiteral("B1"), QStringLiteral("C1"),
                     [&](const QString& t) { tablas << t; });
-    EXPECT_EQ(tablas.size(), 19);
+    EXPECT_EQ(tablas.size(), TablasConCodigo(b.general, b.datos).size());
     EXPECT_EQ(filas184("C1"), declaracion);
     EXPECT_TRUE(filas184("B1").isEmpty());
     CambiarDuplicar(b.bases(), Modo::Duplicar, QStringLiteral("C1"), QStringLiteral("D1"));
