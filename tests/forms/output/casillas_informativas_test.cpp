@@ -14,6 +14,7 @@
 #include "platform/text/cp1252.h"
 
 #include <QFile>
+#include <array>
 #include <QSet>
 #include <algorithm>
 
@@ -778,13 +779,31 @@ TEST_F(CasillasInformativas, ElADeducirSoloEnUnaComplementaria) {
 TEST_F(CasillasInformativas, LaComplementariaLlevaElNumeroAnterior) {
     const QList<Tecleo> ninguno;
     const QList<Tecleo> actividad390 = {{1, 19, "TIENDA"}, {1, 20, "1"}, {1, 21, "6521"}};
-    const auto marcada = [](const char* casilla, const char* numero, int hoja) {
-        return QStringLiteral("La casilla «%1» (hoja %3) está marcada sin el %2 de la %4 anterior, que las "
-                              "instrucciones del modelo piden con ella.")
-            .arg(QString::fromUtf8(casilla), QString::fromUtf8(numero))
-            .arg(hoja)
-            .arg(QString::fromUtf8(QByteArray(numero).startsWith("número de justificante") ? "autoliquidación"
-                                                                                           : "declaración"));
+    // The self-assessments' complementary mark and receipt number, on their page.
+    const auto autoliquidacion = [](int hoja) {
+        const QString numero = QStringLiteral("La casilla «Número de justificante de la autoliquidación anterior» "
+                                              "(hoja %1) tiene ").arg(hoja);
+        return std::array<QStringList, 3>{
+            QStringList{QStringLiteral("La casilla «Autoliquidación complementaria» (hoja %1) está marcada sin el "
+                                       "número de justificante de la autoliquidación anterior, que las "
+                                       "instrucciones del modelo piden con ella.")
+                            .arg(hoja)},
+            QStringList{numero + QStringLiteral("«1234567890123» sin la marca «Autoliquidación complementaria»: el "
+                                                "número sólo se consigna en una complementaria.")},
+            QStringList{numero + QStringLiteral("«12345»: el justificante de la autoliquidación anterior es un "
+                                                "número de 13 cifras.")}};
+    };
+    // The 390's two substitutive marks and the number of the return replaced.
+    const auto sustitutiva = [](const char* marca) {
+        const QString numero =
+            QStringLiteral("La casilla «Número identificativo de la declaración anterior» (hoja 1) tiene ");
+        return std::array<QStringList, 3>{
+            QStringList{QStringLiteral("La casilla «%1» (hoja 1) está marcada sin el número identificativo de la "
+                                       "declaración anterior, que las instrucciones del modelo piden con ella.")
+                            .arg(QString::fromUtf8(marca))},
+            QStringList{numero + QStringLiteral("«1234567890123» sin la marca «Declaración sustitutiva»: el número "
+                                                "sólo se consigna en una sustitutiva.")},
+            QStringList{numero + QStringLiteral("«12345»: el número de la declaración anterior es de 13 cifras.")}};
     };
     const struct {
         const char* modelo;
@@ -795,51 +814,18 @@ TEST_F(CasillasInformativas, LaComplementariaLlevaElNumeroAnterior) {
         const char* campoMarca;
         const char* marcaEscrita;
         const char* campoNumero;
-        QStringList soloMarca, soloNumero, numeroCorto;
+        // The refusals of the mark alone, the number alone and a number too short.
+        std::array<QStringList, 3> rechazos;
     } modelos[] = {
-        {"110", "1", ninguno, 1, 55, 56, "111_page01.csv", "42", "X", "43",
-         {marcada("Autoliquidación complementaria", "número de justificante", 1)},
-         {QStringLiteral("La casilla «Número de justificante de la autoliquidación anterior» (hoja 1) tiene "
-                         "«1234567890123» sin la marca «Autoliquidación complementaria»: el número sólo se "
-                         "consigna en una complementaria.")},
-         {QStringLiteral("La casilla «Número de justificante de la autoliquidación anterior» (hoja 1) tiene "
-                         "«12345»: el justificante de la autoliquidación anterior es un número de 13 cifras.")}},
-        {"115", "1", ninguno, 1, 55, 56, "115_page01.csv", "17", "X", "18",
-         {marcada("Autoliquidación complementaria", "número de justificante", 1)},
-         {QStringLiteral("La casilla «Número de justificante de la autoliquidación anterior» (hoja 1) tiene "
-                         "«1234567890123» sin la marca «Autoliquidación complementaria»: el número sólo se "
-                         "consigna en una complementaria.")},
-         {QStringLiteral("La casilla «Número de justificante de la autoliquidación anterior» (hoja 1) tiene "
-                         "«12345»: el justificante de la autoliquidación anterior es un número de 13 cifras.")}},
-        {"130", "1", ninguno, 1, 44, 45, "130_page01.csv", "31", "X", "32",
-         {marcada("Autoliquidación complementaria", "número de justificante", 1)},
-         {QStringLiteral("La casilla «Número de justificante de la autoliquidación anterior» (hoja 1) tiene "
-                         "«1234567890123» sin la marca «Autoliquidación complementaria»: el número sólo se "
-                         "consigna en una complementaria.")},
-         {QStringLiteral("La casilla «Número de justificante de la autoliquidación anterior» (hoja 1) tiene "
-                         "«12345»: el justificante de la autoliquidación anterior es un número de 13 cifras.")}},
-        {"303", "1", ninguno, 4, 37, 38, "303_page03.csv", "20", "X", "21",
-         {marcada("Autoliquidación complementaria", "número de justificante", 4)},
-         {QStringLiteral("La casilla «Número de justificante de la autoliquidación anterior» (hoja 4) tiene "
-                         "«1234567890123» sin la marca «Autoliquidación complementaria»: el número sólo se "
-                         "consigna en una complementaria.")},
-         {QStringLiteral("La casilla «Número de justificante de la autoliquidación anterior» (hoja 4) tiene "
-                         "«12345»: el justificante de la autoliquidación anterior es un número de 13 cifras.")}},
+        {"110", "1", ninguno, 1, 55, 56, "111_page01.csv", "42", "X", "43", autoliquidacion(1)},
+        {"115", "1", ninguno, 1, 55, 56, "115_page01.csv", "17", "X", "18", autoliquidacion(1)},
+        {"130", "1", ninguno, 1, 44, 45, "130_page01.csv", "31", "X", "32", autoliquidacion(1)},
+        {"303", "1", ninguno, 4, 37, 38, "303_page03.csv", "20", "X", "21", autoliquidacion(4)},
         {"390", "A", actividad390, 1, 14, 16, "390_2017_page01.csv", "23", "1", "25",
-         {marcada("Declaración sustitutiva", "número identificativo", 1)},
-         {QStringLiteral("La casilla «Número identificativo de la declaración anterior» (hoja 1) tiene "
-                         "«1234567890123» sin la marca «Declaración sustitutiva»: el número sólo se consigna en "
-                         "una sustitutiva.")},
-         {QStringLiteral("La casilla «Número identificativo de la declaración anterior» (hoja 1) tiene «12345»: "
-                         "el número de la declaración anterior es de 13 cifras.")}},
+         sustitutiva("Declaración sustitutiva")},
         // The 390's other substitutive mark, by rectification of quotas, asks for it too.
         {"390", "A", actividad390, 1, 15, 16, "390_2017_page01.csv", "24", "1", "25",
-         {marcada("Declaración sustitutiva por rectificación de cuotas", "número identificativo", 1)},
-         {QStringLiteral("La casilla «Número identificativo de la declaración anterior» (hoja 1) tiene "
-                         "«1234567890123» sin la marca «Declaración sustitutiva»: el número sólo se consigna en "
-                         "una sustitutiva.")},
-         {QStringLiteral("La casilla «Número identificativo de la declaración anterior» (hoja 1) tiene «12345»: "
-                         "el número de la declaración anterior es de 13 cifras.")}},
+         sustitutiva("Declaración sustitutiva por rectificación de cuotas")},
     };
     for (const auto& m : modelos) {
         const struct {
@@ -847,9 +833,9 @@ TEST_F(CasillasInformativas, LaComplementariaLlevaElNumeroAnterior) {
             const char* numero;
             const QStringList& errores;
         } casos[] = {
-            {"X", "", m.soloMarca},
-            {"", "1234567890123", m.soloNumero},
-            {"X", "12345", m.numeroCorto},
+            {"X", "", m.rechazos[0]},
+            {"", "1234567890123", m.rechazos[1]},
+            {"X", "12345", m.rechazos[2]},
             {"X", "1234567890123", {}},
         };
         for (const auto& c : casos) {
@@ -871,6 +857,7 @@ TEST_F(CasillasInformativas, LaComplementariaLlevaElNumeroAnterior) {
                 const QByteArray error = c.errores.join(u'\n').toUtf8();
                 ResponderSalida(guion, modelo, error.constData());
                 const QString nombre = QStringLiteral("rechazado.") + modelo;
+                QFile::remove(dir.ruta(QStringLiteral("destino/") + nombre));
                 PeticionTelematica p = Peticion(QString::fromLatin1(m.modelo), QString::fromLatin1(m.periodo), nombre,
                                                 QStringLiteral("destino/"));
                 p.opcion = 4;

@@ -331,7 +331,7 @@ TEST_F(Salida303, LoTecleadoSeEscribeOSeNombra) {
         EXPECT_EQ(r.terminado, grabado);
         // The form keeps what was typed.
         for (const Importe303& i : caso.importes) EXPECT_EQ(impreso.campo(i.hoja, i.casilla).ValorNume, i.valor);
-        if (!grabado) {
+        if (!grabado || !r.terminado) {
             EXPECT_TRUE(QDir(destino).entryList(QDir::Files).isEmpty());
             continue;
         }
