@@ -3,6 +3,7 @@
 #include "core/tratar_error.h"
 #include "forms/engine/impreso_cargado.h"
 #include "forms/output/fichero_telematico.h"
+#include "platform/text/listas_diseno.h"
 #include "platform/ui/dialogos.h"
 
 #include <array>
@@ -145,6 +146,9 @@ TextoAutoliquidacion ConstruirAutoliquidacion(const ModeloAutoliquidacion& model
     } else {
         registro.replace(0, 4, mod + clase.tipo);
     }
+    // The rules between fields of the model's design over the record as written (the earlier
+    // return's number with the complementary mark, and only with it).
+    estado.errores += ComprobarListasDiseno(mod, ConLugares({registro}, {QStringLiteral("hoja 1")}));
 
     TextoAutoliquidacion t;
     t.tipoResultado = clase.tipo;

@@ -11,6 +11,8 @@
 #include "platform/text/registro_fijo.h"
 
 #include <QRegularExpression>
+#include <cmath>
+#include <optional>
 
 namespace {
 
@@ -20,6 +22,8 @@ struct Cambios {
     bool comoC001 = false;
     bool comoN = false;
     int casillaParada = 0; // where a search code stopped, for the cut
+    // The box's number the code writes as a number, which the field must carry exactly.
+    std::optional<double> numero;
 };
 
 QString AlinearDerecha(const QString& texto, int ancho) {
@@ -70,6 +74,48 @@ QString CifrasTecleadas(const QString& texto, int longitud) {
         QStringLiteral("«%1» no es un número: el campo admite sólo cifras, %2 como máximo")
             .arg(texto)
             .arg(longitud)};
+}
+
+// The implied decimals of a numeric field as the formatter writes it with that type and number
+// format; nothing for a field that is not a number.
+std::optional<int> DecimalesDelCampo(const QString& tipo, const QString& formato) {
+    if (tipo == u"N") return formato == u"#" ? 0 : 2;
+    if (tipo == u"Y") return 2;
+    if (tipo == u"X") return formato == u"0.000" ? 5 : 0;
+    return std::nullopt;
+}
+
+// Why a numeric field, as written, does not carry the value exactly; empty when it does. The
+// field holds digits with the implied decimals, "N" (or "-") first for a negative and a blank
+// first for a value the design marks positive.
+QString FalloCampoNumerico(const QString& escrito, double valor, int decimales) {
+    const QString patron = decimales > 0 ? QStringLiteral("0.") + QString(decimales, u'0') : QStringLiteral("0");
+    QString esperado = FormatearNumero(std::fabs(valor), patron);
+    if (LeerNumero(esperado).value_or(-1) != std::fabs(valor))
+        return QStringLiteral("%1 tiene más decimales de los %2 que admite el campo del diseño de la AEAT")
+            .arg(NumeroComoTexto(valor))
+            .arg(decimales);
+    esperado.remove(u',');
+    const bool negativo = valor < 0 && esperado.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    QString leido = escrito;
+    bool leidoNegativo = false;
+    if (!leido.isEmpty() && (leido[0] == u'N' || leido[0] == u'-' || leido[0] == u' ')) {
+        leidoNegativo = leido[0] != u' ';
+        leido[0] = u'0';
+    }
+    const auto sinCeros = [](QString t) {
+        while (t.size() > 1 && t.startsWith(u'0')) t.remove(0, 1);
+        return t;
+    };
+    if (sinCeros(leido) == sinCeros(esperado) && leidoNegativo == negativo) return QString();
+    // The largest value the field takes with the value's sign: a negative gives up a digit to it.
+    const int enteras = std::max<int>(int(escrito.size()) - decimales - (negativo ? 1 : 0), 0);
+    const QString tope = QString(enteras, u'9') + (decimales > 0 ? QString(decimales, u'9') : QString());
+    const double limite = (tope.isEmpty() ? 0 : tope.toDouble()) / std::pow(10.0, decimales);
+    const QString formato = decimales > 0 ? QStringLiteral("#,##0.") + QString(decimales, u'0') : QStringLiteral("#,##0");
+    return QStringLiteral("Desbordamiento: %1 no cabe en el campo del diseño de la AEAT, que admite %2 %3")
+        .arg(FormatearNumero(valor, formato), negativo ? QStringLiteral("desde") : QStringLiteral("hasta"),
+             FormatearNumero(negativo ? -limite : limite, formato));
 }
 
 QString NombreMesMayusculas(int mes) {
@@ -263,8 +309,10 @@ QString Lector::codigo(const QString& cod, QString& tipo, Cambios& cambios) cons
     if (cod == u"0001") {
         if (cajaDiseno(c9).ValorNume == 0) return QStringLiteral("0");
         QString v = QuitarBlancosPuntos(texto(n));
-        if (modelo == u"303" && (v.isEmpty() || v == u"F"))
+        if (modelo == u"303" && (v.isEmpty() || v == u"F")) {
+            cambios.numero = numero(n);
             v = SinSigno(numero(n), NumeroComoTexto(numero(n)));
+        }
         return v;
     }
     if (cod == u"Ejer") {
@@ -275,6 +323,7 @@ QString Lector::codigo(const QString& cod, QString& tipo, Cambios& cambios) cons
         return v;
     }
     if (cod == u"C001") {
+        cambios.numero = numero(n);
         const QString v = AlinearDerecha(SinSigno(numero(n), FormatearNumero(numero(n), u"#")), 13);
         return v.trimmed().isEmpty() ? QStringLiteral("0") : v;
     }
@@ -289,6 +338,7 @@ QString Lector::codigo(const QString& cod, QString& tipo, Cambios& cambios) cons
         const QString v = NumeroComoTexto(numero(n));
         if (v == u"0") return QString();
         tipo = QStringLiteral("N");
+        cambios.numero = numero(n);
         return v;
     }
     if (cod == u"C006") {
@@ -506,6 +556,7 @@ void GenerarRegistroHoja(const LineaDisenoTelematico& linea, int paginaDiseno, i
         } else if (tipo == u"X") {
             // An index: the design's field has no sign.
             const double numero = lector.numero(linea.casilla());
+            cambios.numero = numero;
             valor = AlinearDerecha(SinSigno(numero, FormatearNumero(numero, u".00000")), 7);
         } else if (tipo == u"N" || tipo == u"Y") {
             // A box without sign ("P") holds what the design takes without one: a negative has
@@ -518,6 +569,7 @@ void GenerarRegistroHoja(const LineaDisenoTelematico& linea, int paginaDiseno, i
                                                      "admite sólo sin signo"));
                 return;
             }
+            cambios.numero = importe;
             valor = AlinearDerecha(FormatearNumero(importe, estado.formato), 13);
             if (valor.trimmed().isEmpty()) valor = QStringLiteral("0");
         } else {
@@ -552,14 +604,22 @@ void GenerarRegistroHoja(const LineaDisenoTelematico& linea, int paginaDiseno, i
     }
     if (valor.trimmed().isEmpty() && (tipo == u"N" || tipo == u"P")) valor = QStringLiteral("0");
 
-    if (tipo != u"D")
-        valor = FormatoCampoTelematico(valor, tipo, longitud, 0,
-                                       codigo == u"C001" ? QStringLiteral("#") : estado.formato,
-                                       estado.modelo);
+    const QString formato = codigo == u"C001" ? QStringLiteral("#") : estado.formato;
+    if (tipo != u"D") valor = FormatoCampoTelematico(valor, tipo, longitud, 0, formato, estado.modelo);
 
     const int inicio = linea.inicio() - 1;
     if (inicio < 0 || inicio >= registro.size()) return;
     const qsizetype n = std::min<qsizetype>({longitud, valor.size(), registro.size() - inicio});
+    // A number is written exactly or not at all: the formatter keeps the last digits of one too
+    // long for its field, and a file carrying them would declare another value. (Where a field
+    // runs past the record, which the layout checks refuse, the record's end cuts it.)
+    if (const std::optional<int> decimales = DecimalesDelCampo(tipo, formato); decimales && cambios.numero) {
+        const QString fallo = FalloCampoNumerico(valor.left(longitud), *cambios.numero, *decimales);
+        if (!fallo.isEmpty()) {
+            estado.errores.append(CasillaRechazada(linea, lector.origen, estado.impreso) + QStringLiteral(": ") + fallo);
+            return;
+        }
+    }
     if (n > 0) registro.replace(inicio, n, valor.left(n));
 }
 
@@ -599,7 +659,8 @@ void ComprobarSoloComplementaria(EstadoRegistro& estado) {
     if (!estado.impreso) return;
     for (const SoloComplementaria& s : kSoloComplementaria) {
         if (estado.modelo != QStringView(s.modelo)) continue;
-        const double importe = estado.impreso->campo(s.hoja, s.aDeducir).ValorNume;
+        // The amount as the file writes it, to the cent: 0,004 is a zero.
+        const double importe = ImporteDelFichero(estado.impreso->campo(s.hoja, s.aDeducir).ValorNume);
         // A mark with any other text is named by the engine itself.
         if (importe == 0 || !estado.impreso->campo(s.hoja, s.marca).ValorAlfa.trimmed().isEmpty())
             continue;

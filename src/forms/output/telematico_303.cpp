@@ -2,7 +2,10 @@
 
 #include "core/tratar_error.h"
 #include "forms/engine/impreso_cargado.h"
+#include "forms/engine/valores_impreso.h"
 #include "forms/output/fichero_telematico.h"
+#include "platform/text/formato.h"
+#include "platform/text/listas_diseno.h"
 
 namespace {
 
@@ -21,7 +24,67 @@ constexpr Pagina303 kPaginas303[4] = {
     {1100, "<T30303>", "</T30303>", true},
 };
 
+// A row of the general regime on page 1: its base, rate and quota boxes, as the form numbers
+// them and as it prints them, and the rates the row takes in ten-thousandths: 2016's first, then
+// those of earlier years, which a correction of an earlier operation still declares (Ley 37/1992
+// arts. 90, 91 and 161 as they stood before September 2012 and before July 2010).
+struct FilaTipo303 {
+    int base, tipo, cuota;
+    const char16_t* impresas[3];
+    int64_t tantos[3];
+};
+
+constexpr FilaTipo303 kFilasTipo303[] = {
+    {7, 8, 9, {u"01", u"02", u"03"}, {40000}},
+    {4, 5, 6, {u"04", u"05", u"06"}, {100000, 80000, 70000}},
+    {1, 2, 3, {u"07", u"08", u"09"}, {210000, 180000, 160000}},
+    {16, 17, 18, {u"16", u"17", u"18"}, {5000}},
+    {13, 14, 15, {u"19", u"20", u"21"}, {14000, 10000}},
+    {10, 11, 12, {u"22", u"23", u"24"}, {52000, 40000}},
+};
+
+QString TantoPorCiento303(const Importe& tanto) {
+    return FormatearImporte(tanto, u"#,##0.00") + QStringLiteral(" %");
+}
+
 } // namespace
+
+QStringList ComprobarTipos303(const ImpresoCargado& impreso) {
+    QStringList errores;
+    for (const FilaTipo303& f : kFilasTipo303) {
+        // Each as the file writes it: the amounts to the cent.
+        const Importe base = Exacto(impreso.campo(1, f.base).ValorNume).alCentimo();
+        const Importe cuota = Exacto(impreso.campo(1, f.cuota).ValorNume).alCentimo();
+        if (base.esCero() && cuota.esCero()) continue;
+        // A negative base or quota is named already, as a box the design takes without sign.
+        if (base < Importe() || cuota < Importe()) continue;
+        const CantidadExacta tipo = Exacto(impreso.campo(1, f.tipo).ValorNume);
+        QStringList admitidos;
+        bool admitido = false;
+        for (const int64_t t : f.tantos) {
+            if (t == 0) break;
+            admitidos << TantoPorCiento303(Importe::desdeDiezmilesimas(t));
+            if (tipo == CantidadExacta(Importe::desdeDiezmilesimas(t))) admitido = true;
+        }
+        if (!admitido) {
+            errores << QStringLiteral("La casilla [%1] de la hoja 1 tiene el tipo %2, que no es el de su fila "
+                                      "en 2016 ni en años anteriores: %3.")
+                           .arg(QString::fromUtf16(f.impresas[1]),
+                                FormatearNumero(impreso.campo(1, f.tipo).ValorNume, u"#,##0.00") +
+                                    QStringLiteral(" %"),
+                                Alternativas(admitidos));
+            continue;
+        }
+        const Importe debida = (CantidadExacta(base) * tipo / CantidadExacta(100)).alCentimo();
+        if (cuota == debida) continue;
+        errores << QStringLiteral("La casilla [%1] de la hoja 1 tiene %2, pero la base [%3] de %4 al %5 da una "
+                                  "cuota de %6.")
+                       .arg(QString::fromUtf16(f.impresas[2]), FormatearImporte(cuota, u"#,##0.00"),
+                            QString::fromUtf16(f.impresas[0]), FormatearImporte(base, u"#,##0.00"),
+                            TantoPorCiento303(tipo.aImporte()), FormatearImporte(debida, u"#,##0.00"));
+    }
+    return errores;
+}
 
 ClaseResultado303 ClasificarResultado303(double resultado, double aCompensar, double aDevolver,
                                          bool conCuenta, bool cuentaCorriente, bool domicilia,
@@ -58,7 +121,6 @@ Texto303 Construir303(const PeticionTelematica& peticion, EntornoTelematico& ent
         peticion.opcion);
     t.tipoResultado = clase.tipo;
     t.tipoDeclaracion = clase.tipoDeclaracion;
-    impreso.campo(4, 10).ValorNume = 100;
 
     EstadoRegistro estado = EscritorTelematico::Estado(peticion, entorno, QStringLiteral("303"));
     estado.tipoDeclaracion = clase.tipoDeclaracion;
@@ -80,6 +142,13 @@ Texto303 Construir303(const PeticionTelematica& peticion, EntornoTelematico& ent
     t.texto = EnmarcarAutoliquidacion(QStringLiteral("303"), PeriodoTelematico(peticion.periodo),
                                       registros);
     ComprobarSoloComplementaria(estado);
+    estado.errores += ComprobarTipos303(impreso);
+    // The rules between fields of the agency's design (the earlier return's number with the
+    // complementary mark, and only with it), over the pages as written: page 03 is form page 4.
+    QStringList lugares;
+    for (const QString& r : registros)
+        lugares << (r.startsWith(QStringLiteral("<T30303>")) ? QStringLiteral("hoja 4") : QString());
+    estado.errores += ComprobarListasDiseno(QStringLiteral("303"), ConLugares(registros, lugares));
     t.errores = estado.errores;
     return t;
 }

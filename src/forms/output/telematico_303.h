@@ -3,8 +3,8 @@
 #include "forms/output/escritor_telematico.h"
 
 // The text of the model 303 file from the loaded form, without writing it: the head, pages 1 and 4
-// always and pages 2 and 3 when a field marked them, the closing. Sets page 4 box 10 of the form to
-// 100, as the return is filed in the common territory.
+// always and pages 2 and 3 when a field marked them, the closing. The form is left as it was
+// typed: [65], the share of the State, is written as it stands beside the [66] computed from it.
 struct Texto303 {
     QString texto;
     QString tipoResultado;  // one character: I, G, N, D, V, C or U
@@ -22,6 +22,11 @@ struct ClaseResultado303 {
 ClaseResultado303 ClasificarResultado303(double resultado, double aCompensar, double aDevolver,
                                          bool conCuenta, bool cuentaCorriente, bool domicilia,
                                          int opcion);
+
+// The rows of the general regime whose rate is none its row has had (2016's or an earlier
+// year's), or whose quota is not the base at the rate to the cent, each named with what it
+// holds and what it should; the amounts are read as the file writes them.
+QStringList ComprobarTipos303(const ImpresoCargado& impreso);
 
 Texto303 Construir303(const PeticionTelematica& peticion, EntornoTelematico& entorno,
                       const DisenoTelematico& diseno);

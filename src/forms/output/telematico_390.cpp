@@ -3,6 +3,7 @@
 #include "core/tratar_error.h"
 #include "forms/engine/impreso_cargado.h"
 #include "forms/output/fichero_telematico.h"
+#include "platform/text/listas_diseno.h"
 #include "forms/output/formato_telematico.h"
 #include "platform/ui/dialogos.h"
 
@@ -143,8 +144,12 @@ Texto390 Construir390(const PeticionTelematica& peticion, EntornoTelematico& ent
         if (p == 1) t.ana = registro.mid(22, 3).toUpper();
     }
     t.texto = EnmarcarAutoliquidacion(QStringLiteral("390"), QStringLiteral("0A"), registros);
+    // The rules between fields of the design over page 1 as written (the substitutive marks and
+    // the number of the return replaced).
+    const QStringList reglas =
+        ComprobarListasDiseno(QStringLiteral("390"), ConLugares(registros, {QStringLiteral("hoja 1")}));
     t.errores = ActividadPrincipalEnBlanco(impreso) + ClavesFueraDeLista(impreso) +
-                SinSitioEnElDiseno(impreso) + estado.errores + t.errores;
+                SinSitioEnElDiseno(impreso) + estado.errores + t.errores + reglas;
     return t;
 }
 

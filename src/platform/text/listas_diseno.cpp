@@ -13,6 +13,8 @@ namespace {
 
 // What "ceros" stands for among a condition's values: zeros and blanks only.
 const QString kCeros = QStringLiteral("\x01");
+// What "cifras" stands for: digits over the whole field.
+const QString kCifras = QStringLiteral("\x02");
 
 // A test on a record's positions: the text there is one of the values ("" for blanks, kCeros for
 // zeros and blanks only), or with distinto none of them. With diseno, the positions are read in
@@ -30,6 +32,8 @@ struct Condicion {
             if (v.isEmpty() ? t.trimmed().isEmpty()
                 : v == kCeros
                     ? std::all_of(t.cbegin(), t.cend(), [](QChar c) { return c == u'0' || c == u' '; })
+                : v == kCifras
+                    ? std::all_of(t.cbegin(), t.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; })
                     : t == v)
                 esta = true;
         }
@@ -141,6 +145,8 @@ bool LeerCondicion(const QString& modelo, const Listas& l, QString token, Condic
             c.valores << QString();
         } else if (v == u"ceros") {
             c.valores << kCeros;
+        } else if (v == u"cifras") {
+            c.valores << kCifras;
         } else {
             QStringList valores, leyenda;
             if (!Valores(modelo, l, v, longitud, valores, leyenda)) return false;
@@ -325,8 +331,9 @@ const Listas& ListasDe(const QString& modelo) {
     return leidas.insert_or_assign(modelo, std::move(l)).first->second;
 }
 
+// The party a detail record of an informative return declares; none for another record.
 QString Parte(const QString& registro) {
-    if (registro.startsWith(u'1')) return QString();
+    if (!registro.startsWith(u'2')) return QString();
     return QString(registro.mid(17, 9).trimmed() + u' ' + registro.mid(35, 40).simplified()).trimmed();
 }
 

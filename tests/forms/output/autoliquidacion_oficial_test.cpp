@@ -95,9 +95,11 @@ TEST(AutoliquidacionOficial, CadaCampoEnSuSitioSegunElDiseno) {
         for (int slot = 0; slot < kCamposHoja; ++slot) {
             CampoImpreso& campo = impreso.Hojas(1, slot);
             if (campo.vacio()) break;
+            // A count (a box of whole numbers, as the number of perceptors) is whole: the file
+            // names one with decimals, which its field cannot carry.
             if (campo.esNumerico() && campo.Accesible)
                 campo.ValorNume = (slot % 5 == 4 && campo.TipoCampo == u'N' ? -1 : 1) *
-                                  ((kCamposHoja - slot) * 100 + 0.25);
+                                  ((kCamposHoja - slot) * 100 + (campo.TipoCampo == u'n' ? 0 : 0.25));
         }
         ASSERT_TRUE(RecalcularModelo(impreso, 1, 0));
         MarcarComplementaria(impreso, QString::fromLatin1(c.modelo));

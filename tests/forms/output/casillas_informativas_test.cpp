@@ -14,6 +14,7 @@
 #include "platform/text/cp1252.h"
 
 #include <QFile>
+#include <array>
 #include <QSet>
 #include <algorithm>
 
@@ -694,54 +695,182 @@ TEST_F(CasillasInformativas, UnaMarcaQueNoEsXSeNombraSinFichero) {
 }
 
 // The "A deducir" box, which each form reserves to a complementary return, is named when the
-// return is not marked complementary, and no file is written; marked, the file is written.
+// return is not marked complementary (a mark of blanks is none, and the number of the earlier
+// return is no mark), and no file is written; marked, the file is written. The amount checked is
+// the one written: 0,004 is a zero.
 TEST_F(CasillasInformativas, ElADeducirSoloEnUnaComplementaria) {
+    const auto aDeducir = [](const char* casilla, int hoja) {
+        return QStringLiteral("La casilla [%1] de la hoja %2 tiene 150,00, pero sólo se rellena en una autoliquidación "
+                              "complementaria: marque «Autoliquidación complementaria» o déjela en cero.")
+            .arg(QString::fromLatin1(casilla))
+            .arg(hoja);
+    };
+    const auto sinMarca = [](int hoja) {
+        return QStringLiteral("La casilla «Número de justificante de la autoliquidación anterior» (hoja %1) tiene "
+                              "«1234567890123» sin la marca «Autoliquidación complementaria»: el número sólo se "
+                              "consigna en una complementaria.")
+            .arg(hoja);
+    };
     const struct {
         const char* modelo;
         int hoja;
         int aDeducir;
+        const char* impresa;
         int marca;
         int justificante;
-        const char* error;
-    } casos[] = {
-        {"110", 1, 23, 55, 56,
-         "La casilla [29] de la hoja 1 tiene 150,00, pero sólo se rellena en una autoliquidación "
-         "complementaria: marque «Autoliquidación complementaria» o déjela en cero."},
-        {"115", 1, 4, 55, 56,
-         "La casilla [04] de la hoja 1 tiene 150,00, pero sólo se rellena en una autoliquidación "
-         "complementaria: marque «Autoliquidación complementaria» o déjela en cero."},
-        {"130", 1, 14, 44, 45,
-         "La casilla [18] de la hoja 1 tiene 150,00, pero sólo se rellena en una autoliquidación "
-         "complementaria: marque «Autoliquidación complementaria» o déjela en cero."},
-        {"303", 4, 16, 37, 38,
-         "La casilla [70] de la hoja 4 tiene 150,00, pero sólo se rellena en una autoliquidación "
-         "complementaria: marque «Autoliquidación complementaria» o déjela en cero."},
+    } modelos[] = {
+        {"110", 1, 23, "29", 55, 56},
+        {"115", 1, 4, "04", 55, 56},
+        {"130", 1, 14, "18", 44, 45},
+        {"303", 4, 16, "70", 37, 38},
     };
-    for (const auto& c : casos) {
-        for (const bool marcada : {false, true}) {
-            SCOPED_TRACE(QStringLiteral("%1 %2").arg(QString::fromLatin1(c.modelo)).arg(marcada).toStdString());
-            Abrir(c.modelo, "1");
+    const struct {
+        const char* importe;
+        const char* marca;
+        const char* justificante;
+        bool grabado;
+        bool errorADeducir;
+        bool errorSinMarca;
+    } casos[] = {
+        {"150", "", "", false, true, false},
+        {"150", "X", "1234567890123", true, false, false},
+        {"150", "   ", "", false, true, false},
+        {"150", "", "1234567890123", false, true, true},
+        {"0.004", "", "", true, false, false},
+    };
+    for (const auto& m : modelos) {
+        for (const auto& c : casos) {
+            SCOPED_TRACE(QStringLiteral("%1 %2 «%3» «%4»")
+                             .arg(QString::fromLatin1(m.modelo), QString::fromLatin1(c.importe),
+                                  QString::fromLatin1(c.marca), QString::fromLatin1(c.justificante))
+                             .toStdString());
+            Abrir(m.modelo, "1");
             if (HasFatalFailure()) return;
-            Teclear(c.hoja, c.aDeducir, "150");
-            if (marcada) {
-                Teclear(c.hoja, c.marca, "X");
-                Teclear(c.hoja, c.justificante, "1234567890123");
-            }
+            Teclear(m.hoja, m.aDeducir, c.importe);
+            Teclear(m.hoja, m.marca, c.marca);
+            Teclear(m.hoja, m.justificante, c.justificante);
             GuardarYAbrir();
             if (HasFatalFailure()) return;
-            const QString modelo = c.modelo == std::string("110") ? QStringLiteral("111") : QString::fromLatin1(c.modelo);
+            const QString modelo = m.modelo == std::string("110") ? QStringLiteral("111") : QString::fromLatin1(m.modelo);
+            QStringList errores;
+            if (c.errorADeducir) errores << aDeducir(m.impresa, m.hoja);
+            if (c.errorSinMarca) errores << sinMarca(m.hoja);
             Dialogos::Guion guion;
-            ResponderSalida(guion, modelo, marcada ? nullptr : c.error);
+            const QByteArray error = errores.join(u'\n').toUtf8();
+            ResponderSalida(guion, modelo, c.grabado ? nullptr : error.constData());
             const QString nombre = QStringLiteral("complementaria.") + modelo;
             QFile::remove(dir.ruta(QStringLiteral("destino/") + nombre));
-            PeticionTelematica p = Peticion(QString::fromLatin1(c.modelo), QStringLiteral("1"), nombre,
+            PeticionTelematica p = Peticion(QString::fromLatin1(m.modelo), QStringLiteral("1"), nombre,
                                             QStringLiteral("destino/"));
             p.opcion = 4;
             EntornoTelematico e = Entorno();
             const ResultadoTelematico r = Grabar(p, e);
-            EXPECT_EQ(r.terminado, marcada);
-            EXPECT_EQ(QFile::exists(dir.ruta(QStringLiteral("destino/") + nombre)), marcada);
+            EXPECT_EQ(r.terminado, c.grabado);
+            EXPECT_EQ(QFile::exists(dir.ruta(QStringLiteral("destino/") + nombre)), c.grabado);
             EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+        }
+    }
+}
+
+// The complementary (or, in the 390, substitutive) mark and the 13-digit number of the earlier
+// return go together, as the forms' instructions ask: the mark without the number, the number
+// without the mark and a number that is not one of 13 digits are each named and no file is
+// written; both, and the file carries them, read back through the design.
+TEST_F(CasillasInformativas, LaComplementariaLlevaElNumeroAnterior) {
+    const QList<Tecleo> ninguno;
+    const QList<Tecleo> actividad390 = {{1, 19, "TIENDA"}, {1, 20, "1"}, {1, 21, "6521"}};
+    // The self-assessments' complementary mark and receipt number, on their page.
+    const auto autoliquidacion = [](int hoja) {
+        const QString numero = QStringLiteral("La casilla «Número de justificante de la autoliquidación anterior» "
+                                              "(hoja %1) tiene ").arg(hoja);
+        return std::array<QStringList, 3>{
+            QStringList{QStringLiteral("La casilla «Autoliquidación complementaria» (hoja %1) está marcada sin el "
+                                       "número de justificante de la autoliquidación anterior, que las "
+                                       "instrucciones del modelo piden con ella.")
+                            .arg(hoja)},
+            QStringList{numero + QStringLiteral("«1234567890123» sin la marca «Autoliquidación complementaria»: el "
+                                                "número sólo se consigna en una complementaria.")},
+            QStringList{numero + QStringLiteral("«12345»: el justificante de la autoliquidación anterior es un "
+                                                "número de 13 cifras.")}};
+    };
+    // The 390's two substitutive marks and the number of the return replaced.
+    const auto sustitutiva = [](const char* marca) {
+        const QString numero =
+            QStringLiteral("La casilla «Número identificativo de la declaración anterior» (hoja 1) tiene ");
+        return std::array<QStringList, 3>{
+            QStringList{QStringLiteral("La casilla «%1» (hoja 1) está marcada sin el número identificativo de la "
+                                       "declaración anterior, que las instrucciones del modelo piden con ella.")
+                            .arg(QString::fromUtf8(marca))},
+            QStringList{numero + QStringLiteral("«1234567890123» sin la marca «Declaración sustitutiva»: el número "
+                                                "sólo se consigna en una sustitutiva.")},
+            QStringList{numero + QStringLiteral("«12345»: el número de la declaración anterior es de 13 cifras.")}};
+    };
+    const struct {
+        const char* modelo;
+        const char* periodo;
+        const QList<Tecleo>& base;
+        int hoja, marca, justificante;
+        const char* diseno;
+        const char* campoMarca;
+        const char* marcaEscrita;
+        const char* campoNumero;
+        // The refusals of the mark alone, the number alone and a number too short.
+        std::array<QStringList, 3> rechazos;
+    } modelos[] = {
+        {"110", "1", ninguno, 1, 55, 56, "111_page01.csv", "42", "X", "43", autoliquidacion(1)},
+        {"115", "1", ninguno, 1, 55, 56, "115_page01.csv", "17", "X", "18", autoliquidacion(1)},
+        {"130", "1", ninguno, 1, 44, 45, "130_page01.csv", "31", "X", "32", autoliquidacion(1)},
+        {"303", "1", ninguno, 4, 37, 38, "303_page03.csv", "20", "X", "21", autoliquidacion(4)},
+        {"390", "A", actividad390, 1, 14, 16, "390_2017_page01.csv", "23", "1", "25",
+         sustitutiva("Declaración sustitutiva")},
+        // The 390's other substitutive mark, by rectification of quotas, asks for it too.
+        {"390", "A", actividad390, 1, 15, 16, "390_2017_page01.csv", "24", "1", "25",
+         sustitutiva("Declaración sustitutiva por rectificación de cuotas")},
+    };
+    for (const auto& m : modelos) {
+        const struct {
+            const char* marca;
+            const char* numero;
+            const QStringList& errores;
+        } casos[] = {
+            {"X", "", m.rechazos[0]},
+            {"", "1234567890123", m.rechazos[1]},
+            {"X", "12345", m.rechazos[2]},
+            {"X", "1234567890123", {}},
+        };
+        for (const auto& c : casos) {
+            SCOPED_TRACE(QStringLiteral("%1 «%2» «%3»")
+                             .arg(QString::fromLatin1(m.modelo), QString::fromLatin1(c.marca),
+                                  QString::fromLatin1(c.numero))
+                             .toStdString());
+            Abrir(m.modelo, m.periodo);
+            if (HasFatalFailure()) return;
+            for (const Tecleo& t : m.base) Teclear(t.hoja, t.casilla, t.texto);
+            Teclear(m.hoja, m.marca, c.marca);
+            Teclear(m.hoja, m.justificante, c.numero);
+            GuardarYAbrir();
+            if (HasFatalFailure()) return;
+            if (!c.errores.isEmpty()) {
+                const QString modelo =
+                    m.modelo == std::string("110") ? QStringLiteral("111") : QString::fromLatin1(m.modelo);
+                Dialogos::Guion guion;
+                const QByteArray error = c.errores.join(u'\n').toUtf8();
+                ResponderSalida(guion, modelo, error.constData());
+                const QString nombre = QStringLiteral("rechazado.") + modelo;
+                QFile::remove(dir.ruta(QStringLiteral("destino/") + nombre));
+                PeticionTelematica p = Peticion(QString::fromLatin1(m.modelo), QString::fromLatin1(m.periodo), nombre,
+                                                QStringLiteral("destino/"));
+                p.opcion = 4;
+                EntornoTelematico e = Entorno();
+                EXPECT_FALSE(Grabar(p, e).terminado);
+                EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+                EXPECT_FALSE(QFile::exists(dir.ruta(QStringLiteral("destino/") + nombre)));
+                continue;
+            }
+            const QStringList registros = Escribir(m.modelo, m.periodo, {QString::fromLatin1(m.diseno)});
+            ASSERT_EQ(registros.size(), 1);
+            EXPECT_EQ(CampoDelDiseno(registros[0], m.diseno, m.campoMarca), QString::fromLatin1(m.marcaEscrita));
+            EXPECT_EQ(CampoDelDiseno(registros[0], m.diseno, m.campoNumero), QStringLiteral("1234567890123"));
         }
     }
 }

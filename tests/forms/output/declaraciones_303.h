@@ -17,12 +17,14 @@ struct Importe303 {
 };
 
 // A carried-forward quarter with the simplified regime on both pages 02 (instalments [F] of 150
-// and 60: [C] at [E] 15 %), and a refund month.
+// and 60: [C] at [E] 15 %), and a refund month. Each base on the row of its rate (boxes 1 to 3
+// are [07] to [09] at 21 %, 4 to 6 [04] to [06] at 10 %, 10 to 12 the surcharge [22] to [24] at
+// 5,2 %): the file names a rate its row never had.
 inline const QList<Importe303> kACompensar = {
-    {1, 7, 1000}, {1, 8, 21}, {1, 9, 210}, {1, 43, 4000}, {1, 22, 840},
+    {1, 1, 1000}, {1, 2, 21}, {1, 3, 210}, {1, 43, 4000}, {1, 22, 840},
     {2, 10, 0}, {2, 25, 1000}, {2, 28, 15}, {3, 25, 400}, {3, 28, 15}};
 inline const QList<Importe303> kADevolver = {
-    {1, 1, 1000}, {1, 2, 10}, {1, 3, 100}, {1, 16, 200}, {1, 17, 5.2}, {1, 18, 10.4},
+    {1, 4, 1000}, {1, 5, 10}, {1, 6, 100}, {1, 10, 200}, {1, 11, 5.2}, {1, 12, 10.4},
     {1, 43, 4000}, {1, 22, 840}, {4, 41, 0}};
 
 inline RegistroMapa Contribuyente303(const char* ivaMensual, const char* ivaTrimestre4) {

@@ -513,8 +513,10 @@ TEST_F(ListasInformativas, TodasLasNegativasEnUnAviso) {
 // Every model's lists read whole: a line the check could not read would leave its field
 // unchecked.
 TEST(ListasDiseno, SeLeenEnteras) {
-    EXPECT_EQ(ModelosConListas(), (QStringList{QStringLiteral("180"), QStringLiteral("190"), QStringLiteral("340"),
-                                               QStringLiteral("347"), QStringLiteral("349")}));
+    EXPECT_EQ(ModelosConListas(), (QStringList{QStringLiteral("111"), QStringLiteral("115"), QStringLiteral("130"),
+                                               QStringLiteral("180"), QStringLiteral("190"), QStringLiteral("303"),
+                                               QStringLiteral("340"), QStringLiteral("347"), QStringLiteral("349"),
+                                               QStringLiteral("390")}));
     for (const QString& modelo : ModelosConListas()) EXPECT_EQ(FallosListasDiseno(modelo), QStringList()) << modelo.toStdString();
     EXPECT_EQ(ListaDiseno(QStringLiteral("347"), QStringLiteral("provincias")).size(), 52);
     EXPECT_EQ(ListaDiseno(QStringLiteral("349"), QStringLiteral("paises")).size(), 27);

@@ -6,6 +6,7 @@
 #include "forms/output/apoyo_salida.h"
 #include "forms/output/declaraciones_303.h"
 #include "forms/output/lector_303.h"
+#include "forms/output/salida_informativa.h"
 #include "forms/output/telematico_303.h"
 #include "platform/ui/dialogos_guion.h"
 
@@ -262,4 +263,86 @@ TEST_F(Salida303, SinDisenoNoSeGraba) {
                     {.estilo = Dialogos::Icono::Exclamacion});
     EXPECT_FALSE(PDFImprime303(peticion(d, dir.ruta(QStringLiteral("destino/"))), e).terminado);
     EXPECT_TRUE(guion.agotado());
+}
+
+// What is typed is written as typed, or named and nothing written: [65] at 60 % beside the [66]
+// computed from it (the form keeps its 60); a rate its row never had, in 2016 or before (Ley
+// 37/1992 arts. 90, 91 and 161), or a quota that is not the base at the rate to the cent; a
+// seasonal index its field cannot hold; an "A deducir" of 0,004, which is written as zero. Each
+// file is read back field by field through the agency's design.
+TEST_F(Salida303, LoTecleadoSeEscribeOSeNombra) {
+    struct Campo {
+        const char* hoja; // the design's page
+        const char* descripcion;
+        const char* escrito;
+    };
+    struct Caso {
+        const char* nombre;
+        QList<Importe303> importes;
+        const char* error; // the fields named, in one notice; empty when the file is written
+        QList<Campo> campos;
+    };
+    const Caso casos[] = {
+        {"[65] al 60 %", {{4, 10, 60}}, "", {{"03", "Estado [65]", "06000"}}},
+        {"fila del 4 % al 200 %", {{1, 7, 100}, {1, 8, 200}, {1, 9, 300}},
+         "La casilla [02] de la hoja 1 tiene el tipo 200,00 %, que no es el de su fila en 2016 ni en años "
+         "anteriores: 4,00 %.",
+         {}},
+        {"cuota que no es la base al tipo", {{1, 4, 100}, {1, 5, 10}, {1, 6, 11}},
+         "La casilla [06] de la hoja 1 tiene 11,00, pero la base [04] de 100,00 al 10,00 % da una cuota de "
+         "10,00.",
+         {}},
+        {"tipo de un año anterior", {{1, 1, 100}, {1, 2, 18}, {1, 3, 18}}, "",
+         {{"01", "Tipo % [08]", "01800"}, {"01", "Cuota [09]", "00000000000001800"}}},
+        {"cuota al céntimo", {{1, 1, 33.33}, {1, 2, 21}, {1, 3, 7}}, "",
+         {{"01", "Cuota [09]", "00000000000000700"}}},
+        {"recargo de un año anterior", {{1, 13, 100}, {1, 14, 1}, {1, 15, 1}}, "",
+         {{"01", "Tipo % [20]", "00100"}}},
+        {"recargo de otra fila", {{1, 16, 100}, {1, 17, 5.2}, {1, 18, 5.2}},
+         "La casilla [17] de la hoja 1 tiene el tipo 5,20 %, que no es el de su fila en 2016 ni en años "
+         "anteriores: 0,50 %.",
+         {}},
+        {"índice de temporada 15", {{2, 27, 15}},
+         "La casilla [Z] de la hoja 2: Desbordamiento: 15,00 no cabe en el campo del diseño de la AEAT, que "
+         "admite hasta 9,99",
+         {}},
+        {"a deducir 0,004", {{4, 16, 0.004}}, "", {{"03", "A deducir [70]", "00000000000000000"}}},
+    };
+    const Declaracion303& d = kDeclaraciones[1];
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        const RegistroMapa c = contribuyente(d);
+        ImpresoCargado impreso;
+        Cargar303(impreso, d.periodo, d.importes + caso.importes, c);
+        EntornoTelematico e = entorno(impreso, c);
+        const QString destino = dir.ruta(QStringLiteral("lo_tecleado/"));
+        QDir(destino).removeRecursively();
+        QDir().mkpath(destino);
+        Dialogos::Guion guion;
+        const bool grabado = QByteArray(caso.error).isEmpty();
+        if (grabado)
+            guion.responder(Dialogos::Respuesta::Aceptar, QStringLiteral("El proceso de grabación ha terminado."),
+                            {.titulo = QStringLiteral("Información")});
+        else
+            guion.responder(Dialogos::Respuesta::Aceptar, AvisoFicheroIncompleto("303", caso.error),
+                            {.titulo = QStringLiteral("Información"), .estilo = Dialogos::Icono::Exclamacion});
+        const ResultadoTelematico r = PDFImprime303(peticion(d, destino), e);
+        EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+        EXPECT_EQ(r.terminado, grabado);
+        // The form keeps what was typed.
+        for (const Importe303& i : caso.importes) EXPECT_EQ(impreso.campo(i.hoja, i.casilla).ValorNume, i.valor);
+        if (!grabado || !r.terminado) {
+            EXPECT_TRUE(QDir(destino).entryList(QDir::Files).isEmpty());
+            continue;
+        }
+        const Esperado303 esperado{QString::fromLatin1(d.periodoFichero), QString::fromLatin1(d.tipo),
+                                   QStringLiteral("12345678Z"), QStringLiteral("MU\u00D1OZ GIL"),
+                                   QStringLiteral("ANGEL")};
+        const QList<Registro303> registros =
+            LeerFichero303(LeerBytes(destino + QStringLiteral("00012.303")), impreso, esperado);
+        for (const Campo& campo : caso.campos)
+            EXPECT_EQ(TextoDelDiseno(registros, QString::fromLatin1(campo.hoja), QString::fromUtf8(campo.descripcion)),
+                      QString::fromLatin1(campo.escrito))
+                << campo.descripcion;
+    }
 }

@@ -102,6 +102,8 @@ struct Salida390 : ::testing::Test {
                 }
             }
         }
+        // The number of the return replaced is one of 13 digits, as the form asks.
+        impreso.campo(1, 16).ValorAlfa = QStringLiteral("3900000000001");
         // The boxes the agency's design has no field for stay empty.
         for (int n = 37; n <= 39; ++n) {
             impreso.campo(1, n).ValorAlfa.clear();
