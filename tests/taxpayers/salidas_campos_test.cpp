@@ -160,6 +160,7 @@ protected:
             QTest::mouseClick(v.LbOp(0), Qt::LeftButton);
             return;
         }
+        textoAlSalir = caja ? caja->text() : QString();
         if (w && !QApplication::activeModalWidget()) {
             v.activateWindow();
             EXPECT_TRUE(QTest::qWaitForWindowActive(&v));
@@ -176,6 +177,8 @@ protected:
     InformadorGrabador informador;
     Dialogos::Guion guion;
     QPointer<QWidget> ventana;
+    QLineEdit* caja = nullptr; // the box left, whose text is kept as it is left
+    QString textoAlSalir;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -322,7 +325,12 @@ TEST_P(NifAlSalir, SeCompruebaPorCualquierSalidaYAlGrabar) {
     if (Cierra(c.salida)) cajas.prepend(kGrabarAntesDeSalir);
     Guion(cajas);
     Teclear(v->Cmp(c.campo), QString::fromLatin1(c.tecleado));
+    caja = v->Cmp(c.campo);
     SalirPor(*v, v->Cmp(1), c.salida);
+    // Left by a key or a click, the box shows the checked NIF before any save.
+    if (!Cierra(c.salida) && c.salida != Salida::CtrlG && c.salida != Salida::F8) {
+        EXPECT_EQ(textoAlSalir, QString::fromLatin1(c.guardado));
+    }
 
     EXPECT_EQ(Mostrados(), Esperados(cajas));
     EXPECT_TRUE(guion.agotado());
