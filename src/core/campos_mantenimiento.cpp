@@ -49,6 +49,12 @@ void EntrarCampo(VentanaMantenimiento& ventana, int indice) {
     Enmarcar(ventana.ShCmp(), campo);
 }
 
+void CampoTecleado(VentanaMantenimiento& ventana, int indice) {
+    const QLineEdit* campo = ventana.Cmp(indice);
+    if (campo && RegistroLimpio(ventana) && campo->text() != Tag(ventana.LbOp(0)))
+        PonerTag(ventana.LbOp(1), QStringLiteral("*"));
+}
+
 void SalirCampo(VentanaMantenimiento& ventana, int indice) {
     QLineEdit* campo = ventana.Cmp(indice);
     if (!campo)

@@ -11,6 +11,9 @@ class VentanaMantenimiento;
 // selects it, shows its value list and help text, remembers it as the current field and, on a
 // clean record, its text on entry, and frames it.
 void EntrarCampo(VentanaMantenimiento& ventana, int indice);
+// A key typed into the field: the record is changed from that key on, not only once the field is
+// left, so that a way out that leaves no field (a button's key, Esc, the close box) asks first.
+void CampoTecleado(VentanaMantenimiento& ventana, int indice);
 // Marks the record as changed when the text differs from the one on entry, shows the value with
 // thousands separators and takes the frame away.
 void SalirCampo(VentanaMantenimiento& ventana, int indice);

@@ -92,6 +92,9 @@ FiltroCampo::FiltroCampo(QLineEdit* campo, VentanaMantenimiento* ventana, int in
     // Installed first, so that it selects after the field has been entered and formatted.
     SeleccionarAlEntrar(campo, true);
     campo->installEventFilter(this);
+    connect(campo, &QLineEdit::textEdited, this, [this] {
+        if (deVentana() && dentro_) CampoTecleado(*ventana_, indice_);
+    });
 }
 
 FiltroCampo* FiltroCampo::Instalar(QLineEdit* campo) {

@@ -3,6 +3,7 @@
 #include "core/bases_datos.h"
 #include "core/calculadora.h"
 #include "core/campos_mantenimiento.h"
+#include "core/paso_salida.h"
 #include "core/propiedades_control.h"
 #include "core/rutinas_tablas.h"
 #include "core/rutinas_ventanas.h"
@@ -178,6 +179,8 @@ void RegPresentar(VentanaRegistro& ventana, Recordset& rs) {
 
     ventana.trasPresentar(rs);
 
+    // The record shown is as stored: whatever was typed into the one before is no change of it.
+    PonerTag(ventana.LbOp(1), QString());
     // The field being edited now shows this record: leaving it unchanged changes nothing.
     for (int i = 0; i <= VentanaCampos::kUltimoCampo; ++i)
         if (QLineEdit* campo = ventana.Cmp(i); campo && campo->hasFocus())
@@ -444,6 +447,8 @@ bool RegGrabar(VentanaRegistro& ventana, Recordset* rs) {
         return true;
     const QString procedimiento = QStringLiteral("RegGrabar%()");
     const QString tabla = ventana.tablaRegistro();
+    // The checks of a box typed into and never left (a button's key, Esc, the close box).
+    if (!EjecutarPasosPendientes(ventana.formulario())) return false;
     try {
         if (!ValidarRegistro(ventana))
             return false;

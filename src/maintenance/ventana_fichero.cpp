@@ -370,6 +370,12 @@ bool VentanaFichero::eventFilter(QObject* objeto, QEvent* evento) {
     return QWidget::eventFilter(objeto, evento);
 }
 
+void VentanaFichero::keyPressEvent(QKeyEvent* evento) {
+    if (property("KeyPreview").toBool() && TeclasMnt(*this, evento->key(), evento->modifiers()))
+        return;
+    QWidget::keyPressEvent(evento);
+}
+
 void VentanaFichero::closeEvent(QCloseEvent* evento) {
     // The close box asks about unsaved changes; the window's own leave has asked already.
     if (!descargando_ && GrabarAntesDeSalir(*this)) {

@@ -73,6 +73,9 @@ protected:
     void AlCambiarCampos(const std::function<void(int)>& cambio);
     bool eventFilter(QObject* objeto, QEvent* evento) override;
     void closeEvent(QCloseEvent* evento) override;
+    // The window's keys from a control that is no field (a button, a check box, the value list),
+    // which leaves them unused.
+    void keyPressEvent(QKeyEvent* evento) override;
     bool event(QEvent* evento) override;
 
 private:

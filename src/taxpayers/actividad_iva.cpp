@@ -2,14 +2,15 @@
 
 #include "core/bases_datos.h"
 #include "core/campos_mantenimiento.h"
+#include "core/paso_salida.h"
 #include "core/propiedades_control.h"
 #include "core/tratar_error.h"
 #include "maintenance/ayudas_mantenimiento.h"
 #include "maintenance/diccionario_campos.h"
-#include "maintenance/tipo_epigrafe.h"
 #include "maintenance/formulario_mnt.h"
 #include "maintenance/lista_valores.h"
 #include "maintenance/motor_mantenimiento.h"
+#include "maintenance/tipo_epigrafe.h"
 #include "platform/db/constantes_dao.h"
 #include "platform/report/fila.h"
 #include "platform/text/formato.h"
@@ -139,6 +140,16 @@ ActividadIva::ActividadIva(Impuesto impuesto, const QString& codigo, QWidget* pa
     imBrw_ = new BotonEpigrafe(this);
     imBrw_->installEventFilter(this);
     AlCambiarCampos([this](int i) { campoCambiado(i); });
+    // In the simplified regime the epigraph is looked up whichever way its box is left. One the
+    // legal table lacks is told and stays: the card takes its figures as typed.
+    PasoSalida::Instalar(Cmp(kIvaEpigrafe), vive(), [this] {
+        QLineEdit* campo = Cmp(kIvaEpigrafe);
+        if (regimen() == u"S") {
+            campo->setText(campo->text().trimmed());
+            CambiarEpigrafe(campo->text());
+        }
+        return true;
+    });
 }
 
 bool ActividadIva::abrir() {
@@ -470,11 +481,8 @@ bool ActividadIva::eventFilter(QObject* objeto, QEvent* evento) {
                 BuscarEpigrafe();
                 return true;
             }
-            if ((tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) &&
-                regimen() == u"S") {
-                campo->setText(campo->text().trimmed());
-                CambiarEpigrafe(campo->text());
-            }
+            if (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter)
+                if (PasoSalida* paso = PasoSalida::De(campo)) paso->ejecutar();
         }
         for (int n = kIvaUnidad1; n < kIvaUnidad1 + 7; ++n)
             if (campo && campo == Cmp(n) && Cmp(n + 23) && Cmp(n + 23)->text().trimmed().isEmpty() &&

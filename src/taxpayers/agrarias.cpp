@@ -1,6 +1,7 @@
 #include "taxpayers/agrarias.h"
 
 #include "core/bases_datos.h"
+#include "core/paso_salida.h"
 #include "core/propiedades_control.h"
 #include "core/tratar_error.h"
 #include "platform/db/constantes_dao.h"
@@ -35,6 +36,13 @@ Agrarias::Agrarias(const QString& codigo, QWidget* padre)
         if (QLineEdit* c = Cmp(i))
             c->setEnabled(false);
     AlCambiarCampos([this](int i) { campoCambiado(i); });
+    // The legal table may lack the agricultural epigraph: told, it stays, as the card takes its
+    // index as typed.
+    PasoSalida::Instalar(Cmp(0), vive(), [this] {
+        epigrafeAceptado_ = ComprobarEpigrafeTarjeta(
+            Cmp(0), epigrafeActual_, [this](const QString& e) { return CambiarEpigrafe(e); });
+        return true;
+    });
 }
 
 bool Agrarias::abrir() {
@@ -155,14 +163,8 @@ bool Agrarias::eventFilter(QObject* objeto, QEvent* evento) {
         }
         if ((tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) &&
             tecla->modifiers() == Qt::NoModifier) {
-            const QString epigrafe = campo->text().trimmed();
-            campo->setText(epigrafe);
-            if (epigrafe.isEmpty()) {
-                Dialogos::Informacion(QStringLiteral("Se ha de informar un epígrafe."));
-                campo->setText(epigrafeActual_);
-                return true;
-            }
-            if (!CambiarEpigrafe(epigrafe))
+            if (PasoSalida* paso = PasoSalida::De(campo);
+                paso && paso->ejecutar() && !epigrafeAceptado_)
                 return true; // the focus stays on the epigraph
         }
     }

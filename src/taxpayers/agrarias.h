@@ -36,4 +36,5 @@ private:
     Recordset legal_;
     BotonEpigrafe* imBrw_ = nullptr;
     QString epigrafeActual_;
+    bool epigrafeAceptado_ = true; // the last check found the epigraph
 };

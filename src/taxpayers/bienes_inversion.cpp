@@ -2,6 +2,7 @@
 
 #include "core/bases_datos.h"
 #include "core/campos_entrada.h"
+#include "core/paso_salida.h"
 #include "core/propiedades_control.h"
 #include "core/tratar_error.h"
 #include "maintenance/ayudas_mantenimiento.h"
@@ -79,6 +80,12 @@ BInversion::BInversion(const QString& codigo, QWidget* padre)
                      padre) {
     imBrw_ = CrearBotonConsulta(this, QStringLiteral("Consultar proveedores (Ctrl+L)"));
     AlCambiarCampos([this](int i) { cambioCampo(i); });
+    // The supplier's NIF is checked and its name looked up whichever way the box is left.
+    PasoSalida::Instalar(Cmp(kBiNifProveedor), vive(), [this] {
+        ValidarNif(Cmp(kBiNifProveedor));
+        completarProveedor();
+        return true;
+    });
 }
 
 BInversion::~BInversion() {
@@ -197,8 +204,7 @@ bool BInversion::eventFilter(QObject* objeto, QEvent* evento) {
             }
             if ((tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) &&
                 estado == Qt::NoModifier) {
-                ValidarNif(campo);
-                completarProveedor();
+                if (PasoSalida* paso = PasoSalida::De(campo)) paso->ejecutar();
             }
         }
     }

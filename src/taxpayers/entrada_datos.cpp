@@ -10,6 +10,7 @@
 #include "core/herramientas_campo.h"
 #include "core/notas.h"
 #include "core/opciones.h"
+#include "core/paso_salida.h"
 #include "core/propiedades_control.h"
 #include "core/rutinas_mail.h"
 #include "core/rutinas_tablas.h"
@@ -225,6 +226,12 @@ EntradaDatos::EntradaDatos(QWidget* padre)
     if (QLineEdit* sociedad = Cmp(27))
         ConectarGuardado(sociedad, &QLineEdit::textChanged, this,
                          [this] { cambioSociedadCivil(); });
+    // The NIF is checked whichever way its box is left, and at the save when it never was.
+    if (QLineEdit* nif = Cmp(19))
+        PasoSalida::Instalar(nif, vive(), [nif] {
+            ValidarNif(nif);
+            return true;
+        });
     // The title's right end holds the family flags: the preview goes beside the code chooser.
     ImVista()->setGeometry(imCodigo_->geometry().translated(-(imCodigo_->width() + 2), 0));
 }
@@ -902,7 +909,7 @@ bool EntradaDatos::teclaCampo(int indice, QKeyEvent* tecla) {
         return false;
     }
     if (indice == 19 && intro && !estado)
-        ValidarNif(campo);
+        if (PasoSalida* paso = PasoSalida::De(campo)) paso->ejecutar();
     return false;
 }
 

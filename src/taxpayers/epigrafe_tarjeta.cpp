@@ -6,8 +6,21 @@
 #include "maintenance/ventana_registro.h"
 #include "platform/db/recordset.h"
 #include "platform/error_sistema.h"
+#include "platform/ui/dialogos.h"
 
 #include <QLineEdit>
+
+bool ComprobarEpigrafeTarjeta(QLineEdit* campo, const QString& actual,
+                              const std::function<bool(const QString&)>& cambiar) {
+    const QString epigrafe = campo->text().trimmed();
+    campo->setText(epigrafe);
+    if (epigrafe.isEmpty()) {
+        Dialogos::Informacion(QStringLiteral("Se ha de informar un epígrafe."));
+        campo->setText(actual);
+        return false;
+    }
+    return cambiar(epigrafe);
+}
 
 std::optional<QString> EpigrafeDelRegistro(VentanaRegistro& tarjeta) {
     Recordset* rs = tarjeta.recordset();

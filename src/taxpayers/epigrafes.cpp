@@ -201,6 +201,7 @@ bool Epigrafes::abrir() {
 }
 
 void Epigrafes::modoConsulta() {
+    nuevo_ = false;
     HabilitarCampos(*this, true);
     HabilitarBotones(*this, true);
     if (QLabel* nuevo = LbOp(3))
@@ -253,6 +254,7 @@ void Epigrafes::nuevoEpigrafe() {
     if (hayRegistros() && !RegGrabar(*this, &rs_))
         return;
     LimpiarCampos(*this);
+    nuevo_ = true;
     HabilitarCampos(*this, false);
     HabilitarBotones(*this, false);
     if (QLabel* nuevo = LbOp(3))
@@ -294,6 +296,21 @@ bool Epigrafes::RegNuevo() {
     RegPresentar2();
     modoConsulta();
     return true;
+}
+
+bool Epigrafes::regGrabar() {
+    return nuevo_ ? tomarEpigrafe() : VentanaFichero::regGrabar();
+}
+
+bool Epigrafes::tomarEpigrafe() {
+    const QString epigrafe = Cmp(0)->text().trimmed();
+    if (epigrafe.isEmpty()) return true; // nothing typed, nothing to add
+    if (BuscarClave4(MonedaActual(), registro_, tipoElegido(), epigrafe, rs_)) {
+        Dialogos::Informacion(QStringLiteral("El epígrafe ya existe."));
+        // The search moved the table: back to nothing shown, the user goes on typing.
+        return false;
+    }
+    return RegNuevo();
 }
 
 void Epigrafes::LbOp_Click(int indice) {
@@ -383,15 +400,10 @@ bool Epigrafes::eventFilter(QObject* objeto, QEvent* evento) {
                     descargar();
                 return true;
             }
-            const QString epigrafe = Cmp(0)->text().trimmed();
-            if (epigrafe.isEmpty()) {
+            if (Cmp(0)->text().trimmed().isEmpty())
                 QApplication::beep();
-            } else if (BuscarClave4(MonedaActual(), registro_, tipoElegido(), epigrafe, rs_)) {
-                Dialogos::Informacion(QStringLiteral("El epígrafe ya existe."));
-                // The search moved the table: back to nothing shown, the user goes on typing.
-            } else {
-                RegNuevo();
-            }
+            else
+                tomarEpigrafe();
             return true;
         }
     }

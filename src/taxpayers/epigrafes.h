@@ -26,6 +26,9 @@ public:
     void LbOp_Click(int indice) override;
     void LbMov_Click(int indice) override;
     void descargar() override;
+    // While a new epigraph is started no row is shown: saving it (the question on leaving) takes
+    // the typed epigraph as Enter does, and never writes over the row shown before.
+    bool regGrabar() override;
     // The search browses the open table and answers the whole key of the chosen epigraph.
     PeticionBrw brwRegistro(Recordset& rs) override;
     void situarEnElegido(Recordset& rs, const QString& respuesta) override;
@@ -49,6 +52,8 @@ private:
     QString tipoElegido() const;
     void modoConsulta();
     void cerrarFicheros();
+    // Enter in the epigraph of a new one: false when it exists and nothing was added.
+    bool tomarEpigrafe();
 
     QString tag_;
     QString registro_;
@@ -57,6 +62,7 @@ private:
     QComboBox* cbReg_ = nullptr;
     QComboBox* cbTipo_ = nullptr;
     QLabel* lbCodigo_ = nullptr;
+    bool nuevo_ = false; // a new epigraph is being typed: the fields show no row
 };
 
 // The main window's epigraph menu opens the window by its Tag.

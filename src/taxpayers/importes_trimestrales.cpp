@@ -2,6 +2,7 @@
 
 #include "core/campos_entrada.h"
 #include "core/filtro_campo.h"
+#include "core/paso_salida.h"
 #include "core/propiedades_control.h"
 #include "maintenance/conversion_campo.h"
 #include "maintenance/diccionario_campos.h"
@@ -86,6 +87,12 @@ ImportesTrimestrales::ImportesTrimestrales(VentanaCampos& cliPro, int campo, QWi
         FiltroCampo::Instalar(caja);
         caja->installEventFilter(this);
         caja->setEnabled(false);
+        // Only typed quarters make the total, whichever way their box is left or at "&Aceptar":
+        // an untouched field must not replace an annual amount that has no breakdown.
+        PasoSalida::Instalar(caja, vive(), [this] {
+            sumar();
+            return true;
+        });
     }
     if (const int g = GrupoDeCampoAnual(campo); g >= 0)
         for (int t = 0; t < 4; ++t)
@@ -129,12 +136,7 @@ bool ImportesTrimestrales::eventFilter(QObject* objeto, QEvent* evento) {
         } else if (evento->type() == QEvent::FocusOut &&
                    static_cast<QFocusEvent*>(evento)->reason() != Qt::ActiveWindowFocusReason &&
                    static_cast<QFocusEvent*>(evento)->reason() != Qt::PopupFocusReason) {
-            // Only typed quarters make the total: leaving an untouched field (as a click on
-            // "&Aceptar" does) must not replace an annual amount that has no breakdown.
-            const bool tecleado = caja->isModified();
             FormatearCampo(caja, true);
-            if (tecleado)
-                sumar();
         }
     }
     return QDialog::eventFilter(objeto, evento);
@@ -161,6 +163,8 @@ void ImportesTrimestrales::sumar() {
 }
 
 void ImportesTrimestrales::aceptar() {
+    // A quarter typed and not left (the Alt letter leaves no box) is in its total too.
+    EjecutarPasosPendientes(this);
     bool cambiado = false;
     const auto escribir = [&](int campo, const QString& texto) {
         QLineEdit* c = cliPro_.Cmp(campo);

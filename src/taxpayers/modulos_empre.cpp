@@ -2,6 +2,7 @@
 
 #include "core/aplicacion_guardada.h"
 #include "core/bases_datos.h"
+#include "core/paso_salida.h"
 #include "core/propiedades_control.h"
 #include "core/tratar_error.h"
 #include "maintenance/ayudas_mantenimiento.h"
@@ -18,6 +19,7 @@
 #include "taxpayers/boton_epigrafe.h"
 #include "taxpayers/carpetas_contribuyente.h"
 #include "taxpayers/detalle_modulos.h"
+#include "taxpayers/epigrafe_tarjeta.h"
 #include "taxpayers/indices_modulos.h"
 #include "taxpayers/modulos_empre_indices.h"
 #include "taxpayers/regula_modulos.h"
@@ -205,6 +207,10 @@ ModulosEmpre::ModulosEmpre(const QString& codigo, QWidget* padre)
 
     AlCambiarCampos([this](int i) { cambioCampo(i); });
     DatosPrevios = DatosPreviosIniciales();
+    PasoSalida::Instalar(Cmp(kEpigrafe), vive(), [this] {
+        return ComprobarEpigrafeTarjeta(Cmp(kEpigrafe), EpigrafeActual,
+                                        [this](const QString& e) { return CambiarEpigrafe(e); });
+    });
 }
 
 bool ModulosEmpre::abrir() {
@@ -440,6 +446,8 @@ void ModulosEmpre::ListarModulo() {
 
 void ModulosEmpre::trasPresentar(Recordset& rs) {
     VentanaFichero::trasPresentar(rs);
+    // Every route to a record (a move, a delete, a new one, a search) shows it here.
+    tomarEpigrafeActual();
     DatosPrevios.clear();
     for (const char* columna : kDatosPrevios) {
         QVariant valor;
@@ -527,17 +535,10 @@ bool ModulosEmpre::eventFilter(QObject* objeto, QEvent* evento) {
                 ImBrw_Click();
                 return true;
             }
-            if (indice == kEpigrafe && intro && estado == Qt::NoModifier) {
-                const QString epigrafe = campo->text().trimmed();
-                campo->setText(epigrafe);
-                if (epigrafe.isEmpty()) {
-                    Dialogos::Informacion(QStringLiteral("Se ha de informar un epígrafe."));
-                    campo->setText(EpigrafeActual);
+            // A refused epigraph keeps the user in the field.
+            if (indice == kEpigrafe && intro && estado == Qt::NoModifier)
+                if (PasoSalida* paso = PasoSalida::De(campo); paso && !paso->ejecutar())
                     return true;
-                }
-                if (!CambiarEpigrafe(epigrafe))
-                    return true;
-            }
         }
     }
     return VentanaFichero::eventFilter(objeto, evento);

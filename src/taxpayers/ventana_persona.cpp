@@ -4,6 +4,7 @@
 #include "core/campos_entrada.h"
 #include "core/contribuyente_actual.h"
 #include "core/herramientas_campo.h"
+#include "core/paso_salida.h"
 #include "core/propiedades_control.h"
 #include "core/rutinas_mail.h"
 #include "core/tratar_error.h"
@@ -24,6 +25,13 @@ VentanaPersona::VentanaPersona(const QString& nombre, const QString& titulo, int
                                std::initializer_list<Etiqueta> etiquetas, QWidget* padre)
     : VentanaFichero(nombre, titulo, carpeta, codigo, etiquetas, padre), persona_(persona) {
     imBrw_ = CrearBotonConsulta(this, QStringLiteral("Consultar (Ctrl+L)"));
+    // The NIF is checked whichever way its box is left, and at the save when it never was.
+    PasoSalida::Instalar(Cmp(0), vive(), [this] { return comprobarNif(); });
+    if (QLineEdit* otro = Cmp(persona_.otroNif))
+        PasoSalida::Instalar(otro, vive(), [otro] {
+            ValidarNif(otro);
+            return true;
+        });
 }
 
 VentanaPersona::~VentanaPersona() {
@@ -55,6 +63,12 @@ void VentanaPersona::ImBrw_Click() {
     const int indice = Tag(imBrw_).toInt(&ok);
     if (ok && persona_.conBoton.contains(indice))
         consultar(indice);
+}
+
+void VentanaPersona::trasPresentar(Recordset& rs) {
+    VentanaFichero::trasPresentar(rs);
+    nifEntrada_ = Cmp(0) ? Cmp(0)->text().trimmed() : QString();
+    nifAvisado_ = false;
 }
 
 bool VentanaPersona::nifRepetido(const QString& nif) {
@@ -89,6 +103,13 @@ void VentanaPersona::entrarCampo(int indice) {
     imBrw_->raise();
 }
 
+bool VentanaPersona::comprobarNif() {
+    const QString nif = ValidarNif(Cmp(0));
+    nifAvisado_ = nif != nifEntrada_ && nifRepetido(nif);
+    if (nifAvisado_) Dialogos::Informacion(QString::fromUtf8(persona_.duplicado));
+    return true; // the warning is all it does
+}
+
 bool VentanaPersona::teclaCampo(int indice, QKeyEvent* tecla) {
     const Qt::KeyboardModifiers estado =
         tecla->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
@@ -100,15 +121,9 @@ bool VentanaPersona::teclaCampo(int indice, QKeyEvent* tecla) {
     }
     const bool intro = (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) &&
                        estado == Qt::NoModifier;
-    if (intro && indice == 0) {
-        const QString nif = ValidarNif(campo);
-        if (nif != nifEntrada_ && nifRepetido(nif)) {
-            Dialogos::Informacion(QString::fromUtf8(persona_.duplicado));
-            if (persona_.retenerFoco)
-                return true;
-        }
-    } else if (intro && indice == persona_.otroNif) {
-        ValidarNif(campo);
+    if (intro && (indice == 0 || indice == persona_.otroNif)) {
+        if (PasoSalida* paso = PasoSalida::De(campo)) paso->ejecutar();
+        if (indice == 0 && nifAvisado_ && persona_.retenerFoco) return true;
     } else if (tecla->key() == Qt::Key_F4) {
         if (indice == persona_.telefono)
             LlamarTelefono(campo->text());

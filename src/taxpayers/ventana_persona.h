@@ -8,8 +8,9 @@
 class QLabel;
 
 // What the person windows (clients and suppliers, partners, representatives, payees) add to the
-// record engine: the NIF check with its duplicate warning on Enter, the lookup button beside the
-// address fields (and Ctrl+L), F4 dialling the telephone and mailing the e-mail address.
+// record engine: the NIF check with its duplicate warning whichever way the NIF box is left, the
+// lookup button beside the address fields (and Ctrl+L), F4 dialling the telephone and mailing the
+// e-mail address.
 class VentanaPersona : public VentanaFichero {
 public:
     // Where the duplicate-NIF warning looks for the taxpayer's NIF.
@@ -41,6 +42,8 @@ public:
     // The lookup button and its click: the field it stands beside is in its Tag.
     QLabel* ImBrw() const { return imBrw_; }
     void ImBrw_Click();
+    // A record shown: its NIF is the one a change is told from.
+    void trasPresentar(Recordset& rs) override;
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
@@ -50,11 +53,14 @@ protected:
 private:
     bool teclaCampo(int indice, QKeyEvent* tecla);
     bool nifRepetido(const QString& nif);
+    // The NIF's letter and the duplicate warning.
+    bool comprobarNif();
     void entrarCampo(int indice);
 
     Persona persona_;
     Recordset comprobacion_;
     QString nifEntrada_;
+    bool nifAvisado_ = false; // the last check warned of a duplicate
     int campoDentro_ = -1; // the field entered and not yet left
     QLabel* imBrw_ = nullptr;
 };
