@@ -60,7 +60,8 @@ private:
     // The taxpayer's first activity of the type shown, or none.
     void proponerActividad();
     bool buscarActividades();
-    void confirmarNif();
+    // true when the NIF is empty or names one of the taxpayer's clients or suppliers.
+    bool confirmarNif();
     void confirmarDia(int indice);
 
     DialogoLimites dialogo_;
@@ -70,6 +71,8 @@ private:
     qint64 actividad_ = 0;
     QString epigrafe_;
     qint64 cliPro_ = 0;
+    // The code whose name, activity and concepts are shown.
+    QString codigoMostrado_;
 };
 
 // The activity chosen in the activity browse of the limits ("Movimientos2"): the taxpayer's
