@@ -44,6 +44,9 @@ protected:
     // The code was confirmed (or proposed on opening, without a word: avisar false) and exists:
     // the taxpayer is current.
     virtual void contribuyenteConfirmado(bool /*avisar*/) {}
+    // The window's own checks of Enter, run again at acceptance for a field left another way:
+    // false when one refused its value.
+    virtual bool confirmarAlAceptar() { return true; }
     // The focus went to the field: only its own look-up image shows.
     void entrar(int indice) override;
     bool admiteTecla(int indice, const QString& texto) const override;

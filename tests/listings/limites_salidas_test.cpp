@@ -157,6 +157,41 @@ TEST_F(LimitesSalidas, NifSinIntro) {
     }
 }
 
+// A concept typed and left by any way is checked before anything is listed, as at Enter: one
+// without a description or out of range is refused with Enter's word and turned to 0 (every
+// concept), which the next acceptance lists.
+TEST_F(LimitesSalidas, ConceptoSinIntro) {
+    struct Caso {
+        const char* concepto;
+        const char* mensaje;
+    };
+    const Caso casos[] = {
+        {"3", "Información:  Codigo de Concepto no existe."},
+        {"16", "Información: El número de concepto ha de estar comprendido entre 0 y 15."},
+    };
+    for (const Caso& c : casos) {
+        for (const Salida salida : {Salida::Tab, Salida::Clic, Salida::AltA}) {
+            SCOPED_TRACE(std::string(c.concepto) + ' ' + Nombre(salida));
+            Dialogos::Guion guion;
+            bool abierta = false;
+            AlMostrarse<LimitesMov> dialogo([&](LimitesMov& v) {
+                Teclear(v.Cmp(2), QString::fromLatin1(c.concepto), salida, v.Cmp(4));
+                Aceptar(v);
+                abierta = v.isVisible();
+                if (v.isVisible()) Aceptar(v);
+            });
+            const QString respuesta = PedirLimitesMov(QStringLiteral("LR"));
+            EXPECT_TRUE(dialogo.vista);
+            EXPECT_TRUE(abierta);
+            EXPECT_EQ(respuesta.toStdString(),
+                      QString(kCodigoLibro + QStringLiteral("|D|%1|01-01-2016|31-12-2016|Librería|0||0|659.4")
+                                                 .arg(actividad))
+                          .toStdString());
+            EXPECT_EQ(Vistos(guion).toStdString(), c.mensaje);
+        }
+    }
+}
+
 // Renumbering: after its activity was chosen, another code confirmed by any way clears it (even
 // when the kind shown stays "Directa"), so nothing is renumbered with another taxpayer's activity;
 // the invoices keep their numbers.
