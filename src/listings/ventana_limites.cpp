@@ -362,7 +362,7 @@ bool VentanaLimites::aceptar() {
         confirmarCodigo();
         return false;
     }
-    if (!confirmarNif()) return false;
+    if (!confirmarNif() || !confirmarAlAceptar()) return false;
     const CamposLimites c = campos();
     const bool existe = SituarContribuyente(c.cmp[CampoLimites::Codigo].trimmed());
     if (const std::optional<FalloLimites> fallo = ValidarLimites(c, dialogo_, existe)) {
