@@ -84,6 +84,13 @@ void LimitesActDir::confirmarCodigo() {
     const QString codigo = Cmp(CampoActDir::Codigo)->text().trimmed();
     if (!ConfirmarCodigoLimites(codigo, true, true)) return;
     Cmp(CampoActDir::Nombre)->setText(NombreContribuyenteLimites());
+    // An activity chosen for another code is another taxpayer's; the same one stays, should the
+    // browse be left without a choice.
+    if (codigo != codigoActividad_) {
+        tagActividad_.clear();
+        regimen_.clear();
+        Cmp(CampoActDir::Actividad)->clear();
+    }
     if (buscarActividad(codigo))
         CmOp(1)->setFocus(Qt::OtherFocusReason);
     else
@@ -95,6 +102,7 @@ bool LimitesActDir::buscarActividad(const QString& codigo) {
         BuscarActividadMov(this, QStringLiteral("Directa"), codigo);
     if (elegida) {
         tagActividad_ = QString::number(elegida->contador);
+        codigoActividad_ = codigo;
         // The regime goes with the answer; the user reads the description only.
         regimen_ = elegida->regimen;
         Cmp(CampoActDir::Actividad)->setText(elegida->descripcion);
@@ -108,6 +116,12 @@ bool LimitesActDir::buscarActividad(const QString& codigo) {
 
 bool LimitesActDir::aceptar() {
     const QString codigo = Cmp(CampoActDir::Codigo)->text().trimmed();
+    // The check of Enter, for a code left by Tab, a click or Alt+A: another code shows its own
+    // name and has its own activity chosen before anything is listed for it.
+    if (!codigo.isEmpty() && !tagActividad_.isEmpty() && codigo != codigoActividad_) {
+        confirmarCodigo();
+        return false;
+    }
     const QString actividad = Cmp(CampoActDir::Actividad)->text();
     if (const std::optional<QString> fallo =
             ValidarLimitesActDir(!codigo.isEmpty() && SituarContribuyente(codigo), actividad)) {

@@ -32,6 +32,8 @@ private:
 
     QToolButton* imBrw_ = nullptr;
     QString tagActividad_;
+    // The code whose activity was chosen.
+    QString codigoActividad_;
     QString regimen_; // the chosen activity's VAT regime
 };
 

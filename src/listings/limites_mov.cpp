@@ -111,30 +111,40 @@ void LimitesMov::leerConceptos(bool avisar) {
 
 bool LimitesMov::intro(int indice) {
     if (indice != CampoLimites::Concepto) return VentanaLimites::intro(indice);
+    if (confirmarConcepto())
+        siguiente(CampoLimites::Concepto);
+    else
+        enfocar(CampoLimites::Concepto);
+    return true;
+}
+
+bool LimitesMov::confirmarAlAceptar() {
+    if (confirmarConcepto()) return true;
+    enfocar(CampoLimites::Concepto);
+    return false;
+}
+
+bool LimitesMov::confirmarConcepto() {
     const ConceptoConfirmado c = ConfirmarConcepto(Cmp(CampoLimites::Concepto)->text(), descripciones_);
     switch (c.resultado) {
     case ConceptoConfirmado::Resultado::Todos:
         Cmp(CampoLimites::DesConcepto)->clear();
-        siguiente(CampoLimites::Concepto);
-        break;
+        return true;
     case ConceptoConfirmado::Resultado::FueraDeRango:
         Dialogos::Informacion(
             QStringLiteral("El número de concepto ha de estar comprendido entre 0 y 15."));
         Cmp(CampoLimites::Concepto)->setText(QStringLiteral("0"));
-        enfocar(CampoLimites::Concepto);
-        break;
+        return false;
     case ConceptoConfirmado::Resultado::SinDescripcion:
         Cmp(CampoLimites::DesConcepto)->clear();
         Dialogos::Informacion(QStringLiteral(" Codigo de Concepto no existe."));
         Cmp(CampoLimites::Concepto)->setText(QStringLiteral("0"));
-        enfocar(CampoLimites::Concepto);
-        break;
+        return false;
     case ConceptoConfirmado::Resultado::Valido:
         Cmp(CampoLimites::DesConcepto)->setText(descripciones_[c.numero - 1]);
-        siguiente(CampoLimites::Concepto);
-        break;
+        return true;
     }
-    return true;
+    return false;
 }
 
 void LimitesMov::entrar(int indice) {

@@ -27,12 +27,15 @@ protected:
     void buscar(int indice) override;
     void contribuyenteConfirmado(bool avisar) override;
     void entrar(int indice) override;
+    bool confirmarAlAceptar() override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
     void showEvent(class QShowEvent* evento) override;
 
 private:
     // avisar: tell the user when the taxpayer has no concepts.
     void leerConceptos(bool avisar);
+    // The concept typed: its description shown, or refused with a word; true when taken.
+    bool confirmarConcepto();
     void abrirList1();
     void elegirConcepto();
 

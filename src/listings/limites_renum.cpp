@@ -108,6 +108,7 @@ CamposRenum LimitesRenum::campos() const {
 
 void LimitesRenum::activar() {
     Cmp(CampoRenum::Codigo)->setText(UltimoCodigo());
+    codigoMostrado_ = Cmp(CampoRenum::Codigo)->text().trimmed();
     Cmp(CampoRenum::TipoActividad)->setText(QStringLiteral("Directa"));
     Cmp(CampoRenum::Facturas)->setText(QStringLiteral("Emitidas"));
     enfocar(CampoRenum::Codigo);
@@ -146,7 +147,12 @@ bool LimitesRenum::intro(int indice) {
 void LimitesRenum::confirmarCodigo() {
     const QString codigo = Cmp(CampoRenum::Codigo)->text().trimmed();
     if (!ConfirmarCodigoLimites(codigo, true, true)) return;
+    codigoMostrado_ = codigo;
     Cmp(CampoRenum::Nombre)->setText(NombreContribuyenteLimites());
+    // Another taxpayer's activity would renumber nothing of this one's, or the wrong invoices;
+    // the kind may already be "Directa", which changes nothing.
+    actividad_ = 0;
+    Cmp(CampoRenum::Actividad)->clear();
     Cmp(CampoRenum::TipoActividad)->setText(QStringLiteral("Directa"));
     enfocar(CampoRenum::TipoActividad);
 }
@@ -175,6 +181,13 @@ void LimitesRenum::confirmarDia(int indice) {
 }
 
 bool LimitesRenum::aceptar() {
+    // The check of Enter, for a code left by Tab, a click or Alt+A: another code shows its own
+    // name and has its activity chosen before anything is renumbered.
+    const QString codigo = Cmp(CampoRenum::Codigo)->text().trimmed();
+    if (!codigo.isEmpty() && codigo != codigoMostrado_) {
+        confirmarCodigo();
+        return false;
+    }
     const CamposRenum c = campos();
     const bool existe = SituarContribuyente(c.cmp[CampoRenum::Codigo].trimmed());
     if (const std::optional<FalloLimites> fallo = ValidarLimitesRenum(c, existe)) {

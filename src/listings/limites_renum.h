@@ -41,6 +41,8 @@ private:
 
     QToolButton* imBrw_ = nullptr;
     qint64 actividad_ = 0;
+    // The code whose name and activity are shown.
+    QString codigoMostrado_;
     std::function<void(int)> antesDeFila_;
 };
 

@@ -195,6 +195,7 @@ void VentanaLimites::activar() {
         }
     }
     if (Cmp(CampoLimites::Actividad)->text().trimmed().isEmpty()) proponerActividad();
+    codigoMostrado_ = codigo;
     if (Cmp(CampoLimites::Desde)->text().trimmed().isEmpty())
         Cmp(CampoLimites::Desde)->setText(QStringLiteral("01/01"));
     if (Cmp(CampoLimites::Hasta)->text().trimmed().isEmpty())
@@ -276,6 +277,7 @@ void VentanaLimites::confirmarCodigo() {
     cliPro_ = 0;
     const bool pitido = UsaConcepto(dialogo_);
     if (!ConfirmarCodigoLimites(Cmp(CampoLimites::Codigo)->text().trimmed(), pitido, pitido)) return;
+    codigoMostrado_ = Cmp(CampoLimites::Codigo)->text().trimmed();
     contribuyenteConfirmado(true);
     Cmp(CampoLimites::Nombre)->setText(NombreContribuyenteLimites());
     Cmp(CampoLimites::Nombre)->setCursorPosition(0); // a long name shows its start
@@ -296,13 +298,13 @@ bool VentanaLimites::buscarActividades() {
     return true;
 }
 
-void VentanaLimites::confirmarNif() {
+bool VentanaLimites::confirmarNif() {
     const QString nif = Cmp(CampoLimites::Nif)->text();
     if (nif.trimmed().isEmpty()) {
         cliPro_ = 0;
         Cmp(CampoLimites::CliPro)->clear();
         siguiente(CampoLimites::Nif);
-        return;
+        return true;
     }
     const QString codigo = Cmp(CampoLimites::Codigo)->text().trimmed();
     bool hallado = false;
@@ -322,9 +324,10 @@ void VentanaLimites::confirmarNif() {
         Cmp(CampoLimites::Nif)->clear();
         Cmp(CampoLimites::CliPro)->clear();
         cliPro_ = 0;
-        return;
+        return false;
     }
     siguiente(CampoLimites::Nif);
+    return true;
 }
 
 void VentanaLimites::confirmarDia(int indice) {
@@ -352,6 +355,14 @@ void VentanaLimites::buscar(int indice) {
 }
 
 bool VentanaLimites::aceptar() {
+    // The checks of Enter, for a code or NIF left by Tab, a click or Alt+A. Another code shows
+    // its own name and activity before anything is listed for it.
+    const QString codigo = Cmp(CampoLimites::Codigo)->text().trimmed();
+    if (!codigo.isEmpty() && codigo != codigoMostrado_) {
+        confirmarCodigo();
+        return false;
+    }
+    if (!confirmarNif() || !confirmarAlAceptar()) return false;
     const CamposLimites c = campos();
     const bool existe = SituarContribuyente(c.cmp[CampoLimites::Codigo].trimmed());
     if (const std::optional<FalloLimites> fallo = ValidarLimites(c, dialogo_, existe)) {

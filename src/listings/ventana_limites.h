@@ -44,6 +44,9 @@ protected:
     // The code was confirmed (or proposed on opening, without a word: avisar false) and exists:
     // the taxpayer is current.
     virtual void contribuyenteConfirmado(bool /*avisar*/) {}
+    // The window's own checks of Enter, run again at acceptance for a field left another way:
+    // false when one refused its value.
+    virtual bool confirmarAlAceptar() { return true; }
     // The focus went to the field: only its own look-up image shows.
     void entrar(int indice) override;
     bool admiteTecla(int indice, const QString& texto) const override;
@@ -60,7 +63,8 @@ private:
     // The taxpayer's first activity of the type shown, or none.
     void proponerActividad();
     bool buscarActividades();
-    void confirmarNif();
+    // true when the NIF is empty or names one of the taxpayer's clients or suppliers.
+    bool confirmarNif();
     void confirmarDia(int indice);
 
     DialogoLimites dialogo_;
@@ -70,6 +74,8 @@ private:
     qint64 actividad_ = 0;
     QString epigrafe_;
     qint64 cliPro_ = 0;
+    // The code whose name, activity and concepts are shown.
+    QString codigoMostrado_;
 };
 
 // The activity chosen in the activity browse of the limits ("Movimientos2"): the taxpayer's

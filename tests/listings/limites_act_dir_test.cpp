@@ -163,10 +163,11 @@ TEST_F(LimitesActDirVentana, Comprobaciones) {
                   .toStdString());
 }
 
-// The activity stays as chosen until another browse replaces it: the code changed without Enter
-// keeps the earlier activity in the answer. A browse left with Esc keeps it too, and the focus
-// goes to "&Aceptar" all the same: there were activities to offer. Ctrl+L puts the taxpayer
-// chosen in its browse into the code.
+// The activity stays as chosen until another browse replaces it: a browse left with Esc keeps it,
+// and the focus goes to "&Aceptar" all the same: there were activities to offer. Ctrl+L puts the
+// taxpayer chosen in its browse into the code; that code, never confirmed, is confirmed at
+// acceptance: the earlier taxpayer's activity goes, the browse of the new one has nothing to
+// offer, and no answer lists the new taxpayer under another's activity.
 TEST_F(LimitesActDirVentana, LaActividadQuedaHastaOtraBusqueda) {
     QStringList peticiones;
     Servicios().brwLlamada = [&](const PeticionBrw& p) {
@@ -183,10 +184,13 @@ TEST_F(LimitesActDirVentana, LaActividadQuedaHastaOtraBusqueda) {
         TeclaEnFoco(Qt::Key_L, Qt::ControlModifier);
         EXPECT_EQ(v.Cmp(0)->text(), QStringLiteral("SINACT"));
         QTest::mouseClick(v.CmOp(1), Qt::LeftButton);
+        EXPECT_TRUE(v.isVisible());
+        EXPECT_TRUE(v.Cmp(2)->text().isEmpty());
+        QTest::mouseClick(v.CmOp(0), Qt::LeftButton);
     });
-    EXPECT_EQ(PedirLimitesActDir(), QStringLiteral("SINACT|%1|Librería|G").arg(actividad));
+    EXPECT_EQ(PedirLimitesActDir(), QString());
     EXPECT_EQ(peticiones, QStringList{QStringLiteral("EntradaDatos")});
-    EXPECT_TRUE(guion.mostrados().isEmpty()) << guion.textos().join(u'\n').toStdString();
+    EXPECT_EQ(Vistos().join(u'\n').toStdString(), "Buscar: No existe información a presentar.");
 }
 
 } // namespace limites_act_dir_prueba

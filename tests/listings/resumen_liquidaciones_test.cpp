@@ -2,6 +2,7 @@
 
 #include "apoyo/bloqueo_externo.h"
 #include "core/bases_datos.h"
+#include "core/contribuyente_actual.h"
 #include "core/instalacion_prueba.h"
 #include "core/rutinas_tablas.h"
 #include "impresos/fuente_impreso.h"
