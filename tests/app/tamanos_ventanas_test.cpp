@@ -23,6 +23,7 @@
 #include "entries/gestionar_mov.h"
 #include "entries/movimientos.h"
 #include "entries/sustituir_mov.h"
+#include "forms/engine/hoja_impreso.h"
 #include "forms/engine/modelos_contribuyente.h"
 #include "forms/engine/servicios_impreso.h"
 #include "forms/engine/toma_de_datos.h"
@@ -95,6 +96,7 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>

@@ -243,6 +243,10 @@ public:
         d.columna(157, c, 0, "ImporteNeto");
         d.columna(172, c, 0, "NifR");
         d.columna(181, c, 0, "NombreR");
+        // The entity's and its representative's NIF, when Spanish, with their control character.
+        for (const char* columna : {"Nif", "NifR"})
+            if (const QString mal = ControlNifErroneo(Recortado(c, columna)); !mal.isEmpty())
+                d.fallo(CasillaDeColumna184(0, QString::fromLatin1(columna))->casilla, mal);
         declarante_ = std::make_unique<RegistroFijo184>(d);
         r_.registros.append(QString()); // its place; written last, with the count
         return true;

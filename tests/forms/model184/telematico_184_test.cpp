@@ -292,13 +292,13 @@ TEST(Registros184, LaDeclaracionAnteriorSeCitaComoSeTecleo) {
         Declaracion184 d = Minima();
         d.caratula->fijar(QString::fromLatin1(c.marca), QStringLiteral("X"));
         d.caratula->fijar(QStringLiteral("NumDeclaAnterior"), QString::fromLatin1(c.numero));
-        EXPECT_EQ(Construir184(d).errores, QStringList{QString::fromUtf8(c.error)});
+        EXPECT_EQ(Construir184(d).errores, c.error ? QStringList{QString::fromUtf8(c.error)} : QStringList{});
     }
 }
 
 // A value the file cannot hold, or a missing NIF or name (a person's of signs only is none), or a
 // NIF whose control character is wrong, names its box and gives no records to write; an
-// institution without a date too.
+// institution without a date too. A row without refusal is written.
 TEST(Registros184, LoQueNoCabeSeNombra) {
     struct Caso {
         int hoja;
@@ -319,6 +319,11 @@ TEST(Registros184, LoQueNoCabeSeNombra) {
         {1, "E1_087", "A28000000", "Casilla 89 de Rentas (I), registro 1: falta la fecha de adquisición."},
         {0, "ImporteNeto", "10000000000000", "Casilla 15: el importe no cabe en el fichero."},
         {0, "Nif", "", "Casilla 0: falta el NIF de la entidad."},
+        // The entity's own NIF and its representative's: a digit for E, a letter for a DNI.
+        {0, "Nif", "E12345674", nullptr},
+        {0, "Nif", "E12345678", "Casilla 0: tiene «E12345678», y su carácter de control ha de ser «4»."},
+        {0, "NifR", "12345678Z", nullptr},
+        {0, "NifR", "12345678A", "Casilla 19: tiene «12345678A», y su carácter de control ha de ser «Z»."},
         // A numeric field takes digits only, whatever the box was typed or pasted with.
         {0, "TipoEntidad", "A", "Casilla 8: «A» no es un número: el campo admite sólo cifras."},
         {3, "Id_174", "4-", "Casilla 174 del socio 1: «4-» no es un número: el campo admite sólo cifras."},
@@ -326,7 +331,7 @@ TEST(Registros184, LoQueNoCabeSeNombra) {
         {3, "Id_178", "-5", "Casilla 178 del socio 1: «-5» no es un número: el campo admite sólo cifras."},
     };
     for (const Caso& c : casos) {
-        SCOPED_TRACE(c.error);
+        SCOPED_TRACE(std::string(c.columna) + " «" + c.valor + "»");
         Declaracion184 d = Minima();
         Fila184 socio = Socio184("11111111H", "IJ_193", "10");
         socio.fijar(QStringLiteral("IJ_192"), QStringLiteral("I"));
@@ -338,7 +343,7 @@ TEST(Registros184, LoQueNoCabeSeNombra) {
                                                                    : QVariant(QString::fromLatin1(c.valor)));
         d.rentasI.append(rentas);
         d.socios.append(socio);
-        EXPECT_EQ(Construir184(d).errores, QStringList{QString::fromUtf8(c.error)});
+        EXPECT_EQ(Construir184(d).errores, c.error ? QStringList{QString::fromUtf8(c.error)} : QStringList{});
     }
 }
 

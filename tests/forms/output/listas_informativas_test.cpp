@@ -13,7 +13,8 @@ namespace listas_informativas {
 namespace {
 
 // One box typed on a form that is otherwise fit to file: its text, or its number when texto is
-// nullptr; the refusal that names it, nullptr when the file is written.
+// nullptr; the refusal that names it, nullptr when the file is written. Page 0 is the taxpayer's
+// card, whose NIF the declarant files with.
 struct Caso {
     const char* modelo;
     int hoja, casilla;
@@ -88,6 +89,22 @@ const Caso kCasos[] = {
     {"180", 1, 3, "Q28260008", 0,
      "La casilla «NIF representante» (hoja 1, perceptor 1: 22222222J ALQUILERES SOL SL) tiene «Q28260008», y su "
      "carácter de control ha de ser «H»."},
+    // The declarant's own NIF, from the card (a DNI, an entity's), and the 349's legal representative.
+    {"347", 0, 0, "12345678Z", 0, nullptr},
+    {"347", 0, 0, "B12345678", 0,
+     "La casilla «NIF declarante» (hoja 33) tiene «B12345678», y su carácter de control ha de ser «4»."},
+    {"190", 0, 0, "B12345674", 0, nullptr},
+    {"190", 0, 0, "12345678A", 0,
+     "La casilla «NIF declarante» (hoja 35) tiene «12345678A», y su carácter de control ha de ser «Z»."},
+    {"180", 0, 0, "B12345674", 0, nullptr},
+    {"180", 0, 0, "X1234567A", 0,
+     "La casilla «NIF declarante» (hoja 11) tiene «X1234567A», y su carácter de control ha de ser «L»."},
+    {"349", 0, 0, "Q2826000H", 0, nullptr},
+    {"349", 0, 0, "Q2826000A", 0,
+     "La casilla «NIF declarante» (hoja 4) tiene «Q2826000A», y su carácter de control ha de ser «H»."},
+    {"349", 4, 4, "12345678Z", 0, nullptr},
+    {"349", 4, 4, "12345678A", 0,
+     "La casilla «NIF del representante legal» (hoja 4) tiene «12345678A», y su carácter de control ha de ser «Z»."},
     // 349: an operator on page 1, a rectification on page 3 (from box 10).
     {"349", 1, 13, "I", 0, nullptr},
     {"349", 1, 13, "X", 0,
@@ -358,9 +375,9 @@ const CasoRegla kReglas[] = {
 class ListasInformativas : public SalidaInformativa {
 protected:
     // The model's form as a user fills it, fit to file: the declarant from the taxpayer's card.
-    void Formulario(const QString& modelo) {
+    void Formulario(const QString& modelo, const char* nif = "B12345674") {
         contribuyente = ContribuyentePrueba(false);
-        contribuyente.poner(QStringLiteral("Nif"), QStringLiteral("B12345678"));
+        contribuyente.poner(QStringLiteral("Nif"), QString::fromLatin1(nif));
         contribuyente.poner(QStringLiteral("TelefonoContacto"), QStringLiteral("931234567"));
         contribuyente.poner(QStringLiteral("PersonaContacto"), QStringLiteral("NURIA PUIG"));
         impreso = ImpresoCargado();
@@ -458,8 +475,12 @@ TEST_F(ListasInformativas, CadaCampoCodificadoDentroOFueraDeSuLista) {
                          .arg(c.numero)
                          .toStdString());
         const QString modelo = QString::fromLatin1(c.modelo);
-        Formulario(modelo);
-        Teclear(c.hoja, c.casilla, c.texto, c.numero);
+        if (c.hoja == 0) {
+            Formulario(modelo, c.texto);
+        } else {
+            Formulario(modelo);
+            Teclear(c.hoja, c.casilla, c.texto, c.numero);
+        }
         EXPECT_EQ(Grabar(modelo, c.error), c.error == nullptr);
     }
 }

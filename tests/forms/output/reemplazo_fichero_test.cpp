@@ -54,7 +54,7 @@ protected:
     // folder.
     void Resumen(const char* modelo, const char* periodo) {
         contribuyente = ContribuyentePrueba(false);
-        contribuyente.poner(QStringLiteral("Nif"), QStringLiteral("B8765432Z"));
+        contribuyente.poner(QStringLiteral("Nif"), QStringLiteral("B87654323"));
         contribuyente.poner(QStringLiteral("TelefonoContacto"), QStringLiteral("931234567"));
         contribuyente.poner(QStringLiteral("PersonaContacto"), QStringLiteral("Núria Puig"));
         impreso = ImpresoCargado();
@@ -107,7 +107,7 @@ TEST_F(ReemplazoFichero, CadaEscritorPreguntaAntesDeReemplazar) {
         {"libros registro 340", "340", "3",
          [&] {
              Resumen("340", "3");
-             impreso.campo(1, 0).ValorAlfa = QStringLiteral("B8765432Z");
+             impreso.campo(1, 0).ValorAlfa = QStringLiteral("B87654323");
              impreso.campo(1, 1).ValorAlfa = QStringLiteral("Comercial Peñón, S.L.");
              impreso.campo(1, 45).ValorAlfa = QStringLiteral("3");
              impreso.campo(1, 46).ValorAlfa = QStringLiteral("T");

@@ -92,7 +92,7 @@ TEST_F(Salida347, ElImpresoEscribeLoMismoQueElFicheroDirecto) {
     Parte("11111111H", "INQUILINO", {{"ArrendadoIngresos", Dinero(3600)}, {"ArrendadoIngresos4T", Dinero(3600)},
                                      {"CodigoSituacion", QStringLiteral("1")}, {"ArrendadoNumero", QStringLiteral("7")},
                                      {"ArrendadoCodigoPostal", QStringLiteral("08002")}});
-    for (const char* nif : {"00000000A", "H12345678"}) {
+    for (const char* nif : {"00000000T", "H12345674"}) {
         SCOPED_TRACE(nif);
         Importar(QString::fromLatin1(nif));
         const RegistrosInformativos r = Construir347Impreso(Entorno());
@@ -154,7 +154,7 @@ TEST_F(Salida347, DeLosAsientosAlFicheroPorElDialogoDeSalida) {
     acumular.tipoActividad = QStringLiteral("D");
     acumular.numeroActividad = 1;
     AcumularMovimientos(DbDatos, acumular);
-    Importar(QStringLiteral("00000000A"));
+    Importar(QStringLiteral("00000000T"));
 
     FicheroIni = QStringLiteral("VUB.INI");
     ContextoImprimir contexto;
@@ -189,7 +189,7 @@ TEST_F(Salida347, DeLosAsientosAlFicheroPorElDialogoDeSalida) {
 // A party with a name and no NIF on the form: no file, and the party named.
 TEST_F(Salida347, SinNifNoHayFichero) {
     Parte("", "SIN NIF", {{"VolumenVentas", Dinero(4000)}});
-    Importar(QStringLiteral("00000000A"));
+    Importar(QStringLiteral("00000000T"));
     const RegistrosInformativos r = Construir347Impreso(Entorno());
     EXPECT_EQ(r.errores, QStringList{QStringLiteral("El declarado SIN NIF no tiene NIF.")});
     EXPECT_TRUE(r.registros.isEmpty());
@@ -291,7 +291,7 @@ TEST_F(Salida347, DatosQueFaltanSeNombranSinFichero) {
 
         // From the form, through the output dialog's writer.
         libro(0);
-        Importar(QStringLiteral("00000000A"));
+        Importar(QStringLiteral("00000000T"));
         const QString destino = dir.ruta(QStringLiteral("destino/00001.347"));
         QFile::remove(destino);
         Dialogos::Guion guion;
@@ -318,7 +318,7 @@ TEST_F(Salida347, DatosQueFaltanSeNombranSinFichero) {
                                                  QStringLiteral("\n\nNo se ha grabado ningún fichero."))
                                        : AvisoDirecto347(),
                                {.titulo = QStringLiteral("Importación")});
-        Importar(QStringLiteral("00000000A"));
+        Importar(QStringLiteral("00000000T"));
         EXPECT_TRUE(directoGuion.agotado()) << directoGuion.textos().join(u'\n').toStdString();
         // The one notice: nothing announces a file that is not written.
         EXPECT_EQ(directoGuion.mostrados().size(), 1);
@@ -458,7 +458,7 @@ TEST_F(Salida349Compilado, TelefonoYDeclaracionAnteriorSoloCifras) {
          "La casilla «Número identificativo de la declaración anterior» de la hoja 4: «349201600000A» no es un número: el campo admite sólo cifras, 13 como máximo"},
     };
     contribuyente = ContribuyentePrueba(false);
-    contribuyente.poner(QStringLiteral("Nif"), QStringLiteral("B12345678"));
+    contribuyente.poner(QStringLiteral("Nif"), QStringLiteral("B12345674"));
     ASSERT_TRUE(CargarImpresoConstruido(impreso, QStringLiteral("349"), QStringLiteral("1"), contribuyente));
     impreso.campo(1, 10).ValorAlfa = QStringLiteral("FR");
     impreso.campo(1, 11).ValorAlfa = QStringLiteral("12345678901");
@@ -495,7 +495,7 @@ TEST_F(Salida349Compilado, TelefonoYDeclaracionAnteriorSoloCifras) {
 
 TEST_F(Salida349Compilado, ElFormularioEscribeSusRegistros) {
     contribuyente = ContribuyentePrueba(false);
-    contribuyente.poner(QStringLiteral("Nif"), QStringLiteral("B12345678"));
+    contribuyente.poner(QStringLiteral("Nif"), QStringLiteral("B12345674"));
     contribuyente.poner(QStringLiteral("Apellido1"), QStringLiteral("PÉREZ"));
     contribuyente.poner(QStringLiteral("Apellido2"), QStringLiteral("GIL"));
     contribuyente.poner(QStringLiteral("Nombre"), QStringLiteral("ANA"));
@@ -549,7 +549,7 @@ TEST_F(Salida349Compilado, ElFormularioEscribeSusRegistros) {
 
     const QMap<int, QString> uno = Campos(registros[0], "349_type1.csv");
     EXPECT_EQ(uno[1] + uno[2] + uno[5], QStringLiteral("13492016"));
-    EXPECT_EQ(uno[9], QStringLiteral("B12345678"));
+    EXPECT_EQ(uno[9], QStringLiteral("B12345674"));
     EXPECT_EQ(uno[18], QStringLiteral("PEREZ GIL ANA").leftJustified(40));
     EXPECT_EQ(uno[58], QStringLiteral("T"));
     EXPECT_EQ(uno[59], QStringLiteral("931234567") + QStringLiteral("PUIG ROCA NURIA").leftJustified(40));
@@ -569,7 +569,7 @@ TEST_F(Salida349Compilado, ElFormularioEscribeSusRegistros) {
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(claves[i]);
         const QMap<int, QString> op = Campos(registros[1 + i], "349_type2_operador.csv");
-        EXPECT_EQ(op[1] + op[2] + op[5] + op[9], QStringLiteral("23492016B12345678"));
+        EXPECT_EQ(op[1] + op[2] + op[5] + op[9], QStringLiteral("23492016B12345674"));
         EXPECT_EQ(op[18], QString(58, u' '));
         EXPECT_EQ(op[76], QStringLiteral("FR12345678901    "));
         EXPECT_EQ(op[93], QStringLiteral("SOCIETE GENERALE").leftJustified(40));
@@ -578,7 +578,7 @@ TEST_F(Salida349Compilado, ElFormularioEscribeSusRegistros) {
         EXPECT_EQ(op[147], QString(354, u' '));
     }
     const QMap<int, QString> rect = Campos(registros[3], "349_type2_rectificaciones.csv");
-    EXPECT_EQ(rect[1] + rect[2] + rect[5] + rect[9], QStringLiteral("23492016B12345678"));
+    EXPECT_EQ(rect[1] + rect[2] + rect[5] + rect[9], QStringLiteral("23492016B12345674"));
     EXPECT_EQ(rect[76], QStringLiteral("DE123456789      "));
     EXPECT_EQ(rect[93], QStringLiteral("MULLER GMBH").leftJustified(40));
     EXPECT_EQ(rect[133], QStringLiteral("E"));
@@ -655,7 +655,7 @@ TEST_F(Salida349Compilado, OperadorIncompletoSeNombraSinFichero) {
         {"FR", "12345678901", "&", "E", "El operador FR12345678901 no tiene apellidos y nombre o razón social."},
     };
     contribuyente = ContribuyentePrueba(false);
-    contribuyente.poner(QStringLiteral("Nif"), QStringLiteral("B12345678"));
+    contribuyente.poner(QStringLiteral("Nif"), QStringLiteral("B12345674"));
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.pais) + c.nif + c.clave);
         impreso = ImpresoCargado();
@@ -674,7 +674,7 @@ TEST_F(Salida349Compilado, OperadorIncompletoSeNombraSinFichero) {
         EXPECT_EQ(uno[138], QStringLiteral("000000001"));
         EXPECT_EQ(uno[147], QStringLiteral("000000001200000"));
         const QMap<int, QString> op = Campos(registros[1], "349_type2_operador.csv");
-        EXPECT_EQ(op[1] + op[2] + op[5] + op[9], QStringLiteral("23492016B12345678"));
+        EXPECT_EQ(op[1] + op[2] + op[5] + op[9], QStringLiteral("23492016B12345674"));
         EXPECT_EQ(op[18], QString(58, u' '));
         EXPECT_EQ(op[76], QStringLiteral("EL094012345      "));
         EXPECT_EQ(op[93], QStringLiteral("ELLINIKI EMPORIKI AE").leftJustified(40));
@@ -707,7 +707,7 @@ protected:
         }
         CampoImpreso nif;
         nif.TipoCampo = u'A';
-        nif.ValorAlfa = QStringLiteral("B12345678");
+        nif.ValorAlfa = QStringLiteral("B12345674");
         impreso.PonerCampo(4, 0, 1, nif);
         CampoImpreso nombre;
         nombre.TipoCampo = u'A';
@@ -799,7 +799,7 @@ TEST_F(Salida349, OperadoresYRectificaciones) {
     ASSERT_EQ(r.registros.size(), 2);
     QMap<int, QString> uno = Campos(r.registros[0], "349_type1.csv");
     EXPECT_EQ(uno[1] + uno[2] + uno[5], QStringLiteral("13492016"));
-    EXPECT_EQ(uno[9], QStringLiteral("B12345678"));
+    EXPECT_EQ(uno[9], QStringLiteral("B12345674"));
     EXPECT_EQ(uno[18], QStringLiteral("EXPORTACIONES PEÑISCOLA SL").leftJustified(40));
     EXPECT_EQ(uno[58], QStringLiteral("T"));
     EXPECT_EQ(uno[136], QStringLiteral("1T"));
