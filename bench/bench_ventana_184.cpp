@@ -98,7 +98,8 @@ void Certificados(benchmark::State& state) {
     Espera([&] { return formulario.Abierto(); });
     const auto caratula = LeerCaratula184(DbDatos, kCodigo);
     const QList<Fila184> socios = LeerFilas184(DbDatos, 3, kCodigo).mid(0, 100);
-    const ContribuyenteCertificado184 contribuyente = ContribuyenteActualCertificado184();
+    const ContribuyenteCertificado184 contribuyente =
+        ContribuyenteCertificado184De(formulario.Impreso().contexto.registroContribuyente());
     QTemporaryDir dir;
     for (auto _ : state) {
         QPdfWriter pdf(dir.filePath(QStringLiteral("notas.pdf")));
