@@ -83,6 +83,12 @@ QStringList ComprobarTipos303(const ImpresoCargado& impreso) {
                             QString::fromUtf16(f.impresas[0]), FormatearImporte(base, u"#,##0.00"),
                             TantoPorCiento303(tipo.aImporte()), FormatearImporte(debida, u"#,##0.00"));
     }
+    // [65] is a share of the quota: its field in the design would take up to 999,99.
+    const double atribuible = impreso.campo(4, 10).ValorNume;
+    if (atribuible > 100)
+        errores << QStringLiteral("La casilla [65] de la hoja 4 tiene %1 %, pero el porcentaje atribuible a la "
+                                  "Administración del Estado no pasa de 100,00 %.")
+                       .arg(FormatearNumero(atribuible, u"#,##0.00"));
     return errores;
 }
 

@@ -25,7 +25,8 @@ ClaseResultado303 ClasificarResultado303(double resultado, double aCompensar, do
 
 // The rows of the general regime whose rate is none its row has had (2016's or an earlier
 // year's), or whose quota is not the base at the rate to the cent, each named with what it
-// holds and what it should; the amounts are read as the file writes them.
+// holds and what it should; the amounts are read as the file writes them. Also [65], the state's
+// share, above 100 %.
 QStringList ComprobarTipos303(const ImpresoCargado& impreso);
 
 Texto303 Construir303(const PeticionTelematica& peticion, EntornoTelematico& entorno,

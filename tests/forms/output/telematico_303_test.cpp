@@ -1,4 +1,5 @@
 #include "apoyo/apoyo.h"
+#include "apoyo/ficheros_prueba.h"
 #include "forms/apoyo/impreso_construido.h"
 #include "forms/engine/empaquetado_diseno.h"
 #include "forms/engine/impreso_cargado.h"
@@ -78,11 +79,6 @@ struct Salida303 : ::testing::Test {
 int ModoFichero(const QString& ruta) {
     struct stat datos {};
     return ::stat(QFile::encodeName(ruta).constData(), &datos) == 0 ? int(datos.st_mode & 0777) : -1;
-}
-
-QByteArray LeerBytes(const QString& ruta) {
-    QFile f(ruta);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 } // namespace
@@ -284,6 +280,10 @@ TEST_F(Salida303, LoTecleadoSeEscribeOSeNombra) {
     };
     const Caso casos[] = {
         {"[65] al 60 %", {{4, 10, 60}}, "", {{"03", "Estado [65]", "06000"}}},
+        {"[65] al 100,01 %", {{4, 10, 100.01}},
+         "La casilla [65] de la hoja 4 tiene 100,01 %, pero el porcentaje atribuible a la Administración del "
+         "Estado no pasa de 100,00 %.",
+         {}},
         {"fila del 4 % al 200 %", {{1, 7, 100}, {1, 8, 200}, {1, 9, 300}},
          "La casilla [02] de la hoja 1 tiene el tipo 200,00 %, que no es el de su fila en 2016 ni en años "
          "anteriores: 4,00 %.",
