@@ -2,7 +2,9 @@
 
 #include "core/tratar_error.h"
 #include "forms/engine/impreso_cargado.h"
+#include "forms/engine/valores_impreso.h"
 #include "forms/output/fichero_telematico.h"
+#include "platform/text/formato.h"
 #include "platform/text/listas_diseno.h"
 #include "platform/ui/dialogos.h"
 
@@ -136,6 +138,16 @@ TextoAutoliquidacion ConstruirAutoliquidacion(const ModeloAutoliquidacion& model
     bool conDatos = false;
     RellenarRegistroHoja(diseno, 1, registro, conDatos, estado);
     ComprobarSoloComplementaria(estado);
+    // A form stored before the window checked the quarter's most of the home-loan deduction may
+    // hold more: the file never carries more than the window lets be typed.
+    if (const int deduccion = mod == u"130" ? 36 : mod == u"131" ? 44 : 0) {
+        const Importe d = Exacto(impreso.campo(1, deduccion).ValorNume).alCentimo();
+        if (d > Importe::desdeCentimos(66014))
+            estado.errores << QStringLiteral("La casilla [%1] de la hoja 1 tiene %2, y la deducción por la vivienda "
+                                             "habitual no pasa de 660,14 en un trimestre")
+                                  .arg(mod == u"130" ? QStringLiteral("16") : QStringLiteral("12"),
+                                       FormatearImporte(d, u"#,##0.00"));
+    }
     if (Enmarcado(mod)) {
         const QString cabecera = QStringLiteral("<T") + mod + QStringLiteral("01000>") + clase.tipo;
         const QString cierre = QStringLiteral("</T") + mod + QStringLiteral("01000>");

@@ -242,6 +242,54 @@ TEST(AutoliquidacionOficial, UnImporteSinSignoNegativoNoSeGraba) {
     }
 }
 
+// A stored 130 or 131 whose home-loan deduction passes the quarter's most (660,14), typed before
+// the window checked it, is named and not written; at the most it is written.
+TEST(AutoliquidacionOficial, LaDeduccionPorViviendaNoPasaDelMaximo) {
+    struct Caso {
+        const char* modelo;
+        int casilla;
+        double valor;
+        const char* error; // empty: written
+    };
+    const Caso casos[] = {
+        {"130", 36, 1000, "La casilla [16] de la hoja 1 tiene 1.000,00"},
+        {"130", 36, 660.15, "La casilla [16] de la hoja 1 tiene 660,15"},
+        {"131", 44, 700, "La casilla [12] de la hoja 1 tiene 700,00"},
+        {"130", 36, 660.14, ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.modelo) + " " + std::to_string(c.valor));
+        SinErrores sinErrores;
+        DirectorioPrueba dir;
+        RegistroMapa contribuyente = ContribuyentePrueba(false);
+        contribuyente.poner(QStringLiteral("CuentaCorrienteTributaria"), QStringLiteral("No"));
+        ImpresoCargado impreso;
+        const QString modelo = QString::fromLatin1(c.modelo);
+        ASSERT_TRUE(CargarImpresoConstruido(impreso, modelo, QStringLiteral("2"), contribuyente));
+        impreso.campo(1, 1).ValorNume = 10000;
+        impreso.campo(1, c.casilla).ValorNume = c.valor;
+        auto [e, p] = Salida(impreso, contribuyente, modelo, QStringLiteral("2"), dir);
+        Dialogos::Guion guion;
+        const bool grabado = QByteArray(c.error).isEmpty();
+        if (grabado)
+            guion.responder(Dialogos::Respuesta::Aceptar, QStringLiteral("El proceso de grabación ha terminado."),
+                            {.titulo = QStringLiteral("Información")});
+        else
+            guion.responder(
+                Dialogos::Respuesta::Aceptar,
+                QStringLiteral("El fichero del modelo %1 está incompleto: no se han podido "
+                               "rellenar estos campos:\n\n%2, y la deducción por la vivienda habitual no "
+                               "pasa de 660,14 en un trimestre\n\nNo se ha grabado ningún fichero en el "
+                               "directorio de destino.")
+                    .arg(modelo, QString::fromLatin1(c.error)),
+                {.titulo = QStringLiteral("Información"), .estilo = Dialogos::Icono::Exclamacion});
+        const ResultadoTelematico r = PDFImprimeAutoliquidacion(p, e);
+        EXPECT_EQ(r.terminado, grabado);
+        EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+        EXPECT_EQ(QDir(p.directorio).isEmpty(), !grabado);
+    }
+}
+
 // The 110 offers "Enviar AEAT" beside its PDF: pressed with the PDF chosen it writes the filing's
 // framed file, not the bare record the agency prints, and opens the 111's filing page (URL=PIR)
 // on it, after saying where the file was written.
