@@ -58,7 +58,9 @@ bool EjecutarPasosPendientes(QWidget* ventana) {
     if (!ventana) return true;
     for (QLineEdit* campo : ventana->findChildren<QLineEdit*>()) {
         PasoSalida* paso = PasoSalida::De(campo);
-        if (!paso || !paso->pendiente() || !campo->isEnabled()) continue;
+        // Only the window's own boxes: a window opened over it keeps its steps.
+        if (!paso || !paso->pendiente() || !campo->isEnabled() || campo->window() != ventana->window())
+            continue;
         QPointer<QLineEdit> vivo(campo);
         if (!paso->ejecutar()) {
             if (vivo && vivo->isVisible()) vivo->setFocus();
