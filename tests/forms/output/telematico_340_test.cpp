@@ -229,6 +229,8 @@ TEST_F(Fichero340, FacturaDeVariosTiposUnRegistroPorLinea) {
     const char* const bases[] = {" 0000000010000", " 0000000005000", " 0000000003000"};
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.tipo) + (c.caja ? " caja" : ""));
+        // Each case writes a new file: the one before is not there to be replaced.
+        QFile::remove(destino.filePath(QStringLiteral("declaracion.340")));
         DbDatos.execute(QStringLiteral("DELETE FROM Movimientos"), {});
         DbDatos.execute(
             QStringLiteral("INSERT INTO Movimientos (Codigo, TipoIG, RegimenIva, Fecha, FechaFactura, "
