@@ -140,13 +140,12 @@ TextoAutoliquidacion ConstruirAutoliquidacion(const ModeloAutoliquidacion& model
     ComprobarSoloComplementaria(estado);
     // A form stored before the window checked the quarter's most of the home-loan deduction may
     // hold more: the file never carries more than the window lets be typed.
-    if (const int deduccion = mod == u"130" ? 36 : mod == u"131" ? 44 : 0) {
-        const Importe d = Exacto(impreso.campo(1, deduccion).ValorNume).alCentimo();
+    if (mod == u"130") {
+        const Importe d = Exacto(impreso.campo(1, 36).ValorNume).alCentimo();
         if (d > Importe::desdeCentimos(66014))
-            estado.errores << QStringLiteral("La casilla [%1] de la hoja 1 tiene %2, y la deducción por la vivienda "
+            estado.errores << QStringLiteral("La casilla [16] de la hoja 1 tiene %1, y la deducción por la vivienda "
                                              "habitual no pasa de 660,14 en un trimestre")
-                                  .arg(mod == u"130" ? QStringLiteral("16") : QStringLiteral("12"),
-                                       FormatearImporte(d, u"#,##0.00"));
+                                  .arg(FormatearImporte(d, u"#,##0.00"));
     }
     if (Enmarcado(mod)) {
         const QString cabecera = QStringLiteral("<T") + mod + QStringLiteral("01000>") + clase.tipo;

@@ -101,6 +101,8 @@ TEST(AutoliquidacionOficial, CadaCampoEnSuSitioSegunElDiseno) {
                 campo.ValorNume = (slot % 5 == 4 && campo.TipoCampo == u'N' ? -1 : 1) *
                                   ((kCamposHoja - slot) * 100 + (campo.TipoCampo == u'n' ? 0 : 0.25));
         }
+        // The 130's home-loan deduction [16] takes at most 660,14 a quarter.
+        if (c.modelo == std::string("130")) impreso.campo(1, 36).ValorNume = 660.14;
         ASSERT_TRUE(RecalcularModelo(impreso, 1, 0));
         MarcarComplementaria(impreso, QString::fromLatin1(c.modelo));
 
@@ -242,8 +244,8 @@ TEST(AutoliquidacionOficial, UnImporteSinSignoNegativoNoSeGraba) {
     }
 }
 
-// A stored 130 or 131 whose home-loan deduction passes the quarter's most (660,14), typed before
-// the window checked it, is named and not written; at the most it is written.
+// A stored 130 whose home-loan deduction [16] passes the quarter's most (660,14), typed before the
+// window checked it, is named and not written; at the most it is written.
 TEST(AutoliquidacionOficial, LaDeduccionPorViviendaNoPasaDelMaximo) {
     struct Caso {
         const char* modelo;
@@ -254,7 +256,6 @@ TEST(AutoliquidacionOficial, LaDeduccionPorViviendaNoPasaDelMaximo) {
     const Caso casos[] = {
         {"130", 36, 1000, "La casilla [16] de la hoja 1 tiene 1.000,00"},
         {"130", 36, 660.15, "La casilla [16] de la hoja 1 tiene 660,15"},
-        {"131", 44, 700, "La casilla [12] de la hoja 1 tiene 700,00"},
         {"130", 36, 660.14, ""},
     };
     for (const Caso& c : casos) {

@@ -116,6 +116,8 @@ protected:
         Dialogos::Guion guion;
         ResponderSalida(guion, QString::fromLatin1(modelo), nullptr);
         const QString nombre = QStringLiteral("fichero.") + QString::fromLatin1(modelo);
+        // A new file each time: what an earlier case wrote is not there to be replaced.
+        QFile::remove(dir.ruta(QStringLiteral("destino/") + nombre));
         PeticionTelematica p = Peticion(QString::fromLatin1(modelo), QString::fromLatin1(periodo), nombre,
                                         QStringLiteral("destino/"));
         p.opcion = 4;
