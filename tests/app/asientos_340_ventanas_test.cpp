@@ -47,17 +47,7 @@ protected:
         RegistrarImportaciones();
     }
 
-    // The program started as a user starts it: the main window opens the databases.
-    void Arrancar(Principal& principal) {
-        CerrarBDs();
-        instalacion.grabarIni(QStringLiteral("PathAplicacion"), instalacion.programa());
-        instalacion.grabarIni(QStringLiteral("CopiaSeguridadBD"), QStringLiteral("N"));
-        principal.show();
-        QCoreApplication::processEvents();
-        ASSERT_TRUE(DbDatos.isOpen());
-        principal.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&principal));
-    }
+    void Arrancar(Principal& principal) { ArrancarPrincipal(principal); }
 
     // Model-340 details typed through "Modelo   &340" and accepted.
     void Detalles340(Movimientos& v, const QString& representante, const QString& rectificada) {

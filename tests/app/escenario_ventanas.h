@@ -465,6 +465,18 @@ protected:
     static int CampoConFoco(const Movimientos& v) { return ::CampoConFoco(v, kCamposMov - 1); }
     static void Intro() { TeclaEnFoco(Qt::Key_Return); }
 
+    // The program started as a user starts it: the main window opens the databases.
+    void ArrancarPrincipal(Principal& principal) {
+        CerrarBDs();
+        instalacion.grabarIni(QStringLiteral("PathAplicacion"), instalacion.programa());
+        instalacion.grabarIni(QStringLiteral("CopiaSeguridadBD"), QStringLiteral("N"));
+        principal.show();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(DbDatos.isOpen());
+        principal.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&principal));
+    }
+
     // One entry typed from the side field with the keyboard and saved with Ctrl+G.
     void Asentar(Movimientos& v, const AsientoTecleado& t) {
         SCOPED_TRACE(t.dia);

@@ -23,16 +23,7 @@ class FichaClienteEscenario : public EscenarioVentanas {
 protected:
     FichaClienteEscenario() : EscenarioVentanas(kCodigo) {}
 
-    void Arrancar(Principal& principal) {
-        CerrarBDs();
-        instalacion.grabarIni(QStringLiteral("PathAplicacion"), instalacion.programa());
-        instalacion.grabarIni(QStringLiteral("CopiaSeguridadBD"), QStringLiteral("N"));
-        principal.show();
-        QCoreApplication::processEvents();
-        ASSERT_TRUE(DbDatos.isOpen());
-        principal.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&principal));
-    }
+    void Arrancar(Principal& principal) { ArrancarPrincipal(principal); }
 
     QStringList Filas(const char* columnas) {
         QStringList r;

@@ -43,14 +43,8 @@ protected:
     // The program started as a user starts it: the main window opens the databases, and keys
     // typed ahead are handled as the program installs it at start-up.
     void Arrancar(Principal& principal) {
-        CerrarBDs();
-        instalacion.grabarIni(QStringLiteral("PathAplicacion"), instalacion.programa());
-        instalacion.grabarIni(QStringLiteral("CopiaSeguridadBD"), QStringLiteral("N"));
-        principal.show();
-        QCoreApplication::processEvents();
-        ASSERT_TRUE(DbDatos.isOpen());
-        principal.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&principal));
+        ArrancarPrincipal(principal);
+        if (HasFatalFailure()) return;
         TeclasAdelantadas::Instalar();
     }
 
