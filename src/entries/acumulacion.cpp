@@ -433,8 +433,9 @@ std::array<TrimestreDirecta, 4> CalcularDirecta(const TotalesActividad& t, Impor
                                                 const QString& codigoPostal) {
     const Importe tope = Importe::desdeEntero(2000);
     const QString provincia = QString(codigoPostal.trimmed() + QStringLiteral("00000")).left(2);
-    // Ceuta and Melilla pay half.
-    const Importe tipo = Importe::desdeEntero(provincia == u"51" || provincia == u"52" ? 10 : 20);
+    // Ceuta and Melilla pay the reduced rate.
+    const Importe veinte = Importe::desdeEntero(20);
+    const Importe tipo = provincia == u"51" || provincia == u"52" ? TantoCeutaMelilla(veinte) : veinte;
     std::array<TrimestreDirecta, 4> r{};
     Importe acumulado;
     for (int n = 0; n < 4; ++n) {

@@ -35,10 +35,14 @@ Importe TopeGastosDificilJustificacion() {
     return Importe::desdeEntero(2000);
 }
 
+Importe TantoCeutaMelilla(Importe tanto) {
+    return (CantidadExacta(tanto) * CantidadExacta(40) / CantidadExacta(100)).alCentimo();
+}
+
 Importe TipoPagoFraccionado(const QString& codigoPostal) {
     if (codigoPostal.size() > 1 &&
         (codigoPostal.startsWith(u"51") || codigoPostal.startsWith(u"52")))
-        return Importe::desdeCentimos(10);
+        return TantoCeutaMelilla(Importe::desdeCentimos(20));
     return Importe::desdeCentimos(20);
 }
 

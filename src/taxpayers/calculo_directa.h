@@ -41,7 +41,12 @@ enum CampoDirecta : int {
 // What the hard-to-justify expenses of the four quarters may add up to in a year.
 Importe TopeGastosDificilJustificacion();
 
-// The instalment rate: 10 % for premises whose postal code (more than one character) begins "51"
+// An instalment rate for income with the Ceuta and Melilla deduction (art. 68.4 of the income-tax
+// law): the rate reduced by 60 %, 8 % for 20 % and 0,8 % for 2 % (art. 110.2 of the income-tax
+// regulation as worded from 2015 on).
+Importe TantoCeutaMelilla(Importe tanto);
+
+// The instalment rate: 8 % for premises whose postal code (more than one character) begins "51"
 // or "52" (Ceuta and Melilla), else 20 %.
 Importe TipoPagoFraccionado(const QString& codigoPostal);
 

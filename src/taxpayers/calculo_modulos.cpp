@@ -178,12 +178,12 @@ ResultadoCalculo Calculo(const QStringList& campos, int campoCambiado,
         if (personas.esCero())
             tipo = CantidadExacta(2) / CantidadExacta(100);
 
-        // Ceuta and Melilla pay half.
+        // Ceuta and Melilla pay the rate reduced by 60 % (art. 110.2 of the income-tax regulation).
         CantidadExacta factor(1);
         const QString postal = r.campos[kCodigoPostal];
         if (!postal.trimmed().isEmpty() && postal.size() >= 2 &&
             (postal.startsWith(u"51") || postal.startsWith(u"52")))
-            factor = CantidadExacta(1) / CantidadExacta(2);
+            factor = CantidadExacta(40) / CantidadExacta(100);
 
         for (int q = 0; q < 4; ++q) {
             if (r.campos[kNetoTrimestre1 + q].trimmed().isEmpty())

@@ -200,14 +200,14 @@ TEST_F(ActividadesContribuyente, UnaActividadDeCadaClase) {
         w.LbOp_Click(0);
     });
 
-    // Direct estimation: a business in Ceuta, 10 % of its first quarter's net yield.
+    // Direct estimation: a business in Ceuta, 8 % of its first quarter's net yield.
     Carpeta<Directa>(3, [](Directa& w) {
         Teclear(w.Cmp(2), QStringLiteral("Fontaneria"));
         Teclear(w.Cmp(4), QStringLiteral("51001"));
         Teclear(w.Cmp(9), QStringLiteral("10000"));
         Teclear(w.Cmp(13), QStringLiteral("4000"));
         EXPECT_EQ(w.Cmp(17)->text(), QStringLiteral("300,00"));
-        EXPECT_EQ(w.Cmp(25)->text(), QStringLiteral("570,00"));
+        EXPECT_EQ(w.Cmp(25)->text(), QStringLiteral("456,00"));
         w.Cmp(2)->setFocus();
         TeclaEnFoco(Qt::Key_G, Qt::ControlModifier);
         w.LbOp_Click(0);
@@ -249,7 +249,7 @@ TEST_F(ActividadesContribuyente, UnaActividadDeCadaClase) {
         {"Modulos Agrarios", "Reduccion1", "0.70"},
         {"Modulos Agrarios", "CuotaTrimestre1", "4.30"},
         {"Actividades Directas", "ImpCoefGasTrim1", "300"},
-        {"Actividades Directas", "ImporteTrimestre1", "570"},
+        {"Actividades Directas", "ImporteTrimestre1", "456"},
         {"Bienes Inversion", "AmortizacionAnual", "1260.27"},
     };
     for (const auto& f : filas)

@@ -34,9 +34,9 @@ TEST(CalculoDirecta, TrimestresEmpresariales) {
           {"0,00", "0,00", "0,00", "0,00"},
           {"0,00", "0,00", "0,00", "0,00"},
           {"0,00", "0,00", "0,00", "0,00"}}},
-        {"Ceuta: la mitad del tipo",
+        {"Ceuta: el tipo menos un 60 %",
          {{4, "51001"}, {8, "5"}, {9, "10000"}, {13, "4000"}, {29, "200"}},
-         {{"300,00", "5.700,00", "570,00", "370,00"}, {"0,00", "0,00", "0,00", "0,00"},
+         {{"300,00", "5.700,00", "456,00", "256,00"}, {"0,00", "0,00", "0,00", "0,00"},
           {"0,00", "0,00", "0,00", "0,00"}, {"0,00", "0,00", "0,00", "0,00"}}},
         {"gastos por encima de los ingresos",
          {{8, "5"}, {10, "1000"}, {14, "1500"}, {30, "20"}},
@@ -85,7 +85,7 @@ TEST(CalculoDirecta, TrimestresEmpresariales) {
 
 TEST(CalculoDirecta, TipoPorCodigoPostal) {
     const std::pair<const char*, int64_t> casos[] = {
-        {"", 20}, {"5", 20}, {"51", 10}, {"52006", 10}, {"53001", 20}, {"15001", 20}, {"05100", 20},
+        {"", 20}, {"5", 20}, {"51", 8}, {"52006", 8}, {"53001", 20}, {"15001", 20}, {"05100", 20},
     };
     for (const auto& [cp, centimos] : casos)
         EXPECT_EQ(TipoPagoFraccionado(QString::fromLatin1(cp)), Importe::desdeCentimos(centimos))

@@ -108,7 +108,8 @@ TEST(CalculoModulos, CafeConExcesoYTrimestresParciales) {
 // A taxi (721.2) run by its holder alone: 7.656,89 plus 60.000 km at 45,08 is 10.361,69; the
 // special index 0,80 of a town of 5.001 to 10.000 inhabitants makes it 8.289,35; the taxi has no
 // excess threshold, so nothing is raised; less 5 % (414,47) is 7.874,88; no staff pays 2 %:
-// 157,50. Ceuta's postal code halves it to 78,75.
+// 157,50. Ceuta's postal code reduces the 2 % by 60 % (art. 110.2 of the income-tax regulation as
+// worded from 2015 on): 0,8 % is 63,00.
 TEST(CalculoModulos, TaxiConIndiceEspecial) {
     QMap<int, QString> v{{0, "7212"}, {3, "28001"}, {6, "0,00"},     {7, "1,00"},  {8, "60,00"},
                          {20, "1.346,27"}, {21, "7.656,89"}, {22, "45,08"}, {38, "0,8"}};
@@ -121,11 +122,11 @@ TEST(CalculoModulos, TaxiConIndiceEspecial) {
     EXPECT_EQ(r.campos[48], "7.874,88");
     EXPECT_EQ(r.campos[52], "157,50");
 
-    // Ceuta (51) and Melilla (52) halve it; a code that only holds 51 further on does not.
+    // Ceuta (51) and Melilla (52) reduce it; a code that only holds 51 further on does not.
     const struct {
         const char* postal;
         const char* cuota;
-    } postales[] = {{"51001", "78,75"}, {"52006", "78,75"}, {"05100", "157,50"}, {"53001", "157,50"}};
+    } postales[] = {{"51001", "63,00"}, {"52006", "63,00"}, {"05100", "157,50"}, {"53001", "157,50"}};
     for (const auto& p : postales) {
         SCOPED_TRACE(p.postal);
         v[3] = QString::fromLatin1(p.postal);

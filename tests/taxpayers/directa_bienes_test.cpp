@@ -111,10 +111,10 @@ TEST_F(DirectaBienes, ActividadYBienDesdeLasCarpetasDelContribuyente) {
         Teclear(w.Cmp(10), QStringLiteral("50000"));
         EXPECT_EQ(w.Cmp(17)->text(), QStringLiteral("300,00"));
         EXPECT_EQ(w.Cmp(21)->text(), QStringLiteral("5.700,00"));
-        EXPECT_EQ(w.Cmp(25)->text(), QStringLiteral("570,00"));
-        EXPECT_EQ(w.Cmp(33)->text(), QStringLiteral("370,00"));
+        EXPECT_EQ(w.Cmp(25)->text(), QStringLiteral("456,00"));
+        EXPECT_EQ(w.Cmp(33)->text(), QStringLiteral("256,00"));
         EXPECT_EQ(w.Cmp(18)->text(), QStringLiteral("1.700,00"));
-        EXPECT_EQ(w.Cmp(34)->text(), QStringLiteral("4.830,00"));
+        EXPECT_EQ(w.Cmp(34)->text(), QStringLiteral("3.864,00"));
         TeclaEnFoco(Qt::Key_G, Qt::ControlModifier);
         w.LbOp_Click(0);
     });
@@ -160,9 +160,9 @@ TEST_F(DirectaBienes, ActividadYBienDesdeLasCarpetasDelContribuyente) {
         EXPECT_EQ(a.value(QStringLiteral("Descripcion")).toString(), QStringLiteral("Fontaneria"));
         const std::pair<const char*, int64_t> columnas[] = {
             {"IngresoTrimestre1", 1000000},  {"ImpCoefGasTrim1", 30000},
-            {"DifereEmpreTrim1", 570000},    {"ImporteTrimestre1", 57000},
-            {"CuotaTrimestre1", 37000},      {"ImpCoefGasTrim2", 170000},
-            {"ImporteTrimestre2", 483000},   {"CuotaTrimestre2", 483000},
+            {"DifereEmpreTrim1", 570000},    {"ImporteTrimestre1", 45600},
+            {"CuotaTrimestre1", 25600},      {"ImpCoefGasTrim2", 170000},
+            {"ImporteTrimestre2", 386400},   {"CuotaTrimestre2", 386400},
             {"AgrariasIngresoTrimestre1", 0}, {"AgrariasCuotaTrimestre1", 0},
         };
         for (const auto& [columna, centimos] : columnas)

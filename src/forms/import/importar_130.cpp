@@ -104,7 +104,7 @@ Resultado130 Liquidar130(const Entrada130& e) {
     const ViviendaHabitual vivienda = ViviendaDe(r.pagoHipoteca);
 
     // Section I: the year to date, the allowance for expenses hard to justify shared by all the
-    // activities, in Ceuta and Melilla at half the rate.
+    // activities, in Ceuta and Melilla at the reduced rate.
     Importe provision = ParteDe(Importe::desdeEntero(2000), p);
     const RendimientoDirecta general =
         CalcularRendimientoDirecta(ParteDe(HastaTrimestre(g.ingresos, t), p),
@@ -119,7 +119,7 @@ Resultado130 Liquidar130(const Entrada130& e) {
         const RendimientoDirecta ceuta =
             CalcularRendimientoDirecta(ParteDe(HastaTrimestre(cm.ingresos, t), p),
                                        ParteDe(HastaTrimestre(cm.gastos, t), p), cm.coeficiente,
-                                       provision, PorCiento(10));
+                                       provision, TantoCeutaMelilla(PorCiento(20)));
         c[1] += ceuta.ingresos;
         c[2] += ceuta.gastos;
         c[3] += ceuta.neto;
@@ -131,11 +131,11 @@ Resultado130 Liquidar130(const Entrada130& e) {
                               vivienda.aplica && !c[3].esCero() ? anteriores16 : Importe());
     c[7] = c[4] - c[5] - c[6];
 
-    // Section II: the quarter's agricultural income, halved in Ceuta and Melilla.
+    // Section II: the quarter's agricultural income, at the reduced rate in Ceuta and Melilla.
     const Importe agrarios = ParteDe(g.ingresosAgrarios[t - 1], p);
     const Importe agrariosCeuta = ParteDe(cm.ingresosAgrarios[t - 1], p);
     PagoAgrario agrario = CalcularPagoAgrario(agrarios, Importe());
-    agrario.pago += AplicarTanto(agrariosCeuta, PorCiento(1));
+    agrario.pago += AplicarTanto(agrariosCeuta, TantoCeutaMelilla(PorCiento(2)));
     if (agrario.pago > Importe())
         agrario.retenciones = ParteDe(g.retencionesAgrarias[t - 1], p) +
                               ParteDe(cm.retencionesAgrarias[t - 1], p);
@@ -253,6 +253,6 @@ void Importar130(ImpresoCargado& impreso, ImportacionImpreso& datos,
         c.numero(1, k, r.casillas[k]);
     for (int k : {31, 32, 35, 33, 36})
         c.numero(1, k, r.casillas[k]);
-    // [09] at half the rate for agricultural income of Ceuta and Melilla is kept the same way.
+    // [09] at the reduced rate for agricultural income of Ceuta and Melilla is kept the same way.
     if (!e.ceutaMelilla.ingresosAgrarios[e.trimestre - 1].esCero()) c.fijar(1, 9);
 }

@@ -19,8 +19,8 @@ Importe E(const char* texto) {
 
 // Rules 1 to 4. The yield of the year to date (art. 110.1 a), with the expenses hard to justify
 // at the activity's 5 % of the positive net yield, at most 2.000 a year (art. 30.2.4.ª), that
-// limit being the partner's share of it (art. 112); 20 % of it, 10 % in Ceuta and Melilla, whose
-// percentages "se dividirán por dos" (art. 110.2).
+// limit being the partner's share of it (art. 112); 20 % of it, 8 % in Ceuta and Melilla, whose
+// percentages "se reducirán en un 60 por ciento" (art. 110.2 as worded from 2015 on).
 TEST(Reglas130, RendimientoConGastosDeDificilJustificacion) {
     const struct {
         const char *nombre, *ingresos, *gastos, *provision, *tanto;
@@ -32,7 +32,7 @@ TEST(Reglas130, RendimientoConGastosDeDificilJustificacion) {
         {"socio al 50 %", "40000", "10000", "1000", "20", "11000", "29000", "5800", "0"},
         // 6.000 gives 300 and leaves 1.700 of the year's allowance.
         {"dentro del límite", "10000", "4000", "2000", "20", "4300", "5700", "1140", "1700"},
-        {"Ceuta al 10 %", "10000", "4000", "2000", "10", "4300", "5700", "570", "1700"},
+        {"Ceuta al 8 %", "10000", "4000", "2000", "8", "4300", "5700", "456", "1700"},
         // 5 % of 1.234,56 is 61,728: rounded once, 61,73; 20 % of 1.172,83 is 234,566: 234,57.
         {"redondeo una vez", "1234.56", "0", "2000", "20", "61.73", "1172.83", "234.57", "1938.27"},
         // A loss takes no allowance and pays nothing.
@@ -171,7 +171,7 @@ TEST(Reglas130, TotalDeLaLiquidacion) {
     }
 }
 
-// An activity in Ceuta beside one in Madrid: 20 % of Madrid's yield and 10 % of Ceuta's, the
+// An activity in Ceuta beside one in Madrid: 20 % of Madrid's yield and 8 % of Ceuta's, the
 // allowance of the year shared (arts. 110.1 a), 110.2 and 30.2.4.ª).
 TEST(Reglas130, CeutaJuntoAMadrid) {
     Entrada130 e;
@@ -187,25 +187,25 @@ TEST(Reglas130, CeutaJuntoAMadrid) {
     e.rendimientoAnterior = E("20000");
     const Resultado130 r = Liquidar130(e);
     // Madrid: 20.000 takes 1.000 (5 %), leaving 1.000 of the 2.000; 19.000 at 20 % is 3.800.
-    // Ceuta: 30.000 would take 1.500, capped at the 1.000 left; 29.000 at 10 % is 2.900.
+    // Ceuta: 30.000 would take 1.500, capped at the 1.000 left; 29.000 at 8 % is 2.320.
     EXPECT_EQ(r.casillas[1], E("80000"));
     EXPECT_EQ(r.casillas[2], E("32000"));
     EXPECT_EQ(r.casillas[3], E("48000"));
-    EXPECT_EQ(r.casillas[4], E("6700"));
+    EXPECT_EQ(r.casillas[4], E("6120"));
     EXPECT_EQ(r.casillas[6], E("150"));
-    EXPECT_EQ(r.casillas[7], E("6550"));
+    EXPECT_EQ(r.casillas[7], E("5970"));
     EXPECT_EQ(r.casillas[35], Importe()); // 20.000 the year before: no minoration
-    EXPECT_EQ(r.casillas[15], E("6550"));
+    EXPECT_EQ(r.casillas[15], E("5970"));
 }
 
-// Section II with agricultural income in Ceuta or Melilla: 2 % of the rest's and 1 % of theirs
+// Section II with agricultural income in Ceuta or Melilla: 2 % of the rest's and 0,8 % of theirs
 // (art. 110.1 c) and 2), less the quarter's withholdings.
 TEST(Reglas130, AgrariasEnCeutaYMelilla) {
     struct Caso {
         const char *nombre, *general, *ceuta, *ingresos, *pago;
     } casos[] = {
-        {"sólo en Ceuta", "0", "10000", "10000", "100"},
-        {"Ceuta y Madrid", "5000", "10000", "15000", "200"},
+        {"sólo en Ceuta", "0", "10000", "10000", "80"},
+        {"Ceuta y Madrid", "5000", "10000", "15000", "180"},
         {"sólo en Madrid", "5000", "0", "5000", "100"},
     };
     for (const Caso& c : casos) {
@@ -344,10 +344,10 @@ TEST_F(Libro130, CeutaJuntoAMadridSeMantieneTrasRecalcular) {
     ImportarPago(QStringLiteral("130"), 1);
     EXPECT_EQ(impreso.ActividadCeutaMelilla, 1);
     EXPECT_DOUBLE_EQ(Casilla(1, 3), 48000);
-    EXPECT_DOUBLE_EQ(Casilla(1, 4), 6700); // not 9.600
-    EXPECT_DOUBLE_EQ(Casilla(1, 7), 6700);
+    EXPECT_DOUBLE_EQ(Casilla(1, 4), 6120); // not 9.600
+    EXPECT_DOUBLE_EQ(Casilla(1, 7), 6120);
     EXPECT_DOUBLE_EQ(Casilla(1, 35), 0); // 20.000 of both activities the year before
-    EXPECT_DOUBLE_EQ(Casilla(1, 15), 6700);
+    EXPECT_DOUBLE_EQ(Casilla(1, 15), 6120);
 }
 
 // Every activity in Ceuta: the other group's sums are empty and count as 0.
@@ -359,8 +359,8 @@ TEST_F(Libro130, TodasEnCeuta) {
              {QStringLiteral("NetoAnterior"), Dinero(20000)}});
     ImportarPago(QStringLiteral("130"), 1);
     EXPECT_DOUBLE_EQ(Casilla(1, 3), 8000);
-    EXPECT_DOUBLE_EQ(Casilla(1, 4), 800);
-    EXPECT_DOUBLE_EQ(Casilla(1, 15), 800);
+    EXPECT_DOUBLE_EQ(Casilla(1, 4), 640);
+    EXPECT_DOUBLE_EQ(Casilla(1, 15), 640);
 }
 
 // Four quarters imported and saved in order. Nothing earned until the fourth: each of the first
