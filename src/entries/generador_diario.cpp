@@ -131,9 +131,10 @@ void MovDiariosIng::generar() {
     }
     if (texto(PorcentajeRec).trimmed().isEmpty())
         poner(PorcentajeRec, QStringLiteral("0"));
+    const LoteGenerado tipos = lote(QStringLiteral("I"), QString());
     QVector<FilaDiaria> filas =
         RepartoDiario(*inicio, *fin, Fiestas, Porcentajes, importeDe(Importe_),
-                      importeDe(PorcentajeIva), importeDe(PorcentajeRec),
+                      tipos.porcentajeIva, tipos.porcentajeRecargo,
                       fabricaSorteo_ ? fabricaSorteo_() : SorteoDiario());
     if (filas.isEmpty())
         return;

@@ -14,7 +14,7 @@ const Importe kCentimo = Importe::desdeCentimos(1);
 } // namespace
 
 AjusteBase AjustarBase(Importe total, Importe retencion, Importe porcentajeIva,
-                       Importe porcentajeRecargo, bool correccion) {
+                       Importe porcentajeRecargo) {
     const Importe objetivo = total + retencion;
     const std::optional<Importe> inicial =
         BaseDesdeTotal(objetivo, porcentajeIva, porcentajeRecargo);
@@ -26,12 +26,18 @@ AjusteBase AjustarBase(Importe total, Importe retencion, Importe porcentajeIva,
         const ImportesLinea l = LineaDeBase(*inicial, porcentajeIva, porcentajeRecargo);
         return {l.base, l.cuota, l.cuotaRecargo, total};
     }
-    ImportesLinea l = AjustarLinea(*inicial, objetivo, porcentajeIva, porcentajeRecargo);
-    if (correccion && l.suma() != total) {
-        total = l.suma() < total ? total - kCentimo : total + kCentimo;
-        l = AjustarLinea(l.base, total + retencion, porcentajeIva, porcentajeRecargo);
+    const ImportesLinea l = AjustarLinea(*inicial, objetivo, porcentajeIva, porcentajeRecargo);
+    if (l.suma() == objetivo)
+        return {l.base, l.cuota, l.cuotaRecargo, total};
+    // No base reaches the total: one cent towards the sum found, else one cent the other way.
+    const Importe paso = l.suma() < objetivo ? -kCentimo : kCentimo;
+    for (const Importe movido : {total + paso, total - paso}) {
+        const ImportesLinea m =
+            AjustarLinea(l.base, movido + retencion, porcentajeIva, porcentajeRecargo);
+        if (m.suma() == movido + retencion)
+            return {m.base, m.cuota, m.cuotaRecargo, movido};
     }
-    return {l.base, l.cuota, l.cuotaRecargo, total};
+    return {l.base, l.cuota, l.cuotaRecargo, l.suma() - retencion};
 }
 
 QVector<FilaDiaria> RepartoDiario(const QDate& inicio, const QDate& fin, const QString& fiestas,
@@ -76,7 +82,7 @@ QVector<FilaDiaria> RepartoDiario(const QDate& inicio, const QDate& fin, const Q
 
     Importe resto = importe;
     const auto ajustar = [&](FilaDiaria& f) {
-        const AjusteBase a = AjustarBase(f.total, Importe(), porcentajeIva, porcentajeRecargo, true);
+        const AjusteBase a = AjustarBase(f.total, Importe(), porcentajeIva, porcentajeRecargo);
         f.base = a.base;
         f.iva = a.iva;
         f.recargo = a.recargo;
@@ -111,7 +117,7 @@ QVector<FilaPeriodica> GenerarPeriodicos(int dia, const std::array<bool, 12>& me
     QVector<FilaPeriodica> filas;
     if (dia < 1)
         return filas;
-    const AjusteBase a = AjustarBase(total, retencion, porcentajeIva, porcentajeRecargo, false);
+    const AjusteBase a = AjustarBase(total, retencion, porcentajeIva, porcentajeRecargo);
     for (int mes = 1; mes <= 12; ++mes) {
         if (!meses[mes - 1])
             continue;
@@ -120,7 +126,7 @@ QVector<FilaPeriodica> GenerarPeriodicos(int dia, const std::array<bool, 12>& me
         f.base = a.base;
         f.iva = a.iva;
         f.recargo = a.recargo;
-        f.total = total;
+        f.total = a.total;
         f.retencion = retencion;
         filas.append(f);
     }

@@ -12,8 +12,8 @@
 // VAT and surcharge, the daily shares of a period's income, the days of the periodic entries and
 // the monthly depreciation rows.
 
-// A total split into base, VAT quota and surcharge quota; total is the one the split reached
-// (moved one cent only with the correction).
+// A total split into base, VAT quota and surcharge quota; total is the one the split reached:
+// base + VAT + surcharge always make total + withholding.
 struct AjusteBase {
     Importe base;
     Importe iva;
@@ -21,12 +21,13 @@ struct AjusteBase {
     Importe total;
 };
 
-// Fits the base so that base + VAT + surcharge give total + withholding to the cent, or the
-// nearest sum above it that the rounding of the quotas lets a base reach; a negative total, a
-// credit note, is fitted as the invoice with the sign turned. With the correction (daily income)
-// a total that no base reaches is moved one cent towards the sum found. Rates in percent.
+// Fits the base so that base + VAT + surcharge give total + withholding to the cent; a negative
+// total, a credit note, is fitted as the invoice with the sign turned. A total that no base
+// reaches (the rounding of the quotas skips some sums) moves one cent: towards the sum the fitting
+// found, or the other way when that one is no sum either; failing both, it becomes the sum found.
+// Rates in percent.
 AjusteBase AjustarBase(Importe total, Importe retencion, Importe porcentajeIva,
-                       Importe porcentajeRecargo, bool correccion);
+                       Importe porcentajeRecargo);
 
 // One working day of the daily income.
 struct FilaDiaria {
@@ -65,7 +66,8 @@ struct FilaPeriodica {
 };
 
 // One row for each ticked month (January first) on the day given, lowered to the month's last
-// day; the same amounts in every row. No rows for a day below 1.
+// day; the same amounts in every row, the total as AjustarBase leaves it. No rows for a day below
+// 1.
 QVector<FilaPeriodica> GenerarPeriodicos(int dia, const std::array<bool, 12>& meses, Importe total,
                                          Importe retencion, Importe porcentajeIva,
                                          Importe porcentajeRecargo);

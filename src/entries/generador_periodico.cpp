@@ -156,8 +156,17 @@ void MovPeriodicos::generar() {
     std::array<bool, 12> marcados{};
     for (int m = 0; m < 12; ++m)
         marcados[m] = meses_[m]->isChecked();
-    filas_ = GenerarPeriodicos(int(EnteroDe(texto(Dia))), marcados, importeDe(Importe_),
-                               importeDe(Retencion), importeDe(PorcentajeIva), importeDe(PorcentajeRec));
+    const LoteGenerado tipos = lote(ladoIngreso() ? QStringLiteral("I") : QStringLiteral("G"), QString());
+    const Importe importe = importeDe(Importe_);
+    filas_ = GenerarPeriodicos(int(EnteroDe(texto(Dia))), marcados, importe, importeDe(Retencion),
+                               tipos.porcentajeIva, tipos.porcentajeRecargo);
+    // The rounding of the quotas leaves some totals out of reach: the rows show the nearest one.
+    if (!filas_.isEmpty() && filas_.first().total != importe)
+        Dialogos::Informacion(QStringLiteral("Con un %1 % de I.V.A. y un %2 % de recargo ninguna base "
+                                             "da un total de %3: los movimientos se proponen por %4.")
+                                  .arg(ImporteConMiles(tipos.porcentajeIva),
+                                       ImporteConMiles(tipos.porcentajeRecargo),
+                                       ImporteConMiles(importe), ImporteConMiles(filas_.first().total)));
     QVector<QStringList> tabla;
     for (const FilaPeriodica& f : filas_)
         tabla.append({FormatearFecha(f.fecha, u"dd/mm/yyyy"), texto(Concepto),

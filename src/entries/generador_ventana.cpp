@@ -701,6 +701,9 @@ LoteGenerado VentanaGenerador::lote(const QString& tipoIG, const QString& claseM
     l.porcentajeIva = usado(PorcentajeIva) ? importeDe(PorcentajeIva) : ::Importe();
     l.porcentajeRecargo = usado(PorcentajeRec) ? importeDe(PorcentajeRec) : ::Importe();
     l.conceptos = conceptos_;
+    // An exempt concept's entries carry no VAT, whatever rate the window shows.
+    if (MarcasDe(l).iva == u"Ex")
+        l.porcentajeIva = ::Importe();
     return l;
 }
 

@@ -101,18 +101,15 @@ TEST(Abonos, LaVentanaCuadraElAbonoComoLaFactura) {
     }
 }
 
-// The generators likewise, for every total from -0,01 to -300,00: the daily rows (with the cent
-// correction) and the periodic ones (with withholding) of a negative total are the mirror of the
-// positive one's, total included.
+// The generators likewise, for every total from -0,01 to -300,00: the daily rows and the periodic
+// ones (with withholding) of a negative total are the mirror of the positive one's, total
+// included, and their parts make the total they keep.
 TEST(Abonos, AjustarBaseCuadraElAbonoComoLaFactura) {
     struct Generador {
         const char* nombre;
         bool conRetencion;
-        bool correccion;
     };
-    const Generador generadores[] = {{"diario", false, true},
-                                     {"periódico", false, false},
-                                     {"periódico con retención", true, false}};
+    const Generador generadores[] = {{"sin retención", false}, {"con retención", true}};
     for (const Generador& g : generadores) {
         for (const Tipos& t : kTipos) {
             SCOPED_TRACE(std::string(g.nombre) + " " + t.iva + " % + " + t.recargo + " %");
@@ -121,17 +118,14 @@ TEST(Abonos, AjustarBaseCuadraElAbonoComoLaFactura) {
             int fallos = 0;
             for (int64_t total = 1; total <= kMayorTotal && fallos < 5; ++total) {
                 const int64_t retencion = g.conRetencion ? Retencion15(total) : 0;
-                const AjusteBase factura =
-                    AjustarBase(C(total), C(retencion), iva, recargo, g.correccion);
-                const AjusteBase abono =
-                    AjustarBase(C(-total), C(-retencion), iva, recargo, g.correccion);
+                const AjusteBase factura = AjustarBase(C(total), C(retencion), iva, recargo);
+                const AjusteBase abono = AjustarBase(C(-total), C(-retencion), iva, recargo);
                 const bool espejo = abono.base == -factura.base && abono.iva == -factura.iva &&
                                     abono.recargo == -factura.recargo &&
                                     abono.total == -factura.total;
                 const bool cuadra =
-                    !AlgunaBaseAlcanza(total + retencion, t) ||
-                    (abono.base + abono.iva + abono.recargo == C(-total - retencion) &&
-                     abono.total == C(-total));
+                    abono.base + abono.iva + abono.recargo == abono.total + C(-retencion) &&
+                    (!AlgunaBaseAlcanza(total + retencion, t) || abono.total == C(-total));
                 if (!espejo || !cuadra) {
                     ++fallos;
                     ADD_FAILURE() << "-" << total << " cents: " << abono.base.texto().toStdString()

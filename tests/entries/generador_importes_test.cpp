@@ -1,5 +1,7 @@
 #include "entries/generador_importes.h"
 
+#include "platform/text/cantidad_exacta.h"
+
 #include <gtest/gtest.h>
 #include <ostream>
 #include <random>
@@ -15,7 +17,6 @@ struct CasoAjuste {
     const char* retencion;
     const char* iva;
     const char* recargo;
-    bool correccion;
     const char* base;
     const char* cuotaIva;
     const char* cuotaRecargo;
@@ -23,15 +24,14 @@ struct CasoAjuste {
 };
 
 void PrintTo(const CasoAjuste& c, std::ostream* os) {
-    *os << c.total << " + " << c.retencion << " al " << c.iva << " % y " << c.recargo << " %"
-        << (c.correccion ? " con corrección" : "");
+    *os << c.total << " + " << c.retencion << " al " << c.iva << " % y " << c.recargo << " %";
 }
 
 class AjustarBaseTabla : public ::testing::TestWithParam<CasoAjuste> {};
 
 TEST_P(AjustarBaseTabla, DejaLaBaseYLasCuotasAlCentimo) {
     const CasoAjuste& c = GetParam();
-    const AjusteBase a = AjustarBase(E(c.total), E(c.retencion), E(c.iva), E(c.recargo), c.correccion);
+    const AjusteBase a = AjustarBase(E(c.total), E(c.retencion), E(c.iva), E(c.recargo));
     EXPECT_EQ(a.base, E(c.base));
     EXPECT_EQ(a.iva, E(c.cuotaIva));
     EXPECT_EQ(a.recargo, E(c.cuotaRecargo));
@@ -42,25 +42,62 @@ INSTANTIATE_TEST_SUITE_P(
     Casos, AjustarBaseTabla,
     ::testing::Values(
         // In one pass.
-        CasoAjuste{"121", "0", "21", "0", false, "100", "21", "0", "121"},
+        CasoAjuste{"121", "0", "21", "0", "100", "21", "0", "121"},
         // With surcharge: the divisor 1,262.
-        CasoAjuste{"100", "0", "21", "5.2", false, "79.24", "16.64", "4.12", "100"},
-        CasoAjuste{"100", "0", "21", "5.2", true, "79.24", "16.64", "4.12", "100"},
+        CasoAjuste{"100", "0", "21", "5.2", "79.24", "16.64", "4.12", "100"},
         // The withholding is fitted with the total, the total stays the amount typed.
-        CasoAjuste{"1000", "150", "21", "0", false, "950.41", "199.59", "0", "1000"},
+        CasoAjuste{"1000", "150", "21", "0", "950.41", "199.59", "0", "1000"},
         // Nothing to split.
-        CasoAjuste{"0", "0", "21", "5.2", true, "0", "0", "0", "0"},
-        // 100,00 at 21 % is no base's sum: the lowering gives up a cent above, and the daily
-        // correction moves the total up to it.
-        CasoAjuste{"100", "0", "21", "0", false, "82.65", "17.36", "0", "100"},
-        CasoAjuste{"100", "0", "21", "0", true, "82.65", "17.36", "0", "100.01"},
+        CasoAjuste{"0", "0", "21", "5.2", "0", "0", "0", "0"},
+        // 100,00 at 21 % is no base's sum: the total moves up the cent to the sum found.
+        CasoAjuste{"100", "0", "21", "0", "82.65", "17.36", "0", "100.01"},
+        // Neither 2,79 nor 2,80 at 21 % + 5,2 % is a sum (2,21 gives 2,78, 2,22 gives 2,81): the
+        // cent goes down, never to an invoice of 2,80 whose parts make 2,81.
+        CasoAjuste{"2.79", "0", "21", "5.2", "2.21", "0.46", "0.11", "2.78"},
+        // With a withholding the amount moves the same way.
+        CasoAjuste{"85", "15", "21", "0", "82.65", "17.36", "0", "85.01"},
         // A credit note is the invoice with the sign turned.
-        CasoAjuste{"-121", "0", "21", "0", false, "-100", "-21", "0", "-121"},
-        CasoAjuste{"-1.27", "0", "21", "0.5", false, "-1.04", "-0.22", "-0.01", "-1.27"},
-        CasoAjuste{"-1000", "-150", "21", "0", false, "-950.41", "-199.59", "0", "-1000"},
-        CasoAjuste{"-100", "0", "21", "0", true, "-82.65", "-17.36", "0", "-100.01"},
+        CasoAjuste{"-121", "0", "21", "0", "-100", "-21", "0", "-121"},
+        CasoAjuste{"-1.27", "0", "21", "0.5", "-1.04", "-0.22", "-0.01", "-1.27"},
+        CasoAjuste{"-1000", "-150", "21", "0", "-950.41", "-199.59", "0", "-1000"},
+        CasoAjuste{"-100", "0", "21", "0", "-82.65", "-17.36", "0", "-100.01"},
+        CasoAjuste{"-2.79", "0", "21", "5.2", "-2.21", "-0.46", "-0.11", "-2.78"},
         // Without VAT the base is the total.
-        CasoAjuste{"37.33", "0", "0", "0", true, "37.33", "0", "0", "37.33"}));
+        CasoAjuste{"37.33", "0", "0", "0", "37.33", "0", "0", "37.33"}));
+
+// Every total from 0,01 to 500,00 at 21 % + 5,2 % and 10 % + 1,4 %: the parts make the total
+// kept, each quota is its rate of the base rounded, and the total moves at most one cent, only
+// when the one asked for is no sum.
+TEST(AjustarBase, CadaTotalCuadraConSusPartes) {
+    const struct {
+        const char *iva, *recargo;
+    } tipos[] = {{"21", "5.2"}, {"10", "1.4"}};
+    for (const auto& t : tipos) {
+        SCOPED_TRACE(std::string(t.iva) + " % + " + t.recargo + " %");
+        int fallos = 0, movidos = 0;
+        for (int64_t centimos = 1; centimos <= 50000 && fallos < 5; ++centimos) {
+            const Importe total = Importe::desdeCentimos(centimos);
+            const AjusteBase a = AjustarBase(total, Importe(), E(t.iva), E(t.recargo));
+            const bool cuadra = a.base + a.iva + a.recargo == a.total;
+            const bool cuotas = a.iva == (CantidadExacta(a.base) * CantidadExacta(E(t.iva)) /
+                                          CantidadExacta(100)).alCentimo() &&
+                                a.recargo == (CantidadExacta(a.base) * CantidadExacta(E(t.recargo)) /
+                                              CantidadExacta(100)).alCentimo();
+            const Importe diferencia = a.total - total;
+            const bool cerca = diferencia == Importe() || diferencia == E("0.01") ||
+                               diferencia == E("-0.01");
+            if (a.total != total) ++movidos;
+            if (!cuadra || !cuotas || !cerca) {
+                ++fallos;
+                ADD_FAILURE() << total.texto().toStdString() << ": " << a.base.texto().toStdString()
+                              << " + " << a.iva.texto().toStdString() << " + "
+                              << a.recargo.texto().toStdString() << " kept as "
+                              << a.total.texto().toStdString();
+            }
+        }
+        EXPECT_GT(movidos, 0);
+    }
+}
 
 TEST(GenerarPeriodicos, ElDia31BajaAlUltimoDiaDeCadaMes) {
     std::array<bool, 12> todos{};

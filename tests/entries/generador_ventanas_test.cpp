@@ -9,6 +9,7 @@
 #include "entries/libro_movimientos.h"
 #include "maintenance/brw_mnt.h"
 #include "maintenance/seleccion_comun.h"
+#include "platform/text/formato.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -439,6 +440,58 @@ TEST_F(VentanasGenerador, PeriodicosTomanElDiaDelMes) {
     EXPECT_FALSE(v->ChMes(1)->isChecked());
     v->close();
     EXPECT_TRUE(guion.agotado());
+}
+
+// What a periodic entry stores: base, VAT and surcharge make the total kept. 2,79 at 21 % + 5,2 %
+// is no base's sum (2,21 makes 2,78, 2,22 makes 2,81): the rows go for 2,78, told. An exempt
+// concept stores its line at rate 0 without a quota, whatever the rate typed.
+TEST_F(VentanasGenerador, PeriodicosCuadranYElExentoVaSinIva) {
+    const struct {
+        const char* nombre;
+        const char* marcaIva;
+        const char* aviso;
+        const char *tipo, *base, *cuota, *recargo, *total;
+    } casos[] = {
+        {"gravado", "Sí",
+         "Con un 21,00 % de I.V.A. y un 5,20 % de recargo ninguna base da un total de 2,79: los "
+         "movimientos se proponen por 2,78.",
+         "21", "2.21", "0.46", "0.11", "2.78"},
+        {"exento", "Ex", nullptr, "0", "2.65", "0", "0.14", "2.79"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        DbDatos.execute(QStringLiteral("DELETE FROM Movimientos WHERE Codigo = ?"), {kCodigoMov});
+        DbDatos.execute(QStringLiteral("UPDATE Conceptos SET IvaIngreso1 = ? WHERE Codigo = ?"),
+                        {QString::fromUtf8(c.marcaIva), kCodigoMov});
+        auto v = Abrir<MovPeriodicos>();
+        HastaActividad(*v);
+        Intro();
+        Escribir(v->Cmp(VentanaGenerador::NumConcepto), QStringLiteral("1"));
+        v->Cmp(VentanaGenerador::Dia)->setText(QStringLiteral("10"));
+        v->Cmp(VentanaGenerador::Importe_)->setText(QStringLiteral("2,79"));
+        v->Cmp(VentanaGenerador::PorcentajeIva)->setText(QStringLiteral("21,00"));
+        v->Cmp(VentanaGenerador::PorcentajeRec)->setText(QStringLiteral("5,20"));
+        v->ChMes(0)->setChecked(true);
+        if (c.aviso)
+            guion.responder(Respuesta::Aceptar, QString::fromUtf8(c.aviso),
+                            {.titulo = QStringLiteral("Información"),
+                             .estilo = Dialogos::Botones::Aceptar + Dialogos::Icono::Informacion});
+        v->CmOp(2)->click();
+        EXPECT_TRUE(guion.agotado());
+        ASSERT_EQ(v->filasPropuestas(), 1);
+        EXPECT_EQ(Columna(v->DbGrid(), 5).value(0), ImporteConMiles(Euros(c.total)));
+        v->CmOp(1)->click();
+        const auto filas = Guardados();
+        ASSERT_EQ(filas.size(), 1);
+        const QVariantMap& f = filas[0];
+        EXPECT_EQ(Dinero(f.value("PorcentajeIva1")), Euros(c.tipo));
+        EXPECT_EQ(Dinero(f.value("BaseImponible1")), Euros(c.base));
+        EXPECT_EQ(Dinero(f.value("CuotaIva1")), Euros(c.cuota));
+        EXPECT_EQ(Dinero(f.value("CuotaEquivalencia1")), Euros(c.recargo));
+        EXPECT_EQ(Dinero(f.value("ImporteFactura")), Euros(c.total));
+        EXPECT_EQ(f.value("IvaDeducible1").toString(), QString::fromUtf8(c.marcaIva));
+        v->close();
+    }
 }
 
 TEST(RegistroGeneradores, LosTresMenusAbrenSuVentana) {
