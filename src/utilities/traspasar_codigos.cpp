@@ -316,15 +316,27 @@ bool TraspasarCodigos::TraspasoMdbAsc(const QStringList& codigos) {
     const QString destino = cmp_[1]->text();
     PunteroEspera espera;
     bool cancelado = false;
-    for (const QString& bruto : codigos) {
-        const QString codigo = bruto.trimmed();
+    // Every code not written for a reason the user did not choose, with that reason.
+    QStringList noGrabados;
+    for (int i = 0; i < codigos.size(); ++i) {
+        const QString codigo = codigos[i].trimmed();
         if (EspacioLibreEnDisco(destino) <= kLibreExportar) {
-            if (!PedirDisco(destino)) break;
-            if (!QFileInfo(destino).isDir() && !CrearDirectorio(destino)) break;
+            const bool seguir = PedirDisco(destino) &&
+                                (QFileInfo(destino).isDir() || CrearDirectorio(destino));
+            if (!seguir) {
+                for (int j = i; j < codigos.size(); ++j)
+                    noGrabados << codigos[j].trimmed() +
+                                      QStringLiteral(": no cabe en la unidad de destino");
+                break;
+            }
         }
         progreso(QStringLiteral("Traspasando ... ") + codigo);
         // The file is named after the code: a code that is no key cannot name one.
-        if (!CodigoContribuyenteValido(codigo)) continue;
+        if (!CodigoContribuyenteValido(codigo)) {
+            noGrabados << codigo + QStringLiteral(": no es un código válido y no puede dar nombre "
+                                                  "a un fichero");
+            continue;
+        }
         const QString ruta = destino + FicheroCodigoASC::NombreFichero(codigo);
         if (chAviso_->isChecked() && QFileInfo::exists(ruta)) {
             const Aviso aviso = PreguntarExistente(codigo, QStringLiteral("Información"));
@@ -344,8 +356,15 @@ bool TraspasarCodigos::TraspasoMdbAsc(const QStringList& codigos) {
     }
     lbTras_->clear();
     PunteroPorDefecto();
-    if (!cancelado) Dialogos::Informacion(kFinalizado);
-    return !cancelado;
+    if (cancelado) return false;
+    if (!noGrabados.isEmpty()) {
+        Dialogos::Mensaje(QStringLiteral("No se han exportado estos códigos:\r\n") +
+                              noGrabados.join(QStringLiteral("\r\n")),
+                          Dialogos::Botones::Aceptar + Dialogos::Icono::Exclamacion, kTitulo);
+        return false;
+    }
+    Dialogos::Informacion(kFinalizado);
+    return true;
 }
 
 bool TraspasarCodigos::TraspasoAscMdb(const QStringList& codigos) {

@@ -194,6 +194,34 @@ TEST_F(IntercambioVentanas, ImportarPreguntaYRechazaFicheroMalo) {
     EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
 }
 
+// A taxpayer whose code can name no file ("B.2", as a shared general database may hold) is not
+// written: the export names it and does not say it ended well; the codes around it are written.
+TEST_F(IntercambioVentanas, ExportarNombraLoQueNoEscribe) {
+    for (const char* codigo : {"A1", "B.2", "C3"})
+        LlenarContribuyente(Espacio(), DbGeneral, DbDatos, QString::fromLatin1(codigo), 1, 100);
+    RsContribuyentes.requery();
+    const QString ruk = instalacion.dir.ruta(QStringLiteral("intercambio/"));
+    QDir().mkpath(ruk);
+    guion.responder(Dialogos::Respuesta::Aceptar,
+                    QStringLiteral("No se han exportado estos códigos:\r\nB.2: no es un código válido "
+                                   "y no puede dar nombre a un fichero"),
+                    {.titulo = QStringLiteral("Traspasar Códigos"),
+                     .estilo = Dialogos::Botones::Aceptar + Dialogos::Icono::Exclamacion});
+    {
+        TraspasarCodigos v(QStringLiteral("E"));
+        v.show();
+        v.Cmp(1)->setText(ruk);
+        AlMostrarse<LimitesCod> limites([](LimitesCod& l) { QTest::mouseClick(l.CmOp(1), Qt::LeftButton); });
+        QTest::mouseClick(v.CmOp(1), Qt::LeftButton);
+        EXPECT_TRUE(limites.vista);
+    }
+    EXPECT_TRUE(QFile::exists(ruk + QStringLiteral("A1.RUK")));
+    EXPECT_TRUE(QFile::exists(ruk + QStringLiteral("C3.RUK")));
+    EXPECT_EQ(QDir(ruk).entryList(QDir::Files).size(), 2);
+    EXPECT_EQ(guion.mostrados().size(), 1);
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+}
+
 // With less than 1,000,000 bytes free beside the general database a duplication is refused,
 // while a change goes on.
 TEST(IntercambioPocoEspacio, DuplicarNoCambiarSi) {
