@@ -132,6 +132,16 @@ SalidaImportacion184 CalcularImportacion184(const EntradaImportacion184& e) {
     for (const QString& socio : sinLiquidaciones)
         s.avisos.append(QStringLiteral("El socio ") + socio +
                         QStringLiteral(" no tiene modelos 130 ni 131 grabados: sus retenciones son 0."));
+    // A farming activity's card keeps its income and withholdings, never its expenses.
+    for (const ActividadDirecta184& a : e.directas)
+        if (a.tipo.trimmed().toUpper() == u"A")
+            s.avisos.append(QStringLiteral("La actividad agrícola ") +
+                            Unir({a.epigrafe.trimmed(), a.descripcion.trimmed()}) +
+                            QStringLiteral(" (estimación directa) se importa con sus ingresos, ") +
+                            ImporteConMiles(a.ingresos) +
+                            QStringLiteral(", y sin gastos: su ficha no los guarda. Escriba sus "
+                                           "gastos y corrija el rendimiento neto de la actividad y "
+                                           "el de cada socio."));
     for (const QString& actividad : e.agrarias)
         s.avisos.append(QStringLiteral("La actividad agrícola ") + actividad +
                         QStringLiteral(" (módulos) no se importa."));
@@ -178,15 +188,20 @@ EntradaImportacion184 LeerImportacion184(const BaseDatos& db, const QString& cod
     db.recorrerConsulta(
         QStringLiteral("SELECT Regimen, TipoActividad, Epigrafe, IngresoTrimestre1, IngresoTrimestre2, "
                        "IngresoTrimestre3, IngresoTrimestre4, GastosTrimestre1, GastosTrimestre2, "
-                       "GastosTrimestre3, GastosTrimestre4 FROM [Actividades Directas] WHERE Codigo = ? "
-                       "ORDER BY Contador"),
+                       "GastosTrimestre3, GastosTrimestre4, AgrariasIngresoTrimestre1, "
+                       "AgrariasIngresoTrimestre2, AgrariasIngresoTrimestre3, "
+                       "AgrariasIngresoTrimestre4, Descripcion FROM [Actividades Directas] "
+                       "WHERE Codigo = ? ORDER BY Contador"),
         {codigo}, [&](const FilaConsulta& f) {
             ActividadDirecta184 a;
             a.regimen = f.texto(0).trimmed();
             a.tipo = f.texto(1);
             a.epigrafe = f.texto(2);
+            a.descripcion = f.texto(15);
+            // The accumulation keeps a farming activity's income in its own columns.
             for (int q = 0; q < 4; ++q) {
-                a.ingresos += f.importe(3 + q).value_or(Importe());
+                a.ingresos += f.importe(3 + q).value_or(Importe()) +
+                              f.importe(11 + q).value_or(Importe());
                 a.gastos += f.importe(7 + q).value_or(Importe());
             }
             e.directas.append(a);

@@ -30,8 +30,9 @@ struct ActividadDirecta184 {
     QString regimen; // "S" simplified
     QString tipo;    // "E", "P", "A", "T"
     QString epigrafe;
-    Importe ingresos; // the four quarters
-    Importe gastos;
+    QString descripcion;
+    Importe ingresos; // the four quarters, a farming activity's kept apart by its card
+    Importe gastos;   // the four quarters; a farming activity's card keeps none
 };
 struct EntradaImportacion184 {
     QList<SocioImportacion184> socios;

@@ -182,6 +182,9 @@ TEST_F(Importar184Test, BloquesClavesYAvisos) {
     avisos.responder(Dialogos::Respuesta::Aceptar,
                      QStringLiteral("La importación ha terminado. Revise:\n\n"
                                     "Los porcentajes de participación de los socios suman 95,50, no 100,00.\n"
+                                    "La actividad agrícola 1 (estimación directa) se importa con sus "
+                                    "ingresos, 400,00, y sin gastos: su ficha no los guarda. Escriba sus "
+                                    "gastos y corrija el rendimiento neto de la actividad y el de cada socio.\n"
                                     "La actividad agrícola 1 CITRICOS (módulos) no se importa."));
     ASSERT_EQ(Importar().fin, FinImportacion184::Hecha);
     EXPECT_TRUE(avisos.agotado()) << avisos.textos().join(u'|').toStdString();
@@ -199,6 +202,45 @@ TEST_F(Importar184Test, BloquesClavesYAvisos) {
 
     const std::pair<const char*, const char*> claves[] = {{"E", "1"}, {"A", "2"}, {"T", "4"}, {"P", "5"}};
     for (const auto& [tipo, clave] : claves) EXPECT_EQ(ClaveTipoActividad184(QString::fromLatin1(tipo)), QLatin1String(clave));
+}
+
+// A farming activity in direct estimation: its card keeps the income apart (the accumulation
+// fills AgrariasIngresoTrimestre1 to 4, not IngresoTrimestre) and no expenses. The 40.000 reach
+// [063], the net turnover and each member's share; the notice says the expenses are missing.
+TEST_F(Importar184Test, AgrariaDirectaLeeSusIngresos) {
+    Caratula();
+    Socio("11111111H", "ALONSO", "60");
+    Socio("22222222J", "BENITO", "40");
+    Liquidacion("11111111H", "130E", "4", 6, 1);
+    Liquidacion("22222222J", "130E", "4", 6, 1);
+    QList<std::pair<QString, QVariant>> c{{"Codigo", kCodigo184},
+                                          {"TipoActividad", QStringLiteral("A")},
+                                          {"Regimen", QStringLiteral("N")},
+                                          {"Epigrafe", QStringLiteral("1")},
+                                          {"Descripcion", QStringLiteral("OLIVAR")}};
+    for (int q = 1; q <= 4; ++q)
+        c.append({QStringLiteral("AgrariasIngresoTrimestre%1").arg(q), Dinero184("10000")});
+    Insertar(QStringLiteral("Actividades Directas"), c);
+    avisos.responder(Dialogos::Respuesta::Aceptar,
+                     QStringLiteral("La importación ha terminado. Revise:\n\n"
+                                    "La actividad agrícola 1 OLIVAR (estimación directa) se importa con "
+                                    "sus ingresos, 40.000,00, y sin gastos: su ficha no los guarda. "
+                                    "Escriba sus gastos y corrija el rendimiento neto de la actividad y "
+                                    "el de cada socio."),
+                     {.titulo = QStringLiteral("Importación"),
+                      .estilo = Dialogos::Botones::Aceptar + Dialogos::Icono::Informacion});
+    ASSERT_EQ(Importar().fin, FinImportacion184::Hecha);
+    EXPECT_TRUE(avisos.agotado()) << avisos.textos().join(u'|').toStdString();
+
+    const QList<Fila184> r = LeerFilas184(DbDatos, 1, kCodigo184);
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r[0].texto("D1_061"), u"2");
+    EXPECT_EQ(r[0].importe("D1_063"), Euros("40000"));
+    EXPECT_EQ(r[0].importe("D1_065"), Euros("0"));
+    EXPECT_EQ(r[0].importe("D1_068"), Euros("40000"));
+    EXPECT_EQ(LeerCaratula184(DbDatos, kCodigo184)->importe("ImporteNeto"), Euros("40000"));
+    EXPECT_EQ(SocioImportado("11111111H").importe("D_185"), Euros("24000"));
+    EXPECT_EQ(SocioImportado("22222222J").importe("D_185"), Euros("16000"));
 }
 
 TEST_F(Importar184Test, SinSociosNoCambiaNada) {
