@@ -1,9 +1,11 @@
 #include "entries/campos_movimiento.h"
 
+#include "core/globales.h"
 #include "platform/text/formato.h"
 #include "platform/ui/dialogos.h"
 
 #include <QStringList>
+#include <cstdlib>
 
 namespace {
 
@@ -184,10 +186,25 @@ std::optional<QDate> FechaDe2016(const QString& texto) {
 std::optional<QDate> FechaFacturaDe(const QString& factura, const QString& fechaMovimiento) {
     const std::optional<QDate> fecha = FechaDe2016(factura);
     const std::optional<QDate> movimiento = FechaDe2016(fechaMovimiento);
-    if (!fecha || !movimiento || *fecha <= *movimiento)
+    const QString diaMes = NormalizarDiaMes(factura);
+    if (!movimiento)
         return fecha;
-    const QDate anterior(fecha->year() - 1, fecha->month(), fecha->day());
-    return anterior.isValid() ? std::optional<QDate>(anterior) : std::nullopt;
+    // The year before, the year and the year after: the nearest day and month to the entry's
+    // date; on a tie the entry's own year.
+    std::optional<QDate> cercana;
+    qint64 distancia = 0;
+    for (const int anio : {kAnyoFiscal, kAnyoFiscal - 1, kAnyoFiscal + 1}) {
+        const std::optional<QDate> f =
+            LeerFecha(QString(diaMes + u'/' + QString::number(anio)), anio);
+        if (!f)
+            continue;
+        const qint64 d = std::abs(movimiento->daysTo(*f));
+        if (!cercana || d < distancia) {
+            cercana = f;
+            distancia = d;
+        }
+    }
+    return cercana;
 }
 
 QString DiaMes(const QDate& fecha) {

@@ -106,9 +106,10 @@ QString NormalizarDiaMes(const QString& texto);
 // The day and month of a field (after NormalizarDiaMes) as a date of 2016, whatever the clock
 // says; nothing when it is no day and month of that year.
 std::optional<QDate> FechaDe2016(const QString& texto);
-// The invoice date of an entry from its day and month: in 2016, or in the year before when that
-// day comes after the entry's own date (an invoice is never dated after it is booked); nothing
-// when it is no such day.
+// The invoice date of an entry from its day and month: in the year (2015, 2016 or 2017) that puts
+// it nearest the entry's own date (28/12 booked on 05/01 is of 2015, 10/05 booked on 30/04 of
+// 2016), in 2016 when there is no entry date; nothing when it is no such day. Every place that
+// completes an invoice date takes its year from here.
 std::optional<QDate> FechaFacturaDe(const QString& factura, const QString& fechaMovimiento);
 // "dd/mm" of a date.
 QString DiaMes(const QDate& fecha);

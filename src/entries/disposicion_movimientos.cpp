@@ -109,7 +109,7 @@ int AnchoCampoMov(int campo, const QLineEdit* caja) {
 } // namespace
 
 void DisponerCamposMov(QWidget* ventana, QBoxLayout* raiz,
-                       const std::array<QLineEdit*, kCamposMov>& campos) {
+                       const std::array<QLineEdit*, kCamposMov>& campos, QLabel* anoFactura) {
     for (int i = 0; i < kCamposMov; ++i)
         campos[i]->setFixedWidth(AnchoCampoMov(i, campos[i]));
     // The taxpayer's name takes the whole row and shows its beginning; the tooltip tells it in
@@ -146,8 +146,10 @@ void DisponerCamposMov(QWidget* ventana, QBoxLayout* raiz,
 
     derecha->addWidget(Seccion(ventana, "&Factura", dentro));
     dentro->addLayout(Fila(ventana, campos, {Total, Retencion, ClaseMov}));
-    dentro->addLayout(
-        Fila(ventana, campos, {FechaFactura, SerieFactura, NumeroFactura, NumeroRegistro}));
+    QHBoxLayout* factura =
+        Fila(ventana, campos, {FechaFactura, SerieFactura, NumeroFactura, NumeroRegistro});
+    factura->insertWidget(factura->indexOf(campos[FechaFactura]) + 1, anoFactura);
+    dentro->addLayout(factura);
     dentro->addLayout(Fila(ventana, campos, {Comentario}));
     dentro->addLayout(LineasIva(ventana, campos));
     derecha->addWidget(Seccion(ventana, "C&riterio de caja", dentro));

@@ -130,7 +130,11 @@ Movimientos::Movimientos(QWidget* padre) : QDialog(padre) {
         // Installed after the shared filter, so that the window's steps see every key first.
         campo->installEventFilter(this);
     }
-    DisponerCamposMov(this, raiz, campos_);
+    anoFactura_ = new QLabel(this);
+    anoFactura_->setObjectName(QStringLiteral("LbAnoFactura"));
+    DisponerCamposMov(this, raiz, campos_, anoFactura_);
+    for (const int i : {Fecha, FechaFactura})
+        ConectarGuardado(campos_[i], &QLineEdit::textChanged, this, [this] { mostrarAnoFactura(); });
     campos_[Nom]->setEnabled(false);
     // The taxpayer's surnames and name together run longer than the field's format.
     campos_[Nom]->setMaxLength(32767);
@@ -323,6 +327,9 @@ bool Movimientos::salirCampo(int i) {
     if (i == Metalico && campo->text() != textoAlFoco_)
         entrada_.metalicoElegido = true;
     campo->setText(TextoFormateado(Tag(campo), campo->text(), true));
+    // However the date is left, a corrected date carries the invoice date it gave.
+    if (i == Fecha && FechaDe2016(NormalizarDiaMes(texto(Fecha))))
+        seguirFechaFactura();
     if (i == Fecha && entrada_.saltarATotal) {
         entrada_.saltarATotal = false;
         // Enter has gone there already; Tab or the mouse goes once the focus has settled.
@@ -625,7 +632,7 @@ bool Movimientos::introCodigo() {
     return true;
 }
 
-// Enter on the date: a day of 2016, which the invoice date takes when it is empty.
+// Enter on the date: a day of 2016, which the invoice date takes when the user typed none.
 bool Movimientos::introFecha() {
     const QString t = NormalizarDiaMes(texto(Fecha));
     poner(Fecha, t);
@@ -635,14 +642,32 @@ bool Movimientos::introFecha() {
         enfocar(Fecha);
         return true;
     }
-    if (texto(FechaFactura).isEmpty())
-        poner(FechaFactura, t);
+    seguirFechaFactura();
     // After Repeat the date leads to the total at once: what is typed next is the total.
     if (entrada_.saltarATotal && campos_[Total]->isEnabled()) {
         enfocar(Total);
         return true;
     }
     return false;
+}
+
+void Movimientos::seguirFechaFactura() {
+    const QString factura = texto(FechaFactura);
+    const bool tecleada = !factura.trimmed().isEmpty() &&
+                          (entrada_.facturaCopiada.isEmpty() ||
+                           FechaDe2016(factura) != FechaDe2016(entrada_.facturaCopiada));
+    if (tecleada)
+        return;
+    const QString fecha = NormalizarDiaMes(texto(Fecha));
+    if (FechaDe2016(factura) != FechaDe2016(fecha))
+        poner(FechaFactura, fecha);
+    entrada_.facturaCopiada = fecha;
+}
+
+void Movimientos::mostrarAnoFactura() {
+    const std::optional<QDate> f = FechaFacturaDe(texto(FechaFactura), texto(Fecha));
+    anoFactura_->setText(f && f->year() != kAnyoFiscal ? QStringLiteral("año %1").arg(f->year())
+                                                         : QString());
 }
 
 // Enter on the concept number: the concept's texts and flags into the empty fields, or the

@@ -27,6 +27,8 @@ public:
     QLabel* LbMov(int indice) const { return navegacion_.at(indice); }
     QLabel* LbRepetir() const { return repetir_; }
     QLabel* LbAyuda() const { return ayuda_; }
+    // The year of the invoice date beside it, shown when it is not the entry's year.
+    QLabel* LbAnoFactura() const { return anoFactura_; }
     QListWidget* LsCmp() const { return lista_; }
     QListWidget* List1() const { return conceptosLista_; }
 
@@ -93,6 +95,9 @@ private:
     bool introNumConcepto();
     bool introConcepto();
     bool introNif();
+    // The invoice date the user did not type takes the entry's date.
+    void seguirFechaFactura();
+    void mostrarAnoFactura();
 
     // Every route to another or a new entry starts from here: nothing kept for the entry shown
     // before reaches the next one.
@@ -135,6 +140,7 @@ private:
     QLabel* repetir_ = nullptr;
     QPushButton* boton340_ = nullptr;
     QLabel* ayuda_ = nullptr;
+    QLabel* anoFactura_ = nullptr;
     QListWidget* lista_ = nullptr;
     QListWidget* conceptosLista_ = nullptr;
 
@@ -159,6 +165,9 @@ private:
         // The NIF text already completed and looked up (or shown with the entry): leaving the
         // box with it asks nothing more.
         QString nifComprobado;
+        // The entry's date as it was copied into the invoice date: while the invoice date still
+        // shows it, the user did not type it and it follows the entry's date.
+        QString facturaCopiada;
         bool sucio = false;
     };
 

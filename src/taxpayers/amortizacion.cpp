@@ -15,6 +15,9 @@ namespace {
 
 constexpr long kBiNoCoincidenTipos = 13;
 constexpr int kDiasAnioAmortizacion = 365;
+// Orden HAP/2430/2015, annex II, instruction 2.2.b): new goods of up to 601,01 each may be
+// depreciated freely.
+constexpr Importe kLibreAmortizacion = Importe::desdeCentimos(60101);
 
 Importe LeerCampoBien(const QStringList& campos, int n) {
     const QString t = campos.value(n).trimmed();
@@ -57,6 +60,30 @@ QString TextoDeClase(const QString& clase) {
     return texto.isEmpty() ? clase : texto;
 }
 
+// Fields 17 and 18: the class's maximum percentage and its most years applied to the base, from
+// the text the list shows for a stored code (the year transfer passes the code); a text that is
+// no class leaves them as they are.
+void MaximoYMinimoDeClase(QStringList& campos, const QList<ClaseBien>& clases, Importe base) {
+    const QString clase = TextoDeClase(campos[kBiTipoInmovilizado]);
+    if (clase.size() <= 1 || !clase[1].isDigit())
+        return;
+    bool ok = false;
+    const int maximo = clase.left(2).trimmed().toInt(&ok);
+    if (ok)
+        campos[kBiAmortizacionFiscal] = ImporteConMiles(
+            (CantidadExacta(base) * CantidadExacta(maximo) / CantidadExacta(100)).alCentimo());
+    const QString buscada = clase.trimmed();
+    for (const ClaseBien& c : clases) {
+        if (c.texto != buscada)
+            continue;
+        const int aniosClase = c.anios.toInt();
+        if (aniosClase != 0)
+            campos[kBiAmortizacionMinima] =
+                ImporteConMiles((CantidadExacta(base) / CantidadExacta(aniosClase)).alCentimo());
+        break;
+    }
+}
+
 } // namespace
 
 QList<ClaseBien> ClasesBienes() {
@@ -83,10 +110,33 @@ QList<ClaseBien> ClasesBienes() {
         {"2%-Olivar", "100"},
         {"", "0"},
     };
+    // The first ten rows are the classes of objective estimation.
+    constexpr int kClasesObjetiva = 10;
     QList<ClaseBien> clases;
     for (const auto& f : filas)
-        clases.append({QString::fromUtf8(f[0]), QString::fromLatin1(f[1])});
+        clases.append({QString::fromUtf8(f[0]), QString::fromLatin1(f[1]),
+                       clases.size() < kClasesObjetiva});
     return clases;
+}
+
+std::optional<Importe> PorcentajeLimitado(const QStringList& campos,
+                                          const QList<ClaseBien>& clases) {
+    const QString clase = TextoDeClase(campos.value(kBiTipoInmovilizado)).trimmed();
+    const auto fila = std::find_if(clases.begin(), clases.end(),
+                                   [&](const ClaseBien& c) { return c.texto == clase; });
+    if (fila == clases.end() || !fila->estimacionObjetiva || clase.isEmpty())
+        return std::nullopt;
+    const std::optional<Importe> porcentaje =
+        LeerImporte(campos.value(kBiPorcentaje).trimmed());
+    const std::optional<Importe> compra = LeerImporte(campos.value(kBiValorCompra).trimmed());
+    bool ok = false;
+    const int maximo = clase.section(u'%', 0, 0).trimmed().toInt(&ok);
+    if (!ok || !porcentaje || *porcentaje <= Importe::desdeEntero(maximo))
+        return std::nullopt;
+    // Free depreciation of a new good of 601,01 or less.
+    if (compra && *compra <= kLibreAmortizacion)
+        return std::nullopt;
+    return Importe::desdeEntero(maximo);
 }
 
 void TotalesB(QStringList& campos, const QList<ClaseBien>& clases) {
@@ -95,8 +145,11 @@ void TotalesB(QStringList& campos, const QList<ClaseBien>& clases) {
     const auto escribir = [&campos](int n, Importe v) { campos[n] = ImporteConMiles(v); };
     const int anio = kAnyoFiscal;
 
-    // Years from the percentage; a percentage that is not positive depreciates nothing.
-    const Importe porcentaje = LeerCampoBien(campos, kBiPorcentaje);
+    // Years from the percentage; a percentage that is not positive depreciates nothing, and
+    // one above what the class allows is computed at the class's maximum.
+    Importe porcentaje = LeerCampoBien(campos, kBiPorcentaje);
+    if (const std::optional<Importe> tope = PorcentajeLimitado(campos, clases))
+        porcentaje = *tope;
     Importe anios;
     CantidadExacta p;
     if (porcentaje > Importe()) {
@@ -105,13 +158,23 @@ void TotalesB(QStringList& campos, const QList<ClaseBien>& clases) {
     }
     escribir(kBiAnios, anios);
 
-    const std::optional<QDate> uso = LeerFechaBien(campos, kBiFechaUtilizacion);
-    if (!uso)
-        return;
-
     const Importe base =
         LeerCampoBien(campos, kBiValorCompra) - LeerCampoBien(campos, kBiValorResidual);
     const Importe antes = LeerCampoBien(campos, kBiAmortizacionAntes);
+    // What the year may take at most: what the years before left of the base.
+    const Importe restante = std::max(Importe(), base - antes);
+
+    const std::optional<QDate> uso = LeerFechaBien(campos, kBiFechaUtilizacion);
+    if (!uso) {
+        // Not in use: nothing of the year, no end, the whole rest still to depreciate.
+        campos[kBiFechaFin].clear();
+        escribir(kBiAmortizacionAnual, Importe());
+        for (int n = kBiImporteEnero; n <= kBiImporteDiciembre; ++n)
+            escribir(n, Importe());
+        escribir(kBiAmortizacionTotal, restante);
+        MaximoYMinimoDeClase(campos, clases, base);
+        return;
+    }
     const Importe anual = (CantidadExacta(base) * p).alCentimo();
     escribir(kBiAmortizacionAnual, anual);
 
@@ -144,21 +207,25 @@ void TotalesB(QStringList& campos, const QList<ClaseBien>& clases) {
         const QDate desde = usoEnElAnio ? *uso : QDate(anio, 1, 1);
         const int64_t dias = desde.daysTo(cierre) + 1;
         if (conBaja)
-            importe = (CantidadExacta(anual) * CantidadExacta(DiasDeUso(dias)) /
-                       CantidadExacta(kDiasAnioAmortizacion))
-                          .aImporte();
+            importe = std::min(restante, (CantidadExacta(anual) * CantidadExacta(DiasDeUso(dias)) /
+                                          CantidadExacta(kDiasAnioAmortizacion))
+                                             .aImporte());
         else
-            importe = std::max(Importe(), base - antes);
+            importe = restante;
         diario = (CantidadExacta(importe) / CantidadExacta(dias)).aImporte();
-    } else if (usoEnElAnio) {
-        caso = Caso::PrimerAnio;
-        const int64_t dias = DiasDeUso(uso->daysTo(QDate(anio, 12, 31)) + 1);
-        importe = (CantidadExacta(base) * p * CantidadExacta(dias) /
-                   CantidadExacta(kDiasAnioAmortizacion))
-                      .alCentimo();
     } else {
-        caso = Caso::Completo;
-        importe = anual;
+        caso = usoEnElAnio ? Caso::PrimerAnio : Caso::Completo;
+        const int64_t dias = usoEnElAnio ? uso->daysTo(QDate(anio, 12, 31)) + 1
+                                         : QDate(anio, 1, 1).daysInYear();
+        importe = usoEnElAnio ? (CantidadExacta(base) * p * CantidadExacta(DiasDeUso(dias)) /
+                                 CantidadExacta(kDiasAnioAmortizacion))
+                                    .alCentimo()
+                              : anual;
+        // Less left than the year would take: what is left, spread over the days of use.
+        if (importe > restante) {
+            importe = restante;
+            diario = (CantidadExacta(importe) / CantidadExacta(dias)).aImporte();
+        }
     }
 
     // The months.
@@ -244,25 +311,5 @@ void TotalesB(QStringList& campos, const QList<ClaseBien>& clases) {
     escribir(kBiAmortizacionAnual, delAnio);
     escribir(kBiAmortizacionTotal, std::max(Importe(), base - delAnio - antes));
 
-    // The class's maximum percentage and its most years, from the text the list shows for a
-    // stored code (the year transfer passes the code).
-    const QString clase = TextoDeClase(campos[kBiTipoInmovilizado]);
-    if (clase.size() > 1 && clase[1].isDigit()) {
-        bool ok = false;
-        const int maximo = clase.left(2).trimmed().toInt(&ok);
-        if (ok)
-            escribir(
-                kBiAmortizacionFiscal,
-                (CantidadExacta(base) * CantidadExacta(maximo) / CantidadExacta(100)).alCentimo());
-        const QString buscada = clase.trimmed();
-        for (const ClaseBien& c : clases) {
-            if (c.texto != buscada)
-                continue;
-            const int aniosClase = c.anios.toInt();
-            if (aniosClase != 0)
-                escribir(kBiAmortizacionMinima,
-                         (CantidadExacta(base) / CantidadExacta(aniosClase)).alCentimo());
-            break;
-        }
-    }
+    MaximoYMinimoDeClase(campos, clases, base);
 }

@@ -9,6 +9,7 @@
 #include "maintenance/brw_llamada.h"
 #include "platform/db/cerrar_recordset.h"
 #include "platform/db/constantes_dao.h"
+#include "platform/text/formato.h"
 #include "platform/text/importe.h"
 #include "platform/ui/dialogos.h"
 #include "taxpayers/boton_epigrafe.h"
@@ -143,6 +144,22 @@ void BInversion::TotalesB() {
             QStringLiteral("El valor introducido o calculado es muy grande para el campo."));
     else
         TratarError(objectName(), QStringLiteral("TotalesB()"), *error);
+}
+
+void BInversion::trasPresentar(Recordset& rs) {
+    VentanaFichero::trasPresentar(rs);
+    QStringList campos;
+    for (int i = 0; i < kCamposBInversion; ++i)
+        campos.append(Cmp(i) ? Cmp(i)->text() : QString());
+    const std::optional<Importe> tope = PorcentajeLimitado(campos, clases_);
+    if (!tope)
+        return;
+    const QString maximo = ImporteConMiles(*tope);
+    Dialogos::Informacion(
+        QStringLiteral("El porcentaje de amortización de este bien, %1 %, supera el máximo de su "
+                       "clase, %2 %. La amortización se calcula al %2 %.")
+            .arg(ImporteConMiles(LeerImporte(campos[kBiPorcentaje].trimmed()).value_or(Importe())),
+                 maximo));
 }
 
 QString BInversion::PresentaCliente() {

@@ -37,6 +37,8 @@ public:
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
+    // A stored percentage above what the good's class allows is named.
+    void trasPresentar(Recordset& rs) override;
 
 private:
     void cambioCampo(int indice);

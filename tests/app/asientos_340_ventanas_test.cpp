@@ -171,4 +171,96 @@ TEST_F(Asientos340Ventanas, UnTrimestreConRepetirF5YNoAlDuplicado) {
     EXPECT_TRUE(guion.sinGuion().isEmpty()) << guion.sinGuion().join(u'\n').toStdString();
 }
 
+// Invoice dates typed as a day and month in the entry window opened from the main window: each is
+// stored in the year nearest its entry's date, shown beside it when it is not 2016, and the one
+// copied from the entry's date follows the date corrected and left with Tab.
+TEST_F(Asientos340Ventanas, LaFechaDeFacturaEnElAnoMasCercano) {
+    AltaTienda();
+    if (HasFatalFailure()) return;
+    Principal principal;
+    Arrancar(principal);
+    if (HasFatalFailure()) return;
+    struct Caso {
+        const char* dia;
+        const char* factura;   // nullptr: the copy of the day
+        const char* corregido; // nullptr: the day stays
+        const char* ano;
+        const char* total;
+    };
+    const Caso casos[] = {
+        {"0501", "2812", nullptr, "año 2015", "121"},
+        {"3004", "1005", nullptr, "", "242"},
+        {"0103", nullptr, "2902", "", "363"},
+    };
+    {
+        AlMostrarse<Movimientos> entradas([&](Movimientos& v) {
+            ASSERT_EQ(CampoConFoco(v), 0);
+            EscribirEnFoco(kCodigo);
+            ASSERT_EQ(CampoConFoco(v), 2);
+            {
+                AlMostrarse<BrwMnt> actividades(
+                    [](BrwMnt& b) { QTest::keyClick(b.DbGrid(), Qt::Key_Return); });
+                Intro();
+                EXPECT_TRUE(actividades.vista);
+            }
+            EXPECT_TRUE(QTest::qWaitFor([&] { return v.isActiveWindow(); }));
+            ASSERT_EQ(CampoConFoco(v), 3);
+            Intro();
+            Asentar(v, kVenta);
+            if (HasFatalFailure()) return;
+            for (const Caso& c : casos) {
+                SCOPED_TRACE(c.dia);
+                ASSERT_EQ(CampoConFoco(v), 4);
+                Intro();
+                Intro();
+                ASSERT_EQ(CampoConFoco(v), 6);
+                EscribirEnFoco(QString::fromLatin1(c.dia));
+                ASSERT_EQ(CampoConFoco(v), 7);
+                EscribirEnFoco(QStringLiteral("1"));
+                ASSERT_EQ(CampoConFoco(v), 8);
+                Intro();
+                ASSERT_EQ(CampoConFoco(v), 9);
+                EscribirEnFoco(QString());
+                ASSERT_EQ(CampoConFoco(v), 20);
+                EscribirEnFoco(QString::fromLatin1(c.total));
+                if (c.factura) {
+                    v.Cmp(23)->setFocus();
+                    EscribirEnFoco(QString::fromLatin1(c.factura));
+                }
+                if (c.corregido) {
+                    v.Cmp(6)->setFocus();
+                    QTest::keyClicks(v.Cmp(6), QString::fromLatin1(c.corregido));
+                    TeclaEnFoco(Qt::Key_Tab);
+                }
+                EXPECT_EQ(v.LbAnoFactura()->text(), QString::fromUtf8(c.ano));
+                TeclaEnFoco(Qt::Key_G, Qt::ControlModifier);
+                EXPECT_EQ(CampoConFoco(v), 4);
+            }
+            TeclaEnFoco(Qt::Key_Escape);
+            TeclaEnFoco(Qt::Key_Escape);
+            EXPECT_FALSE(v.isVisible());
+        });
+        PulsarOpcion(principal, QStringLiteral("LbOp(1)"));
+        EXPECT_TRUE(entradas.vista);
+    }
+    QStringList filas;
+    DbDatos.recorrerFilas(QStringLiteral("SELECT Fecha, FechaFactura, ImporteFactura FROM "
+                                         "Movimientos WHERE Codigo = ? ORDER BY Contador"),
+                          {kCodigo}, [&](const QVector<QVariant>& f) {
+                              filas << f[0].toString().left(10) + u'|' +
+                                           f[1].toString().left(10) + u'|' +
+                                           f[2].value<Importe>().texto();
+                              return true;
+                          });
+    EXPECT_EQ(filas, (QStringList{
+                         QStringLiteral("2016-01-15|2016-01-15|1210"),
+                         QStringLiteral("2016-01-05|2015-12-28|121"),
+                         QStringLiteral("2016-04-30|2016-05-10|242"),
+                         QStringLiteral("2016-02-29|2016-02-29|363"),
+                     }));
+    EXPECT_TRUE(informador.llamadas.isEmpty());
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+    EXPECT_TRUE(guion.sinGuion().isEmpty()) << guion.sinGuion().join(u'\n').toStdString();
+}
+
 } // namespace asientos_340_ventanas

@@ -150,23 +150,27 @@ TEST(FechasDe2016, DiaYMesEnElAnioDelEjercicio) {
     }
 }
 
-// An invoice is issued before it is booked (Ley 37/1992, art. 99.Tres: input VAT is deducted
-// once the invoice is held): a day and month after the entry's own date are of the year before.
-TEST(FechaFacturaDe, UnaFechaPosteriorAlAsientoEsDelAnoAnterior) {
+// The invoice's year is the one that puts its day and month nearest the entry's date: the
+// invoice of a December booked in January is of the year before, one issued days after the
+// booking is of the booking's year, or of the next one at the turn of the year.
+TEST(FechaFacturaDe, ElAnoMasCercanoAlAsiento) {
     struct Caso {
         const char* factura;
         const char* asiento;
         QDate fecha; // invalid: refused
     };
     const Caso casos[] = {
-        {"2812", "10/01", QDate(2015, 12, 28)},
+        {"2812", "05/01", QDate(2015, 12, 28)},
         {"28/12", "1001", QDate(2015, 12, 28)},
-        {"1101", "10/01", QDate(2015, 1, 11)},
+        {"1005", "30/04", QDate(2016, 5, 10)},
+        {"1101", "10/01", QDate(2016, 1, 11)},
         {"1001", "10/01", QDate(2016, 1, 10)}, // the same day
         {"0501", "10/01", QDate(2016, 1, 5)},
         {"2812", "31/12", QDate(2016, 12, 28)},
+        {"0501", "28/12", QDate(2017, 1, 5)},
+        {"0101", "02/07", QDate(2016, 1, 1)}, // 183 days either way: the entry's year
         {"2902", "01/03", QDate(2016, 2, 29)},
-        {"2902", "10/01", QDate()}, // 2015 has no 29 February
+        {"2902", "10/08", QDate(2016, 2, 29)}, // only 2016 has a 29 February
         {"3002", "10/01", QDate()},
         {"", "10/01", QDate()},
         {"2812", "", QDate(2016, 12, 28)}, // no entry date to compare with

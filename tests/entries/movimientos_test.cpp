@@ -616,6 +616,53 @@ TEST_F(VentanaMovimientos, LaFacturaPosteriorAlAsientoEsDelAnoAnterior) {
     EXPECT_TRUE(informador.llamadas.isEmpty());
 }
 
+// The invoice date is stored in the year nearest the entry's date, which the window shows beside
+// it when it is not the entry's; the copy of the entry's date that the user did not type follows
+// the date when it is corrected and left with Tab.
+TEST_F(VentanaMovimientos, LaFechaDeFacturaTomaElAnoMasCercano) {
+    struct Caso {
+        const char* dia;
+        const char* factura;   // typed into the invoice date; nullptr: the copy of the day
+        const char* corregido; // the day typed again and left with Tab; nullptr: none
+        const char* ano;       // shown beside the invoice date
+        QDate fecha;
+        QDate fechaFactura;
+    };
+    const Caso casos[] = {
+        {"3004", "1005", nullptr, "", QDate(2016, 4, 30), QDate(2016, 5, 10)},
+        {"0501", "2812", nullptr, "año 2015", QDate(2016, 1, 5), QDate(2015, 12, 28)},
+        {"2812", "0501", nullptr, "año 2017", QDate(2016, 12, 28), QDate(2017, 1, 5)},
+        {"0103", nullptr, "2902", "", QDate(2016, 2, 29), QDate(2016, 2, 29)},
+        {"0103", "1502", "2902", "", QDate(2016, 2, 29), QDate(2016, 2, 15)},
+    };
+    ConConcepto();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.dia) + " " + (c.factura ? c.factura : "-") + " " +
+                     (c.corregido ? c.corregido : "-"));
+        auto v = Abrir();
+        HastaNuevaEntrada(*v);
+        TeclearEntrada(*v, QString::fromLatin1(c.dia), QStringLiteral("121"));
+        if (c.factura) {
+            v->Cmp(23)->setFocus();
+            EscribirEnFoco(QString::fromLatin1(c.factura));
+        }
+        if (c.corregido) {
+            v->Cmp(6)->setFocus();
+            QTest::keyClicks(v->Cmp(6), QString::fromLatin1(c.corregido));
+            Tecla(Qt::Key_Tab);
+        }
+        EXPECT_EQ(v->LbAnoFactura()->text(), QString::fromUtf8(c.ano));
+        const qsizetype antes = Contadores().size();
+        Tecla(Qt::Key_G, Qt::ControlModifier);
+        ASSERT_EQ(Contadores().size(), antes + 1);
+        const qint64 contador = Contadores().last();
+        EXPECT_EQ(Columna(contador, "Fecha").toDate(), c.fecha);
+        EXPECT_EQ(Columna(contador, "FechaFactura").toDate(), c.fechaFactura);
+        EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+    }
+    EXPECT_TRUE(informador.llamadas.isEmpty());
+}
+
 // The lines that do not add up to the total ask; No stores the entry unchanged.
 TEST_F(VentanaMovimientos, ElDescuadrePreguntaYNoLoGuardaTalCual) {
     ConConcepto();

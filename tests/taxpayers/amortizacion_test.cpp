@@ -129,6 +129,43 @@ TEST(Amortizacion, AmortizacionDelAnio) {
           {19, "31-12-2016"}},
          "10,00", "30-12-2019", "3.650,00", "10.950,00",
          {c, c, "907,51", c, c, "907,51", c, c, "917,48", c, c, "917,50"}},
+        // What is left caps every case: 10 % of 10.000 a year with 9.600 depreciated before
+        // takes the 400,00 left, spread over the 366 days of use (1,0929 a day), or over the 182
+        // up to a disposal on 30 June (2,1978 a day).
+        {"año completo con menos pendiente que el año",
+         {{6, "10000"}, {8, "01-07-2007"}, {9, "Mensual"}, {11, "10"}, {14, "9600"}},
+         "10,00", "28-06-2017", "400,00", "0,00",
+         {"33,88", "31,69", "33,88", "32,79", "33,88", "32,79", "33,88", "33,88", "32,79",
+          "33,88", "32,79", "33,87"}},
+        {"baja con menos pendiente que sus días",
+         {{6, "10000"}, {8, "01-07-2007"}, {9, "Mensual"}, {11, "10"}, {14, "9600"},
+          {19, "30-06-2016"}},
+         "10,00", "28-06-2017", "400,00", "0,00",
+         {"68,13", "63,74", "68,13", "65,93", "68,13", "65,94", c, c, c, c, c, c}},
+        // A first year of 1.260,27 with 1.000,00 left: 5,4348 a day over 184 days.
+        {"primer año con menos pendiente",
+         {{6, "10000"}, {8, "01-07-2016"}, {9, "Trimestral"}, {11, "25"}, {14, "9000"}},
+         "4,00", "30-06-2020", "1.000,00", "0,00",
+         {c, c, c, c, c, c, c, c, "500,00", c, c, "500,00"}},
+        {"nada pendiente",
+         {{6, "10000"}, {8, "01-01-2015"}, {9, "Anual"}, {11, "25"}, {14, "10500"}},
+         "4,00", "31-12-2018", "0,00", "0,00", {c, c, c, c, c, c, c, c, c, c, c, c}},
+        // 5 % typed on an olive grove of objective estimation: computed at its 3 % (33,33 years).
+        {"olivar al 5 % se calcula al 3 %",
+         {{1, " 5%-Olivar"}, {6, "10000"}, {8, "01-01-2010"}, {9, "Anual"}, {11, "5"},
+          {14, "1800"}},
+         "33,33", "23-04-2043", "300,00", "7.900,00", {c, c, c, c, c, c, c, c, c, c, c, "300,00"}},
+        // Free depreciation of a new good of up to 601,01 (Orden HAP/2430/2015).
+        {"olivar de 600 libremente",
+         {{1, " 5%-Olivar"}, {6, "600"}, {8, "01-01-2016"}, {9, "Anual"}, {11, "100"}},
+         "1,00", "31-12-2016", "600,00", "0,00", {c, c, c, c, c, c, c, c, c, c, c, "600,00"}},
+        // A direct-estimation table may be passed lawfully (a small company's twice the
+        // coefficient): 52 % on the 26 % class stands.
+        {"estimación directa al doble",
+         {{1, "26%-Equipos y programas informaticos"}, {6, "10000"}, {8, "01-01-2016"},
+          {9, "Anual"}, {11, "52"}},
+         "1,92", "01-12-2017", "5.200,00", "4.800,00",
+         {c, c, c, c, c, c, c, c, c, c, c, "5.200,00"}},
         {"sin porcentaje no se amortiza",
          {{6, "1000"}, {8, "01-01-2016"}, {9, "Mensual"}},
          "0,00", "01-01-2016", "0,00", "1.000,00", {c, c, c, c, c, c, c, c, c, c, c, c}},
@@ -226,12 +263,25 @@ TEST(Amortizacion, MaximoYMinimoDeLaClase) {
     }
 }
 
-TEST(Amortizacion, SinFechaDeUsoSoloLosAnios) {
-    QStringList campos = Bien({{6, "10000"}, {8, "31-02-2016"}, {11, "3"}, {15, "x"}});
-    TotalesB(campos, ClasesBienes());
-    EXPECT_EQ(campos[kBiAnios], QStringLiteral("33,33"));
-    EXPECT_EQ(campos[kBiAmortizacionAnual], QStringLiteral("x"));
-    EXPECT_TRUE(campos[kBiFechaFin].isEmpty());
+// A good not in use (no date of first use, or one that is no date) depreciates nothing in the
+// year: what an earlier date computed is cleared, the whole rest is still to depreciate.
+TEST(Amortizacion, SinFechaDeUsoNadaDelAnio) {
+    for (const char* uso : {"", "31-02-2016"}) {
+        SCOPED_TRACE(uso);
+        QStringList campos = Bien({{1, "26%-Equipos y programas informaticos"}, {6, "10000"},
+                                   {8, uso}, {9, "Mensual"}, {10, "31-12-2018"}, {11, "3"},
+                                   {14, "2500"}, {15, "2.500,00"}, {16, "5.000,00"},
+                                   {21, "212,33"}, {32, "205,47"}});
+        TotalesB(campos, ClasesBienes());
+        EXPECT_EQ(campos[kBiAnios], QStringLiteral("33,33"));
+        EXPECT_TRUE(campos[kBiFechaFin].isEmpty());
+        EXPECT_EQ(campos[kBiAmortizacionAnual], QStringLiteral("0,00"));
+        EXPECT_EQ(campos[kBiAmortizacionTotal], QStringLiteral("7.500,00"));
+        for (int n = kBiImporteEnero; n <= kBiImporteDiciembre; ++n)
+            EXPECT_EQ(campos[n], QStringLiteral("0,00")) << n;
+        EXPECT_EQ(campos[kBiAmortizacionFiscal], QStringLiteral("2.600,00"));
+        EXPECT_EQ(campos[kBiAmortizacionMinima], QStringLiteral("1.000,00"));
+    }
 }
 
 // 0,01 % would end ten thousand years on: too large, with the years and the yearly amount

@@ -360,6 +360,62 @@ TEST_F(DirectaBienes, ElOlivarGuardadoSeAmortizaAlTresPorCiento) {
     EXPECT_TRUE(informador.llamadas.isEmpty());
 }
 
+// An olive grove of objective estimation stored at 5 % is named as it opens and computed at its
+// class's 3 %; one stored within its class opens without a word (the test above).
+TEST_F(DirectaBienes, ElPorcentajeSobreElMaximoDeLaClaseSeNombra) {
+    DbDatos.execute(QStringLiteral("INSERT INTO [Bienes Inversion] (Codigo, Descripcion, "
+                                   "TipoInmovilizado, ValorCompra, FechaUtilizacion, "
+                                   "TipoAmortizacion, PorcentajeAmortizacion, AmortizacionAnual) "
+                                   "VALUES (?, 'Olivos', ' 5%-Olivar', 10000, '2015-01-01', 'A', "
+                                   "5, 500)"),
+                    {kCodigoDirecta});
+    guion.responder(Respuesta::Aceptar,
+                    QStringLiteral("El porcentaje de amortización de este bien, 5,00 %, supera el "
+                                   "máximo de su clase, 3,00 %. La amortización se calcula al "
+                                   "3,00 %."),
+                    {.titulo = QStringLiteral("Información")});
+    auto w = Abrir<BInversion>();
+    ASSERT_TRUE(abierta);
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+    EXPECT_EQ(w->Cmp(15)->text(), QStringLiteral("500,00")); // as stored until recomputed
+    Teclear(w->Cmp(13), QStringLiteral("0"));
+    EXPECT_EQ(w->Cmp(12)->text(), QStringLiteral("33,33"));
+    EXPECT_EQ(w->Cmp(15)->text(), QStringLiteral("300,00"));
+    EXPECT_EQ(w->Cmp(32)->text(), QStringLiteral("300,00"));
+    PonerTag(w->LbOp(1), QString()); // leave without the question
+    EXPECT_TRUE(informador.llamadas.isEmpty());
+}
+
+// Clearing the date of first use stores nothing for the year: no end date, no yearly or monthly
+// amounts, the whole rest still to depreciate.
+TEST_F(DirectaBienes, SinFechaDeUsoNoSeGuardaAmortizacionDelAnio) {
+    DbDatos.execute(QStringLiteral("INSERT INTO [Bienes Inversion] (Codigo, Descripcion, "
+                                   "ValorCompra, FechaUtilizacion, TipoAmortizacion, "
+                                   "PorcentajeAmortizacion, FechaFinAmortizacion, "
+                                   "AmortizacionAnual, AmortizacionTotal, ImporteEnero, "
+                                   "ImporteDiciembre) VALUES (?, 'Furgoneta', 10000, "
+                                   "'2015-01-01', 'M', 25, '2018-12-31', 2500, 5000, 212.33, "
+                                   "205.47)"),
+                    {kCodigoDirecta});
+    auto w = Abrir<BInversion>();
+    ASSERT_TRUE(abierta);
+    Teclear(w->Cmp(8), QString());
+    TeclaEnFoco(Qt::Key_Delete);
+    EXPECT_TRUE(w->Cmp(10)->text().isEmpty());
+    EXPECT_EQ(w->Cmp(15)->text(), QStringLiteral("0,00"));
+    TeclaEnFoco(Qt::Key_G, Qt::ControlModifier);
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+    Recordset b = Filas(QStringLiteral("Bienes Inversion"));
+    ASSERT_FALSE(b.eof());
+    EXPECT_TRUE(b.value(QStringLiteral("FechaUtilizacion")).isNull());
+    EXPECT_TRUE(b.value(QStringLiteral("FechaFinAmortizacion")).isNull());
+    EXPECT_EQ(Centimos(b.value(QStringLiteral("AmortizacionAnual"))), 0);
+    EXPECT_EQ(Centimos(b.value(QStringLiteral("AmortizacionTotal"))), 1000000);
+    EXPECT_EQ(Centimos(b.value(QStringLiteral("ImporteEnero"))), 0);
+    EXPECT_EQ(Centimos(b.value(QStringLiteral("ImporteDiciembre"))), 0);
+    EXPECT_TRUE(informador.llamadas.isEmpty());
+}
+
 // Ctrl+L on the supplier's NIF browses the clients and suppliers: the chosen key's NIF goes into
 // the field and the supplier's name beside it.
 TEST_F(DirectaBienes, ElProveedorDesdeLaBusqueda) {

@@ -794,39 +794,6 @@ void VentanaImpreso::OpEliminar() {
     }
 }
 
-void VentanaImpreso::valorInicial(CampoImpreso& c) {
-    const ContextoImpreso& ctx = impreso_.contexto;
-    const DefinicionCalculo* d = impreso_.definicion(c);
-    if (!d) return;
-    if (d->clase == u'C') {
-        AsignarValorCampo(c, DatoContribuyente(impreso_, c.NumCar, d->cuerpo));
-    } else if (d->clase == u'D' && d->forma != u'X' && d->forma != u'%') {
-        QString valor;
-        switch (d->forma.unicode()) {
-        case u'M':
-            valor = NombreDelMes(Hoy().month());
-            break;
-        case u'D':
-            valor = QString::number(Hoy().day());
-            break;
-        case u'T':
-            valor = PeriodoAlCargar(ctx);
-            break;
-        case u'E':
-            valor = ValorEjercicio(d->cuerpo.back());
-            break;
-        case u'1':
-        case u'2':
-            valor = PartePeriodo(ctx.periodo, d->forma);
-            break;
-        default:
-            valor = d->cuerpo;
-            break;
-        }
-        AsignarValorCampo(c, valor);
-    }
-}
-
 void VentanaImpreso::OpIniCampos() {
     if (!abierto_) return;
     if (Dialogos::Mensaje(QStringLiteral("¿Inicializar los campos de esta hoja?"),
@@ -841,7 +808,8 @@ void VentanaImpreso::OpIniCampos() {
             if (c.vacio()) break;
             c.ValorNume = 0;
             c.ValorAlfa.clear();
-            valorInicial(c);
+            // Each box starts again as the form's opening gives it.
+            ValorInicialCampo(impreso_, c);
         }
         RecalcularModelo(impreso_, hojaActual_ + 1, 0);
     } catch (const ErrorSistema& e) {

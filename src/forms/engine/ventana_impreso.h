@@ -76,7 +76,6 @@ protected:
 private:
     // The value a box starts with by its definition (the taxpayer's data, a default text), as the
     // page reset gives it; a box without one is left as it is.
-    void valorInicial(CampoImpreso& c);
     void activar();
     bool elegir(const QString& periodoDado, bool ajustes349);
     bool cargarElegido();

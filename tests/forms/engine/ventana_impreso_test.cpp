@@ -341,6 +341,66 @@ TEST_F(VentanaImpresoPrueba, InicializarLaHoja) {
     EXPECT_TRUE(guion.agotado());
 }
 
+// The page reset gives every box of the page what opening the form gives it: a default that
+// begins with "1" or "2" is a rate or a year, not a half of the period.
+TEST_F(VentanaImpresoPrueba, InicializarLaHojaComoAlAbrirla) {
+    struct Caso {
+        const char* tag;
+        const char* periodo;
+        int hoja;
+        int numero; // a box whose default the reset must give back
+        double numerico;
+        const char* texto;
+    };
+    const Caso casos[] = {
+        {"T303", "3", 1, 5, 10, ""},    // [05] 10 %
+        {"T303", "3", 1, 2, 21, ""},    // [08] 21 %
+        {"T303", "3", 1, 14, 1.4, ""},  // [20] 1,4 %
+        {"T303", "3", 4, 10, 100, ""},  // [65] 100 % to the State
+        {"A002", "A", 1, 0, 0, "2016"}, // the certificate's year
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(std::string(caso.tag) + " " + caso.periodo + " hoja " +
+                     std::to_string(caso.hoja) + " casilla " + std::to_string(caso.numero));
+        // The 303 of the second quarter was never filed.
+        if (caso.periodo == std::string("3"))
+            guion.responder(Respuesta::Si,
+                            QStringLiteral("La declaración del periodo anterior no esta "
+                                           "realizada, desea continuar."),
+                            {.titulo = QStringLiteral("Información")});
+        auto v = std::make_unique<VentanaImpreso>(QString::fromLatin1(caso.tag),
+                                                  QStringLiteral("Modelo"));
+        v->Elegido(QStringLiteral("E,") + QString::fromLatin1(caso.periodo) + u',' + kCodigo);
+        v->show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return v->Abierto(); }))
+            << guion.textos().join(u'\n').toStdString();
+        while (v->HojaActual() < caso.hoja) Tecla(*v, Qt::Key_F7);
+        ASSERT_EQ(v->HojaActual(), caso.hoja);
+        // What the opening gave each box of the page, then every box changed.
+        std::vector<std::pair<double, QString>> alAbrir;
+        for (int slot = 0; slot < kCamposHoja && !v->Impreso().Hojas(caso.hoja, slot).vacio(); ++slot) {
+            CampoImpreso& c = v->Impreso().Hojas(caso.hoja, slot);
+            alAbrir.emplace_back(c.ValorNume, c.ValorAlfa);
+            c.ValorNume = 3;
+            c.ValorAlfa = c.esTexto() ? QStringLiteral("T") : QString();
+        }
+        guion.responder(Respuesta::Si, QStringLiteral("¿Inicializar los campos de esta hoja?"),
+                        {.titulo = QStringLiteral("Inicializar")});
+        v->Accion(QStringLiteral("MHoja(30)"))->trigger();
+        const CampoImpreso& caja = v->Impreso().campo(caso.hoja, caso.numero);
+        EXPECT_DOUBLE_EQ(caja.ValorNume, caso.numerico);
+        EXPECT_EQ(caja.ValorAlfa, QString::fromLatin1(caso.texto));
+        for (size_t slot = 0; slot < alAbrir.size(); ++slot) {
+            const CampoImpreso& c = v->Impreso().Hojas(caso.hoja, int(slot));
+            EXPECT_DOUBLE_EQ(c.ValorNume, alAbrir[slot].first) << "slot " << slot;
+            EXPECT_EQ(c.ValorAlfa, alAbrir[slot].second) << "slot " << slot;
+        }
+        guion.responder(Respuesta::No, kPreguntaSalir);
+        v->close();
+        EXPECT_TRUE(guion.agotado());
+    }
+}
+
 // The edit box shows the box it is on: entering an accessible computed box after typing into
 // another never carries that text over, and Enter stores the box's own value back.
 TEST_F(VentanaImpresoPrueba, CampoCalculadoMuestraSuPropioValor) {
