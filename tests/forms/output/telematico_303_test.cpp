@@ -433,7 +433,7 @@ TEST_F(Salida303, CuotaApartadaDeLaBaseSePregunta) {
         EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
         EXPECT_EQ(r.terminado, caso.grabado);
         EXPECT_EQ(QDir(destino).entryList(QDir::Files).size(), caso.grabado ? 1 : 0);
-        if (!caso.grabado) continue;
+        if (!caso.grabado || !r.terminado) continue;
         // The row as typed, rate and quota.
         const Esperado303 esperado{QString::fromLatin1(d.periodoFichero), QString::fromLatin1(d.tipo),
                                    QStringLiteral("12345678Z"), QStringLiteral("MU\u00D1OZ GIL"),
