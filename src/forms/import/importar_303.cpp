@@ -10,11 +10,11 @@
 #include "platform/db/base_datos.h"
 #include "platform/db/espacio_trabajo.h"
 #include "platform/report/fila.h"
-#include "platform/text/cantidad_exacta.h"
 #include "platform/text/formato.h"
 #include "platform/ui/dialogos.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <array>
 
 // The entries of the period: the general, agricultural and simplified regimes, by month of the
@@ -32,29 +32,43 @@ QString Seleccion303(qsizetype meses) {
 namespace {
 
 using Sumas303 = std::array<Importe, 66>; // 1 to 65
+// The entry lines summed into each box: what the base and quota boxes of a rate row add up.
+using Cuentas303 = std::array<int64_t, 66>;
 
 constexpr Importe Tanto(int64_t diezmilesimas) {
     return Importe::desdeDiezmilesimas(diezmilesimas);
 }
 
-// The rates of 2016 in ten-thousandths, with the first of their three boxes (base, rate, quota):
-// VAT at 21, 10 and 4 %, the equivalence surcharge at 5,2, 1,4 and 0,5 %.
+// The rates of 2016 in ten-thousandths, with the first of their three boxes (base, rate, quota)
+// and the box that keeps how many entry lines the row adds up: VAT at 21, 10 and 4 %, the
+// equivalence surcharge at 5,2, 1,4 and 0,5 % (Ley 37/1992 arts. 90, 91 and 161).
 struct TipoCasillas {
     int64_t tanto;
     int base;
+    int lineas;
 };
-constexpr TipoCasillas kTiposIva[] = {{210000, 1}, {100000, 4}, {40000, 7}};
-constexpr TipoCasillas kTiposRecargo[] = {{52000, 10}, {14000, 13}, {5000, 16}};
+constexpr TipoCasillas kTiposIva[] = {{210000, 1, 89}, {100000, 4, 90}, {40000, 7, 91}};
+constexpr TipoCasillas kTiposRecargo[] = {{52000, 10, 92}, {14000, 13, 93}, {5000, 16, 94}};
+// The surcharge on tobacco (art. 161): it takes the first surcharge row, as the form prints them
+// ([16], [19], [22]), that no other rate of the period uses.
+constexpr int64_t kRecargoTabaco = 17500;
+constexpr int kFilasRecargoImpresas[] = {16, 13, 10};
+
+// The sums of the tobacco surcharge, placed in a row once the period is added up.
+struct SumaTabaco {
+    Importe base, recargo;
+    int64_t lineas = 0;
+};
 
 // A line into the boxes of its rate, or into the base and quota of the other rates when it is
 // none of the table's.
-void SumarPorTipo(Sumas303& s, const TipoCasillas (&tipos)[3], Importe tanto, Importe base,
-                  Importe cuota, int otros) {
+void SumarPorTipo(Sumas303& s, Cuentas303& n, const TipoCasillas (&tipos)[3], Importe tanto,
+                  Importe base, Importe cuota, int64_t lineas, int otros) {
     for (const TipoCasillas& t : tipos)
         if (tanto == Tanto(t.tanto)) {
             s[t.base] += base;
-            s[t.base + 1] = Tanto(t.tanto);
             s[t.base + 2] += cuota;
+            n[t.base] += lineas;
             return;
         }
     s[otros] += base;
@@ -68,9 +82,11 @@ struct GrupoLinea {
     bool marcada = false, negativa = false;
     Importe porcentaje, equivalencia;
     Importe base, cuota, recargo;
+    int64_t lineas = 0; // the entries of the group whose line holds an amount
 };
 
-void Sumar(Sumas303& s, std::array<Importe, 4>& simp, const GrupoLinea& g) {
+void Sumar(Sumas303& s, Cuentas303& n, SumaTabaco& tabaco, std::array<Importe, 4>& simp,
+           const GrupoLinea& g) {
     const QString& c = g.clase;
     const auto en = [&c](std::initializer_list<const char16_t*> clases) {
         for (const char16_t* x : clases)
@@ -98,9 +114,15 @@ void Sumar(Sumas303& s, std::array<Importe, 4>& simp, const GrupoLinea& g) {
                     s[29] += g.base;
                     s[30] += g.cuota;
                 } else {
-                    SumarPorTipo(s, kTiposIva, g.porcentaje, g.base, g.cuota, 33);
-                    if (!g.equivalencia.esCero())
-                        SumarPorTipo(s, kTiposRecargo, g.equivalencia, g.base, g.recargo, 35);
+                    SumarPorTipo(s, n, kTiposIva, g.porcentaje, g.base, g.cuota, g.lineas, 33);
+                    if (g.equivalencia == Tanto(kRecargoTabaco)) {
+                        tabaco.base += g.base;
+                        tabaco.recargo += g.recargo;
+                        tabaco.lineas += g.lineas;
+                    } else if (!g.equivalencia.esCero()) {
+                        SumarPorTipo(s, n, kTiposRecargo, g.equivalencia, g.base, g.recargo,
+                                     g.lineas, 35);
+                    }
                 }
             } else if (c == u"H") {
                 s[32] += g.base;
@@ -411,6 +433,8 @@ void Importar303(ImpresoCargado& impreso, const ImportacionImpreso& datos,
     // A rate without bases in the period still shows its legal rate, never 0,00.
     for (const auto* tipos : {&kTiposIva, &kTiposRecargo})
         for (const TipoCasillas& t : *tipos) s[t.base + 1] = Tanto(t.tanto);
+    Cuentas303 lineas{};
+    SumaTabaco tabaco;
     std::array<Importe, 4> simp{};
 
     // The amount to compensate carried from the period before.
@@ -458,7 +482,11 @@ void Importar303(ImpresoCargado& impreso, const ImportacionImpreso& datos,
                    << QStringLiteral("PorcentajeEquiva%1").arg(n);
             sumas << QStringLiteral("Sum(BaseImponible%1)").arg(n)
                   << QStringLiteral("Sum(CuotaIva%1)").arg(n)
-                  << QStringLiteral("Sum(CuotaEquivalencia%1)").arg(n);
+                  << QStringLiteral("Sum(CuotaEquivalencia%1)").arg(n)
+                  // The lines that hold an amount: an empty line rounds nothing.
+                  << QStringLiteral("Sum(IIf(BaseImponible%1 <> 0 OR CuotaIva%1 <> 0 OR "
+                                    "CuotaEquivalencia%1 <> 0, 1, 0))")
+                         .arg(n);
         }
         const QString sql = QStringLiteral("SELECT ") + claves.join(u", ") + QStringLiteral(", ") +
                             sumas.join(u", ") + Seleccion303(periodo.meses.size()) +
@@ -468,7 +496,7 @@ void Importar303(ImpresoCargado& impreso, const ImportacionImpreso& datos,
             grupos.clear();
             db.recorrerFilas(sql, p, [&grupos](const QVector<QVariant>& f) {
                 for (int n = 0; n < 3; ++n) {
-                    const int k = 3 + 4 * n, v = 15 + 3 * n;
+                    const int k = 3 + 4 * n, v = 15 + 4 * n;
                     GrupoLinea g;
                     g.regimen = f[0].toString();
                     g.tipo = f[1].toString();
@@ -480,25 +508,44 @@ void Importar303(ImpresoCargado& impreso, const ImportacionImpreso& datos,
                     g.base = Informes::ImporteDeValor(f[v]);
                     g.cuota = Informes::ImporteDeValor(f[v + 1]);
                     g.recargo = Informes::ImporteDeValor(f[v + 2]);
+                    g.lineas = Informes::ImporteDeValor(f[v + 3]).diezmilesimas() / Importe::kEscala;
                     grupos << g;
                 }
                 return true;
             });
         });
         for (const GrupoLinea& g : grupos)
-            Sumar(s, simp, g);
+            Sumar(s, lineas, tabaco, simp, g);
     }
-
-    // The rate shown is the one the quotas give over the bases (the surcharge at 0,5 % keeps its
-    // own).
-    for (int b : {1, 4, 7, 10, 13})
-        if (!s[b].esCero())
-            s[b + 1] =
-                (CantidadExacta(s[b + 2]) * CantidadExacta(100) / CantidadExacta(s[b])).alCentimo();
+    if (tabaco.lineas > 0) {
+        const int* libre = std::find_if(
+            std::begin(kFilasRecargoImpresas), std::end(kFilasRecargoImpresas),
+            [&](int b) { return lineas[b] == 0 && s[b].esCero() && s[b + 2].esCero(); });
+        if (libre != std::end(kFilasRecargoImpresas)) {
+            s[*libre] = tabaco.base;
+            s[*libre + 1] = Tanto(kRecargoTabaco);
+            s[*libre + 2] = tabaco.recargo;
+            lineas[*libre] = tabaco.lineas;
+        } else {
+            s[35] += tabaco.base;
+            s[36] += tabaco.recargo;
+            avisos << QStringLiteral("Las ventas con el recargo de equivalencia del 1,75 % (labores "
+                                     "del tabaco) no caben en el impreso: sus tres filas del "
+                                     "recargo ya tienen en este periodo los tipos 0,50, 1,40 y "
+                                     "5,20 %. Se han sumado a las modificaciones del recargo, "
+                                     "[25] y [26]; corrija el impreso antes de presentarlo.");
+        }
+    }
 
     CasillasImportacion c(impreso);
     for (int k = 1; k <= 63; ++k)
         c.numero(1, k, s[k]);
+    // Each rate row shows its rate, never its quota over its base: each invoice's quota is
+    // rounded on its own, and the row's quota is their sum. How many lines each row adds up is
+    // kept with the form for the file's check of the quota.
+    for (const auto* tipos : {&kTiposIva, &kTiposRecargo})
+        for (const TipoCasillas& t : *tipos)
+            c.numero(1, t.lineas, static_cast<double>(lineas[t.base]));
     c.numero(4, 12, s[31]);
     // The additional information: intra-community supplies [59], exports [60], not-subject and
     // reverse-charge operations [61].

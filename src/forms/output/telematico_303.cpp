@@ -6,6 +6,7 @@
 #include "forms/output/fichero_telematico.h"
 #include "platform/text/formato.h"
 #include "platform/text/listas_diseno.h"
+#include "platform/ui/dialogos.h"
 
 namespace {
 
@@ -25,36 +26,47 @@ constexpr Pagina303 kPaginas303[4] = {
 };
 
 // A row of the general regime on page 1: its base, rate and quota boxes, as the form numbers
-// them and as it prints them, and the rates the row takes in ten-thousandths: 2016's first, then
-// those of earlier years, which a correction of an earlier operation still declares (Ley 37/1992
-// arts. 90, 91 and 161 as they stood before September 2012 and before July 2010).
+// them and as it prints them, the box that keeps how many entry lines the import summed into it,
+// and the rates the row takes in ten-thousandths: 2016's first, then those of earlier years, which
+// a correction of an earlier operation still declares (Ley 37/1992 arts. 90, 91 and 161 as they
+// stood before September 2012 and before July 2010). A surcharge row also takes the surcharge on
+// tobacco, 1,75 % (art. 161), which has no row of its own.
 struct FilaTipo303 {
-    int base, tipo, cuota;
+    int base, tipo, cuota, lineas;
     const char16_t* impresas[3];
-    int64_t tantos[3];
+    int64_t tantos[4];
 };
 
 constexpr FilaTipo303 kFilasTipo303[] = {
-    {7, 8, 9, {u"01", u"02", u"03"}, {40000}},
-    {4, 5, 6, {u"04", u"05", u"06"}, {100000, 80000, 70000}},
-    {1, 2, 3, {u"07", u"08", u"09"}, {210000, 180000, 160000}},
-    {16, 17, 18, {u"16", u"17", u"18"}, {5000}},
-    {13, 14, 15, {u"19", u"20", u"21"}, {14000, 10000}},
-    {10, 11, 12, {u"22", u"23", u"24"}, {52000, 40000}},
+    {7, 8, 9, 91, {u"01", u"02", u"03"}, {40000}},
+    {4, 5, 6, 90, {u"04", u"05", u"06"}, {100000, 80000, 70000}},
+    {1, 2, 3, 89, {u"07", u"08", u"09"}, {210000, 180000, 160000}},
+    {16, 17, 18, 94, {u"16", u"17", u"18"}, {5000, 17500}},
+    {13, 14, 15, 93, {u"19", u"20", u"21"}, {14000, 10000, 17500}},
+    {10, 11, 12, 92, {u"22", u"23", u"24"}, {52000, 40000, 17500}},
 };
 
 QString TantoPorCiento303(const Importe& tanto) {
     return FormatearImporte(tanto, u"#,##0.00") + QStringLiteral(" %");
 }
 
+QString Cifra303(const Importe& importe) {
+    return FormatearImporte(importe, u"#,##0.00");
+}
+
 } // namespace
 
-QStringList ComprobarTipos303(const ImpresoCargado& impreso) {
-    QStringList errores;
+ComprobacionTipos303 ComprobarTipos303(const ImpresoCargado& impreso) {
+    ComprobacionTipos303 r;
     for (const FilaTipo303& f : kFilasTipo303) {
+        const double baseTecleada = impreso.campo(1, f.base).ValorNume;
+        const double cuotaTecleada = impreso.campo(1, f.cuota).ValorNume;
+        // An amount beyond what the program counts in (its field holds 15 whole digits) is named
+        // already, as every box that does not fit.
+        if (!Importe::desdeDouble(baseTecleada) || !Importe::desdeDouble(cuotaTecleada)) continue;
         // Each as the file writes it: the amounts to the cent.
-        const Importe base = Exacto(impreso.campo(1, f.base).ValorNume).alCentimo();
-        const Importe cuota = Exacto(impreso.campo(1, f.cuota).ValorNume).alCentimo();
+        const Importe base = Exacto(baseTecleada).alCentimo();
+        const Importe cuota = Exacto(cuotaTecleada).alCentimo();
         if (base.esCero() && cuota.esCero()) continue;
         // A negative base or quota is named already, as a box the design takes without sign.
         if (base < Importe() || cuota < Importe()) continue;
@@ -67,29 +79,40 @@ QStringList ComprobarTipos303(const ImpresoCargado& impreso) {
             if (tipo == CantidadExacta(Importe::desdeDiezmilesimas(t))) admitido = true;
         }
         if (!admitido) {
-            errores << QStringLiteral("La casilla [%1] de la hoja 1 tiene el tipo %2, que no es el de su fila "
-                                      "en 2016 ni en años anteriores: %3.")
-                           .arg(QString::fromUtf16(f.impresas[1]),
-                                FormatearNumero(impreso.campo(1, f.tipo).ValorNume, u"#,##0.00") +
-                                    QStringLiteral(" %"),
-                                Alternativas(admitidos));
+            r.errores << QStringLiteral("La casilla [%1] de la hoja 1 tiene el tipo %2, que no es el de su fila "
+                                        "en 2016 ni en años anteriores: %3.")
+                             .arg(QString::fromUtf16(f.impresas[1]),
+                                  FormatearNumero(impreso.campo(1, f.tipo).ValorNume, u"#,##0.00") +
+                                      QStringLiteral(" %"),
+                                  Alternativas(admitidos));
             continue;
         }
-        const Importe debida = (CantidadExacta(base) * tipo / CantidadExacta(100)).alCentimo();
-        if (cuota == debida) continue;
-        errores << QStringLiteral("La casilla [%1] de la hoja 1 tiene %2, pero la base [%3] de %4 al %5 da una "
-                                  "cuota de %6.")
-                       .arg(QString::fromUtf16(f.impresas[2]), FormatearImporte(cuota, u"#,##0.00"),
-                            QString::fromUtf16(f.impresas[0]), FormatearImporte(base, u"#,##0.00"),
-                            TantoPorCiento303(tipo.aImporte()), FormatearImporte(debida, u"#,##0.00"));
+        // Each entry line's quota is rounded on its own, so the row's sum may be off the base at
+        // the rate by half a cent a line; a row typed by hand is one line.
+        const CantidadExacta exacta = CantidadExacta(base) * tipo / CantidadExacta(100);
+        const double contadas = impreso.campo(1, f.lineas).ValorNume;
+        const int64_t lineas = contadas >= 1 && contadas < 1e12 ? static_cast<int64_t>(contadas) : 1;
+        const CantidadExacta margen = CantidadExacta(lineas) * CantidadExacta(5) / CantidadExacta(1000);
+        const CantidadExacta diferencia = CantidadExacta(cuota) - exacta;
+        if (!(margen - diferencia).esNegativo() && !(margen + diferencia).esNegativo()) continue;
+        QString duda = QStringLiteral("La casilla [%1] de la hoja 1 tiene %2, pero la base [%3] de %4 al %5 da "
+                                      "una cuota de %6")
+                           .arg(QString::fromUtf16(f.impresas[2]), Cifra303(cuota),
+                                QString::fromUtf16(f.impresas[0]), Cifra303(base),
+                                TantoPorCiento303(tipo.aImporte()), Cifra303(exacta.alCentimo()));
+        if (lineas > 1)
+            duda += QStringLiteral(", de la que la suma de las cuotas de sus %1 asientos importados, "
+                                   "redondeada cada una, no se aparta más de medio céntimo por asiento")
+                        .arg(lineas);
+        r.dudas << duda + u'.';
     }
     // [65] is a share of the quota: its field in the design would take up to 999,99.
     const double atribuible = impreso.campo(4, 10).ValorNume;
     if (atribuible > 100)
-        errores << QStringLiteral("La casilla [65] de la hoja 4 tiene %1 %, pero el porcentaje atribuible a la "
-                                  "Administración del Estado no pasa de 100,00 %.")
-                       .arg(FormatearNumero(atribuible, u"#,##0.00"));
-    return errores;
+        r.errores << QStringLiteral("La casilla [65] de la hoja 4 tiene %1 %, pero el porcentaje atribuible a la "
+                                    "Administración del Estado no pasa de 100,00 %.")
+                         .arg(FormatearNumero(atribuible, u"#,##0.00"));
+    return r;
 }
 
 ClaseResultado303 ClasificarResultado303(double resultado, double aCompensar, double aDevolver,
@@ -148,7 +171,9 @@ Texto303 Construir303(const PeticionTelematica& peticion, EntornoTelematico& ent
     t.texto = EnmarcarAutoliquidacion(QStringLiteral("303"), PeriodoTelematico(peticion.periodo),
                                       registros);
     ComprobarSoloComplementaria(estado);
-    estado.errores += ComprobarTipos303(impreso);
+    const ComprobacionTipos303 tipos = ComprobarTipos303(impreso);
+    estado.errores += tipos.errores;
+    t.dudas = tipos.dudas;
     // The rules between fields of the agency's design (the earlier return's number with the
     // complementary mark, and only with it), over the pages as written: page 03 is form page 4.
     QStringList lugares;
@@ -171,6 +196,14 @@ ResultadoTelematico PDFImprime303(const PeticionTelematica& peticion, EntornoTel
     const auto texto = ConReintento(QStringLiteral("Rutinas Impreso 303"), QStringLiteral("PDFImprime"),
                                     QString(), [&] { return Construir303(peticion, entorno, *diseno); });
     if (!texto) return {};
+    // A quota further off its base at the rate than its entries' rounding is the user's to
+    // answer for; a file that is refused anyway asks nothing.
+    if (texto->errores.isEmpty() && !texto->dudas.isEmpty() &&
+        Dialogos::Mensaje(texto->dudas.join(QStringLiteral("\n\n")) +
+                              QStringLiteral("\n\n¿Desea grabar el fichero?"),
+                          Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta + Dialogos::Defecto::Segundo,
+                          QStringLiteral("Información")) != Dialogos::Respuesta::Si)
+        return {};
     ResultadoTelematico r = EscritorTelematico::Terminar(
         peticion, entorno, QStringLiteral("303"), texto->texto, texto->errores,
         QStringLiteral("303"), peticion.periodo, entorno.impreso->campo(4, 34).ValorNume);

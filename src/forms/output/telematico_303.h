@@ -10,6 +10,7 @@ struct Texto303 {
     QString tipoResultado;  // one character: I, G, N, D, V, C or U
     int tipoDeclaracion = 0;
     QStringList errores;
+    QStringList dudas; // quotas asked about before the file is written
 };
 
 // The kind of result and of payment from the result boxes of page 4 ([71] box 34, to carry
@@ -23,11 +24,16 @@ ClaseResultado303 ClasificarResultado303(double resultado, double aCompensar, do
                                          bool conCuenta, bool cuentaCorriente, bool domicilia,
                                          int opcion);
 
-// The rows of the general regime whose rate is none its row has had (2016's or an earlier
-// year's), or whose quota is not the base at the rate to the cent, each named with what it
-// holds and what it should; the amounts are read as the file writes them. Also [65], the state's
-// share, above 100 %.
-QStringList ComprobarTipos303(const ImpresoCargado& impreso);
+// The rows of the general regime on page 1, each read as the file writes it (to the cent):
+// errores names a rate that is none its row has had (2016's or an earlier year's; a surcharge row
+// also the 1,75 % on tobacco) and [65], the state's share, above 100 %; dudas names a quota off
+// its base at the rate by more than the rounding of the entry lines summed into the row (half a
+// cent each, the count kept by the import; a row typed by hand counts as one).
+struct ComprobacionTipos303 {
+    QStringList errores;
+    QStringList dudas;
+};
+ComprobacionTipos303 ComprobarTipos303(const ImpresoCargado& impreso);
 
 Texto303 Construir303(const PeticionTelematica& peticion, EntornoTelematico& entorno,
                       const DisenoTelematico& diseno);

@@ -40,7 +40,7 @@ TEST_F(Libro303, PrimerTrimestreDelRegimenGeneral) {
 
     EXPECT_DOUBLE_EQ(Casilla(1, 1), 1333.33); // [07]
     EXPECT_DOUBLE_EQ(Casilla(1, 3), 280);     // [09]
-    EXPECT_DOUBLE_EQ(Casilla(1, 2), 21);      // [08]: 280 / 1.333,33 = 21,0000525 %
+    EXPECT_DOUBLE_EQ(Casilla(1, 2), 21);      // [08]: its rate, never 280 / 1.333,33
     EXPECT_DOUBLE_EQ(Casilla(1, 4), 500);     // [04]
     EXPECT_DOUBLE_EQ(Casilla(1, 5), 10);      // [05]
     EXPECT_DOUBLE_EQ(Casilla(1, 6), 50);      // [06]
@@ -185,6 +185,77 @@ TEST_F(Libro303, CadaLineaEnSusCasillas) {
         for (const Casilla303& k : c.casillas)
             EXPECT_DOUBLE_EQ(Casilla(k.hoja, k.casilla), k.valor)
                 << "hoja " << k.hoja << ", casilla " << k.casilla;
+    }
+}
+
+// A sale of a total with VAT included, as the entry window works it back: the base whose quota,
+// rounded on its own, adds up to the total, or passes it by the least where none does.
+Linea303 VentaConIva(int centimos, int tanto) {
+    const auto cuota = [tanto](int64_t base) { return (base * tanto + 50) / 100; };
+    int64_t base = (int64_t(centimos) * 100 + (100 + tanto) / 2) / (100 + tanto);
+    // A total that no base reaches (the quota skips a cent) ends on the base just above it.
+    while (base + cuota(base) < centimos) ++base;
+    while (base + cuota(base) > centimos && base - 1 + cuota(base - 1) >= centimos) --base;
+    return {"Sí", base / 100.0, double(tanto), cuota(base) / 100.0};
+}
+
+// Each rate row shows its rate, never its quota over its base, and its quota is the sum of its
+// entries' quotas, each rounded on its own; the rows keep how many lines they add up (boxes 89 to
+// 94). The surcharge on tobacco, 1,75 % (Ley 37/1992 art. 161), takes the first surcharge row
+// the period leaves free, as the form prints them: [16], [19], [22]; with none free it goes to
+// the surcharge's modifications [25]/[26], and the user is told.
+TEST_F(Libro303, CadaFilaConSuTipoYSusAsientos) {
+    struct Casilla303 {
+        int casilla;
+        double valor;
+    };
+    std::vector<QList<Linea303>> treinta;
+    for (int euros = 1; euros <= 30; ++euros)
+        treinta.push_back({VentaConIva(euros * 100, 21)});
+    const struct Caso {
+        const char* nombre;
+        std::vector<QList<Linea303>> asientos;
+        QList<Casilla303> casillas; // page 1
+        const char* aviso = nullptr;
+    } casos[] = {
+        // 2 × 12,50 at 21 % is 5,25; the invoices charged 2,63 each ([08] was 21,04).
+        {"dos ventas de 15,13", {{VentaConIva(1513, 21)}, {VentaConIva(1513, 21)}},
+         {{1, 25}, {2, 21}, {3, 5.26}, {89, 2}, {90, 0}}},
+        // 384,32 at 21 % is 80,71; the tickets charged 80,73 ([08] was 21,01).
+        {"treinta tiques de 1 a 30 euros", treinta, {{1, 384.32}, {2, 21}, {3, 80.73}, {89, 30}}},
+        // Two lines of one invoice at 10 %: 9,11 + 1,91 is 11,02, at 10 % 1,10; charged 0,91 + 0,19.
+        {"una factura de 10,02 y 2,10 al 10 %", {{VentaConIva(1002, 10), VentaConIva(210, 10)}},
+         {{4, 11.02}, {5, 10}, {6, 1.1}, {90, 2}, {89, 0}}},
+        // 66,66 at 4 % is 2,67 and at 0,5 % 0,33; charged 1,33 and 0,17 twice.
+        {"dos ventas al 4 % con recargo", {{{"Sí", 33.33, 4, 1.33, 0.5, 0.17}}, {{"Sí", 33.33, 4, 1.33, 0.5, 0.17}}},
+         {{7, 66.66}, {8, 4}, {9, 2.66}, {91, 2}, {16, 66.66}, {17, 0.5}, {18, 0.34}, {94, 2}}},
+        {"recargo del tabaco", {{{"Sí", 100, 21, 21, 1.75, 1.75}}, {{"Sí", 10.01, 21, 2.1, 1.75, 0.18}}},
+         {{16, 110.01}, {17, 1.75}, {18, 1.93}, {94, 2}, {13, 0}, {14, 1.4}, {10, 0}, {11, 5.2}}},
+        {"tabaco con el 0,5 % ya en su fila",
+         {{{"Sí", 100, 4, 4, 0.5, 0.5}}, {{"Sí", 200, 21, 42, 1.75, 3.5}}},
+         {{16, 100}, {17, 0.5}, {18, 0.5}, {94, 1}, {13, 200}, {14, 1.75}, {15, 3.5}, {93, 1}}},
+        {"tabaco sin fila libre",
+         {{{"Sí", 100, 4, 4, 0.5, 0.5}}, {{"Sí", 100, 10, 10, 1.4, 1.4}}, {{"Sí", 100, 21, 21, 5.2, 5.2}},
+          {{"Sí", 200, 21, 42, 1.75, 3.5}}},
+         {{17, 0.5}, {14, 1.4}, {11, 5.2}, {10, 100}, {12, 5.2}, {92, 1}, {35, 200}, {36, 3.5}},
+         "Las ventas con el recargo de equivalencia del 1,75 % (labores del tabaco) no caben en el "
+         "impreso: sus tres filas del recargo ya tienen en este periodo los tipos 0,50, 1,40 y 5,20 %. "
+         "Se han sumado a las modificaciones del recargo, [25] y [26]; corrija el impreso antes de "
+         "presentarlo."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        DbDatos.execute(QStringLiteral("DELETE FROM Movimientos WHERE Codigo = ?"), {kCodigo303});
+        for (const QList<Linea303>& lineas : c.asientos)
+            Asiento(D(2, 10), "I", "+", lineas);
+        Dialogos::Guion guion;
+        if (c.aviso)
+            guion.responder(Dialogos::Respuesta::Aceptar, QString::fromUtf8(c.aviso),
+                            {.titulo = QStringLiteral("Importación"), .estilo = Dialogos::Icono::Exclamacion});
+        Importar(QStringLiteral("303"), QStringLiteral("1"), false, false);
+        EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+        for (const Casilla303& k : c.casillas)
+            EXPECT_DOUBLE_EQ(Casilla(1, k.casilla), k.valor) << "casilla " << k.casilla;
     }
 }
 

@@ -263,8 +263,7 @@ TEST_F(Salida303, SinDisenoNoSeGraba) {
 
 // What is typed is written as typed, or named and nothing written: [65] at 60 % beside the [66]
 // computed from it (the form keeps its 60); a rate its row never had, in 2016 or before (Ley
-// 37/1992 arts. 90, 91 and 161), or a quota that is not the base at the rate to the cent; a
-// seasonal index its field cannot hold; an "A deducir" of 0,004, which is written as zero. Each
+// 37/1992 arts. 90, 91 and 161); a seasonal index its field cannot hold; an "A deducir" of 0,004, which is written as zero. Each
 // file is read back field by field through the agency's design.
 TEST_F(Salida303, LoTecleadoSeEscribeOSeNombra) {
     struct Campo {
@@ -288,10 +287,6 @@ TEST_F(Salida303, LoTecleadoSeEscribeOSeNombra) {
          "La casilla [02] de la hoja 1 tiene el tipo 200,00 %, que no es el de su fila en 2016 ni en años "
          "anteriores: 4,00 %.",
          {}},
-        {"cuota que no es la base al tipo", {{1, 4, 100}, {1, 5, 10}, {1, 6, 11}},
-         "La casilla [06] de la hoja 1 tiene 11,00, pero la base [04] de 100,00 al 10,00 % da una cuota de "
-         "10,00.",
-         {}},
         {"tipo de un año anterior", {{1, 1, 100}, {1, 2, 18}, {1, 3, 18}}, "",
          {{"01", "Tipo % [08]", "01800"}, {"01", "Cuota [09]", "00000000000001800"}}},
         {"cuota al céntimo", {{1, 1, 33.33}, {1, 2, 21}, {1, 3, 7}}, "",
@@ -300,7 +295,7 @@ TEST_F(Salida303, LoTecleadoSeEscribeOSeNombra) {
          {{"01", "Tipo % [20]", "00100"}}},
         {"recargo de otra fila", {{1, 16, 100}, {1, 17, 5.2}, {1, 18, 5.2}},
          "La casilla [17] de la hoja 1 tiene el tipo 5,20 %, que no es el de su fila en 2016 ni en años "
-         "anteriores: 0,50 %.",
+         "anteriores: 0,50 % o 1,75 %.",
          {}},
         {"índice de temporada 15", {{2, 27, 15}},
          "La casilla [Z] de la hoja 2: Desbordamiento: 15,00 no cabe en el campo del diseño de la AEAT, que "
@@ -344,5 +339,105 @@ TEST_F(Salida303, LoTecleadoSeEscribeOSeNombra) {
             EXPECT_EQ(TextoDelDiseno(registros, QString::fromLatin1(campo.hoja), QString::fromUtf8(campo.descripcion)),
                       QString::fromLatin1(campo.escrito))
                 << campo.descripcion;
+    }
+}
+
+// A rate row's quota is the sum of its entries' quotas, each rounded on its own: it may be off
+// the base at the rate by half a cent a line (the import keeps the count in boxes 89 to 94; a row
+// typed by hand is one line), and is written without a word. A quota further off is asked about,
+// No the default, and answered No writes nothing. A rate of the row's, 2016's or an earlier
+// year's, and the 1,75 % on tobacco in a surcharge row (Ley 37/1992 arts. 90, 91 and 161), are
+// written; a base the design's field cannot hold is named as every box that does not fit.
+TEST_F(Salida303, CuotaApartadaDeLaBaseSePregunta) {
+    const QString pregunta = QStringLiteral("\n\n¿Desea grabar el fichero?");
+    struct Caso {
+        const char* nombre;
+        QList<Importe303> importes;
+        const char* duda;  // the question's paragraphs; empty: none
+        Dialogos::Respuesta respuesta;
+        const char* error; // the fields named; empty: none
+        bool grabado;
+    };
+    const Caso casos[] = {
+        // Two sales of 15,13 with VAT included: 12,50 + 2,63 each.
+        {"dos ventas de 15,13", {{1, 1, 25}, {1, 2, 21}, {1, 3, 5.26}, {1, 89, 2}}, "", {}, "", true},
+        // 1.130,06 at 21 % is 237,3126: three lines or more reach 237,30.
+        {"237,30 de tres asientos", {{1, 1, 1130.06}, {1, 2, 21}, {1, 3, 237.30}, {1, 89, 3}}, "", {}, "", true},
+        {"237,30 de dos asientos", {{1, 1, 1130.06}, {1, 2, 21}, {1, 3, 237.30}, {1, 89, 2}},
+         "La casilla [09] de la hoja 1 tiene 237,30, pero la base [07] de 1.130,06 al 21,00 % da una cuota "
+         "de 237,31, de la que la suma de las cuotas de sus 2 asientos importados, redondeada cada una, no "
+         "se aparta más de medio céntimo por asiento.",
+         Dialogos::Respuesta::No, "", false},
+        {"treinta tiques de 1 a 30 euros", {{1, 1, 384.32}, {1, 2, 21}, {1, 3, 80.73}, {1, 89, 30}}, "", {}, "",
+         true},
+        {"cuota escrita a mano, no", {{1, 4, 100}, {1, 5, 10}, {1, 6, 11}},
+         "La casilla [06] de la hoja 1 tiene 11,00, pero la base [04] de 100,00 al 10,00 % da una cuota de "
+         "10,00.",
+         Dialogos::Respuesta::No, "", false},
+        {"cuota escrita a mano, sí", {{1, 4, 100}, {1, 5, 10}, {1, 6, 11}},
+         "La casilla [06] de la hoja 1 tiene 11,00, pero la base [04] de 100,00 al 10,00 % da una cuota de "
+         "10,00.",
+         Dialogos::Respuesta::Si, "", true},
+        {"cuota de recargo 5,00 de más", {{1, 16, 2000}, {1, 17, 0.5}, {1, 18, 15}, {1, 94, 60}},
+         "La casilla [18] de la hoja 1 tiene 15,00, pero la base [16] de 2.000,00 al 0,50 % da una cuota de "
+         "10,00, de la que la suma de las cuotas de sus 60 asientos importados, redondeada cada una, no se "
+         "aparta más de medio céntimo por asiento.",
+         Dialogos::Respuesta::No, "", false},
+        {"cuota sin base", {{1, 4, 0}, {1, 5, 10}, {1, 6, 5}},
+         "La casilla [06] de la hoja 1 tiene 5,00, pero la base [04] de 0,00 al 10,00 % da una cuota de 0,00.",
+         Dialogos::Respuesta::No, "", false},
+        {"base sin cuota", {{1, 7, 100}, {1, 8, 4}, {1, 9, 0}, {1, 91, 3}},
+         "La casilla [03] de la hoja 1 tiene 0,00, pero la base [01] de 100,00 al 4,00 % da una cuota de "
+         "4,00, de la que la suma de las cuotas de sus 3 asientos importados, redondeada cada una, no se "
+         "aparta más de medio céntimo por asiento.",
+         Dialogos::Respuesta::No, "", false},
+        {"fila del 10 % al 7 % de antes de julio de 2010", {{1, 4, 100}, {1, 5, 7}, {1, 6, 7}}, "", {}, "", true},
+        {"recargo del tabaco en la fila [16]", {{1, 16, 100}, {1, 17, 1.75}, {1, 18, 1.75}}, "", {}, "", true},
+        {"recargo del tabaco en la fila [22]", {{1, 10, 10.01}, {1, 11, 1.75}, {1, 12, 0.18}}, "", {}, "", true},
+        {"recargo del tabaco en una fila del IVA", {{1, 1, 100}, {1, 2, 1.75}, {1, 3, 1.75}}, "", {},
+         "La casilla [08] de la hoja 1 tiene el tipo 1,75 %, que no es el de su fila en 2016 ni en años "
+         "anteriores: 21,00 %, 18,00 % o 16,00 %.",
+         false},
+        // A refused file asks nothing.
+        {"tipo ajeno y cuota apartada", {{1, 7, 100}, {1, 8, 200}, {1, 9, 300}, {1, 4, 100}, {1, 5, 10}, {1, 6, 11}},
+         "", {},
+         "La casilla [02] de la hoja 1 tiene el tipo 200,00 %, que no es el de su fila en 2016 ni en años "
+         "anteriores: 4,00 %.",
+         false},
+        {"base de 16 cifras", {{1, 1, 1e15}, {1, 2, 21}, {1, 3, 21}}, "", {}, "La casilla [07] de la hoja 1: Desbordamiento", false},
+        {"base de 17 cifras", {{1, 4, 12345678901234567.0}, {1, 5, 10}, {1, 6, 10}}, "", {}, "La casilla [04] de la hoja 1: Desbordamiento", false},
+    };
+    const Declaracion303& d = kDeclaraciones[1];
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        const RegistroMapa c = contribuyente(d);
+        ImpresoCargado impreso;
+        Cargar303(impreso, d.periodo, d.importes + caso.importes, c);
+        EntornoTelematico e = entorno(impreso, c);
+        const QString destino = dir.ruta(QStringLiteral("apartada/"));
+        QDir(destino).removeRecursively();
+        QDir().mkpath(destino);
+        Dialogos::Guion guion;
+        if (!QByteArray(caso.duda).isEmpty())
+            guion.responder(caso.respuesta, QString::fromUtf8(caso.duda) + pregunta,
+                            {.titulo = QStringLiteral("Información"),
+                             .estilo = Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta +
+                                       Dialogos::Defecto::Segundo});
+        if (!QByteArray(caso.error).isEmpty())
+            guion.responder(Dialogos::Respuesta::Aceptar, AvisoFicheroIncompleto("303", caso.error),
+                            {.titulo = QStringLiteral("Información"), .estilo = Dialogos::Icono::Exclamacion});
+        if (caso.grabado)
+            guion.responder(Dialogos::Respuesta::Aceptar, QStringLiteral("El proceso de grabación ha terminado."),
+                            {.titulo = QStringLiteral("Información")});
+        const ResultadoTelematico r = PDFImprime303(peticion(d, destino), e);
+        EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+        EXPECT_EQ(r.terminado, caso.grabado);
+        EXPECT_EQ(QDir(destino).entryList(QDir::Files).size(), caso.grabado ? 1 : 0);
+        if (!caso.grabado || !r.terminado) continue;
+        // The row as typed, rate and quota.
+        const Esperado303 esperado{QString::fromLatin1(d.periodoFichero), QString::fromLatin1(d.tipo),
+                                   QStringLiteral("12345678Z"), QStringLiteral("MU\u00D1OZ GIL"),
+                                   QStringLiteral("ANGEL")};
+        LeerFichero303(LeerBytes(destino + QStringLiteral("00012.303")), impreso, esperado);
     }
 }
