@@ -65,6 +65,14 @@ TEST(GastosDificilJustificacion, TextoDelCoeficiente) {
     EXPECT_EQ(TextoCoeficienteGastos(Importe()), QStringLiteral("0% Gastos dif. just."));
 }
 
+// The header names the method the figures apply: only "N" is the normal one.
+TEST(TextoRegimen, SoloNEsNormal) {
+    const std::pair<const char*, const char*> casos[] = {
+        {"N", "Normal"}, {" n", "Normal"}, {"S", "Simplificada"}, {"", "Simplificada"}};
+    for (const auto& [regimen, texto] : casos)
+        EXPECT_EQ(TextoRegimen(QString::fromLatin1(regimen)), QString::fromLatin1(texto)) << regimen;
+}
+
 TEST(TrimestreDelMes, PorElMesSolo) {
     const struct {
         QDate fecha;
