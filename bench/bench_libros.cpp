@@ -2,14 +2,15 @@
 // read, rows worked out, written) in under 1 s; a 10,000-entry register to PDF in under 3 s; the
 // 100,000-entry book to PDF in under 30 s, a 10,000-entry register laid out and exported to xlsx in
 // under 2 s (and to text), its progress heard at least once a second and a Cancel obeyed within
-// 1 s; the preview's first page in under 2 s; the VAT summary of the 100,000 entries in under
-// 500 ms.
+// 1 s; the preview's first page in under 2 s; the VAT summary and the direct-estimation yield
+// statement of the 100,000 entries each in under 500 ms.
 
 #include "libro_bench.h"
 
 #include "core/bases_datos.h"
 #include "listings/libro_iva.h"
 #include "listings/libro_registro.h"
+#include "listings/listado_act_directa.h"
 #include "listings/listado_resumen_iva.h"
 #include "listings/resumen_iva.h"
 #include "listings/resumenes_actividad.h"
@@ -58,6 +59,7 @@ void Facturas(int actividad, int cuantas) {
         rs.setValue(QStringLiteral("PorcentajeIva1"), QVariant::fromValue(Importe::desdeEntero(21)));
         rs.setValue(QStringLiteral("CuotaIva1"), QVariant::fromValue(cuota));
         rs.setValue(QStringLiteral("IvaDeducible1"), QStringLiteral("Sí"));
+        rs.setValue(QStringLiteral("IRPF1"), QStringLiteral("Sí"));
         if (i % 5 == 0) {
             rs.setValue(QStringLiteral("BaseImponible2"), QVariant::fromValue(Importe::desdeEntero(10)));
             rs.setValue(QStringLiteral("PorcentajeIva2"), QVariant::fromValue(Importe::desdeEntero(10)));
@@ -125,6 +127,21 @@ void ResumenIvaDelLibro(benchmark::State& estado) {
         const ResumenIva r = CalcularResumenIva(LeerMovimientosActividad(DbDatos, kCodigo, 1));
         Informes::FilasLista fuente(CamposResumenIva(), ValoresResumenIva(r));
         benchmark::DoNotOptimize(Informes::Maquetar(InformeResumenIva(cabecera), fuente));
+    }
+}
+
+// The yield statement of the 100,000-entry activity: its entries read, the rows worked out and
+// laid out.
+void ResumenActDirectaDelLibro(benchmark::State& estado) {
+    CabeceraResumen cabecera;
+    cabecera.titulo = QStringLiteral("Rendimiento Actividad Directa");
+    DatosActDirecta datos;
+    datos.coeficienteGastos = Importe::desdeEntero(5);
+    for (auto _ : estado) {
+        const std::vector<FilaActDirecta> filas =
+            FilasActDirecta(LeerMovimientosActividad(DbDatos, kCodigo, 1), datos);
+        Informes::FilasLista fuente(CamposActDirecta(), ValoresActDirecta(filas));
+        benchmark::DoNotOptimize(Informes::Maquetar(InformeActDirecta(cabecera), fuente));
     }
 }
 
@@ -226,6 +243,9 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond)
         ->Iterations(3);
     benchmark::RegisterBenchmark("Libros/resumenIva100000", ResumenIvaDelLibro)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(5);
+    benchmark::RegisterBenchmark("Libros/resumenActDirecta100000", ResumenActDirectaDelLibro)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(5);
     benchmark::RegisterBenchmark("Libros/registro10000EnPdf", RegistroEnPdf)

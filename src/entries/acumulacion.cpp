@@ -17,12 +17,6 @@ bool EsCodigo(const QVariant& v, QStringView codigo) {
     return v.toString().trimmed().compare(codigo, Qt::CaseInsensitive) == 0;
 }
 
-// A purchase of a capital good (bought at home, from another member state or imported): in
-// direct estimation only its depreciation is an expense of the year, never the purchase.
-bool CompraDeInversion(const QVariant& claseMov) {
-    return EsCodigo(claseMov, u"I") || EsCodigo(claseMov, u"C") || EsCodigo(claseMov, u"G");
-}
-
 std::optional<int> MesDe(const QVariant& v) {
     if (v.isNull() || !v.isValid())
         return std::nullopt;
@@ -174,7 +168,7 @@ public:
     // One walk over all the taxpayer's entries feeds the three kinds of totals.
     void recorrer() {
         db_.recorrerFilas(kSelectMov, {p_.codigo}, [&](const QVector<QVariant>& f) {
-            if (EsCodigo(f[mClaseMov], u"P") || EsCodigo(f[mClaseMov], u"S")) {
+            if (ProvisionOSuplido(f[mClaseMov].toString())) {
                 if (esDeLaActividad(f))
                     soportada(f);
                 return true;
@@ -296,31 +290,19 @@ private:
     }
 
     void actividad(const QVector<QVariant>& f) {
-        bool irpf[3];
+        AsientoRenta a;
         for (int i = 0; i < 3; ++i)
-            irpf[i] = EsCodigo(f[mIrpf1 + i], u"Sí");
-        if (!irpf[0] && !irpf[1] && !irpf[2])
-            return;
-        const std::optional<int> mes = MesDe(f[mFecha]);
-        const int t = TrimestreDe(mes);
-        const int periodo = mes && *mes <= 8 ? 0 : 1;
-        const QVariant& regimen = f[mRegimenIva];
-        const bool todaLaFactura = EsCodigo(regimen, u"R") || EsCodigo(regimen, u"A");
-        const Importe factura = Informes::ImporteDeValor(f[mImporteFactura]) + Informes::ImporteDeValor(f[mRetencion]);
-        Importe bases;
+            a.irpf[i] = EsCodigo(f[mIrpf1 + i], u"Sí");
+        a.claseMov = f[mClaseMov].toString();
+        a.tipoIG = f[mTipoIG].toString();
+        a.regimenIva = f[mRegimenIva].toString();
+        a.deducible1 = f[mIvaDeducible1].toString();
         for (int i = 0; i < 3; ++i)
-            if (irpf[i])
-                bases += Informes::ImporteDeValor(f[mBase1 + i]);
-        if (EsCodigo(f[mTipoIG], u"I")) {
-            totales_.retenciones[t] += Informes::ImporteDeValor(f[mRetencion]);
-            const Importe ingreso = todaLaFactura ? factura : bases;
-            totales_.ingresos[t] += ingreso;
-            totales_.ingresosPeriodo[periodo] += ingreso;
-        } else if (!CompraDeInversion(f[mClaseMov])) {
-            const bool sinIva = (todaLaFactura || EsCodigo(regimen, u"E")) &&
-                                !EsCodigo(f[mIvaDeducible1], u"Ex");
-            totales_.gastos[t] += sinIva ? factura : bases;
-        }
+            a.bases[i] = Informes::ImporteDeValor(f[mBase1 + i]);
+        a.importeFactura = Informes::ImporteDeValor(f[mImporteFactura]);
+        a.retencion = Informes::ImporteDeValor(f[mRetencion]);
+        if (const std::optional<ApunteRenta> apunte = RentaDeAsiento(a))
+            totales_.sumar(MesDe(f[mFecha]), *apunte);
     }
 
     void soportada(const QVector<QVariant>& f) {
@@ -349,10 +331,10 @@ private:
         if (!fila)
             return;
         const bool agraria = EsCodigo((*fila)[0], u"A");
-        const auto q = CalcularDirecta(totales_,
-                                       EstimacionNormal((*fila)[3].toString()) ? Importe()
-                                                                    : Informes::ImporteDeValor((*fila)[1]),
-                                       (*fila)[2].toString());
+        const auto q = CalcularDirecta(
+            totales_,
+            CoeficienteGastosAplicable((*fila)[3].toString(), Informes::ImporteDeValor((*fila)[1])),
+            (*fila)[2].toString());
         QStringList sets;
         QVariantList v;
         auto poner = [&](const QString& columna, Importe valor) {
@@ -423,37 +405,21 @@ private:
 
 } // namespace
 
-int TrimestreDe(const std::optional<int>& mes) {
-    if (!mes || *mes < 1 || *mes > 9)
-        return 3;
-    return (*mes - 1) / 3;
-}
-
 std::array<TrimestreDirecta, 4> CalcularDirecta(const TotalesActividad& t, Importe coeficienteGastos,
                                                 const QString& codigoPostal) {
-    const Importe tope = Importe::desdeEntero(2000);
     const QString provincia = QString(codigoPostal.trimmed() + QStringLiteral("00000")).left(2);
     // Ceuta and Melilla pay the reduced rate.
     const Importe veinte = Importe::desdeEntero(20);
     const Importe tipo = provincia == u"51" || provincia == u"52" ? TantoCeutaMelilla(veinte) : veinte;
+    const RendimientoActividad rendimiento = CalcularRendimiento(t, coeficienteGastos);
     std::array<TrimestreDirecta, 4> r{};
-    Importe acumulado;
     for (int n = 0; n < 4; ++n) {
         TrimestreDirecta& q = r[n];
-        q.ingresos = t.ingresos[n];
-        q.gastos = t.gastos[n];
-        q.retenciones = t.retenciones[n];
-        const Importe neto = q.ingresos - q.gastos;
-        if (neto > Importe()) {
-            Importe c = std::min(PorcentajeAcu(neto, coeficienteGastos), tope);
-            acumulado += c;
-            if (acumulado > tope) {
-                c -= acumulado - tope;
-                acumulado = tope;
-            }
-            q.coeficiente = c;
-        }
-        q.diferencia = q.ingresos - (q.gastos + q.coeficiente);
+        q.ingresos = rendimiento.ingresos[n];
+        q.gastos = rendimiento.gastos[n];
+        q.retenciones = rendimiento.retenciones[n];
+        q.coeficiente = rendimiento.dificil[n];
+        q.diferencia = rendimiento.neto[n];
         q.importe = std::max(PorcentajeAcu(q.diferencia, tipo), Importe());
         q.cuota = q.importe - q.retenciones;
     }

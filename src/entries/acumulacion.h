@@ -1,5 +1,6 @@
 #pragma once
 
+#include "entries/renta_actividad.h"
 #include "platform/text/importe.h"
 
 #include <QList>
@@ -13,18 +14,6 @@ class BaseDatos;
 // The rebuilding of the totals that other windows read instead of the entries: the client and
 // supplier amounts, the quarterly figures of the activity worked on and the simplified-VAT
 // figures of one VAT activity. Each run clears them and adds up all the taxpayer's entries again.
-
-// The quarter of a date: months 1 to 3 give 1, 4 to 6 give 2, 7 to 9 give 3, anything else
-// (also no date) 4. Answers 0 to 3.
-int TrimestreDe(const std::optional<int>& mes);
-
-// The figures of the current activity's entries counted for income tax, by entry date.
-struct TotalesActividad {
-    std::array<Importe, 4> ingresos{};
-    std::array<Importe, 4> gastos{};
-    std::array<Importe, 4> retenciones{};
-    std::array<Importe, 2> ingresosPeriodo{}; // months 1 to 8, months 9 to 12
-};
 
 // A VAT activity of the taxpayer, as the chooser lists it. Named apart from the VAT card
 // (taxpayers/actividad_iva.h): two classes of one name in one program share one destructor.
@@ -59,9 +48,8 @@ TotalesActividad AcumularMovimientos(BaseDatos& db, const PeticionAcumulacion& p
 struct TrimestreDirecta {
     Importe ingresos, gastos, retenciones, coeficiente, diferencia, importe, cuota;
 };
-// A direct-estimation activity's four quarters: the hard-to-justify coefficient capped at 2.000
-// in each quarter and over the year, the instalment at 10 % for postal codes 51 and 52 and 20 %
-// otherwise.
+// A direct-estimation activity's four quarters: its yield (CalcularRendimiento) at the
+// coefficient given, the instalment at 10 % for postal codes 51 and 52 and 20 % otherwise.
 std::array<TrimestreDirecta, 4> CalcularDirecta(const TotalesActividad& t, Importe coeficienteGastos,
                                                 const QString& codigoPostal);
 // The simplified-VAT agricultural quarterly quota: income × index × percentage / 100, to the cent.

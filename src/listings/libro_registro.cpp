@@ -188,6 +188,21 @@ std::optional<ClienteLibro> ClientesLibro::de(const MovimientoLibro& m) const {
     return std::nullopt;
 }
 
+AsientoRenta AsientoRentaDe(const MovimientoLibro& m) {
+    AsientoRenta a;
+    a.claseMov = m.claseMov;
+    a.tipoIG = m.tipoIG;
+    a.regimenIva = m.regimenIva;
+    a.deducible1 = m.lineas[0].deducible;
+    for (int l = 0; l < 3; ++l) {
+        a.irpf[l] = m.lineas[l].irpf.trimmed().compare(u"Sí", Qt::CaseInsensitive) == 0;
+        a.bases[l] = m.lineas[l].base;
+    }
+    a.importeFactura = m.importeFactura;
+    a.retencion = m.retencion;
+    return a;
+}
+
 int TrimestreLibro(const QDate& fecha) {
     return fecha.year() * 10 + (fecha.month() - 1) / 3 + 1;
 }

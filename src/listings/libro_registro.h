@@ -1,5 +1,6 @@
 #pragma once
 
+#include "entries/renta_actividad.h"
 #include "listings/limites_listado.h"
 #include "platform/text/importe.h"
 
@@ -60,6 +61,9 @@ struct MovimientoLibro {
     QDate fechaImpresa() const { return fechaFactura.value_or(fecha); }
     bool criterioCaja() const { return claveCriterioCaja.trimmed() == u"Z"; }
 };
+
+// The entry as what it counts for its activity's income tax is decided from (RentaDeAsiento).
+AsientoRenta AsientoRentaDe(const MovimientoLibro& movimiento);
 
 // What of the entries a listing reads, besides the limits.
 struct FiltroLibro {

@@ -23,20 +23,11 @@ QString NumeroLibroVentas(const MovimientoLibro& m, bool ventas) {
     return m.numeroRegistro != 0 ? QString::number(m.numeroRegistro) : QString();
 }
 
-bool RegimenDeTotal(const QString& regimen) {
-    return regimen == u"R" || regimen == u"A" || regimen == u"E";
-}
-
 } // namespace
 
 Importe ImporteRenta(const MovimientoLibro& m) {
-    Importe importe;
-    for (const LineaIva& linea : m.lineas) {
-        if (linea.irpf != u"Sí") continue;
-        if (RegimenDeTotal(m.regimenIva)) return m.importeFactura + m.retencion;
-        importe += linea.base;
-    }
-    return importe;
+    const std::optional<ApunteRenta> apunte = RentaDeAsiento(AsientoRentaDe(m));
+    return apunte ? apunte->importe : Importe();
 }
 
 QString TituloLibroVentas(bool ventas) {

@@ -12,9 +12,10 @@
 // (ListadoVentasCompras): one row per entry of the limits, its income-tax amount in the column of
 // its concept (1 to 13), each column headed by the concept's name.
 
-// The amount an entry adds to the register: for the regimes "R", "A" and "E" the invoice total
-// plus the withholding when any line counts for income tax; otherwise the bases of the lines that
-// count.
+// The amount an entry adds to the register: what it adds to its activity's income or expenses
+// (RentaDeAsiento), so that the register of the year adds up to the activity's figures. A fund
+// provision or outlay, a capital good bought and an entry with no line for income tax add
+// nothing, and give no row.
 Importe ImporteRenta(const MovimientoLibro& movimiento);
 
 struct LibroVentas {

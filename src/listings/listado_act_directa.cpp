@@ -96,6 +96,7 @@ void ListadoActDirectas() {
                             [&] { return LeerDatosActDirecta(DbDatos, codigo); });
     if (!datos) return;
     datos->coeficienteGastos = leido->actividad.coeficienteGastos;
+    datos->regimen = leido->actividad.regimen;
     const std::vector<FilaActDirecta> filas = FilasActDirecta(leido->movimientos, *datos);
     const CabeceraLibro contribuyente = CabeceraContribuyente(codigo);
     const CabeceraResumen cabecera{QStringLiteral("Rendimiento Actividad Directa"),

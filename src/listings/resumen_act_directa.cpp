@@ -1,39 +1,19 @@
 #include "listings/resumen_act_directa.h"
 
-#include "platform/text/cantidad_exacta.h"
+#include "taxpayers/calculo_directa.h"
 
 // Named apart: the files of this folder are compiled together.
 namespace resumen_act_directa {
 
-// The yearly limit of the allowance for expenses hard to justify.
-constexpr Importe kLimiteGastosDificil = Importe::desdeEntero(2000);
 // Concepts 1 to 15 and the row of the others.
 constexpr int kFilasConcepto = 16;
 
 using Conceptos = std::array<ColumnasResumen, kFilasConcepto>;
 
-// One side's rows of concept and its quarters' totals.
+// One side's rows of concept.
 struct Lado {
     Conceptos conceptos{};
-    ColumnasResumen totales{};
 };
-
-bool Si(const QString& texto) {
-    return texto == u"Sí";
-}
-
-// What an entry counts for income tax.
-Importe ImporteRenta(const MovimientoLibro& m, bool ingreso) {
-    const bool recargo = m.regimenIva.toUpper() == u"R";
-    Importe importe;
-    if (Si(m.lineas[0].irpf))
-        importe = recargo ? (ingreso ? m.importeFactura : m.importeFactura + m.retencion)
-                          : m.lineas[0].base;
-    if (!recargo)
-        for (int l = 1; l < 3; ++l)
-            if (Si(m.lineas[l].irpf)) importe += m.lineas[l].base;
-    return importe;
-}
 
 std::optional<Importe> SiNoCero(Importe importe) {
     return importe.esCero() ? std::nullopt : std::optional<Importe>(importe);
@@ -71,25 +51,6 @@ int FilasConceptos(Filas& filas, int r, const Lado& lado, const std::array<QStri
     return r;
 }
 
-ColumnasResumen ConAnyo(ColumnasResumen c) {
-    c[4] = c[0] + c[1] + c[2] + c[3];
-    return c;
-}
-
-// The allowance of one column, with the running sum of those before it.
-Importe Asignacion(Importe diferencia, Importe coeficiente, Importe& suma) {
-    Importe valor = (CantidadExacta(diferencia) * CantidadExacta(coeficiente) / CantidadExacta(100))
-                        .alCentimo();
-    if (valor < Importe()) valor = Importe();
-    if (valor > kLimiteGastosDificil) valor = kLimiteGastosDificil;
-    suma += valor;
-    if (suma > kLimiteGastosDificil) {
-        valor -= suma - kLimiteGastosDificil;
-        suma = kLimiteGastosDificil;
-    }
-    return valor;
-}
-
 } // namespace resumen_act_directa
 
 int TrimestreDelMes(const QDate& fecha) {
@@ -98,18 +59,6 @@ int TrimestreDelMes(const QDate& fecha) {
     if (mes >= 4 && mes <= 6) return 2;
     if (mes >= 7 && mes <= 9) return 3;
     return 4;
-}
-
-ColumnasResumen GastosDificilJustificacion(const ColumnasResumen& diferencias,
-                                           Importe coeficiente) {
-    ColumnasResumen r{};
-    if (coeficiente <= Importe()) return r;
-    Importe suma;
-    for (int q = 0; q < 4; ++q)
-        r[q] = resumen_act_directa::Asignacion(diferencias[q], coeficiente, suma);
-    Importe anual;
-    r[4] = resumen_act_directa::Asignacion(diferencias[4], coeficiente, anual);
-    return r;
 }
 
 QString TextoCoeficienteGastos(Importe coeficiente) {
@@ -121,48 +70,43 @@ std::vector<FilaActDirecta> FilasActDirecta(const std::vector<MovimientoLibro>& 
     using namespace resumen_act_directa;
     Lado ingresos;
     Lado gastos;
-    ColumnasResumen retenciones{};
+    TotalesActividad totales;
     for (const MovimientoLibro& m : movimientos) {
-        const bool ingreso = m.tipoIG == u"I";
-        const int q = TrimestreDelMes(m.fecha) - 1;
-        if (ingreso) retenciones[q] += m.retencion;
-        const Importe importe = ImporteRenta(m, ingreso);
-        Lado& lado = ingreso ? ingresos : gastos;
+        const std::optional<ApunteRenta> apunte = RentaDeAsiento(AsientoRentaDe(m));
+        if (!apunte) continue;
+        const std::optional<int> mes =
+            m.fecha.isValid() ? std::optional<int>(m.fecha.month()) : std::nullopt;
+        totales.sumar(mes, *apunte);
+        const int q = TrimestreDe(mes);
+        Lado& lado = apunte->ingreso ? ingresos : gastos;
         const int c = m.numConcepto >= 1 && m.numConcepto <= 15 ? m.numConcepto - 1 : 15;
-        lado.conceptos[c][q] += importe;
-        lado.conceptos[c][4] += importe;
-        lado.totales[q] += importe;
+        lado.conceptos[c][q] += apunte->importe;
+        lado.conceptos[c][4] += apunte->importe;
     }
-    ingresos.totales = ConAnyo(ingresos.totales);
-    gastos.totales = ConAnyo(gastos.totales);
+    const Importe coeficiente = CoeficienteGastosAplicable(datos.regimen, datos.coeficienteGastos);
+    const RendimientoActividad rendimiento = CalcularRendimiento(totales, coeficiente);
 
     Filas filas;
     int r = FilasConceptos(filas, 0, ingresos, datos.ingresos);
     r += 2;
-    filas.en(r) = {QStringLiteral("TOTAL INGRESOS"), ColumnasNoCero(ingresos.totales)};
+    filas.en(r) = {QStringLiteral("TOTAL INGRESOS"), ColumnasNoCero(rendimiento.ingresos)};
     r = FilasConceptos(filas, r + 1, gastos, datos.gastos);
     r += 2;
-    filas.en(r) = {QStringLiteral("TOTAL GASTOS"), ColumnasNoCero(gastos.totales)};
+    filas.en(r) = {QStringLiteral("TOTAL GASTOS"), ColumnasNoCero(rendimiento.gastos)};
 
-    ColumnasResumen diferencias{};
-    for (int i = 0; i < 5; ++i)
-        diferencias[i] = ingresos.totales[i] - gastos.totales[i];
     r += 2;
-    filas.en(r) = {QStringLiteral("DIFERENCIA"), ColumnasNoCero(diferencias)};
+    filas.en(r) = {QStringLiteral("DIFERENCIA"), ColumnasNoCero(rendimiento.diferencia)};
 
-    const ColumnasResumen asignaciones =
-        GastosDificilJustificacion(diferencias, datos.coeficienteGastos);
     FilaActDirecta& dificil = filas.en(++r);
-    dificil.texto = TextoCoeficienteGastos(datos.coeficienteGastos);
+    dificil.texto = TextoCoeficienteGastos(coeficiente);
     for (int i = 0; i < 5; ++i)
-        if (asignaciones[i] > Importe()) dificil.importes[i] = asignaciones[i];
+        if (rendimiento.dificil[i] > Importe()) dificil.importes[i] = rendimiento.dificil[i];
 
     r += 2;
     FilaActDirecta& neto = filas.en(r);
     neto.texto = QStringLiteral("RDTO. NETO PREVIO");
     for (int i = 0; i < 5; ++i)
-        neto.importes[i] =
-            diferencias[i] > Importe() ? diferencias[i] - asignaciones[i] : diferencias[i];
+        neto.importes[i] = rendimiento.neto[i];
 
     if (!datos.pagos.empty()) {
         FilaActDirecta& pagos = filas.en(++r);
@@ -181,13 +125,14 @@ std::vector<FilaActDirecta> FilasActDirecta(const std::vector<MovimientoLibro>& 
     Importe sumaRetenciones;
     FilaActDirecta* fila = nullptr;
     for (int q = 0; q < 4; ++q) {
-        if (retenciones[q] <= Importe()) continue;
+        const Importe retenciones = rendimiento.retenciones[q];
+        if (retenciones <= Importe()) continue;
         if (!fila) {
             fila = &filas.en(++r);
             fila->texto = QStringLiteral("RETENCIONES");
         }
-        fila->importes[q] = retenciones[q];
-        sumaRetenciones += retenciones[q];
+        fila->importes[q] = retenciones;
+        sumaRetenciones += retenciones;
     }
     if (fila) fila->importes[4] = SiNoCero(sumaRetenciones);
     return filas.tomar();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "entries/renta_actividad.h"
 #include "listings/libro_registro.h"
 #include "platform/text/importe.h"
 
@@ -19,12 +20,7 @@
 int TrimestreDelMes(const QDate& fecha);
 
 // The quarters 1 to 4 and the year, in that order.
-using ColumnasResumen = std::array<Importe, 5>;
-
-// The allowance for expenses hard to justify (art. 30.2.4.ª LIRPF): per quarter the coefficient's
-// share of the difference, rounded once to the cent, none when negative, and at most 2.000,00
-// over the quarters together; the year's worked out the same way from the yearly difference.
-ColumnasResumen GastosDificilJustificacion(const ColumnasResumen& diferencias, Importe coeficiente);
+using ColumnasResumen = ColumnasRenta;
 
 // A stored instalment of model 130: its result (box 15) and its quarter.
 struct PagoFraccionado {
@@ -37,7 +33,9 @@ struct DatosActDirecta {
     // The taxpayer's concept names, concept 1 first; empty when it has none.
     std::array<QString, 15> ingresos;
     std::array<QString, 15> gastos;
+    // The activity's card: its coefficient applies in the simplified method alone.
     Importe coeficienteGastos;
+    QString regimen;
     // The stored model 130's results, by quarter; none when it has none stored.
     std::vector<PagoFraccionado> pagos;
 };
@@ -49,10 +47,10 @@ struct FilaActDirecta {
     std::array<std::optional<Importe>, 5> importes;
 };
 
-// The rows as the statement prints them. An entry counts on the income side when its TipoIG is
-// "I", else on the expense side; under regime "R" with its first line for income tax, at the
-// invoice total (and, as an expense, its withholding); else by the base of each line for income
-// tax. Concept 0 or above 15 goes to a row "OTROS" after the side's fifteen.
+// The rows as the statement prints them. Each entry counts what it adds to the activity's
+// quarterly totals (RentaDeAsiento), and the totals, allowance and net yield are those of
+// CalcularRendimiento: the statement shows the figures the card and the 130 read. Concept 0 or
+// above 15 goes to a row "OTROS" after the side's fifteen.
 std::vector<FilaActDirecta> FilasActDirecta(const std::vector<MovimientoLibro>& movimientos,
                                             const DatosActDirecta& datos);
 

@@ -14,6 +14,7 @@
 #include "platform/text/formato.h"
 #include "platform/ui/puntero.h"
 #include "platform/ui/reloj.h"
+#include "taxpayers/calculo_directa.h"
 
 // Named apart: the files of this folder are compiled together.
 namespace resumenes_actividad {
@@ -65,7 +66,7 @@ std::vector<MovimientoLibro> LeerMovimientosActividad(BaseDatos& db, const QStri
 }
 
 QString TextoRegimen(const QString& regimen) {
-    return regimen == u"S" ? QStringLiteral("Simplificada") : QStringLiteral("Normal");
+    return EstimacionNormal(regimen) ? QStringLiteral("Normal") : QStringLiteral("Simplificada");
 }
 
 Informes::Informe InformeResumenActividad(const CabeceraResumen& c, bool paginas, double* y) {

@@ -26,7 +26,7 @@ struct ActividadResumen {
     QString codigoPostal;
     QString poblacion;
     QString provincia;
-    QString regimen; // "S" simplified, else normal
+    QString regimen; // "N" normal, else simplified (EstimacionNormal)
     Importe coeficienteGastos;
 };
 // Nothing when the taxpayer has no direct-estimation activity of that counter.
@@ -45,7 +45,8 @@ struct CabeceraResumen {
     QString nombre;
     ActividadResumen actividad;
 };
-// "Simplificada" for regime "S", else "Normal".
+// "Normal" for the normal method ("N"), else "Simplificada": an activity without a method stated
+// is simplified, as its figures are.
 QString TextoRegimen(const QString& regimen);
 
 // An upright A4 report headed by the title, the year, the taxpayer and its activity, down to the

@@ -39,6 +39,19 @@ Importe TantoCeutaMelilla(Importe tanto) {
     return (CantidadExacta(tanto) * CantidadExacta(40) / CantidadExacta(100)).alCentimo();
 }
 
+Importe CoeficienteGastosAplicable(const QString& regimen, Importe coeficienteGastos) {
+    return EstimacionNormal(regimen) ? Importe() : coeficienteGastos;
+}
+
+Importe GastoDificilJustificacion(Importe neto, Importe coeficiente, Importe& resto) {
+    if (neto <= Importe() || coeficiente <= Importe() || resto <= Importe()) return Importe();
+    const Importe parte = std::min(
+        (CantidadExacta(neto) * CantidadExacta(coeficiente) / CantidadExacta(100)).alCentimo(),
+        resto);
+    resto -= parte;
+    return parte;
+}
+
 Importe TipoPagoFraccionado(const QString& codigoPostal) {
     if (codigoPostal.size() > 1 &&
         (codigoPostal.startsWith(u"51") || codigoPostal.startsWith(u"52")))
@@ -51,18 +64,13 @@ void CalActEmp(QStringList& campos) {
     const Importe tope = TopeGastosDificilJustificacion();
     const Importe coeficiente = LeerCampoDirecta(campos, kDirCoeficiente);
     const Importe tipo = TipoPagoFraccionado(campos[kDirCodigoPostal]);
-    Importe asignado; // hard-to-justify expenses of the earlier quarters of this run
+    Importe resto = tope; // what the earlier quarters of this run left of the yearly limit
     for (int k = 0; k < 4; ++k) {
         const Importe n = RedondearImporte(LeerCampoDirecta(campos, kDirIngreso1 + k) -
                                            LeerCampoDirecta(campos, kDirGastos1 + k));
         // A quarter without a positive difference has nothing to allocate, and a quarter never
         // takes back what an earlier one was given.
-        Importe j;
-        if (n > Importe())
-            j = std::clamp(
-                (CantidadExacta(n) * CantidadExacta(coeficiente) / CantidadExacta(100)).alCentimo(),
-                Importe(), tope - asignado);
-        asignado += j;
+        const Importe j = GastoDificilJustificacion(n, coeficiente, resto);
         const Importe neto = n - j;
         EscribirCampoDirecta(campos, kDirDificil1 + k, j);
         EscribirCampoDirecta(campos, kDirDiferencia1 + k, neto);

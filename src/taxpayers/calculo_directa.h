@@ -46,6 +46,16 @@ Importe TopeGastosDificilJustificacion();
 // regulation as worded from 2015 on).
 Importe TantoCeutaMelilla(Importe tanto);
 
+// The coefficient of expenses hard to justify that an activity applies: its card's in the
+// simplified method, none in the normal one. Every figure of the activity's yield (its quarterly
+// totals, its statement, its 130) takes it from here.
+Importe CoeficienteGastosAplicable(const QString& regimen, Importe coeficienteGastos);
+
+// The allowance for expenses hard to justify of a positive net yield: the coefficient's share,
+// rounded once to the cent, at most what is left of the yearly limit (resto), which it uses up.
+// None for a yield or a coefficient not above 0.
+Importe GastoDificilJustificacion(Importe neto, Importe coeficiente, Importe& resto);
+
 // The instalment rate: 8 % for premises whose postal code (more than one character) begins "51"
 // or "52" (Ceuta and Melilla), else 20 %.
 Importe TipoPagoFraccionado(const QString& codigoPostal);

@@ -534,14 +534,14 @@ protected:
         }
         ASSERT_EQ(CampoConFoco(v), 20);
         EscribirEnFoco(QString::fromLatin1(t.total));
-        if (t.clase) v.Cmp(22)->setText(QString::fromLatin1(t.clase));
+        if (t.clase) v.Cmp(22)->setText(QString::fromUtf8(t.clase));
         v.Cmp(28)->setFocus();
         EscribirEnFoco(QString::fromLatin1(t.tasa));
         // The field with the focus shows its amount without thousands points.
         EXPECT_EQ(v.Cmp(29)->text().remove(u'.'), QString::fromLatin1(t.base).remove(u'.'));
         EXPECT_EQ(v.Cmp(30)->text().remove(u'.'), QString::fromLatin1(t.cuota).remove(u'.'));
         EXPECT_EQ(v.Cmp(22)->text(),
-                  t.clase ? QString::fromLatin1(t.clase) : QStringLiteral("Resto Movimientos"));
+                  t.clase ? QString::fromUtf8(t.clase) : QStringLiteral("Resto Movimientos"));
         EXPECT_EQ(v.Cmp(33)->text(), QStringLiteral("Sí"));
         TeclaEnFoco(Qt::Key_G, Qt::ControlModifier);
         EXPECT_EQ(CampoConFoco(v), 4);

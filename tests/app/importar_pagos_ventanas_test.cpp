@@ -4,6 +4,10 @@
 #include "forms/output/imprimir.h"
 #include "forms/output/lector_diseno.h"
 #include "forms/output/registrar_salida.h"
+#include "listings/limites_act_dir.h"
+#include "listings/resumenes_actividad.h"
+#include "platform/report/maquetacion.h"
+#include "platform/report/vista_previa.h"
 #include "taxpayers/actividad_directa.h"
 #include "taxpayers/modulos_empre.h"
 
@@ -186,6 +190,86 @@ TEST_F(ImportarPagosVentanas, ModalidadNormalSinGastosDeDificilJustificacion) {
         for (int c : {1, 2, 3, 4}) mostrados << f.Impreso().campo(1, c).ValorNume;
     }));
     EXPECT_EQ(mostrados, (QList<double>{1000, 400, 600, 120}));
+    EXPECT_TRUE(informador.llamadas.isEmpty());
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+}
+
+// A quarter of the shop in the normal method typed in the entry window: a sale of 12.100 (base
+// 10.000), a machine bought for 3.630 (base 3.000, class "Inversión": only its depreciation is an
+// expense of the year) and an outlay paid for a client of 968 (base 800, class "Suplidos":
+// neither income nor expense of the activity). "Resumen actividad directa" shown from the main
+// window and the 130 of the first quarter imported give the same yield: 10.000, no allowance in
+// the normal method.
+TEST_F(ImportarPagosVentanas, ElListadoYEl130ConElMismoRendimiento) {
+    const AsientoTecleado asientos[] = {
+        {"Ingreso", "1501", "1", "Ventas", "12100", "21", "10.000,00", "2.100,00"},
+        {"Gasto", "2002", "1", "Maquinaria", "3630", "21", "3.000,00", "630,00", nullptr, nullptr,
+         nullptr, "Inversión"},
+        {"Gasto", "0103", "2", "Suplidos", "968", "21", "800,00", "168,00", nullptr, nullptr,
+         nullptr, "Suplidos"},
+    };
+    AltaTienda([](EntradaDatos& contribuyente) {
+        EnCarpeta<Directa>(contribuyente, 3, [](Directa& w) {
+            w.Cmp(7)->setText(QStringLiteral("Normal"));
+            w.Cmp(2)->setFocus();
+            TeclaEnFoco(Qt::Key_G, Qt::ControlModifier);
+            w.LbOp_Click(0);
+        });
+    });
+    if (HasFatalFailure()) return;
+    TeclearAsientos(asientos);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(FilasDeCodigo(kCodigo, "Movimientos", "TipoIG, ClaseMov, BaseImponible1"),
+              (QStringList{QStringLiteral("I|+|10000"), QStringLiteral("G|I|3000"),
+                           QStringLiteral("G|S|800")}));
+
+    // The listing from the main window: the code typed in its limits, the activity chosen.
+    RegistrarResumenesActividad();
+    QStringList filas;
+    {
+        Principal principal;
+        std::optional<AlMostrarse<Informes::VistaPrevia>> vista;
+        AlMostrarse<LimitesActDir> limites([&](LimitesActDir& v) {
+            v.Cmp(0)->setText(kCodigo);
+            {
+                AlMostrarse<BrwMnt> actividades(
+                    [](BrwMnt& b) { QTest::keyClick(b.DbGrid(), Qt::Key_Return); });
+                v.Cmp(0)->setFocus();
+                TeclaEnFoco(Qt::Key_Return);
+                EXPECT_TRUE(actividades.vista);
+            }
+            EXPECT_TRUE(QTest::qWaitFor([&] { return v.isActiveWindow(); }));
+            vista.emplace([&](Informes::VistaPrevia& p) {
+                for (int i = 0; i < p.maquetacion().paginas(); ++i)
+                    filas += p.maquetacion().textos(i);
+                QTest::mouseClick(p.findChild<QPushButton*>(QStringLiteral("cerrar")),
+                                  Qt::LeftButton);
+            });
+            TeclaEnFoco(Qt::Key_Space);
+        });
+        PulsarOpcion(principal, QStringLiteral("LbOp(24)"));
+        EXPECT_TRUE(limites.vista);
+        EXPECT_TRUE(vista && vista->vista);
+    }
+    const qsizetype neto = filas.indexOf(QStringLiteral("RDTO. NETO PREVIO"));
+    ASSERT_GE(neto, 0) << filas.join(u'\n').toStdString();
+    EXPECT_EQ(filas.mid(neto, 6).join(u'|'),
+              QStringLiteral("RDTO. NETO PREVIO|10.000,00|0,00|0,00|0,00|10.000,00"));
+    EXPECT_TRUE(filas.contains(QStringLiteral("TOTAL GASTOS")));
+    EXPECT_FALSE(filas.contains(QStringLiteral("3.000,00")));
+    EXPECT_FALSE(filas.contains(QStringLiteral("800,00")));
+    EXPECT_DOUBLE_EQ(Actividad("DifereEmpreTrim1"), 10000);
+
+    const QString aviso = QStringLiteral(
+        "No ha informado el rdto. neto de la actividad del ejercicio anterior en la pantalla de "
+        "datos de la actividad directa.\n\nEl programa aplicara la minoración del art. 110.3 c) "
+        "del reglamento.   ");
+    QList<double> mostrados;
+    EXPECT_TRUE(EnImpreso(QStringLiteral("130"), QStringLiteral("1"), [&](VentanaImpreso& f) {
+        ImportarEnVentana(f, aviso);
+        for (int c : {1, 2, 3}) mostrados << f.Impreso().campo(1, c).ValorNume;
+    }));
+    EXPECT_EQ(mostrados, (QList<double>{10000, 0, 10000}));
     EXPECT_TRUE(informador.llamadas.isEmpty());
     EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
 }

@@ -18,7 +18,7 @@ namespace libro_ventas {
 [[maybe_unused]] const auto* const kEspacioLibroVentas =
     ::testing::AddGlobalTestEnvironment(new EspacioDePrueba);
 
-// The income-tax amount of an entry, case by case.
+// The income-tax amount of an entry, case by case: what it adds to its activity's totals.
 TEST(ImporteRenta, Casos) {
     struct Caso {
         const char* nombre;
@@ -28,6 +28,9 @@ TEST(ImporteRenta, Casos) {
         std::array<const char*, 3> bases;
         std::array<const char*, 3> irpf;
         const char* importe;
+        const char* tipoIG = "I";
+        const char* clase = "+";
+        const char* deducible = "Sí";
     };
     const Caso casos[] = {
         {"general: las bases que cuentan", "G", "181,50", "0", {"100", "50", "0"}, {"Sí", "Sí", "Sí"}, "150,00"},
@@ -37,10 +40,30 @@ TEST(ImporteRenta, Casos) {
         {"agricultura: igual", "A", "112", "2", {"100", "0", "0"}, {"Sí", "No", "No"}, "114,00"},
         {"exento: igual", "E", "100", "0", {"100", "0", "0"}, {"Sí", "No", "No"}, "100,00"},
         {"ninguna línea cuenta", "R", "126,20", "15", {"100", "0", "0"}, {"No", "No", "No"}, "0,00"},
+        // An exempt sale counts its bases for income tax, as the activity's totals do; an exempt
+        // purchase its invoice and withholding, but for an "Ex" first line.
+        {"venta exenta: sus bases", "E", "85", "15", {"60", "40", "0"}, {"No", "Sí", "No"}, "40,00"},
+        {"compra exenta: la factura", "E", "85", "15", {"60", "40", "0"}, {"No", "Sí", "No"},
+         "100,00", "G"},
+        {"compra exenta Ex: sus bases", "E", "85", "15", {"60", "40", "0"}, {"No", "Sí", "No"},
+         "40,00", "G", "+", "Ex"},
+        // Neither a fund provision or outlay nor a capital good bought counts.
+        {"provisión de fondos", "G", "121", "0", {"100", "0", "0"}, {"Sí", "No", "No"}, "0,00", "I", "P"},
+        {"suplido", "G", "121", "0", {"100", "0", "0"}, {"Sí", "No", "No"}, "0,00", "G", "S"},
+        {"bien de inversión", "G", "121", "0", {"100", "0", "0"}, {"Sí", "No", "No"}, "0,00", "G", "I"},
+        {"importación de inversión", "G", "121", "0", {"100", "0", "0"}, {"Sí", "No", "No"}, "0,00",
+         "G", "G"},
+        {"adquisición intracomunitaria de inversión", "G", "121", "0", {"100", "0", "0"},
+         {"Sí", "No", "No"}, "0,00", "G", "C"},
+        {"venta de un bien de inversión", "G", "121", "0", {"100", "0", "0"}, {"Sí", "No", "No"},
+         "100,00", "I", "I"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         MovimientoLibro m;
+        m.tipoIG = QString::fromLatin1(c.tipoIG);
+        m.claseMov = QString::fromLatin1(c.clase);
+        m.lineas[0].deducible = QString::fromUtf8(c.deducible);
         m.regimenIva = QString::fromLatin1(c.regimen);
         m.importeFactura = Euros(c.total);
         m.retencion = Euros(c.retencion);
@@ -59,9 +82,9 @@ TEST(ImporteRenta, Casos) {
 //   10-01 nº 12, concept 1: base 10 (after nº 5: fourteen figures)              ->   10,00 Ventas
 //   12-01 nº 7,  concept 2, regime R: total 126,20 + withholding 15,00          ->  141,20 Servicios
 //   13-01 nº 8,  concept 2, regime E: total 85,00 + withholding 15,00 (only its
-//                second line, 40, counts)                                       ->  100,00 Servicios
+//                second line, 40, counts: an exempt sale by its bases)          ->   40,00 Servicios
 //   concept 0, a line that does not count, concept 14: not in the book (14 is named after it)
-//   totals: Ventas 360,00, Servicios 241,20
+//   totals: Ventas 360,00, Servicios 181,20
 class LibroVentasPrueba : public LibroListados {
 protected:
     LibroVentasPrueba() {
@@ -111,7 +134,7 @@ TEST_F(LibroVentasPrueba, Filas) {
                                   QStringLiteral("10-01-2016 5 Muebles Norte SL 1:150,00"),
                                   QStringLiteral("10-01-2016 12  1:10,00"),
                                   QStringLiteral("12-01-2016 7  2:141,20"),
-                                  QStringLiteral("13-01-2016 8  2:100,00")}));
+                                  QStringLiteral("13-01-2016 8  2:40,00")}));
     ASSERT_EQ(libro.sinColumna.size(), 1u);
     EXPECT_EQ(libro.sinColumna[0].numConcepto, 14);
     EXPECT_TRUE(libro.usados[0] && libro.usados[1] && !libro.usados[2]);
@@ -147,8 +170,8 @@ TEST_F(LibroVentasPrueba, LeidoDelPdf) {
         "10-01-2016 5 B11111111 Muebles Norte SL 150,00",
         "10-01-2016 12 10,00",
         "12-01-2016 7 141,20",
-        "13-01-2016 8 100,00",
-        "Totales . . . . . . . . . . . . . . . . 360,00 241,20",
+        "13-01-2016 8 40,00",
+        "Totales . . . . . . . . . . . . . . . . 360,00 181,20",
     };
     EXPECT_EQ(lineas.mid(0, esperadas.size()).join(u'\n').toStdString(),
               esperadas.join(u'\n').toStdString());

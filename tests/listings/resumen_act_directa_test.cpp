@@ -1,5 +1,7 @@
 #include "resumenes_prueba.h"
 
+#include "entries/acumulacion.h"
+#include "forms/import/importar_130.h"
 #include "listings/listado_act_directa.h"
 #include "listings/resumenes_actividad.h"
 #include "platform/report/fuente_filas.h"
@@ -63,6 +65,14 @@ TEST(GastosDificilJustificacion, TextoDelCoeficiente) {
     EXPECT_EQ(TextoCoeficienteGastos(Importe()), QStringLiteral("0% Gastos dif. just."));
 }
 
+// The header names the method the figures apply: only "N" is the normal one.
+TEST(TextoRegimen, SoloNEsNormal) {
+    const std::pair<const char*, const char*> casos[] = {
+        {"N", "Normal"}, {" n", "Normal"}, {"S", "Simplificada"}, {"", "Simplificada"}};
+    for (const auto& [regimen, texto] : casos)
+        EXPECT_EQ(TextoRegimen(QString::fromLatin1(regimen)), QString::fromLatin1(texto)) << regimen;
+}
+
 TEST(TrimestreDelMes, PorElMesSolo) {
     const struct {
         QDate fecha;
@@ -82,14 +92,17 @@ protected:
         DatosActDirecta datos = LeerDatosActDirecta(DbDatos, kCodigoLibro);
         const std::optional<ActividadResumen> a = LeerActividadResumen(DbDatos, kCodigoLibro, actividad);
         EXPECT_TRUE(a);
-        if (a) datos.coeficienteGastos = a->coeficienteGastos;
+        if (a) {
+            datos.coeficienteGastos = a->coeficienteGastos;
+            datos.regimen = a->regimen;
+        }
         return FilasActDirecta(LeerMovimientosActividad(DbDatos, kCodigoLibro, actividad), datos);
     }
 };
 
 // The hand-worked statement of resumenes_prueba.h, row by row: the blank rows where the statement
-// leaves them, a negative quarter without allowance, the regime-R entries once at their total,
-// withholdings from income only, the stored 130 with its zero quarter shown.
+// leaves them, a negative quarter and year without allowance, the regime-R entries once at their
+// total, withholdings from income only, the stored 130 with its zero quarter shown.
 TEST_F(ActDirecta, EstadoTrabajadoAMano) {
     EntradasRenta();
     EXPECT_EQ(TextosFilas(Filas()).join(u'\n').toStdString(),
@@ -102,13 +115,14 @@ TEST_F(ActDirecta, EstadoTrabajadoAMano) {
                               "|||||",
                               "COMPRAS|531,00||||531,00",
                               "SUELDOS|||2.000,00||2.000,00",
+                              "ALQUILER||605,00|||605,00",
                               "|||||",
-                              "TOTAL GASTOS|531,00||2.000,00||2.531,00",
+                              "TOTAL GASTOS|531,00|605,00|2.000,00||3.136,00",
                               "|||||",
-                              "DIFERENCIA|469,00|1.210,00|-1.700,00|100,00|79,00",
-                              "5% Gastos dif. just.|23,45|60,50||5,00|3,95",
+                              "DIFERENCIA|469,00|605,00|-1.700,00|100,00|-526,00",
+                              "5% Gastos dif. just.|23,45|30,25||5,00|",
                               "|||||",
-                              "RDTO. NETO PREVIO|445,55|1.149,50|-1.700,00|95,00|75,05",
+                              "RDTO. NETO PREVIO|445,55|574,75|-1.700,00|95,00|-526,00",
                               "PAGOS FRACCIONADOS|89,11|0,00|||89,11",
                               "RETENCIONES|150,00||||150,00",
                           })
@@ -164,6 +178,74 @@ TEST_F(ActDirecta, SoloIngresosConLimiteDelCincoPorCiento) {
                           })
                   .join(u'\n')
                   .toStdString());
+}
+
+// (mended) The listing counts what the activity's quarterly totals count, and its allowance is the
+// simplified method's alone: the same book gives the same yield in the listing, on the card (the
+// totals the accumulation stores) and in the 130 read from it.
+//   normal method, coefficient 5, a sale of 10.000: no allowance, 10.000 everywhere;
+//   simplified, a sale of 10.000 and a capital good of 3.000 (only its depreciation is an expense
+//     of the year): 5 % of 10.000 = 500, a yield of 9.500;
+//   normal, a sale of 10.000, a fund provision of 500 and an outlay of 800 (neither income nor
+//     expense of the activity): income 10.000, yield 10.000.
+TEST_F(ActDirecta, LaMismaCifraQueLaTarjetaYEl130) {
+    const AsientoPrueba venta{.fecha = "10-02-2016", .concepto = 1, .total = "10.000",
+                              .lineas = {{"10.000", "0", "0"}}};
+    struct Caso {
+        const char* nombre;
+        const char* regimen;
+        std::vector<AsientoPrueba> asientos;
+        std::vector<const char*> filas;
+        double neto;
+    };
+    const Caso casos[] = {
+        {"normal", "N", {venta},
+         {"TOTAL INGRESOS|10.000,00||||10.000,00", "TOTAL GASTOS|||||", "0% Gastos dif. just.|||||",
+          "RDTO. NETO PREVIO|10.000,00|0,00|0,00|0,00|10.000,00"},
+         10000},
+        {"bien de inversion", "S",
+         {venta, {.tipoIG = "G", .fecha = "20-02-2016", .concepto = 1, .total = "3.000",
+                  .lineas = {{"3.000", "0", "0"}}, .clase = "I"}},
+         {"TOTAL INGRESOS|10.000,00||||10.000,00", "TOTAL GASTOS|||||",
+          "5% Gastos dif. just.|500,00||||500,00",
+          "RDTO. NETO PREVIO|9.500,00|0,00|0,00|0,00|9.500,00"},
+         9500},
+        {"provision y suplido", "N",
+         {venta,
+          {.fecha = "12-02-2016", .concepto = 2, .total = "500", .lineas = {{"500", "0", "0"}},
+           .clase = "P"},
+          {.tipoIG = "G", .fecha = "14-02-2016", .concepto = 2, .total = "800",
+           .lineas = {{"800", "0", "0"}}, .clase = "S"}},
+         {"VENTAS|10.000,00||||10.000,00", "TOTAL INGRESOS|10.000,00||||10.000,00",
+          "TOTAL GASTOS|||||", "RDTO. NETO PREVIO|10.000,00|0,00|0,00|0,00|10.000,00"},
+         10000},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        DbDatos.execute(QStringLiteral("DELETE FROM Movimientos"));
+        DbDatos.execute(QStringLiteral("UPDATE [Actividades Directas] SET Regimen = ? WHERE Contador = ?"),
+                        {QString::fromLatin1(c.regimen), actividad});
+        for (const AsientoPrueba& a : c.asientos)
+            Asiento(a);
+        const QStringList t = TextosFilas(Filas());
+        for (const char* fila : c.filas)
+            EXPECT_TRUE(t.contains(QString::fromUtf8(fila))) << fila << "\n" << t.join(u'\n').toStdString();
+
+        PeticionAcumulacion p;
+        p.codigo = kCodigoLibro;
+        p.tipoActividad = QStringLiteral("D");
+        p.numeroActividad = actividad;
+        const TotalesActividad totales = AcumularMovimientos(DbDatos, p);
+        EXPECT_EQ(totales.ingresos[0], Euros("10.000"));
+        Recordset rs = DbDatos.openRecordset(
+            QStringLiteral("SELECT DifereEmpreTrim1 FROM [Actividades Directas] WHERE Contador = ?"),
+            QVariantList{actividad}, TipoRecordset::Snapshot);
+        EXPECT_DOUBLE_EQ(rs.value(0).value<Importe>().aDouble(), c.neto);
+        Entrada130 e;
+        Importe netoAnterior;
+        LeerActividades130(DbDatos, kCodigoLibro, e, netoAnterior);
+        EXPECT_DOUBLE_EQ(Liquidar130(e).casillas[3].aDouble(), c.neto);
+    }
 }
 
 // (mended) The activity's entries are those of the direct type with its counter: an entry of a

@@ -152,7 +152,7 @@ TEST_F(ResumenIvaPrueba, BloquesDelInforme) {
     EXPECT_EQ(TituloBloqueIva(5), QStringLiteral("Total    Ejercicio"));
     EXPECT_EQ(textos.count(QStringLiteral("Otros tipos")), 10);
     for (const char* t : {"Resumen de I.V.A.", "Ejercicio 2016", "12345678Z", "Librería",
-                          "Calle Mayor 1", "28001", "659.4", "Normal", "Página 1 de 2"})
+                          "Calle Mayor 1", "28001", "659.4", "Simplificada", "Página 1 de 2"})
         EXPECT_TRUE(textos.contains(QString::fromUtf8(t))) << t;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-// The hand-worked taxpayer of the activity summaries' tests: its direct-estimation activity with a
-// 5 % allowance for expenses hard to justify, its concepts, its entries of the year and a stored
+// The hand-worked taxpayer of the activity summaries' tests: its direct-estimation activity in the
+// simplified method with a 5 % allowance for expenses hard to justify, its concepts, its entries of the year and a stored
 // model 130.
 
 #include "libro_prueba_listados.h"
@@ -33,7 +33,7 @@ protected:
                                        "CodigoPostal = ?, Poblacion = ?, Provincia = ?, Regimen = ?, "
                                        "CoeficienteGastos = ? WHERE Contador = ?"),
                         {QStringLiteral("Calle Mayor 1"), QStringLiteral("28001"),
-                         QStringLiteral("Madrid"), QStringLiteral("Madrid"), QStringLiteral("N"),
+                         QStringLiteral("Madrid"), QStringLiteral("Madrid"), QStringLiteral("S"),
                          QVariant::fromValue(Importe::desdeEntero(5)), actividad});
         Conceptos({QStringLiteral("Ventas"), QStringLiteral("Servicios")},
                   {QStringLiteral("Compras"), QStringLiteral("Sueldos"), QStringLiteral("Alquiler")});
@@ -67,14 +67,16 @@ protected:
     //   expenses
     //   10-02 base 400, withheld 50 (ignored)       400,00       1      1 COMPRAS
     //   15-03 regime R, total 121, withheld 10      131,00       1      1 COMPRAS (total + withh.)
-    //   20-05 regime R, line 1 not for IRPF           0          2      3 (row not shown)
+    //   20-05 regime R, total 605, line 1 not     605,00       2      3 ALQUILER (its empty lines
+    //         for IRPF                                                   2 and 3 are: the whole
+    //                                                                    invoice, as the totals)
     //   01-09 base 2.000                          2.000,00       3      2 SUELDOS
     //
     //   income    1.000,00  1.210,00    300,00  100,00   2.610,00
-    //   expenses    531,00      0,00  2.000,00    0,00   2.531,00
-    //   difference  469,00  1.210,00 -1.700,00  100,00      79,00
-    //   5 %          23,45     60,50    (none)    5,00       3,95  (running sum 88,95 < 2.000)
-    //   net         445,55  1.149,50 -1.700,00   95,00      75,05
+    //   expenses    531,00    605,00  2.000,00    0,00   3.136,00
+    //   difference  469,00    605,00 -1.700,00  100,00    -526,00
+    //   5 %          23,45     30,25    (none)    5,00     (none)  (running sum 58,70 < 2.000)
+    //   net         445,55    574,75 -1.700,00   95,00    -526,00
     //   instalments  89,11      0,00                        89,11  (130 of Q1 and Q2 stored)
     //   withholdings 150,00                                150,00  (income only)
     void EntradasRenta() {

@@ -143,7 +143,7 @@ TEST_F(ResumenesVentanas, ActividadDirectaDesdeLaVentanaPrincipal) {
     const QStringList textos = PorLaVentanaPrincipal(24, &titulo);
     EXPECT_EQ(titulo, QStringLiteral("Vista previa - Rendimiento Actividad Directa"));
     for (const char* t : {"Rendimiento Actividad Directa", "1º Trimestre ", "Total Anual", "VENTAS",
-                          "OTROS", "5% Gastos dif. just.", "RDTO. NETO PREVIO", "445,55", "75,05",
+                          "OTROS", "5% Gastos dif. just.", "RDTO. NETO PREVIO", "445,55", "-526,00",
                           "PAGOS FRACCIONADOS", "89,11", "RETENCIONES", "150,00"})
         EXPECT_TRUE(textos.contains(QString::fromUtf8(t))) << t;
 }

@@ -34,10 +34,7 @@ RendimientoDirecta CalcularRendimientoDirecta(Importe ingresos, Importe gastos,
                                               Importe tanto) {
     RendimientoDirecta r{ingresos, gastos, ingresos - gastos, Importe()};
     if (r.neto > Importe()) {
-        Importe dificil = AplicarTanto(r.neto, coeficiente);
-        if (dificil > provision) dificil = provision;
-        provision -= dificil;
-        r.gastos += dificil;
+        r.gastos += GastoDificilJustificacion(r.neto, coeficiente, provision);
         r.neto = r.ingresos - r.gastos;
         if (r.neto > Importe()) r.pago = AplicarTanto(r.neto, tanto);
     }
@@ -166,6 +163,43 @@ Resultado130 Liquidar130(const Entrada130& e) {
     return r;
 }
 
+int LeerActividades130(BaseDatos& db, const QString& codigo, Entrada130& e,
+                       Importe& netoAnterior) {
+    QStringList columnas{QStringLiteral("CodigoPostal"), QStringLiteral("CoeficienteGastos"),
+                         QStringLiteral("NetoAnterior"), QStringLiteral("Regimen")};
+    for (const char* campo : {"IngresoTrimestre", "GastosTrimestre", "RetencionTrimestre",
+                              "AgrariasIngresoTrimestre", "AgrariasRetencionTrimestre"})
+        for (int q = 1; q <= 4; ++q)
+            columnas << QString::fromLatin1(campo) + QString::number(q);
+    columnas << QStringLiteral("TipoActividad");
+    const QString sql = QStringLiteral("SELECT ") + columnas.join(u", ") +
+                        QStringLiteral(" FROM [Actividades Directas] WHERE Codigo = ?");
+    int actividades = 0;
+    netoAnterior = Importe();
+    e.general = e.ceutaMelilla = SumasDirecta();
+    e.hayCeutaMelilla = false;
+    db.recorrerFilas(sql, {codigo}, [&](const QVector<QVariant>& f) {
+        ++actividades;
+        const bool ceuta = EnCeutaMelilla(f[0].toString());
+        e.hayCeutaMelilla = e.hayCeutaMelilla || ceuta;
+        SumasDirecta& s = ceuta ? e.ceutaMelilla : e.general;
+        // An agricultural activity pays on its income: its card's coefficient is no allowance of
+        // the business yield.
+        if (f[24].toString().trimmed().compare(u"A", Qt::CaseInsensitive) != 0)
+            s.coeficiente = std::max(
+                s.coeficiente,
+                CoeficienteGastosAplicable(f[3].toString(), Informes::ImporteDeValor(f[1])));
+        netoAnterior += Informes::ImporteDeValor(f[2]);
+        std::array<Importe, 4>* destinos[] = {&s.ingresos, &s.gastos, &s.retenciones,
+                                               &s.ingresosAgrarios, &s.retencionesAgrarias};
+        for (int k = 0; k < 5; ++k)
+            for (int q = 0; q < 4; ++q)
+                (*destinos[k])[q] += Informes::ImporteDeValor(f[4 + 4 * k + q]);
+        return true;
+    });
+    return actividades;
+}
+
 void Importar130(ImpresoCargado& impreso, ImportacionImpreso& datos,
                  const FuenteImportacion& fuente, PasoImportacion& paso) {
     BaseDatos& db = *fuente.datos;
@@ -176,38 +210,10 @@ void Importar130(ImpresoCargado& impreso, ImportacionImpreso& datos,
     e.participacion = datos.participacion;
     e.pagoHipoteca = datos.pagoHipoteca;
 
-    QStringList columnas{QStringLiteral("CodigoPostal"), QStringLiteral("CoeficienteGastos"),
-                         QStringLiteral("NetoAnterior"), QStringLiteral("Regimen")};
-    for (const char* campo : {"IngresoTrimestre", "GastosTrimestre", "RetencionTrimestre",
-                              "AgrariasIngresoTrimestre", "AgrariasRetencionTrimestre"})
-        for (int q = 1; q <= 4; ++q)
-            columnas << QString::fromLatin1(campo) + QString::number(q);
-    const QString sql = QStringLiteral("SELECT ") + columnas.join(u", ") +
-                        QStringLiteral(" FROM [Actividades Directas] WHERE Codigo = ?");
     int actividades = 0;
     Importe netoAnterior;
     paso.contexto = QStringLiteral("Actividades Directas");
-    paso([&] {
-        actividades = 0;
-        netoAnterior = Importe();
-        e.general = e.ceutaMelilla = SumasDirecta();
-        e.hayCeutaMelilla = false;
-        db.recorrerFilas(sql, {codigo}, [&](const QVector<QVariant>& f) {
-            ++actividades;
-            const bool ceuta = EnCeutaMelilla(f[0].toString());
-            e.hayCeutaMelilla = e.hayCeutaMelilla || ceuta;
-            SumasDirecta& s = ceuta ? e.ceutaMelilla : e.general;
-            if (!EstimacionNormal(f[3].toString()))
-                s.coeficiente = std::max(s.coeficiente, Informes::ImporteDeValor(f[1]));
-            netoAnterior += Informes::ImporteDeValor(f[2]);
-            std::array<Importe, 4>* destinos[] = {&s.ingresos, &s.gastos, &s.retenciones,
-                                                   &s.ingresosAgrarios, &s.retencionesAgrarias};
-            for (int k = 0; k < 5; ++k)
-                for (int q = 0; q < 4; ++q)
-                    (*destinos[k])[q] += Informes::ImporteDeValor(f[4 + 4 * k + q]);
-            return true;
-        });
-    });
+    paso([&] { actividades = LeerActividades130(db, codigo, e, netoAnterior); });
     if (actividades == 0) {
         AvisarSinDatosImportacion();
         throw ImportacionAbandonada{};

@@ -5,6 +5,7 @@
 
 #include <array>
 
+class BaseDatos;
 class ImpresoCargado;
 class PasoImportacion;
 struct ImportacionImpreso;
@@ -86,6 +87,12 @@ Resultado130 Liquidar130(const Entrada130& e);
 
 // The boxes of page 1 that the form keeps from earlier quarters.
 inline constexpr int kCasillasAnteriores130[] = {7, 15, 32, 36};
+
+// The taxpayer's direct activities as the 130 sums them, from the quarterly totals the
+// accumulation stored: e's general and Ceuta-and-Melilla sums with the coefficient each applies,
+// and the yield of the year before. Answers how many activities there are.
+int LeerActividades130(BaseDatos& db, const QString& codigo, Entrada130& e,
+                       Importe& netoAnterior);
 
 // The section of the import frame: reads the taxpayer's direct activities and the stored earlier
 // quarters, and writes page 1. Without direct activities it says so and writes nothing.

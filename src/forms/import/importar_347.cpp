@@ -2,6 +2,7 @@
 
 #include "core/rutinas_gen.h"
 #include "core/rutinas_texto.h"
+#include "entries/renta_actividad.h"
 #include "forms/engine/impreso_cargado.h"
 #include "forms/engine/lenguaje_calculo.h"
 #include "forms/engine/registro_datos.h"
@@ -62,9 +63,10 @@ struct Caja {
 enum TipoCaja : int { kCajaVentas, kCajaCompras, kCajaArrIngresos, kCajaArrGastos, kTiposCaja };
 using CajaParte = std::array<Caja, kTiposCaja>;
 
-int TrimestreDe(const QVariant& fecha) {
+// The quarter of the invoice as the accumulation places it: an undated one in the fourth.
+int TrimestreFactura(const QVariant& fecha) {
     const QDate d = fecha.toDate();
-    return d.isValid() ? (d.month() - 1) / 3 : 0;
+    return TrimestreDe(d.isValid() ? std::optional<int>(d.month()) : std::nullopt);
 }
 
 struct LectorCajas {
@@ -80,6 +82,9 @@ LectorCajas LeerCajas(const BaseDatos& db, const QString& codigo) {
                        "FechaCobroCriterioCaja FROM Movimientos WHERE Codigo = ? AND "
                        "ClaveCriterioCaja = 'Z' AND C3471 = ?"),
         {codigo, QStringLiteral("Sí")}, [&](const QVector<QVariant>& f) {
+            // A fund provision or outlay is no operation with the party: the accumulation leaves
+            // it out of the party's record, so it is not taken out of it either.
+            if (ProvisionOSuplido(f[3].toString())) return true;
             const qint64 contador = f[0].toLongLong();
             const QString nif = f[1].toString().trimmed().toUpper();
             CajaParte& parte = contador > 0 ? cajas.porContador[contador] : cajas.porNif[nif];
@@ -91,7 +96,7 @@ LectorCajas LeerCajas(const BaseDatos& db, const QString& codigo) {
             const Importe importe = Informes::ImporteDeValor(f[5]) + Informes::ImporteDeValor(f[6]);
             Caja& c = parte[tipo];
             c.devengo.total += importe;
-            c.devengo.trimestres[TrimestreDe(f[4])] += importe;
+            c.devengo.trimestres[TrimestreFactura(f[4])] += importe;
             const QDate cobro = f[8].toDate();
             if (cobro.isValid() && cobro.year() == 2016) c.cobrado += Informes::ImporteDeValor(f[7]);
             return true;

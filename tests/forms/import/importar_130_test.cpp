@@ -305,16 +305,22 @@ TEST_F(Libro130, PrimerTrimestreDesdeLasActividades) {
 
 // The hard-to-justify allowance is the simplified method's alone (art. 30.2.4.ª LIRPF): a card
 // in the normal method with a coefficient left from before gets none; one without a method
-// stated is simplified, as a new card.
+// stated is simplified, as a new card. An agricultural activity's card, which pays on its income,
+// lends its coefficient to no business yield.
 TEST_F(Libro130, DificilJustificacionSoloEnLaSimplificada) {
     SinErrores sinErrores;
     const struct {
         const char* regimen;
         double gastos;
-    } casos[] = {{"N", 4000}, {"S", 4300}, {"", 4300}};
+        const char* agraria; // the method of an agricultural card at 5 % beside it; none: nullptr
+    } casos[] = {{"N", 4000, nullptr}, {"S", 4300, nullptr}, {"", 4300, nullptr}, {"N", 4000, "S"}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.regimen);
         DbDatos.execute(QStringLiteral("DELETE FROM [Actividades Directas]"));
+        if (c.agraria)
+            Directa({{QStringLiteral("TipoActividad"), QStringLiteral("A")},
+                     {QStringLiteral("Regimen"), QString::fromLatin1(c.agraria)},
+                     {QStringLiteral("CoeficienteGastos"), Dinero(5)}});
         Directa({{QStringLiteral("Regimen"), QString::fromLatin1(c.regimen)},
                  {QStringLiteral("CoeficienteGastos"), Dinero(5)},
                  {QStringLiteral("IngresoTrimestre1"), Dinero(10000)},

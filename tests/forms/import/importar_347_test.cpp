@@ -303,6 +303,9 @@ TEST_F(Libro347, EjemploDeLaOrden) {
     Caja(alvaro, "G", "+", QDate(2016, 6, 15), 1800, 1800, QDate(2016, 6, 15));
     for (int mes = 1; mes <= 12; ++mes)
         Caja(alvaro, "G", "A", QDate(2016, mes, 1), 600, 600, mes <= 10 ? QDate(2016, mes, 1) : QDate(2017, 1, 10));
+    // An outlay paid for him under the cash criterion: no operation with him, left out of his
+    // record by the accumulation, so it changes none of his figures.
+    Caja(alvaro, "G", "S", QDate(2016, 3, 5), 500, 500, QDate(2016, 3, 5));
     const Declaracion347 d = Recoger();
     ASSERT_EQ(d.declarados.size(), 5);
     ASSERT_EQ(d.inmuebles.size(), 1);

@@ -1,0 +1,86 @@
+#include "entries/renta_actividad.h"
+
+#include "taxpayers/calculo_directa.h"
+
+// Named apart: the files of this folder are compiled together.
+namespace renta_actividad {
+
+bool Es(const QString& valor, QStringView codigo) {
+    return valor.trimmed().compare(codigo, Qt::CaseInsensitive) == 0;
+}
+
+bool CompraDeInversion(const QString& claseMov) {
+    return Es(claseMov, u"I") || Es(claseMov, u"C") || Es(claseMov, u"G");
+}
+
+} // namespace renta_actividad
+
+bool ProvisionOSuplido(const QString& claseMov) {
+    using renta_actividad::Es;
+    return Es(claseMov, u"P") || Es(claseMov, u"S");
+}
+
+std::optional<ApunteRenta> RentaDeAsiento(const AsientoRenta& a) {
+    using renta_actividad::Es;
+    if (ProvisionOSuplido(a.claseMov)) return std::nullopt;
+    if (!a.irpf[0] && !a.irpf[1] && !a.irpf[2]) return std::nullopt;
+    const bool ingreso = Es(a.tipoIG, u"I");
+    if (!ingreso && renta_actividad::CompraDeInversion(a.claseMov)) return std::nullopt;
+    const bool todaLaFactura = Es(a.regimenIva, u"R") || Es(a.regimenIva, u"A");
+    const bool sinIva = ingreso ? todaLaFactura
+                                : (todaLaFactura || Es(a.regimenIva, u"E")) && !Es(a.deducible1, u"Ex");
+    ApunteRenta r;
+    r.ingreso = ingreso;
+    if (sinIva) {
+        r.importe = a.importeFactura + a.retencion;
+    } else {
+        for (int i = 0; i < 3; ++i)
+            if (a.irpf[i]) r.importe += a.bases[i];
+    }
+    if (ingreso) r.retencion = a.retencion;
+    return r;
+}
+
+int TrimestreDe(const std::optional<int>& mes) {
+    if (!mes || *mes < 1 || *mes > 9) return 3;
+    return (*mes - 1) / 3;
+}
+
+void TotalesActividad::sumar(const std::optional<int>& mes, const ApunteRenta& apunte) {
+    const int t = TrimestreDe(mes);
+    if (apunte.ingreso) {
+        retenciones[t] += apunte.retencion;
+        ingresos[t] += apunte.importe;
+        ingresosPeriodo[mes && *mes <= 8 ? 0 : 1] += apunte.importe;
+    } else {
+        gastos[t] += apunte.importe;
+    }
+}
+
+ColumnasRenta GastosDificilJustificacion(const ColumnasRenta& diferencias, Importe coeficiente) {
+    ColumnasRenta r{};
+    Importe resto = TopeGastosDificilJustificacion();
+    for (int q = 0; q < 4; ++q)
+        r[q] = GastoDificilJustificacion(diferencias[q], coeficiente, resto);
+    Importe restoAnual = TopeGastosDificilJustificacion();
+    r[4] = GastoDificilJustificacion(diferencias[4], coeficiente, restoAnual);
+    return r;
+}
+
+RendimientoActividad CalcularRendimiento(const TotalesActividad& t, Importe coeficiente) {
+    RendimientoActividad r;
+    for (int q = 0; q < 4; ++q) {
+        r.ingresos[q] = t.ingresos[q];
+        r.gastos[q] = t.gastos[q];
+        r.retenciones[q] = t.retenciones[q];
+        r.ingresos[4] += t.ingresos[q];
+        r.gastos[4] += t.gastos[q];
+        r.retenciones[4] += t.retenciones[q];
+    }
+    for (int c = 0; c < 5; ++c)
+        r.diferencia[c] = r.ingresos[c] - r.gastos[c];
+    r.dificil = GastosDificilJustificacion(r.diferencia, coeficiente);
+    for (int c = 0; c < 5; ++c)
+        r.neto[c] = r.diferencia[c] - r.dificil[c];
+    return r;
+}

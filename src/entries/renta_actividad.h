@@ -1,0 +1,72 @@
+#pragma once
+
+#include "platform/text/importe.h"
+
+#include <QString>
+#include <array>
+#include <optional>
+
+// What an activity's entries count for income tax and the yield they give, decided here once:
+// the accumulation writes the activity's quarterly totals from it (which its card, its 130 and its
+// 131 read) and the activity's yield statement shows it, so the same book gives the same figure
+// wherever it is shown.
+
+// The columns of an entry that decide what it counts.
+struct AsientoRenta {
+    QString claseMov;
+    QString tipoIG;     // "I" income, anything else an expense
+    QString regimenIva; // "R" surcharge, "A" agriculture and "E" exempt take the whole invoice
+    QString deducible1; // "Ex" keeps an exempt purchase at its bases
+    std::array<bool, 3> irpf{};
+    std::array<Importe, 3> bases{};
+    Importe importeFactura;
+    Importe retencion;
+};
+
+// What an entry adds to its activity's figures.
+struct ApunteRenta {
+    bool ingreso = false;
+    Importe importe;
+    Importe retencion; // of an income only
+};
+
+// Nothing for an entry that counts for no figure: a fund provision or outlay (classes "P" and
+// "S"), one with no line marked for income tax, or the purchase of a capital good (classes "I",
+// "C" and "G": only its depreciation is an expense of the year). An income under the surcharge or
+// the agricultural regime counts its invoice with the withholding, as does an expense under those
+// or the exempt regime (an "Ex" first line excepted); any other entry the bases of its lines marked
+// for income tax.
+std::optional<ApunteRenta> RentaDeAsiento(const AsientoRenta& asiento);
+
+// The fund provisions and outlays (classes "P" and "S"): neither income nor expense of the
+// activity, nor an operation with a third party.
+bool ProvisionOSuplido(const QString& claseMov);
+
+// The quarter of a month: 1 to 3 give 0, 4 to 6 give 1, 7 to 9 give 2, anything else (also no
+// date) 3.
+int TrimestreDe(const std::optional<int>& mes);
+
+// The figures of an activity's entries counted for income tax, by the quarter of the entry date.
+struct TotalesActividad {
+    std::array<Importe, 4> ingresos{};
+    std::array<Importe, 4> gastos{};
+    std::array<Importe, 4> retenciones{};
+    std::array<Importe, 2> ingresosPeriodo{}; // months 1 to 8, months 9 to 12
+
+    void sumar(const std::optional<int>& mes, const ApunteRenta& apunte);
+};
+
+// The quarters 1 to 4 and the year, in that order.
+using ColumnasRenta = std::array<Importe, 5>;
+
+// The allowance for expenses hard to justify of each quarter's difference, the quarters sharing
+// the yearly limit in order, and of the year's difference on its own.
+ColumnasRenta GastosDificilJustificacion(const ColumnasRenta& diferencias, Importe coeficiente);
+
+// The yield of a direct-estimation activity by quarter and for the year: income, expenses,
+// withholdings, their difference, the allowance for expenses hard to justify at the coefficient
+// the activity applies (CoeficienteGastosAplicable) and the net yield before it is taxed.
+struct RendimientoActividad {
+    ColumnasRenta ingresos{}, gastos{}, retenciones{}, diferencia{}, dificil{}, neto{};
+};
+RendimientoActividad CalcularRendimiento(const TotalesActividad& totales, Importe coeficiente);
