@@ -178,9 +178,14 @@ protected:
         case QEvent::ContextMenu: {
             QMenu* menu = campo_->createStandardContextMenu();
             menu->setAttribute(Qt::WA_DeleteOnClose);
+            // The box's own paste, known by its name or, where Qt gives it none, by the paste
+            // shortcut its text ends with.
+            const QString atajo =
+                u'\t' + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
             for (QAction* accion : menu->actions()) {
-                if (accion->objectName() != u"edit-paste")
+                if (accion->objectName() != u"edit-paste" && !accion->text().endsWith(atajo))
                     continue;
+                accion->setObjectName(QStringLiteral("edit-paste"));
                 disconnect(accion, &QAction::triggered, nullptr, nullptr);
                 QLineEdit* campo = campo_;
                 connect(accion, &QAction::triggered, campo, [campo] { Pegar(campo); });
@@ -342,7 +347,7 @@ std::optional<QString> TextoPegado(const QString& tag, const QString& texto) {
 
 ValidadorCampo::ValidadorCampo(QLineEdit* campo) : QValidator(campo), campo_(campo) {}
 
-QValidator::State ValidadorCampo::validate(QString& texto, int& posicion) const {
+QValidator::State ValidadorCampo::validate(QString& texto, int&) const {
     const QString tag = Tag(campo_);
     switch (Letra(tag).unicode()) {
     case u'N':
@@ -366,13 +371,10 @@ QValidator::State ValidadorCampo::validate(QString& texto, int& posicion) const 
     case u'L': {
         if (ParesDeLista(tag).size() < 2)
             return Acceptable;
-        if (const std::optional<QString> entrada = EntradaDeLista(tag, texto)) {
-            if (*entrada != texto) {
-                texto = *entrada;
-                posicion = int(texto.size());
-            }
+        // The text is left as it is: the program's own may differ from the entry in case, and
+        // what the user pastes or drops comes spelled as the list spells it (TextoPegado).
+        if (EntradaDeLista(tag, texto))
             return Acceptable;
-        }
         // Nor is an emptied box: the program may show it so, the user may not make it.
         return Invalid;
     }

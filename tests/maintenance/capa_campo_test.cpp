@@ -74,11 +74,14 @@ void Pegar(QLineEdit* campo, const QString& texto) {
     QTest::keyClick(campo, Qt::Key_V, Qt::ControlModifier);
 }
 
+// A text dragged from another program: it enters the box, then is let go over its end.
 void Soltar(QLineEdit* campo, const QString& texto) {
     QMimeData datos;
     datos.setText(texto);
-    QDropEvent soltado(QPointF(campo->width() - 2, campo->height() / 2), Qt::CopyAction, &datos,
-                       Qt::LeftButton, Qt::NoModifier);
+    const QPoint punto(campo->width() - 2, campo->height() / 2);
+    QDragEnterEvent entra(punto, Qt::CopyAction, &datos, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(campo, &entra);
+    QDropEvent soltado(punto, Qt::CopyAction, &datos, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(campo, &soltado);
 }
 
@@ -183,7 +186,7 @@ TEST(CapaCampo, CadaFormatoPorCadaVia) {
         {kLista, Via::Soltado, "", "no", "No", "No", nullptr},
         {kLista, Via::Soltado, "", "N", "", "", nullptr},
         {kLista, Via::Deshecho, "No", "SI", "Sí", "Sí", nullptr},
-        {kLista, Via::Deshecho, "No", "Sin", "", "", nullptr},
+        {kLista, Via::Deshecho, "No", "Sin", "No", "No", nullptr}, // never back to no entry
         // NIFs: text of nine characters, never cut to fit.
         {kNif, Via::Tecleado, "", "12345678Z", "12345678Z", "12345678Z", nullptr},
         {kNif, Via::Tecleado, "", "123456789ZZ", "123456789", "123456789", nullptr},
@@ -250,7 +253,10 @@ TEST(CapaCampo, CadaFormatoPorCadaVia) {
             EXPECT_TRUE(g.mostrados().isEmpty());
             EXPECT_EQ(Guardado(*ValorDeCampo(tag, campo->text())).toStdString(), c.guardado);
         } else {
-            ASSERT_EQ(g.mostrados().size(), 1);
+            if (g.mostrados().size() != 1) {
+                ADD_FAILURE() << g.mostrados().size() << " messages";
+                continue;
+            }
             EXPECT_EQ(g.mostrados()[0].texto.toStdString(), c.mensaje);
             EXPECT_EQ(g.mostrados()[0].titulo, QStringLiteral("Información"));
         }

@@ -365,8 +365,11 @@ void ImpresosPan184::mostrarTextos(int hoja, const Textos184& textos) {
     llenando_ = true;
     for (const Casilla184& c : CasillasHoja184(hoja)) {
         QLineEdit* caja = cmp_[c.casilla];
-        // Whole: an amount shown with its thousands points is longer than it is typed.
-        PonerTextoEntero(caja, textos.value(c.casilla));
+        // An amount whole: shown with its thousands points it is longer than it is typed.
+        if (c.esImporte())
+            PonerTextoEntero(caja, textos.value(c.casilla));
+        else
+            caja->setText(textos.value(c.casilla));
         pintarImporte(caja);
     }
     llenando_ = false;

@@ -359,15 +359,20 @@ TEST_F(Ventana184, TabPasaALaCasillaSiguiente) {
     struct Caso {
         int hoja, casilla;
         const char* tecleado;
-        const char* queda;
+        const char* queda; // once left, an amount formatted
         int siguiente;
+        const char* vuelto; // back in it, without thousands points
     };
     const Caso casos[] = {
-        {0, 1, "961234567", "961234567", 2},  {0, 13, "50", "50", 14},
-        {0, 14, "x", "X", 15},                {0, 15, "1234.5", "1234,5", 16},
-        {0, 16, "x", "X", 17},                {3, 170, "12345678", "12345678Z", 171},
-        {3, 172, "SOCIA A", "SOCIA A", 173},  {3, 178, "200", "200", 179},
-        {3, 185, "12.5", "12,5", 186},
+        {0, 1, "961234567", "961234567", 2, "961234567"},
+        {0, 13, "50", "50,00", 14, "50,00"},
+        {0, 14, "x", "X", 15, "X"},
+        {0, 15, "1234.5", "1.234,50", 16, "1234,50"},
+        {0, 16, "x", "X", 17, "X"},
+        {3, 170, "12345678", "12345678Z", 171, "12345678Z"},
+        {3, 172, "SOCIA A", "SOCIA A", 173, "SOCIA A"},
+        {3, 178, "200", "200", 179, "200"},
+        {3, 185, "12.5", "12,50", 186, "12,50"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.casilla);
@@ -382,7 +387,7 @@ TEST_F(Ventana184, TabPasaALaCasillaSiguiente) {
         EXPECT_EQ(v->Cmp(c.casilla)->text(), QString::fromLatin1(c.queda));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
         EXPECT_EQ(QApplication::focusWidget(), v->Cmp(c.casilla));
-        EXPECT_EQ(v->Cmp(c.casilla)->text(), QString::fromLatin1(c.queda));
+        EXPECT_EQ(v->Cmp(c.casilla)->text(), QString::fromLatin1(c.vuelto));
     }
     EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
 }
