@@ -1,5 +1,7 @@
 #include "core/campos_entrada.h"
 
+#include "core/capa_campo.h"
+#include "core/filtro_campo.h"
 #include "core/propiedades_control.h"
 #include "core/rutinas_gen.h"
 #include "platform/error_sistema.h"
@@ -66,42 +68,13 @@ QString CerosSegunTag(const QString& formato) {
 }
 
 QString FalloNumeroCampo(const QString& formato, const QString& texto) {
-    const QChar letra = formato.isEmpty() ? QChar() : formato.front();
-    int decimales = 0;
-    if (letra == u'D' || letra == u'S')
-        decimales = static_cast<int>(CerosSegunTag(formato).size());
-    else if (letra != u'N' && letra != u'n')
+    if (!EsFormatoNumerico(formato))
         return QString();
-    const QString t = texto.trimmed();
-    if (t.isEmpty())
-        return QString();
-    if (!LeerNumero(t))
-        return QStringLiteral("El valor tecleado no es un número.");
-    // The zeros after the last significant decimal change nothing.
-    const qsizetype coma = t.indexOf(u',');
-    QStringView fraccion = coma < 0 ? QStringView() : QStringView(t).mid(coma + 1);
-    while (!fraccion.isEmpty() && fraccion.back() == u'0')
-        fraccion.chop(1);
-    if (fraccion.size() <= decimales)
-        return QString();
-    return decimales == 0 ? QStringLiteral("Este campo no admite decimales.")
-                          : u"Este campo admite " + QString::number(decimales) + u" decimales.";
+    return FalloCampo(formato, texto);
 }
 
 bool RechazarNumero(QLineEdit* campo) {
-    if (!campo)
-        return false;
-    const QString fallo = FalloNumeroCampo(Tag(campo), campo->text());
-    if (fallo.isEmpty())
-        return false;
-    Dialogos::Informacion(fallo);
-    campo->setFocus(Qt::OtherFocusReason);
-    // Selected once the box has finished losing the focus, which takes the selection away.
-    QTimer::singleShot(0, campo, [campo] {
-        if (campo->hasFocus())
-            SeleccionarTexto(campo);
-    });
-    return true;
+    return RechazarCampo(campo);
 }
 
 QChar TeclaNumerica(QChar tecla) {

@@ -50,8 +50,9 @@ QString CerosSegunTag(const QString& formato);
 // rather than cut to what could be read. Other formats take any text.
 QString FalloNumeroCampo(const QString& formato, const QString& texto);
 
-// Refuses the number of a field being left when it cannot stand (FalloNumeroCampo of its Tag):
-// says why and gives the focus back to the field, its text as typed. True when refused.
+// Refuses the text of a field being left when its format cannot read it (RechazarCampo, a number
+// or a list text): says why and gives the focus back to the field, its text as typed. True when
+// refused.
 bool RechazarNumero(QLineEdit* campo);
 
 // Digits, Backspace and Esc; everything else dropped.

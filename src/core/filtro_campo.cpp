@@ -1,6 +1,7 @@
 #include "core/filtro_campo.h"
 
 #include "core/campos_entrada.h"
+#include "core/capa_campo.h"
 #include "core/campos_mantenimiento.h"
 #include "core/ventana_mantenimiento.h"
 
@@ -91,6 +92,8 @@ FiltroCampo::FiltroCampo(QLineEdit* campo, VentanaMantenimiento* ventana, int in
       vive_(ventana ? ventana->vive() : std::make_shared<const bool>(false)), indice_(indice) {
     // Installed first, so that it selects after the field has been entered and formatted.
     SeleccionarAlEntrar(campo, true);
+    // A paste, a cut, a drop and undo meet the check of the field's format as its keys do.
+    InstalarCapaCampo(campo);
     campo->installEventFilter(this);
     connect(campo, &QLineEdit::textEdited, this, [this] {
         if (deVentana() && dentro_) CampoTecleado(*ventana_, indice_);

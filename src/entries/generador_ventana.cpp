@@ -4,6 +4,7 @@
 #include "core/bases_datos.h"
 #include "core/campos_entrada.h"
 #include "core/contribuyente_actual.h"
+#include "core/capa_campo.h"
 #include "core/filtro_campo.h"
 #include "core/globales.h"
 #include "core/opciones.h"
@@ -668,6 +669,9 @@ void VentanaGenerador::pulsar(int indice) {
     const QString rotulo = b->text();
     // A button pressed by its Alt letter leaves no field: the steps of leaving run here.
     if (indice != 0 && !pasosSalida())
+        return;
+    // A text a field's format cannot read is named, never generated or stored as another value.
+    if (indice != 0 && !ComprobarCampos(QList<QLineEdit*>(campos_.begin(), campos_.end())))
         return;
     if (indice == 0) {
         rejilla_->setEnabled(false);

@@ -4,6 +4,7 @@
 #include "core/bases_datos.h"
 #include "core/campos_entrada.h"
 #include "core/contribuyente_actual.h"
+#include "core/capa_campo.h"
 #include "core/filtro_campo.h"
 #include "core/globales.h"
 #include "core/opciones.h"
@@ -1307,6 +1308,9 @@ void Movimientos::grabarConceptos() {
 bool Movimientos::regGrabarMov(bool conceptos, bool listado) {
     // The field the save is asked from counts as left: its checks and sums run first.
     if (!terminarCampoConFoco())
+        return false;
+    // A number or a list text a field cannot read is named, never stored as another value.
+    if (!ComprobarCampos(QList<QLineEdit*>(campos_.begin(), campos_.end())))
         return false;
     for (int i : {Total, BaseImponible1})
         if (texto(i).trimmed().isEmpty())

@@ -1,7 +1,9 @@
 #include "entries/sustituir_mov.h"
 
 #include "core/aplicacion_guardada.h"
+#include "core/capa_campo.h"
 #include "core/filtro_campo.h"
+#include "core/propiedades_control.h"
 #include "platform/ui/ajuste_pantalla.h"
 #include "platform/ui/dialogos.h"
 #include "platform/ui/pantalla.h"
@@ -34,6 +36,8 @@ SustituirMov::SustituirMov(const QString& numero, const QString& tipo, QWidget* 
     for (int i = 0; i < 4; ++i) {
         auto* c = new QLineEdit(this);
         c->setObjectName(QStringLiteral("Cmp%1").arg(i));
+        // The activity number takes digits only, however it comes in (keys, a paste, a drop).
+        PonerTag(c, EsCampoNumeroSust(i) ? QStringLiteral("n05  @") : QStringLiteral("A01  @"));
         if (EsCampoNumeroSust(i)) {
             c->setMaxLength(5);
             c->setAlignment(Qt::AlignRight);
@@ -128,6 +132,8 @@ void SustituirMov::aceptar() {
     for (int i = 0; i < 4; ++i)
         campos_[i]->setText(EsCampoNumeroSust(i) ? campos_[i]->text().trimmed()
                                                  : campos_[i]->text().trimmed().toUpper());
+    if (!ComprobarCampos({campos_[0], campos_[1], campos_[2], campos_[3]}))
+        return;
     struct Falta {
         int campo;
         const char* mensaje;

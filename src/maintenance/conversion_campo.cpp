@@ -108,19 +108,6 @@ QString ValorComoTexto(const QVariant& valor) {
     }
 }
 
-QString CompletarFecha(const QString& texto) {
-    QString t = texto.trimmed();
-    if (t.contains(u'/') || t.contains(u'-') || t.contains(u'.'))
-        return t;
-    if (t.size() <= 2 || t.size() >= 9 || !SoloDigitos(t))
-        return t;
-    if (t.size() % 2 == 1)
-        t.prepend(u'0');
-    if (t.size() == 4)
-        return t.left(2) + u'-' + t.mid(2, 2);
-    return t.left(2) + u'-' + t.mid(2, 2) + u'-' + t.mid(4);
-}
-
 std::optional<QString> TextoDeColumna(const QString& tag, const QVariant& valor) {
     const QChar letra = tag.isEmpty() ? QChar() : tag.front();
     switch (letra.unicode()) {
@@ -167,19 +154,22 @@ std::optional<QVariant> ValorDeCampo(const QString& tag, const QString& texto) {
     case u'N':
     case u'D':
     case u'S': {
-        if (limpio.isEmpty())
+        // Read as the box reads it, so that what is stored is what it shows.
+        const std::optional<QString> numero = NumeroDeCampo(tag, limpio);
+        if (numero && numero->isEmpty())
             return QVariant::fromValue(Importe());
-        if (const auto importe = LeerImporte(limpio))
+        if (!numero)
+            throw ErrorTipos();
+        if (const auto importe = LeerImporte(*numero))
             return QVariant::fromValue(*importe);
-        if (LeerNumero(limpio))
-            throw ErrorSistema(kDesbordamiento, QStringLiteral("Desbordamiento"));
-        throw ErrorTipos();
+        throw ErrorSistema(kDesbordamiento, QStringLiteral("Desbordamiento"));
     }
     case u'B': {
-        if (limpio.isEmpty())
+        const std::optional<QString> numero = NumeroDeCampo(tag, limpio);
+        if (numero && numero->isEmpty())
             return QVariant(0.0);
-        if (const auto numero = LeerNumero(limpio))
-            return QVariant(*numero);
+        if (const auto valor = numero ? LeerNumero(*numero) : std::nullopt)
+            return QVariant(*valor);
         throw ErrorTipos();
     }
     case u'A':
@@ -224,12 +214,13 @@ QString TextoFormateado(const QString& tag, const QString& texto, bool saliendo)
     case u'N':
         if (texto.trimmed().isEmpty())
             return QStringLiteral("0");
-        return FormatearTexto(texto, saliendo ? QStringLiteral("#,##0") : QStringLiteral("0"));
+        return FormatearTexto(NumeroDeCampo(tag, texto).value_or(texto),
+                              saliendo ? QStringLiteral("#,##0") : QStringLiteral("0"));
     case u'D':
     case u'S':
         if (texto.trimmed().isEmpty())
             return u"0," + CerosSegunTag(tag);
-        return FormatearTexto(texto, PatronDecimal(tag, saliendo));
+        return FormatearTexto(NumeroDeCampo(tag, texto).value_or(texto), PatronDecimal(tag, saliendo));
     default:
         return texto;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/capa_campo.h"
+
 #include <QString>
 #include <QVariant>
 #include <optional>
@@ -16,9 +18,6 @@ class Recordset;
 // decimal comma ("1234,5"), Yes/No "Verdadero" and "Falso", dates "dd/mm/yyyy".
 QString ValorComoTexto(const QVariant& valor);
 
-// A date typed as digits, completed with dashes: 4 digits "dd-mm", 6 "dd-mm-yy", 8 "dd-mm-yyyy";
-// 3, 5 and 7 digits get a "0" in front first. Any other text comes back trimmed and unchanged.
-QString CompletarFecha(const QString& texto);
 
 // The text a field shows for a column value; nothing for a field type that shows nothing (the
 // field keeps its text). A value a numeric field cannot show raises ErrorSistema 13.

@@ -1,5 +1,7 @@
 #include "maintenance/motor_mantenimiento.h"
 
+#include "core/capa_campo.h"
+
 #include "core/bases_datos.h"
 #include "core/calculadora.h"
 #include "core/campos_mantenimiento.h"
@@ -449,6 +451,12 @@ bool RegGrabar(VentanaRegistro& ventana, Recordset* rs) {
     const QString tabla = ventana.tablaRegistro();
     // The checks of a box typed into and never left (a button's key, Esc, the close box).
     if (!EjecutarPasosPendientes(ventana.formulario())) return false;
+    QList<QLineEdit*> campos;
+    for (int i = 0; i <= VentanaCampos::kUltimoCampo; ++i)
+        if (QLineEdit* campo = ventana.Cmp(i)) campos.append(campo);
+    // A number or a list text the field cannot read is named before the rules read it; a date
+    // after them, which name their own dates in their own words.
+    if (!ComprobarCampos(campos)) return false;
     try {
         if (!ValidarRegistro(ventana))
             return false;
@@ -457,6 +465,7 @@ bool RegGrabar(VentanaRegistro& ventana, Recordset* rs) {
         TratarError(kModuloMotor, procedimiento, e, tabla);
         return false;
     }
+    if (!ComprobarCampos(campos, true)) return false;
     PunteroEspera espera;
     const int nivel = Espacio().transactionLevel();
     const auto paso = [&](auto&& accion) { return Paso(procedimiento, tabla, accion); };

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -152,6 +153,14 @@ TEST_F(VentanasGenerador, DiarioGenerarMirarYGrabar) {
     Escribir(v->Cmp(6), QStringLiteral("1"));
     v->Cmp(11)->setText(QStringLiteral("1000"));
     v->Cmp(12)->setText(QStringLiteral("0"));
+    // The regime pasted as written elsewhere is the list's entry, and every entry is stored by
+    // its code.
+    QLineEdit* regimen = v->Cmp(VentanaGenerador::RegimenIva);
+    QGuiApplication::clipboard()->setText(QStringLiteral("General "));
+    regimen->setFocus();
+    regimen->selectAll();
+    QTest::keyClick(regimen, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(regimen->text(), QStringLiteral("General"));
     v->CmOp(3)->click();
     ASSERT_EQ(v->filasPropuestas(), 6);
     EXPECT_EQ(Columna(v->DbGrid(), 0), QStringList({"04/01/2016", "05/01/2016", "07/01/2016",

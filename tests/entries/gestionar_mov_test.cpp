@@ -6,7 +6,9 @@
 #include "platform/sistema/directorios.h"
 #include "platform/ui/pantalla.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -310,6 +312,33 @@ TEST_F(VentanaGestionarMov, SustituirMovExigeLosCuatroCampos) {
             EXPECT_EQ(d.cambio()->tipoNuevo, QStringLiteral("E"));
         }
     }
+}
+
+// A new activity pasted with a letter in it is refused as its keys are: the box stays empty and
+// nothing is substituted; a number pasted is taken.
+TEST_F(VentanaGestionarMov, SustituirMovRehusaUnaActividadPegadaQueNoEsNumero) {
+    SustituirMov d{QStringLiteral("3"), QStringLiteral("d")};
+    d.show();
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    d.Cmp(3)->setText(QStringLiteral("e"));
+    const auto pegar = [&](const char* texto) {
+        QGuiApplication::clipboard()->setText(QString::fromLatin1(texto));
+        d.Cmp(2)->setFocus();
+        d.Cmp(2)->selectAll();
+        QTest::keyClick(d.Cmp(2), Qt::Key_V, Qt::ControlModifier);
+    };
+    pegar("7b");
+    EXPECT_EQ(d.Cmp(2)->text(), QString());
+    guion.responder(Respuesta::Aceptar, QStringLiteral("Se ha de informar la Actividad nueva."),
+                    {.titulo = QStringLiteral("Información")});
+    d.aceptar();
+    EXPECT_FALSE(d.cambio().has_value());
+    pegar("12");
+    d.aceptar();
+    ASSERT_TRUE(d.cambio().has_value());
+    EXPECT_EQ(d.cambio()->numeroNuevo, 12);
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
 }
 
 // The substitution's fields are filled with Tab as with Enter, from the activity numbers too,

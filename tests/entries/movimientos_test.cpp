@@ -1,5 +1,8 @@
 #include "ventana_movimientos_prueba.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+
 namespace {
 
 using Dialogos::Respuesta;
@@ -1189,4 +1192,29 @@ TEST_F(VentanaMovimientos, AbajoEnUnaListaAbiertaMueveLaEleccionEIntroLaToma) {
         EXPECT_EQ(v->Cmp(c.campo)->text(), QString::fromUtf8(c.elegido));
         EXPECT_EQ(CampoConFoco(*v), c.siguiente);
     }
+}
+
+// A regime pasted as it is written elsewhere ("general") is the list's entry, stored by its code;
+// a text that is no entry is refused as the keys are, the box keeping its regime.
+TEST_F(VentanaMovimientos, RegimenPegadoEsElDeLaLista) {
+    ConConcepto();
+    auto v = Abrir();
+    HastaNuevaEntrada(*v);
+    QLineEdit* regimen = v->Cmp(5);
+    const auto pegar = [&](const char* texto) {
+        QGuiApplication::clipboard()->setText(QString::fromUtf8(texto));
+        regimen->setFocus();
+        regimen->selectAll();
+        QTest::keyClick(regimen, Qt::Key_V, Qt::ControlModifier);
+    };
+    pegar(" general ");
+    EXPECT_EQ(regimen->text(), QStringLiteral("General"));
+    pegar("Generalísimo");
+    EXPECT_EQ(regimen->text(), QStringLiteral("General"));
+    v->Cmp(4)->setFocus();
+    TeclearEntrada(*v, QStringLiteral("0105"), QStringLiteral("121"));
+    Tecla(Qt::Key_G, Qt::ControlModifier);
+    ASSERT_EQ(Contadores().size(), 1);
+    EXPECT_EQ(Columna(Contadores().first(), "RegimenIva").toString(), QStringLiteral("G"));
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
 }

@@ -16,6 +16,7 @@
 #include "platform/ui/dialogos_guion.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -566,3 +567,24 @@ TEST_F(ActividadesIva, TarjetaAgrariaCalculaYGraba) {
 }
 
 } // namespace
+
+// A number box that takes any key, "4x" pasted and Ctrl+G: the save names the box and stops,
+// with no error report, nothing stored and the card still marked changed.
+TEST_F(ActividadesIva, NumeroIlegibleAlGrabarSeNombraYNoSeGuarda) {
+    auto v = AbrirTarjeta(Impuesto::IVA);
+    QLineEdit* indice = v->Cmp(9); // IndiceAgricola
+    indice->setFocus();
+    indice->selectAll();
+    QGuiApplication::clipboard()->setText(QStringLiteral("4x"));
+    Tecla(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(indice->text(), QStringLiteral("4x"));
+    guion.responder(Respuesta::Aceptar, QStringLiteral("El valor tecleado no es un número."),
+                    {.titulo = QStringLiteral("Información")});
+    Tecla(Qt::Key_G, Qt::ControlModifier);
+    EXPECT_EQ(indice->text(), QStringLiteral("4x"));
+    EXPECT_EQ(QApplication::focusWidget(), indice);
+    EXPECT_EQ(Tag(v->LbOp(1)), QStringLiteral("*"));
+    EXPECT_EQ(Columna(QStringLiteral("Iva"), QStringLiteral("IndiceAgricola")), Importe());
+    EXPECT_TRUE(informador.llamadas.isEmpty());
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+}

@@ -3,6 +3,7 @@
 #include "core/aplicacion_guardada.h"
 #include "core/bases_datos.h"
 #include "core/campos_entrada.h"
+#include "core/capa_campo.h"
 #include "core/contribuyente_actual.h"
 #include "core/filtro_campo.h"
 #include "core/globales.h"
@@ -22,6 +23,7 @@
 #include "forms/model184/telematico_184.h"
 #include "forms/model184/textos_184.h"
 #include "forms/output/imprimir.h"
+#include "maintenance/conversion_campo.h"
 #include "maintenance/selec_codigo.h"
 #include "maintenance/tipo_epigrafe.h"
 #include "maintenance/tipo_muni.h"
@@ -155,6 +157,9 @@ void ImpresosPan184::construir() {
             auto* caja = new QLineEdit(fondo);
             caja->setObjectName(QStringLiteral("Cmp%1").arg(c.casilla));
             caja->setProperty("casilla", c.casilla);
+            // The box's format, read by the field layer at every change, leave and save.
+            PonerTag(caja, QString::fromLatin1(c.formato).leftJustified(5, u' ') + u'@');
+            InstalarCapaCampo(caja);
             if (const int maximo = LongitudMaxima184(c); maximo > 0)
                 caja->setMaxLength(maximo);
             if (c.esImporte() || c.letra() == u'n' || c.letra() == u'N') {
@@ -360,7 +365,11 @@ void ImpresosPan184::mostrarTextos(int hoja, const Textos184& textos) {
     llenando_ = true;
     for (const Casilla184& c : CasillasHoja184(hoja)) {
         QLineEdit* caja = cmp_[c.casilla];
-        caja->setText(textos.value(c.casilla));
+        // An amount whole: shown with its thousands points it is longer than it is typed.
+        if (c.esImporte())
+            PonerTextoEntero(caja, textos.value(c.casilla));
+        else
+            caja->setText(textos.value(c.casilla));
         pintarImporte(caja);
     }
     llenando_ = false;
@@ -409,7 +418,7 @@ void ImpresosPan184::recalcular(int casilla) {
     const int hoja = BuscarCasilla184(calculada)->hoja;
     for (const CasillaCalculada184& c : CasillasCalculadas184())
         if (c.casilla == calculada)
-            cmp_[calculada]->setText(CalcularCasilla184(c, TextosHoja(hoja)));
+            PonerTextoEntero(cmp_[calculada], CalcularCasilla184(c, TextosHoja(hoja)));
 }
 
 void ImpresosPan184::enfocarPrimera() {
@@ -479,11 +488,18 @@ bool ImpresosPan184::eventFilter(QObject* objeto, QEvent* evento) {
         if (razon == Qt::MouseFocusReason || razon == Qt::TabFocusReason ||
             razon == Qt::BacktabFocusReason || razon == Qt::ShortcutFocusReason)
             comprobarNif(caja);
+        if (razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason)
+            salirCasilla(caja, razon);
     }
     if (evento->type() == QEvent::FocusIn) {
         if (auto* caja = qobject_cast<QLineEdit*>(objeto)) {
             ultimaCasilla_ = caja->property("casilla").toInt();
             lbAyuda_->setText(ListaDeAyuda184(ultimaCasilla_).trimmed());
+            const Qt::FocusReason razon = static_cast<QFocusEvent*>(evento)->reason();
+            // Typed without thousands points; back from a question the text stays as it is.
+            if (!caja->isReadOnly() && razon != Qt::ActiveWindowFocusReason &&
+                razon != Qt::PopupFocusReason)
+                FormatearCampo(caja, false);
         }
     }
     return QDialog::eventFilter(objeto, evento);
@@ -640,6 +656,22 @@ void ImpresosPan184::OpCambiarDeHoja(bool siguiente) {
     cambiado_ = false;
 }
 
+// A box left: a number it cannot read is named as the focus goes on to another box (a button's
+// click leaves it to the save), and what it holds is shown with its thousands points.
+void ImpresosPan184::salirCasilla(QLineEdit* caja, Qt::FocusReason razon) {
+    if (llenando_ || caja->isReadOnly())
+        return;
+    const bool aOtraCasilla = razon == Qt::TabFocusReason || razon == Qt::BacktabFocusReason ||
+                              qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    if (aOtraCasilla && RechazarCampo(caja))
+        return;
+    const QString antes = caja->text();
+    FormatearCampo(caja, true);
+    pintarImporte(caja);
+    if (caja->text() != antes)
+        recalcular(caja->property("casilla").toInt());
+}
+
 void ImpresosPan184::comprobarNif(QLineEdit* caja) {
     const QVariant casilla = caja->property("casilla");
     const int numero = casilla.toInt();
@@ -658,6 +690,12 @@ bool ImpresosPan184::OpGrabar() {
     // A NIF box never left is checked as Enter would.
     if (auto* caja = qobject_cast<QLineEdit*>(QApplication::focusWidget()))
         comprobarNif(caja);
+    // A box whose number cannot be read is named first, never stored as another number.
+    QList<QLineEdit*> cajas;
+    for (const Casilla184& c : CasillasHoja184(hoja_))
+        cajas.append(cmp_[c.casilla]);
+    if (!ComprobarCampos(cajas))
+        return false;
     const Textos184 textos = TextosHoja(hoja_);
     const QList<Fallo184> fallos = ValidarHoja184(hoja_, textos);
     if (!fallos.isEmpty()) {

@@ -94,6 +94,7 @@ private:
     // The NIF check of a NIF box of the window (a letter completed or corrected is a change);
     // nothing for other boxes.
     void comprobarNif(QLineEdit* caja);
+    void salirCasilla(QLineEdit* caja, Qt::FocusReason razon);
     // The keys of a box; true when the key was dealt with.
     bool teclaEnCasilla(QLineEdit* caja, QKeyEvent* evento);
 

@@ -1,6 +1,7 @@
 #include "forms/model184/textos_184.h"
 
 #include "core/bases_datos.h"
+#include "core/capa_campo.h"
 #include "platform/text/formato.h"
 #include "platform/text/registro_fijo.h"
 
@@ -34,12 +35,17 @@ Fila184 FilaDeTextos184(int hoja, const Textos184& textos, long contador) {
         const QString texto = textos.value(c.casilla);
         QVariant v;
         switch (c.tipo) {
-        case Tipo184::Moneda:
-            v = QVariant::fromValue(LeerImporte(texto.trimmed()).value_or(Importe()));
+        case Tipo184::Moneda: {
+            // Read as the box reads it: "1234.56" is 1.234,56 there, never 123.456,00.
+            const QString numero = NumeroDeCampo(QString::fromLatin1(c.formato), texto).value_or(QString());
+            v = QVariant::fromValue(LeerImporte(numero).value_or(Importe()));
             break;
-        case Tipo184::Largo:
-            v = qlonglong(LeerNumero(texto.trimmed()).value_or(0));
+        }
+        case Tipo184::Largo: {
+            const QString numero = NumeroDeCampo(QString::fromLatin1(c.formato), texto).value_or(QString());
+            v = qlonglong(LeerNumero(numero).value_or(0));
             break;
+        }
         case Tipo184::Fecha: {
             const auto fecha = LeerFecha(texto.trimmed(), 2016);
             v = fecha ? QVariant(*fecha) : QVariant();

@@ -1,13 +1,16 @@
 #include "core/globales.h"
+#include "forms/model184/diccionario_184.h"
 #include "forms/model184/hojas_184.h"
 #include "forms/model184/impresos_pan_184.h"
 #include "forms/output/imprimir.h"
 #include "libro_184.h"
 #include "maintenance/selec_codigo.h"
 #include "maintenance/tipo_epigrafe.h"
+#include "platform/text/formato.h"
 #include "platform/ui/reloj.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -356,15 +359,20 @@ TEST_F(Ventana184, TabPasaALaCasillaSiguiente) {
     struct Caso {
         int hoja, casilla;
         const char* tecleado;
-        const char* queda;
+        const char* queda; // once left, an amount formatted
         int siguiente;
+        const char* vuelto; // back in it, without thousands points
     };
     const Caso casos[] = {
-        {0, 1, "961234567", "961234567", 2},  {0, 13, "50", "50", 14},
-        {0, 14, "x", "X", 15},                {0, 15, "1234.5", "1234,5", 16},
-        {0, 16, "x", "X", 17},                {3, 170, "12345678", "12345678Z", 171},
-        {3, 172, "SOCIA A", "SOCIA A", 173},  {3, 178, "200", "200", 179},
-        {3, 185, "12.5", "12,5", 186},
+        {0, 1, "961234567", "961234567", 2, "961234567"},
+        {0, 13, "50", "50,00", 14, "50,00"},
+        {0, 14, "x", "X", 15, "X"},
+        {0, 15, "1234.5", "1.234,50", 16, "1234,50"},
+        {0, 16, "x", "X", 17, "X"},
+        {3, 170, "12345678", "12345678Z", 171, "12345678Z"},
+        {3, 172, "SOCIA A", "SOCIA A", 173, "SOCIA A"},
+        {3, 178, "200", "200", 179, "200"},
+        {3, 185, "12.5", "12,50", 186, "12,50"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.casilla);
@@ -379,7 +387,7 @@ TEST_F(Ventana184, TabPasaALaCasillaSiguiente) {
         EXPECT_EQ(v->Cmp(c.casilla)->text(), QString::fromLatin1(c.queda));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
         EXPECT_EQ(QApplication::focusWidget(), v->Cmp(c.casilla));
-        EXPECT_EQ(v->Cmp(c.casilla)->text(), QString::fromLatin1(c.queda));
+        EXPECT_EQ(v->Cmp(c.casilla)->text(), QString::fromLatin1(c.vuelto));
     }
     EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
 }
@@ -396,25 +404,26 @@ TEST_F(Ventana184, ClicEnUnImporteYPorcentajeFueraDeRango) {
         const char* tecleado;
         const char* queda;
         const char* aviso; // nullptr: the box is left for the next one
+        const char* dejado; // shown once left: formatted as its format shows it
     };
     const Caso casos[] = {
-        {0, 13, "50", "50", nullptr},
-        {0, 13, "500", "500", "El porcentaje de renta atribuible ha de tener un valor entre 0 y 100."},
-        {0, 15, "1234", "1234", nullptr},
-        {1, 34, "100", "100", nullptr},
-        {1, 34, "101", "101", "El porcentaje de reducción del apartado A a de tener un valor entre 0 y 100."},
-        {1, 52, "30", "30", nullptr},
-        {1, 52, "100,5", "100,5", "El primer porcentaje de reducción del apartado C a de tener un valor entre 0 y 100."},
-        {1, 54, "40", "40", nullptr},
-        {1, 54, "200", "200", "El segundo porcentaje de reducción del apartado C a de tener un valor entre 0 y 100."},
-        {1, 56, "0", "0", nullptr},
-        {1, 56, "101", "101", "El tercer porcentaje de reducción del apartado C a de tener un valor entre 0 y 100."},
-        {3, 178, "200", "200", nullptr},
-        {3, 179, "60", "60", nullptr},
-        {3, 179, "150", "150", "El porcentaje de participación a de tener un valor entre 0 y 100."},
-        {3, 185, "75", "75", nullptr},
-        {3, 209, "100", "100", nullptr},
-        {3, 209, "100,01", "100,01", "El porcentaje de titularidad a de tener un valor entre 0 y 100."},
+        {0, 13, "50", "50", nullptr, "50,00"},
+        {0, 13, "500", "500", "El porcentaje de renta atribuible ha de tener un valor entre 0 y 100.", "500"},
+        {0, 15, "1234", "1234", nullptr, "1.234,00"},
+        {1, 34, "100", "100", nullptr, "100,00"},
+        {1, 34, "101", "101", "El porcentaje de reducción del apartado A a de tener un valor entre 0 y 100.", "101"},
+        {1, 52, "30", "30", nullptr, "30,00"},
+        {1, 52, "100,5", "100,5", "El primer porcentaje de reducción del apartado C a de tener un valor entre 0 y 100.", "100,5"},
+        {1, 54, "40", "40", nullptr, "40,00"},
+        {1, 54, "200", "200", "El segundo porcentaje de reducción del apartado C a de tener un valor entre 0 y 100.", "200"},
+        {1, 56, "0", "0", nullptr, "0,00"},
+        {1, 56, "101", "101", "El tercer porcentaje de reducción del apartado C a de tener un valor entre 0 y 100.", "101"},
+        {3, 178, "200", "200", nullptr, "200"},
+        {3, 179, "60", "60", nullptr, "60,0000"},
+        {3, 179, "150", "150", "El porcentaje de participación a de tener un valor entre 0 y 100.", "150"},
+        {3, 185, "75", "75", nullptr, "75,00"},
+        {3, 209, "100", "100", nullptr, "100,00"},
+        {3, 209, "100,01", "100,01", "El porcentaje de titularidad a de tener un valor entre 0 y 100.", "100,01"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::to_string(c.casilla) + " " + c.tecleado);
@@ -434,7 +443,7 @@ TEST_F(Ventana184, ClicEnUnImporteYPorcentajeFueraDeRango) {
             guion.responder(Respuesta::Aceptar, QString::fromUtf8(c.aviso),
                             {.titulo = QStringLiteral("Información")});
         QTest::keyClick(caja, Qt::Key_Tab);
-        EXPECT_EQ(caja->text(), QString::fromLatin1(c.queda));
+        EXPECT_EQ(caja->text(), QString::fromLatin1(c.dejado));
         if (c.aviso) {
             EXPECT_EQ(QApplication::focusWidget(), caja);
             EXPECT_EQ(caja->selectedText(), caja->text());
@@ -442,6 +451,52 @@ TEST_F(Ventana184, ClicEnUnImporteYPorcentajeFueraDeRango) {
             EXPECT_NE(QApplication::focusWidget(), caja);
         }
     }
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+}
+
+// An amount pasted with a decimal point is the amount it reads as, shown formatted once the box
+// is left and stored as shown; one of ten integer digits keeps its cents, shown whole again.
+TEST_F(Ventana184, ImportePegadoSeGuardaComoSeMuestra) {
+    auto v = AbrirConCaratula();
+    if (!v) return;
+    Hoja(*v, 1);
+    ASSERT_EQ(v->HojaActual(), 1);
+    struct Caso {
+        int casilla;
+        const char* pegado;
+        const char* dejado;
+        const char* guardado;
+    };
+    const Caso casos[] = {
+        {26, "1234.56", "1.234,56", "1234,56"},
+        {27, "1.234.567.890,12", "1.234.567.890,12", "1234567890,12"},
+        {29, "12a", "0,00", "0,00"}, // refused, as its keys would be
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.pegado);
+        QLineEdit* caja = v->Cmp(c.casilla);
+        caja->setFocus();
+        caja->selectAll();
+        QGuiApplication::clipboard()->setText(QString::fromLatin1(c.pegado));
+        QTest::keyClick(caja, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(caja, Qt::Key_Tab);
+        EXPECT_EQ(caja->text(), QString::fromLatin1(c.dejado));
+    }
+    v->CmOp(7)->click();
+    EXPECT_FALSE(v->Cambiado());
+    const auto filas = LeerFilas184(DbDatos, 1, kCodigo184);
+    ASSERT_EQ(filas.size(), 1);
+    for (const Caso& c : casos) {
+        const QString columna = BuscarCasilla184(c.casilla)->nombreColumna();
+        EXPECT_EQ(FormatearImporte(filas[0].importe(columna), u"0.00"),
+                  QString::fromLatin1(c.guardado))
+            << c.casilla;
+    }
+    v->close();
+    v = AbrirConCaratula();
+    if (!v) return;
+    Hoja(*v, 1);
+    EXPECT_EQ(v->Cmp(27)->text(), u"1.234.567.890,12");
     EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
 }
 

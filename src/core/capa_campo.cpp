@@ -1,0 +1,421 @@
+#include "core/capa_campo.h"
+
+#include "core/campos_entrada.h"
+#include "core/globales.h"
+#include "core/propiedades_control.h"
+#include "platform/text/formato.h"
+#include "platform/ui/dialogos.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QTimer>
+#include <algorithm>
+
+namespace {
+
+constexpr char kInstalada[] = "CapaCampo";
+
+bool EsDigito(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+
+bool SoloDigitos(QStringView t) {
+    return std::all_of(t.begin(), t.end(), EsDigito);
+}
+
+QChar Letra(const QString& tag) {
+    return tag.isEmpty() ? QChar() : tag.front();
+}
+
+int Numero(QStringView t) {
+    return static_cast<int>(ValorInicial(t));
+}
+
+// Characters 2-3: the length of a text, date or integer; the integer digits of a decimal number.
+int Ancho(const QString& tag) {
+    return Numero(QStringView(tag).mid(1, 2));
+}
+
+bool EsDecimal(QChar letra) {
+    return letra == u'D' || letra == u'S' || letra == u'B';
+}
+
+bool EsNumero(QChar letra) {
+    return letra == u'N' || letra == u'n' || EsDecimal(letra);
+}
+
+int Decimales(const QString& tag) {
+    return EsDecimal(Letra(tag)) ? Numero(QStringView(tag).mid(3, 2)) : 0;
+}
+
+// The characters a box of the format takes as typed: nothing for no limit.
+int Longitud(const QString& tag) {
+    const QChar letra = Letra(tag);
+    if (letra == u'A' || letra == u'N' || letra == u'n' || letra == u'F')
+        return Ancho(tag);
+    if (EsDecimal(letra))
+        return Ancho(tag) + Decimales(tag) + 1;
+    return 0;
+}
+
+// The pairs of the tag's list part (width, rows, then display texts and codes by "|").
+QStringList ParesDeLista(const QString& tag) {
+    const QString parte = tag.mid(5);
+    if (parte.size() <= 6)
+        return {};
+    return parte.mid(6).split(u'|');
+}
+
+// A text as a list entry is recognised: without accents, case or the blanks around and between
+// its words.
+QString Plegado(const QString& texto) {
+    const QString descompuesto = texto.simplified().normalized(QString::NormalizationForm_D);
+    QString r;
+    r.reserve(descompuesto.size());
+    for (const QChar c : descompuesto)
+        if (c.category() != QChar::Mark_NonSpacing)
+            r += c;
+    return r.toCaseFolded();
+}
+
+// The decimals a plain number holds, past its last significant one.
+qsizetype DecimalesDe(const QString& numero) {
+    const qsizetype coma = numero.indexOf(u',');
+    if (coma < 0)
+        return 0;
+    QStringView fraccion = QStringView(numero).mid(coma + 1);
+    while (!fraccion.isEmpty() && fraccion.back() == u'0')
+        fraccion.chop(1);
+    return fraccion.size();
+}
+
+// Whether a plain number fits the box as its keys would have let it be typed.
+bool Cabe(const QString& tag, const QString& numero) {
+    const QChar letra = Letra(tag);
+    QStringView entera = QStringView(numero);
+    if (entera.startsWith(u'-')) {
+        if (!EsDecimal(letra))
+            return false; // an integer box takes no sign
+        entera = entera.mid(1);
+    }
+    if (const qsizetype coma = entera.indexOf(u','); coma >= 0)
+        entera = entera.left(coma);
+    while (entera.size() > 1 && entera.front() == u'0')
+        entera = entera.mid(1);
+    const int ancho = Ancho(tag);
+    if (ancho > 0 && entera.size() > ancho)
+        return false;
+    return DecimalesDe(numero) <= Decimales(tag);
+}
+
+// A text of the program's own making, or one the user gave whole (a paste, a drop): the line
+// breaks a copied cell brings become nothing at the end and a blank inside.
+QString UnaLinea(QString texto) {
+    texto.remove(u'\r');
+    while (texto.endsWith(u'\n'))
+        texto.chop(1);
+    texto.replace(u'\n', u' ');
+    return texto;
+}
+
+// Puts the text a paste or a drop gives in place of the box's text: read by its format, refused
+// whole as a key would be, never cut at the box's length.
+void Poner(QLineEdit* campo, int desde, int hasta, const QString& insertado) {
+    if (campo->isReadOnly())
+        return;
+    const QString actual = campo->text();
+    const QString nuevo = actual.left(desde) + UnaLinea(insertado) + actual.mid(hasta);
+    const std::optional<QString> admitido = TextoPegado(Tag(campo), nuevo);
+    if (!admitido) {
+        QApplication::beep();
+        return;
+    }
+    if (admitido->size() > campo->maxLength())
+        campo->setMaxLength(int(admitido->size()));
+    // One change of the user's: it meets the box's check and undo takes it back.
+    campo->selectAll();
+    campo->insert(*admitido);
+}
+
+void Pegar(QLineEdit* campo) {
+    const QString texto = QGuiApplication::clipboard()->text();
+    int desde = campo->cursorPosition();
+    int hasta = desde;
+    if (campo->hasSelectedText()) {
+        desde = campo->selectionStart();
+        hasta = desde + int(campo->selectedText().size());
+    }
+    Poner(campo, desde, hasta, texto);
+}
+
+// The ways in that QLineEdit would cut at its length before any check: the paste keys, the
+// context menu's paste and a drop from elsewhere.
+class EntradaCampo : public QObject {
+public:
+    explicit EntradaCampo(QLineEdit* campo) : QObject(campo), campo_(campo) {
+        campo->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        if (objeto != campo_)
+            return false;
+        switch (evento->type()) {
+        case QEvent::KeyPress:
+            if (static_cast<QKeyEvent*>(evento)->matches(QKeySequence::Paste)) {
+                if (!campo_->isReadOnly())
+                    Pegar(campo_);
+                return true;
+            }
+            return false;
+        case QEvent::ContextMenu: {
+            QMenu* menu = campo_->createStandardContextMenu();
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            // The box's own paste, known by its name or, where Qt gives it none, by the paste
+            // shortcut its text ends with.
+            const QString atajo =
+                u'\t' + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+            for (QAction* accion : menu->actions()) {
+                if (accion->objectName() != u"edit-paste" && !accion->text().endsWith(atajo))
+                    continue;
+                accion->setObjectName(QStringLiteral("edit-paste"));
+                disconnect(accion, &QAction::triggered, nullptr, nullptr);
+                QLineEdit* campo = campo_;
+                connect(accion, &QAction::triggered, campo, [campo] { Pegar(campo); });
+            }
+            menu->popup(static_cast<QContextMenuEvent*>(evento)->globalPos());
+            return true;
+        }
+        case QEvent::Drop: {
+            auto* soltado = static_cast<QDropEvent*>(evento);
+            // A move inside the box is the box's own, checked as any change.
+            if (soltado->source() == campo_ || !soltado->mimeData() ||
+                !soltado->mimeData()->hasText())
+                return false;
+            const int posicion = campo_->cursorPositionAt(soltado->position().toPoint());
+            Poner(campo_, posicion, posicion, soltado->mimeData()->text());
+            soltado->acceptProposedAction();
+            campo_->setFocus(Qt::MouseFocusReason);
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+
+private:
+    QLineEdit* campo_;
+};
+
+} // namespace
+
+std::optional<QString> NumeroDeCampo(const QString& formato, const QString& texto) {
+    QString t = texto.trimmed();
+    if (t.isEmpty())
+        return QString();
+    QString signo;
+    if (t.startsWith(u'-')) {
+        signo = QStringLiteral("-");
+        t = t.mid(1);
+    }
+    if (t.isEmpty() || !std::all_of(t.cbegin(), t.cend(), [](QChar c) {
+            return EsDigito(c) || c == u'.' || c == u',';
+        }))
+        return std::nullopt;
+    if (t.count(u',') > 1)
+        return std::nullopt;
+    QString entera = t;
+    QString fraccion;
+    bool separador = false;
+    if (const qsizetype coma = t.indexOf(u','); coma >= 0) {
+        entera = t.left(coma);
+        fraccion = t.mid(coma + 1);
+        separador = true;
+    } else if (t.count(u'.') == 1 && Decimales(formato) > 0) {
+        // The decimal point, as the key "." is a comma in a box with decimals.
+        const qsizetype punto = t.indexOf(u'.');
+        entera = t.left(punto);
+        fraccion = t.mid(punto + 1);
+        separador = true;
+    }
+    if (fraccion.contains(u'.'))
+        return std::nullopt;
+    if (entera.contains(u'.')) {
+        const QStringList grupos = entera.split(u'.');
+        if (grupos.front().isEmpty() || grupos.front().size() > 3)
+            return std::nullopt;
+        for (qsizetype i = 1; i < grupos.size(); ++i)
+            if (grupos[i].size() != 3)
+                return std::nullopt;
+        entera = grupos.join(QString());
+    }
+    if (entera.isEmpty() && fraccion.isEmpty())
+        return std::nullopt;
+    if (entera.isEmpty())
+        entera = QStringLiteral("0");
+    QString r = signo + entera;
+    if (separador && !fraccion.isEmpty())
+        r += u',' + fraccion;
+    return r;
+}
+
+std::optional<QString> EntradaDeLista(const QString& tag, const QString& texto) {
+    const QStringList pares = ParesDeLista(tag);
+    for (qsizetype i = 0; i + 1 < pares.size(); i += 2)
+        if (pares[i] == texto)
+            return pares[i];
+    const QString buscado = Plegado(texto);
+    for (qsizetype i = 0; i + 1 < pares.size(); i += 2)
+        if (Plegado(pares[i]) == buscado)
+            return pares[i];
+    return std::nullopt;
+}
+
+QString FalloCampo(const QString& tag, const QString& texto) {
+    const QChar letra = Letra(tag);
+    if (EsNumero(letra)) {
+        const std::optional<QString> numero = NumeroDeCampo(tag, texto);
+        if (!numero)
+            return QStringLiteral("El valor tecleado no es un número.");
+        const int decimales = Decimales(tag);
+        if (DecimalesDe(*numero) <= decimales)
+            return QString();
+        return decimales == 0 ? QStringLiteral("Este campo no admite decimales.")
+                              : u"Este campo admite " + QString::number(decimales) + u" decimales.";
+    }
+    if (letra == u'L') {
+        if (texto.trimmed().isEmpty() || ParesDeLista(tag).size() < 2)
+            return QString();
+        if (EntradaDeLista(tag, texto) == texto)
+            return QString();
+        return QStringLiteral("El valor tecleado no está en la lista de valores.");
+    }
+    return QString();
+}
+
+QString FalloFecha(const QString& tag, const QString& texto) {
+    if (Letra(tag) != u'F' || texto.trimmed().isEmpty())
+        return QString();
+    if (LeerFecha(CompletarFecha(texto), kAnyoFiscal))
+        return QString();
+    return QStringLiteral("La fecha tecleada no es correcta.");
+}
+
+QString CompletarFecha(const QString& texto) {
+    QString t = texto.trimmed();
+    if (t.contains(u'/') || t.contains(u'-') || t.contains(u'.'))
+        return t;
+    if (t.size() <= 2 || t.size() >= 9 || !SoloDigitos(t))
+        return t;
+    if (t.size() % 2 == 1)
+        t.prepend(u'0');
+    if (t.size() == 4)
+        return t.left(2) + u'-' + t.mid(2, 2);
+    return t.left(2) + u'-' + t.mid(2, 2) + u'-' + t.mid(4);
+}
+
+std::optional<QString> TextoPegado(const QString& tag, const QString& texto) {
+    const QChar letra = Letra(tag);
+    if (letra == u'N' || letra == u'n' || letra == u'D') {
+        // What the keys of these boxes never let in is refused as they would.
+        const std::optional<QString> numero = NumeroDeCampo(tag, texto);
+        if (!numero || !Cabe(tag, *numero))
+            return std::nullopt;
+        return numero;
+    }
+    if (letra == u'S' || letra == u'B') {
+        // Any key goes in: a text that is no number stays, to be named when the box is left.
+        if (const std::optional<QString> numero = NumeroDeCampo(tag, texto);
+            numero && Cabe(tag, *numero))
+            return numero;
+    } else if (letra == u'L') {
+        if (ParesDeLista(tag).size() < 2)
+            return texto;
+        return EntradaDeLista(tag, texto);
+    }
+    if (const int largo = Longitud(tag); largo > 0 && texto.size() > largo)
+        return std::nullopt;
+    return texto;
+}
+
+ValidadorCampo::ValidadorCampo(QLineEdit* campo) : QValidator(campo), campo_(campo) {}
+
+QValidator::State ValidadorCampo::validate(QString& texto, int&) const {
+    const QString tag = Tag(campo_);
+    switch (Letra(tag).unicode()) {
+    case u'N':
+        return std::all_of(texto.cbegin(), texto.cend(),
+                           [](QChar c) { return EsDigito(c) || c == u'.'; })
+                   ? Acceptable
+                   : Invalid;
+    case u'n':
+        return SoloDigitos(texto) ? Acceptable : Invalid;
+    case u'D': {
+        QStringView t(texto);
+        if (t.startsWith(u'-'))
+            t = t.mid(1);
+        const qsizetype coma = t.indexOf(u',');
+        const bool bien =
+            std::all_of(t.begin(), t.end(),
+                        [](QChar c) { return EsDigito(c) || c == u'.' || c == u','; }) &&
+            t.count(u',') <= 1 && (coma < 0 || !t.mid(coma).contains(u'.'));
+        return bien ? Acceptable : Invalid;
+    }
+    case u'L': {
+        if (ParesDeLista(tag).size() < 2)
+            return Acceptable;
+        // The text is left as it is: the program's own may differ from the entry in case, and
+        // what the user pastes or drops comes spelled as the list spells it (TextoPegado).
+        if (EntradaDeLista(tag, texto))
+            return Acceptable;
+        // Nor is an emptied box: the program may show it so, the user may not make it.
+        return Invalid;
+    }
+    default:
+        return Acceptable;
+    }
+}
+
+void InstalarCapaCampo(QLineEdit* campo) {
+    if (!campo || campo->property(kInstalada).toBool())
+        return;
+    campo->setProperty(kInstalada, true);
+    campo->setValidator(new ValidadorCampo(campo));
+    new EntradaCampo(campo);
+}
+
+bool RechazarCampo(QLineEdit* campo, bool fechas) {
+    if (!campo)
+        return false;
+    QString fallo = FalloCampo(Tag(campo), campo->text());
+    if (fallo.isEmpty() && fechas)
+        fallo = FalloFecha(Tag(campo), campo->text());
+    if (fallo.isEmpty())
+        return false;
+    Dialogos::Informacion(fallo);
+    campo->setFocus(Qt::OtherFocusReason);
+    // Selected once the box has finished losing the focus, which takes the selection away.
+    QTimer::singleShot(0, campo, [campo] {
+        if (campo->hasFocus())
+            SeleccionarTexto(campo);
+    });
+    return true;
+}
+
+bool ComprobarCampos(const QList<QLineEdit*>& campos, bool fechas) {
+    for (QLineEdit* campo : campos) {
+        // What the user cannot change is the program's to answer for.
+        if (!campo || !campo->isEnabled() || campo->isReadOnly())
+            continue;
+        if (RechazarCampo(campo, fechas))
+            return false;
+    }
+    return true;
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QValidator>
+#include <optional>
+
+class QLineEdit;
+
+// The one field layer of every data box: a box carries its format in its Tag (the format code,
+// then "@" or a list part, see maintenance/formato_campo.h), and whatever way a text comes into
+// it (a key, a paste from Ctrl+V, Shift+Insert or the context menu, a cut, a drop, an undo) meets
+// the same check; the text it holds is read by one parser for its format when the box is left
+// and when its record is saved, and a text that parser cannot read is named and stops the save.
+//
+// Format letters: "N" integer (thousands "."), "n" integer of plain digits, "D" amount typed with
+// a comma and a sign, "S" and "B" numbers that take any key, "F" date, "A" and "M" text, "L" value
+// list. A box with no Tag is free text.
+
+// The number a text of a number format stands for, written plainly: an optional "-", the digits
+// and "," before the decimals ("-1234,5"); empty for an empty text; nothing when it is no number.
+// "." separates thousands in groups of three ("1.234.567,89"); in a format with decimals a single
+// "." and no "," is the decimal point, as the key makes it ("1234.56" is 1234,56).
+std::optional<QString> NumeroDeCampo(const QString& formato, const QString& texto);
+
+// The entry of the tag's value list that the text stands for: the same but for case, accents and
+// blanks ("si" and " SI " are "Sí"); nothing when the list has none (or the tag no list).
+std::optional<QString> EntradaDeLista(const QString& tag, const QString& texto);
+
+// A date typed as digits, completed with dashes: 4 digits "dd-mm", 6 "dd-mm-yy", 8 "dd-mm-yyyy";
+// 3, 5 and 7 digits get a "0" in front first. Any other text comes back trimmed and unchanged.
+QString CompletarFecha(const QString& texto);
+
+// Why the box's text cannot be read by its format, as the user is told; empty when it can. A
+// number that is none, or has more decimals than the box keeps, and a list text that is no entry
+// of the list (an empty box is no value and stands).
+QString FalloCampo(const QString& tag, const QString& texto);
+// The same for a date box: a text that is no date (digits are completed first, "150316").
+QString FalloFecha(const QString& tag, const QString& texto);
+
+// What a paste or a drop leaves in a box that would hold `texto` with it: the text as the format
+// reads it (a number written plainly, a list entry spelled as the list does); nothing when the
+// format refuses it, as its keys would (a number that is none or does not fit, a list text that
+// is no entry, a text longer than the box).
+std::optional<QString> TextoPegado(const QString& tag, const QString& texto);
+
+// The check every change of a box's text meets, typed or not. A text of the program's own (a
+// record shown) is never refused; what the user puts in is kept only when its format allows it.
+class ValidadorCampo : public QValidator {
+public:
+    explicit ValidadorCampo(QLineEdit* campo);
+    State validate(QString& texto, int& posicion) const override;
+
+private:
+    QLineEdit* campo_;
+};
+
+// Puts the layer on a box: the check of every change, and a paste or a drop taken whole (never
+// cut at the box's length) and read as its format reads it. Lives as long as the box.
+void InstalarCapaCampo(QLineEdit* campo);
+
+// Names the box's text when its format cannot read it (FalloCampo, and FalloFecha when fechas)
+// and gives it the focus with its text selected. True when named.
+bool RechazarCampo(QLineEdit* campo, bool fechas = false);
+// The save's check of a window's boxes, in order: the first whose text cannot be read is named
+// and focused. False when one was.
+bool ComprobarCampos(const QList<QLineEdit*>& campos, bool fechas = false);

@@ -1,0 +1,305 @@
+#include "core/capa_campo.h"
+
+#include "core/filtro_campo.h"
+#include "core/propiedades_control.h"
+#include "maintenance/conversion_campo.h"
+#include "maintenance/formato_campo.h"
+#include "platform/text/formato.h"
+#include "platform/ui/dialogos_guion.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDate>
+#include <QDropEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Dialogos::Guion;
+
+// The formats of the field dictionary and the forms, one box of each kind.
+constexpr const char* kEntero = "N06  @";                  // number, no sign, no decimals
+constexpr const char* kImporte = "D1102@";                 // number with sign and decimals
+constexpr const char* kPorcentaje = "D0202@";              // a percentage
+constexpr const char* kCualquiera = "S0702@";              // an amount that takes any key
+constexpr const char* kFecha = "F10  @";                   // a date
+constexpr const char* kCodigo = "n05  @";                  // a code of digits only
+constexpr const char* kLista = "LA2  ****02No|No|Sí|Sí";   // a value list
+constexpr const char* kNif = "A09  @";                     // a NIF
+constexpr const char* kTexto = "A05  @";                   // free text
+
+enum class Via { Tecleado, Pegado, Cortado, Soltado, Deshecho };
+
+const char* Nombre(Via v) {
+    switch (v) {
+    case Via::Tecleado: return "tecleado";
+    case Via::Pegado: return "pegado";
+    case Via::Cortado: return "cortado";
+    case Via::Soltado: return "soltado";
+    case Via::Deshecho: return "deshecho";
+    }
+    return "";
+}
+
+// A box of one format, alone in its window.
+class VentanaUnCampo : public QWidget {
+public:
+    VentanaUnCampo() {
+        campo = new QLineEdit(this);
+        campo->setGeometry(10, 10, 200, 22);
+        FiltroCampo::Instalar(campo);
+    }
+    QLineEdit* campo;
+};
+
+// What the save stores, written plainly: an amount with its cents, a date ISO, a text as it is.
+QString Guardado(const QVariant& v) {
+    if (!v.isValid() || v.isNull())
+        return QStringLiteral("Null");
+    if (v.metaType() == QMetaType::fromType<Importe>())
+        return FormatearImporte(v.value<Importe>(), u"0.00");
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate().toString(Qt::ISODate);
+    return v.toString();
+}
+
+void Pegar(QLineEdit* campo, const QString& texto) {
+    QGuiApplication::clipboard()->setText(texto);
+    campo->selectAll();
+    QTest::keyClick(campo, Qt::Key_V, Qt::ControlModifier);
+}
+
+// A text dragged from another program: it enters the box, then is let go over its end.
+void Soltar(QLineEdit* campo, const QString& texto) {
+    QMimeData datos;
+    datos.setText(texto);
+    const QPoint punto(campo->width() - 2, campo->height() / 2);
+    QDragEnterEvent entra(punto, Qt::CopyAction, &datos, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(campo, &entra);
+    QDropEvent soltado(punto, Qt::CopyAction, &datos, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(campo, &soltado);
+}
+
+} // namespace
+
+// Every way in of every format: what the box shows, and what the save stores or the message it
+// gives. Typed: the keys of valor over the selected antes. Pasted and dropped: valor over antes
+// (a drop lands at the end of the text). Cut: the last characters of antes, valor being them.
+// Undo: valor pasted, antes pasted over it, then Ctrl+Z.
+TEST(CapaCampo, CadaFormatoPorCadaVia) {
+    struct Caso {
+        const char* tag;
+        Via via;
+        const char* antes;
+        const char* valor;
+        const char* mostrado;
+        const char* guardado; // nullptr: the save stops with the message
+        const char* mensaje;
+    };
+    const char* const kNoNumero = "El valor tecleado no es un número.";
+    const char* const kDosDecimales = "Este campo admite 2 decimales.";
+    const char* const kFechaMal = "La fecha tecleada no es correcta.";
+    const Caso casos[] = {
+        // Integers: no sign, no decimals; "." separates thousands.
+        {kEntero, Via::Tecleado, "", "1234", "1234", "1234,00", nullptr},
+        {kEntero, Via::Tecleado, "", "-1,5x", "15", "15,00", nullptr},
+        {kEntero, Via::Pegado, "7", "1.234", "1234", "1234,00", nullptr},
+        {kEntero, Via::Pegado, "7", "12,5", "7", "7,00", nullptr},
+        {kEntero, Via::Cortado, "12345", "45", "123", "123,00", nullptr},
+        {kEntero, Via::Cortado, "1.234", "34", "1.2", nullptr, kNoNumero},
+        {kEntero, Via::Soltado, "", "1.234", "1234", "1234,00", nullptr},
+        {kEntero, Via::Soltado, "", "-5", "", "0,00", nullptr},
+        {kEntero, Via::Deshecho, "9", "1.234", "1234", "1234,00", nullptr},
+        {kEntero, Via::Deshecho, "9", "1a", "", "0,00", nullptr},
+        // Amounts with sign and decimals: a single "." is the decimal point, as its key is.
+        {kImporte, Via::Tecleado, "", "12.5-", "-12,5", "-12,50", nullptr},
+        {kImporte, Via::Tecleado, "", "1,234", "1,234", nullptr, kDosDecimales},
+        {kImporte, Via::Pegado, "0,00", "-1.234,56", "-1234,56", "-1234,56", nullptr},
+        {kImporte, Via::Pegado, "0,00", "1234.56", "1234,56", "1234,56", nullptr},
+        {kImporte, Via::Pegado, "0,00", "1.234.567.890,12", "1234567890,12", "1234567890,12", nullptr},
+        {kImporte, Via::Pegado, "0,00", "12a", "0,00", "0,00", nullptr},
+        {kImporte, Via::Pegado, "0,00", "1,234", "0,00", "0,00", nullptr},
+        {kImporte, Via::Cortado, "12,50", "0", "12,5", "12,50", nullptr},
+        {kImporte, Via::Cortado, "-12,50", "12,50", "-", nullptr, kNoNumero},
+        {kImporte, Via::Soltado, "", "7.5", "7,5", "7,50", nullptr},
+        {kImporte, Via::Soltado, "", "7,5 €", "", "0,00", nullptr},
+        {kImporte, Via::Deshecho, "1", "-2,5", "-2,5", "-2,50", nullptr},
+        {kImporte, Via::Deshecho, "1", "2,5,5", "", "0,00", nullptr},
+        // Percentages: two integer digits, two decimals.
+        {kPorcentaje, Via::Tecleado, "", "21.5", "21,5", "21,50", nullptr},
+        {kPorcentaje, Via::Tecleado, "", "1,234", "1,234", nullptr, kDosDecimales},
+        {kPorcentaje, Via::Pegado, "0,00", "21.5", "21,5", "21,50", nullptr},
+        {kPorcentaje, Via::Pegado, "0,00", "121", "0,00", "0,00", nullptr},
+        {kPorcentaje, Via::Cortado, "21,50", ",50", "21", "21,00", nullptr},
+        {kPorcentaje, Via::Cortado, "-5", "5", "-", nullptr, kNoNumero},
+        {kPorcentaje, Via::Soltado, "", "4", "4", "4,00", nullptr},
+        {kPorcentaje, Via::Soltado, "", "4 %", "", "0,00", nullptr},
+        {kPorcentaje, Via::Deshecho, "1", "10,5", "10,5", "10,50", nullptr},
+        {kPorcentaje, Via::Deshecho, "1", "100", "", "0,00", nullptr},
+        // Amounts that take any key: what is no number is named at the save.
+        {kCualquiera, Via::Tecleado, "", "1234.56", "1234.56", "1234,56", nullptr},
+        {kCualquiera, Via::Tecleado, "", "4x", "4x", nullptr, kNoNumero},
+        {kCualquiera, Via::Pegado, "0", "1.234,5", "1234,5", "1234,50", nullptr},
+        {kCualquiera, Via::Pegado, "0", "4x", "4x", nullptr, kNoNumero},
+        {kCualquiera, Via::Cortado, "12,5x", "x", "12,5", "12,50", nullptr},
+        {kCualquiera, Via::Cortado, "4x5", "5", "4x", nullptr, kNoNumero},
+        {kCualquiera, Via::Soltado, "", "3.5", "3,5", "3,50", nullptr},
+        {kCualquiera, Via::Soltado, "", "3..5", "3..5", nullptr, kNoNumero},
+        {kCualquiera, Via::Deshecho, "1", "8", "8", "8,00", nullptr},
+        {kCualquiera, Via::Deshecho, "1", "4x", "4x", nullptr, kNoNumero},
+        // Dates: digits completed; a day that does not exist is named.
+        {kFecha, Via::Tecleado, "", "15032016", "15032016", "2016-03-15", nullptr},
+        {kFecha, Via::Tecleado, "", "31022016", "31022016", nullptr, kFechaMal},
+        {kFecha, Via::Pegado, "", "15-03-2016", "15-03-2016", "2016-03-15", nullptr},
+        {kFecha, Via::Pegado, "", "31-02-2016", "31-02-2016", nullptr, kFechaMal},
+        {kFecha, Via::Pegado, "", "15-03-2016 10:00", "", "Null", nullptr},
+        {kFecha, Via::Cortado, "15-03-2016", "-2016", "15-03", "2016-03-15", nullptr},
+        {kFecha, Via::Cortado, "15-03-2016", "03-2016", "15-", nullptr, kFechaMal},
+        {kFecha, Via::Soltado, "", "1503", "1503", "2016-03-15", nullptr},
+        {kFecha, Via::Soltado, "", "ayer", "ayer", nullptr, kFechaMal},
+        {kFecha, Via::Deshecho, "", "01-01-2016", "01-01-2016", "2016-01-01", nullptr},
+        {kFecha, Via::Deshecho, "", "32-01-2016", "32-01-2016", nullptr, kFechaMal},
+        // Codes of digits only.
+        {kCodigo, Via::Tecleado, "", "00123", "00123", "123,00", nullptr},
+        {kCodigo, Via::Tecleado, "", "7b", "7", "7,00", nullptr},
+        {kCodigo, Via::Pegado, "", "00123", "00123", "123,00", nullptr},
+        {kCodigo, Via::Pegado, "", "7b", "", "0,00", nullptr},
+        {kCodigo, Via::Pegado, "", "123456", "", "0,00", nullptr},
+        {kCodigo, Via::Cortado, "12345", "5", "1234", "1234,00", nullptr},
+        {kCodigo, Via::Soltado, "", "42", "42", "42,00", nullptr},
+        {kCodigo, Via::Soltado, "", "4-2", "", "0,00", nullptr},
+        {kCodigo, Via::Deshecho, "9", "42", "42", "42,00", nullptr},
+        {kCodigo, Via::Deshecho, "9", "4.2", "", "0,00", nullptr},
+        // Value lists: a text the same as an entry but for case, accents or blanks is that entry;
+        // anything else is refused, as the keys are.
+        {kLista, Via::Tecleado, "No", "si", "No", "No", nullptr},
+        {kLista, Via::Pegado, "No", "si", "Sí", "Sí", nullptr},
+        {kLista, Via::Pegado, "No", " SÍ ", "Sí", "Sí", nullptr},
+        {kLista, Via::Pegado, "No", "Quizá", "No", "No", nullptr},
+        {kLista, Via::Cortado, "Sí", "í", "Sí", "Sí", nullptr},
+        {kLista, Via::Cortado, "Sí", "Sí", "Sí", "Sí", nullptr},
+        {kLista, Via::Soltado, "", "no", "No", "No", nullptr},
+        {kLista, Via::Soltado, "", "N", "", "", nullptr},
+        {kLista, Via::Deshecho, "No", "SI", "Sí", "Sí", nullptr},
+        {kLista, Via::Deshecho, "No", "Sin", "No", "No", nullptr}, // never back to no entry
+        // NIFs: text of nine characters, never cut to fit.
+        {kNif, Via::Tecleado, "", "12345678Z", "12345678Z", "12345678Z", nullptr},
+        {kNif, Via::Tecleado, "", "123456789ZZ", "123456789", "123456789", nullptr},
+        {kNif, Via::Pegado, "", "12345678Z", "12345678Z", "12345678Z", nullptr},
+        {kNif, Via::Pegado, "", "12345678-Z ES", "", "", nullptr},
+        {kNif, Via::Cortado, "12345678Z", "Z", "12345678", "12345678", nullptr},
+        {kNif, Via::Soltado, "", "B12345678", "B12345678", "B12345678", nullptr},
+        {kNif, Via::Soltado, "", "ESB12345678", "", "", nullptr},
+        {kNif, Via::Deshecho, "X", "B1234567", "B1234567", "B1234567", nullptr},
+        // Free text, trimmed when stored.
+        {kTexto, Via::Tecleado, "", "a|b c", "a|b c", "a|b c", nullptr},
+        {kTexto, Via::Tecleado, "", "abcdefg", "abcde", "abcde", nullptr},
+        {kTexto, Via::Pegado, "", "Bar |", "Bar |", "Bar |", nullptr},
+        {kTexto, Via::Pegado, "", "abcdefg", "", "", nullptr},
+        {kTexto, Via::Cortado, "abcde", "de", "abc", "abc", nullptr},
+        {kTexto, Via::Soltado, "", "x\n", "x", "x", nullptr},
+        {kTexto, Via::Soltado, "", "abcdef", "", "", nullptr},
+        {kTexto, Via::Deshecho, "z", "ab", "ab", "ab", nullptr},
+    };
+    VentanaUnCampo v;
+    v.show();
+    v.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+    QLineEdit* campo = v.campo;
+    for (const Caso& c : casos) {
+        const QString tag = QString::fromUtf8(c.tag);
+        const QString antes = QString::fromUtf8(c.antes);
+        const QString valor = QString::fromUtf8(c.valor);
+        SCOPED_TRACE(std::string(c.tag) + " " + Nombre(c.via) + " \"" + c.valor + "\"");
+        PonerTag(campo, tag);
+        campo->setMaxLength(LongitudMaxima(tag.left(5)).value_or(0) > 0
+                                ? *LongitudMaxima(tag.left(5))
+                                : 32767);
+        campo->setFocus();
+        campo->setText(antes);
+        switch (c.via) {
+        case Via::Tecleado:
+            campo->selectAll();
+            QTest::keyClicks(campo, valor);
+            break;
+        case Via::Pegado:
+            Pegar(campo, valor);
+            break;
+        case Via::Cortado:
+            campo->setSelection(int(antes.size() - valor.size()), int(valor.size()));
+            QTest::keyClick(campo, Qt::Key_X, Qt::ControlModifier);
+            break;
+        case Via::Soltado:
+            Soltar(campo, valor);
+            break;
+        case Via::Deshecho:
+            campo->clear();
+            Pegar(campo, valor);
+            Pegar(campo, antes);
+            QTest::keyClick(campo, Qt::Key_Z, Qt::ControlModifier);
+            break;
+        }
+        EXPECT_EQ(campo->text().toStdString(), c.mostrado);
+
+        Guion g;
+        const bool grabable = ComprobarCampos({campo}, true);
+        EXPECT_EQ(grabable, c.guardado != nullptr);
+        if (c.guardado) {
+            EXPECT_TRUE(g.mostrados().isEmpty());
+            EXPECT_EQ(Guardado(*ValorDeCampo(tag, campo->text())).toStdString(), c.guardado);
+        } else {
+            if (g.mostrados().size() != 1) {
+                ADD_FAILURE() << g.mostrados().size() << " messages";
+                continue;
+            }
+            EXPECT_EQ(g.mostrados()[0].texto.toStdString(), c.mensaje);
+            EXPECT_EQ(g.mostrados()[0].titulo, QStringLiteral("Información"));
+        }
+    }
+}
+
+// Shift+Insert and the context menu's paste go the same way as Ctrl+V.
+TEST(CapaCampo, LasOtrasFormasDePegar) {
+    VentanaUnCampo v;
+    v.show();
+    v.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+    QLineEdit* campo = v.campo;
+    PonerTag(campo, QString::fromUtf8(kLista));
+    campo->setFocus();
+    campo->setText(QStringLiteral("No"));
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("si"));
+    campo->selectAll();
+    QTest::keyClick(campo, Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(campo->text(), QStringLiteral("Sí"));
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("Quizá"));
+    campo->selectAll();
+    QTest::keyClick(campo, Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(campo->text(), QStringLiteral("Sí"));
+
+    // The context menu: its paste reads the text as the box's format does.
+    PonerTag(campo, QString::fromUtf8(kImporte));
+    campo->setMaxLength(14);
+    campo->setText(QStringLiteral("0,00"));
+    campo->selectAll();
+    QGuiApplication::clipboard()->setText(QStringLiteral("1234.56"));
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(5, 5), campo->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(campo, &menu);
+    auto* emergente = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(emergente, nullptr);
+    QAction* pegar = nullptr;
+    for (QAction* a : emergente->actions())
+        if (a->objectName() == u"edit-paste")
+            pegar = a;
+    ASSERT_NE(pegar, nullptr);
+    pegar->trigger();
+    emergente->close();
+    EXPECT_EQ(campo->text(), QStringLiteral("1234,56"));
+}
