@@ -26,9 +26,16 @@
 #              "S", then its text "SERVICIOS" and the client's NIF; after Ctrl+G, Esc closes the
 #              list shown for the next entry and Esc leaves the window, which keeps the concept;
 #   grabar     the entry of "entrada" followed, instead of Ctrl+G, by a click on "Grabar" as soon
-#              as the entry window shows, whatever of the keys it has dealt with.
+#              as the entry window shows, whatever of the keys it has dealt with;
+#   ficha-vacia instead of the entry window, "Entrada de datos" on a taxpayer who has no clients
+#              yet (NUEVO1, the last one used) and, as soon as its window shows, a click on its
+#              folder "Clientes/Proveedores": the file is empty, so its question "No existen
+#              registros. ¿Crear un registro ahora?" comes before the card. Typed ahead: "s", the
+#              NIF 129273398 and Enter, "n" to the question on its control character, the name
+#              "MUSTER GMBH", Enter on the street type, the street "HAUPTSTRASSE", the number 1,
+#              Enter on the stair, floor and door, the postal code 80331, Ctrl+G and Esc.
 # The stored rows are read back with sqlite3 and the extension. A run counts as right when
-# exactly the scenario's entry was added, the sale of 15/05 stored beforehand is unchanged, the
+# exactly the scenario's entry (or none) was added, the sale of 15/05 stored beforehand is unchanged, the
 # clients and the concepts are the scenario's (the one client or concept it adds, nothing else)
 # and nothing else was stored; a run that stores nothing is wrong too.
 #
@@ -50,7 +57,7 @@ source scripts/dependencias.sh
 PROGRAMA=$(realpath -- "${1:-build/dist}")
 RONDAS=${2:-20}
 read -r -a PAUSAS <<< "${RUK_PAUSAS:-0 10 20}"
-read -r -a ESCENARIOS <<< "${RUK_ESCENARIOS:-entrada nif-s nif-alt-s nif-intro concepto grabar}"
+read -r -a ESCENARIOS <<< "${RUK_ESCENARIOS:-entrada nif-s nif-alt-s nif-intro concepto grabar ficha-vacia}"
 read -r -a CARGAS <<< "${RUK_CARGA:-tranquila}"
 OCUPADOS=${RUK_OCUPADOS:-4}
 GESTOR_PARADO=${RUK_GESTOR_PARADO:-0}
@@ -62,8 +69,9 @@ if [[ ! -x "$PROGRAMA/Ruk2016" || ! -d "$PROGRAMA/2016" ]]; then
     exit 1
 fi
 for escenario in "${ESCENARIOS[@]}"; do
-    if [[ " entrada nif-s nif-alt-s nif-intro concepto grabar " != *" $escenario "* ]]; then
-        echo "Escenario desconocido: $escenario (entrada, nif-s, nif-alt-s, nif-intro, concepto, grabar)." >&2
+    if [[ " entrada nif-s nif-alt-s nif-intro concepto grabar ficha-vacia " != *" $escenario "* ]]; then
+        echo "Escenario desconocido: $escenario (entrada, nif-s, nif-alt-s, nif-intro, concepto, grabar," \
+            "ficha-vacia)." >&2
         exit 1
     fi
 done
@@ -209,9 +217,14 @@ NUEVAS="SELECT substr(Fecha, 1, 10), substr(FechaFactura, 1, 10), TipoIG, NumCon
     PorcentajeIva1, Retencion, SerieFactura, NumeroFactura, Comentario
     FROM Movimientos WHERE Contador > (SELECT min(Contador) FROM Movimientos) ORDER BY Contador"
 
-# The main window's option "Entrada de movimientos", in pixels from the window's corner.
+# The main window's options "Entrada de datos" and "Entrada de movimientos", in pixels from the
+# window's corner.
 OPCION_X=48
-OPCION_Y=148
+OPCION_DATOS_Y=128
+OPCION_MOVIMIENTOS_Y=148
+# The taxpayer window's folder "Clientes/Proveedores", in pixels from the window's corner.
+CARPETA_CLIENTES_X=560
+CARPETA_CLIENTES_Y=23
 # The entry window's option "Grabar", in pixels from the window's corner.
 GRABAR_X=746
 GRABAR_Y=476
@@ -231,7 +244,17 @@ teclas() {
 # Each scenario sets TECLAS, what is typed after the click on "Entrada de movimientos", CLIC, the
 # click that follows at once (xdotool's commands; none for most), and what a run of it leaves
 # stored: ESPERADA, the entry added; CLIENTES, the clients; CONCEPTOS_SQL, the change that turns
-# the concepts as they were into the expected ones.
+# the concepts as they were into the expected ones. escenario_comun sets what most scenarios share:
+# the option "Entrada de movimientos" (OPCION_Y), nothing clicked before the keys (ANTES, xdotool's
+# commands), the clients read as FILAS_CLIENTES reads them (CLIENTES_SQL), the data as the template
+# has them (PREPARAR_GEN, statements on the general file) and LIBRERIA1 as the last code used.
+escenario_comun() {
+    OPCION_Y=$OPCION_MOVIMIENTOS_Y
+    ANTES=()
+    CLIENTES_SQL=$FILAS_CLIENTES
+    PREPARAR_GEN=""
+    ULTIMO_CODIGO=$CODIGO
+}
 # The keys up to the entry's date, and from its date on.
 ANTES_DE_LA_FECHA="$(teclas "$CODIGO") Return Return Return Return Return Return"
 ENTRADA="$(teclas 0704) Return 1 Return Return $(teclas 11111111H) Return $(teclas 121) Return"
@@ -244,6 +267,7 @@ HASTA_LA_DESCRIPCION="Return Return Return $(teclas B) Return $(teclas 2016-0113
     $(teclas "venta de prueba")"
 
 escenario_entrada() {
+    escenario_comun
     read -r -a TECLAS <<< "$ANTES_DE_LA_FECHA $ENTRADA $HASTA_LA_DESCRIPCION ctrl+g"
     ESPERADA="2016-04-07|2016-04-07|I|1|Ventas|11111111H|1|1210000|1000000|210000|210000|0|B|2016-0113|venta de prueba"
     CLIENTES=$CLIENTES_ANTES
@@ -253,6 +277,7 @@ escenario_entrada() {
 
 # A new NIF whose question is answered with the keys given.
 escenario_nif() {
+    escenario_comun
     read -r -a TECLAS <<< "$ANTES_DE_LA_FECHA $(teclas 0704) Return 1 Return Return \
         $(teclas "$NIF_NUEVO") Return $1 $(teclas "$CLIENTE_NUEVO") Return Return Return Return \
         Return Return Return Return Return Return $(teclas 121) Return ctrl+g"
@@ -267,6 +292,7 @@ escenario_nif-alt-s() { escenario_nif alt+s; }
 escenario_nif-intro() { escenario_nif Return; }
 
 escenario_concepto() {
+    escenario_comun
     read -r -a TECLAS <<< "$ANTES_DE_LA_FECHA $(teclas 0704) Return 2 Return S $(teclas SERVICIOS) \
         Return $(teclas 11111111H) Return $(teclas 121) Return ctrl+g Escape Escape"
     ESPERADA="2016-04-07|2016-04-07|I|2|SERVICIOS|11111111H|1|1210000|1000000|210000|210000|0|||"
@@ -276,8 +302,34 @@ escenario_concepto() {
     CLIC=()
 }
 
+# A taxpayer just made, NUEVO1, with nothing in its files yet: "Entrada de datos" shows it, the
+# click on its clients' folder goes as soon as its window shows, and the keys at once after it.
+CODIGO_NUEVO=NUEVO1
+escenario_ficha-vacia() {
+    escenario_comun
+    OPCION_Y=$OPCION_DATOS_Y
+    ULTIMO_CODIGO=$CODIGO_NUEVO
+    PREPARAR_GEN="INSERT INTO Contribuyentes (Codigo, Nif, Apellido1, Apellido2, Nombre, Siglas,
+        Domicilio, Numero, CodigoPostal, Poblacion, Provincia, CodigoAdministracion,
+        AdministracionHacienda, Apl1, Apl2, Apl3, Apl4)
+        VALUES ('$CODIGO_NUEVO', '00000001R', 'PÉREZ', 'GIL', 'ANA', 'CL', 'MAYOR', '3', '46001',
+        'VALENCIA', 'VALENCIA', '46600', 'VALENCIA', 1, 0, 0, 0)"
+    ANTES=(search --sync --onlyvisible --name '^Entrada de Datos'
+        mousemove --window %1 "$CARPETA_CLIENTES_X" "$CARPETA_CLIENTES_Y" click 1)
+    read -r -a TECLAS <<< "s $(teclas 129273398) Return n $(teclas "MUSTER GMBH") Return Return \
+        $(teclas HAUPTSTRASSE) Return 1 Return Return Return Return $(teclas 80331) Return ctrl+g"
+    CLIC=()
+    ESPERADA=""
+    CLIENTES_SQL="SELECT Contador, Codigo, Nif, Nombre, Siglas, Domicilio, Numero, Escalera, Piso,
+        Puerta, CodigoPostal FROM ClientesProveedores ORDER BY Contador"
+    CLIENTES="$(sql "$PLANTILLA/RUK16.MDB" "$CLIENTES_SQL")
+2|$CODIGO_NUEVO|129273398|MUSTER GMBH|CL|HAUPTSTRASSE|1||||80331"
+    CONCEPTOS_SQL=""
+}
+
 # The click goes to the entry window as soon as it is shown, wherever the window manager put it.
 escenario_grabar() {
+    escenario_comun
     read -r -a TECLAS <<< "$ANTES_DE_LA_FECHA $ENTRADA"
     CLIC=(search --sync --onlyvisible --name '^Movimientos$'
         mousemove --window %1 "$GRABAR_X" "$GRABAR_Y" click 1)
@@ -301,8 +353,9 @@ una_ronda() {
     mkdir -p "$ronda/datos" "$ronda/win" "$ronda/home" "$ronda/run"
     chmod 700 "$ronda" "$ronda/datos" "$ronda/run"
     cp "$PLANTILLA"/*.MDB "$ronda/datos/"
+    [[ -z "$PREPARAR_GEN" ]] || sql "$ronda/datos/GEN16.MDB" "$PREPARAR_GEN"
     printf '[General]\r\nPathAplicacion=%s/\r\nPathDatos=%s/\r\nCopiaSeguridadBD=N\r\nUltimoCodigoRUK=%s\r\n' \
-        "$PROGRAMA" "$ronda/datos" "$CODIGO" > "$ronda/win/VUB.INI"
+        "$PROGRAMA" "$ronda/datos" "$ULTIMO_CODIGO" > "$ronda/win/VUB.INI"
     (
         cd "$PROGRAMA"
         exec env VUB_WINDIR="$ronda/win" HOME="$ronda/home" XDG_CONFIG_HOME="$ronda/home/.config" \
@@ -325,9 +378,16 @@ una_ronda() {
         (sleep "$GESTOR_PARADO"; kill -CONT "$GESTOR" 2>/dev/null) &
         parada=$!
     fi
-    # One command, so that nothing but the pause stands between the keys.
-    if ! timeout 120 xdotool mousemove --window "$ventana" "$OPCION_X" "$OPCION_Y" click 1 \
-        key --delay "$pausa" "${TECLAS[@]}" "${CLIC[@]}" && ((${#CLIC[@]})); then
+    # One command, so that nothing but the pause stands between the keys. A click on a window
+    # that opens first (ANTES) takes a command of its own, after which the keys go at once: keys
+    # in the same command would go to the window found, not where the keyboard is.
+    local teclear=(key --delay "$pausa" "${TECLAS[@]}")
+    if ((${#ANTES[@]})); then
+        timeout 120 xdotool mousemove --window "$ventana" "$OPCION_X" "$OPCION_Y" click 1 "${ANTES[@]}" ||
+            true
+        timeout 120 xdotool "${teclear[@]}" || true
+    elif ! timeout 120 xdotool mousemove --window "$ventana" "$OPCION_X" "$OPCION_Y" click 1 \
+        "${teclear[@]}" "${CLIC[@]}" && ((${#CLIC[@]})); then
         # The search dies when a window it walks through goes meanwhile (the activity look-up
         # closing): the keys have gone, and the click goes on its own as soon as a search lives.
         for _ in $(seq 200); do
@@ -340,7 +400,7 @@ una_ronda() {
     local antes="" ahora
     for _ in $(seq 40); do
         sleep 0.5
-        ahora=$(sql "$ronda/datos/RUK16.MDB" "$FILAS_MOVIMIENTOS" 2>/dev/null || true)
+        ahora=$(sql "$ronda/datos/RUK16.MDB" "$FILAS_MOVIMIENTOS; $CLIENTES_SQL" 2>/dev/null || true)
         ahora+=" $(cut -d ' ' -f 14,15 "/proc/$PROGRAMA_PID/stat" 2>/dev/null || true)"
         [[ "$ahora" == "$antes" ]] && break
         antes=$ahora
@@ -350,7 +410,7 @@ una_ronda() {
     local base=$ronda/datos/RUK16.MDB nuevas venta clientes conceptos esperados
     nuevas=$(sql "$base" "$NUEVAS")
     venta=$(sql "$base" "SELECT * FROM Movimientos ORDER BY Contador LIMIT 1")
-    clientes=$(sql "$base" "$FILAS_CLIENTES")
+    clientes=$(sql "$base" "$CLIENTES_SQL")
     conceptos=$(sql "$base" "$FILAS_CONCEPTOS")
     esperados=$CONCEPTOS_ANTES
     if [[ -n "$CONCEPTOS_SQL" ]]; then

@@ -1,19 +1,28 @@
 #pragma once
 
 #include "platform/ui/dialogos_guion.h"
+#include "platform/ui/dialogos_qt.h"
 
 #include <QDialog>
 #include <QEvent>
 #include <QPrinter>
+#include <gtest/gtest.h>
 
 // The script's answers given through a box on screen, as a user gives them: each message shows a
 // modal box over the active window, which takes the focus, and is answered the moment it is
 // active. As with a real question, the program goes on before the window under the box has the
 // focus back, and the keys typed meanwhile wait for it. Inputs and dialogs go to the script
 // straight. Installed while it lives, over the script given.
+//
+// PorTeclas: each message shows in the program's own box instead, answered by the keys typed
+// ahead as a user answers it (its letter); the script still names the text, title and style, and
+// the answer the keys are to give.
 class CajaDelGuion : public Dialogos::Servicio {
 public:
-    explicit CajaDelGuion(Dialogos::Guion& guion) : guion_(guion), anterior_(Dialogos::Instalado()) {
+    enum class Respuestas { AlActivarse, PorTeclas };
+
+    explicit CajaDelGuion(Dialogos::Guion& guion, Respuestas respuestas = Respuestas::AlActivarse)
+        : guion_(guion), anterior_(Dialogos::Instalado()), respuestas_(respuestas) {
         Dialogos::Instalar(this);
     }
     ~CajaDelGuion() override { Dialogos::Instalar(anterior_); }
@@ -22,6 +31,11 @@ public:
 
     Dialogos::Respuesta mensaje(const QString& texto, int estilo, const QString& titulo) override {
         const Dialogos::Respuesta respuesta = guion_.mensaje(texto, estilo, titulo);
+        if (respuestas_ == Respuestas::PorTeclas) {
+            const Dialogos::Respuesta tecleada = Dialogos::DialogosQt().mensaje(texto, estilo, titulo);
+            EXPECT_EQ(tecleada, respuesta) << texto.toStdString();
+            return tecleada;
+        }
         Caja caja;
         caja.setWindowTitle(titulo);
         caja.exec();
@@ -75,4 +89,5 @@ private:
 
     Dialogos::Guion& guion_;
     Dialogos::Servicio* anterior_;
+    Respuestas respuestas_;
 };

@@ -178,4 +178,60 @@ TEST_F(TeclasAdelantadasEscenario, UnNoAlNifDeLaFichaSeQuedaYLaFichaSigue) {
     EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
 }
 
+// (mended) The clients' folder of a taxpayer who has none, typed ahead from its window as a user
+// types it: the card shows and asks "No existen registros. ¿Crear un registro ahora?" before it is
+// active, and each question is answered by its letter in the program's own box as the keys come,
+// the keys after each answer held until the window they go to has them. "s" makes the record,
+// the NIF goes into the new card, whose question on its letter is answered "n", and each value
+// after it lands in its own box: the row is stored as typed.
+TEST_F(TeclasAdelantadasEscenario, LaFichaQuePreguntaAntesDeMostrarseTomaLasTeclas) {
+    RegistrarVentanasFicheros();
+    AltaContribuyente(kCodigo);
+    if (HasFatalFailure()) return;
+    Principal principal;
+    Arrancar(principal);
+    if (HasFatalFailure()) return;
+
+    const QString pregunta = QStringLiteral("El dígito de control  '8'  de este Dni es erróneo, el "
+                                            "correcto es  'M'. ¿Desea cambiarlo?");
+    guion.responder(Dialogos::Respuesta::Si,
+                    QStringLiteral("No existen registros. ¿Crear un registro ahora?"), kNuevo);
+    guion.responder(Dialogos::Respuesta::No, pregunta,
+                    {.titulo = QStringLiteral("Información"),
+                     .estilo = Dialogos::Botones::SiNo + Dialogos::Icono::Informacion});
+    const CajaDelGuion cajas(guion, CajaDelGuion::Respuestas::PorTeclas);
+    const GuardaQuieta guarda;
+    bool ficha = false;
+    AlMostrarse<EntradaDatos> contribuyente([&](EntradaDatos& v) {
+        QLabel* carpeta = v.LbMnt(5);
+        ASSERT_NE(carpeta, nullptr);
+        QMetaObject::invokeMethod(
+            carpeta, [carpeta] { QTest::mousePress(carpeta, Qt::LeftButton); }, Qt::QueuedConnection);
+        QObject* aqui = QApplication::focusWidget() ? static_cast<QObject*>(QApplication::focusWidget())
+                                                    : static_cast<QObject*>(&v);
+        EncolarTexto(aqui, QStringLiteral("s129273398"));
+        EncolarIntro(aqui);
+        EncolarTexto(aqui, QStringLiteral("n"));
+        // Name, street type (the one proposed), street, number, stair, floor, door, postal code.
+        for (const char* valor : {"MUSTER GMBH", "", "HAUPTSTRASSE", "1", "", "", "", "80331"}) {
+            EncolarTexto(aqui, QString::fromLatin1(valor));
+            EncolarIntro(aqui);
+        }
+        EncolarTecla(aqui, Qt::Key_G, QString(), Qt::ControlModifier);
+        EncolarTecla(aqui, Qt::Key_Escape, QStringLiteral("\x1b"));
+        ficha = EsperarQuieto([&] {
+            return TeclasAdelantadas::Retenidas() == 0 && QApplication::activeModalWidget() == &v &&
+                   !Filas("ClientesProveedores", "Nif").isEmpty();
+        });
+        v.LbOp_Click(0);
+    });
+    PulsarOpcion(principal, QStringLiteral("LbOp(0)"));
+    EXPECT_TRUE(contribuyente.vista);
+    EXPECT_TRUE(ficha);
+    EXPECT_EQ(Filas("ClientesProveedores",
+                    "Nif, Nombre, Siglas, Domicilio, Numero, Escalera, Piso, Puerta, CodigoPostal"),
+              QStringList{QStringLiteral("129273398|MUSTER GMBH|CL|HAUPTSTRASSE|1||||80331")});
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+}
+
 } // namespace teclas_adelantadas

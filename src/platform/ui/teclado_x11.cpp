@@ -165,14 +165,16 @@ public:
     }
 
 private:
-    // A modal window about to go: the window under it takes the keyboard before the display
-    // unmaps it. Left to the window manager, the focus would go nowhere in between, and a key
-    // typed then would be lost before the program could hold it.
+    // A modal window about to go: the window that takes the keys after it takes the keyboard
+    // before the display unmaps it. Left to the window manager, the focus would go nowhere in
+    // between, and a key typed then would be lost before the program could hold it. That is the
+    // window under it, or the modal window that asked it before being made active: the window under
+    // the question is blocked by the one that asked, and Qt drops the keys of a blocked window.
     void alOcultar(bool visible) {
         auto* ventana = qobject_cast<QWindow*>(sender());
         if (visible || !ventana)
             return;
-        QWindow* debajo = ventana->transientParent();
+        QWindow* debajo = TeclasAdelantadas::VentanaTrasCerrar(ventana);
         if (!debajo || !debajo->isVisible())
             return;
         // On a busy machine the window manager may have given it the keyboard before the program
@@ -262,9 +264,14 @@ private:
         }
         if (!puerta_.esperando())
             return;
-        QWindow* asentada = TeclasAdelantadas::VentanaAsentada();
+        // To the settled window; once it has been waited for too long, to the window awaited, as the
+        // program's own held keys go: the window a key was typed in may be one that a modal window
+        // blocks, where Qt would drop it.
+        QWindow* destino = TeclasAdelantadas::VentanaAsentada();
+        if (!destino)
+            destino = TeclasAdelantadas::VentanaEsperada();
         auto evento = puerta_.siguiente(TeclasAdelantadas::Abierta(),
-                                        asentada ? static_cast<std::uint32_t>(asentada->winId()) : 0);
+                                        destino ? static_cast<std::uint32_t>(destino->winId()) : 0);
         if (!evento) {
             if (!puerta_.pendiente())
                 sondeo_.start();

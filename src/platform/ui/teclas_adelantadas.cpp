@@ -81,11 +81,12 @@ public:
     }
 
     int retenidas() const { return static_cast<int>(retenidas_.size()); }
+    QWindow* esperada() const { return ventanaEsperada(); }
 
     // A window is settled, or none has been for too long; while one is awaited, the program
     // asks for its activation once the window manager is slow to give it.
     EsperaVentana::Estado esperarVentana() {
-        QWindow* esperada = VentanaEsperada();
+        QWindow* esperada = ventanaEsperada();
         const EsperaVentana::Estado estado = espera_.mirar(
             reloj_.elapsed(), VentanaAsentada() != nullptr, !esperada || esperada->isExposed());
         if (estado == EsperaVentana::Estado::PedirActivacion) {
@@ -166,7 +167,7 @@ private:
             destino = FocoDe(VentanaAsentada());
             break;
         case EsperaVentana::Estado::Vencida: {
-            QWindow* esperada = VentanaEsperada();
+            QWindow* esperada = ventanaEsperada();
             destino = esperada ? FocoDe(esperada) : retenidas_.front().receptor.data();
             break;
         }
@@ -203,7 +204,7 @@ private:
     // The window held keys wait for: the modal window coming up, else the one a held key was
     // aimed at, else the last one active that is still up and not blocked (the window under a
     // modal window that went); of a window hidden, the one it stood over.
-    QWindow* VentanaEsperada() const {
+    QWindow* ventanaEsperada() const {
         const auto arriba = [](QWindow* ventana) {
             while (ventana && !ventana->isVisible())
                 ventana = ventana->transientParent();
@@ -268,6 +269,29 @@ void EnviarPropia(QObject* destino, QEvent* evento) {
         Instalado()->enviarPropia(destino, evento);
     else
         QCoreApplication::postEvent(destino, evento);
+}
+
+QWindow* VentanaEsperada() {
+    return Instalado() ? Instalado()->esperada() : nullptr;
+}
+
+QWindow* VentanaTrasCerrar(QWindow* cerrada) {
+    if (!cerrada)
+        return nullptr;
+    QWindow* debajo = cerrada->transientParent();
+    // The modal window on the screen, the last one made, that blocks the window under the
+    // closing one.
+    QWindow* modal = nullptr;
+    for (QWindow* ventana : QGuiApplication::topLevelWindows()) {
+        if (ventana == cerrada || ventana->modality() != Qt::ApplicationModal ||
+            !ventana->isVisible() || !ventana->isExposed() ||
+            cerrada->isAncestorOf(ventana, QWindow::IncludeTransients))
+            continue;
+        if (debajo && (ventana == debajo || ventana->isAncestorOf(debajo, QWindow::IncludeTransients)))
+            continue;
+        modal = ventana;
+    }
+    return modal ? modal : debajo;
 }
 
 int Retenidas() {

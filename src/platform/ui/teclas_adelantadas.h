@@ -31,6 +31,16 @@ void EnviarPropia(QObject* destino, QEvent* evento);
 // is shown and no modal window blocks it. Null while a window opens or closes.
 QWindow* VentanaAsentada();
 
+// The window held keys wait for while none is settled: the modal window coming up, else the one a
+// held key was aimed at, else the last one active that is still up. Null when there is none.
+QWindow* VentanaEsperada();
+
+// The window that takes the keys once the modal window that is closing has gone: the window under
+// it, unless a modal window of the program that is on the screen blocks that one. A window that
+// asks a question before it is active leaves its question over the window it was opened from,
+// which it blocks itself: the keys go to the window that asked.
+QWindow* VentanaTrasCerrar(QWindow* cerrada);
+
 // Keys held, waiting for a settled window.
 int Retenidas();
 

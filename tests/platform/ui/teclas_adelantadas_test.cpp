@@ -285,4 +285,43 @@ TEST_F(TeclasAdelantadasPuerta, CerradaMientrasRetieneTeclas) {
     EXPECT_TRUE(TeclasAdelantadas::Abierta());
 }
 
+// (mended) The window that takes the keys once a question closes, which the display is given
+// before the question goes: a card that asks before it is active leaves its question over the
+// window it was opened from, which the card blocks; the keys are the card's. A question over the
+// window that asked, or asked with no other modal window up, gives them to the window under it.
+TEST(TeclasAdelantadasTrasCerrar, LaVentanaQuePreguntoTomaLasTeclas) {
+    struct Caso {
+        const char* nombre;
+        bool fichaVisible; // the card that asked, modal, on the screen
+        bool sobreLaFicha; // the question stands over the card, not over the window under it
+        const char* esperada;
+    };
+    const Caso casos[] = {
+        {"la ficha preguntó antes de ser la activa", true, false, "ficha"},
+        {"la pregunta sobre la ficha", true, true, "ficha"},
+        {"ninguna otra ventana modal", false, false, "contribuyente"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QWidget contribuyente;
+        contribuyente.setWindowTitle(QStringLiteral("contribuyente"));
+        contribuyente.show();
+        QWidget ficha(&contribuyente, Qt::Window);
+        ficha.setWindowTitle(QStringLiteral("ficha"));
+        ficha.setWindowModality(Qt::ApplicationModal);
+        if (c.fichaVisible)
+            ficha.show();
+        QDialog pregunta(c.sobreLaFicha ? &ficha : &contribuyente);
+        pregunta.setWindowModality(Qt::ApplicationModal);
+        pregunta.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&pregunta));
+        if (c.fichaVisible) {
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&ficha));
+        }
+        QWindow* tras = TeclasAdelantadas::VentanaTrasCerrar(pregunta.windowHandle());
+        ASSERT_NE(tras, nullptr);
+        EXPECT_EQ(tras->title(), QString::fromLatin1(c.esperada));
+    }
+}
+
 } // namespace teclas_qt
