@@ -49,8 +49,8 @@ public:
                                         const QString& filtros) override {
         return guion_.abrirFichero(titulo, directorio, filtros);
     }
-    std::optional<QString> guardarFichero(const QString& titulo, const QString& ruta,
-                                          const QString& filtros) override {
+    std::optional<Dialogos::FicheroElegido> guardarFichero(const QString& titulo, const QString& ruta,
+                                                           const QString& filtros) override {
         return guion_.guardarFichero(titulo, ruta, filtros);
     }
     std::optional<QString> elegirDirectorio(const QString& titulo,

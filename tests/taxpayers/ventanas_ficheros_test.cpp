@@ -325,6 +325,70 @@ INSTANTIATE_TEST_SUITE_P(
         CasoDuplicado{"Perceptores", "Perceptores190", "B8", "B8",
                       "Ya existe un perceptor con este DNI.", false}));
 
+// Routes to another row with the focus in the NIF: F7 and Ctrl+E show a row whose NIF is its
+// own, never taken for a repeated one when the box is left; Ctrl+N starts a row whose NIF is
+// compared afresh, so the NIF of the row before typed into it warns.
+TEST_P(Duplicados, LasRutasAOtraFilaDesdeElNif) {
+    const CasoDuplicado& c = GetParam();
+    if (!*c.mensaje) GTEST_SKIP();
+    const QString tabla = QString::fromLatin1(c.tabla);
+    const struct {
+        const char* ruta;
+        std::function<void(VentanaPersona&, Dialogos::Guion&)> pulsar;
+        bool avisa;
+    } rutas[] = {
+        {"F7", [](VentanaPersona& v, Dialogos::Guion&) { Tecla(v, Qt::Key_F7); }, false},
+        {"Ctrl+E",
+         [](VentanaPersona& v, Dialogos::Guion& g) {
+             g.responder(Respuesta::Si, QStringLiteral("¿Eliminar el registro?"),
+                         {.titulo = QStringLiteral("Eliminar"),
+                          .estilo = Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta});
+             Tecla(v, Qt::Key_E, Qt::ControlModifier);
+         },
+         false},
+        {"Ctrl+N",
+         [](VentanaPersona& v, Dialogos::Guion&) {
+             Tecla(v, Qt::Key_N, Qt::ControlModifier);
+             Teclear(v.Cmp(0), QStringLiteral("P1"));
+         },
+         true},
+    };
+    // Rows fit to save, as Ctrl+N saves the row it leaves.
+    const QString completar =
+        tabla == u"ClientesProveedores" ? QStringLiteral("Nombre = 'P', Siglas = 'CL', CodigoPostal = '46001'")
+        : tabla == u"Socios"            ? QStringLiteral("Apellido1 = 'P', PorcentajeParticipacion = ?")
+        : tabla == u"Representantes"    ? QStringLiteral("Apellido1 = 'P', Clase = '1-Presentador'")
+                                        : QStringLiteral("Nombre = 'P', ClavePercepcion = 'A'");
+    for (const auto& r : rutas) {
+        SCOPED_TRACE(r.ruta);
+        DbDatos.execute(QStringLiteral("DELETE FROM [%1]").arg(tabla));
+        Insertar(tabla, kCodigo, QStringLiteral("P1"));
+        Insertar(tabla, kCodigo, QStringLiteral("P2"));
+        DbDatos.execute(QStringLiteral("UPDATE [%1] SET %2").arg(tabla, completar),
+                        tabla == u"Socios" ? QVariantList{QVariant::fromValue(Importe::desdeDiezmilesimas(500000))}
+                                           : QVariantList{});
+        auto v = AbrirVentana(QString::fromLatin1(c.ventana), QString());
+        ASSERT_TRUE(abierta);
+        ASSERT_EQ(v->Cmp(0)->text(), QStringLiteral("P1"));
+        v->Cmp(0)->setFocus();
+        Dialogos::Guion caso;
+        r.pulsar(*v, caso);
+        if (r.avisa) {
+            caso.responder(Respuesta::Aceptar, QString::fromUtf8(c.mensaje), {.titulo = QStringLiteral("Información")});
+        } else {
+            EXPECT_EQ(v->Cmp(0)->text(), QStringLiteral("P2"));
+            EXPECT_TRUE(v->Cmp(0)->hasFocus());
+        }
+        // The NIF left as the route shows it.
+        Tecla(*v, Qt::Key_Tab);
+        EXPECT_TRUE(caso.agotado()) << caso.textos().join(u'\n').toStdString();
+        EXPECT_EQ(caso.textos().filter(QStringLiteral("Ya existe")).size(), r.avisa ? 1 : 0)
+            << caso.textos().join(u'\n').toStdString();
+        if (r.avisa) caso.responder(Respuesta::No, QStringLiteral("¿ Grabar antes de Salir ?"));
+        v->close();
+    }
+}
+
 TEST_F(VentanasFicheros, EnterSinCambiarElNifNoAvisa) {
     Insertar(QStringLiteral("ClientesProveedores"), kCodigo, QStringLiteral("B9"));
     Insertar(QStringLiteral("ClientesProveedores"), kCodigo, QStringLiteral("B9"));

@@ -236,6 +236,13 @@ QStringList ComprobarDisenoOficial(const ModeloFuente& modelo, const QString& ca
                                                         : QStringLiteral("admite signo (N): ha de "
                                                                          "ser N"));
                 }
+                // A count (C001) takes a sign exactly where the design types the field with one.
+                if (!tienePartes && l->codigo() == u"C001" && (o.tipo == u"N") != (l->atributos.value(10).trimmed() == u"S"))
+                    fallos << campo + (o.tipo == u"N"
+                                           ? QStringLiteral("el diseño oficial admite signo (N): el atributo 10 ha de ser S")
+                                           : QStringLiteral("el diseño oficial admite el campo sólo sin signo (%1): el "
+                                                            "atributo 10 ha de quedar vacío")
+                                                 .arg(o.tipo));
                 const bool oficialNumero = o.tipo == u"Num" || o.tipo == u"N";
                 if (!tienePartes && EscribeNumero(*l) != oficialNumero)
                     fallos << campo + QStringLiteral("clase %1, la oficial %2")

@@ -216,13 +216,11 @@ DisenoFuente LeerDiseno(const QString& ruta) {
     return d;
 }
 
-// The box a plain line reads, as the form prints it ("[10]", "[C]"), into the line's attribute
-// 6, which the writers read for nothing else: a refusal names the box as the user sees it, not
-// by the program's own number. A box of the program's own ("-") leaves it empty.
+// The box a line reads, as the form prints it ("[10]", "[C]"), into the line's attribute 6,
+// which the writers read for nothing else: a refusal names the box as the user sees it, not by
+// the program's own number. A box of the program's own ("-") leaves it empty.
 void NombrarCasillasImpresas(ModeloFuente& modelo) {
     for (LineaDiseno& l : modelo.diseno.lineas) {
-        if (!l.codigo().isEmpty())
-            continue;
         const int hoja = l.hojaOrigen() > 0 ? l.hojaOrigen() : l.hoja;
         QString impresa;
         for (const HojaFuente& h : modelo.hojas) {

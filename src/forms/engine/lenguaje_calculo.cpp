@@ -196,5 +196,8 @@ QString DatoContribuyente(const ImpresoCargado& impreso, int numCar, QStringView
         texto = Campo(registro, cuerpo.toString());
     }
     if (numCar < 0) throw ErrorImpreso(ErroresImpreso::LlamadaNoValida);
+    // A NIF is never cut to its box, which would make it another: one longer than the box is
+    // named by the file that carries it.
+    if (cuerpo == u"Nif") return Recortar(QStringView(texto)).toString();
     return Recortar(QStringView(texto).left(numCar)).toString();
 }

@@ -30,11 +30,6 @@ private:
     QString texto_;
 };
 
-// The NIF right-aligned with zeros in front, its last nine characters.
-QString Nif180(const QString& nif) {
-    const QString t = TextoTelematico(nif.trimmed(), nif.trimmed().size()).remove(u' ');
-    return t.rightJustified(9, u'0').right(9);
-}
 
 qint64 Centimos180(Importe valor) {
     return CantidadExacta(valor).alCentimo().diezmilesimas() / 100;
@@ -58,8 +53,8 @@ QString RegistroArrendador180(const QString& nifDeclarante, const Arrendador180&
                            const QString& retencion) {
     Campos180 r;
     r.poner(1, 8, QStringLiteral("2180") + kEjercicio180);
-    r.poner(9, 9, Nif180(nifDeclarante));
-    r.poner(18, 9, Nif180(a.nif));
+    r.poner(9, 9, NifRegistro(nifDeclarante));
+    r.poner(18, 9, NifRegistro(a.nif));
     r.texto(27, 9, a.nifRepresentante);
     r.texto(36, 40, NombreTelematico(a.nombre, NifDeEntidad(a.nif)));
     // The codes as typed: an empty one stays blank for the lists to name, never made a zero or a 1.
@@ -113,6 +108,12 @@ Fichero180 ConstruirFichero180(const Declarante180& declarante,
         const QString quien = NombreArrendador180(a, i + 1);
         const auto error = [&](const QString& texto) { f.errores << texto.arg(quien); };
         if (a.nif.trimmed().isEmpty()) error(QStringLiteral("El arrendador %1 no tiene NIF."));
+        // No NIF field is longer than nine: a longer one is named, never cut to them.
+        if (NifLargo(a.nif)) error(QStringLiteral("El arrendador %1 tiene un NIF de más de nueve caracteres."));
+        if (NifLargo(a.nifRepresentante))
+            f.errores << QStringLiteral("El NIF «%1» del representante legal del arrendador %2 tiene más de "
+                                        "nueve caracteres.")
+                             .arg(a.nifRepresentante.trimmed(), quien);
         // A name of signs only would leave the field blank too.
         if (NombreTelematico(a.nombre, NifDeEntidad(a.nif)).isEmpty())
             error(QStringLiteral("El arrendador %1 no tiene apellidos y nombre o razón social."));
@@ -144,6 +145,9 @@ Fichero180 ConstruirFichero180(const Declarante180& declarante,
                                       *cifrasRetencion);
     }
     if (declarante.nif.trimmed().isEmpty()) f.errores << QStringLiteral("Falta el NIF del declarante.");
+    if (NifLargo(declarante.nif))
+        f.errores << QStringLiteral("El NIF «%1» del declarante tiene más de nueve caracteres.")
+                         .arg(declarante.nif.trimmed());
     // The earlier declaration's number as typed: the design's rules say when it may be there.
     f.errores += ErroresDeclarante(declarante.telefono, declarante.declaracionAnterior);
     const std::optional<QString> base = Cifras180(totalBase, 15);
@@ -153,7 +157,7 @@ Fichero180 ConstruirFichero180(const Declarante180& declarante,
 
     Campos180 r;
     r.poner(1, 8, QStringLiteral("1180") + kEjercicio180);
-    r.poner(9, 9, Nif180(declarante.nif));
+    r.poner(9, 9, NifRegistro(declarante.nif));
     r.texto(18, 40, NombreTelematico(declarante.nombre, NifDeEntidad(declarante.nif)));
     r.poner(58, 1, QStringLiteral("T"));
     r.poner(59, 9, FormatoTelefonoFichero(declarante.telefono).texto);

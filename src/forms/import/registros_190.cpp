@@ -63,6 +63,12 @@ QString RegistroPerceptor(const QString& nifDeclarante, const Perceptor190& p, Q
         errores << QStringLiteral("Perceptor %1: no tiene nombre.").arg(Quien(p));
     if (p.nif.trimmed().isEmpty())
         errores << QStringLiteral("Perceptor %1: no tiene NIF.").arg(Quien(p));
+    // No NIF field is longer than nine: a longer one is named, never cut to them.
+    if (NifLargo(p.nif))
+        errores << QStringLiteral("Perceptor %1: el NIF tiene más de nueve caracteres.").arg(Quien(p));
+    if (NifLargo(p.nifConyuge))
+        errores << QStringLiteral("Perceptor %1: el NIF «%2» del cónyuge tiene más de nueve caracteres.")
+                       .arg(Quien(p), p.nifConyuge.trimmed());
     RegistroFijo& r = e.r;
     r.poner(1, 8, QStringLiteral("2190") + kEjercicio);
     r.poner(9, 9, NifRegistro(nifDeclarante));
@@ -133,6 +139,9 @@ Fichero190 ConstruirFichero190(const Declarante190& declarante, const QList<Perc
     RegistroFijo& r = e.r;
     r.poner(1, 8, QStringLiteral("1190") + kEjercicio);
     r.poner(9, 9, NifRegistro(declarante.nif));
+    if (NifLargo(declarante.nif))
+        f.errores << QStringLiteral("El NIF «%1» del declarante tiene más de nueve caracteres.")
+                         .arg(declarante.nif.trimmed());
     r.texto(18, 40, NombreTelematico(declarante.nombre, NifDeEntidad(declarante.nif)));
     r.poner(58, 1, QStringLiteral("T"));
     f.errores += ErroresDeclarante(declarante.telefono, QString());

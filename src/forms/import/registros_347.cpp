@@ -66,6 +66,19 @@ QStringList Errores347(const Declarante347& declarante, const QList<Declarado347
     const auto quien = [](const QString& nif, const QString& nombre) {
         return QString(nif.trimmed() + u' ' + nombre.simplified()).trimmed();
     };
+    // No NIF field is longer than nine: a longer one is named, never cut to them.
+    if (NifLargo(declarante.nif))
+        errores << QStringLiteral("El NIF «%1» del declarante tiene más de nueve caracteres.")
+                       .arg(declarante.nif.trimmed());
+    const auto nifsLargos = [&](const QString& parte, const QString& q, const QString& nif,
+                                const QString& representante) {
+        if (NifLargo(nif))
+            errores << QStringLiteral("El %1 %2 tiene un NIF de más de nueve caracteres.").arg(parte, q);
+        if (NifLargo(representante))
+            errores << QStringLiteral("El NIF «%1» del representante legal del %2 %3 tiene más de nueve "
+                                      "caracteres.")
+                           .arg(representante.trimmed(), parte, q);
+    };
     // A card with a blank name, or one of signs only, leaves the name's field blank.
     const auto sinNombre = [](const QString& nif, const QString& nombre) {
         return NombreTelematico(nombre, NifDeEntidad(nif)).isEmpty();
@@ -80,6 +93,7 @@ QStringList Errores347(const Declarante347& declarante, const QList<Declarado347
                            .arg(q);
         if (sinNombre(d.nif, d.nombre))
             errores << QStringLiteral("El declarado %1 no tiene apellidos y nombre o razón social.").arg(q);
+        nifsLargos(QStringLiteral("declarado"), q, d.nif, d.nifRepresentante);
         // The province and the country are the design's lists' and rules' to name.
         if (AlCentimo347(d.metalico) < Importe())
             errores << QStringLiteral("El declarado %1 tiene un importe percibido en metálico "
@@ -91,6 +105,7 @@ QStringList Errores347(const Declarante347& declarante, const QList<Declarado347
         if (i.nif.trimmed().isEmpty()) errores << QStringLiteral("El declarado %1 no tiene NIF.").arg(q);
         if (sinNombre(i.nif, i.nombre))
             errores << QStringLiteral("El arrendatario %1 no tiene apellidos y nombre o razón social.").arg(q);
+        nifsLargos(QStringLiteral("arrendatario"), q, i.nif, i.nifRepresentante);
         // The situation is the design's list's to name; without one the premises' place is not
         // checked.
         const QString situacion = i.situacion.trimmed();

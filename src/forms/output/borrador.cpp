@@ -95,7 +95,8 @@ bool HojaVaciaBorrador(const ImpresoCargado& impreso, const QString& modelo, int
     if (modelo == u"008") return SinTextoEnSlot(impreso, hoja, 14);
     if (modelo == u"180") return SinTextoEnCasilla(impreso, hoja, 4);
     if (modelo == u"190") return SinTextoEnCasilla(impreso, hoja, 6);
-    if (modelo == u"347") return SinTextoEnCasilla(impreso, hoja, hoja == 33 ? 4 : 6);
+    // The summary sheet by the declarant's NIF, which it always carries.
+    if (modelo == u"347") return SinTextoEnCasilla(impreso, hoja, hoja == 33 ? 5 : 6);
     return false;
 }
 

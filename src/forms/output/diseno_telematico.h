@@ -30,13 +30,15 @@ struct LineaDisenoTelematico {
     const QString& codigo() const { return codigo_; }   // special code
     const QString& tipo() const { return tipo_; }
     int casilla() const { return casilla_; }
-    // The box as the form prints it ("[10]"), which the build puts in from the page; empty for
-    // a box of the program's own.
+    // The box the line reads as the form prints it ("[10]"), which the build puts in from the
+    // page; empty for a box of the program's own.
     QString casillaImpresa() const { return texto(6).trimmed(); }
     int casilla7() const { return casilla7_; } // second box, or characters kept
     bool omitida() const { return omitida_; }
     int casilla9() const { return casilla9_; } // third box, or upper limit
     QString literal() const { return texto(11); }
+    // A count (C001) the agency's design takes with a sign: "S" in attribute 10.
+    bool conSigno() const { return texto(10).trimmed() == u"S"; }
     int inicio() const { return inicio_; }     // 1-based; 0 leaves the line out
     int longitud() const { return longitud_; }
     int hojaOrigen() const { return hojaOrigen_; } // 0: the layout page

@@ -109,13 +109,15 @@ QString FalloCampoNumerico(const QString& escrito, double valor, int decimales) 
     };
     if (sinCeros(leido) == sinCeros(esperado) && leidoNegativo == negativo) return QString();
     // The largest value the field takes with the value's sign: a negative gives up a digit to it.
+    // Written from its nines, which a double of 16 or more digits would round up.
     const int enteras = std::max<int>(int(escrito.size()) - decimales - (negativo ? 1 : 0), 0);
-    const QString tope = QString(enteras, u'9') + (decimales > 0 ? QString(decimales, u'9') : QString());
-    const double limite = (tope.isEmpty() ? 0 : tope.toDouble()) / std::pow(10.0, decimales);
+    QString tope = enteras > 0 ? QString(enteras, u'9') : QStringLiteral("0");
+    for (qsizetype i = tope.size() - 3; i > 0; i -= 3) tope.insert(i, u'.');
+    if (decimales > 0) tope += u',' + QString(decimales, u'9');
+    if (negativo) tope.prepend(u'-');
     const QString formato = decimales > 0 ? QStringLiteral("#,##0.") + QString(decimales, u'0') : QStringLiteral("#,##0");
     return QStringLiteral("Desbordamiento: %1 no cabe en el campo del diseño de la AEAT, que admite %2 %3")
-        .arg(FormatearNumero(valor, formato), negativo ? QStringLiteral("desde") : QStringLiteral("hasta"),
-             FormatearNumero(negativo ? -limite : limite, formato));
+        .arg(FormatearNumero(valor, formato), negativo ? QStringLiteral("desde") : QStringLiteral("hasta"), tope);
 }
 
 QString NombreMesMayusculas(int mes) {
@@ -324,7 +326,8 @@ QString Lector::codigo(const QString& cod, QString& tipo, Cambios& cambios) cons
     }
     if (cod == u"C001") {
         cambios.numero = numero(n);
-        const QString v = AlinearDerecha(SinSigno(numero(n), FormatearNumero(numero(n), u"#")), 13);
+        const QString escrito = FormatearNumero(numero(n), u"#");
+        const QString v = AlinearDerecha(l.conSigno() ? escrito : SinSigno(numero(n), escrito), 13);
         return v.trimmed().isEmpty() ? QStringLiteral("0") : v;
     }
     if (cod == u"C002") return CifrasTecleadas(texto(n), l.longitud());

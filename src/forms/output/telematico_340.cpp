@@ -150,6 +150,11 @@ ResultadoTelematico Omple340(const PeticionTelematica& peticion, EntornoTelemati
     errores += ErroresDeclarante(Texto(impreso, 2), QString());
     // A box refused as typed leaves its field out of the design's rules, which would name it again.
     RegistroConLugar declarante{QString(), QStringLiteral("hoja 1")};
+    // Never cut to the nine characters of its field.
+    if (NifLargo(nif)) {
+        errores.append(QStringLiteral("El NIF «%1» del declarante tiene más de nueve caracteres.").arg(nif));
+        declarante.rechazadas.append(9);
+    }
     const auto marca = [&](int casilla, int posicion) {
         const qsizetype antes = errores.size();
         Marca(impreso, casilla, &errores);

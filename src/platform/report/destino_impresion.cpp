@@ -18,12 +18,12 @@ bool OfrecerPdf(QPrinter& impresora, const QString& titulo) {
                                          "¿Desea guardarlo en un fichero PDF?"),
                           Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta, titulo);
     if (respuesta != Dialogos::Respuesta::Si) return false;
-    const std::optional<QString> elegida = Dialogos::Actual().guardarFichero(
+    const std::optional<Dialogos::FicheroElegido> elegida = Dialogos::Actual().guardarFichero(
         QStringLiteral("Guardar como PDF"),
         Directorios::Documentos() + NombreFicheroPdf(impresora.docName()),
         QStringLiteral("Documentos PDF (*.pdf)"));
-    if (!elegida || elegida->trimmed().isEmpty()) return false;
-    QString ruta = *elegida;
+    if (!elegida || elegida->ruta.trimmed().isEmpty()) return false;
+    QString ruta = elegida->ruta;
     if (!ruta.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) ruta += QStringLiteral(".pdf");
     impresora.setOutputFormat(QPrinter::PdfFormat);
     impresora.setOutputFileName(ruta);

@@ -272,6 +272,23 @@ std::optional<FormatoExportacion> FormatoDeFichero(const QString& ruta) {
     return std::nullopt;
 }
 
+QString RutaExportacion(const QString& ruta, const QString& filtro) {
+    const std::optional<FormatoExportacion> formato = FormatoDeFichero(filtro.section(u'(', -1).chopped(
+        filtro.endsWith(u')') ? 1 : 0));
+    const FormatoExportacion elegido =
+        formato ? *formato : FormatoDeFichero(ruta).value_or(FormatoExportacion::Pdf);
+    if (FormatoDeFichero(ruta) == elegido) return ruta;
+    switch (elegido) {
+    case FormatoExportacion::Xlsx:
+        return ruta + QStringLiteral(".xlsx");
+    case FormatoExportacion::Texto:
+        return ruta + QStringLiteral(".txt");
+    case FormatoExportacion::Pdf:
+        break;
+    }
+    return ruta + QStringLiteral(".pdf");
+}
+
 void GuardarXlsx(const Maquetacion& maquetacion, const QString& ruta, const AlProgresar& progreso) {
     FicheroEntero archivo(ruta);
     if (!archivo.abierto()) throw ErrorGrabacion(ruta, archivo.resultado().motivo);

@@ -20,6 +20,12 @@ inline const QString kFiltrosExportacion = QStringLiteral(
 // none of them.
 std::optional<FormatoExportacion> FormatoDeFichero(const QString& ruta);
 
+// The file "Guardar como" writes for a name chosen under a filter of kFiltrosExportacion: the
+// filter decides the format, and the name ends in its extension (added when it has another or
+// none). A filter the dialog did not tell leaves the format to the name's extension, PDF when it
+// names none.
+QString RutaExportacion(const QString& ruta, const QString& filtro);
+
 // The spreadsheet: one sheet named after the title, one row per line of each printed band, the
 // page header once, at the top. Each x where the report places a value is a column, as wide as
 // what it shows there. Amounts are numbers formatted "#,##0.00", dates dates, counts numbers, the

@@ -146,13 +146,12 @@ void VistaPrevia::imprimir() {
 }
 
 void VistaPrevia::guardarComo() {
-    const std::optional<QString> elegida = Dialogos::Actual().guardarFichero(
+    const std::optional<Dialogos::FicheroElegido> elegida = Dialogos::Actual().guardarFichero(
         QStringLiteral("Guardar como"),
         QDir::home().filePath(NombreFicheroPdf(maquetacion_.informe().titulo())),
         kFiltrosExportacion);
-    if (!elegida || elegida->isEmpty()) return;
-    QString ruta = *elegida;
-    if (!FormatoDeFichero(ruta)) ruta += QStringLiteral(".pdf");
+    if (!elegida || elegida->ruta.isEmpty()) return;
+    const QString ruta = RutaExportacion(elegida->ruta, elegida->filtro);
     try {
         pintarConProgreso(
             [&](const AlProgresar& progreso) { GuardarInforme(maquetacion_, ruta, progreso); });

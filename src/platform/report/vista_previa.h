@@ -42,7 +42,7 @@ public:
     // Through the dialog service; a cancelled dialog does nothing. Failures are shown; a step the
     // user stopped in the progress leaves no file and says nothing.
     void imprimir();
-    // "Guardar como": the format by the extension of the name chosen; PDF when it names none.
+    // "Guardar como": the format by the filter chosen, the name ending in its extension.
     void guardarComo();
 
 protected:

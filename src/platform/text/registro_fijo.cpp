@@ -15,9 +15,22 @@ void RegistroFijo::ceros(int posicion, int longitud, const QString& valor) {
     poner(posicion, longitud, t.rightJustified(longitud, u'0', true).right(longitud));
 }
 
+namespace {
+
+QString NifSinBlancos(const QString& nif) {
+    return TextoTelematico(nif.trimmed(), static_cast<int>(nif.trimmed().size())).remove(u' ');
+}
+
+} // namespace
+
+bool NifLargo(const QString& nif) {
+    return NifSinBlancos(nif).size() > 9;
+}
+
 QString NifRegistro(const QString& nif) {
-    const QString t = TextoTelematico(nif.trimmed(), static_cast<int>(nif.trimmed().size())).remove(u' ');
-    return t.rightJustified(9, u'0').right(9);
+    const QString t = NifSinBlancos(nif);
+    if (t.size() > 9) return QString(9, u' ');
+    return t.rightJustified(9, u'0');
 }
 
 namespace {

@@ -32,9 +32,11 @@ inline void PonerEnLinea(QString& linea, int posicion, int longitud, const QStri
     linea.replace(posicion - 1, t.size(), t);
 }
 
-// A NIF as the designs write it: trimmed, right-aligned with zeros in front, its last nine
-// characters.
+// A NIF as the designs write it: trimmed, without blanks, right-aligned with zeros in front.
+// One of more than nine characters (NifLargo) is never cut to the field: it leaves the field
+// blank, and its writer names it.
 QString NifRegistro(const QString& nif);
+bool NifLargo(const QString& nif);
 
 // A number typed as text for a numeric field of the designs (a telephone, the number of an
 // earlier declaration): its digits, with the blanks and dots that group them dropped,

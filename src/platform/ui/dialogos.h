@@ -40,6 +40,13 @@ inline constexpr int Tercero = 512;
 // one with only Aceptar answers Aceptar.
 enum class Respuesta { Aceptar = 1, Cancelar = 2, Anular = 3, Reintentar = 4, Ignorar = 5, Si = 6, No = 7 };
 
+// A name chosen in the save dialog and the filter the dialog showed when it was chosen, one of
+// those offered as given (empty when the dialog tells none).
+struct FicheroElegido {
+    QString ruta;
+    QString filtro;
+};
+
 struct Impresora {
     QString nombre;
     QString controlador; // driver, or make and model where the system gives no driver name
@@ -58,8 +65,8 @@ public:
     // File dialogs: filtros as "Textos (*.txt);;Todos (*)". Nothing when cancelled.
     virtual std::optional<QString> abrirFichero(const QString& titulo, const QString& directorio,
                                                 const QString& filtros) = 0;
-    virtual std::optional<QString> guardarFichero(const QString& titulo, const QString& ruta,
-                                                  const QString& filtros) = 0;
+    virtual std::optional<FicheroElegido> guardarFichero(const QString& titulo, const QString& ruta,
+                                                         const QString& filtros) = 0;
     // A directory, ending in "/". Nothing when cancelled.
     virtual std::optional<QString> elegirDirectorio(const QString& titulo,
                                                     const QString& directorio) = 0;

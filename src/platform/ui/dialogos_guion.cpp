@@ -3,6 +3,7 @@
 #include "platform/ui/estilo_mensaje.h"
 
 #include <QPrinter>
+#include <QRegularExpression>
 
 namespace Dialogos {
 
@@ -16,6 +17,26 @@ QString Describir(const QString& texto, const QString& titulo) {
 // (its texto is the proposed path).
 QString Visible(Guion::Tipo tipo, const QString& texto, const QString& titulo) {
     return tipo == Guion::Tipo::Mensaje || tipo == Guion::Tipo::Entrada ? texto : titulo;
+}
+
+// The filter of filtros ("PDF (*.pdf);;Texto (*.txt)") one of whose patterns the name matches,
+// without regard to case; else the first.
+QString FiltroDelNombre(const QString& filtros, const QString& ruta) {
+    const QStringList lista = filtros.split(QStringLiteral(";;"), Qt::SkipEmptyParts);
+    const QString nombre = ruta.section(u'/', -1);
+    for (const QString& filtro : lista) {
+        const qsizetype abre = filtro.lastIndexOf(u'(');
+        const qsizetype cierra = filtro.lastIndexOf(u')');
+        if (abre < 0 || cierra < abre) continue;
+        for (const QString& patron :
+             filtro.mid(abre + 1, cierra - abre - 1).split(u' ', Qt::SkipEmptyParts)) {
+            const QRegularExpression re(
+                QRegularExpression::wildcardToRegularExpression(patron),
+                QRegularExpression::CaseInsensitiveOption);
+            if (re.match(nombre).hasMatch()) return filtro;
+        }
+    }
+    return lista.value(0);
 }
 
 } // namespace
@@ -49,6 +70,14 @@ Guion& Guion::responderTexto(const QString& texto, const QString& mostrado, Caja
 
 Guion& Guion::responderTextoParte(const QString& texto, const QString& parte, Caja caja) {
     lineas_.push_back(Linea{false, Respuesta::Aceptar, texto, parte, true, std::move(caja)});
+    return *this;
+}
+
+Guion& Guion::responderFichero(const QString& ruta, const QString& filtro, const QString& mostrado,
+                               Caja caja) {
+    Linea linea{false, Respuesta::Aceptar, ruta, mostrado, false, std::move(caja)};
+    linea.filtro = filtro;
+    lineas_.push_back(std::move(linea));
     return *this;
 }
 
@@ -122,7 +151,8 @@ Respuesta Guion::mensaje(const QString& texto, int estilo, const QString& titulo
 }
 
 std::optional<QString> Guion::respuestaTexto(Tipo tipo, const QString& texto,
-                                             const QString& titulo) {
+                                             const QString& titulo,
+                                             std::optional<QString>* filtro) {
     mostrados_ += Mostrado{tipo, texto, titulo, 0};
     const QString descripcion = Describir(texto, titulo);
     if (lineas_.empty()) {
@@ -139,6 +169,7 @@ std::optional<QString> Guion::respuestaTexto(Tipo tipo, const QString& texto,
     if (!linea.nombra(visto))
         desajustes_ += QStringLiteral("se esperaba «%1», se mostró: %2").arg(linea.mostrado, visto);
     comprobarCaja(linea, titulo, std::nullopt, descripcion);
+    if (filtro) *filtro = linea.filtro;
     return linea.texto;
 }
 
@@ -152,9 +183,13 @@ std::optional<QString> Guion::abrirFichero(const QString& titulo, const QString&
     return respuestaTexto(Tipo::AbrirFichero, directorio, titulo);
 }
 
-std::optional<QString> Guion::guardarFichero(const QString& titulo, const QString& ruta,
-                                             const QString&) {
-    return respuestaTexto(Tipo::GuardarFichero, ruta, titulo);
+std::optional<FicheroElegido> Guion::guardarFichero(const QString& titulo, const QString& ruta,
+                                                    const QString& filtros) {
+    std::optional<QString> filtro;
+    const std::optional<QString> elegida =
+        respuestaTexto(Tipo::GuardarFichero, ruta, titulo, &filtro);
+    if (!elegida) return std::nullopt;
+    return FicheroElegido{*elegida, filtro ? *filtro : FiltroDelNombre(filtros, *elegida)};
 }
 
 std::optional<QString> Guion::elegirDirectorio(const QString& titulo, const QString& directorio) {

@@ -25,6 +25,10 @@ struct CajaEsperada {
 //   EXPECT_TRUE(guion.agotado());
 //   EXPECT_TRUE(guion.textos().join(u'\n').contains("bloqueado"));
 //
+// The save dialog answers the filter a line gives (responderFichero); a text line answers the
+// filter the name's extension matches, else the first offered, as a user who picks the format of
+// the name he types.
+//
 // The print dialog takes a text line too: the printer's name, or the path of a ".pdf" file, the
 // dialog's print to a file, so that a test can read back what was printed. impresoras() answers
 // one printer, the default, until ponerImpresoras() says otherwise; ponerImpresoras({}) is a
@@ -73,6 +77,9 @@ public:
     Guion& responderTexto(const QString& texto, const QString& mostrado = QString(),
                           Caja caja = {});
     Guion& responderTextoParte(const QString& texto, const QString& parte, Caja caja = {});
+    // The next save dialog gets this name, chosen under this filter (as offered).
+    Guion& responderFichero(const QString& ruta, const QString& filtro,
+                            const QString& mostrado = QString(), Caja caja = {});
     // The next input box or dialog is cancelled.
     Guion& cancelar(const QString& mostrado = QString(), Caja caja = {});
     Guion& cancelarParte(const QString& parte, Caja caja = {});
@@ -91,8 +98,8 @@ public:
                                    const QString& porDefecto) override;
     std::optional<QString> abrirFichero(const QString& titulo, const QString& directorio,
                                         const QString& filtros) override;
-    std::optional<QString> guardarFichero(const QString& titulo, const QString& ruta,
-                                          const QString& filtros) override;
+    std::optional<FicheroElegido> guardarFichero(const QString& titulo, const QString& ruta,
+                                                 const QString& filtros) override;
     std::optional<QString> elegirDirectorio(const QString& titulo,
                                             const QString& directorio) override;
     std::optional<QString> elegirImpresora(const QString& titulo) override;
@@ -107,10 +114,12 @@ private:
         QString mostrado;
         bool parte = false;
         Caja caja;
+        std::optional<QString> filtro = std::nullopt;
 
         bool nombra(const QString& visto) const;
     };
-    std::optional<QString> respuestaTexto(Tipo tipo, const QString& texto, const QString& titulo);
+    std::optional<QString> respuestaTexto(Tipo tipo, const QString& texto, const QString& titulo,
+                                          std::optional<QString>* filtro = nullptr);
     void comprobarCaja(const Linea& linea, const QString& titulo, std::optional<int> estilo,
                        const QString& descripcion);
 

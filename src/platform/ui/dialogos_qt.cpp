@@ -177,10 +177,14 @@ std::optional<QString> DialogosQt::abrirFichero(const QString& titulo, const QSt
     return NadaSiVacio(QFileDialog::getOpenFileName(Padre(), titulo, directorio, filtros));
 }
 
-std::optional<QString> DialogosQt::guardarFichero(const QString& titulo, const QString& ruta,
-                                                  const QString& filtros) {
+std::optional<FicheroElegido> DialogosQt::guardarFichero(const QString& titulo,
+                                                         const QString& ruta,
+                                                         const QString& filtros) {
     const PunteroNormal puntero;
-    return NadaSiVacio(QFileDialog::getSaveFileName(Padre(), titulo, ruta, filtros));
+    QString filtro;
+    const QString elegida = QFileDialog::getSaveFileName(Padre(), titulo, ruta, filtros, &filtro);
+    if (elegida.isEmpty()) return std::nullopt;
+    return FicheroElegido{elegida, filtro};
 }
 
 std::optional<QString> DialogosQt::elegirDirectorio(const QString& titulo,

@@ -13,8 +13,8 @@ public:
                                    const QString& porDefecto) override;
     std::optional<QString> abrirFichero(const QString& titulo, const QString& directorio,
                                         const QString& filtros) override;
-    std::optional<QString> guardarFichero(const QString& titulo, const QString& ruta,
-                                          const QString& filtros) override;
+    std::optional<FicheroElegido> guardarFichero(const QString& titulo, const QString& ruta,
+                                                 const QString& filtros) override;
     std::optional<QString> elegirDirectorio(const QString& titulo,
                                             const QString& directorio) override;
     std::optional<QString> elegirImpresora(const QString& titulo) override;

@@ -235,6 +235,8 @@ TEST_F(LenguajeCalculoTest, DatoContribuyente) {
         {"T900", "1", "E", "No", 20, "Poblacion|01005X|01006B", "MADRID"},
         {"T900", "1", "S", "No", 20, "Poblacion", "SORIA"},
         {"T900", "1", "S", "No", 20, "@NIF +Nif", "NIF 12345678Z"},
+        // A NIF whole, whatever the box's width.
+        {"T900", "1", "S", "No", 5, "Nif", "12345678Z"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.cuerpo + std::string(" ") + c.tag + " " + c.periodo);

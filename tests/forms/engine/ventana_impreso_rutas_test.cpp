@@ -11,6 +11,7 @@
 #include "forms/engine/modelos_contribuyente.h"
 #include "forms/engine/servicios_impreso.h"
 #include "maintenance/selec_codigo.h"
+#include "maintenance/selec_socio.h"
 #include "platform/db/constantes_dao.h"
 #include "platform/db/espacio_trabajo.h"
 #include "platform/ui/dialogos_guion.h"
@@ -192,6 +193,74 @@ TEST_F(RutasImpreso, CambioDeCodigoSinRespuestaDejaElContribuyenteDelImpreso) {
         EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
         EXPECT_TRUE(informador.llamadas.isEmpty());
     }
+}
+
+// A partner's form, after a change of code to another partnership's partner refused for its
+// quarter and left: the import is handed the form's own partner (its NIF, share and mortgage
+// payment), never the one the chooser moved the partners' row to, and the page reset its NIF.
+TEST_F(RutasImpreso, CambioDeCodigoSinRespuestaDejaElSocioDelImpreso) {
+    for (const QString& codigo : {kTrimestral, kMensual})
+        DbGeneral.execute(QStringLiteral("UPDATE Contribuyentes SET SociedadCivil='Sí' WHERE Codigo=?"), {codigo});
+    RsContribuyentes.requery();
+    const struct {
+        const QString& codigo;
+        const char* nif;
+        double participacion;
+        const char* hipoteca;
+    } socios[] = {{kTrimestral, "11111111H", 50, "No"}, {kMensual, "22222222J", 30, "Sí"}};
+    for (const auto& s : socios)
+        DbDatos.execute(QStringLiteral("INSERT INTO Socios (Codigo, Nif, Apellido1, PorcentajeParticipacion, "
+                                       "PagoHipoteca) VALUES (?, ?, 'SOCIO', ?, ?)"),
+                        {s.codigo, QString::fromLatin1(s.nif),
+                         QVariant::fromValue(Importe::desdeDiezmilesimas(static_cast<qint64>(s.participacion * 10000))),
+                         QString::fromUtf8(s.hipoteca)});
+    RsSocios.requery();
+    QString importado;
+    ServiciosDeImpreso().importarDatosModelo = [&](ImportacionImpreso& d) {
+        importado = QStringList{d.codigoContribuyente, d.prefijo, d.identificador, d.participacion.texto(),
+                                d.pagoHipoteca}
+                        .join(u'|');
+    };
+    auto v = std::make_unique<VentanaImpreso>(QStringLiteral("T130"), QStringLiteral("Modelo 130"));
+    v->Elegido(QStringLiteral("S,1,") + kTrimestral.leftJustified(9, u' ') + QStringLiteral(",11111111H"));
+    v->show();
+    v->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return v->Abierto(); }));
+    {
+        AlAbrirse<SelecSocio> selector([&](SelecSocio& s) {
+            s.Cmp(0)->setText(kMensual);
+            int tecla = Qt::Key_Return;
+            s.ComprobarEmpresa(tecla);
+            EXPECT_EQ(s.Cmp(1)->text(), QStringLiteral("22222222J"));
+            s.Cmp(2)->setText(QStringLiteral("5"));
+            guion.responder(Respuesta::Aceptar,
+                            QStringLiteral("Verificar los siguientes datos:\r\r- El valor del trimestre ha de "
+                                           "ser  1,2,3 ó 4.\r"),
+                            {.titulo = QStringLiteral("Validaciones"),
+                             .estilo = Dialogos::Botones::Aceptar + Dialogos::Icono::Informacion});
+            s.CmOp(1)->click();
+            s.CmOp(0)->click();
+            EXPECT_FALSE(s.isVisible());
+        });
+        v->Accion(QStringLiteral("MImpreso(40)"))->trigger();
+    }
+    EXPECT_EQ(RsSocios.value(QStringLiteral("Nif")).toString(), QStringLiteral("22222222J"));
+    EXPECT_EQ(v->LbCod()->text(), QStringLiteral("Código  11111111H"));
+    guion.responder(Respuesta::Si,
+                    QStringLiteral("Con la importación se inicializarán todos los campos. ¿Continuar?"),
+                    {.titulo = QStringLiteral("Importar Datos"),
+                     .estilo = Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta});
+    v->Accion(QStringLiteral("Menu(50)"))->trigger();
+    EXPECT_EQ(importado, QStringLiteral("A1|S|11111111H|50|No"));
+    guion.responder(Respuesta::Si, QStringLiteral("¿Inicializar los campos de esta hoja?"),
+                    {.titulo = QStringLiteral("Inicializar"),
+                     .estilo = Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta + Dialogos::Defecto::Segundo});
+    v->Accion(QStringLiteral("MHoja(30)"))->trigger();
+    EXPECT_EQ(v->Impreso().campo(1, 40).ValorAlfa, QStringLiteral("11111111H"));
+    guion.responder(Respuesta::No, kPreguntaSalir, kCajaSalir);
+    v->close();
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+    EXPECT_TRUE(informador.llamadas.isEmpty());
 }
 
 // A date box of each model that has one, left every way the window offers: the date typed stays

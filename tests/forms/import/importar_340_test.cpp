@@ -98,6 +98,19 @@ TEST(Lineas340, CasosDeLasEntradas) {
                        {466, 1, "T"}}});
     }
     {
+        // The same sale with a second VAT line: an invoice of several records under the cash
+        // criterion is key "2", with their count on each line.
+        Entrada340 e = Venta();
+        e.claveCriterioCaja = QStringLiteral("Z");
+        e.fechaCobro = QDate(2016, 5, 10);
+        e.importeCriterioCaja = Eur("132");
+        e.porcentajeIva[1] = Eur("10");
+        e.base[1] = Eur("10");
+        e.cuota[1] = Eur("1");
+        casos.append({"criterio de caja, dos lineas", e, true, 2,
+                      {{100, 1, "2"}, {244, 2, "02"}, {109, 8, "20160510"}}});
+    }
+    {
         // A second quota: key "C" on each line, two lines ("02").
         Entrada340 e = Venta();
         e.porcentajeIva[1] = Eur("10");

@@ -221,9 +221,9 @@ TEST(HojasBorrador, HojasVaciasQuedanFuera) {
         // Box 6 is slot 9; text in slot 6 (box 9) does not count.
         {"190", 3, {{1, 9}, {2, 6}, {3, 9}}, {1, 3}},
         {"180", 3, {{2, 11}, {3, 4}}, {2}},
-        // Sheet 33 looks at box 4 (slot 11), the others at box 6 (slot 9).
-        {"347", 33, {{1, 9}, {32, 11}, {33, 11}}, {1, 33}},
-        {"347", 33, {{33, 9}}, {}},
+        // Sheet 33 looks at box 5, its declarant's NIF (slot 10), the others at box 6 (slot 9).
+        {"347", 33, {{1, 9}, {32, 10}, {33, 10}}, {1, 33}},
+        {"347", 33, {{33, 9}, {33, 11}}, {}},
         {"002", 5, {{2, 2}, {3, 13}, {5, 2}}, {2, 5}},
         {"007", 2, {{1, 2}}, {1}},
         {"001", 3, {{1, 4}, {2, 11}, {3, 4}}, {1, 3}},

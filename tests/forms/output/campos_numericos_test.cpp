@@ -67,7 +67,8 @@ QMap<QString, ClaseCampo> ClasesDeCampo() {
                 if (!llano && l.codigo() != u"C001" && l.codigo() != u"0001") continue;
                 ClaseCampo c{modelo, formulario, periodo, p, l, l.hojaOrigen() ? l.hojaOrigen() : p};
                 c.decimales = l.codigo() == u"C001" ? 0 : l.tipo() == u"X" ? 5 : 2;
-                c.conSigno = llano && l.tipo() != u"X" && impreso.campo(c.hoja, l.casilla()).TipoCampo != u'P';
+                c.conSigno = (llano && l.tipo() != u"X" && impreso.campo(c.hoja, l.casilla()).TipoCampo != u'P') ||
+                             (l.codigo() == u"C001" && l.conSigno());
                 const QString clave = QStringLiteral("%1 %2 %3 %4")
                                           .arg(l.codigo().isEmpty() ? QStringLiteral("-") : l.codigo(), l.tipo())
                                           .arg(l.longitud())
@@ -102,6 +103,7 @@ TEST(CamposNumericos, CadaValorSeEscribeExactoOSeRechazaNombrandoSuCasilla) {
     ASSERT_TRUE(clases.contains(QStringLiteral("- N 3 con signo")) || clases.contains(QStringLiteral("- N 3 sin signo")));
     ASSERT_TRUE(clases.contains(QStringLiteral("- N 17 con signo")));
     ASSERT_TRUE(clases.contains(QStringLiteral("C001 N 1 sin signo")));
+    ASSERT_TRUE(clases.contains(QStringLiteral("C001 N 8 con signo")));
     ASSERT_TRUE(clases.contains(QStringLiteral("0001 N 5 sin signo")));
     for (auto it = clases.cbegin(); it != clases.cend(); ++it) {
         const ClaseCampo& c = it.value();
@@ -207,6 +209,55 @@ TEST(CamposNumericos, LosIndicesDeTemporadaNoSeCortan) {
         QString registro(1700, u' ');
         bool conDatos = false;
         GenerarRegistroHoja(*linea, c.hoja, 2, registro, conDatos, estado);
+        EXPECT_EQ(estado.errores.join(u'\n'), QString::fromUtf8(c.error));
+        EXPECT_EQ(registro.mid(linea->inicio() - 1, linea->longitud()).trimmed(), QString::fromLatin1(c.escrito));
+    }
+}
+
+// The counts of payees take the sign where the design gives them one (the 111's, typed N) and
+// are refused without one where it does not (the 115's, Num); a number past its field is named
+// with the limit of its sign, which a negative one reaches a digit sooner. Each box by the number
+// the form prints.
+TEST(CamposNumericos, RecuentosYDesbordamientosPorElSignoDelDiseno) {
+    const struct Caso {
+        const char* formulario;
+        int casilla;
+        double valor;
+        const char* error; // empty when written
+        const char* escrito;
+    } casos[] = {
+        {"110", 1, -3, "", "N0000003"},
+        {"110", 44, 12, "", "00000012"},
+        {"110", 1, 100000000, "La casilla [01] de la hoja 1: Desbordamiento: 100.000.000 no cabe en el campo del "
+                              "diseño de la AEAT, que admite hasta 99.999.999", ""},
+        {"110", 4, -10000000, "La casilla [04] de la hoja 1: Desbordamiento: -10.000.000 no cabe en el campo del "
+                              "diseño de la AEAT, que admite desde -9.999.999", ""},
+        {"110", 2, -100000000000000.0, "La casilla [02] de la hoja 1: Desbordamiento: -100.000.000.000.000,00 no "
+                                       "cabe en el campo del diseño de la AEAT, que admite desde "
+                                       "-99.999.999.999.999,99", ""},
+        {"115", 1, -3, "La casilla [01] de la hoja 1: -3 es negativo y el diseño de la AEAT lo admite sólo sin "
+                       "signo", ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(QStringLiteral("%1 %2 = %3").arg(QString::fromLatin1(c.formulario)).arg(c.casilla).arg(c.valor).toStdString());
+        const QString formulario = QString::fromLatin1(c.formulario);
+        ImpresoCargado impreso;
+        const RegistroMapa contribuyente = ContribuyentePrueba(false);
+        ASSERT_TRUE(CargarImpresoConstruido(impreso, formulario, QStringLiteral("1"), contribuyente));
+        impreso.campo(1, c.casilla).ValorNume = c.valor;
+        const DisenoTelematico diseno = CargarDisenoTelematico(
+            RutaDisenoTelematico(QStringLiteral(RUK_CARPETA_ANYO_CONSTRUIDA "/"), formulario), 1);
+        const LineaDisenoTelematico* linea = nullptr;
+        for (const LineaDisenoTelematico& l : diseno.lineas(1))
+            if (l.casilla() == c.casilla && (l.codigo().isEmpty() || l.codigo() == u"C001")) linea = &l;
+        ASSERT_NE(linea, nullptr);
+        EstadoRegistro estado;
+        estado.impreso = &impreso;
+        estado.contribuyente = &contribuyente;
+        estado.modelo = formulario;
+        QString registro(1000, u' ');
+        bool conDatos = false;
+        GenerarRegistroHoja(*linea, 1, 2, registro, conDatos, estado);
         EXPECT_EQ(estado.errores.join(u'\n'), QString::fromUtf8(c.error));
         EXPECT_EQ(registro.mid(linea->inicio() - 1, linea->longitud()).trimmed(), QString::fromLatin1(c.escrito));
     }

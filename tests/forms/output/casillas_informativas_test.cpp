@@ -785,7 +785,7 @@ TEST_F(CasillasInformativas, LaComplementariaLlevaElNumeroAnterior) {
     const auto autoliquidacion = [](int hoja) {
         const QString numero = QStringLiteral("La casilla «Número de justificante de la autoliquidación anterior» "
                                               "(hoja %1) tiene ").arg(hoja);
-        return std::array<QStringList, 3>{
+        return std::array<QStringList, 4>{
             QStringList{QStringLiteral("La casilla «Autoliquidación complementaria» (hoja %1) está marcada sin el "
                                        "número de justificante de la autoliquidación anterior, que las "
                                        "instrucciones del modelo piden con ella.")
@@ -793,19 +793,23 @@ TEST_F(CasillasInformativas, LaComplementariaLlevaElNumeroAnterior) {
             QStringList{numero + QStringLiteral("«1234567890123» sin la marca «Autoliquidación complementaria»: el "
                                                 "número sólo se consigna en una complementaria.")},
             QStringList{numero + QStringLiteral("«12345»: el justificante de la autoliquidación anterior es un "
-                                                "número de 13 cifras.")}};
+                                                "número de 13 cifras.")},
+            QStringList{numero + QStringLiteral("«123456789012»: el justificante de la autoliquidación anterior es "
+                                                "un número de 13 cifras.")}};
     };
     // The 390's two substitutive marks and the number of the return replaced.
     const auto sustitutiva = [](const char* marca) {
         const QString numero =
             QStringLiteral("La casilla «Número identificativo de la declaración anterior» (hoja 1) tiene ");
-        return std::array<QStringList, 3>{
+        return std::array<QStringList, 4>{
             QStringList{QStringLiteral("La casilla «%1» (hoja 1) está marcada sin el número identificativo de la "
                                        "declaración anterior, que las instrucciones del modelo piden con ella.")
                             .arg(QString::fromUtf8(marca))},
             QStringList{numero + QStringLiteral("«1234567890123» sin la marca «Declaración sustitutiva»: el número "
                                                 "sólo se consigna en una sustitutiva.")},
-            QStringList{numero + QStringLiteral("«12345»: el número de la declaración anterior es de 13 cifras.")}};
+            QStringList{numero + QStringLiteral("«12345»: el número de la declaración anterior es de 13 cifras.")},
+            QStringList{numero + QStringLiteral("«123456789012»: el número de la declaración anterior es de 13 "
+                                                "cifras.")}};
     };
     const struct {
         const char* modelo;
@@ -816,8 +820,9 @@ TEST_F(CasillasInformativas, LaComplementariaLlevaElNumeroAnterior) {
         const char* campoMarca;
         const char* marcaEscrita;
         const char* campoNumero;
-        // The refusals of the mark alone, the number alone and a number too short.
-        std::array<QStringList, 3> rechazos;
+        // The refusals of the mark alone, the number alone and two numbers too short (the last
+        // one a digit short).
+        std::array<QStringList, 4> rechazos;
     } modelos[] = {
         {"110", "1", ninguno, 1, 55, 56, "111_page01.csv", "42", "X", "43", autoliquidacion(1)},
         {"115", "1", ninguno, 1, 55, 56, "115_page01.csv", "17", "X", "18", autoliquidacion(1)},
@@ -838,6 +843,7 @@ TEST_F(CasillasInformativas, LaComplementariaLlevaElNumeroAnterior) {
             {"X", "", m.rechazos[0]},
             {"", "1234567890123", m.rechazos[1]},
             {"X", "12345", m.rechazos[2]},
+            {"X", "123456789012", m.rechazos[3]},
             {"X", "1234567890123", {}},
         };
         for (const auto& c : casos) {

@@ -89,6 +89,22 @@ const Caso kCasos[] = {
     {"180", 1, 3, "Q28260008", 0,
      "La casilla «NIF representante» (hoja 1, perceptor 1: 22222222J ALQUILERES SOL SL) tiene «Q28260008», y su "
      "carácter de control ha de ser «H»."},
+    // A NIF longer than the nine characters of its field is named, never cut to them.
+    {"347", 1, 2, "B461234510", 0,
+     "El declarado B461234510 DISTRIBUCIONES LEVANTE SL tiene un NIF de más de nueve caracteres."},
+    {"347", 1, 5, "K1234567L0", 0,
+     "El NIF «K1234567L0» del representante legal del declarado B46123451 DISTRIBUCIONES LEVANTE SL tiene más de "
+     "nueve caracteres."},
+    {"347", 31, 4, "187654321X", 0,
+     "El arrendatario 187654321X PEREZ MARTIN LUIS tiene un NIF de más de nueve caracteres."},
+    {"347", 0, 0, "B123456740", 0, "El NIF «B123456740» del declarante tiene más de nueve caracteres."},
+    {"190", 1, 4, "111111111H", 0, "Perceptor GIL ANA (111111111H): el NIF tiene más de nueve caracteres."},
+    {"190", 0, 0, "B123456740", 0, "El NIF «B123456740» del declarante tiene más de nueve caracteres."},
+    {"180", 1, 2, "222222222J", 0, "El arrendador 222222222J ALQUILERES SOL SL tiene un NIF de más de nueve caracteres."},
+    {"180", 1, 3, "Q2826000H0", 0,
+     "El NIF «Q2826000H0» del representante legal del arrendador 22222222J ALQUILERES SOL SL tiene más de nueve "
+     "caracteres."},
+    {"180", 0, 0, "B123456740", 0, "El NIF «B123456740» del declarante tiene más de nueve caracteres."},
     // The declarant's own NIF, from the card (a DNI, an entity's), and the 349's legal representative.
     {"347", 0, 0, "12345678Z", 0, nullptr},
     {"347", 0, 0, "B12345678", 0,
@@ -370,6 +386,9 @@ const CasoRegla kReglas[] = {
     {"190", {{1, 8, "B", 0}, {1, 9, nullptr, 1}, {1, 21, nullptr, 2}},
      "La casilla «Contrato» (hoja 1, perceptor 1: 11111111H GIL ANA) tiene «2» con una clave que no es la A: el "
      "diseño de la AEAT pide el contrato o relación «sólo clave A»."},
+    // A contract refused as typed leaves its field blank, which the rule for the other keys admits.
+    {"190", {{1, 8, "G", 0}, {1, 9, nullptr, 1}, {1, 21, nullptr, -1}},
+     "Perceptor GIL ANA (11111111H), contrato o relación: el fichero no admite un número negativo."},
 };
 
 class ListasInformativas : public SalidaInformativa {

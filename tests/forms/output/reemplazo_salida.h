@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -37,7 +38,7 @@ inline void ResponderReemplazo(Dialogos::Guion& guion, Dialogos::Respuesta respu
 // whether the window is still open. A new name is written without a question; over the file of
 // another quarter, No keeps it byte for byte, writes nothing else and leaves the window open for
 // another name; Yes replaces it with what the new name received; over a file that holds those
-// bytes already nothing is asked.
+// bytes already nothing is asked; a link to a missing file is asked about too.
 inline void ComprobarReemplazo(const QString& directorio,
                                const std::function<bool(const QString& fichero)>& grabar) {
     const QString fin = QStringLiteral("El proceso de grabación ha terminado.");
@@ -79,4 +80,17 @@ inline void ComprobarReemplazo(const QString& directorio,
         EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
     }
     EXPECT_EQ(LeerBytes(anterior), escrito);
+    // A link at the name that leads to no file is what the name holds: asked about as a file, and
+    // No leaves it as it was, with nothing written where it leads.
+    const QString enlace = carpeta.filePath(QStringLiteral("enlace.las"));
+    const QString perdido = carpeta.filePath(QStringLiteral("perdido.las"));
+    ASSERT_TRUE(QFile::link(perdido, enlace));
+    {
+        Dialogos::Guion guion;
+        ResponderReemplazo(guion, Dialogos::Respuesta::No, enlace);
+        EXPECT_TRUE(grabar(QStringLiteral("enlace.las")));
+        EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+    }
+    EXPECT_EQ(QFileInfo(enlace).symLinkTarget(), perdido);
+    EXPECT_FALSE(QFileInfo::exists(perdido));
 }

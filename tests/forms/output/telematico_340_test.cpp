@@ -60,14 +60,14 @@ protected:
 
     void Cargar(const QString& periodo) {
         contribuyente = ContribuyentePrueba(false);
-        contribuyente.poner(QStringLiteral("Nif"), QStringLiteral("B8765432Z"));
+        contribuyente.poner(QStringLiteral("Nif"), QStringLiteral("B87654323"));
         contribuyente.poner(QStringLiteral("Apellido1"), QStringLiteral("Comercial Peñón, S.L."));
         contribuyente.poner(QStringLiteral("Apellido2"), QString());
         contribuyente.poner(QStringLiteral("Nombre"), QString());
         impreso = ImpresoCargado();
         ASSERT_TRUE(CargarImpresoConstruido(impreso, QStringLiteral("340"), periodo, contribuyente));
         impreso.contexto.codigo = kCodigo303;
-        impreso.campo(1, 0).ValorAlfa = QStringLiteral("B8765432Z");
+        impreso.campo(1, 0).ValorAlfa = QStringLiteral("B87654323");
         impreso.campo(1, 1).ValorAlfa = QStringLiteral("Comercial Peñón, S.L.");
         impreso.campo(1, 2).ValorAlfa = QStringLiteral("91-555 12 34");
         impreso.campo(1, 3).ValorAlfa = QStringLiteral("Gómez Ruiz, Ana");
@@ -174,7 +174,7 @@ TEST_F(Fichero340, TrimestreLeidoContraElDiseno) {
     EXPECT_EQ(t1[QStringLiteral("TIPO DE REGISTRO")], QStringLiteral("1"));
     EXPECT_EQ(t1[QStringLiteral("MODELO")], QStringLiteral("340"));
     EXPECT_EQ(t1[QStringLiteral("EJERCICIO")], QStringLiteral("2016"));
-    EXPECT_EQ(t1[QStringLiteral("N.I.F. DEL DECLARANTE")], QStringLiteral("B8765432Z"));
+    EXPECT_EQ(t1[QStringLiteral("N.I.F. DEL DECLARANTE")], QStringLiteral("B87654323"));
     EXPECT_EQ(t1[QStringLiteral("APELLIDOS Y NOMBRE O RAZÓN SOCIAL DEL DECLARANTE")].trimmed(),
               QStringLiteral("COMERCIAL PEÑON, S.L."));
     EXPECT_EQ(t1[QStringLiteral("TIPO DE SOPORTE")], QStringLiteral("T"));
@@ -198,7 +198,7 @@ TEST_F(Fichero340, TrimestreLeidoContraElDiseno) {
     for (int i = 1; i < r.size(); ++i) {
         SCOPED_TRACE(i);
         const auto d = LeerRegistro(r[i], Detalle(libros[i - 1]));
-        EXPECT_EQ(r[i].left(17), QStringLiteral("23402016B8765432Z"));
+        EXPECT_EQ(r[i].left(17), QStringLiteral("23402016B87654323"));
         EXPECT_EQ(d[QStringLiteral("CLAVE TIPO DE LIBRO")], QString(libros[i - 1]));
         EXPECT_EQ(d[QStringLiteral("N.I.F. DEL DECLARADO")], QStringLiteral("B1234567X"));
         EXPECT_EQ(d[QStringLiteral("APELLIDOS Y NOMBRE, RAZÓN SOCIAL O DENOMINACIÓN DEL DECLARADO")]
@@ -346,6 +346,46 @@ TEST_F(Fichero340, TelefonoYDeclaracionAnteriorSinSignoNiLetras) {
         EXPECT_EQ(t1[59].left(9), QStringLiteral("915551234"));
         EXPECT_EQ(t1[123], QStringLiteral("3402016000123"));
         EXPECT_EQ(t1[121].left(1), QStringLiteral("C"));
+    }
+}
+
+// The declarant's NIF and its legal representative's, with their control character, as the
+// other informative files check them; a NIF longer than its field is named, never cut to it.
+TEST_F(Fichero340, NifDelDeclaranteYDelRepresentante) {
+    const struct {
+        const char* nif;
+        const char* representante;
+        const char* error; // nullptr: written
+    } casos[] = {
+        {"B87654323", "", nullptr},
+        {"B87654323", "12345678Z", nullptr},
+        {"B8765432Z", "",
+         "La casilla «NIF del declarante» (hoja 1) tiene «B8765432Z», y su carácter de control ha de ser «3»."},
+        {"B87654323", "12345678A",
+         "La casilla «NIF del representante legal» (hoja 1) tiene «12345678A», y su carácter de control ha de ser "
+         "«Z»."},
+        {"B876543230", "", "El NIF «B876543230» del declarante tiene más de nueve caracteres."},
+    };
+    Cargar(QStringLiteral("3"));
+    Importar(QStringLiteral("3"));
+    const QString fichero = destino.filePath(QStringLiteral("declaracion.340"));
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nif);
+        QFile::remove(fichero);
+        impreso.campo(1, 0).ValorAlfa = QString::fromLatin1(c.nif);
+        impreso.campo(1, 4).ValorAlfa = QString::fromLatin1(c.representante);
+        Dialogos::Guion guion;
+        guion.responder(Dialogos::Respuesta::Aceptar,
+                        c.error ? AvisoFicheroIncompleto("340", c.error)
+                                : QStringLiteral("El proceso de grabación ha terminado."),
+                        {.titulo = QStringLiteral("Información")});
+        EXPECT_EQ(Grabar(QStringLiteral("3")).terminado, !c.error);
+        EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+        EXPECT_EQ(QFile::exists(fichero), !c.error);
+        if (c.error) continue;
+        const QMap<int, QString> t1 = LeerRegistroComprobado(Registros()[0], QStringLiteral("340_type1.csv"), 500);
+        EXPECT_EQ(t1[9], QString::fromLatin1(c.nif));
+        EXPECT_EQ(t1[391].trimmed(), QString::fromLatin1(c.representante));
     }
 }
 

@@ -12,6 +12,7 @@
 #include "forms/import/libro_303.h"
 #include "forms/output/salida_informativa.h"
 #include "forms/import/paso_importacion.h"
+#include "forms/output/borrador.h"
 #include "forms/output/diseno_telematico.h"
 #include "forms/output/lector_diseno.h"
 #include "forms/output/telematico_informativo.h"
@@ -81,6 +82,19 @@ protected:
     }
 
 };
+
+// The draft of all sheets of an imported 347: the sheet of its parties, the sheet of its
+// premises and the summary sheet, which the declarant's NIF always fills; the empty sheets are
+// left out.
+TEST_F(Salida347, ElBorradorDeTodasLasHojasLlevaElResumen) {
+    Parte("12345678Z", "VENTAS SL", {{"VolumenVentas", Dinero(4000)}, {"VolumenVentas2T", Dinero(4000)}});
+    Parte("11111111H", "INQUILINO", {{"ArrendadoIngresos", Dinero(3600)}, {"ArrendadoIngresos4T", Dinero(3600)},
+                                     {"CodigoSituacion", QStringLiteral("1")}, {"ArrendadoNumero", QStringLiteral("7")},
+                                     {"ArrendadoCodigoPostal", QStringLiteral("08002")}});
+    Importar(QStringLiteral("B12345674"));
+    EXPECT_EQ(impreso.campo(33, 5).ValorAlfa, QStringLiteral("B12345674"));
+    EXPECT_EQ(HojasBorrador(impreso, QStringLiteral("347"), true, 1), (QList<int>{1, 31, 33}));
+}
 
 // One writer: the records the output writes from the imported form are those the direct files
 // would hold for the same parties, byte for byte; an owners' community writes no quarters.

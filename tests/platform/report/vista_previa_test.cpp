@@ -165,6 +165,37 @@ TEST_F(VistaPreviaPrueba, GuardarComoEnCadaFormato) {
     EXPECT_EQ(QDir(dir.ruta()).entryList(QDir::Files | QDir::Hidden).size(), 4);
 }
 
+// The type chosen in the dialog decides the format and the name's extension, whatever the name
+// typed ends in; the extension of that type already there is kept.
+TEST_F(VistaPreviaPrueba, GuardarComoEnElTipoElegido) {
+    DirectorioPrueba dir;
+    const struct Caso {
+        const char* elegido;
+        const char* tipo;
+        const char* escrito;
+        QByteArray principio;
+    } casos[] = {
+        {"resumen", "Hoja de cálculo (*.xlsx)", "resumen.xlsx", "PK"},
+        {"resumen", "Texto (*.txt)", "resumen.txt", "Listado de clientes\n"},
+        {"resumen", "Documento PDF (*.pdf)", "resumen.pdf", "%PDF-"},
+        {"marzo.pdf", "Hoja de cálculo (*.xlsx)", "marzo.pdf.xlsx", "PK"},
+        {"abril.XLSX", "Hoja de cálculo (*.xlsx)", "abril.XLSX", "PK"},
+        {"mayo.txt", "Documento PDF (*.pdf)", "mayo.txt.pdf", "%PDF-"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.escrito);
+        Dialogos::Guion guion;
+        guion.responderFichero(dir.ruta(QString::fromUtf8(c.elegido)), QString::fromUtf8(c.tipo),
+                               QStringLiteral("Guardar como"));
+        pulsar("guardarComo");
+        EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+        QFile f(dir.ruta(QString::fromUtf8(c.escrito)));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(f.read(c.principio.size()) == c.principio);
+    }
+    EXPECT_EQ(QDir(dir.ruta()).entryList(QDir::Files | QDir::Hidden).size(), 6);
+}
+
 // A path that cannot be written: the user is told why under the preview's title, and no file,
 // whole or in part, is left.
 TEST_F(VistaPreviaPrueba, GuardarComoEnRutaNoGrabable) {

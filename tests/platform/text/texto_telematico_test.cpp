@@ -94,7 +94,8 @@ TEST(TextoTelematico, CaracterDeControlDelNif) {
         {"Z1234567X", "«R»"},   {"K1234567L", nullptr}, {"M1234567A", "«L»"},   {"B46123451", nullptr},
         {"B46123456", "«1»"},   {"B4612345A", "«1»"},   {"A58818501", nullptr}, {"Q2826000H", nullptr},
         {"Q28260008", "«H»"},   {"W1234567D", nullptr}, {"G12345674", nullptr}, {"G1234567D", nullptr},
-        {"G12345675", "«4» o «D»"},
+        {"G12345675", "«4» o «D»"}, {"H46123451", nullptr}, {"H4612345A", "«1»"}, {"E46123451", nullptr},
+        {"E4612345A", "«1»"},
         // Not Spanish identifiers: left alone.
         {"", nullptr}, {"         ", nullptr}, {"FR1234567", nullptr}, {"1234567L", nullptr},
         {"I12345678", nullptr}, {"ABCDEFGHI", nullptr},
