@@ -257,4 +257,41 @@ TEST(IntercambioPocoEspacio, DuplicarNoCambiarSi) {
     CerrarBDs();
 }
 
+// A destination that fills up after the first file: the export stops, names the codes it did not
+// write, and does not say it ended well. 148 KiB free pass the check before the run (more than
+// 150.000 bytes); the first file, a page at least, leaves no more than that.
+TEST(IntercambioPocoEspacio, ExportarNombraLosQueNoCaben) {
+    DiscoPequeno disco(148);
+    SALTAR_SIN_DISCO_PEQUENO(disco);
+    InstalacionPrueba instalacion;
+    instalacion.sembrar();
+    ASSERT_EQ(AbrirBDs(), kBDsAbiertas);
+    RegistrarGestionCodigos();
+    for (const char* codigo : {"A1", "B2", "C3"})
+        LlenarContribuyente(Espacio(), DbGeneral, DbDatos, QString::fromLatin1(codigo), 1, 100);
+    RsContribuyentes.requery();
+    Dialogos::Guion guion;
+    guion.responderParte(Dialogos::Respuesta::Aceptar,
+                         QStringLiteral("No hay suficiente espacio libre en la unidad '") + disco.ruta() +
+                             QStringLiteral("' para continuar el traspaso de códigos."));
+    guion.responder(Dialogos::Respuesta::Aceptar,
+                    QStringLiteral("No se han exportado estos códigos:\r\nB2: no cabe en la unidad de "
+                                   "destino\r\nC3: no cabe en la unidad de destino"),
+                    {.titulo = QStringLiteral("Traspasar Códigos"),
+                     .estilo = Dialogos::Botones::Aceptar + Dialogos::Icono::Exclamacion});
+    {
+        TraspasarCodigos v(QStringLiteral("E"));
+        v.show();
+        v.Cmp(1)->setText(disco.ruta());
+        AlMostrarse<LimitesCod> limites([](LimitesCod& l) { QTest::mouseClick(l.CmOp(1), Qt::LeftButton); });
+        QTest::mouseClick(v.CmOp(1), Qt::LeftButton);
+        EXPECT_TRUE(limites.vista);
+    }
+    EXPECT_TRUE(QFile::exists(disco.ruta(QStringLiteral("A1.RUK"))));
+    EXPECT_FALSE(QFile::exists(disco.ruta(QStringLiteral("B2.RUK"))));
+    EXPECT_EQ(guion.mostrados().size(), 2);
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+    CerrarBDs();
+}
+
 } // namespace intercambio_ventanas
