@@ -7,12 +7,17 @@
 #include "core/principal.h"
 #include "entries/movimientos.h"
 #include "platform/ui/teclas_adelantadas.h"
+#include "maintenance/ventana_fichero.h"
+#include "taxpayers/actividad_iva.h"
 #include "taxpayers/datos_contribuyente.h"
+#include "taxpayers/modulos_empre.h"
+#include "taxpayers/ventanas_directa.h"
 #include "taxpayers/ventanas_ficheros.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 // Named apart: the test files of this folder share one unit.
@@ -232,6 +237,84 @@ TEST_F(TeclasAdelantadasEscenario, LaFichaQuePreguntaAntesDeMostrarseTomaLasTecl
                     "Nif, Nombre, Siglas, Domicilio, Numero, Escalera, Piso, Puerta, CodigoPostal"),
               QStringList{QStringLiteral("129273398|MUSTER GMBH|CL|HAUPTSTRASSE|1||||80331")});
     EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+}
+
+// (mended) Every folder window of the taxpayer window asks "No existen registros. ¿Crear un
+// registro ahora?" before it is active when the taxpayer has nothing in it: for each, the folder
+// clicked and "s" with the first value typed ahead at once, the question answered by its letter,
+// the value lands in the new record's first box.
+TEST_F(TeclasAdelantadasEscenario, CadaCarpetaQuePreguntaAntesDeMostrarseTomaLasTeclas) {
+    struct Caso {
+        int carpeta;
+        const char* titulo; // of the folder window, before its count of records
+        const char* tecleado; // after the "s" (a list box proposes its first value: nothing)
+        const char* caja;     // what its first box shows
+    };
+    const Caso casos[] = {
+        {1, "Módulos Empresariales", "12", "12"},
+        {2, "Actividades Agrícolas", "12", "12"},
+        {3, "Actividades en Estimación Directa", "", "EMPRESARIAL"},
+        {4, "I.V.A.", "", "EMPRESARIAL"},
+        {5, "Clientes y Proveedores", "12", "12"},
+        {0, "Socios", "12", "12"},
+        {6, "Conceptos", "12", "12"},
+        {7, "Bienes de inversión", "12", "12"},
+        {8, "Representantes", "12", "12"},
+        {9, "I.G.I.C.", "", "EMPRESARIAL"},
+        {10, "Perceptores 190", "12", "12"},
+    };
+    RegistrarVentanasFicheros();
+    RegistrarVentanasDirecta();
+    RegistrarActividadesIva();
+    RegistrarVentanasModulos();
+    AltaContribuyente(kCodigo);
+    if (HasFatalFailure()) return;
+    // A civil partnership, whose partners' folder opens.
+    DbGeneral.execute(QStringLiteral("UPDATE Contribuyentes SET SociedadCivil = 'Sí' WHERE Codigo = ?"),
+                      {kCodigo});
+    Principal principal;
+    Arrancar(principal);
+    if (HasFatalFailure()) return;
+    const CajaDelGuion cajas(guion, CajaDelGuion::Respuestas::PorTeclas);
+    const GuardaQuieta guarda;
+    AlMostrarse<EntradaDatos> contribuyente([&](EntradaDatos& v) {
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(c.titulo);
+            guion.responder(Dialogos::Respuesta::Si,
+                            QStringLiteral("No existen registros. ¿Crear un registro ahora?"), kNuevo);
+            QLabel* carpeta = v.LbMnt(c.carpeta);
+            ASSERT_NE(carpeta, nullptr);
+            QMetaObject::invokeMethod(
+                carpeta, [carpeta] { QTest::mousePress(carpeta, Qt::LeftButton); },
+                Qt::QueuedConnection);
+            QObject* aqui = QApplication::focusWidget() ? static_cast<QObject*>(QApplication::focusWidget())
+                                                        : static_cast<QObject*>(&v);
+            EncolarTexto(aqui, u's' + QString::fromUtf8(c.tecleado));
+            // The folder window is waited for from within, as it runs: once it has dealt with the
+            // keys and its first box shows what they typed, what it shows is taken and it is left.
+            QString titulo, caja;
+            QTimer mirar;
+            QObject::connect(&mirar, &QTimer::timeout, [&] {
+                auto* ficha = dynamic_cast<VentanaFichero*>(QApplication::activeModalWidget());
+                if (TeclasAdelantadas::Retenidas() != 0 || !ficha || ficha == &v || !ficha->Cmp(0) ||
+                    ficha->Cmp(0)->text().isEmpty())
+                    return;
+                titulo = ficha->windowTitle();
+                caja = ficha->Cmp(0)->text();
+                ficha->descargar();
+            });
+            mirar.start(20);
+            EXPECT_TRUE(EsperarQuieto([&] {
+                return !caja.isEmpty() && QApplication::activeModalWidget() == &v;
+            }));
+            EXPECT_TRUE(titulo.startsWith(QString::fromUtf8(c.titulo))) << titulo.toStdString();
+            EXPECT_EQ(caja, QString::fromUtf8(c.caja));
+            EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+        }
+        v.LbOp_Click(0);
+    });
+    PulsarOpcion(principal, QStringLiteral("LbOp(0)"));
+    EXPECT_TRUE(contribuyente.vista);
 }
 
 } // namespace teclas_adelantadas
