@@ -375,8 +375,8 @@ QValidator::State ValidadorCampo::validate(QString& texto, int&) const {
         // what the user pastes or drops comes spelled as the list spells it (TextoPegado).
         if (EntradaDeLista(tag, texto))
             return Acceptable;
-        // Nor is an emptied box: the program may show it so, the user may not make it.
-        return Invalid;
+        // An emptied box holds no value, and stores none: the program empties boxes so.
+        return texto.trimmed().isEmpty() ? Intermediate : Invalid;
     }
     default:
         return Acceptable;

@@ -182,11 +182,11 @@ TEST(CapaCampo, CadaFormatoPorCadaVia) {
         {kLista, Via::Pegado, "No", " SÍ ", "Sí", "Sí", nullptr},
         {kLista, Via::Pegado, "No", "Quizá", "No", "No", nullptr},
         {kLista, Via::Cortado, "Sí", "í", "Sí", "Sí", nullptr},
-        {kLista, Via::Cortado, "Sí", "Sí", "Sí", "Sí", nullptr},
+        {kLista, Via::Cortado, "Sí", "Sí", "", "", nullptr}, // emptied: no value, none stored
         {kLista, Via::Soltado, "", "no", "No", "No", nullptr},
         {kLista, Via::Soltado, "", "N", "", "", nullptr},
         {kLista, Via::Deshecho, "No", "SI", "Sí", "Sí", nullptr},
-        {kLista, Via::Deshecho, "No", "Sin", "No", "No", nullptr}, // never back to no entry
+        {kLista, Via::Deshecho, "No", "Sin", "", "", nullptr},
         // NIFs: text of nine characters, never cut to fit.
         {kNif, Via::Tecleado, "", "12345678Z", "12345678Z", "12345678Z", nullptr},
         {kNif, Via::Tecleado, "", "123456789ZZ", "123456789", "123456789", nullptr},

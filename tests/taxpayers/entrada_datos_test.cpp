@@ -24,6 +24,7 @@
 #include "taxpayers/carpetas_contribuyente.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -1134,3 +1135,28 @@ TEST_F(EntradaDatosPrueba, CadaCampoDeTextoGuardaTodoLoTecleado) {
 }
 
 } // namespace
+
+// The monthly-VAT flag with "Si" pasted is the list's "Sí", and is stored so; a text that is no
+// entry of the list is refused, the flag keeping its value.
+TEST_F(EntradaDatosPrueba, SiPegadoEnUnaListaEsSuEntrada) {
+    Contribuyente(kA1);
+    auto& v = Abrir();
+    ASSERT_TRUE(abierta);
+    QLineEdit* mensual = v.Cmp(36); // IVAMensual
+    const auto pegar = [&](const char* texto) {
+        QGuiApplication::clipboard()->setText(QString::fromUtf8(texto));
+        mensual->setFocus();
+        mensual->selectAll();
+        QTest::keyClick(mensual, Qt::Key_V, Qt::ControlModifier);
+    };
+    pegar("Si");
+    EXPECT_EQ(mensual->text(), QStringLiteral("Sí"));
+    pegar("Sip");
+    EXPECT_EQ(mensual->text(), QStringLiteral("Sí"));
+    Tecla(&v, Qt::Key_G, Qt::ControlModifier);
+    EXPECT_EQ(Valor(DbGeneral, QStringLiteral("SELECT IVAMensual FROM Contribuyentes WHERE Codigo = ?"),
+                    {kA1})
+                  .toString(),
+              QStringLiteral("Sí"));
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+}
