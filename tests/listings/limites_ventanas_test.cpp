@@ -32,7 +32,7 @@ protected:
         // The client browse answers the supplier's NIF and counter, as the grid would.
         Servicios().brwLlamada = [this](const PeticionBrw& p) {
             peticiones << p.nombre + u'|' + p.codigo;
-            return QStringLiteral("B22222222|%1").arg(sur);
+            return QStringList{QStringLiteral("B22222222"), QString::number(sur)};
         };
     }
     ~LimitesVentanas() override { Servicios() = ServiciosMantenimiento(); }
@@ -93,7 +93,7 @@ TEST_F(LimitesVentanas, LimitesMovConElTeclado) {
         ASSERT_EQ(QApplication::focusWidget(), v.CmOp(1));
         TeclaEnFoco(Qt::Key_Space);
     });
-    const QString respuesta = PedirLimitesMov(QStringLiteral("LR"));
+    const QString respuesta = PedirLimitesMov(QStringLiteral("LR")).join(u'|');
     ASSERT_TRUE(dialogo.vista);
     EXPECT_EQ(respuesta, kCodigoLibro + QStringLiteral("|D|%1|01-01-2016|31-03-2016|Librería|1|"
                                                        "B22222222|%2|659.4")
@@ -155,7 +155,7 @@ TEST_F(LimitesVentanas, ComprobacionesAlConfirmarYAlAceptar) {
         EXPECT_TRUE(v.isVisible());
         QTest::mouseClick(v.CmOp(0), Qt::LeftButton);
     });
-    const QString respuesta = PedirLimitesMov(QStringLiteral("D"));
+    const QString respuesta = PedirLimitesMov(QStringLiteral("D")).join(u'|');
     EXPECT_TRUE(respuesta.isEmpty());
     const QList<Dialogos::Guion::Mostrado> m = guion.mostrados();
     QStringList vistos;
@@ -220,7 +220,7 @@ TEST_F(LimitesVentanas, OtroContribuyenteConSuPropiaActividad) {
             QTest::mouseClick(v.CmOp(1), Qt::LeftButton);
             if (v.isVisible()) QTest::mouseClick(v.CmOp(0), Qt::LeftButton);
         });
-        EXPECT_EQ(PedirLimitesMov(QStringLiteral("LR")).toStdString(), c.respuesta.toStdString());
+        EXPECT_EQ(PedirLimitesMov(QStringLiteral("LR")).join(u'|').toStdString(), c.respuesta.toStdString());
         ASSERT_TRUE(dialogo.vista);
         QStringList vistos;
         for (const auto& m : caso.mostrados())
@@ -245,7 +245,7 @@ TEST_F(LimitesVentanas, LimitesSupProvDesdeMovimientos) {
             EXPECT_EQ(v.Cmp(2), nullptr);
             TeclaEnFoco(Qt::Key_Escape);
         });
-        EXPECT_TRUE(PedirLimitesSupProv(QStringLiteral("S"), &previos).isEmpty());
+        EXPECT_TRUE(PedirLimitesSupProv(QStringLiteral("S"), &previos).join(u'|').isEmpty());
         EXPECT_TRUE(dialogo.vista);
     }
     AlMostrarse<LimitesSupProv> dialogo([&](LimitesSupProv& v) {
@@ -264,7 +264,7 @@ TEST_F(LimitesVentanas, LimitesSupProvDesdeMovimientos) {
         QTest::mouseClick(v.CmOp(1), Qt::LeftButton);
         EXPECT_FALSE(v.isVisible()) << guion.textos().join(u'\n').toStdString();
     });
-    EXPECT_EQ(PedirLimitesSupProv(QStringLiteral("P"), &previos),
+    EXPECT_EQ(PedirLimitesSupProv(QStringLiteral("P"), &previos).join(u'|'),
               kCodigoLibro + QStringLiteral("|Peña Ibáñez, Núria|D|%1|Librería|B11111111|0|"
                                             "01-04-2016|30-06-2016")
                                  .arg(actividad));
