@@ -106,6 +106,28 @@ TEST_F(LimitesVentanas, LimitesMovConElTeclado) {
     EXPECT_TRUE(informador.llamadas.isEmpty());
 }
 
+// The side changed once the dialog is open: the concepts are the side's own. Concept 1 is
+// "Ventas" on the income side and "Compras" on the expense side; 14 exists only as an expense.
+TEST_F(LimitesVentanas, ConceptosDelLadoElegido) {
+    AlMostrarse<LimitesMov> dialogo([&](LimitesMov& v) {
+        v.Cmp(2)->setFocus();
+        EscribirEnFoco(QStringLiteral("1"));
+        EXPECT_EQ(v.Cmp(8)->text(), QStringLiteral("Ventas"));
+        QTest::mouseClick(v.Op(1), Qt::LeftButton);
+        EXPECT_EQ(v.Cmp(8)->text(), QStringLiteral("Compras"));
+        v.Cmp(2)->setFocus();
+        v.Cmp(2)->clear();
+        EscribirEnFoco(QStringLiteral("14"));
+        EXPECT_EQ(v.Cmp(8)->text(), QStringLiteral("Subvención"));
+        QTest::mouseClick(v.Op(0), Qt::LeftButton);
+        EXPECT_EQ(v.Cmp(8)->text(), QString());
+        QTest::mouseClick(v.CmOp(0), Qt::LeftButton);
+    });
+    EXPECT_TRUE(PedirLimitesMov(QStringLiteral("D")).isEmpty());
+    EXPECT_TRUE(dialogo.vista);
+    EXPECT_TRUE(guion.mostrados().isEmpty()) << guion.textos().join(u'\n').toStdString();
+}
+
 // Each check at Enter with its message, under "Información", and where the focus stays; then
 // acceptance checks again, under "Validar"; "&Salir" leaves no answer.
 TEST_F(LimitesVentanas, ComprobacionesAlConfirmarYAlAceptar) {
