@@ -15,7 +15,7 @@ BaseDatos& BaseDeTablaAgenda(const QString& tabla) {
     return tabla == QStringLiteral("Contribuyentes") ? DbGeneral : DbDatos;
 }
 
-QStringList LeerAgenda(BaseDatos& db, const QString& tabla) {
+QList<EntradaAgenda> LeerAgenda(BaseDatos& db, const QString& tabla) {
     const QString nombre = tabla == QStringLiteral("ClientesProveedores")
                                ? QStringLiteral("Nombre as vNombre")
                                : QStringLiteral("(Apellido1+' '+Apellido2+' '+Nombre) as vNombre");
@@ -24,22 +24,23 @@ QStringList LeerAgenda(BaseDatos& db, const QString& tabla) {
                                         QStringLiteral(",Nif,Telefono,Email,'") + tabla +
                                         QStringLiteral("' as Tipo from [") + tabla + u']',
                                     TipoRecordset::Snapshot);
-    QStringList entradas;
+    QList<EntradaAgenda> entradas;
     for (; !rs.eof(); rs.moveNext()) {
         if (Texto(rs, 0).trimmed().isEmpty())
             continue;
-        entradas.append(QStringList{Texto(rs, 0), Texto(rs, 1), Texto(rs, 2), Texto(rs, 3),
-                                    Texto(rs, 4)}
-                            .join(u'|'));
+        entradas.append(
+            EntradaAgenda{Texto(rs, 0), Texto(rs, 1), Texto(rs, 2), Texto(rs, 3), Texto(rs, 4)});
     }
     rs.close();
     return entradas;
 }
 
-void OrdenarAgenda(QStringList& entradas) {
-    std::stable_sort(entradas.begin(), entradas.end(), [](const QString& a, const QString& b) {
-        return SqlJet::CompararEs(a.toStdString(), b.toStdString()) < 0;
-    });
+void OrdenarAgenda(QList<EntradaAgenda>& entradas) {
+    std::stable_sort(entradas.begin(), entradas.end(),
+                     [](const EntradaAgenda& a, const EntradaAgenda& b) {
+                         return SqlJet::CompararEs(a.value(0).toStdString(),
+                                                   b.value(0).toStdString()) < 0;
+                     });
 }
 
 QString LimpiarTelefono(const QString& telefono) {
@@ -49,8 +50,8 @@ QString LimpiarTelefono(const QString& telefono) {
     return limpio;
 }
 
-QStringList ColumnasAgenda(const QString& entrada) {
-    QStringList columnas = entrada.split(u'|');
+QStringList ColumnasAgenda(const EntradaAgenda& entrada) {
+    QStringList columnas = entrada;
     columnas.resize(5);
     columnas[2] = LimpiarTelefono(columnas[2]);
     return columnas;

@@ -14,15 +14,17 @@ inline const QStringList kTablasAgenda = {QStringLiteral("Contribuyentes"),
                                           QStringLiteral("Socios")};
 BaseDatos& BaseDeTablaAgenda(const QString& tabla);
 
-// One person: name, NIF, telephone, e-mail and the table it came from, joined by "|".
-QStringList LeerAgenda(BaseDatos& db, const QString& tabla);
+// One person: name, NIF, telephone, e-mail and the table it came from, each a field of its own,
+// so that a "|" in a name stays in the name.
+using EntradaAgenda = QStringList;
+QList<EntradaAgenda> LeerAgenda(BaseDatos& db, const QString& tabla);
 
-// The book sorted by name (the entries begin with it), without regard to case, Spanish letters
-// included.
-void OrdenarAgenda(QStringList& entradas);
+// The book sorted by name, without regard to case, Spanish letters included; people of the same
+// name keep the order they were read in.
+void OrdenarAgenda(QList<EntradaAgenda>& entradas);
 
 // The telephone as the book shows it: without blanks, ".", "-", "(" and ")".
 QString LimpiarTelefono(const QString& telefono);
 
 // The five columns of an entry: name, NIF, cleaned telephone, e-mail, table.
-QStringList ColumnasAgenda(const QString& entrada);
+QStringList ColumnasAgenda(const EntradaAgenda& entrada);

@@ -269,6 +269,17 @@ QString ValidarNif(QString& nif) {
 
 QString ValidarNif(QLineEdit* campo) {
     static constexpr char kRespondido[] = "NifRespondido";
+    static constexpr char kVigilado[] = "NifRespondidoVigilado";
+    if (!campo->property(kVigilado).toBool()) {
+        campo->setProperty(kVigilado, true);
+        // The answer belongs to the text asked about: once the box shows anything else (another
+        // record, a new one, the text typed again) the next NIF is asked about afresh.
+        QObject::connect(campo, &QLineEdit::textChanged, campo, [campo](const QString& texto) {
+            const QString respondido = campo->property(kRespondido).toString();
+            if (!respondido.isEmpty() && texto.toUpper().trimmed() != respondido)
+                campo->setProperty(kRespondido, QString());
+        });
+    }
     QString nif = campo->text().toUpper().trimmed();
     if (nif.isEmpty() || nif != campo->property(kRespondido).toString()) {
         ValidarNif(nif);

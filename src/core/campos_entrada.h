@@ -106,7 +106,8 @@ int PosicionEnLista(const QListWidget* lista, const QString& texto);
 // right one. Other NIFs (NIE, companies) keep their characters. The caller's text takes the answer.
 QString ValidarNif(QString& nif);
 // The same on the NIF of a box, which takes the answer. The answer is final for the text asked
-// about: after a No the letter typed stands, and the same text is not asked about again.
+// about while the box shows it: after a No the letter typed stands, and the same text is not
+// asked about again until the box shows another (a record changed, a key typed).
 QString ValidarNif(QLineEdit* campo);
 // The control letter of a DNI number; a negative number raises error 5.
 QChar LetraNif(qint64 numero);

@@ -20,6 +20,32 @@ bool RegistroLimpio(const VentanaMantenimiento& ventana) {
     return Tag(ventana.LbOp(1)).isEmpty();
 }
 
+// Each field keeps, for the record shown, the text it showed when the record was presented or
+// saved, the text it had when it was entered, and whether it differs from the record.
+constexpr char kTextoRegistro[] = "TextoRegistro";
+constexpr char kTextoEntrada[] = "TextoEntrada";
+constexpr char kCambiadoEntrada[] = "CambiadoEntrada";
+constexpr char kCambiado[] = "CambiadoRegistro";
+// On the mark: "*" set by the fields alone (true) or by something that is no field (a dialog, a
+// new record), which only a save or another record clears.
+constexpr char kMarcaDeCampos[] = "MarcaDeCampos";
+
+// The mark from the fields: "*" while one of them differs from the record, empty when every one
+// is back as the record has it. A mark that is not the fields' stays.
+void MarcarSegunCampos(VentanaMantenimiento& ventana) {
+    QLabel* marca = ventana.LbOp(1);
+    if (!marca)
+        return;
+    if (Tag(marca) == u"*" && !marca->property(kMarcaDeCampos).toBool())
+        return;
+    bool cambiado = false;
+    for (int i = 0; i <= VentanaCampos::kUltimoCampo && !cambiado; ++i)
+        if (const QLineEdit* campo = ventana.Cmp(i))
+            cambiado = campo->property(kCambiado).toBool();
+    PonerTag(marca, cambiado ? QStringLiteral("*") : QString());
+    marca->setProperty(kMarcaDeCampos, cambiado);
+}
+
 // The frame sits one pixel (15 twips) outside the field on every side.
 void Enmarcar(QWidget* marco, const QLineEdit* campo) {
     if (!marco || !marco->parentWidget())
@@ -46,13 +72,22 @@ void EntrarCampo(VentanaMantenimiento& ventana, int indice) {
     PonerTag(ventana.LbMov(0), QString::number(indice));
     if (RegistroLimpio(ventana))
         PonerTag(ventana.LbOp(0), campo->text());
+    campo->setProperty(kTextoEntrada, campo->text());
+    campo->setProperty(kCambiadoEntrada, campo->property(kCambiado).toBool());
     Enmarcar(ventana.ShCmp(), campo);
 }
 
 void CampoTecleado(VentanaMantenimiento& ventana, int indice) {
-    const QLineEdit* campo = ventana.Cmp(indice);
-    if (campo && RegistroLimpio(ventana) && campo->text() != Tag(ventana.LbOp(0)))
-        PonerTag(ventana.LbOp(1), QStringLiteral("*"));
+    QLineEdit* campo = ventana.Cmp(indice);
+    if (!campo)
+        return;
+    // A key changes the record from that key on; a text put back as it was on entry is as it
+    // was then.
+    const QVariant entrada = campo->property(kTextoEntrada);
+    const bool distinto = entrada.isValid() ? campo->text() != entrada.toString()
+                                            : campo->text() != Tag(ventana.LbOp(0));
+    campo->setProperty(kCambiado, distinto || campo->property(kCambiadoEntrada).toBool());
+    MarcarSegunCampos(ventana);
 }
 
 void SalirCampo(VentanaMantenimiento& ventana, int indice) {
@@ -61,9 +96,16 @@ void SalirCampo(VentanaMantenimiento& ventana, int indice) {
         return;
     if (RechazarNumero(campo))
         return;
-    if (RegistroLimpio(ventana) && campo->text() != Tag(ventana.LbOp(0)))
-        PonerTag(ventana.LbOp(1), QStringLiteral("*"));
+    const QVariant entrada = campo->property(kTextoEntrada);
+    const bool tecleado = entrada.isValid() ? campo->text() != entrada.toString()
+                                            : campo->text() != Tag(ventana.LbOp(0));
     ventana.formatearCampo(campo, true);
+    // What was typed is compared, as the field shows it, with the record: a postal code retyped
+    // the same is no change.
+    const QVariant registro = campo->property(kTextoRegistro);
+    if (tecleado)
+        campo->setProperty(kCambiado, !registro.isValid() || campo->text() != registro.toString());
+    MarcarSegunCampos(ventana);
     if (QWidget* marco = ventana.ShCmp())
         marco->hide();
 }
@@ -107,6 +149,32 @@ void TeclasCampoMnt(VentanaMantenimiento& ventana, int indice, int& tecla,
         break;
     }
     TeclasNavegacion(tecla, estado, ventana.Cmp(indice));
+}
+
+void CampoConFocoAlGrabar(VentanaMantenimiento& ventana) {
+    for (int i = 0; i <= VentanaCampos::kUltimoCampo; ++i) {
+        QLineEdit* campo = ventana.Cmp(i);
+        if (!campo || !campo->hasFocus())
+            continue;
+        const QVariant entrada = campo->property(kTextoEntrada);
+        if (entrada.isValid() && campo->text() != entrada.toString())
+            campo->setProperty(kCambiado, true);
+        MarcarSegunCampos(ventana);
+        return;
+    }
+}
+
+void RecordarRegistroEnCampos(VentanaMantenimiento& ventana) {
+    for (int i = 0; i <= VentanaCampos::kUltimoCampo; ++i) {
+        if (QLineEdit* campo = ventana.Cmp(i)) {
+            campo->setProperty(kTextoRegistro, campo->text());
+            campo->setProperty(kTextoEntrada, campo->text());
+            campo->setProperty(kCambiadoEntrada, false);
+            campo->setProperty(kCambiado, false);
+        }
+    }
+    if (QLabel* marca = ventana.LbOp(1))
+        marca->setProperty(kMarcaDeCampos, false);
 }
 
 bool GrabarAntesDeSalir(VentanaMantenimiento& ventana) {

@@ -23,6 +23,12 @@ void SalirCampo(VentanaMantenimiento& ventana, int indice);
 // it used up becomes 0.
 void TeclasCampoMnt(VentanaMantenimiento& ventana, int indice, int& tecla,
                     Qt::KeyboardModifiers estado);
+// A save asked with the focus in a field: a text that differs from the one on entry is a change,
+// also when the field is not left.
+void CampoConFocoAlGrabar(VentanaMantenimiento& ventana);
+// The record now shown or just saved is what every field shows: each field's changes count from
+// it, and a text put back as the record has it is no change.
+void RecordarRegistroEnCampos(VentanaMantenimiento& ventana);
 // Asks "¿ Grabar antes de Salir ?" when the shown record has unsaved changes. True means the
 // window stays: the user cancelled, or the record could not be saved.
 bool GrabarAntesDeSalir(VentanaMantenimiento& ventana);

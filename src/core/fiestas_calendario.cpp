@@ -40,7 +40,9 @@ QString FiestasCalendario::texto() const {
                              .arg(mes, 2, 10, QChar(u'0'));
         }
     }
-    return lista;
+    // A list the user emptied is kept as such: an empty text is one never kept, which the
+    // calendar opens with every Sunday marked.
+    return lista.isEmpty() ? QStringLiteral(",") : lista;
 }
 
 bool FiestasCalendario::marcado(int dia, int mes) const {

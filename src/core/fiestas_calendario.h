@@ -10,7 +10,8 @@
 // income that falls on each weekday: what the calendar window edits, without the window.
 
 // A day of the year's calendar, marked or not. The holiday list is the text kept with the
-// taxpayer: day and month of two digits each followed by ",", in date order ("0101,2512,").
+// taxpayer: day and month of two digits each followed by ",", in date order ("0101,2512,"); a
+// list with no day is "," (an empty text being a list never kept).
 class FiestasCalendario {
 public:
     // An empty list (none ever kept) marks every Sunday of the year.
@@ -18,7 +19,7 @@ public:
 
     // Items that are no date of the year (a day or month out of range, letters) are left out.
     void cargar(const QString& lista);
-    // The list of the marked days, in date order.
+    // The list of the marked days, in date order; "," when no day is marked.
     QString texto() const;
 
     bool marcado(int dia, int mes) const;

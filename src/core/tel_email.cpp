@@ -95,7 +95,7 @@ bool TelEmail::BuscarRegistros() {
 }
 
 bool TelEmail::CargarRegistros(const QString& tabla) {
-    const std::optional<QStringList> entradas =
+    const std::optional<QList<EntradaAgenda>> entradas =
         ConReintento(objectName(), QStringLiteral("CargarRegistros%()"), tabla,
                      [&] { return LeerAgenda(BaseDeTablaAgenda(tabla), tabla); });
     if (!entradas)

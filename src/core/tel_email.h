@@ -16,8 +16,8 @@ public:
 
     QTableWidget* DbGrid() const { return dbGrid_; }
     QPushButton* CmOp(int indice) const;
-    // The book behind the grid, one "name|NIF|telephone|e-mail|table" entry per person.
-    const QStringList& Ls() const { return ls_; }
+    // The book behind the grid, one entry per person: name, NIF, telephone, e-mail and table.
+    const QList<QStringList>& Ls() const { return ls_; }
 
     // Loads the three tables in turn, each only when the one before loaded. False when one failed.
     bool BuscarRegistros();
@@ -35,6 +35,6 @@ private:
 
     QTableWidget* dbGrid_;
     QPushButton* cmOp_[3];
-    QStringList ls_;
+    QList<QStringList> ls_;
     bool activada_ = false;
 };

@@ -38,11 +38,12 @@ std::optional<QStringList> ElegirActividad(QWidget* ventana, const QString& tipo
     brw.exec();
     if (ventana)
         ventana->activateWindow();
-    const QString r = ValorBrw.toString();
+    // The chosen row's fields, each whole: a description "Libros | prensa" keeps its "|" and
+    // leaves the regime in its own field.
+    QStringList partes = CamposValorBrw();
     ValorBrw = QVariant();
-    if (!r.contains(u'|'))
+    if (partes.size() < 2)
         return std::nullopt;
-    QStringList partes = r.split(u'|');
     for (QString& parte : partes)
         parte = parte.trimmed();
     return partes;
@@ -54,5 +55,6 @@ std::optional<ActividadElegida> BuscarActividadMov(QWidget* ventana, const QStri
         ElegirActividad(ventana, tipo, codigo, QStringLiteral("Movimientos"));
     if (!p)
         return std::nullopt;
-    return ActividadElegida{p->value(0).toLongLong(), p->value(1), p->value(2)};
+    // The regime is a code: handed on as its readers compare it.
+    return ActividadElegida{p->value(0).toLongLong(), p->value(1), p->value(2).toUpper()};
 }

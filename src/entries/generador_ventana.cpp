@@ -467,11 +467,11 @@ void VentanaGenerador::consultar(int i) {
         PeticionBrw p;
         p.nombre = QStringLiteral("CliProMov");
         p.codigo = texto(Codigo).trimmed();
-        const QString r = LlamarBrw(p);
-        if (r.contains(u'|')) {
-            poner(Nif, r.section(u'|', 0, 0));
+        const RespuestaBrw r = LlamarBrw(p);
+        if (r.campos.size() >= 2) {
+            poner(Nif, r.campo(0));
             const auto cp = BuscarCliPro(DbDatos, texto(Codigo).trimmed(), texto(Nif),
-                                         r.section(u'|', 1, 1).toLongLong());
+                                         r.campo(1).toLongLong());
             poner(NombreCliPro, cp ? cp->datos[0] : QString());
             nifConfirmado_ = texto(Nif);
         }

@@ -232,7 +232,7 @@ void GestionarMov::buscarCodigo() {
     PeticionBrw p;
     p.nombre = QStringLiteral("EntradaDatos");
     p.codigo = codigo_->text().trimmed();
-    const QString elegido = LlamarBrw(p);
+    const QString elegido = LlamarBrw(p).clave();
     if (!elegido.isEmpty())
         codigo_->setText(elegido);
     codigo_->setFocus();

@@ -318,10 +318,14 @@ bool Movimientos::salirCampo(int i) {
     if (RechazarNumero(campo))
         return false;
     // The NIF is completed and looked up however the box is left, not only with Enter.
-    if (i == Nif && !comprobandoNif_ && texto(Nif) != entrada_.nifComprobado &&
-        comprobarNif() == PasoNif::Quedarse) {
-        enfocar(Nif);
-        return false;
+    if (i == Nif && !comprobandoNif_ && texto(Nif) != entrada_.nifComprobado) {
+        const PasoNif paso = comprobarNif();
+        // A save asked from the box stops on the emptied box as Enter does, rather than store
+        // the entry without the NIF the user typed.
+        if (paso == PasoNif::Quedarse || (paso == PasoNif::Rehusado && grabandoCampo_)) {
+            enfocar(Nif);
+            return false;
+        }
     }
     if (!entrada_.sucio && campo->text() != textoAlFoco_)
         entrada_.sucio = true;
@@ -358,6 +362,8 @@ bool Movimientos::salirCampo(int i) {
 
 bool Movimientos::terminarCampoConFoco() {
     const int i = indiceDe(QApplication::focusWidget());
+    grabandoCampo_ = true;
+    const auto fin = qScopeGuard([this] { grabandoCampo_ = false; });
     return i < 0 || salirCampo(i);
 }
 
@@ -545,7 +551,7 @@ bool Movimientos::teclaCampo(int i, QKeyEvent* e) {
 void Movimientos::consultarCampo(int i) {
     if (i == Codigo) {
         if (HayContribuyentes()) {
-            const QString c = LlamarBrw(Peticion(QStringLiteral("EntradaDatos"), texto(Codigo)));
+            const QString c = LlamarBrw(Peticion(QStringLiteral("EntradaDatos"), texto(Codigo))).clave();
             if (!c.isEmpty())
                 poner(Codigo, c);
         }
@@ -559,10 +565,10 @@ void Movimientos::consultarCampo(int i) {
             Dialogos::Informacion(QStringLiteral("No existen conceptos a presentar."));
         }
     } else if (i == Nif) {
-        const QString r = LlamarBrw(Peticion(QStringLiteral("CliProMov"), texto(Codigo).trimmed()));
-        if (r.contains(u'|')) {
-            poner(Nif, r.section(u'|', 0, 0));
-            poner(ContadorCliPro, r.section(u'|', 1, 1));
+        const RespuestaBrw r = LlamarBrw(Peticion(QStringLiteral("CliProMov"), texto(Codigo).trimmed()));
+        if (r.campos.size() >= 2) {
+            poner(Nif, r.campo(0));
+            poner(ContadorCliPro, r.campo(1));
             // The row chosen is the one meant, even among rows that share its NIF.
             entrada_.nifAnterior = texto(Nif);
             entrada_.nifComprobado = texto(Nif);
@@ -762,6 +768,7 @@ bool Movimientos::introNif() {
         seguirTrasPregunta(Nif, Nombre);
         break;
     case PasoNif::Rechazado:
+    case PasoNif::Rehusado:
     case PasoNif::Quedarse:
         break;
     }
@@ -799,7 +806,7 @@ Movimientos::PasoNif Movimientos::comprobarNif() {
     }
     poner(Nif, QString());
     entrada_.nifComprobado = QString();
-    return PasoNif::Rechazado;
+    return PasoNif::Rehusado;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -821,7 +828,7 @@ bool Movimientos::buscarActividades() {
     return true;
 }
 
-QString Movimientos::buscaBrowseMov(bool descendente) {
+qint64 Movimientos::buscaBrowseMov(bool descendente) {
     const std::optional<QDate> desde = FechaDe2016(texto(FechaE));
     const ConsultaMov consulta =
         ConsultaRejillaMov(texto(Codigo).trimmed(), LetraActividad(texto(TipoActividad)),
@@ -833,7 +840,7 @@ QString Movimientos::buscaBrowseMov(bool descendente) {
                    Dialogos::Mensaje(QStringLiteral("No existe información a presentar."),
                                      Dialogos::Botones::Aceptar + Dialogos::Icono::Informacion,
                                      QStringLiteral("Buscar"));
-                   return QString();
+                   return qint64(0);
                }
                BrwMnt brw(this);
                brw.ponerNombre(QStringLiteral("BrwMovimi"));
@@ -853,12 +860,12 @@ QString Movimientos::buscaBrowseMov(bool descendente) {
                ValorBrw = QVariant();
                brw.exec();
                activateWindow();
-    activateWindow();
-               const QString r = ValorBrw.toString();
+               // The date and the counter, each in its own field.
+               const QStringList r = CamposValorBrw();
                ValorBrw = QVariant();
-               return r.contains(u'|') ? r : QString();
+               return r.size() >= 2 ? r.at(1).toLongLong() : qint64(0);
            })
-        .value_or(QString());
+        .value_or(qint64(0));
 }
 
 std::optional<bool> Movimientos::buscarCliProTecleado() {
@@ -993,10 +1000,10 @@ void Movimientos::abrirMovimientos() {
     }
     const QString codigo = texto(Codigo).trimmed();
     const QString letra = LetraActividad(texto(TipoActividad));
-    QString eleccion;
+    qint64 eleccion = 0;
     if (!texto(FechaE).isEmpty()) {
         eleccion = buscaBrowseMov(false);
-        if (eleccion.isEmpty()) {
+        if (eleccion == 0) {
             campos_[FechaE]->setEnabled(true);
             enfocar(FechaE);
             return;
@@ -1016,8 +1023,8 @@ void Movimientos::abrirMovimientos() {
         campos_[i]->setEnabled(true);
     poner(PorcentajeIva1, QStringLiteral("21,00"));
     empezarEntrada();
-    if (!eleccion.isEmpty()) {
-        const qint64 contador = eleccion.section(u'|', 1, 1).toLongLong();
+    if (eleccion != 0) {
+        const qint64 contador = eleccion;
         if (!cargarMovimiento(contador)) {
             campos_[FechaE]->setEnabled(true);
             enfocar(FechaE);
@@ -1266,11 +1273,11 @@ void Movimientos::LbMov_Click(int indice) {
                             QStringLiteral("Buscar")))
         return;
     if (indice == 2) {
-        const QString eleccion = buscaBrowseMov(true);
-        if (eleccion.isEmpty())
+        const qint64 eleccion = buscaBrowseMov(true);
+        if (eleccion == 0)
             return;
         // Only a row of the open list can be shown.
-        cargarMovimiento(eleccion.section(u'|', 1, 1).toLongLong());
+        cargarMovimiento(eleccion);
     } else {
         mover(indice);
     }
@@ -1291,6 +1298,10 @@ void Movimientos::LbRepetir_Click() {
     for (int i : {20, 21, 29, 37, 45, 30, 38, 46, 32, 40, 48})
         poner(i, QStringLiteral("0,00"));
     for (int i = FechaFactura; i <= NumeroRegistro; ++i)
+        poner(i, QString());
+    // The collection or payment of the cash criterion is the entry's own, never the entry shown
+    // before (its date would put the new entry in another quarter).
+    for (int i = FechaCobro; i <= CuentaCaja; ++i)
         poner(i, QString());
     // Its client is found again by the NIF.
     poner(ContadorCliPro, QStringLiteral("0"));
@@ -1501,7 +1512,7 @@ void Movimientos::acumulaMov() {
         QStringList partes;
         for (const ActividadIvaElegible& a : actividades)
             partes << a.epigrafe << a.descripcion << QString::number(a.contador);
-        setProperty("Parametros", partes.join(u'|'));
+        setProperty("Parametros", partes);
         SelecIVA selector(this);
         selector.exec();
         const QString r = property("Parametros").toString().trimmed();

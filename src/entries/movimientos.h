@@ -77,7 +77,8 @@ private:
     // checked as if the field had been left. False when the user is kept on it.
     bool terminarCampoConFoco();
     // The NIF typed, completed, and its client or supplier looked up or offered to be added.
-    enum class PasoNif { Hallado, Alta, Rechazado, Quedarse };
+    // Rehusado: a NIF with no card whose adding was answered No; the box was emptied.
+    enum class PasoNif { Hallado, Alta, Rechazado, Rehusado, Quedarse };
     PasoNif comprobarNif();
     // The drop list of a list field, under it.
     void mostrarLista(int i);
@@ -114,7 +115,8 @@ private:
 
     bool buscarActividades();
     void abrirMovimientos();
-    QString buscaBrowseMov(bool descendente);
+    // The counter of the entry chosen in the browse grid; 0 when none was.
+    qint64 buscaBrowseMov(bool descendente);
     bool cargarMovimiento(qint64 contador);
     void rellenarCliPro();
     void ompleCliPro(const ClienteProveedor& cp);
@@ -184,6 +186,8 @@ private:
     int ultimoCampo_ = 1;
     bool cerrando_ = false;
     bool comprobandoNif_ = false;
+    // A save asked for: the box it is asked from counts as left, and a refused NIF stops it.
+    bool grabandoCampo_ = false;
     // The activity's entries.
     ListaMovimientos listaMov_;
     EntradaMostrada entrada_;

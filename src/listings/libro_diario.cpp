@@ -228,7 +228,7 @@ Informes::Informe InformeLibroDiario(const CabeceraLibro& cabecera, bool ingreso
 
 void ListadoDiario() {
     for (;;) {
-        const QString respuesta = PedirLimitesMov(QStringLiteral("D"));
+        const QStringList respuesta = PedirLimitesMov(QStringLiteral("D"));
         if (respuesta.isEmpty()) return;
         const bool ingresos = TipoListado != u"G";
         const LimitesLibro limites = LimitesDeMov(respuesta);

@@ -250,7 +250,7 @@ Informes::Informe InformeLibroIva(const CabeceraLibro& cabecera, bool emitidas) 
 
 void ListadoLibroRegistro() {
     for (;;) {
-        const QString respuesta = PedirLimitesMov(QStringLiteral("LR"));
+        const QStringList respuesta = PedirLimitesMov(QStringLiteral("LR"));
         if (respuesta.isEmpty()) return;
         const bool emitidas = TipoListado != u"G";
         const LimitesLibro limites = LimitesDeMov(respuesta);

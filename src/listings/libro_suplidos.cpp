@@ -125,7 +125,7 @@ void ListadoSuplidosFondos(const QString& clase) {
     const bool suplidos = clase == u"S";
     const std::optional<LimitesDesdeMovimientos> previos = LimitesDeLaVentanaDeMovimientos();
     for (;;) {
-        const QString respuesta = PedirLimitesSupProv(clase, previos ? &*previos : nullptr);
+        const QStringList respuesta = PedirLimitesSupProv(clase, previos ? &*previos : nullptr);
         if (respuesta.isEmpty()) return;
         const LimitesLibro limites = LimitesDeSupProv(respuesta);
         const auto filas = ConReintentoListado(kProcedimientoSuplidos, QStringLiteral("Movimientos"), [&] {

@@ -152,7 +152,7 @@ QString AvisoSinColumna(const std::vector<MovimientoLibro>& movimientos, bool ve
 
 void ListadoVentasCompras() {
     for (;;) {
-        const QString respuesta = PedirLimitesMov(QStringLiteral("VC"));
+        const QStringList respuesta = PedirLimitesMov(QStringLiteral("VC"));
         if (respuesta.isEmpty()) return;
         const bool ventas = TipoListado != u"G";
         const LimitesLibro limites = LimitesDeMov(respuesta);

@@ -131,12 +131,12 @@ bool LimitesActDir::aceptar() {
         Cmp(CampoActDir::Codigo)->setFocus(Qt::OtherFocusReason);
         return false;
     }
-    ValorBrw = RespuestaLimitesActDir(codigo, tagActividad_, TextoActividadLimites(actividad, regimen_));
+    ValorBrw = RespuestaLimitesActDir(codigo, tagActividad_, actividad, regimen_);
     accept();
     return true;
 }
 
-QString PedirLimitesActDir() {
+QStringList PedirLimitesActDir() {
     return RespuestaDeLimites([] {
         LimitesActDir dialogo(QApplication::activeWindow());
         dialogo.exec();

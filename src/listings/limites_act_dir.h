@@ -39,4 +39,4 @@ private:
 
 // Shows LimitesActDir: the answer, empty when it was left. ValorBrw is emptied first, and again
 // afterwards.
-QString PedirLimitesActDir();
+QStringList PedirLimitesActDir();

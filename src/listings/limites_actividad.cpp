@@ -9,25 +9,16 @@ std::optional<QString> ValidarLimitesActDir(bool codigoExiste, const QString& ac
     return std::nullopt;
 }
 
-QString RespuestaLimitesActDir(const QString& codigo, const QString& contador,
-                               const QString& actividad) {
-    return codigo.trimmed() + u'|' + contador + u'|' + actividad;
+QStringList RespuestaLimitesActDir(const QString& codigo, const QString& contador,
+                                   const QString& descripcion, const QString& regimen) {
+    return {codigo.trimmed(), contador.trimmed(), descripcion, regimen.trimmed().toUpper()};
 }
 
-QString TextoActividadLimites(const QString& descripcion, const QString& regimen) {
-    return descripcion + u'|' + regimen;
-}
-
-LimitesActividad LimitesDeActDir(const QString& respuesta) {
-    const QStringList p = respuesta.split(u'|');
+LimitesActividad LimitesDeActDir(const QStringList& p) {
     LimitesActividad l;
     l.codigo = p.value(0).trimmed();
     l.actividad = p.value(1).trimmed().toLongLong();
-    if (p.size() >= 4) {
-        l.descripcion = p.mid(2, p.size() - 3).join(u'|');
-        l.regimen = p.last();
-    } else {
-        l.descripcion = p.value(2);
-    }
+    l.descripcion = p.value(2);
+    l.regimen = p.value(3);
     return l;
 }

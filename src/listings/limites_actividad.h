@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 // The rules of LimitesActDir (one taxpayer and one of its direct-estimation activities) over the
@@ -21,20 +22,16 @@ enum : int {
 // taxpayer; actividad the text of the activity field.
 std::optional<QString> ValidarLimitesActDir(bool codigoExiste, const QString& actividad);
 
-// The answer: the trimmed code, the activity's counter (the Tag of the activity field) and the
-// activity's text, joined by "|".
-QString RespuestaLimitesActDir(const QString& codigo, const QString& contador,
-                               const QString& actividad);
+// The answer: a list of the trimmed code, the activity's counter (the Tag of the activity field),
+// the activity's description and its VAT regime, each whole.
+QStringList RespuestaLimitesActDir(const QString& codigo, const QString& contador,
+                                   const QString& descripcion, const QString& regimen);
 
-// The activity's text of the answer: its description and its VAT regime.
-QString TextoActividadLimites(const QString& descripcion, const QString& regimen);
-
-// The limits as a listing reads them from an answer: the first part is the code, the second the
-// counter, the last the regime, and what lies between them the description, "|" and all.
+// The limits as a listing reads them from an answer.
 struct LimitesActividad {
     QString codigo;
     qint64 actividad = 0;
     QString descripcion;
     QString regimen;
 };
-LimitesActividad LimitesDeActDir(const QString& respuesta);
+LimitesActividad LimitesDeActDir(const QStringList& respuesta);

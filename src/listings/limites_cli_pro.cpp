@@ -121,7 +121,7 @@ bool LimitesCliPro::aceptar() {
     return true;
 }
 
-QString PedirLimitesCliPro() {
+QStringList PedirLimitesCliPro() {
     TipoListado.clear();
     return RespuestaDeLimites([] {
         LimitesCliPro dialogo(QApplication::activeWindow());

@@ -34,4 +34,4 @@ private:
 
 // Shows LimitesCliPro: the answer, empty when left, the side in TipoListado. ValorBrw and
 // TipoListado are emptied first, and ValorBrw again afterwards.
-QString PedirLimitesCliPro();
+QStringList PedirLimitesCliPro();

@@ -89,7 +89,8 @@ void LimitesCod::reject() {
 
 QString PedirLimitesCod() {
     return RespuestaDeLimites([] {
-        LimitesCod dialogo(QApplication::activeWindow());
-        dialogo.exec();
-    });
+               LimitesCod dialogo(QApplication::activeWindow());
+               dialogo.exec();
+           })
+        .value(0);
 }

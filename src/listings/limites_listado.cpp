@@ -89,7 +89,7 @@ std::optional<FalloLimites> ValidarLimites(const CamposLimites& campos, DialogoL
     return std::nullopt;
 }
 
-QString RespuestaLimitesMov(const CamposLimites& campos) {
+QStringList RespuestaLimitesMov(const CamposLimites& campos) {
     const auto& c = campos.cmp;
     return QStringList{c[CampoLimites::Codigo].trimmed(),
                        LetraTipoActividad(c[CampoLimites::TipoActividad]),
@@ -100,11 +100,10 @@ QString RespuestaLimitesMov(const CamposLimites& campos) {
                        c[CampoLimites::Concepto].trimmed(),
                        c[CampoLimites::Nif],
                        QString::number(campos.cliPro),
-                       campos.epigrafe}
-        .join(u'|');
+                       campos.epigrafe};
 }
 
-QString RespuestaLimitesSupProv(const CamposLimites& campos) {
+QStringList RespuestaLimitesSupProv(const CamposLimites& campos) {
     const auto& c = campos.cmp;
     return QStringList{c[CampoLimites::Codigo].trimmed(),
                        c[CampoLimites::Nombre].trimmed(),
@@ -114,12 +113,10 @@ QString RespuestaLimitesSupProv(const CamposLimites& campos) {
                        c[CampoLimites::Nif],
                        QString::number(campos.cliPro),
                        DiaAnyo(LeerDiaMes(c[CampoLimites::Desde]).value_or(QDate())),
-                       DiaAnyo(LeerDiaMes(c[CampoLimites::Hasta]).value_or(QDate()))}
-        .join(u'|');
+                       DiaAnyo(LeerDiaMes(c[CampoLimites::Hasta]).value_or(QDate()))};
 }
 
-LimitesLibro LimitesDeMov(const QString& respuesta) {
-    const QStringList p = respuesta.split(u'|');
+LimitesLibro LimitesDeMov(const QStringList& p) {
     LimitesLibro l;
     l.codigo = p.value(0);
     l.tipoActividad = p.value(1);
@@ -134,8 +131,7 @@ LimitesLibro LimitesDeMov(const QString& respuesta) {
     return l;
 }
 
-LimitesLibro LimitesDeSupProv(const QString& respuesta) {
-    const QStringList p = respuesta.split(u'|');
+LimitesLibro LimitesDeSupProv(const QStringList& p) {
     LimitesLibro l;
     l.codigo = p.value(0);
     l.nombre = p.value(1);

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <optional>
 
@@ -53,9 +54,10 @@ struct FalloLimites {
 std::optional<FalloLimites> ValidarLimites(const CamposLimites& campos, DialogoLimites dialogo,
                                            bool codigoExiste);
 
-// The answers in ValorBrw: the values joined by "|".
-QString RespuestaLimitesMov(const CamposLimites& campos);
-QString RespuestaLimitesSupProv(const CamposLimites& campos);
+// The answers in ValorBrw: a list of the values, each whole (a "|" in a description stays in it),
+// in the order LimitesDeMov and LimitesDeSupProv read them.
+QStringList RespuestaLimitesMov(const CamposLimites& campos);
+QStringList RespuestaLimitesSupProv(const CamposLimites& campos);
 
 // The value list of the activity type field of the limits dialogs.
 inline constexpr char kListaTipoActividadLimites[] = "****03Directa|D|Mod.Empre.|E|Mod.Agraria|A";
@@ -97,8 +99,8 @@ struct LimitesLibro {
     QString nif;     // empty: every client or supplier
     qint64 cliPro = 0; // not 0: this client or supplier, whatever the NIF
 };
-LimitesLibro LimitesDeMov(const QString& respuesta);
-LimitesLibro LimitesDeSupProv(const QString& respuesta);
+LimitesLibro LimitesDeMov(const QStringList& respuesta);
+LimitesLibro LimitesDeSupProv(const QStringList& respuesta);
 
 // A key typed on a taxpayer code field of the limits dialogs: digits, the letters A to Z and a to
 // z, Ç, ç, Ñ, ñ and "-" are taken, and so are keys that type no character; the rest are dropped.

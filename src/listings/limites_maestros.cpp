@@ -43,8 +43,8 @@ ConsultaSql ConsultaContribuyentesEnRango(const QString& columnas, const QString
                       : QVariantList{rango.primero, rango.ultimo}};
 }
 
-QString RespuestaLimitesCliPro(const QString& codigo, bool mayores) {
-    return codigo.trimmed() + (mayores ? QStringLiteral("|M") : QStringLiteral("|T"));
+QStringList RespuestaLimitesCliPro(const QString& codigo, bool mayores) {
+    return {codigo.trimmed(), mayores ? QStringLiteral("M") : QStringLiteral("T")};
 }
 
 QString TituloLimitesCliPro(bool proveedores) {
@@ -57,8 +57,8 @@ std::optional<FalloLimites> ValidarLimitesCliPro(bool codigoExiste) {
     return FalloLimites{QStringLiteral("El código no existe."), 0, false};
 }
 
-LimitesClientes LeerLimitesCliPro(const QString& respuesta) {
-    return {respuesta.section(u'|', 0, 0), respuesta.section(u'|', 1, 1) == u"M"};
+LimitesClientes LeerLimitesCliPro(const QStringList& respuesta) {
+    return {respuesta.value(0), respuesta.value(1) == u"M"};
 }
 
 ConsultaSql ConsultaClientesProveedores(const QString& codigo, bool proveedores, bool mayores) {

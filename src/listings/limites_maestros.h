@@ -49,8 +49,8 @@ ConsultaSql ConsultaContribuyentesEnRango(const QString& columnas, const QString
                                          const RangoCodigos& rango);
 
 
-// LimitesCliPro's answer: the trimmed code, "|", "M" for only the large ones, "T" for all.
-QString RespuestaLimitesCliPro(const QString& codigo, bool mayores);
+// LimitesCliPro's answer: a list of the trimmed code and "M" for only the large ones, "T" for all.
+QStringList RespuestaLimitesCliPro(const QString& codigo, bool mayores);
 // "Límites listado - Clientes" or "... - Proveedores".
 QString TituloLimitesCliPro(bool proveedores);
 // "&Aceptar": the code must name a taxpayer.
@@ -60,7 +60,7 @@ struct LimitesClientes {
     QString codigo;
     bool mayores = false;
 };
-LimitesClientes LeerLimitesCliPro(const QString& respuesta);
+LimitesClientes LeerLimitesCliPro(const QStringList& respuesta);
 
 // The amount above which a client or supplier is a large one: 3.005,06 euros (500.000 pesetas).
 inline constexpr Importe kUmbralMayores = Importe::desdeCentimos(300506);

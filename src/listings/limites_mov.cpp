@@ -81,6 +81,15 @@ void LimitesMov::elegirOpcion(int indice) {
     const OpcionesTag* t = OpcionesDeTag(tag_);
     setWindowTitle(QStringLiteral("Límites listado - ") +
                    (t ? QString::fromUtf8(t->titulos[indice]) : QString()));
+    // The concepts are the side's own: income and expense concepts share their numbers.
+    if (!conceptos_.isOpen()) return;
+    leerConceptos(false);
+    const ConceptoConfirmado c = ConfirmarConcepto(Cmp(CampoLimites::Concepto)->text(), descripciones_);
+    if (c.resultado == ConceptoConfirmado::Resultado::Valido)
+        Cmp(CampoLimites::DesConcepto)->setText(descripciones_[c.numero - 1]);
+    else
+        Cmp(CampoLimites::DesConcepto)->clear();
+    list1_->hide();
 }
 
 void LimitesMov::contribuyenteConfirmado(bool avisar) {
@@ -211,7 +220,7 @@ bool LimitesMov::eventFilter(QObject* objeto, QEvent* evento) {
     return VentanaLimites::eventFilter(objeto, evento);
 }
 
-QString PedirLimitesMov(const QString& tag) {
+QStringList PedirLimitesMov(const QString& tag) {
     TipoListado.clear();
     return RespuestaDeLimites([&] {
         LimitesMov dialogo(tag, QApplication::activeWindow());

@@ -48,4 +48,4 @@ private:
 
 // Shows LimitesMov with the tag: the answer (empty when left), the side in TipoListado. ValorBrw
 // and TipoListado are emptied first, and ValorBrw again afterwards.
-QString PedirLimitesMov(const QString& tag);
+QStringList PedirLimitesMov(const QString& tag);

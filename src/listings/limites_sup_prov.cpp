@@ -14,7 +14,7 @@ LimitesSupProv::LimitesSupProv(const QString& clase, QWidget* padre)
     AjustarAPantalla(this);
 }
 
-QString PedirLimitesSupProv(const QString& clase, const LimitesDesdeMovimientos* previos) {
+QStringList PedirLimitesSupProv(const QString& clase, const LimitesDesdeMovimientos* previos) {
     return RespuestaDeLimites([&] {
         LimitesSupProv dialogo(clase, QApplication::activeWindow());
         if (previos) {

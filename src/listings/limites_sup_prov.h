@@ -29,4 +29,4 @@ std::optional<LimitesDesdeMovimientos> LimitesDeLaVentanaDeMovimientos();
 
 // Shows LimitesSupProv for the class, filled first from the entry window when given: the answer,
 // empty when left. ValorBrw is emptied before and after.
-QString PedirLimitesSupProv(const QString& clase, const LimitesDesdeMovimientos* previos = nullptr);
+QStringList PedirLimitesSupProv(const QString& clase, const LimitesDesdeMovimientos* previos = nullptr);

@@ -174,7 +174,7 @@ Informe Pagina(const ResumenLiquidaciones& r) {
 void Listado() {
     PeticionBrw peticion;
     peticion.nombre = QStringLiteral("EntradaDatos");
-    const QString codigo = LlamarBrw(peticion);
+    const QString codigo = LlamarBrw(peticion).clave();
     if (codigo.isEmpty()) return;
     std::optional<Informes::Maquetacion> maquetacion;
     {

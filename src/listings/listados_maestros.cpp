@@ -45,12 +45,12 @@ void Ver(const Informes::Maquetacion& m) {
     Informes::VerInforme(m, nullptr, opciones);
 }
 
-// The taxpayers chosen in the taxpayer browse, several joined by ";".
+// The taxpayers chosen in the taxpayer browse, each code whole.
 QStringList CodigosElegidos() {
     PeticionBrw peticion;
     peticion.nombre = QStringLiteral("EntradaDatos");
     QStringList codigos;
-    for (const QString& c : LlamarBrw(peticion).split(u';', Qt::SkipEmptyParts))
+    for (const QString& c : LlamarBrw(peticion).campos)
         if (!c.trimmed().isEmpty()) codigos << c.trimmed();
     return codigos;
 }
@@ -73,7 +73,7 @@ void ListadoContribuyentes() {
 void ListadoCliPro() {
     using namespace listados_maestros;
     for (;;) {
-        const QString respuesta = PedirLimitesCliPro();
+        const QStringList respuesta = PedirLimitesCliPro();
         if (respuesta.isEmpty()) return;
         const bool proveedores = TipoListado == u"P";
         const LimitesClientes limites = LeerLimitesCliPro(respuesta);

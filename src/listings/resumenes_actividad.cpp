@@ -110,7 +110,7 @@ Informes::Informe InformeResumenActividad(const CabeceraResumen& c, bool paginas
 
 std::optional<ResumenActividadLeido> PedirResumenActividad(const QString& procedimiento) {
     for (;;) {
-        const QString respuesta = PedirLimitesActDir();
+        const QStringList respuesta = PedirLimitesActDir();
         if (respuesta.isEmpty()) return std::nullopt;
         ResumenActividadLeido leido;
         leido.limites = LimitesDeActDir(respuesta);

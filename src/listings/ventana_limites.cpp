@@ -92,10 +92,10 @@ bool ConfirmarDiaLimites(QLineEdit* campo, const std::optional<QString>& dia) {
     return true;
 }
 
-QString RespuestaDeLimites(const std::function<void()>& mostrar) {
+QStringList RespuestaDeLimites(const std::function<void()>& mostrar) {
     ValorBrw.clear();
     mostrar();
-    const QString respuesta = ValorBrw.toString();
+    const QStringList respuesta = ValorBrw.toStringList();
     ValorBrw.clear();
     return respuesta;
 }
@@ -345,10 +345,10 @@ void VentanaLimites::buscar(int indice) {
         PeticionBrw p;
         p.nombre = QStringLiteral("CliProMov");
         p.codigo = Cmp(CampoLimites::Codigo)->text().trimmed();
-        const QString r = LlamarBrw(p);
-        if (r.contains(u'|')) {
-            Cmp(CampoLimites::Nif)->setText(r.section(u'|', 0, 0));
-            cliPro_ = r.section(u'|', 1, 1).toLongLong();
+        const RespuestaBrw r = LlamarBrw(p);
+        if (r.campos.size() >= 2) {
+            Cmp(CampoLimites::Nif)->setText(r.campo(0));
+            cliPro_ = r.campo(1).toLongLong();
         }
         enfocar(CampoLimites::Nif);
     }

@@ -102,4 +102,4 @@ QString NombreContribuyenteLimites();
 bool ConfirmarDiaLimites(QLineEdit* campo, const std::optional<QString>& dia);
 // Runs a limits dialog, which mostrar builds and executes, with ValorBrw empty: the answer it
 // left there, empty when it was left. ValorBrw is emptied again afterwards.
-QString RespuestaDeLimites(const std::function<void()>& mostrar);
+QStringList RespuestaDeLimites(const std::function<void()>& mostrar);

@@ -50,13 +50,13 @@ long FilaApertura(BrwMnt& ventana, const DefinicionBrw& d, const PeticionBrw& p)
 
 } // namespace
 
-QString BrwLlamada(const PeticionBrw& peticion) {
+RespuestaBrw BrwLlamada(const PeticionBrw& peticion) {
     PunteroEspera espera;
     const std::optional<DefinicionBrw> definicion = DefinicionDeBrw(peticion.nombre);
     if (!definicion) {
         PunteroPorDefecto();
         Dialogos::Mensaje(peticion.nombre + QStringLiteral(" no tiene definido el Brw"));
-        return QString();
+        return {};
     }
     const DefinicionBrw& d = *definicion;
     std::unique_ptr<BrwMnt> ventana;
@@ -72,14 +72,14 @@ QString BrwLlamada(const PeticionBrw& peticion) {
     } catch (const ErrorSistema& e) {
         PunteroPorDefecto();
         TratarError(QStringLiteral("Rutinas de Mantenimiento"), QStringLiteral("BrwLlamada%()"), e);
-        return QString();
+        return {};
     }
     if (ventana->modelo().rowCount() == 0) {
         PunteroPorDefecto();
         Dialogos::Mensaje(QStringLiteral("No existe información a presentar."),
                           Dialogos::Botones::Aceptar + Dialogos::Icono::Informacion,
                           QStringLiteral("Buscar"));
-        return QString();
+        return {};
     }
     try {
         const long fila = FilaApertura(*ventana, d, peticion);
@@ -89,12 +89,12 @@ QString BrwLlamada(const PeticionBrw& peticion) {
     }
     PunteroPorDefecto();
     ventana->exec();
-    const QString respuesta = ValorBrw.toString();
+    const RespuestaBrw respuesta(CamposValorBrw());
     ValorBrw = QVariant();
     return respuesta;
 }
 
-QString LlamarBrw(const PeticionBrw& peticion) {
+RespuestaBrw LlamarBrw(const PeticionBrw& peticion) {
     if (Servicios().brwLlamada)
         return Servicios().brwLlamada(peticion);
     return BrwLlamada(peticion);

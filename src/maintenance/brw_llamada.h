@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The browse grid of the standard browses, by name: which rows, caption and columns, and which
 // key of the chosen row is answered.
@@ -16,10 +17,28 @@ struct PeticionBrw {
     bool claveCompleta = false;
 };
 
-// Shows the browse and answers the chosen row's key; empty when nothing was chosen, when the
+// The chosen row's answer: the fields the browse answers (CamposRespuestaBrw), in that order, each
+// whole and trimmed; none when nothing was chosen. A field is never joined with another, so a "|"
+// or a "," in a name stays in it.
+struct RespuestaBrw {
+    QStringList campos;
+
+    RespuestaBrw() = default;
+    RespuestaBrw(const QStringList& valores) : campos(valores) {}
+    // A browse that answers one key; an empty key is no answer.
+    RespuestaBrw(const QString& clave) {
+        if (!clave.isEmpty()) campos.append(clave);
+    }
+
+    bool vacia() const { return campos.isEmpty(); }
+    QString campo(int i) const { return campos.value(i); }
+    QString clave() const { return campo(0); }
+};
+
+// Shows the browse and answers the chosen row's fields; none when nothing was chosen, when the
 // browse has no rows or no definition, or on an error.
-QString BrwLlamada(const PeticionBrw& peticion);
+RespuestaBrw BrwLlamada(const PeticionBrw& peticion);
 
 // What every window calls: the browse of Servicios().brwLlamada when one is set (tests answer
 // there), else BrwLlamada.
-QString LlamarBrw(const PeticionBrw& peticion);
+RespuestaBrw LlamarBrw(const PeticionBrw& peticion);

@@ -202,21 +202,26 @@ void BrwMnt::AsignaNomCol(int columna) {
 
 void BrwMnt::RetornaValor() {
     const long f = filaActual();
-    QString respuesta;
+    QStringList respuesta;
     if (f >= 0) {
         const QStringList campos = CamposRespuestaBrw(nombre_, claveCompleta_);
         if (campos.isEmpty()) {
-            respuesta = modelo_.texto(static_cast<int>(f), 0).trimmed();
+            respuesta.append(modelo_.texto(static_cast<int>(f), 0).trimmed());
         } else {
-            QStringList partes;
             for (const QString& campo : campos)
-                partes.append(
+                respuesta.append(
                     TextoValorBrw(modelo_.valor(static_cast<int>(f), campo), QString()).trimmed());
-            respuesta = partes.join(u'|');
         }
     }
-    ValorBrw = respuesta.isEmpty() ? QVariant() : QVariant(respuesta);
+    // Each field whole, in a list: a "|" typed in a description stays in it.
+    const bool vacia = std::all_of(respuesta.cbegin(), respuesta.cend(),
+                                   [](const QString& c) { return c.isEmpty(); });
+    ValorBrw = vacia ? QVariant() : QVariant(respuesta);
     accept();
+}
+
+QStringList CamposValorBrw() {
+    return ValorBrw.toStringList();
 }
 
 void BrwMnt::MoverData(const QString& direccion) {

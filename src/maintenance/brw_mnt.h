@@ -14,7 +14,7 @@ class QWidget;
 // The browse grid: a modal pick-list over the rows of one query. The user sorts by a click on a
 // header, jumps to a row by typing a value of the sorted column, moves with the keys and the mouse
 // wheel, exports the rows to a spreadsheet and chooses a row with Enter or a double click; the
-// chosen row's key goes to ValorBrw (empty when nothing was chosen). Windows that build a browse
+// chosen row's fields go to ValorBrw as a list (empty when nothing was chosen). Windows that build a browse
 // of their own fill it the same way as BrwLlamada: ponerNombre, ponerOrigen, ponerColumnas,
 // dimensionar, then exec().
 class BrwMnt : public QDialog {
@@ -82,3 +82,6 @@ private:
     QLabel* etiqueta_;
     QToolButton* excel_;
 };
+
+// The fields of the row a browse answered in ValorBrw, each whole; none when nothing was chosen.
+QStringList CamposValorBrw();

@@ -183,6 +183,7 @@ void RegPresentar(VentanaRegistro& ventana, Recordset& rs) {
 
     // The record shown is as stored: whatever was typed into the one before is no change of it.
     PonerTag(ventana.LbOp(1), QString());
+    RecordarRegistroEnCampos(ventana);
     // The field being edited now shows this record: leaving it unchanged changes nothing.
     for (int i = 0; i <= VentanaCampos::kUltimoCampo; ++i)
         if (QLineEdit* campo = ventana.Cmp(i); campo && campo->hasFocus())
@@ -225,8 +226,8 @@ void RegSituarCodigo(VentanaRegistro& ventana, Recordset& rs) {
         return;
     }
     PunteroEspera espera;
-    const QString respuesta = LlamarBrw(ventana.brwRegistro(rs));
-    if (respuesta.isEmpty())
+    const RespuestaBrw respuesta = LlamarBrw(ventana.brwRegistro(rs));
+    if (respuesta.vacia())
         return;
     const QByteArray marca = rs.bookmark();
     ventana.situarEnElegido(rs, respuesta);
@@ -289,7 +290,7 @@ QString BrwCarpeta(int indice, const QString& codigo) {
     PeticionBrw peticion;
     peticion.nombre = QString::fromLatin1(kBrwCarpeta[indice]);
     peticion.codigo = codigo;
-    return LlamarBrw(peticion);
+    return LlamarBrw(peticion).clave();
 }
 
 void MntCarpeta(VentanaRegistro& ventana, int indice, Recordset* rs, Qt::MouseButton boton) {
@@ -450,6 +451,7 @@ bool RegGrabar(VentanaRegistro& ventana, Recordset* rs) {
     const QString procedimiento = QStringLiteral("RegGrabar%()");
     const QString tabla = ventana.tablaRegistro();
     // The checks of a box typed into and never left (a button's key, Esc, the close box).
+    CampoConFocoAlGrabar(ventana);
     if (!EjecutarPasosPendientes(ventana.formulario())) return false;
     QList<QLineEdit*> campos;
     for (int i = 0; i <= VentanaCampos::kUltimoCampo; ++i)
@@ -507,6 +509,7 @@ bool RegGrabar(VentanaRegistro& ventana, Recordset* rs) {
     // A second save of this copy compares with what it stored itself.
     ventana.registroLeido = std::move(grabado);
     PonerTag(ventana.LbOp(1), QString());
+    RecordarRegistroEnCampos(ventana);
     for (int i = 0; i <= VentanaCampos::kUltimoCampo; ++i)
         if (QLineEdit* campo = ventana.Cmp(i); campo && campo->hasFocus())
             PonerTag(ventana.LbOp(0), campo->text());

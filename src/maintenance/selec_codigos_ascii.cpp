@@ -296,6 +296,6 @@ void SelecCodigosASCII::aceptar() {
     QStringList codigos;
     for (int i = 0; i < lista_->count(); ++i)
         codigos.append(lista_->item(i)->data(Qt::UserRole).toString());
-    ValorBrw = codigos.join(u'|');
+    ValorBrw = codigos;
     accept();
 }

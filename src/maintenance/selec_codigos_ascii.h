@@ -28,7 +28,7 @@ bool CodigoValido(const QString& codigo);
 
 // The exchange files of the source directory (Parametros property, set by the opener; Tag the
 // other directory of the transfer, kept), listed for the user to strike out those not wanted.
-// "&Aceptar" answers the codes left, in list order, joined by "|" in ValorBrw; "&Salir", Esc, or
+// "&Aceptar" answers the codes left, in list order, as a list in ValorBrw; "&Salir", Esc, or
 // nothing found leave ValorBrw as the opener emptied it.
 class SelecCodigosASCII : public QDialog {
     Q_OBJECT

@@ -51,8 +51,9 @@ void SelecIVA::showEvent(QShowEvent* evento) {
     if (activada_)
         return;
     activada_ = true;
-    // Every activity the opener passed, however many; an unfinished last group is no activity.
-    const QStringList partes = llamador_ ? llamador_->property("Parametros").toString().split(u'|')
+    // Every activity the opener passed, however many, as a list of epigraph, description and
+    // counter, each whole; an unfinished last group is no activity.
+    const QStringList partes = llamador_ ? llamador_->property("Parametros").toStringList()
                                          : QStringList();
     for (qsizetype i = 0; i + 2 < partes.size(); i += 3) {
         lista_->addItem(LineaActividad(partes.at(i), partes.at(i + 1)));

@@ -8,7 +8,7 @@ class QListWidget;
 class QPushButton;
 
 // The VAT activity into which the entries are accumulated. It reads the opener's Parametros
-// property (epigraph, description and counter of each activity, all joined by "|") and, however
+// property (a list: epigraph, description and counter of each activity, each whole) and, however
 // it closes, writes there the counter of the selected activity: there is no cancel.
 class SelecIVA : public QDialog {
     Q_OBJECT

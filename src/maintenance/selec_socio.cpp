@@ -108,7 +108,7 @@ void SelecSocio::lista(int indice) {
     PeticionBrw peticion;
     peticion.nombre = QStringLiteral("Socios1");
     peticion.codigo = Cmp(0)->text().trimmed();
-    const QString nif = LlamarBrw(peticion);
+    const QString nif = LlamarBrw(peticion).clave();
     PunteroPorDefecto();
     if (!nif.isEmpty())
         Cmp(1)->setText(nif);

@@ -57,7 +57,7 @@ bool ElegirContribuyente(QLineEdit* campo) {
     PeticionBrw peticion;
     peticion.nombre = QStringLiteral("EntradaDatos");
     peticion.codigo = campo->text().trimmed();
-    const QString elegido = LlamarBrw(peticion);
+    const QString elegido = LlamarBrw(peticion).clave();
     PunteroPorDefecto();
     if (elegido.isEmpty())
         return false;
@@ -85,10 +85,10 @@ QString ValidarPeriodo(const QString& modelo, QString& periodo, bool ivaMensual)
         }
         return QStringLiteral("- El valor del mes ha de ser 1 a 12.");
     }
-    // A quarter typed "1T", as the forms write it, is quarter 1.
-    const QString p = TrimestreTecleado(periodo);
-    if (p != periodo.trimmed())
-        periodo = p;
+    // A quarter typed "1T", as the forms write it, is quarter 1; the period is handed on as the
+    // forms compare it, without blanks ("2 " would store its rows under a period no one reads).
+    const QString p = TrimestreTecleado(periodo).toUpper();
+    periodo = p;
     if (kIvaPorMes.contains(modelo)) {
         static const QStringList kTrimestres = {QStringLiteral("1"), QStringLiteral("2"),
                                                 QStringLiteral("3"), QStringLiteral("4"),

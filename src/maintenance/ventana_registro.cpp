@@ -68,9 +68,9 @@ PeticionBrw VentanaRegistro::brwRegistro(Recordset& rs) {
     return peticion;
 }
 
-void VentanaRegistro::situarEnElegido(Recordset& rs, const QString& respuesta) {
+void VentanaRegistro::situarEnElegido(Recordset& rs, const RespuestaBrw& respuesta) {
     rs.findFirst(QStringLiteral("Codigo = ? and Contador = ?"),
-                 {CodigoActual(rs), respuesta.trimmed().toLongLong()});
+                 {CodigoActual(rs), respuesta.clave().trimmed().toLongLong()});
 }
 
 // The taxpayer window's controls, each on the windows that have it: the partners tab that

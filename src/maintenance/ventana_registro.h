@@ -61,7 +61,7 @@ public:
     // The browse that chooses a record (Ctrl+B) and going to the chosen one: by default the
     // taxpayer's rows of the window's browse, found by their Contador.
     virtual PeticionBrw brwRegistro(Recordset& rs);
-    virtual void situarEnElegido(Recordset& rs, const QString& respuesta);
+    virtual void situarEnElegido(Recordset& rs, const RespuestaBrw& respuesta);
     // After the first record of an empty table was added on opening.
     virtual void trasCrearPrimerRegistro() {}
     // After the record was copied into the fields: the controls that are not fields.
@@ -84,8 +84,8 @@ public:
 // folders and its notices. The program fills them at start-up; a service not set does nothing
 // (a browse answers empty).
 struct ServiciosMantenimiento {
-    // Stands in for the browse grid (see LlamarBrw): the chosen row's key, empty when cancelled.
-    std::function<QString(const PeticionBrw& peticion)> brwLlamada;
+    // Stands in for the browse grid (see LlamarBrw): the chosen row's fields, none when cancelled.
+    std::function<RespuestaBrw(const PeticionBrw& peticion)> brwLlamada;
     std::function<void(VentanaRegistro& ventana, const QString& codigo, const QString& titulo)>
         listarFicha;
     std::function<void(const QString& codigo)> abrirModelos;

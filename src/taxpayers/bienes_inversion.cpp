@@ -184,10 +184,10 @@ void BInversion::ImBrw_Click() {
     PeticionBrw peticion;
     peticion.nombre = QStringLiteral("CliProMov");
     peticion.codigo = codigoContribuyente();
-    const QString respuesta = LlamarBrw(peticion);
-    if (respuesta.isEmpty())
+    const RespuestaBrw respuesta = LlamarBrw(peticion);
+    if (respuesta.vacia())
         return;
-    Cmp(kBiNifProveedor)->setText(respuesta.section(u'|', 0, 0));
+    Cmp(kBiNifProveedor)->setText(respuesta.campo(0));
     completarProveedor();
 }
 

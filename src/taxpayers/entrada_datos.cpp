@@ -356,8 +356,8 @@ PeticionBrw EntradaDatos::brwRegistro(Recordset& rs) {
     return peticion;
 }
 
-void EntradaDatos::situarEnElegido(Recordset& rs, const QString& respuesta) {
-    rs.seek(QStringLiteral("="), {respuesta});
+void EntradaDatos::situarEnElegido(Recordset& rs, const RespuestaBrw& respuesta) {
+    rs.seek(QStringLiteral("="), {respuesta.clave()});
 }
 
 void EntradaDatos::regSituarM(int tipo) {

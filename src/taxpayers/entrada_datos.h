@@ -64,7 +64,7 @@ public:
     void LbMov_Click(int indice) override;
     // The search browses every taxpayer and answers the key of the table.
     PeticionBrw brwRegistro(Recordset& rs) override;
-    void situarEnElegido(Recordset& rs, const QString& respuesta) override;
+    void situarEnElegido(Recordset& rs, const RespuestaBrw& respuesta) override;
 
     // The folder tab's click (left: its first record; right: the record chosen in its browse).
     void LbMnt_MouseDown(int indice, Qt::MouseButton boton);

@@ -40,7 +40,7 @@ QString ElegirEpigrafeLegal(QLineEdit* campo, const QString& nombre, const QStri
     peticion.tipoActividad = tipoActividad;
     peticion.moneda = QStringLiteral("E");
     peticion.epigrafe = campo->text().trimmed();
-    const QString elegido = LlamarBrw(peticion).trimmed();
+    const QString elegido = LlamarBrw(peticion).clave().trimmed();
     if (!elegido.isEmpty())
         campo->setText(elegido);
     return elegido;

@@ -351,10 +351,9 @@ PeticionBrw Epigrafes::brwRegistro(Recordset& rs) {
     return peticion;
 }
 
-void Epigrafes::situarEnElegido(Recordset& rs, const QString& respuesta) {
-    const QStringList partes = respuesta.split(u'|');
+void Epigrafes::situarEnElegido(Recordset& rs, const RespuestaBrw& respuesta) {
     rs.seek(QStringLiteral(">="),
-            {MonedaActual(), partes.value(0), partes.value(1), partes.value(2)});
+            {MonedaActual(), respuesta.campo(0), respuesta.campo(1), respuesta.campo(2)});
 }
 
 void Epigrafes::LbMov_Click(int indice) {

@@ -31,7 +31,7 @@ public:
     bool regGrabar() override;
     // The search browses the open table and answers the whole key of the chosen epigraph.
     PeticionBrw brwRegistro(Recordset& rs) override;
-    void situarEnElegido(Recordset& rs, const QString& respuesta) override;
+    void situarEnElegido(Recordset& rs, const RespuestaBrw& respuesta) override;
 
     QComboBox* CbReg() const { return cbReg_; }
     QComboBox* CbTipo() const { return cbTipo_; }

@@ -218,9 +218,14 @@ bool ModulosEmpre::abrir() {
     if (!VentanaFichero::abrir())
         return false;
     tomarEpigrafeActual();
-    // A saved activity shows its results computed afresh.
-    if (!EpigrafeActual.isEmpty())
+    // A saved activity shows its results computed afresh. Figures that differ from the stored
+    // ones are a change of the record: leaving asks, and the save stores what is shown.
+    if (!EpigrafeActual.isEmpty()) {
+        const QStringList guardados = textos();
         cambioCampo(kPrimeraUnidad);
+        if (textos() != guardados)
+            PonerTag(LbOp(1), QStringLiteral("*"));
+    }
     PunteroPorDefecto();
     return true;
 }
@@ -378,7 +383,7 @@ void ModulosEmpre::ImBrw_Click() {
     peticion.tipoActividad = QStringLiteral("E");
     peticion.moneda = MonedaActual();
     peticion.epigrafe = Cmp(kEpigrafe)->text();
-    const QString respuesta = LlamarBrw(peticion).trimmed();
+    const QString respuesta = LlamarBrw(peticion).clave().trimmed();
     if (respuesta.isEmpty())
         return;
     Cmp(kEpigrafe)->setText(respuesta);

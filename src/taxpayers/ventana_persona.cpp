@@ -75,8 +75,24 @@ bool VentanaPersona::nifRepetido(const QString& nif) {
     const QString codigo = codigoContribuyente();
     try {
         switch (persona_.comprobacion) {
-        case Comprobacion::TablaCompleta:
-            return comprobacion_.isOpen() && BuscarCodigoNif(codigo, nif, comprobacion_);
+        case Comprobacion::TablaCompleta: {
+            if (!comprobacion_.isOpen() || !BuscarCodigoNif(codigo, nif, comprobacion_))
+                return false;
+            // The card shown, once saved with this NIF, is no duplicate of itself: only another
+            // card of the taxpayer with the NIF is.
+            Recordset* propio = recordset();
+            const QVariant contador = propio && propio->isOpen() && !propio->eof()
+                                          ? propio->value(QStringLiteral("Contador"))
+                                          : QVariant();
+            for (; !comprobacion_.eof(); comprobacion_.moveNext()) {
+                if (comprobacion_.value(QStringLiteral("Codigo")).toString().compare(codigo, Qt::CaseInsensitive) != 0 ||
+                    comprobacion_.value(QStringLiteral("Nif")).toString().trimmed().compare(nif, Qt::CaseInsensitive) != 0)
+                    break;
+                if (contador.isNull() || comprobacion_.value(QStringLiteral("Contador")) != contador)
+                    return true;
+            }
+            return false;
+        }
         case Comprobacion::SociosCompartido:
             return RsSocios.isOpen() && BuscarCodigoNif(codigo, nif, RsSocios);
         case Comprobacion::Representante:

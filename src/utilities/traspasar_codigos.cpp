@@ -280,9 +280,9 @@ void TraspasarCodigos::OpImportarCodigos() {
         PonerTag(&eleccion, cmp_[1]->text());
         eleccion.exec();
     }
-    const QString elegidos = ValorBrw.toString();
+    const QStringList elegidos = ValorBrw.toStringList();
     ValorBrw.clear();
-    if (!elegidos.isEmpty()) ejecutar(elegidos.split(u'|'));
+    if (!elegidos.isEmpty()) ejecutar(elegidos);
     cmp_[0]->setFocus();
 }
 

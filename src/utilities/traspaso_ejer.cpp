@@ -332,7 +332,7 @@ QString TraspasoEjer::BrwLlamadaTE(const QString& nombre) {
     ValorBrw = QVariant();
     PunteroPorDefecto();
     brw.exec();
-    const QString r = ValorBrw.toString().section(u'|', 0, 0).trimmed();
+    const QString r = CamposValorBrw().value(0).trimmed();
     ValorBrw = QVariant();
     return r;
 }

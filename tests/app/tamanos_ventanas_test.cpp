@@ -366,7 +366,8 @@ TEST_F(TamanosVentanas, CadaVentanaCabeEnLaPantalla) {
         {"SelecIVA",
          [&] {
              QWidget& llamador = Apoyo(std::make_unique<QWidget>());
-             llamador.setProperty("Parametros", QStringLiteral("731|Bar|5|6511234567|Comercio menor|9"));
+             llamador.setProperty("Parametros",
+                                  QStringList{"731", "Bar", "5", "6511234567", "Comercio menor", "9"});
              return Mostrar(std::make_unique<SelecIVA>(&llamador));
          }},
         {"TipoADMON", [] { return Mostrar(std::make_unique<TipoADMON>()); }},

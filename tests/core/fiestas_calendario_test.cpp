@@ -16,7 +16,8 @@ TEST(FiestasCalendario, SinListaMarcaLosDomingos) {
     }
 }
 
-// A kept list reads and writes back in date order; what names no day of the year is left out.
+// A kept list reads and writes back in date order; what names no day of the year is left out. A
+// list the user emptied stays empty (","), and marks no Sunday when it is read again.
 TEST(FiestasCalendario, LeeYEscribeLaLista) {
     struct Caso {
         const char* lista;
@@ -31,7 +32,8 @@ TEST(FiestasCalendario, LeeYEscribeLaLista) {
         {"3213,0013,ab12,0000,0101,", "0101,"},
         {" 0101, 0601,", "0101,0601,"},
         {"0101,0601", "0101,"},
-        {",", ""},
+        {",", ","},
+        {"3002,", ","},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.lista);
@@ -41,6 +43,9 @@ TEST(FiestasCalendario, LeeYEscribeLaLista) {
     const FiestasCalendario fiestas(QStringLiteral("0101,0601,"));
     EXPECT_TRUE(fiestas.marcado(6, 1));
     EXPECT_FALSE(fiestas.marcado(3, 1)); // a Sunday, not in the list
+    FiestasCalendario vaciada(QStringLiteral("0301,"));
+    vaciada.alternar(3, 1);
+    EXPECT_FALSE(FiestasCalendario(vaciada.texto()).marcado(10, 1));
 }
 
 TEST(FiestasCalendario, AlternarDosVecesDejaElDia) {

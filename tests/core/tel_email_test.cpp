@@ -86,7 +86,8 @@ TEST_F(TelEmailPrueba, ListaLasTresTablasPorNombre) {
               (QStringList{"ñúñez Gil Luis", "A2N", "931", "luis@x.es", "Contribuyentes"}));
     EXPECT_EQ(fila(ventana, 3), (QStringList{"Zubiri Peña Ana", "A1N", "915551212", "ana@x.es",
                                              "Contribuyentes"}));
-    EXPECT_EQ(ventana.Ls()[1], QStringLiteral("Nadal SL|B1| 600-11 |c@d.es|ClientesProveedores"));
+    EXPECT_EQ(ventana.Ls()[1],
+              (QStringList{"Nadal SL", "B1", " 600-11 ", "c@d.es", "ClientesProveedores"}));
     EXPECT_EQ(ventana.DbGrid()->editTriggers(), QAbstractItemView::NoEditTriggers);
     EXPECT_TRUE(ventana.isVisible());
 
@@ -172,5 +173,6 @@ TEST_F(TelEmailPrueba, TablaIlegible) {
     QCoreApplication::processEvents();
     EXPECT_EQ(informador_.llamadas.size(), 1);
     EXPECT_TRUE(ventana.isVisible());
-    EXPECT_EQ(ventana.Ls(), QStringList{QStringLiteral("Zubiri Peña Ana|A1N|91|ana@x.es|Contribuyentes")});
+    EXPECT_EQ(ventana.Ls(),
+              (QList<QStringList>{{"Zubiri Peña Ana", "A1N", "91", "ana@x.es", "Contribuyentes"}}));
 }

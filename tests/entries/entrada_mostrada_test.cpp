@@ -44,7 +44,9 @@ protected:
         CamposMov c = Entrada();
         c[6] = c[23] = QStringLiteral("15/01");
         a = GrabarMovimiento(DbDatos, c, actividad, std::nullopt, DetallesGuardados()).contador;
-        DbDatos.execute(QStringLiteral("UPDATE Movimientos SET ClaseMov = 'B', NumAdqIntracomunitaria = 777 "
+        // A cash-criterion entry, collected in another quarter.
+        DbDatos.execute(QStringLiteral("UPDATE Movimientos SET ClaseMov = 'B', NumAdqIntracomunitaria = 777, "
+                                       "ClaveCriterioCaja = 'Z', FechaCobroCriterioCaja = '2016-04-20' "
                                        "WHERE Contador = ?"),
                         {a});
         b = GrabarMovimiento(DbDatos, Entrada(), actividad, std::nullopt, Datos340()).contador;
@@ -291,6 +293,10 @@ TEST_F(EntradaMostrada, CadaCaminoEmpiezaLaEntradaSiguienteDeCero) {
         EXPECT_TRUE(siguiente[true].contains(QStringLiteral("C3471=No")));
         EXPECT_TRUE(siguiente[true].contains(QStringLiteral("NifRepresentante=|")));
         EXPECT_TRUE(siguiente[true].contains(QStringLiteral("NumAdqIntracomunitaria=0|")));
+        // Nor the cash criterion of the entry shown before.
+        EXPECT_TRUE(siguiente[true].contains(QStringLiteral("ClaveCriterioCaja=|")))
+            << siguiente[true].toStdString();
+        EXPECT_TRUE(siguiente[true].contains(QStringLiteral("FechaCobroCriterioCaja=|")));
     }
 }
 

@@ -775,7 +775,7 @@ TEST_F(VentanaMovimientos, CodigoInexistenteYBusquedaDeCliente) {
     QString pedido;
     Servicios().brwLlamada = [&](const PeticionBrw& p) {
         pedido = p.nombre + u'/' + p.codigo;
-        return QStringLiteral("B99|%1").arg(cp);
+        return QStringList{QStringLiteral("B99"), QString::number(cp)};
     };
     v->Cmp(9)->setFocus();
     Tecla(Qt::Key_L, Qt::ControlModifier);

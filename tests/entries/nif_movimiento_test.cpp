@@ -20,7 +20,9 @@ protected:
 // The NIF of the entry is completed and its client or supplier looked up (or offered to be
 // added) however its box is left: Enter, Tab, Shift+Tab, a click on another field, Ctrl+G with the
 // box never left, Esc answered Yes to saving. Each way × each step: the questions asked, whole
-// with their titles, and the NIF and client stored with the entry. A "No" typed for a question
+// with their titles, and the NIF and client stored with the entry; a save asked from the box
+// (Ctrl+G, Esc and Yes) with the adding answered No stops on the emptied box, as Enter does,
+// and stores nothing. A "No" typed for a question
 // stands for the key a user types ahead for it: the question comes, so that key answers it
 // instead of landing in the name.
 TEST_F(NifMovimiento, CadaSalidaDelNifLoComprueba) {
@@ -92,6 +94,17 @@ TEST_F(NifMovimiento, CadaSalidaDelNifLoComprueba) {
             EXPECT_TRUE(guion.agotado()) << guion.desajustes().join(u'\n').toStdString();
             EXPECT_TRUE(guion.sinGuion().isEmpty()) << guion.sinGuion().join(u'\n').toStdString();
             const QList<qint64> guardados = Contadores();
+            // A save asked from the box with the NIF refused stops on the emptied box, as Enter
+            // does: nothing is stored without the NIF typed.
+            if (p.alta == Respuesta::No && (s.salida == Salida::Grabar || s.salida == Salida::EscSi)) {
+                EXPECT_TRUE(guardados.isEmpty());
+                EXPECT_EQ(v->Cmp(9)->text(), QString());
+                EXPECT_TRUE(v->isVisible());
+                if (s.salida == Salida::Grabar) {
+                    EXPECT_EQ(CampoConFoco(*v), 9);
+                }
+                continue;
+            }
             ASSERT_EQ(guardados.size(), 1);
             EXPECT_EQ(Columna(guardados[0], "NifClienteProveedor").toString(), QString::fromLatin1(p.nifGuardado));
             const qint64 cliente = Columna(guardados[0], "ContadorClienteProveedor").toLongLong();

@@ -41,8 +41,8 @@ TEST(LimitesActDirReglas, Comprobaciones) {
     }
 }
 
-// The answer letter for letter, and the limits read back from it: the activity Comercio of
-// regime G is shown and answered as Comercio|G; a description holding "|" keeps it.
+// The answer field by field, and the limits read back from it; a description holding "|" keeps
+// it, and the regime is handed on as a code.
 TEST(LimitesActDirReglas, RespuestaYLectura) {
     struct Caso {
         const char* codigo;
@@ -52,22 +52,21 @@ TEST(LimitesActDirReglas, RespuestaYLectura) {
         const char* respuesta;
     };
     const Caso casos[] = {
-        {"  A1 ", "7", "Comercio", "G", "A1|7|Comercio|G"},
-        {"L'1'OR'1", "12", "Librería", "", "L'1'OR'1|12|Librería|"},
-        {"B2", "3", "Bar | Cafetería", "S", "B2|3|Bar | Cafetería|S"},
+        {"  A1 ", "7", "Comercio", "G", "A1/7/Comercio/G"},
+        {"L'1'OR'1", "12", "Librería", "", "L'1'OR'1/12/Librería/"},
+        {"B2", "3", "Bar | Cafetería", "s ", "B2/3/Bar | Cafetería/S"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.respuesta);
-        const QString texto =
-            TextoActividadLimites(QString::fromUtf8(c.descripcion), QString::fromUtf8(c.regimen));
-        const QString respuesta = RespuestaLimitesActDir(QString::fromUtf8(c.codigo),
-                                                         QString::fromUtf8(c.contador), texto);
-        EXPECT_EQ(respuesta, QString::fromUtf8(c.respuesta));
+        const QStringList respuesta =
+            RespuestaLimitesActDir(QString::fromUtf8(c.codigo), QString::fromUtf8(c.contador),
+                                   QString::fromUtf8(c.descripcion), QString::fromUtf8(c.regimen));
+        EXPECT_EQ(respuesta.join(u'/'), QString::fromUtf8(c.respuesta));
         const LimitesActividad l = LimitesDeActDir(respuesta);
         EXPECT_EQ(l.codigo, QString::fromUtf8(c.codigo).trimmed());
         EXPECT_EQ(l.actividad, QString::fromUtf8(c.contador).toLongLong());
         EXPECT_EQ(l.descripcion, QString::fromUtf8(c.descripcion));
-        EXPECT_EQ(l.regimen, QString::fromUtf8(c.regimen));
+        EXPECT_EQ(l.regimen, QString::fromUtf8(c.regimen).trimmed().toUpper());
     }
 }
 
@@ -122,7 +121,7 @@ TEST_F(LimitesActDirVentana, ConElTeclado) {
         ASSERT_EQ(QApplication::focusWidget(), v.CmOp(1));
         TeclaEnFoco(Qt::Key_Space);
     });
-    const QString respuesta = PedirLimitesActDir();
+    const QString respuesta = PedirLimitesActDir().join(u'|');
     ASSERT_TRUE(dialogo.vista);
     EXPECT_EQ(respuesta, kCodigoLibro + QStringLiteral("|%1|Librería|G").arg(actividad));
     EXPECT_TRUE(ValorBrw.toString().isEmpty());
@@ -152,7 +151,7 @@ TEST_F(LimitesActDirVentana, Comprobaciones) {
         EXPECT_TRUE(v.isVisible());
         TeclaEnFoco(Qt::Key_Escape);
     });
-    EXPECT_TRUE(PedirLimitesActDir().isEmpty());
+    EXPECT_TRUE(PedirLimitesActDir().join(u'|').isEmpty());
     ASSERT_TRUE(dialogo.vista);
     EXPECT_EQ(Vistos().join(u'\n').toStdString(),
               QStringList({QStringLiteral("Información: El código no existe."),
@@ -188,7 +187,7 @@ TEST_F(LimitesActDirVentana, LaActividadQuedaHastaOtraBusqueda) {
         EXPECT_TRUE(v.Cmp(2)->text().isEmpty());
         QTest::mouseClick(v.CmOp(0), Qt::LeftButton);
     });
-    EXPECT_EQ(PedirLimitesActDir(), QString());
+    EXPECT_EQ(PedirLimitesActDir().join(u'|'), QString());
     EXPECT_EQ(peticiones, QStringList{QStringLiteral("EntradaDatos")});
     EXPECT_EQ(Vistos().join(u'\n').toStdString(), "Buscar: No existe información a presentar.");
 }

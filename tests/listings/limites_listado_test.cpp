@@ -151,10 +151,10 @@ TEST(ConfirmarConcepto, Casos) {
 // The answers, letter for letter, and read back by the listings.
 TEST(RespuestaLimites, LetraALetra) {
     CamposLimites c = Validos();
-    EXPECT_EQ(RespuestaLimitesMov(c),
-              QStringLiteral("A1|D|7|01-01-2016|31-03-2016|Librería|3|B1234567|12|659.4"));
-    EXPECT_EQ(RespuestaLimitesSupProv(c),
-              QStringLiteral("A1|García López, Ana|D|7|Librería|B1234567|12|01-01-2016|31-03-2016"));
+    EXPECT_EQ(RespuestaLimitesMov(c).join(u'/'),
+              QStringLiteral("A1/D/7/01-01-2016/31-03-2016/Librería/3/B1234567/12/659.4"));
+    EXPECT_EQ(RespuestaLimitesSupProv(c).join(u'/'),
+              QStringLiteral("A1/García López, Ana/D/7/Librería/B1234567/12/01-01-2016/31-03-2016"));
     struct Tipo {
         const char* texto;
         const char* letra;
@@ -162,7 +162,7 @@ TEST(RespuestaLimites, LetraALetra) {
     for (const Tipo& t : {Tipo{"Directa", "D"}, Tipo{"Mod.Empre.", "E"}, Tipo{"Mod.Agraria", "A"},
                           Tipo{"otra", "E"}}) {
         c.cmp[CampoLimites::TipoActividad] = QString::fromLatin1(t.texto);
-        EXPECT_EQ(RespuestaLimitesMov(c).section(u'|', 1, 1), QString::fromLatin1(t.letra));
+        EXPECT_EQ(RespuestaLimitesMov(c).value(1), QString::fromLatin1(t.letra));
     }
 
     const LimitesLibro mov = LimitesDeMov(RespuestaLimitesMov(Validos()));
@@ -177,8 +177,8 @@ TEST(RespuestaLimites, LetraALetra) {
     EXPECT_EQ(mov.epigrafe, QStringLiteral("659.4"));
     EXPECT_EQ(mov.descripcion, QStringLiteral("Librería"));
     // Only an empty concept means every one; "0" is concept 0.
-    EXPECT_FALSE(LimitesDeMov(QStringLiteral("A1|D|7|01-01-2016|31-03-2016|L||B1|0|659")).concepto);
-    EXPECT_EQ(LimitesDeMov(QStringLiteral("A1|D|7|01-01-2016|31-03-2016|L|0||0|659")).concepto, 0);
+    EXPECT_FALSE(LimitesDeMov(QStringLiteral("A1/D/7/01-01-2016/31-03-2016/L//B1/0/659").split(u'/')).concepto);
+    EXPECT_EQ(LimitesDeMov(QStringLiteral("A1/D/7/01-01-2016/31-03-2016/L/0//0/659").split(u'/')).concepto, 0);
 
     const LimitesLibro sup = LimitesDeSupProv(RespuestaLimitesSupProv(Validos()));
     EXPECT_EQ(sup.codigo, QStringLiteral("A1"));

@@ -114,11 +114,11 @@ TEST_F(LimitesSalidas, CodigoCambiadoSinIntro) {
         QString respuesta;
         if (c.supProv) {
             AlMostrarse<LimitesSupProv> dialogo([&](LimitesSupProv& v) { trabajar(v); });
-            respuesta = PedirLimitesSupProv(QStringLiteral("S"));
+            respuesta = PedirLimitesSupProv(QStringLiteral("S")).join(u'|');
             EXPECT_TRUE(dialogo.vista);
         } else {
             AlMostrarse<LimitesMov> dialogo([&](LimitesMov& v) { trabajar(v); });
-            respuesta = PedirLimitesMov(QStringLiteral("LR"));
+            respuesta = PedirLimitesMov(QStringLiteral("LR")).join(u'|');
             EXPECT_TRUE(dialogo.vista);
         }
         EXPECT_TRUE(abierta);
@@ -146,7 +146,7 @@ TEST_F(LimitesSalidas, NifSinIntro) {
             EXPECT_TRUE(v.Cmp(3)->text().isEmpty());
             if (v.isVisible()) Aceptar(v);
         });
-        const QString respuesta = PedirLimitesMov(QStringLiteral("LR"));
+        const QString respuesta = PedirLimitesMov(QStringLiteral("LR")).join(u'|');
         EXPECT_TRUE(dialogo.vista);
         EXPECT_TRUE(abierta);
         EXPECT_EQ(respuesta.toStdString(),
@@ -180,7 +180,7 @@ TEST_F(LimitesSalidas, ConceptoSinIntro) {
                 abierta = v.isVisible();
                 if (v.isVisible()) Aceptar(v);
             });
-            const QString respuesta = PedirLimitesMov(QStringLiteral("LR"));
+            const QString respuesta = PedirLimitesMov(QStringLiteral("LR")).join(u'|');
             EXPECT_TRUE(dialogo.vista);
             EXPECT_TRUE(abierta);
             EXPECT_EQ(respuesta.toStdString(),

@@ -32,7 +32,7 @@ protected:
         // The client browse answers the supplier's NIF and counter, as the grid would.
         Servicios().brwLlamada = [this](const PeticionBrw& p) {
             peticiones << p.nombre + u'|' + p.codigo;
-            return QStringLiteral("B22222222|%1").arg(sur);
+            return QStringList{QStringLiteral("B22222222"), QString::number(sur)};
         };
     }
     ~LimitesVentanas() override { Servicios() = ServiciosMantenimiento(); }
@@ -93,7 +93,7 @@ TEST_F(LimitesVentanas, LimitesMovConElTeclado) {
         ASSERT_EQ(QApplication::focusWidget(), v.CmOp(1));
         TeclaEnFoco(Qt::Key_Space);
     });
-    const QString respuesta = PedirLimitesMov(QStringLiteral("LR"));
+    const QString respuesta = PedirLimitesMov(QStringLiteral("LR")).join(u'|');
     ASSERT_TRUE(dialogo.vista);
     EXPECT_EQ(respuesta, kCodigoLibro + QStringLiteral("|D|%1|01-01-2016|31-03-2016|Librería|1|"
                                                        "B22222222|%2|659.4")
@@ -104,6 +104,28 @@ TEST_F(LimitesVentanas, LimitesMovConElTeclado) {
     EXPECT_EQ(peticiones, QStringList{QStringLiteral("CliProMov|") + kCodigoLibro});
     EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
     EXPECT_TRUE(informador.llamadas.isEmpty());
+}
+
+// The side changed once the dialog is open: the concepts are the side's own. Concept 1 is
+// "Ventas" on the income side and "Compras" on the expense side; 14 exists only as an expense.
+TEST_F(LimitesVentanas, ConceptosDelLadoElegido) {
+    AlMostrarse<LimitesMov> dialogo([&](LimitesMov& v) {
+        v.Cmp(2)->setFocus();
+        EscribirEnFoco(QStringLiteral("1"));
+        EXPECT_EQ(v.Cmp(8)->text(), QStringLiteral("Ventas"));
+        QTest::mouseClick(v.Op(1), Qt::LeftButton);
+        EXPECT_EQ(v.Cmp(8)->text(), QStringLiteral("Compras"));
+        v.Cmp(2)->setFocus();
+        v.Cmp(2)->clear();
+        EscribirEnFoco(QStringLiteral("14"));
+        EXPECT_EQ(v.Cmp(8)->text(), QStringLiteral("Subvención"));
+        QTest::mouseClick(v.Op(0), Qt::LeftButton);
+        EXPECT_EQ(v.Cmp(8)->text(), QString());
+        QTest::mouseClick(v.CmOp(0), Qt::LeftButton);
+    });
+    EXPECT_TRUE(PedirLimitesMov(QStringLiteral("D")).isEmpty());
+    EXPECT_TRUE(dialogo.vista);
+    EXPECT_TRUE(guion.mostrados().isEmpty()) << guion.textos().join(u'\n').toStdString();
 }
 
 // Each check at Enter with its message, under "Información", and where the focus stays; then
@@ -155,7 +177,7 @@ TEST_F(LimitesVentanas, ComprobacionesAlConfirmarYAlAceptar) {
         EXPECT_TRUE(v.isVisible());
         QTest::mouseClick(v.CmOp(0), Qt::LeftButton);
     });
-    const QString respuesta = PedirLimitesMov(QStringLiteral("D"));
+    const QString respuesta = PedirLimitesMov(QStringLiteral("D")).join(u'|');
     EXPECT_TRUE(respuesta.isEmpty());
     const QList<Dialogos::Guion::Mostrado> m = guion.mostrados();
     QStringList vistos;
@@ -220,7 +242,7 @@ TEST_F(LimitesVentanas, OtroContribuyenteConSuPropiaActividad) {
             QTest::mouseClick(v.CmOp(1), Qt::LeftButton);
             if (v.isVisible()) QTest::mouseClick(v.CmOp(0), Qt::LeftButton);
         });
-        EXPECT_EQ(PedirLimitesMov(QStringLiteral("LR")).toStdString(), c.respuesta.toStdString());
+        EXPECT_EQ(PedirLimitesMov(QStringLiteral("LR")).join(u'|').toStdString(), c.respuesta.toStdString());
         ASSERT_TRUE(dialogo.vista);
         QStringList vistos;
         for (const auto& m : caso.mostrados())
@@ -245,7 +267,7 @@ TEST_F(LimitesVentanas, LimitesSupProvDesdeMovimientos) {
             EXPECT_EQ(v.Cmp(2), nullptr);
             TeclaEnFoco(Qt::Key_Escape);
         });
-        EXPECT_TRUE(PedirLimitesSupProv(QStringLiteral("S"), &previos).isEmpty());
+        EXPECT_TRUE(PedirLimitesSupProv(QStringLiteral("S"), &previos).join(u'|').isEmpty());
         EXPECT_TRUE(dialogo.vista);
     }
     AlMostrarse<LimitesSupProv> dialogo([&](LimitesSupProv& v) {
@@ -264,7 +286,7 @@ TEST_F(LimitesVentanas, LimitesSupProvDesdeMovimientos) {
         QTest::mouseClick(v.CmOp(1), Qt::LeftButton);
         EXPECT_FALSE(v.isVisible()) << guion.textos().join(u'\n').toStdString();
     });
-    EXPECT_EQ(PedirLimitesSupProv(QStringLiteral("P"), &previos),
+    EXPECT_EQ(PedirLimitesSupProv(QStringLiteral("P"), &previos).join(u'|'),
               kCodigoLibro + QStringLiteral("|Peña Ibáñez, Núria|D|%1|Librería|B11111111|0|"
                                             "01-04-2016|30-06-2016")
                                  .arg(actividad));

@@ -52,12 +52,12 @@ TEST(LimitesCod, RespuestaDeDiecinueveLetras) {
 
 // LimitesCliPro: the answer, the caption of each side, and the check of acceptance.
 TEST(LimitesCliPro, RespuestaTituloYComprobacion) {
-    EXPECT_EQ(RespuestaLimitesCliPro(QStringLiteral(" A1 "), false), QStringLiteral("A1|T"));
-    EXPECT_EQ(RespuestaLimitesCliPro(QStringLiteral("A1"), true), QStringLiteral("A1|M"));
-    const LimitesClientes l = LeerLimitesCliPro(QStringLiteral("A1|M"));
+    EXPECT_EQ(RespuestaLimitesCliPro(QStringLiteral(" A1 "), false), (QStringList{"A1", "T"}));
+    EXPECT_EQ(RespuestaLimitesCliPro(QStringLiteral("A1"), true), (QStringList{"A1", "M"}));
+    const LimitesClientes l = LeerLimitesCliPro({"A1", "M"});
     EXPECT_EQ(l.codigo, QStringLiteral("A1"));
     EXPECT_TRUE(l.mayores);
-    EXPECT_FALSE(LeerLimitesCliPro(QStringLiteral("A1|T")).mayores);
+    EXPECT_FALSE(LeerLimitesCliPro({"A1", "T"}).mayores);
     EXPECT_EQ(TituloLimitesCliPro(false), QStringLiteral("Límites listado - Clientes"));
     EXPECT_EQ(TituloLimitesCliPro(true), QStringLiteral("Límites listado - Proveedores"));
     EXPECT_FALSE(ValidarLimitesCliPro(true));

@@ -43,7 +43,7 @@ protected:
 
     Dialogos::Guion guion;
     QStringList peticiones;
-    QString elegido = QStringLiteral("C1");
+    RespuestaBrw elegido = QStringLiteral("C1");
 };
 
 // LimitesCod with the keyboard: both codes cleared are refused with the one line under
@@ -116,14 +116,14 @@ TEST_F(MaestrosVentanas, LimitesCliProComprobaciones) {
             v.Cmp(0)->setText(kCodigoLibro);
             QTest::mouseClick(v.CmOp(1), Qt::LeftButton);
         });
-        EXPECT_EQ(PedirLimitesCliPro(), kCodigoLibro + QStringLiteral("|M"));
+        EXPECT_EQ(PedirLimitesCliPro().join(u'|'), kCodigoLibro + QStringLiteral("|M"));
         EXPECT_TRUE(dialogo.vista);
     }
     EXPECT_EQ(TipoListado, QStringLiteral("P"));
     EXPECT_EQ(Mostrados(), QStringLiteral("Información: El código no existe.\n"
                                           "Validar: El código no existe."));
     AlMostrarse<LimitesCliPro> salir([](LimitesCliPro&) { TeclaEnFoco(Qt::Key_Escape); });
-    EXPECT_TRUE(PedirLimitesCliPro().isEmpty());
+    EXPECT_TRUE(PedirLimitesCliPro().join(u'|').isEmpty());
     EXPECT_TRUE(salir.vista);
     EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
 }
@@ -206,7 +206,7 @@ TEST_F(MaestrosVentanas, ContribuyentesConElRangoAlReves) {
 // the other's goods show in the preview.
 TEST_F(MaestrosVentanas, BienesDeVariosContribuyentes) {
     Bien("10", "Impresora", "250,00", "25,00", nullptr);
-    elegido = QStringLiteral("C1;") + kCodigoLibro;
+    elegido = QStringList{QStringLiteral("C1"), kCodigoLibro};
     Principal principal;
     QStringList detalle;
     AlMostrarse<Informes::VistaPrevia> vista([&](Informes::VistaPrevia& p) {

@@ -69,7 +69,8 @@ protected:
         return rs.value(0).toInt();
     }
 
-    // Runs the browse; accion acts on the window once it shows (nothing: Enter).
+    // Runs the browse; accion acts on the window once it shows (nothing: Enter). The fields
+    // answered, shown here joined by "|".
     QString Llamar(const PeticionBrw& peticion, std::function<void(BrwMnt&)> accion = {}) {
         QTimer temporizador;
         temporizador.setSingleShot(true);
@@ -89,7 +90,7 @@ protected:
                 v->reject();
         });
         temporizador.start(0);
-        return BrwLlamada(peticion);
+        return BrwLlamada(peticion).campos.join(u'|');
     }
 
     // The browse shown without a modal loop, for driving its controls.

@@ -81,6 +81,10 @@ TEST_F(Choosers, CodigoRespondeElPeriodoSegunModeloYContribuyente) {
         {"370", "", "T1", "3", "E,3,T1", ""},
         {"420", "", "T1", "4", "E,4,T1", ""},
         {"420", "", "T1", "A", "", kPeriodoMal},
+        // Handed on as the forms compare it: a blank typed after the quarter goes.
+        {"420", "", "T1", "2 ", "E,2,T1", ""},
+        {"310", "", "T1", " 1", "E,1,T1", ""},
+        {"303", "", "T1", "a", "E,A,T1", ""},
         {"390", "A", "T1", nullptr, "E,A,T1", ""},
         {"184", "A", "M1", nullptr, "E,A,M1", ""},
         {"311", "4", "T1", nullptr, "E,4,T1", ""},

@@ -33,7 +33,8 @@ QStringList Lineas(const QListWidget* lista) {
 TEST(SelecIVA, RespondeElContadorDeLaActividadElegida) {
     QWidget llamador;
     llamador.setProperty("Parametros",
-                         QStringLiteral("731|Bar|5|6511234567|Comercio menor|9|A|Otra|12"));
+                         QStringList{"731", "Bar", "5", "6511234567", "Comercio menor", "9", "A",
+                                     "Otra", "12"});
     {
         SelecIVA v(&llamador);
         v.show();
@@ -50,7 +51,7 @@ TEST(SelecIVA, RespondeElContadorDeLaActividadElegida) {
     for (int i = 1; i <= 60; ++i)
         muchas << QStringLiteral("E%1").arg(i) << QStringLiteral("Actividad %1").arg(i)
                << QString::number(100 + i);
-    llamador.setProperty("Parametros", muchas.join(u'|'));
+    llamador.setProperty("Parametros", muchas);
     SelecIVA v(&llamador);
     v.show();
     ASSERT_EQ(v.LsLimites()->count(), 60);
@@ -59,7 +60,7 @@ TEST(SelecIVA, RespondeElContadorDeLaActividadElegida) {
     EXPECT_FALSE(v.isVisible());
     EXPECT_EQ(llamador.property("Parametros").toString(), QStringLiteral("158"));
     SelecIVA otra(&llamador);
-    llamador.setProperty("Parametros", QStringLiteral("1|Uno|7|2|Dos|8"));
+    llamador.setProperty("Parametros", QStringList{"1", "Uno", "7", "2", "Dos", "8"});
     otra.show();
     otra.LsLimites()->setCurrentRow(1);
     otra.CmOp()->click();
@@ -145,7 +146,7 @@ TEST_F(CodigosASCII, EliminaYRespondeLosQueQuedan) {
     v.CmOp(2)->click();
     EXPECT_EQ(v.LbNumCod()->text(), QStringLiteral("2"));
     v.CmOp(1)->click();
-    EXPECT_EQ(ValorBrw.toString(), QStringLiteral("A1|C3"));
+    EXPECT_EQ(ValorBrw.toStringList(), (QStringList{QStringLiteral("A1"), QStringLiteral("C3")}));
     EXPECT_FALSE(v.isVisible());
     ValorBrw.clear();
 }

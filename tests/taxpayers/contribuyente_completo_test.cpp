@@ -84,7 +84,7 @@ QString Buscar(const PeticionBrw& peticion, const QString& texto, int* filas = n
         v->reject();
     });
     sondeo.start(10);
-    const QString clave = BrwLlamada(peticion);
+    const QString clave = BrwLlamada(peticion).clave();
     EXPECT_TRUE(vista) << peticion.nombre.toStdString();
     return clave;
 }

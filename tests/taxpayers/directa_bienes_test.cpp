@@ -428,7 +428,7 @@ TEST_F(DirectaBienes, ElProveedorDesdeLaBusqueda) {
     PeticionBrw pedida;
     Servicios().brwLlamada = [&pedida](const PeticionBrw& p) {
         pedida = p;
-        return QStringLiteral("B1234|Proveedor Dos|");
+        return QStringList{"B1234", "Proveedor Dos", ""};
     };
     auto w = Abrir<BInversion>();
     ASSERT_TRUE(abierta);

@@ -141,7 +141,7 @@ TEST_F(TraspasoVentana, DesdeLaVentanaPrincipalConF2) {
         AlAbrirseBrw brw(kA1);
         PeticionBrw p;
         p.nombre = QStringLiteral("EntradaDatos");
-        EXPECT_EQ(BrwLlamada(p), kA1);
+        EXPECT_EQ(BrwLlamada(p).clave(), kA1);
         EXPECT_EQ(brw.filas, QStringList{kA1 + QStringLiteral("|12345678Z")});
     }
     {
