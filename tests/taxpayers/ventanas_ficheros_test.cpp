@@ -326,8 +326,8 @@ INSTANTIATE_TEST_SUITE_P(
                       "Ya existe un perceptor con este DNI.", false}));
 
 // Routes to another row with the focus in the NIF: F7 and Ctrl+E show a row whose NIF is its
-// own, never taken for a repeated one when the box is left; Ctrl+N starts a row whose NIF is
-// compared afresh, so the NIF of the row before typed into it warns.
+// own, never taken for a repeated one by Enter on it; Ctrl+N starts a row whose NIF is compared
+// afresh, so the NIF of the row before typed into it warns.
 TEST_P(Duplicados, LasRutasAOtraFilaDesdeElNif) {
     const CasoDuplicado& c = GetParam();
     if (!*c.mensaje) GTEST_SKIP();
@@ -370,6 +370,8 @@ TEST_P(Duplicados, LasRutasAOtraFilaDesdeElNif) {
         auto v = AbrirVentana(QString::fromLatin1(c.ventana), QString());
         ASSERT_TRUE(abierta);
         ASSERT_EQ(v->Cmp(0)->text(), QStringLiteral("P1"));
+        // Into the NIF from the next box, as the user enters it.
+        v->Cmp(1)->setFocus();
         v->Cmp(0)->setFocus();
         Dialogos::Guion caso;
         r.pulsar(*v, caso);
@@ -379,8 +381,8 @@ TEST_P(Duplicados, LasRutasAOtraFilaDesdeElNif) {
             EXPECT_EQ(v->Cmp(0)->text(), QStringLiteral("P2"));
             EXPECT_TRUE(v->Cmp(0)->hasFocus());
         }
-        // The NIF left as the route shows it.
-        Tecla(*v, Qt::Key_Tab);
+        // Enter on the NIF as the route shows it, which checks it typed or not.
+        Tecla(*v, Qt::Key_Return);
         EXPECT_TRUE(caso.agotado()) << caso.textos().join(u'\n').toStdString();
         EXPECT_EQ(caso.textos().filter(QStringLiteral("Ya existe")).size(), r.avisa ? 1 : 0)
             << caso.textos().join(u'\n').toStdString();
