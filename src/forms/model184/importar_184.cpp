@@ -9,6 +9,7 @@
 #include "platform/text/cantidad_exacta.h"
 #include "platform/text/formato.h"
 #include "platform/ui/dialogos.h"
+#include "taxpayers/calculo_directa.h"
 #include "platform/ui/reloj.h"
 
 namespace {
@@ -39,7 +40,8 @@ public:
     void directa(const ActividadDirecta184& a) {
         Fila184& f = siguiente();
         const bool d1 = pendiente_;
-        f.fijar(d1 ? "D1_060" : "D2_074", a.regimen == u"S" ? QStringLiteral("2") : QStringLiteral("1"));
+        f.fijar(d1 ? "D1_060" : "D2_074",
+                EstimacionNormal(a.regimen) ? QStringLiteral("1") : QStringLiteral("2"));
         f.fijar(d1 ? "D1_061" : "D2_075", ClaveTipoActividad184(a.tipo));
         f.fijar(d1 ? "D1_062" : "D2_076", Epigrafe(a.epigrafe));
         f.fijar(d1 ? "D1_063" : "D2_077", Dinero(a.ingresos));
@@ -97,7 +99,8 @@ SalidaImportacion184 CalcularImportacion184(const EntradaImportacion184& e) {
         bloques.directa(a);
         const Importe neto = a.ingresos - a.gastos;
         netoDirecta += neto;
-        if (a.regimen == u"S") netoSimplificada += neto;
+        // An activity without a method stated is simplified, as its card and its 130 take it.
+        if (!EstimacionNormal(a.regimen)) netoSimplificada += neto;
         s.importeNeto += a.ingresos;
     }
     s.rentasI = bloques.filas;

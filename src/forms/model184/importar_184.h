@@ -27,7 +27,7 @@ struct ActividadModulos184 {
     Importe neto;
 };
 struct ActividadDirecta184 {
-    QString regimen; // "S" simplified
+    QString regimen; // "N" normal, else simplified (EstimacionNormal)
     QString tipo;    // "E", "P", "A", "T"
     QString epigrafe;
     QString descripcion;

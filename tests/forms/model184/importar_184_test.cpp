@@ -132,11 +132,13 @@ TEST_F(Importar184Test, LimiteDeGastosYRetenciones) {
         const char* b;
     };
     // Net 100.000: 5 % of 60.000 and of 40.000 is 3.000 and 2.000, both limited to 2.000.
-    // Net 50.000 at 60 %: 1.500. A loss: 0. The same 50.000 in the normal method: 0.
+    // Net 50.000 at 60 %: 1.500. A loss: 0. The same 50.000 in the normal method: 0; with no
+    // method stated, simplified as its card and its 130 take it: 1.500.
     const Caso casos[] = {{"S", "25000", "0", "2000", "2000"},
                           {"S", "12500", "0", "1500", "1000"},
                           {"S", "1000", "2000", "0", "0"},
-                          {"N", "12500", "0", "0", "0"}};
+                          {"N", "12500", "0", "0", "0"},
+                          {"", "12500", "0", "1500", "1000"}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.regimen) + " " + c.ingreso);
         DbDatos.execute(QStringLiteral("DELETE FROM [Actividades Directas] WHERE Codigo = ?"), {kCodigo184});
