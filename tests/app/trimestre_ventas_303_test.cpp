@@ -147,7 +147,7 @@ TEST_F(TrimestreVentas303, LasCuotasDeLasFacturasSeDeclaranYSeGraban) {
     QString ruta;
     ASSERT_TRUE(EnImpreso(QStringLiteral("303"), QStringLiteral("1"),
                           [&](VentanaImpreso& f) { ruta = GrabarTelematico(f, escritos); }));
-    ASSERT_FALSE(ruta.isEmpty());
+    ASSERT_FALSE(ruta.isEmpty()) << guion.textos().join(u'\n').toStdString();
     const QMap<QString, QString> pagina = Pagina01(LeerBytes(ruta));
     for (const Fila& fila : filas) {
         SCOPED_TRACE(fila.oficiales[1]);
