@@ -35,8 +35,8 @@ std::string Cifra(int64_t centimos) {
     return QStringLiteral("%1,%2").arg(centimos / 100).arg(centimos % 100, 2, 10, QChar(u'0')).toStdString();
 }
 
-// A shop's first quarter: 48 sales at 21 % and 16 at 10 %, totals with VAT included that do not
-// divide evenly, and four purchases at 21 %. Each row's figures summed from its entries.
+// A shop's first quarter: 48 sales at 21 % and 16 small ones at 10 %, totals with VAT included
+// that do not divide evenly, and four purchases at 21 %. Each row's figures summed from its entries.
 struct Trimestre {
     std::deque<std::string> textos; // what the entries point into
     std::vector<AsientoTecleado> asientos;
@@ -66,8 +66,9 @@ struct Trimestre {
             suma.cuota += d.cuota;
             if (venta) ++(tanto == 21 ? lineas21 : lineas10);
         };
+        // The sales at 10 % are small ones: their quotas over their bases stray from 10,00 %.
         for (int i = 0; i < 64; ++i)
-            asentar("Ingreso", i, 1513 + 977 * i % 20011, i % 4 == 3 ? 10 : 21);
+            asentar("Ingreso", i, i % 4 == 3 ? 113 + 53 * i % 250 : 1513 + 977 * i % 20011, i % 4 == 3 ? 10 : 21);
         for (int i = 0; i < 4; ++i)
             asentar("Gasto", 10 + 20 * i, 40037 + 1111 * i, 21);
     }
@@ -146,7 +147,7 @@ TEST_F(TrimestreVentas303, LasCuotasDeLasFacturasSeDeclaranYSeGraban) {
     QString ruta;
     ASSERT_TRUE(EnImpreso(QStringLiteral("303"), QStringLiteral("1"),
                           [&](VentanaImpreso& f) { ruta = GrabarTelematico(f, escritos); }));
-    ASSERT_FALSE(ruta.isEmpty());
+    ASSERT_FALSE(ruta.isEmpty()) << guion.textos().join(u'\n').toStdString();
     const QMap<QString, QString> pagina = Pagina01(LeerBytes(ruta));
     for (const Fila& fila : filas) {
         SCOPED_TRACE(fila.oficiales[1]);

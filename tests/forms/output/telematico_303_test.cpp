@@ -263,8 +263,9 @@ TEST_F(Salida303, SinDisenoNoSeGraba) {
 
 // What is typed is written as typed, or named and nothing written: [65] at 60 % beside the [66]
 // computed from it (the form keeps its 60); a rate its row never had, in 2016 or before (Ley
-// 37/1992 arts. 90, 91 and 161); a seasonal index its field cannot hold; an "A deducir" of 0,004, which is written as zero. Each
-// file is read back field by field through the agency's design.
+// 37/1992 arts. 90, 91 and 161); a seasonal index its field cannot hold; an "A deducir" of
+// 0,004, which is written as zero. Each file is read back field by field through the agency's
+// design.
 TEST_F(Salida303, LoTecleadoSeEscribeOSeNombra) {
     struct Campo {
         const char* hoja; // the design's page
