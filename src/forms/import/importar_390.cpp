@@ -406,24 +406,20 @@ SinDeclaracion303 Liquidaciones303(BaseDatos& db, const Declarante390& d, Sumas3
     return sin;
 }
 
-// Step five: the surcharge lines of the stored returns, placed by their rate.
+// Step five: the surcharge lines of the stored returns, placed by their rate. The tobacco 1,75 %
+// takes whichever of the 303's three rows its period left free; the 390 has its own row for it,
+// [41]/[42].
 void Recargos(Sumas390& s, const Recargos303& recargos) {
+    const auto sumar = [&](Importe base, Importe tipo, Importe cuota, int b) {
+        if (tipo == Tanto(17500)) b = 35;
+        s.hoja2[b] += base;
+        s.hoja2[b + 1] += cuota;
+    };
     for (int p = 1; p <= 12; ++p) {
         const auto& l = recargos[p];
-        if (l[11] > Importe()) {
-            const int b = l[11] > Tanto(45000) ? 44 : 33;
-            s.hoja2[b] += l[10];
-            s.hoja2[b + 1] += l[12];
-        }
-        if (l[14] > Importe()) {
-            const int b = l[14] > Tanto(12000) ? 42 : 31;
-            s.hoja2[b] += l[13];
-            s.hoja2[b + 1] += l[15];
-        }
-        if (l[17] > Importe()) {
-            s.hoja2[29] += l[16];
-            s.hoja2[30] += l[18];
-        }
+        if (l[11] > Importe()) sumar(l[10], l[11], l[12], l[11] > Tanto(45000) ? 44 : 33);
+        if (l[14] > Importe()) sumar(l[13], l[14], l[15], l[14] > Tanto(12000) ? 42 : 31);
+        if (l[17] > Importe()) sumar(l[16], l[17], l[18], 29);
     }
 }
 

@@ -347,7 +347,8 @@ TEST_F(Libro390, SoloSimplificadoYArrendamiento) {
 
 // No general-regime income entry: page 2 holds the stored returns' output VAT, their surcharge
 // lines placed by rate: 5,2 % in (2,44)/(2,45) [601]/[602], a 4 % (the rate before 2012) in
-// (2,33)/(2,34), 1,4 % in (2,42)/(2,43) [599]/[600], 0,5 % in (2,29)/(2,30) [35]/[36].
+// (2,33)/(2,34), 1,4 % in (2,42)/(2,43) [599]/[600], 0,5 % in (2,29)/(2,30) [35]/[36], and the
+// tobacco 1,75 % in (2,35)/(2,36) [41]/[42] from whichever of the 303's rows it took.
 TEST_F(Libro390, PaginaDosDesdeLasDeclaraciones) {
     SinErrores sinErrores;
     Actividad("E", "G", "6521", "Tienda");
@@ -359,7 +360,10 @@ TEST_F(Libro390, PaginaDosDesdeLasDeclaraciones) {
     } filas[] = {{"1", 1, 1000}, {"1", 3, 210}, {"2", 1, 500}, {"2", 3, 105},
                  {"1", 10, 300}, {"1", 11, 5.2}, {"1", 12, 15.6}, {"2", 10, 200},
                  {"2", 11, 4},   {"2", 12, 8},  {"3", 13, 100}, {"3", 14, 1.4},
-                 {"3", 15, 1.4}, {"4", 16, 50}, {"4", 17, 0.5}, {"4", 18, 0.25}};
+                 {"3", 15, 1.4}, {"4", 16, 50}, {"4", 17, 0.5}, {"4", 18, 0.25},
+                 {"2", 16, 40},  {"2", 17, 1.75}, {"2", 18, 0.7},  {"4", 13, 60},
+                 {"4", 14, 1.75}, {"4", 15, 1.05}, {"3", 10, 20},  {"3", 11, 1.75},
+                 {"3", 12, 0.35}};
     for (const auto& f : filas)
         Almacenado(DbDatos, QStringLiteral("303E"), QString::fromLatin1(f.periodo), 1, f.casilla,
                    f.valor);
@@ -374,6 +378,8 @@ TEST_F(Libro390, PaginaDosDesdeLasDeclaraciones) {
                   {2, 43, 1.4, "[600]"},
                   {2, 29, 50, "[35]"},
                   {2, 30, 0.25, "[36]"},
+                  {2, 35, 120, "[41] the tobacco of [16], [19] and [22]"},
+                  {2, 36, 2.1, "[42]"},
                   {3, 34, 100, "the purchase, from the entries"}});
 }
 
