@@ -184,6 +184,95 @@ INSTANTIATE_TEST_SUITE_P(Rutas, RutasCliPro, ::testing::Range(0, int(CasosCliPro
                          });
 
 // ---------------------------------------------------------------------------------------------
+// The change mark follows the record: a box put back as the record has it (a letter typed and
+// deleted, a postal code typed again the same, a name typed back after a save) changes nothing,
+// and leaving asks nothing.
+
+struct Paso {
+    int campo;
+    const char* texto; // typed over the box's text; nullptr: the box is only entered
+    QList<QKeyCombination> teclas;
+};
+
+struct CasoVuelta {
+    const char* nombre;
+    QList<Paso> pasos;
+    Ruta ruta;
+    QList<Caja> cajas;
+    QStringList filas; // Nif, Nombre and CodigoPostal of the stored rows, in order
+};
+
+const QList<CasoVuelta>& CasosVuelta() {
+    static const QList<CasoVuelta> casos = {
+        {"LetraBorradaEsc", {{1, nullptr, {Qt::Key_End, Qt::Key_X, Qt::Key_Backspace}}},
+         Ruta::Esc, {}, {"B1 Uno 28001", "B2 Dos 28001"}},
+        {"LetraBorradaCierre",
+         {{1, nullptr, {Qt::Key_End, Qt::Key_X, Qt::Key_Backspace, Qt::Key_Tab}}},
+         Ruta::Cierre, {}, {"B1 Uno 28001", "B2 Dos 28001"}},
+        {"CodigoPostalIgual", {{8, "28001", {Qt::Key_Tab}}}, Ruta::Cierre, {},
+         {"B1 Uno 28001", "B2 Dos 28001"}},
+        {"VueltoEnOtraEntrada", {{1, "Otro", {Qt::Key_Tab}}, {1, "Uno", {Qt::Key_Tab}}},
+         Ruta::Esc, {}, {"B1 Uno 28001", "B2 Dos 28001"}},
+        {"VueltoTrasGrabar",
+         {{1, "Otro", {Qt::ControlModifier | Qt::Key_G}},
+          {1, "Uno", {Qt::Key_Tab}},
+          {1, "Otro", {Qt::Key_Tab}}},
+         Ruta::Esc, {}, {"B1 Otro 28001", "B2 Dos 28001"}},
+        // A real change still asks.
+        {"LetraTecleada", {{1, nullptr, {Qt::Key_End, Qt::Key_X}}}, Ruta::Esc, {kSalirNo},
+         {"B1 Uno 28001", "B2 Dos 28001"}},
+        {"CodigoPostalOtro", {{8, "28002", {Qt::Key_Tab}}}, Ruta::Cierre, {kSalirSi},
+         {"B1 Uno 28002", "B2 Dos 28001"}},
+        {"OtroTrasGrabar", {{1, "Otro", {Qt::ControlModifier | Qt::Key_G}}, {1, "Uno", {Qt::Key_Tab}}},
+         Ruta::Esc, {kSalirNo}, {"B1 Otro 28001", "B2 Dos 28001"}},
+    };
+    return casos;
+}
+
+class RutasVuelta : public RutasRegistro, public ::testing::WithParamInterface<int> {};
+
+TEST_P(RutasVuelta, UnCampoComoElRegistroNoEsCambio) {
+    const CasoVuelta& c = CasosVuelta()[GetParam()];
+    for (const char* fila : {"'B1', 'Uno'", "'B2', 'Dos'"})
+        DbDatos.execute(QStringLiteral("INSERT INTO ClientesProveedores (Codigo, Nif, Nombre, "
+                                       "Siglas, CodigoPostal) VALUES (?, %1, 'CL', '28001')")
+                            .arg(QLatin1String(fila)),
+                        {kTitular});
+    auto* v = Mostrar(new CliPro(kTitular));
+    ASSERT_TRUE(v->abrir());
+    ASSERT_EQ(v->Cmp(0)->text(), QStringLiteral("B1"));
+    Guion(c.cajas);
+    for (const Paso& p : c.pasos) {
+        if (p.texto)
+            Teclear(v->Cmp(p.campo), QString::fromLatin1(p.texto));
+        else
+            v->Cmp(p.campo)->setFocus();
+        for (const QKeyCombination t : p.teclas)
+            Tecla(v, t.key(), t.keyboardModifiers());
+    }
+    Tomar(*v, c.ruta);
+
+    EXPECT_EQ(Mostrados(), Esperados(c.cajas));
+    EXPECT_TRUE(guion.agotado());
+    EXPECT_FALSE(v->isVisible());
+    QStringList filas;
+    Recordset rs = DbDatos.openRecordset(
+        QStringLiteral("SELECT Nif, Nombre, CodigoPostal FROM ClientesProveedores WHERE Codigo = ? "
+                       "ORDER BY Contador"),
+        {kTitular}, TipoRecordset::Snapshot);
+    for (; !rs.eof(); rs.moveNext())
+        filas << (rs.value(0).toString().trimmed() + u' ' + rs.value(1).toString().trimmed() +
+                  u' ' + rs.value(2).toString().trimmed());
+    EXPECT_EQ(filas, c.filas);
+    EXPECT_TRUE(informador.llamadas.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rutas, RutasVuelta, ::testing::Range(0, int(CasosVuelta().size())),
+                         [](const ::testing::TestParamInfo<int>& i) {
+                             return std::string(CasosVuelta()[i.param].nombre);
+                         });
+
+// ---------------------------------------------------------------------------------------------
 // The epigraph tables: a new epigraph typed while the first row was shown before.
 
 struct CasoEpigrafes {
