@@ -402,6 +402,37 @@ TEST_F(VentanasFicheros, EnterSinCambiarElNifNoAvisa) {
     EXPECT_EQ(QApplication::focusWidget(), v->Cmp(1));
 }
 
+// A new NIF saved with Ctrl+G is the card's own: Enter on it warns of nothing; the NIF of
+// another card typed next still warns.
+TEST_F(VentanasFicheros, NifGrabadoNoSeAvisaComoRepetidoDeSiMismo) {
+    for (const QString& nif : {QStringLiteral("P1"), QStringLiteral("P2")})
+        Insertar(QStringLiteral("ClientesProveedores"), kCodigo, nif);
+    DbDatos.execute(QStringLiteral("UPDATE ClientesProveedores SET Nombre = 'P', Siglas = 'CL', "
+                                   "CodigoPostal = '46001'"));
+    auto v = Abrir<CliPro>();
+    ASSERT_TRUE(abierta);
+    ASSERT_EQ(v->Cmp(0)->text(), QStringLiteral("P1"));
+    Teclear(v->Cmp(0), QStringLiteral("B3"));
+    Tecla(*v, Qt::Key_G, Qt::ControlModifier);
+    ASSERT_EQ(Valor(QStringLiteral("SELECT Count(*) FROM ClientesProveedores WHERE Nif = 'B3'"), {})
+                  .toInt(),
+              1);
+    ASSERT_TRUE(v->Cmp(0)->hasFocus());
+    Tecla(*v, Qt::Key_Return);
+    EXPECT_TRUE(guion.textos().isEmpty()) << guion.textos().join(u'\n').toStdString();
+
+    guion.responder(Respuesta::Aceptar, QStringLiteral("Ya existe un Cliente-Proveedor con este DNI."),
+                    {.titulo = QStringLiteral("Información")});
+    Teclear(v->Cmp(0), QStringLiteral("P2"));
+    Tecla(*v, Qt::Key_Return);
+    EXPECT_TRUE(guion.agotado());
+    EXPECT_EQ(guion.textos(), QStringList{QStringLiteral("Ya existe un Cliente-Proveedor con este DNI.")});
+    guion.responder(Respuesta::No, QStringLiteral("¿ Grabar antes de Salir ?"),
+                    {.titulo = QStringLiteral("Salir")});
+    v->close();
+    EXPECT_TRUE(guion.agotado());
+}
+
 // ---------------------------------------------------------------------------------------------
 // Dialling, mail and the lookup button
 
