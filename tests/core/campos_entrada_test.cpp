@@ -3,6 +3,7 @@
 
 #include "platform/ui/dialogos_guion.h"
 
+#include <QLineEdit>
 #include <QListWidget>
 #include <gtest/gtest.h>
 
@@ -179,6 +180,40 @@ TEST(ValidarNif, LetraDeControl) {
             EXPECT_EQ(guion.mostrados()[0].estilo,
                       Dialogos::Botones::SiNo + Dialogos::Icono::Informacion);
         }
+    }
+}
+
+// A No to the letter of a box's NIF holds while the box shows that NIF: asked again once the box
+// has shown anything else (the next record, a new one) and the same NIF is typed into it.
+TEST(ValidarNif, UnNoValeMientrasLaCajaMuestraEseNif) {
+    struct Paso {
+        const char* antes; // what the box shows before the NIF is typed; nullptr: left as it is
+        bool pregunta;
+    };
+    const Paso pasos[] = {
+        {"", true},
+        {nullptr, false},    // the same text checked again: answered already
+        {"", true},          // a new record, the same NIF typed into it
+        {"B1", true},        // the next record, then the same NIF
+        {"12345678A", false}, // the same NIF shown again in between is no other text
+    };
+    QLineEdit campo;
+    for (int i = 0; i < int(std::size(pasos)); ++i) {
+        SCOPED_TRACE(i);
+        if (pasos[i].antes) {
+            campo.setText(QString::fromLatin1(pasos[i].antes));
+            campo.setText(QStringLiteral("12345678A"));
+        }
+        Dialogos::Guion guion;
+        if (pasos[i].pregunta)
+            guion.responder(Dialogos::Respuesta::No,
+                            QStringLiteral("El dígito de control  'A'  de este Dni es erróneo, el "
+                                           "correcto es  'Z'. ¿Desea cambiarlo?"),
+                            {.titulo = QStringLiteral("Información")});
+        EXPECT_EQ(ValidarNif(&campo), QStringLiteral("12345678A"));
+        EXPECT_EQ(campo.text(), QStringLiteral("12345678A"));
+        EXPECT_TRUE(guion.agotado());
+        EXPECT_EQ(guion.mostrados().size(), pasos[i].pregunta ? 1 : 0);
     }
 }
 
