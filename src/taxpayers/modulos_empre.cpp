@@ -213,6 +213,26 @@ ModulosEmpre::ModulosEmpre(const QString& codigo, QWidget* padre)
     });
 }
 
+namespace {
+
+// The figures of the card as they were and as computed: a figure written another way ("0" for
+// "0,00") is the same figure.
+bool MismasCifras(const QStringList& a, const QStringList& b) {
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (a[i] == b[i])
+            continue;
+        const std::optional<Importe> x = LeerImporte(a[i].trimmed());
+        const std::optional<Importe> y = LeerImporte(b[i].trimmed());
+        if (!x || !y || *x != *y)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 bool ModulosEmpre::abrir() {
     PonerTag(LbVub(), QStringLiteral("1"));
     if (!VentanaFichero::abrir())
@@ -223,7 +243,7 @@ bool ModulosEmpre::abrir() {
     if (!EpigrafeActual.isEmpty()) {
         const QStringList guardados = textos();
         cambioCampo(kPrimeraUnidad);
-        if (textos() != guardados)
+        if (!MismasCifras(textos(), guardados))
             PonerTag(LbOp(1), QStringLiteral("*"));
     }
     PunteroPorDefecto();

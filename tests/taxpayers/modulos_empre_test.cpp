@@ -197,6 +197,49 @@ TEST_F(ModulosEmprePrueba, AlAbrirRecalculaLoGuardado) {
     EXPECT_EQ(v->Cmp(52)->text(), QStringLiteral("691,89"));
 }
 
+// The figures computed on opening are a change of the record only when they differ from the
+// stored ones: Esc then asks, and Yes stores them; a card saved by itself opens as stored.
+TEST_F(ModulosEmprePrueba, AlAbrirSoloLoRecalculadoDistintoEsCambio) {
+    const struct {
+        const char* nombre;
+        bool grabadaPorLaFicha; // otherwise stored with a stale first quarter
+        bool pregunta;
+    } casos[] = {{"distinta", false, true}, {"igual", true, false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        DbDatos.execute(QStringLiteral("DELETE FROM [Modulos Empresariales]"));
+        if (c.grabadaPorLaFicha) {
+            ModulosEmpre* v = CafeNuevo();
+            ASSERT_TRUE(v);
+            Tecla(Qt::Key_G, Qt::ControlModifier);
+            ASSERT_EQ(Tag(v->LbOp(1)), QString());
+            delete ventana.data();
+        } else {
+            DbDatos.execute(
+                QStringLiteral("INSERT INTO [Modulos Empresariales] (Codigo, Epigrafe, Unidad1, "
+                               "Unidad2, Unidad3, Unidad4, Unidad5, Precio1, Precio2, Precio3, "
+                               "Precio4, Precio5, Rendimiento2, Rendimiento3, Rendimiento4, "
+                               "Rendimiento5, NetoTrimestre1) VALUES (?, '6732', 2, 1, 20, 6, 8, "
+                               "1643.93, 11413.08, 94.48, 119.67, 163.76, 11413.08, 1889.6, "
+                               "718.02, 1310.08, 1)"),
+                {kCodigoModulos});
+        }
+        Dialogos::Guion caso;
+        if (c.pregunta)
+            caso.responder(Respuesta::Si, QStringLiteral("¿ Grabar antes de Salir ?"),
+                           {.titulo = QStringLiteral("Salir")});
+        ModulosEmpre* v = Abrir();
+        ASSERT_TRUE(v);
+        EXPECT_EQ(Tag(v->LbOp(1)), c.pregunta ? QStringLiteral("*") : QString());
+        Tecla(Qt::Key_Escape);
+        EXPECT_TRUE(caso.agotado());
+        EXPECT_EQ(caso.mostrados().size(), c.pregunta ? 1 : 0) << caso.textos().join(u'\n').toStdString();
+        EXPECT_TRUE(!ventana || !ventana->isVisible());
+        EXPECT_DOUBLE_EQ(Dinero(QStringLiteral("NetoTrimestre1")), 17297.28);
+        delete ventana.data();
+    }
+}
+
 // A saved café whose first yield per unit the legal table has changed since: Enter on its
 // epigraph takes every name and amount of the legal row, asks nothing and recomputes each module
 // with the units kept. With the first amount as the table has it, a change of another amount
