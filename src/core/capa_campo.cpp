@@ -44,6 +44,11 @@ int Ancho(const QString& tag) {
 }
 
 bool EsDecimal(QChar letra) {
+    return letra == u'D' || letra == u'S' || letra == u'B' || letra == u'P' || letra == u'U';
+}
+
+// The numbers that take a sign: the others refuse a minus as their keys do.
+bool ConSigno(QChar letra) {
     return letra == u'D' || letra == u'S' || letra == u'B';
 }
 
@@ -101,8 +106,8 @@ bool Cabe(const QString& tag, const QString& numero) {
     const QChar letra = Letra(tag);
     QStringView entera = QStringView(numero);
     if (entera.startsWith(u'-')) {
-        if (!EsDecimal(letra))
-            return false; // an integer box takes no sign
+        if (!ConSigno(letra))
+            return false; // an integer box, or a number without sign, takes none
         entera = entera.mid(1);
     }
     if (const qsizetype coma = entera.indexOf(u','); coma >= 0)
@@ -134,7 +139,9 @@ void Poner(QLineEdit* campo, int desde, int hasta, const QString& insertado) {
     const QString nuevo = actual.left(desde) + UnaLinea(insertado) + actual.mid(hasta);
     const std::optional<QString> admitido = TextoPegado(Tag(campo), nuevo);
     if (!admitido) {
-        QApplication::beep();
+        // A minus where the format says why it takes none is told as its key is.
+        if (!nuevo.contains(u'-') || !RechazarSigno(Tag(campo)))
+            QApplication::beep();
         return;
     }
     if (admitido->size() > campo->maxLength())
@@ -303,9 +310,22 @@ QString FalloCampo(const QString& tag, const QString& texto) {
 QString FalloFecha(const QString& tag, const QString& texto) {
     if (Letra(tag) != u'F' || texto.trimmed().isEmpty())
         return QString();
-    if (LeerFecha(CompletarFecha(texto), kAnyoFiscal))
+    if (FechaDeCampo(texto))
         return QString();
     return QStringLiteral("La fecha tecleada no es correcta.");
+}
+
+std::optional<QDate> FechaDeCampo(const QString& texto) {
+    return LeerFecha(CompletarFecha(texto), kAnyoFiscal);
+}
+
+bool RechazarSigno(const QString& tag) {
+    if (Letra(tag) != u'P')
+        return false;
+    Dialogos::Mensaje(QStringLiteral("Esta casilla no admite importes negativos."),
+                      Dialogos::Botones::Aceptar + Dialogos::Icono::Exclamacion,
+                      QStringLiteral("Importe"));
+    return true;
 }
 
 QString CompletarFecha(const QString& texto) {
@@ -323,7 +343,7 @@ QString CompletarFecha(const QString& texto) {
 
 std::optional<QString> TextoPegado(const QString& tag, const QString& texto) {
     const QChar letra = Letra(tag);
-    if (letra == u'N' || letra == u'n' || letra == u'D') {
+    if (letra == u'N' || letra == u'n' || letra == u'D' || letra == u'P' || letra == u'U') {
         // What the keys of these boxes never let in is refused as they would.
         const std::optional<QString> numero = NumeroDeCampo(tag, texto);
         if (!numero || !Cabe(tag, *numero))
@@ -357,9 +377,11 @@ QValidator::State ValidadorCampo::validate(QString& texto, int&) const {
                    : Invalid;
     case u'n':
         return SoloDigitos(texto) ? Acceptable : Invalid;
-    case u'D': {
+    case u'D':
+    case u'P':
+    case u'U': {
         QStringView t(texto);
-        if (t.startsWith(u'-'))
+        if (t.startsWith(u'-') && ConSigno(Letra(tag)))
             t = t.mid(1);
         const qsizetype coma = t.indexOf(u',');
         const bool bien =

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QValidator>
@@ -14,8 +15,10 @@ class QLineEdit;
 // and when its record is saved, and a text that parser cannot read is named and stops the save.
 //
 // Format letters: "N" integer (thousands "."), "n" integer of plain digits, "D" amount typed with
-// a comma and a sign, "S" and "B" numbers that take any key, "F" date, "A" and "M" text, "L" value
-// list. A box with no Tag is free text.
+// a comma and a sign, "P" amount without sign (a minus is refused and the user told why), "U"
+// number with decimals and without sign, "S" and "B" numbers that take any key, "F" date, "A" and
+// "M" text, "L" value list. A box with no Tag is free text. Numbers with decimals give their
+// integer digits in characters 2-3 and their decimals in 4-5 ("P1402").
 
 // The number a text of a number format stands for, written plainly: an optional "-", the digits
 // and "," before the decimals ("-1234,5"); empty for an empty text; nothing when it is no number.
@@ -30,6 +33,13 @@ std::optional<QString> EntradaDeLista(const QString& tag, const QString& texto);
 // A date typed as digits, completed with dashes: 4 digits "dd-mm", 6 "dd-mm-yy", 8 "dd-mm-yyyy";
 // 3, 5 and 7 digits get a "0" in front first. Any other text comes back trimmed and unchanged.
 QString CompletarFecha(const QString& texto);
+
+// The date a date box's text stands for, its digits completed first; nothing when it is none.
+std::optional<QDate> FechaDeCampo(const QString& texto);
+
+// A minus typed or pasted into a number without sign: where the format tells why ("P"), the
+// user is told and the answer is true; otherwise false, and the minus is refused unsaid.
+bool RechazarSigno(const QString& tag);
 
 // Why the box's text cannot be read by its format, as the user is told; empty when it can. A
 // number that is none, or has more decimals than the box keeps, and a list text that is no entry

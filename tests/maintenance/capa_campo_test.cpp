@@ -1,5 +1,7 @@
 #include "core/capa_campo.h"
 
+#include "apoyo/vias_campo.h"
+
 #include "core/filtro_campo.h"
 #include "core/propiedades_control.h"
 #include "maintenance/conversion_campo.h"
@@ -33,19 +35,6 @@ constexpr const char* kLista = "LA2  ****02No|No|Sí|Sí";   // a value list
 constexpr const char* kNif = "A09  @";                     // a NIF
 constexpr const char* kTexto = "A05  @";                   // free text
 
-enum class Via { Tecleado, Pegado, Cortado, Soltado, Deshecho };
-
-const char* Nombre(Via v) {
-    switch (v) {
-    case Via::Tecleado: return "tecleado";
-    case Via::Pegado: return "pegado";
-    case Via::Cortado: return "cortado";
-    case Via::Soltado: return "soltado";
-    case Via::Deshecho: return "deshecho";
-    }
-    return "";
-}
-
 // A box of one format, alone in its window.
 class VentanaUnCampo : public QWidget {
 public:
@@ -68,29 +57,10 @@ QString Guardado(const QVariant& v) {
     return v.toString();
 }
 
-void Pegar(QLineEdit* campo, const QString& texto) {
-    QGuiApplication::clipboard()->setText(texto);
-    campo->selectAll();
-    QTest::keyClick(campo, Qt::Key_V, Qt::ControlModifier);
-}
-
-// A text dragged from another program: it enters the box, then is let go over its end.
-void Soltar(QLineEdit* campo, const QString& texto) {
-    QMimeData datos;
-    datos.setText(texto);
-    const QPoint punto(campo->width() - 2, campo->height() / 2);
-    QDragEnterEvent entra(punto, Qt::CopyAction, &datos, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(campo, &entra);
-    QDropEvent soltado(punto, Qt::CopyAction, &datos, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(campo, &soltado);
-}
-
 } // namespace
 
 // Every way in of every format: what the box shows, and what the save stores or the message it
-// gives. Typed: the keys of valor over the selected antes. Pasted and dropped: valor over antes
-// (a drop lands at the end of the text). Cut: the last characters of antes, valor being them.
-// Undo: valor pasted, antes pasted over it, then Ctrl+Z.
+// gives (the ways as EntrarPorVia puts them).
 TEST(CapaCampo, CadaFormatoPorCadaVia) {
     struct Caso {
         const char* tag;
@@ -222,28 +192,7 @@ TEST(CapaCampo, CadaFormatoPorCadaVia) {
                                 : 32767);
         campo->setFocus();
         campo->setText(antes);
-        switch (c.via) {
-        case Via::Tecleado:
-            campo->selectAll();
-            QTest::keyClicks(campo, valor);
-            break;
-        case Via::Pegado:
-            Pegar(campo, valor);
-            break;
-        case Via::Cortado:
-            campo->setSelection(int(antes.size() - valor.size()), int(valor.size()));
-            QTest::keyClick(campo, Qt::Key_X, Qt::ControlModifier);
-            break;
-        case Via::Soltado:
-            Soltar(campo, valor);
-            break;
-        case Via::Deshecho:
-            campo->clear();
-            Pegar(campo, valor);
-            Pegar(campo, antes);
-            QTest::keyClick(campo, Qt::Key_Z, Qt::ControlModifier);
-            break;
-        }
+        EntrarPorVia(campo, c.via, antes, valor);
         EXPECT_EQ(campo->text().toStdString(), c.mostrado);
 
         Guion g;

@@ -5,6 +5,7 @@
 #include "platform/text/formato.h"
 #include "platform/ui/reloj.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -85,4 +86,29 @@ bool CampoSinValor(const CampoImpreso& campo) {
         return true;
     }
     return FormatoCampo(campo).isEmpty();
+}
+
+QString FormatoDeCapa(const CampoImpreso& campo) {
+    auto ancho = [&](int resto) {
+        const int n = std::clamp(campo.NumCar - resto, 1, 99);
+        return QStringLiteral("%1").arg(n, 2, 10, QChar(u'0'));
+    };
+    switch (campo.TipoCampo.unicode()) {
+    case u'N':
+        return u'D' + ancho(3) + QStringLiteral("02");
+    case u'P':
+        return u'P' + ancho(3) + QStringLiteral("02");
+    case u'D':
+        return u'U' + ancho(3) + QStringLiteral("02");
+    case u'X':
+        return u'U' + ancho(6) + QStringLiteral("05");
+    case u'n':
+        return u'n' + ancho(0);
+    case u'A':
+        return u'A' + ancho(0);
+    case u'F':
+        return u'F' + ancho(0);
+    default:
+        return QString();
+    }
 }

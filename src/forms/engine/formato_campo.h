@@ -13,3 +13,10 @@ QString FormatoCampo(const CampoImpreso& campo);
 // Whether the box shows nothing, as FormatoCampo(campo) being empty, without formatting the
 // number when the answer is plain.
 bool CampoSinValor(const CampoImpreso& campo);
+
+// The format by which the field layer (core/capa_campo.h) checks what comes into the box's edit
+// box and reads it when it is left: "N" an amount with sign ("D"), "P" an amount without sign
+// ("P"), "D" and "X" numbers without sign of two and five decimals ("U"), "n" digits ("n"), "A"
+// text ("A") and "F" a date ("F"), each as long as the box's characters allow (a number's
+// integer digits are those its decimals leave; at most 99); any other type none.
+QString FormatoDeCapa(const CampoImpreso& campo);

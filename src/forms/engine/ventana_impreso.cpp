@@ -2,6 +2,7 @@
 
 #include "core/aplicacion_guardada.h"
 #include "core/bases_datos.h"
+#include "core/capa_campo.h"
 #include "core/contribuyente_actual.h"
 #include "core/favoritos.h"
 #include "core/globales.h"
@@ -104,6 +105,8 @@ VentanaImpreso::VentanaImpreso(const QString& tag, const QString& parametros, QW
         Pintar(cmp_[i], 0x00D5EEFC);
         cmp_[i]->hide();
         cmp_[i]->installEventFilter(this);
+        // A paste, a cut, a drop and undo meet the check of the box's type as its keys do.
+        InstalarCapaCampo(cmp_[i]);
         ConectarGuardado(cmp_[i], &QLineEdit::textChanged, this, [this, i] {
             if (bandera_[i]) cambio(i);
         });
@@ -205,7 +208,7 @@ VentanaImpreso::VentanaImpreso(const QString& tag, const QString& parametros, QW
         int indice;
         const char* texto;
         void (VentanaImpreso::*orden)();
-    } ordenes[] = {{25, "&Grabar", &VentanaImpreso::OpAceptar},
+    } ordenes[] = {{25, "&Grabar", &VentanaImpreso::Grabar},
                    {35, "I&mprimir", &VentanaImpreso::OpImprimir},
                    {40, "&Eliminar", &VentanaImpreso::OpEliminar},
                    {50, "Imp&ortar", &VentanaImpreso::OpImportar}};
@@ -430,7 +433,7 @@ void VentanaImpreso::elegirPagina(int indice) {
 
 void VentanaImpreso::irAHoja(int hoja) {
     // The box is left as Enter leaves it: what it shows is what it holds.
-    guardarEdicion();
+    if (!dejarCampo()) return;
     hojaActual_ = hoja;
     paginaElegida_ = hoja;
     PresentarHoja(hoja);
@@ -513,6 +516,7 @@ void VentanaImpreso::presentarCampo(int slot) {
     // into this box.
     const bool bandera = bandera_[indice];
     bandera_[indice] = false;
+    PonerTag(e, FormatoDeCapa(c));
     e->setMaxLength(c.NumCar > 0 ? c.NumCar : 32767);
     bandera_[indice] = bandera;
     QString texto;
@@ -560,6 +564,29 @@ void VentanaImpreso::desplazarHoja() {
 CampoImpreso* VentanaImpreso::campoActual() {
     if (!abierto_ || campoActual_ < 0) return nullptr;
     return &impreso_.Hojas(hojaActual_, campoActual_);
+}
+
+bool VentanaImpreso::campoLegible() const {
+    const CampoImpreso* c = const_cast<VentanaImpreso*>(this)->campoActual();
+    if (!c) return true;
+    const QLineEdit* e = cmp_[c->esTexto() ? 1 : 0];
+    return FalloCampo(Tag(e), e->text()).isEmpty() && FalloFecha(Tag(e), e->text()).isEmpty();
+}
+
+bool VentanaImpreso::dejarCampo() {
+    CampoImpreso* c = campoActual();
+    if (!c) return true;
+    QLineEdit* e = cmp_[c->esTexto() ? 1 : 0];
+    if (RechazarCampo(e, true)) return false;
+    // A date is kept as it is shown, its digits completed ("150316" is 15-03-2016).
+    if (c->TipoCampo == u'F') {
+        if (const std::optional<QDate> fecha = FechaDeCampo(e->text())) {
+            const QString mostrada = FormatearFecha(*fecha, u"dd-mm-yyyy");
+            if (mostrada != e->text()) e->setText(mostrada);
+        }
+    }
+    guardarEdicion();
+    return true;
 }
 
 void VentanaImpreso::guardarEdicion() {
@@ -610,6 +637,10 @@ void VentanaImpreso::cambio(int indice) {
     try {
         if (reglas130(indice)) return;
         estadoCambios_ = -1;
+        // A number the user put over a computed box, typed or pasted, cut, dropped or undone,
+        // is the user's: the recalculation keeps it.
+        if (cmp_[indice]->isModified() && c->esNumerico() && c->IndiceCalculo != -1)
+            c->ValorAlfa = QStringLiteral("F");
         const QString texto = cmp_[indice]->text();
         pcFondo_->refrescarCampo(*c, texto);
         RecalcularModelo(impreso_, hojaActual_, campoActual_, &pcFondo_->dibujo());
@@ -652,16 +683,13 @@ bool VentanaImpreso::tecla(QLineEdit* edicion, QKeyEvent* evento) {
         return true;
     }
     const QString texto = evento->text();
-    if (!c || texto.size() != 1) return false;
+    // With Ctrl or Alt a letter is a shortcut (copy, cut, undo), never a character typed.
+    if (!c || texto.size() != 1 || (evento->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return false;
     const QChar caracter = texto[0];
     if (caracter != Caracter::Retroceso && !caracter.isPrint()) return false;
     // An amount the agency takes without sign: a minus is refused, and the user told why.
-    if (caracter == u'-' && c->TipoCampo == u'P') {
-        Dialogos::Mensaje(QStringLiteral("Esta casilla no admite importes negativos."),
-                          Dialogos::Botones::Aceptar + Dialogos::Icono::Exclamacion,
-                          QStringLiteral("Importe"));
-        return true;
-    }
+    if (caracter == u'-' && RechazarSigno(Tag(edicion))) return true;
     // A number typed over a computed box is the user's: the recalculation keeps it.
     if (c->esNumerico() && c->IndiceCalculo != -1 && TeclaFijaCampo(caracter))
         c->ValorAlfa = QStringLiteral("F");
@@ -698,7 +726,16 @@ bool VentanaImpreso::navegarCampos(int tecla, Qt::KeyboardModifiers estado) {
         return false;
     }
     if (!abierto_) return true;
-    guardarEdicion();
+    const bool sale = tecla == Qt::Key_Return || tecla == Qt::Key_Enter ||
+                      tecla == Qt::Key_Up || tecla == Qt::Key_Down ||
+                      ((tecla == Qt::Key_End || tecla == Qt::Key_Home) &&
+                       estado == Qt::ControlModifier);
+    // A box is left only with a text its type reads; scrolling and the caret's moves stay in it.
+    if (sale) {
+        if (!dejarCampo()) return true;
+    } else {
+        guardarEdicion();
+    }
     const int paso = pasoPixeles();
     switch (tecla) {
     case Qt::Key_Return:
@@ -739,7 +776,7 @@ void VentanaImpreso::seleccionarCampo(QPointF twips, Qt::MouseButton boton,
     const CampoPulsado pulsado = CampoEnPunto(impreso_, hojaActual_, twips.x(), twips.y());
     if (pulsado.pitido) QApplication::beep();
     if (pulsado.slot < 0) return;
-    guardarEdicion();
+    if (pulsado.slot != campoActual_ && !dejarCampo()) return;
     campoActual_ = pulsado.slot;
     presentarCampo(pulsado.slot);
 }
@@ -770,20 +807,24 @@ void VentanaImpreso::presentarValoresDeAyuda(int indice, const QString& texto) {
     pcAyuda_->show();
 }
 
-void VentanaImpreso::OpAceptar() {
-    if (!abierto_) return;
-    // Saved as shown, however the box was left (a menu's Alt letter, Esc, the close box).
-    guardarEdicion();
+bool VentanaImpreso::OpAceptar() {
+    if (!abierto_) return false;
+    // Saved as shown, however the box was left (a menu's Alt letter, Esc, the close box); a
+    // text its type cannot read is named and nothing is saved.
+    if (!dejarCampo()) return false;
     // The notice stays while the form is written, instead of a fixed pause.
     pcInfo_->setGeometry(TwipsAPixeles(QRect(1280, 90, 2200, 400)));
     pcInfo_->raise();
     pcInfo_->show();
     pcInfo_->repaint();
+    bool grabado = false;
     {
         PunteroEspera espera;
-        if (almacen_.OpAceptar(impreso_)) estadoCambios_ = 0;
+        grabado = almacen_.OpAceptar(impreso_);
+        if (grabado) estadoCambios_ = 0;
     }
     pcInfo_->hide();
+    return grabado;
 }
 
 void VentanaImpreso::OpEliminar() {
@@ -877,7 +918,7 @@ void VentanaImpreso::OpImportar() {
 
 void VentanaImpreso::OpImprimir() {
     if (!abierto_) return;
-    guardarEdicion();
+    if (!dejarCampo()) return;
     ServiciosImpreso& s = ServiciosDeImpreso();
     auto noDisponible = [] {
         Dialogos::Informacion(QStringLiteral(
@@ -928,8 +969,9 @@ void VentanaImpreso::OpCambioCodigo() {
     if (estadoCambios_ == -1 &&
         Dialogos::Mensaje(QStringLiteral("¿Grabar los cambios realizados?"),
                           Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta,
-                          QStringLiteral("Cambio de Código")) == Dialogos::Respuesta::Si)
-        OpAceptar();
+                          QStringLiteral("Cambio de Código")) == Dialogos::Respuesta::Si &&
+        !OpAceptar() && !campoLegible())
+        return; // the save stopped on a box: the form stays, to be mended
     QString periodoDado = QStringLiteral("1");
     if (tag_.startsWith(u'A'))
         periodoDado = QStringLiteral("A");
@@ -953,8 +995,12 @@ void VentanaImpreso::done(int resultado) {
         if (estadoCambios_ == -1 && abierto_) {
             if (Dialogos::Mensaje(QStringLiteral("¿Grabar los cambios realizados?"),
                                   Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta,
-                                  QStringLiteral("Salir")) == Dialogos::Respuesta::Si)
-                OpAceptar();
+                                  QStringLiteral("Salir")) == Dialogos::Respuesta::Si &&
+                !OpAceptar() && !campoLegible()) {
+                // The save stopped on a box it cannot read: the window stays, on that box.
+                descargada_ = false;
+                return;
+            }
         }
         almacen_.CerrarFicheros();
         impreso_.Vaciar();

@@ -60,7 +60,9 @@ public:
 
     // The commands of the menus.
     void PresentarHoja(int hoja);
-    void OpAceptar();
+    // The save: false when nothing was saved (a box's text its type cannot read is named).
+    bool OpAceptar();
+    void Grabar() { OpAceptar(); }
     void OpEliminar();
     void OpIniCampos();
     void OpImportar();
@@ -87,6 +89,10 @@ private:
     void presentarCampo(int slot);
     void desplazarHoja();
     void guardarEdicion();
+    // Leaves the box shown: a text its type cannot read is named, and the box kept (false);
+    // otherwise the text is stored as the box will show it.
+    bool dejarCampo();
+    bool campoLegible() const;
     void cambio(int indice);
     bool reglas130(int indice);
     bool tecla(QLineEdit* edicion, QKeyEvent* evento);

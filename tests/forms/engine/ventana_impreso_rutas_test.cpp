@@ -4,9 +4,12 @@
 
 #include "forms/engine/ventana_impreso.h"
 
+#include "apoyo/vias_campo.h"
+
 #include "core/bases_datos.h"
 #include "core/globales.h"
 #include "core/instalacion_prueba.h"
+#include "forms/engine/formato_campo.h"
 #include "forms/engine/hoja_impreso.h"
 #include "forms/engine/modelos_contribuyente.h"
 #include "forms/engine/servicios_impreso.h"
@@ -14,6 +17,7 @@
 #include "maintenance/selec_socio.h"
 #include "platform/db/constantes_dao.h"
 #include "platform/db/espacio_trabajo.h"
+#include "platform/text/formato.h"
 #include "platform/ui/dialogos_guion.h"
 
 #include <QAction>
@@ -432,6 +436,166 @@ TEST_F(RutasImpreso, ModelosPreguntaEnCadaSalida) {
             });
         EXPECT_EQ(avisos, c.avisos);
     }
+}
+
+// Every kind of form box by every way in, a lawful and an unlawful value: what the edit box shows,
+// what the box shows once left and the save stores, or the message at the way in (a minus into
+// an amount without sign, titled "Importe") and the one that names the box when it is left and
+// again at the save, which stops. One box of page 1 of the 303 ([14]) takes each kind in turn.
+TEST_F(RutasImpreso, CadaCasillaPorCadaVia) {
+    struct Caso {
+        char tipo;
+        int numcar;
+        Via via;
+        const char* antes;
+        const char* valor;
+        const char* mostrado;
+        const char* guardado; // as the box shows it once left; nullptr: it is not left
+        const char* aviso = nullptr; // said at the way in, title "Importe"
+    };
+    const char* const kNegativo = "Esta casilla no admite importes negativos.";
+    const QString kNoNumero = QStringLiteral("El valor tecleado no es un número.");
+    const QString kFechaMal = QStringLiteral("La fecha tecleada no es correcta.");
+    const Caso casos[] = {
+        // Amounts with sign: a single "." is the decimal point; the box shows thousands.
+        {'N', 17, Via::Tecleado, "", "1234,5", "1234,5", "1.234,50"},
+        {'N', 17, Via::Tecleado, "", "12.5-", "-12,5", "-12,50"},
+        {'N', 17, Via::Pegado, "0,00", "1234.56", "1234,56", "1.234,56"},
+        {'N', 17, Via::Pegado, "0,00", "1,234", "0,00", ""},
+        {'N', 17, Via::Pegado, "0,00", "12a", "0,00", ""},
+        {'N', 17, Via::Cortado, "12,50", "0", "12,5", "12,50"},
+        {'N', 17, Via::Cortado, "-12,50", "12,50", "-", nullptr},
+        {'N', 17, Via::Soltado, "", "7.5", "7,5", "7,50"},
+        {'N', 17, Via::Soltado, "", "7,5 €", "", ""},
+        {'N', 17, Via::Deshecho, "1", "-2,5", "-2,5", "-2,50"},
+        {'N', 17, Via::Deshecho, "1", "2,5,5", "", ""},
+        // Amounts without sign: a minus is refused and said, however it comes.
+        {'P', 17, Via::Tecleado, "", "1234,5", "1234,5", "1.234,50"},
+        {'P', 17, Via::Tecleado, "", "-5", "5", "5,00", kNegativo},
+        {'P', 17, Via::Pegado, "0,00", "1.234,56", "1234,56", "1.234,56"},
+        {'P', 17, Via::Pegado, "0,00", "-5", "0,00", "", kNegativo},
+        {'P', 17, Via::Cortado, "12,50", "0", "12,5", "12,50"},
+        {'P', 17, Via::Cortado, "1.234.567,5", "567,5", "1.234.", nullptr},
+        {'P', 17, Via::Soltado, "", "3.5", "3,5", "3,50"},
+        {'P', 17, Via::Soltado, "", "-3", "", "", kNegativo},
+        {'P', 17, Via::Deshecho, "1", "8", "8", "8,00"},
+        {'P', 17, Via::Deshecho, "1", "-8", "", "", kNegativo},
+        // Numbers of two decimals without sign (rates, indexes): a minus is dropped unsaid.
+        {'D', 6, Via::Tecleado, "", "21.5", "21,5", "21,50"},
+        {'D', 6, Via::Tecleado, "", "-4", "4", "4,00"},
+        {'D', 6, Via::Pegado, "", "21.5", "21,5", "21,50"},
+        {'D', 6, Via::Pegado, "", "-4", "", "0,00"},
+        {'D', 6, Via::Pegado, "", "1234", "", "0,00"},
+        {'D', 6, Via::Cortado, "21,50", ",50", "21", "21,00"},
+        {'D', 6, Via::Cortado, "-1", "1", "-", nullptr},
+        {'D', 6, Via::Soltado, "", "4", "4", "4,00"},
+        {'D', 6, Via::Soltado, "", "4 %", "", "0,00"},
+        {'D', 6, Via::Deshecho, "1", "10,5", "10,5", "10,50"},
+        {'D', 6, Via::Deshecho, "1", "10,555", "", "0,00"},
+        // Numbers of five decimals without sign.
+        {'X', 8, Via::Tecleado, "", "0,12345", "0,12345", "0,12345"},
+        {'X', 8, Via::Tecleado, "", "0,123456", "0,123456", nullptr},
+        {'X', 8, Via::Pegado, "", "1.5", "1,5", "1,50000"},
+        {'X', 8, Via::Pegado, "", "123,5", "", "0,00000"},
+        {'X', 8, Via::Cortado, "1,12345", "5", "1,1234", "1,12340"},
+        {'X', 8, Via::Cortado, "-1", "1", "-", nullptr},
+        {'X', 8, Via::Soltado, "", "0.5", "0,5", "0,50000"},
+        {'X', 8, Via::Soltado, "", "0,1234567", "", "0,00000"},
+        {'X', 8, Via::Deshecho, "1", "2,5", "2,5", "2,50000"},
+        {'X', 8, Via::Deshecho, "1", "x", "", "0,00000"},
+        // Whole numbers of digits only.
+        {'n', 4, Via::Tecleado, "", "0123", "0123", "123"},
+        {'n', 4, Via::Tecleado, "", "7b", "7", "7"},
+        {'n', 4, Via::Pegado, "", "1.234", "1234", "1234"},
+        {'n', 4, Via::Pegado, "", "12345", "", ""},
+        {'n', 4, Via::Cortado, "1234", "4", "123", "123"},
+        {'n', 4, Via::Cortado, "-5", "5", "-", nullptr},
+        {'n', 4, Via::Soltado, "", "42", "42", "42"},
+        {'n', 4, Via::Soltado, "", "4-2", "", ""},
+        {'n', 4, Via::Deshecho, "9", "42", "42", "42"},
+        {'n', 4, Via::Deshecho, "9", "4.2", "", ""},
+        // Texts: never cut to fit.
+        {'A', 9, Via::Tecleado, "", "12345678Z", "12345678Z", "12345678Z"},
+        {'A', 9, Via::Tecleado, "", "123456789ZZ", "123456789", "123456789"},
+        {'A', 9, Via::Pegado, "", "Bar | Caf", "Bar | Caf", "Bar | Caf"},
+        {'A', 9, Via::Pegado, "", "Bar | Cafe", "", ""},
+        {'A', 9, Via::Cortado, "abcde", "de", "abc", "abc"},
+        {'A', 9, Via::Soltado, "", "x\n", "x", "x"},
+        {'A', 9, Via::Soltado, "", "abcdefghij", "", ""},
+        {'A', 9, Via::Deshecho, "z", "ab", "ab", "ab"},
+        // Dates: digits completed, kept as shown; a day that does not exist is named.
+        {'F', 10, Via::Tecleado, "", "15032016", "15032016", "15-03-2016"},
+        {'F', 10, Via::Tecleado, "", "31-02-2016", "31-02-2016", nullptr},
+        {'F', 10, Via::Pegado, "", "15-03-2016", "15-03-2016", "15-03-2016"},
+        {'F', 10, Via::Pegado, "", "15-03-2016 10:00", "", ""},
+        {'F', 10, Via::Cortado, "15-03-2016", "-2016", "15-03", "15-03-2016"},
+        {'F', 10, Via::Cortado, "15-03-2016", "03-2016", "15-", nullptr},
+        {'F', 10, Via::Soltado, "", "1503", "1503", "15-03-2016"},
+        {'F', 10, Via::Soltado, "", "ayer", "ayer", nullptr},
+        {'F', 10, Via::Deshecho, "", "01-01-2016", "01-01-2016", "01-01-2016"},
+        {'F', 10, Via::Deshecho, "", "32-01-2016", "32-01-2016", nullptr},
+    };
+    constexpr int kCasilla = 33; // [14]
+    auto v = Abrir(QStringLiteral("T303"), QStringLiteral("1"));
+    const int slot = v->Impreso().IndexCampos(1, kCasilla);
+    for (const Caso& c : casos) {
+        const QString antes = QString::fromUtf8(c.antes);
+        const QString valor = QString::fromUtf8(c.valor);
+        SCOPED_TRACE(std::string(1, c.tipo) + " " + Nombre(c.via) + " \"" + c.valor + "\"");
+        CampoImpreso& casilla = v->Impreso().campo(1, kCasilla);
+        casilla.TipoCampo = QChar(c.tipo);
+        casilla.NumCar = int16_t(c.numcar);
+        casilla.ValorNume = 0;
+        casilla.ValorAlfa.clear();
+        Pulsar(*v, kCasilla);
+        ASSERT_EQ(v->CampoActual(), slot);
+        QLineEdit* e = Edicion(*v);
+        ASSERT_EQ(e, v->Cmp(casilla.esTexto() ? 1 : 0));
+        e->setText(antes);
+
+        Dialogos::Guion g;
+        EntrarPorVia(e, c.via, antes, valor);
+        EXPECT_EQ(e->text().toStdString(), c.mostrado);
+        QTest::keyClick(e, Qt::Key_Return);
+        v->Accion(QStringLiteral("Menu(25)"))->trigger();
+
+        QStringList esperados;
+        if (c.aviso) esperados << QString::fromUtf8(c.aviso) + QStringLiteral(" | Importe");
+        const QString fallo =
+            c.tipo == 'F' ? kFechaMal
+                          : (c.tipo == 'X' && valor.size() > 7 ? QStringLiteral("Este campo admite 5 decimales.")
+                                                               : kNoNumero);
+        if (!c.guardado)
+            esperados << fallo + QStringLiteral(" | Información") << fallo + QStringLiteral(" | Información");
+        QStringList dichos;
+        for (const auto& m : g.mostrados()) dichos << m.texto + QStringLiteral(" | ") + m.titulo;
+        EXPECT_EQ(dichos, esperados);
+        if (!c.guardado) {
+            // Named, not left, nothing saved.
+            EXPECT_EQ(v->CampoActual(), slot);
+            EXPECT_EQ(e->text().toStdString(), c.mostrado);
+            EXPECT_EQ(v->EstadoCambios(), -1);
+            continue;
+        }
+        EXPECT_NE(v->CampoActual(), slot);
+        EXPECT_EQ(FormatoCampo(casilla).toStdString(), c.guardado);
+        EXPECT_EQ(v->EstadoCambios(), 0);
+        // What is stored is what the box shows.
+        const QString mostrado = QString::fromUtf8(c.guardado);
+        const QString numero =
+            casilla.esTexto() ? QStringLiteral("0")
+                              : QString::number(LeerNumero(mostrado).value_or(0));
+        const QStringList filas = Guardadas(QStringLiteral("303"), QStringLiteral("1"), 1, kCasilla);
+        if (!filas.isEmpty() || !mostrado.isEmpty() || casilla.esNumerico()) {
+            EXPECT_EQ(filas, QStringList{QStringLiteral("1|%1|%2|%3|%4")
+                                             .arg(kCasilla)
+                                             .arg(QChar(c.tipo))
+                                             .arg(numero)
+                                             .arg(casilla.esTexto() ? mostrado : QString())});
+        }
+    }
+    guion.responder(Respuesta::No, kPreguntaSalir, kCajaSalir);
+    v->close();
 }
 
 } // namespace pruebas_rutas_impreso
