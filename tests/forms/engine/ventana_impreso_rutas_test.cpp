@@ -594,8 +594,45 @@ TEST_F(RutasImpreso, CadaCasillaPorCadaVia) {
                                              .arg(casilla.esTexto() ? mostrado : QString())});
         }
     }
+    // Left by the close box with Yes to saving: the box that cannot be read is named and the
+    // window stays on it; No leaves without saving.
+    v->Impreso().campo(1, kCasilla).TipoCampo = u'N';
+    Pulsar(*v, kCasilla);
+    Edicion(*v)->setText(QStringLiteral("-"));
+    {
+        Dialogos::Guion g;
+        g.responder(Respuesta::Si, kPreguntaSalir, kCajaSalir);
+        v->close();
+        EXPECT_EQ(g.textos(), (QStringList{kPreguntaSalir, QStringLiteral("El valor tecleado no es un número.")}));
+        EXPECT_TRUE(v->isVisible());
+        EXPECT_EQ(v->CampoActual(), slot);
+    }
     guion.responder(Respuesta::No, kPreguntaSalir, kCajaSalir);
     v->close();
+    EXPECT_FALSE(v->isVisible());
+}
+
+// An amount pasted over a computed box (the 130's [04], 20 % of [03], which a taxpayer of Ceuta
+// writes reduced) is the user's as a typed one is: the recalculation keeps it, and it is saved.
+TEST_F(RutasImpreso, LoPegadoSobreUnaCasillaCalculadaSeMantiene) {
+    auto v = Abrir(QStringLiteral("T130"), QStringLiteral("1"));
+    Pulsar(*v, 1);
+    QTest::keyClicks(Edicion(*v), QStringLiteral("10000"));
+    QTest::keyClick(Edicion(*v), Qt::Key_Return);
+    EXPECT_EQ(v->Impreso().campo(1, 4).ValorNume, 2000);
+    Pulsar(*v, 4);
+    PegarEnCampo(Edicion(*v), QStringLiteral("800.00"));
+    QTest::keyClick(Edicion(*v), Qt::Key_Return);
+    Pulsar(*v, 1);
+    PegarEnCampo(Edicion(*v), QStringLiteral("12000"));
+    QTest::keyClick(Edicion(*v), Qt::Key_Return);
+    EXPECT_EQ(v->Impreso().campo(1, 3).ValorNume, 12000);
+    EXPECT_EQ(v->Impreso().campo(1, 4).ValorNume, 800);
+    v->Accion(QStringLiteral("Menu(25)"))->trigger();
+    EXPECT_EQ(Guardadas(QStringLiteral("130"), QStringLiteral("1"), 1, 4),
+              QStringList{QStringLiteral("1|4|P|800|F")});
+    v->close();
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
 }
 
 } // namespace pruebas_rutas_impreso
