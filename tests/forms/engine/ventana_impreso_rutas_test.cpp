@@ -594,11 +594,21 @@ TEST_F(RutasImpreso, CadaCasillaPorCadaVia) {
                                              .arg(casilla.esTexto() ? mostrado : QString())});
         }
     }
-    // Left by the close box with Yes to saving: the box that cannot be read is named and the
-    // window stays on it; No leaves without saving.
+    // Left by a click on another box, by the next page or by the close box with Yes to saving:
+    // the box that cannot be read is named and the window stays on it; No leaves without saving.
     v->Impreso().campo(1, kCasilla).TipoCampo = u'N';
     Pulsar(*v, kCasilla);
     Edicion(*v)->setText(QStringLiteral("-"));
+    for (int salida : {0, 1}) {
+        Dialogos::Guion g;
+        if (salida == 0)
+            Pulsar(*v, 1);
+        else
+            QTest::keyClick(Edicion(*v), Qt::Key_F7);
+        EXPECT_EQ(g.textos(), QStringList{QStringLiteral("El valor tecleado no es un número.")});
+        EXPECT_EQ(v->HojaActual(), 1);
+        EXPECT_EQ(v->CampoActual(), slot);
+    }
     {
         Dialogos::Guion g;
         g.responder(Respuesta::Si, kPreguntaSalir, kCajaSalir);
