@@ -566,8 +566,8 @@ CampoImpreso* VentanaImpreso::campoActual() {
     return &impreso_.Hojas(hojaActual_, campoActual_);
 }
 
-bool VentanaImpreso::campoLegible() const {
-    const CampoImpreso* c = const_cast<VentanaImpreso*>(this)->campoActual();
+bool VentanaImpreso::campoLegible() {
+    const CampoImpreso* c = campoActual();
     if (!c) return true;
     const QLineEdit* e = cmp_[c->esTexto() ? 1 : 0];
     return FalloCampo(Tag(e), e->text()).isEmpty() && FalloFecha(Tag(e), e->text()).isEmpty();
@@ -776,7 +776,12 @@ void VentanaImpreso::seleccionarCampo(QPointF twips, Qt::MouseButton boton,
     const CampoPulsado pulsado = CampoEnPunto(impreso_, hojaActual_, twips.x(), twips.y());
     if (pulsado.pitido) QApplication::beep();
     if (pulsado.slot < 0) return;
-    if (pulsado.slot != campoActual_ && !dejarCampo()) return;
+    // Clicking the box shown stores it as before; another box is entered only when this one is
+    // left with a text its type reads.
+    if (pulsado.slot == campoActual_)
+        guardarEdicion();
+    else if (!dejarCampo())
+        return;
     campoActual_ = pulsado.slot;
     presentarCampo(pulsado.slot);
 }

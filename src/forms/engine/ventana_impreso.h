@@ -92,7 +92,8 @@ private:
     // Leaves the box shown: a text its type cannot read is named, and the box kept (false);
     // otherwise the text is stored as the box will show it.
     bool dejarCampo();
-    bool campoLegible() const;
+    // Whether the box shown holds a text its type reads (nothing said).
+    bool campoLegible();
     void cambio(int indice);
     bool reglas130(int indice);
     bool tecla(QLineEdit* edicion, QKeyEvent* evento);
