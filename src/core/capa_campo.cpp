@@ -101,23 +101,23 @@ qsizetype DecimalesDe(const QString& numero) {
     return fraccion.size();
 }
 
+// Whether a plain number's integer digits, past its leading zeros, are more than the box's.
+bool Desborda(const QString& tag, QStringView numero) {
+    if (numero.startsWith(u'-'))
+        numero = numero.mid(1);
+    if (const qsizetype coma = numero.indexOf(u','); coma >= 0)
+        numero = numero.left(coma);
+    while (numero.size() > 1 && numero.front() == u'0')
+        numero = numero.mid(1);
+    const int ancho = Ancho(tag);
+    return ancho > 0 && numero.size() > ancho;
+}
+
 // Whether a plain number fits the box as its keys would have let it be typed.
 bool Cabe(const QString& tag, const QString& numero) {
-    const QChar letra = Letra(tag);
-    QStringView entera = QStringView(numero);
-    if (entera.startsWith(u'-')) {
-        if (!ConSigno(letra))
-            return false; // an integer box, or a number without sign, takes none
-        entera = entera.mid(1);
-    }
-    if (const qsizetype coma = entera.indexOf(u','); coma >= 0)
-        entera = entera.left(coma);
-    while (entera.size() > 1 && entera.front() == u'0')
-        entera = entera.mid(1);
-    const int ancho = Ancho(tag);
-    if (ancho > 0 && entera.size() > ancho)
-        return false;
-    return DecimalesDe(numero) <= Decimales(tag);
+    if (numero.startsWith(u'-') && !ConSigno(Letra(tag)))
+        return false; // an integer box, or a number without sign, takes none
+    return !Desborda(tag, numero) && DecimalesDe(numero) <= Decimales(tag);
 }
 
 // A text of the program's own making, or one the user gave whole (a paste, a drop): the line
@@ -271,6 +271,13 @@ std::optional<QString> NumeroDeCampo(const QString& formato, const QString& text
     if (separador && !fraccion.isEmpty())
         r += u',' + fraccion;
     return r;
+}
+
+bool NoCabe(const QString& tag, const QString& texto) {
+    if (!EsNumero(Letra(tag)))
+        return false;
+    const std::optional<QString> numero = NumeroDeCampo(tag, texto);
+    return numero && Desborda(tag, *numero);
 }
 
 std::optional<QString> EntradaDeLista(const QString& tag, const QString& texto) {

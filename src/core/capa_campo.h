@@ -26,6 +26,10 @@ class QLineEdit;
 // "." and no "," is the decimal point, as the key makes it ("1234.56" is 1234,56).
 std::optional<QString> NumeroDeCampo(const QString& formato, const QString& texto);
 
+// Whether a text of a number format stands for a number with more integer digits than the
+// format gives: a key that would make it so is refused, as a paste of it is.
+bool NoCabe(const QString& tag, const QString& texto);
+
 // The entry of the tag's value list that the text stands for: the same but for case, accents and
 // blanks ("si" and " SI " are "Sí"); nothing when the list has none (or the tag no list).
 std::optional<QString> EntradaDeLista(const QString& tag, const QString& texto);

@@ -690,9 +690,6 @@ bool VentanaImpreso::tecla(QLineEdit* edicion, QKeyEvent* evento) {
     if (caracter != Caracter::Retroceso && !caracter.isPrint()) return false;
     // An amount the agency takes without sign: a minus is refused, and the user told why.
     if (caracter == u'-' && RechazarSigno(Tag(edicion))) return true;
-    // A number typed over a computed box is the user's: the recalculation keeps it.
-    if (c->esNumerico() && c->IndiceCalculo != -1 && TeclaFijaCampo(caracter))
-        c->ValorAlfa = QStringLiteral("F");
     TextoCampo antes{edicion->text(), edicion->cursorPosition()};
     if (edicion->hasSelectedText()) {
         antes.texto.remove(edicion->selectionStart(), edicion->selectedText().size());
@@ -700,6 +697,15 @@ bool VentanaImpreso::tecla(QLineEdit* edicion, QKeyEvent* evento) {
     }
     const Tecleo r = FiltrarTecla(caracter, antes, c->TipoCampo);
     if (r.campo == antes && r.caracter == Caracter::Retroceso) return false;
+    // A digit more than the box's number holds is refused, as a paste of that number is.
+    if (r.caracter.isDigit() &&
+        NoCabe(Tag(edicion), QString(r.campo.texto).insert(r.campo.cursor, r.caracter))) {
+        QApplication::beep();
+        return true;
+    }
+    // A number typed over a computed box is the user's: the recalculation keeps it.
+    if (c->esNumerico() && c->IndiceCalculo != -1 && TeclaFijaCampo(caracter))
+        c->ValorAlfa = QStringLiteral("F");
     // What the filter leaves is put in here, so that a rule that changes the text meanwhile
     // has the last word.
     if (r.campo != antes) {

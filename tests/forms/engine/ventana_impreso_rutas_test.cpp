@@ -460,6 +460,7 @@ TEST_F(RutasImpreso, CadaCasillaPorCadaVia) {
         // Amounts with sign: a single "." is the decimal point; the box shows thousands.
         {'N', 17, Via::Tecleado, "", "1234,5", "1234,5", "1.234,50"},
         {'N', 17, Via::Tecleado, "", "12.5-", "-12,5", "-12,50"},
+        {'N', 17, Via::Tecleado, "", "999999999999999", "99999999999999", "99.999.999.999.999,00"},
         {'N', 17, Via::Pegado, "0,00", "1234.56", "1234,56", "1.234,56"},
         {'N', 17, Via::Pegado, "0,00", "1,234", "0,00", ""},
         {'N', 17, Via::Pegado, "0,00", "12a", "0,00", ""},
@@ -483,6 +484,7 @@ TEST_F(RutasImpreso, CadaCasillaPorCadaVia) {
         // Numbers of two decimals without sign (rates, indexes): a minus is dropped unsaid.
         {'D', 6, Via::Tecleado, "", "21.5", "21,5", "21,50"},
         {'D', 6, Via::Tecleado, "", "-4", "4", "4,00"},
+        {'D', 6, Via::Tecleado, "", "1234", "123", "123,00"},
         {'D', 6, Via::Pegado, "", "21.5", "21,5", "21,50"},
         {'D', 6, Via::Pegado, "", "-4", "", "0,00"},
         {'D', 6, Via::Pegado, "", "1234", "", "0,00"},
@@ -620,6 +622,8 @@ TEST_F(RutasImpreso, CadaCasillaPorCadaVia) {
     guion.responder(Respuesta::No, kPreguntaSalir, kCajaSalir);
     v->close();
     EXPECT_FALSE(v->isVisible());
+    // No way in reached the error reporter.
+    EXPECT_TRUE(informador.llamadas.isEmpty());
 }
 
 // An amount pasted over a computed box (the 130's [04], 20 % of [03], which a taxpayer of Ceuta
