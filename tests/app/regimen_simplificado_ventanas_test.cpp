@@ -190,7 +190,7 @@ protected:
             v.Cmp(56)->setFocus();
             EscribirEnFoco(QString::fromLatin1(a.total));
             v.Cmp(57)->setFocus();
-            EscribirEnFoco(QStringLiteral("z"));
+            EscribirEnFoco(QStringLiteral("Z"));
         }
         TeclaEnFoco(Qt::Key_G, Qt::ControlModifier);
         EXPECT_EQ(CampoConFoco(v), 4);
