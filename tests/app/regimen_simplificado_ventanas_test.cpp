@@ -50,12 +50,12 @@ struct Asiento {
 //   09/05 sale, simplified, 55,00 at 10 %: 50,00 + 5,00 (simplified)
 //   20/05 purchase, "g" typed: General, 363,00 at 21 %: 300,00 + 63,00
 //   18/04 sale, general, "1234.56" pasted: 1.020,30 + 214,26
-//   03/07 Repeat of the 18/04 sale over the 15/03 one shown, 242,00: 200,00 + 42,00, no cash
-//         criterion: third quarter
+//   03/07 Repeat of the 18/04 sale over the 15/03 one shown, 726,00: 600,00 + 126,00, no cash
+//         criterion (the 15/03 one's would put it in the second quarter): third quarter
 // The simplified sales reach no box of the 303 from the entries (the regime's pages come from
 // its modules). Second quarter: [07] 500,00 + 1.020,30 = 1.520,30 at 21 %, [09] 105,00 +
 // 214,26 = 319,26 from 2 entries; [28] 300,00, [29] 63,00; [27] 319,26, [45] 63,00,
-// [46] = [66] = [69] = [71] 256,26. Third quarter: [07] 200,00, [09] 42,00.
+// [46] = [66] = [69] = [71] 256,26. Third quarter: [07] 600,00, [09] 126,00.
 const Asiento kAsientos[] = {
     {"Ingreso", "general", Via::Pegado, "General", "1503", "Ventas", "605", Via::Teclas, "21",
      "500,00", "105,00", "2004"},
@@ -77,7 +77,7 @@ const QStringList kFilas = {
     QStringLiteral("09/05/2016|I|S|55|10|50|5|||0|1"),
     QStringLiteral("20/05/2016|G|G|363|21|300|63|||0|1"),
     QStringLiteral("18/04/2016|I|G|1234.56|21|1020.3|214.26|||0|1"),
-    QStringLiteral("03/07/2016|I|G|242|21|200|42|||0|1"),
+    QStringLiteral("03/07/2016|I|G|726|21|600|126|||0|1"),
 };
 
 // Second quarter's boxes: page, box, amount, official number.
@@ -243,7 +243,7 @@ TEST_F(RegimenSimplificadoVentanas, EntradasPegadasYRepetidasLleganAl303) {
             EXPECT_EQ(v.Cmp(57)->text(), QString());
             EscribirEnFoco(QStringLiteral("0307"));
             ASSERT_EQ(CampoConFoco(v), 20);
-            EscribirEnFoco(QStringLiteral("242"));
+            EscribirEnFoco(QStringLiteral("726"));
             TeclaEnFoco(Qt::Key_G, Qt::ControlModifier);
             EXPECT_EQ(CampoConFoco(v), 4);
             // The first Esc closes the side's open list, the second leaves.
@@ -300,8 +300,8 @@ TEST_F(RegimenSimplificadoVentanas, EntradasPegadasYRepetidasLleganAl303) {
     // The repeated sale is the third quarter's.
     AbrirImpreso(principal, QStringLiteral("303"), QStringLiteral("3"), kCodigo, [&](VentanaImpreso& f) {
         ImportarEnVentana(f);
-        EXPECT_DOUBLE_EQ(f.Impreso().campo(1, 1).ValorNume, 200);
-        EXPECT_DOUBLE_EQ(f.Impreso().campo(1, 3).ValorNume, 42);
+        EXPECT_DOUBLE_EQ(f.Impreso().campo(1, 1).ValorNume, 600);
+        EXPECT_DOUBLE_EQ(f.Impreso().campo(1, 3).ValorNume, 126);
     });
 
     EXPECT_TRUE(informador.llamadas.isEmpty());
