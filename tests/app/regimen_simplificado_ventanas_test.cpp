@@ -44,10 +44,10 @@ struct Asiento {
 };
 
 // A bookshop under the simplified VAT regime whose own sales and purchases are general:
-//   15/03 sale, "general" pasted over "Simplificado", 605,00 at 21 %: 500,00 + 105,00, cash
-//         criterion collected 20/04: second quarter
-//   12/04 sale, "SIMPLIFICADO" pasted over "General", 121,00 at 21 %: 100,00 + 21,00 (simplified)
-//   09/05 sale, simplified, 55,00 at 10 %: 50,00 + 5,00 (simplified)
+//   12/04 sale, the activity's "Simplificado" taken, 121,00 at 21 %: 100,00 + 21,00 (simplified)
+//   15/03 sale, "general" pasted over it, 605,00 at 21 %: 500,00 + 105,00, cash criterion
+//         collected 20/04: second quarter
+//   09/05 sale, "SIMPLIFICADO" pasted over "General", 55,00 at 10 %: 50,00 + 5,00 (simplified)
 //   20/05 purchase, "g" typed: General, 363,00 at 21 %: 300,00 + 63,00
 //   18/04 sale, general, "1234.56" pasted: 1.020,30 + 214,26
 //   03/07 Repeat of the 18/04 sale over the 15/03 one shown, 726,00: 600,00 + 126,00, no cash
@@ -57,12 +57,12 @@ struct Asiento {
 // 214,26 = 319,26 from 2 entries; [28] 300,00, [29] 63,00; [27] 319,26, [45] 63,00,
 // [46] = [66] = [69] = [71] 256,26. Third quarter: [07] 600,00, [09] 126,00.
 const Asiento kAsientos[] = {
-    {"Ingreso", "general", Via::Pegado, "General", "1503", "Ventas", "605", Via::Teclas, "21",
+    {"Ingreso", nullptr, Via::Teclas, "Simplificado", "1204", "Ventas", "121", Via::Teclas, "21",
+     "100,00", "21,00"},
+    {"Ingreso", "general", Via::Pegado, "General", "1503", nullptr, "605", Via::Teclas, "21",
      "500,00", "105,00", "2004"},
-    {"Ingreso", "SIMPLIFICADO", Via::Pegado, "Simplificado", "1204", nullptr, "121", Via::Teclas,
-     "21", "100,00", "21,00"},
-    {"Ingreso", nullptr, Via::Teclas, "Simplificado", "0905", nullptr, "55", Via::Teclas, "10",
-     "50,00", "5,00"},
+    {"Ingreso", "SIMPLIFICADO", Via::Pegado, "Simplificado", "0905", nullptr, "55", Via::Teclas,
+     "10", "50,00", "5,00"},
     {"Gasto", "g", Via::Teclas, "General", "2005", "Compras", "363", Via::Teclas, "21", "300,00",
      "63,00"},
     {"Ingreso", nullptr, Via::Teclas, "General", "1804", nullptr, "1234.56", Via::Pegado, "21",
@@ -72,8 +72,8 @@ const Asiento kAsientos[] = {
 // The rows stored, in the order given: day, side, regime, total, rate, base, quota, the cash
 // criterion's key, collection day and amount, and the activity.
 const QStringList kFilas = {
-    QStringLiteral("15/03/2016|I|G|605|21|500|105|Z|20/04/2016|605|1"),
     QStringLiteral("12/04/2016|I|S|121|21|100|21|||0|1"),
+    QStringLiteral("15/03/2016|I|G|605|21|500|105|Z|20/04/2016|605|1"),
     QStringLiteral("09/05/2016|I|S|55|10|50|5|||0|1"),
     QStringLiteral("20/05/2016|G|G|363|21|300|63|||0|1"),
     QStringLiteral("18/04/2016|I|G|1234.56|21|1020.3|214.26|||0|1"),
