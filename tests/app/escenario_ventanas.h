@@ -18,6 +18,7 @@
 #include "forms/engine/ventana_impreso.h"
 #include "forms/import/importar_modelo.h"
 #include "forms/output/imprimir.h"
+#include "forms/output/lector_diseno.h"
 #include "maintenance/brw_mnt.h"
 #include "maintenance/selec_codigo.h"
 #include "maintenance/selec_socio.h"
@@ -126,6 +127,17 @@ GuardadosImpreso(const QString& codigo, const QString& modelo, const QString& ti
             return true;
         });
     return guardados;
+}
+
+// The official boxes of a page ("01") of a written 303 file, by their number ("08").
+inline QMap<QString, QString> PaginaDe303(const QByteArray& fichero, const QString& hoja = QStringLiteral("01")) {
+    const QString texto = QString::fromLatin1(fichero);
+    const qsizetype inicio = texto.indexOf(QStringLiteral("<T303") + hoja + u'>');
+    EXPECT_GE(inicio, 0) << hoja.toStdString();
+    QMap<QString, QString> r;
+    for (const CampoOficial& c : LeerRegistroOficial(QStringLiteral("303_page") + hoja + QStringLiteral(".csv")))
+        if (!c.casilla.isEmpty()) r[c.casilla] = texto.mid(inicio + c.pos - 1, c.len);
+    return r;
 }
 
 // A click in the middle of a box of the form's page shown, and the text typed into its edit box.

@@ -81,17 +81,6 @@ protected:
         RegistrarSalidaImpresos();
     }
 
-    // The official boxes of page 01 of a written file, by their number ("08").
-    static QMap<QString, QString> Pagina01(const QByteArray& fichero) {
-        const QString texto = QString::fromLatin1(fichero);
-        const qsizetype inicio = texto.indexOf(QStringLiteral("<T30301>"));
-        EXPECT_GE(inicio, 0);
-        QMap<QString, QString> r;
-        for (const CampoOficial& c : LeerRegistroOficial(QStringLiteral("303_page01.csv")))
-            if (!c.casilla.isEmpty()) r[c.casilla] = texto.mid(inicio + c.pos - 1, c.len);
-        return r;
-    }
-
     Trimestre trimestre;
     DirectorioPrueba envios;
 };
@@ -148,7 +137,7 @@ TEST_F(TrimestreVentas303, LasCuotasDeLasFacturasSeDeclaranYSeGraban) {
     ASSERT_TRUE(EnImpreso(QStringLiteral("303"), QStringLiteral("1"),
                           [&](VentanaImpreso& f) { ruta = GrabarTelematico(f, escritos); }));
     ASSERT_FALSE(ruta.isEmpty()) << guion.textos().join(u'\n').toStdString();
-    const QMap<QString, QString> pagina = Pagina01(LeerBytes(ruta));
+    const QMap<QString, QString> pagina = PaginaDe303(LeerBytes(ruta));
     for (const Fila& fila : filas) {
         SCOPED_TRACE(fila.oficiales[1]);
         if (fila.asientos == 0) continue;
