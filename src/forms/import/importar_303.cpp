@@ -115,8 +115,9 @@ void Sumar(Sumas303& s, Cuentas303& n, SumaTabaco& tabaco, std::array<Importe, 4
         if (g.tipo == u"I" && c != u"X") {
             const DestinoDevengado destino = DestinoIvaDevengado(c, g.marcada);
             if (destino != DestinoDevengado::Ninguno && g.negativa) {
-                // A credit note of any class is a modification [14]/[15]: the acquisitions'
-                // boxes [10] to [13] take no sign, and its deduction goes to [40]/[41].
+                // A credit note of any class that charges is a modification [14]/[15]: the
+                // acquisitions' boxes [10] to [13] take no sign, and its deduction goes to
+                // [40]/[41].
                 s[33] += g.base;
                 s[34] += g.cuota;
                 if (g.equivalencia > Importe()) {

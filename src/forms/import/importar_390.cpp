@@ -435,7 +435,9 @@ struct GrupoLinea390 {
     long entradas = 0;
 };
 
-// The lines of the year's general-regime entries of one side, in one pass over the book.
+// The lines of the year's general-regime entries of one side, in one pass over the book; of the
+// income, also those entered under the agricultural regime, which the 303 charges as the general
+// regime's.
 std::vector<GrupoLinea390> LineasDelAnyo(BaseDatos& db, const QString& codigo, const char* lado,
                                          long& entradas) {
     // Under the cash criterion a line is collected (1) when its collection falls in the year; one
@@ -458,7 +460,8 @@ std::vector<GrupoLinea390> LineasDelAnyo(BaseDatos& db, const QString& codigo, c
     const QString sql = QStringLiteral("SELECT ") + claves.join(u", ") + QStringLiteral(", ") +
                         sumas.join(u", ") +
                         QStringLiteral(" FROM Movimientos WHERE Codigo = ? AND Contador > 0 AND "
-                                       "(RegimenIva = 'G' OR (RegimenIva = 'A' AND TipoIG = 'I')) AND TipoIG = ? GROUP BY ") +
+                                       "(RegimenIva = 'G' OR (RegimenIva = 'A' AND TipoIG = "
+                                       "'I')) AND TipoIG = ? GROUP BY ") +
                         claves.join(u", ");
     std::vector<GrupoLinea390> grupos;
     entradas = 0;

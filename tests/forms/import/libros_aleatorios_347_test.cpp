@@ -21,7 +21,8 @@ protected:
     // The listing's parties and their yearly amount: sales for clients, purchases for suppliers.
     std::map<QString, Importe> Listado(bool proveedores) {
         ConsultaSql c = ConsultaClientesProveedores(kCodigo303, proveedores, true);
-        c.sql.replace(QStringLiteral("SELECT *"), QStringLiteral("SELECT Nif, VolumenVentas, VolumenCompras"));
+        c.sql.replace(QStringLiteral("SELECT *"),
+                      QStringLiteral("SELECT Nif, VolumenVentas, VolumenCompras"));
         std::map<QString, Importe> r;
         DbDatos.recorrerFilas(c.sql, c.parametros, [&](const QVector<QVariant>& f) {
             r[f[0].toString()] = Informes::ImporteDeValor(f[proveedores ? 2 : 1]);
@@ -97,7 +98,8 @@ TEST_F(LibrosAleatorios347, LosMayoresSonLosQueSeDeclaran) {
         for (const auto& [nif, importe] : listadoProveedores) {
             listados.insert(nif);
             SCOPED_TRACE("proveedor " + nif.toStdString());
-            EXPECT_EQ(importe.texto(), (compras.contains(nif) ? compras.at(nif) : Importe()).texto());
+            EXPECT_EQ(importe.texto(),
+                      (compras.contains(nif) ? compras.at(nif) : Importe()).texto());
         }
         EXPECT_EQ(listados, proveedores);
     }

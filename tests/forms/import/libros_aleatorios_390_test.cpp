@@ -43,14 +43,20 @@ const Suma390 kSumas[] = {
     // The acquisitions, the other reverse-charge operations and the modifications together: the
     // 390 lowers an acquisition's own boxes by its credit note (they take a sign), the 303 puts it
     // in [14]/[15] (its [10] to [13] take none).
-    {"adquisiciones, inversión del sujeto pasivo y modificaciones, base", true,
-     {{1, 19}, {1, 29}, {1, 33}}, {{2, 15}, {2, 17}, {2, 19}, {2, 21}, {2, 23}}},
-    {"adquisiciones, inversión del sujeto pasivo y modificaciones, cuota", true,
-     {{1, 20}, {1, 30}, {1, 34}}, {{2, 16}, {2, 18}, {2, 20}, {2, 22}, {2, 24}}},
-    {"recargo de equivalencia, base", false,
+    {"adquisiciones, inversión del sujeto pasivo y modificaciones, base",
+     true,
+     {{1, 19}, {1, 29}, {1, 33}},
+     {{2, 15}, {2, 17}, {2, 19}, {2, 21}, {2, 23}}},
+    {"adquisiciones, inversión del sujeto pasivo y modificaciones, cuota",
+     true,
+     {{1, 20}, {1, 30}, {1, 34}},
+     {{2, 16}, {2, 18}, {2, 20}, {2, 22}, {2, 24}}},
+    {"recargo de equivalencia, base",
+     false,
      {{1, 10}, {1, 13}, {1, 16}, {1, 35}},
      {{2, 29}, {2, 31}, {2, 33}, {2, 35}, {2, 42}, {2, 44}, {2, 37}}},
-    {"recargo de equivalencia, cuota", false,
+    {"recargo de equivalencia, cuota",
+     false,
      {{1, 12}, {1, 15}, {1, 18}, {1, 36}},
      {{2, 30}, {2, 32}, {2, 34}, {2, 36}, {2, 43}, {2, 45}, {2, 38}}},
     // The credit notes' surcharge; the 390 keeps the surcharges at 1 and 4 %, rates no longer in
@@ -58,18 +64,54 @@ const Suma390 kSumas[] = {
     {"modificaciones del recargo, base", false, {{1, 35}}, {{2, 37}, {2, 31}, {2, 33}}},
     {"modificaciones del recargo, cuota", false, {{1, 36}}, {{2, 38}, {2, 32}, {2, 34}}},
     // Deductible VAT by kind of purchase, each at every rate.
-    {"interiores corrientes, base", false, {{1, 43}}, {{3, 2}, {3, 4}, {3, 71}, {3, 32}, {3, 6}, {3, 73}, {3, 34}}},
-    {"interiores corrientes, cuota", false, {{1, 22}}, {{3, 3}, {3, 5}, {3, 72}, {3, 33}, {3, 7}, {3, 74}, {3, 35}}},
-    {"interiores de inversión, base", false, {{1, 57}}, {{3, 14}, {3, 16}, {3, 79}, {3, 40}, {3, 18}, {3, 81}, {3, 48}}},
-    {"interiores de inversión, cuota", false, {{1, 23}}, {{3, 15}, {3, 17}, {3, 80}, {3, 41}, {3, 19}, {3, 82}, {3, 49}}},
-    {"importaciones corrientes, base", false, {{1, 58}}, {{3, 26}, {3, 28}, {3, 87}, {3, 54}, {3, 30}, {3, 89}, {3, 56}}},
-    {"importaciones corrientes, cuota", false, {{1, 24}}, {{3, 27}, {3, 29}, {3, 88}, {3, 55}, {3, 31}, {3, 90}, {3, 57}}},
-    {"importaciones de inversión, base", false, {{1, 59}}, {{4, 23}, {4, 25}, {4, 27}, {4, 29}, {4, 31}, {4, 33}, {4, 35}}},
-    {"importaciones de inversión, cuota", false, {{1, 25}}, {{4, 24}, {4, 26}, {4, 28}, {4, 30}, {4, 32}, {4, 34}, {4, 36}}},
-    {"intracomunitarias corrientes, base", true, {{1, 60}}, {{4, 38}, {4, 40}, {4, 2}, {4, 45}, {4, 61}, {4, 4}, {4, 74}}},
-    {"intracomunitarias corrientes, cuota", true, {{1, 26}}, {{4, 39}, {4, 41}, {4, 3}, {4, 46}, {4, 62}, {4, 5}, {4, 75}}},
-    {"intracomunitarias de inversión, base", true, {{1, 61}}, {{4, 63}, {4, 65}, {4, 6}, {4, 47}, {4, 72}, {4, 8}, {4, 76}}},
-    {"intracomunitarias de inversión, cuota", true, {{1, 38}}, {{4, 64}, {4, 66}, {4, 7}, {4, 48}, {4, 73}, {4, 9}, {4, 77}}},
+    {"interiores corrientes, base",
+     false,
+     {{1, 43}},
+     {{3, 2}, {3, 4}, {3, 71}, {3, 32}, {3, 6}, {3, 73}, {3, 34}}},
+    {"interiores corrientes, cuota",
+     false,
+     {{1, 22}},
+     {{3, 3}, {3, 5}, {3, 72}, {3, 33}, {3, 7}, {3, 74}, {3, 35}}},
+    {"interiores de inversión, base",
+     false,
+     {{1, 57}},
+     {{3, 14}, {3, 16}, {3, 79}, {3, 40}, {3, 18}, {3, 81}, {3, 48}}},
+    {"interiores de inversión, cuota",
+     false,
+     {{1, 23}},
+     {{3, 15}, {3, 17}, {3, 80}, {3, 41}, {3, 19}, {3, 82}, {3, 49}}},
+    {"importaciones corrientes, base",
+     false,
+     {{1, 58}},
+     {{3, 26}, {3, 28}, {3, 87}, {3, 54}, {3, 30}, {3, 89}, {3, 56}}},
+    {"importaciones corrientes, cuota",
+     false,
+     {{1, 24}},
+     {{3, 27}, {3, 29}, {3, 88}, {3, 55}, {3, 31}, {3, 90}, {3, 57}}},
+    {"importaciones de inversión, base",
+     false,
+     {{1, 59}},
+     {{4, 23}, {4, 25}, {4, 27}, {4, 29}, {4, 31}, {4, 33}, {4, 35}}},
+    {"importaciones de inversión, cuota",
+     false,
+     {{1, 25}},
+     {{4, 24}, {4, 26}, {4, 28}, {4, 30}, {4, 32}, {4, 34}, {4, 36}}},
+    {"intracomunitarias corrientes, base",
+     true,
+     {{1, 60}},
+     {{4, 38}, {4, 40}, {4, 2}, {4, 45}, {4, 61}, {4, 4}, {4, 74}}},
+    {"intracomunitarias corrientes, cuota",
+     true,
+     {{1, 26}},
+     {{4, 39}, {4, 41}, {4, 3}, {4, 46}, {4, 62}, {4, 5}, {4, 75}}},
+    {"intracomunitarias de inversión, base",
+     true,
+     {{1, 61}},
+     {{4, 63}, {4, 65}, {4, 6}, {4, 47}, {4, 72}, {4, 8}, {4, 76}}},
+    {"intracomunitarias de inversión, cuota",
+     true,
+     {{1, 38}},
+     {{4, 64}, {4, 66}, {4, 7}, {4, 48}, {4, 73}, {4, 9}, {4, 77}}},
     {"rectificación de deducciones, base", true, {{1, 40}}, {{4, 84}}},
     {"rectificación de deducciones, cuota", true, {{1, 41}}, {{4, 56}}},
 };
@@ -79,13 +121,14 @@ protected:
     // The stored boxes of the year's 303 returns, by period.
     std::map<int, std::map<std::pair<int, int>, Importe>> Almacenadas() {
         std::map<int, std::map<std::pair<int, int>, Importe>> r;
-        DbDatos.recorrerFilas(QStringLiteral("SELECT Tipo, Hoja, IndexCampo, ValorNume FROM "
-                                             "Liquidaciones WHERE Codigo = ? AND Modelo = '303E'"),
-                              {QString(u'E' + kCodigo303)}, [&](const QVector<QVariant>& f) {
-                                  r[f[0].toString().trimmed().toInt()][{f[1].toInt(), f[2].toInt()}] =
-                                      Informes::ImporteDeValor(f[3]);
-                                  return true;
-                              });
+        DbDatos.recorrerFilas(
+            QStringLiteral("SELECT Tipo, Hoja, IndexCampo, ValorNume FROM "
+                           "Liquidaciones WHERE Codigo = ? AND Modelo = '303E'"),
+            {QString(u'E' + kCodigo303)}, [&](const QVector<QVariant>& f) {
+                r[f[0].toString().trimmed().toInt()][{f[1].toInt(), f[2].toInt()}] =
+                    Informes::ImporteDeValor(f[3]);
+                return true;
+            });
         return r;
     }
 };
@@ -105,7 +148,8 @@ TEST_F(LibrosAleatorios390, ElResumenAnualSumaSusCuatroTrimestres) {
     for (int n = 0; n < kLibros390; ++n) {
         SCOPED_TRACE("libro " + std::to_string(n));
         const LibroAzar libro = CrearLibroAzar(azar, kCodigo303);
-        Actividad("E", "G", "6521", "Tienda", {{QStringLiteral("ActividadPrincipal"), QStringLiteral("Sí")}});
+        Actividad("E", "G", "6521", "Tienda",
+                  {{QStringLiteral("ActividadPrincipal"), QStringLiteral("Sí")}});
         for (const char* t : {"1", "2", "3", "4"})
             Guardar303(QString::fromLatin1(t), false);
         const auto almacenadas = Almacenadas();
@@ -115,7 +159,8 @@ TEST_F(LibrosAleatorios390, ElResumenAnualSumaSusCuatroTrimestres) {
             for (int m = 1; m <= 12; ++m)
                 anyo << m;
         PasoImportacion paso;
-        const bool otroTipo = !AdquisicionesAOtroTipo(DbDatos, Seleccion303(12), anyo, paso).isEmpty();
+        const bool otroTipo =
+            !AdquisicionesAOtroTipo(DbDatos, Seleccion303(12), anyo, paso).isEmpty();
         if (!libro.fueraDelAnyo) {
             for (const Suma390& s : kSumas) {
                 if (s.adquisicion && otroTipo) continue;
