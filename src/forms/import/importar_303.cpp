@@ -29,6 +29,24 @@ QString Seleccion303(qsizetype meses) {
            CondicionMesesImportacion(u'(' + marcas.join(u", ") + u')');
 }
 
+DestinoDevengado DestinoIvaDevengado(const QString& claseMov, bool marcada) {
+    const QString c = claseMov.trimmed().toUpper();
+    if (!marcada) return DestinoDevengado::Ninguno;
+    if (c == u"B" || c == u"C") return DestinoDevengado::Intracomunitaria;
+    if (c == u"I") return DestinoDevengado::InversionSujetoPasivo;
+    if (c == u"+" || c == u"A" || c == u"F" || c == u"S" || c == u"P")
+        return DestinoDevengado::Entrega;
+    return DestinoDevengado::Ninguno;
+}
+
+bool CompraConIvaDeducible(const QString& claseMov) {
+    static const QStringList kClases{QStringLiteral("+"), QStringLiteral("A"), QStringLiteral("F"),
+                                     QStringLiteral("S"), QStringLiteral("P"), QStringLiteral("I"),
+                                     QStringLiteral("D"), QStringLiteral("G"), QStringLiteral("B"),
+                                     QStringLiteral("C")};
+    return kClases.contains(claseMov.trimmed().toUpper());
+}
+
 namespace {
 
 using Sumas303 = std::array<Importe, 66>; // 1 to 65
@@ -95,36 +113,37 @@ void Sumar(Sumas303& s, Cuentas303& n, SumaTabaco& tabaco, std::array<Importe, 4
     };
     if (g.regimen != u"S") {
         if (g.tipo == u"I" && c != u"X") {
-            if (g.marcada) {
-                // A credit note of any class is a modification [14]/[15]: the acquisitions'
-                // boxes [10] to [13] take no sign, and its deduction goes to [40]/[41].
-                if (g.negativa) {
-                    s[33] += g.base;
-                    s[34] += g.cuota;
-                    if (g.equivalencia > Importe()) {
-                        s[35] += g.base;
-                        s[36] += g.recargo;
-                    }
-                } else if (c == u"B" || c == u"C") {
-                    // Intra-community acquisitions [10]/[11]: the counterparts of an acquisition
-                    // of current goods (B) or of capital goods (C).
-                    s[19] += g.base;
-                    s[20] += g.cuota;
-                } else if (c == u"I") {
-                    s[29] += g.base;
-                    s[30] += g.cuota;
-                } else {
-                    SumarPorTipo(s, n, kTiposIva, g.porcentaje, g.base, g.cuota, g.lineas, 33);
-                    if (g.equivalencia == Tanto(kRecargoTabaco)) {
-                        tabaco.base += g.base;
-                        tabaco.recargo += g.recargo;
-                        tabaco.lineas += g.lineas;
-                    } else if (!g.equivalencia.esCero()) {
-                        SumarPorTipo(s, n, kTiposRecargo, g.equivalencia, g.base, g.recargo,
-                                     g.lineas, 35);
-                    }
+            const DestinoDevengado destino = DestinoIvaDevengado(c, g.marcada);
+            if (destino != DestinoDevengado::Ninguno && g.negativa) {
+                // A credit note of any class that charges is a modification [14]/[15]: the
+                // acquisitions' boxes [10] to [13] take no sign, and its deduction goes to
+                // [40]/[41].
+                s[33] += g.base;
+                s[34] += g.cuota;
+                if (g.equivalencia > Importe()) {
+                    s[35] += g.base;
+                    s[36] += g.recargo;
+                }
+            } else if (destino == DestinoDevengado::Intracomunitaria) {
+                // Intra-community acquisitions [10]/[11]: the counterparts of an acquisition of
+                // current goods (B) or of capital goods (C).
+                s[19] += g.base;
+                s[20] += g.cuota;
+            } else if (destino == DestinoDevengado::InversionSujetoPasivo) {
+                s[29] += g.base;
+                s[30] += g.cuota;
+            } else if (destino == DestinoDevengado::Entrega) {
+                SumarPorTipo(s, n, kTiposIva, g.porcentaje, g.base, g.cuota, g.lineas, 33);
+                if (g.equivalencia == Tanto(kRecargoTabaco)) {
+                    tabaco.base += g.base;
+                    tabaco.recargo += g.recargo;
+                    tabaco.lineas += g.lineas;
+                } else if (!g.equivalencia.esCero()) {
+                    SumarPorTipo(s, n, kTiposRecargo, g.equivalencia, g.base, g.recargo, g.lineas,
+                                 35);
                 }
             } else if (c == u"H") {
+                // An intra-community delivery is exempt whatever its lines say.
                 s[32] += g.base;
             }
             if (c == u"K") s[65] += g.base;
@@ -132,7 +151,8 @@ void Sumar(Sumas303& s, Cuentas303& n, SumaTabaco& tabaco, std::array<Importe, 4
             if (g.marcada) {
                 if (g.regimen == u"A") {
                     s[39] += g.cuota;
-                } else if (g.negativa) {
+                } else if (g.negativa && CompraConIvaDeducible(c)) {
+                    // A credit note rectifies only what its class deducted.
                     s[40] += g.base;
                     s[41] += g.cuota;
                 } else {
