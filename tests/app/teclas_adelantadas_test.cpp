@@ -10,11 +10,14 @@
 #include "maintenance/ventana_fichero.h"
 #include "taxpayers/actividad_iva.h"
 #include "taxpayers/datos_contribuyente.h"
+#include "taxpayers/epigrafes.h"
 #include "taxpayers/modulos_empre.h"
 #include "taxpayers/ventanas_directa.h"
 #include "taxpayers/ventanas_ficheros.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QDialog>
 #include <QTest>
 #include <QTimer>
@@ -315,6 +318,75 @@ TEST_F(TeclasAdelantadasEscenario, CadaCarpetaQuePreguntaAntesDeMostrarseTomaLas
     });
     PulsarOpcion(principal, QStringLiteral("LbOp(0)"));
     EXPECT_TRUE(contribuyente.vista);
+}
+
+// (mended) The windows of the main window that ask "No existen registros. ¿Crear un registro
+// ahora?" before they are active, when their file is empty: the taxpayer window on a data
+// directory without taxpayers, and the epigraphs of a legal table left empty. For each, "s", the
+// new record's code and Enter typed ahead on the main window before the option is chosen, the
+// question answered by its letter: the record is stored with the code typed.
+TEST_F(TeclasAdelantadasEscenario, CadaVentanaQuePreguntaAntesDeMostrarseTomaLasTeclas) {
+    const QString epigrafe = QStringLiteral("9990");
+    const auto filasIgic = [&] {
+        BaseDatos legal = AbrirLegal(RutaLegalUsuario(), true);
+        return legal.contarFilas(QStringLiteral("SELECT * FROM IGIC WHERE Epigrafe = ?"), {epigrafe});
+    };
+    struct Caso {
+        const char* nombre;
+        QString opcion;
+        QString codigo;
+        std::function<bool()> guardado;
+    };
+    const Caso casos[] = {
+        {"Entrada de datos", QStringLiteral("LbOp(0)"), QStringLiteral("NUEVO1"),
+         [] {
+             return DbGeneral.contarFilas(QStringLiteral("SELECT * FROM Contribuyentes WHERE Codigo = 'NUEVO1'"),
+                                          {}) == 1;
+         }},
+        {"Epígrafes del I.G.I.C.", QStringLiteral("MnEpi(0)"), epigrafe, [&] { return filasIgic() == 1; }},
+    };
+    RegistrarVentanaEpigrafes();
+    // The user's copy of the legal tables, its IGIC epigraphs deleted.
+    ASSERT_TRUE(QFile::copy(RutaLegalInstalada(), RutaLegalUsuario()));
+    QFile::setPermissions(RutaLegalUsuario(), QFile::ReadOwner | QFile::WriteOwner);
+    AbrirLegal(RutaLegalUsuario(), false).execute(QStringLiteral("DELETE FROM IGIC"));
+    ASSERT_EQ(DbGeneral.contarFilas(QStringLiteral("SELECT * FROM Contribuyentes"), {}), 0);
+    Principal principal;
+    Arrancar(principal);
+    if (HasFatalFailure()) return;
+    const CajaDelGuion cajas(guion, CajaDelGuion::Respuestas::PorTeclas);
+    const GuardaQuieta guarda;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        guion.responder(Dialogos::Respuesta::Si,
+                        QStringLiteral("No existen registros. ¿Crear un registro ahora?"), kNuevo);
+        QObject* aqui = QApplication::focusWidget() ? static_cast<QObject*>(QApplication::focusWidget())
+                                                    : static_cast<QObject*>(&principal);
+        EncolarTexto(aqui, u's' + c.codigo);
+        EncolarIntro(aqui);
+        // The window is waited for from within, as it runs: once it has dealt with the keys and
+        // stored the record, it is left.
+        bool guardado = false;
+        QTimer mirar;
+        QObject::connect(&mirar, &QTimer::timeout, [&] {
+            auto* ventana = dynamic_cast<VentanaFichero*>(QApplication::activeModalWidget());
+            if (TeclasAdelantadas::Retenidas() != 0 || !ventana || !c.guardado())
+                return;
+            guardado = true;
+            mirar.stop();
+            ventana->descargar();
+        });
+        mirar.start(20);
+        if (c.opcion.startsWith(u"LbOp("))
+            PulsarOpcion(principal, c.opcion);
+        else
+            principal.Elemento(c.opcion)->trigger();
+        EXPECT_TRUE(EsperarQuieto([&] { return guardado && QApplication::activeModalWidget() == nullptr; }));
+        EXPECT_TRUE(guardado);
+        EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+        principal.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&principal));
+    }
 }
 
 } // namespace teclas_adelantadas
