@@ -596,6 +596,17 @@ TEST_F(RutasImpreso, CadaCasillaPorCadaVia) {
                                              .arg(casilla.esTexto() ? mostrado : QString())});
         }
     }
+    // A character the box's own keys bring in past the window's filter (with Alt held) meets
+    // the same check: no minus into an amount without sign, no letter into an amount.
+    for (const char tipo : {'P', 'N'}) {
+        SCOPED_TRACE(tipo);
+        v->Impreso().campo(1, kCasilla).TipoCampo = QChar(tipo);
+        Pulsar(*v, kCasilla);
+        Edicion(*v)->setText(QStringLiteral("5"));
+        Edicion(*v)->setCursorPosition(0);
+        QTest::keyClick(Edicion(*v), tipo == 'P' ? '-' : 'x', Qt::AltModifier);
+        EXPECT_EQ(Edicion(*v)->text(), QStringLiteral("5"));
+    }
     // Left by a click on another box, by the next page or by the close box with Yes to saving:
     // the box that cannot be read is named and the window stays on it; No leaves without saving.
     v->Impreso().campo(1, kCasilla).TipoCampo = u'N';
