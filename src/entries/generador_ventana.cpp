@@ -212,6 +212,14 @@ VentanaGenerador::VentanaGenerador(Generador generador, const QString& nombre,
     lsCmp_->hide();
     lsCmp_->installEventFilter(this);
     ConectarGuardado(lsCmp_, &QListWidget::itemDoubleClicked, this, [this] { elegirDeLista(); });
+    // The open list follows its box's text however it came (a paste, a drop, an undo): Down
+    // goes into it on the item the box shows.
+    for (int i = 0; i < kCampos; ++i)
+        if (campos_[i])
+            ConectarGuardado(campos_[i], &QLineEdit::textChanged, this, [this, i] {
+                if (lsCmp_->isVisible() && Tag(lsCmp_) == QString::number(i))
+                    situarLista(i);
+            });
     list1_ = new QListWidget(this);
     list1_->setObjectName(QStringLiteral("List1"));
     list1_->setFocusPolicy(Qt::ClickFocus);
@@ -402,6 +410,11 @@ bool VentanaGenerador::eventFilter(QObject* objeto, QEvent* evento) {
     return QDialog::eventFilter(objeto, evento);
 }
 
+void VentanaGenerador::situarLista(int i) {
+    const auto hallados = lsCmp_->findItems(campos_[i]->text(), Qt::MatchExactly);
+    lsCmp_->setCurrentRow(hallados.isEmpty() ? 0 : lsCmp_->row(hallados.first()));
+}
+
 void VentanaGenerador::entrarCampo(int i) {
     QLineEdit* campo = campos_[i];
     campo->setText(TextoFormateado(Tag(campo), campo->text(), false));
@@ -416,8 +429,7 @@ void VentanaGenerador::entrarCampo(int i) {
         const QStringList p = AsignaListaMov(QString::fromLatin1(d->lista)).split(u'|');
         for (int k = 0; k + 1 < p.size(); k += 2)
             lsCmp_->addItem(p[k]);
-        const auto hallados = lsCmp_->findItems(campo->text(), Qt::MatchExactly);
-        lsCmp_->setCurrentRow(hallados.isEmpty() ? 0 : lsCmp_->row(hallados.first()));
+        situarLista(i);
         PonerTag(lsCmp_, QString::number(i));
         lsCmp_->move(campo->mapTo(this, QPoint(0, campo->height() + 1)));
         lsCmp_->resize(campo->width(), 20 * d->filas + 4);

@@ -120,6 +120,8 @@ private:
     void consultar(int i);
     bool esLista(int i) const;
     int indiceDe(QObject* objeto) const;
+    // The open list's row on the item field i shows (the first when none).
+    void situarLista(int i);
     void entrarCampo(int i);
     bool teclaCampo(int i, class QKeyEvent* e);
     bool pasoIntro(int i);

@@ -182,6 +182,14 @@ Movimientos::Movimientos(QWidget* padre) : QDialog(padre) {
     lista_->hide();
     lista_->installEventFilter(this);
     ConectarGuardado(lista_, &QListWidget::itemDoubleClicked, this, [this] { elegirDeLista(); });
+    // The open list follows its box's text however it came (a paste, a drop, an undo), as it
+    // follows a typed initial: Down goes on from the item the box shows.
+    for (int i = 0; i < kCamposMov; ++i)
+        if (EsCampoLista(i))
+            ConectarGuardado(campos_[i], &QLineEdit::textChanged, this, [this, i] {
+                if (lista_->isVisible() && Tag(lista_) == QString::number(i))
+                    situarLista(i);
+            });
     conceptosLista_ = new QListWidget(this);
     conceptosLista_->setFocusPolicy(Qt::ClickFocus);
     conceptosLista_->hide();
@@ -277,13 +285,17 @@ void Movimientos::mostrarLista(int i) {
     const QStringList p = AsignaListaMov(QString::fromLatin1(CamposMovimiento()[i].lista)).split(u'|');
     for (int k = 0; k + 1 < p.size(); k += 2)
         lista_->addItem(p[k]);
-    const auto hallados = lista_->findItems(campo->text(), Qt::MatchExactly);
-    lista_->setCurrentRow(hallados.isEmpty() ? 0 : lista_->row(hallados.first()));
+    situarLista(i);
     PonerTag(lista_, QString::number(i));
     lista_->move(BajoCampo(campo, lista_));
     lista_->resize(campo->width(), 20 * CamposMovimiento()[i].filas + 4);
     lista_->show();
     lista_->raise();
+}
+
+void Movimientos::situarLista(int i) {
+    const auto hallados = lista_->findItems(texto(i), Qt::MatchExactly);
+    lista_->setCurrentRow(hallados.isEmpty() ? 0 : lista_->row(hallados.first()));
 }
 
 // The Down that enters the list already counts as a move in it, so that Down and Enter take the

@@ -82,6 +82,8 @@ private:
     PasoNif comprobarNif();
     // The drop list of a list field, under it.
     void mostrarLista(int i);
+    // The open list's row on the item field i shows (the first when none).
+    void situarLista(int i);
     // Down on a field whose list is open: into the list, on the item after the chosen one.
     void entrarEnLista();
     bool elegirPorInicial(int i, const QString& tecleado);

@@ -259,6 +259,25 @@ TEST_F(VentanasGenerador, AmortizacionGenerarMirarYGrabar) {
     EXPECT_TRUE(guion.agotado());
 }
 
+// The open list follows a regime pasted into its box: Down goes into it on the item the box
+// shows, and Enter keeps it.
+TEST_F(VentanasGenerador, LaListaAbiertaSigueAlRegimenPegado) {
+    auto v = Abrir<MovDiariosIng>();
+    HastaActividad(*v);
+    QLineEdit* regimen = v->Cmp(VentanaGenerador::RegimenIva);
+    regimen->setFocus();
+    ASSERT_TRUE(v->LsCmp()->isVisible());
+    QGuiApplication::clipboard()->setText(QStringLiteral("recargo EQUIVALENCIA"));
+    regimen->selectAll();
+    QTest::keyClick(regimen, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(regimen->text(), QStringLiteral("Recargo equivalencia"));
+    QTest::keyClick(regimen, Qt::Key_Down);
+    ASSERT_EQ(QApplication::focusWidget(), v->LsCmp());
+    Intro();
+    EXPECT_EQ(regimen->text(), QStringLiteral("Recargo equivalencia"));
+    v->close();
+}
+
 // Without a day, or without dates, "&Generar" proposes nothing and "G&rabar" stays off; a day of 0
 // is not told.
 TEST_F(VentanasGenerador, GenerarSinDiaNiFechasNoProponeNada) {

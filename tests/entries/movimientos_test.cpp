@@ -1194,6 +1194,26 @@ TEST_F(VentanaMovimientos, AbajoEnUnaListaAbiertaMueveLaEleccionEIntroLaToma) {
     }
 }
 
+// The open list follows a regime pasted into its box as it follows a typed initial: Down goes
+// into it on the item after the one the box shows.
+TEST_F(VentanaMovimientos, LaListaAbiertaSigueAlRegimenPegado) {
+    ConConcepto();
+    auto v = Abrir();
+    HastaNuevaEntrada(*v);
+    QLineEdit* regimen = v->Cmp(5);
+    regimen->setFocus();
+    ASSERT_TRUE(v->LsCmp()->isVisible());
+    QGuiApplication::clipboard()->setText(QStringLiteral("SIMPLIFICADO"));
+    regimen->selectAll();
+    QTest::keyClick(regimen, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(regimen->text(), QStringLiteral("Simplificado"));
+    Tecla(Qt::Key_Down);
+    ASSERT_EQ(QApplication::focusWidget(), v->LsCmp());
+    Intro();
+    EXPECT_EQ(regimen->text(), QStringLiteral("Agricultura y pesca"));
+    EXPECT_EQ(CampoConFoco(*v), 6);
+}
+
 // A regime pasted as it is written elsewhere ("general") is the list's entry, stored by its code;
 // a text that is no entry is refused as the keys are, the box keeping its regime.
 TEST_F(VentanaMovimientos, RegimenPegadoEsElDeLaLista) {
