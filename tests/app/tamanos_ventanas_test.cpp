@@ -507,13 +507,14 @@ TEST_F(TamanosVentanas, CadaVentanaCabeEnLaPantalla) {
     EXPECT_TRUE(guion.desajustes().isEmpty()) << guion.desajustes().join(u'\n').toStdString();
 }
 
-// Every box of every window has the field layer, whichever way the window makes it: a paste, a
-// cut, a drop and undo meet the check its keys meet. Qt's own boxes inside a spin box or a combo
-// are theirs. Left out: the official forms' window, and the launcher's and the platform's
-// directory dialogs, which stand below the layer.
+// Every box the user can write in, in every window, has the field layer, whichever way the window
+// makes it: a paste, a cut, a drop and undo meet the check its keys meet. Qt's own boxes inside a
+// spin box or a combo are theirs; a box the window only shows, or never shows, takes nothing. Left out: the
+// official forms' windows, and the launcher's and the platform's directory dialogs, which stand
+// below the layer.
 TEST_F(TamanosVentanas, CadaCajaLlevaLaCapaDeCampo) {
-    const QStringList fuera = {QStringLiteral("VentanaImpreso"), QStringLiteral("CambiarDirLanzador"),
-                               QStringLiteral("SelecDir")};
+    const QStringList fuera = {QStringLiteral("VentanaImpreso"), QStringLiteral("TomaDeDatos"),
+                               QStringLiteral("CambiarDirLanzador"), QStringLiteral("SelecDir")};
     FijarPantalla(kPortatil);
     QStringList sinCapa;
     for (const VentanaPrograma& caso : Ventanas()) {
@@ -523,7 +524,8 @@ TEST_F(TamanosVentanas, CadaCajaLlevaLaCapaDeCampo) {
         std::unique_ptr<QWidget> v = caso.abrir();
         ASSERT_TRUE(v);
         for (const QLineEdit* caja : v->findChildren<QLineEdit*>()) {
-            if (qobject_cast<QAbstractSpinBox*>(caja->parentWidget()) ||
+            if (caja->isReadOnly() || caja->isHidden() ||
+                caja->testAttribute(Qt::WA_ForceDisabled) || qobject_cast<QAbstractSpinBox*>(caja->parentWidget()) ||
                 qobject_cast<QComboBox*>(caja->parentWidget()))
                 continue;
             if (!TieneCapaCampo(caja))
@@ -563,13 +565,13 @@ TEST_F(TamanosVentanas, CajasDeFueraDelDiccionarioPorCadaVia) {
         {"CambiarDuplicarCodigo", "Cmp0", Via::Pegado, "", "ABCDEFGHIJK", "", nullptr},
         {"CambiarDuplicarCodigo", "Cmp1", Via::Menu, "", "ABC", "ABC", nullptr},
         {"CambiarDuplicarCodigo", "Cmp0", Via::Soltado, "", "ABC\n", "ABC", nullptr},
-        {"TraspasoEjer", "Cmp1", Via::Pegado, "ZZZZZZZZZ", "0123456789", "ZZZZZZZZZ", nullptr},
-        {"TraspasoEjer", "Cmp0", Via::Cortado, "A12", "2", "A1", nullptr},
-        {"Euro", "Cmp1", Via::Pegado, "", "1.234,56", "1234,56", nullptr},
-        {"Euro", "Cmp1", Via::Pegado, "", "12a", "", nullptr},
+        {"CambiarDuplicarCodigo", "Cmp1", Via::Deshecho, "Z", "0123456789", "", nullptr},
+        {"CambiarDuplicarCodigo", "Cmp1", Via::Cortado, "A12", "2", "A1", nullptr},
+        {"Euro", "Cmp0", Via::Pegado, "", "1.234", "1234", nullptr},
+        {"Euro", "Cmp0", Via::Pegado, "", "12a", "", nullptr},
         {"Euro", "Cmp0", Via::Soltado, "", "166.386", "166386", nullptr},
-        {"Euro", "Cmp1", Via::Tecleado, "", "-", "-", kNoNumero},
-        {"Euro", "Cmp1", Via::Cortado, "-5", "5", "-", kNoNumero},
+        {"Euro", "Cmp0", Via::Tecleado, "", "1.2", "12", nullptr},
+        {"Euro", "Cmp0", Via::Cortado, "1.234", "34", "1.2", kNoNumero},
         {"Telefono", "Status", Via::Pegado, "", "91 555 12 12\r\n", "91 555 12 12", nullptr},
         {"BrwMnt", "Text1", Via::Pegado, "", "Bar\nCafe", "Bar Cafe", nullptr},
         {"Buscar", "Cmp0", Via::Insertado, "", "Peña\n", "Peña", nullptr},
@@ -606,6 +608,62 @@ TEST_F(TamanosVentanas, CajasDeFueraDelDiccionarioPorCadaVia) {
             EXPECT_EQ(QApplication::focusWidget(), caja);
         } else {
             EXPECT_TRUE(g.mostrados().isEmpty()) << g.textos().join(u'\n').toStdString();
+        }
+        v.reset();
+        apoyos.clear();
+    }
+}
+
+// A date that is no date is named as its box is left with Tab, in the window's own words for a
+// day and month, and the box keeps it and the focus; a date goes on without a word.
+TEST_F(TamanosVentanas, FechasDeLasVentanasAlSalir) {
+    struct Caso {
+        const char* ventana;
+        const char* caja;
+        const char* texto;
+        const char* mensaje; // nullptr: none, the focus goes on
+    };
+    const char* const kLarga = "La fecha tecleada no es correcta.";
+    const char* const kCorta = "La fecha es incorrecta. ";
+    const Caso casos[] = {
+        {"BInversion", "Cmp7", "31-02-2016", kLarga},
+        {"BInversion", "Cmp8", "1a032016", kLarga},
+        {"BInversion", "Cmp7", "29022016", nullptr},
+        {"MovimientosMod340", "Cmp(8)", "30/02/2016", kLarga},
+        {"LimitesMov", "Cmp(4)", "3102", kCorta},
+        {"LimitesMov", "Cmp(5)", "1a/03", kCorta},
+        {"LimitesMov", "Cmp(5)", "3112", nullptr},
+        {"LimitesRenum", "Cmp(3)", "3002", kCorta},
+    };
+    FijarPantalla(kPortatil);
+    const std::vector<VentanaPrograma> ventanas = Ventanas();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.ventana) + " " + c.caja + " \"" + c.texto + "\"");
+        const auto programa = std::find_if(ventanas.begin(), ventanas.end(), [&](const auto& v) {
+            return std::string_view(v.nombre) == c.ventana;
+        });
+        ASSERT_NE(programa, ventanas.end());
+        std::unique_ptr<QWidget> v = programa->abrir();
+        v->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(v.get()));
+        auto* caja = v->findChild<QLineEdit*>(QString::fromLatin1(c.caja));
+        ASSERT_TRUE(caja);
+        ASSERT_TRUE(caja->isEnabled() && !caja->isReadOnly());
+        caja->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), caja);
+        caja->selectAll();
+        QTest::keyClicks(caja, QString::fromLatin1(c.texto));
+        Dialogos::Guion g;
+        QTest::keyClick(caja, Qt::Key_Tab);
+        if (c.mensaje) {
+            ASSERT_EQ(g.mostrados().size(), 1) << g.textos().join(u'\n').toStdString();
+            EXPECT_EQ(g.mostrados()[0].texto.toStdString(), c.mensaje);
+            EXPECT_EQ(g.mostrados()[0].titulo, QStringLiteral("Información"));
+            EXPECT_EQ(QApplication::focusWidget(), caja);
+            EXPECT_FALSE(caja->text().isEmpty());
+        } else {
+            EXPECT_TRUE(g.mostrados().isEmpty()) << g.textos().join(u'\n').toStdString();
+            EXPECT_NE(QApplication::focusWidget(), caja);
         }
         v.reset();
         apoyos.clear();
