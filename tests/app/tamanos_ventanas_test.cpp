@@ -615,13 +615,16 @@ TEST_F(TamanosVentanas, CajasDeFueraDelDiccionarioPorCadaVia) {
 }
 
 // A date that is no date is named as its box is left with Tab, in the window's own words for a
-// day and month, and the box keeps it and the focus; a date goes on without a word.
+// day and month, and the box keeps it and the focus; a date goes on without a word. A number a
+// card's box cannot read is named once, by the card's own leave step.
 TEST_F(TamanosVentanas, FechasDeLasVentanasAlSalir) {
     struct Caso {
         const char* ventana;
         const char* caja;
         const char* texto;
         const char* mensaje; // nullptr: none, the focus goes on
+        Via via = Via::Tecleado;
+        const char* antes = "";
     };
     const char* const kLarga = "La fecha tecleada no es correcta.";
     const char* const kCorta = "La fecha es incorrecta. ";
@@ -629,11 +632,13 @@ TEST_F(TamanosVentanas, FechasDeLasVentanasAlSalir) {
         {"BInversion", "Cmp7", "31-02-2016", kLarga},
         {"BInversion", "Cmp8", "1a032016", kLarga},
         {"BInversion", "Cmp7", "29022016", nullptr},
+        {"BInversion", "Cmp19", "31-04-2016", kLarga, Via::Pegado},
+        {"BInversion", "Cmp6", "5", "El valor tecleado no es un número.", Via::Cortado, "-5"},
         {"MovimientosMod340", "Cmp(8)", "30/02/2016", kLarga},
         {"LimitesMov", "Cmp(4)", "3102", kCorta},
         {"LimitesMov", "Cmp(5)", "1a/03", kCorta},
         {"LimitesMov", "Cmp(5)", "3112", nullptr},
-        {"LimitesRenum", "Cmp(3)", "3002", kCorta},
+        {"LimitesRenum", "Cmp(3)", "3002", kCorta, Via::Soltado},
     };
     FijarPantalla(kPortatil);
     const std::vector<VentanaPrograma> ventanas = Ventanas();
@@ -651,8 +656,7 @@ TEST_F(TamanosVentanas, FechasDeLasVentanasAlSalir) {
         ASSERT_TRUE(caja->isEnabled() && !caja->isReadOnly());
         caja->setFocus();
         ASSERT_EQ(QApplication::focusWidget(), caja);
-        caja->selectAll();
-        QTest::keyClicks(caja, QString::fromLatin1(c.texto));
+        Entrar(caja, c.via, QString::fromLatin1(c.antes), QString::fromLatin1(c.texto));
         Dialogos::Guion g;
         QTest::keyClick(caja, Qt::Key_Tab);
         if (c.mensaje) {
