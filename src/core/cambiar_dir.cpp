@@ -1,5 +1,6 @@
 #include "core/cambiar_dir.h"
 
+#include "core/capa_campo.h"
 #include "core/aplicacion_guardada.h"
 #include "core/directorio_datos.h"
 #include "core/globales.h"
@@ -14,6 +15,8 @@ CambiarDir::CambiarDir(QWidget* parent)
     : DialogoDirectorios({{QStringLiteral("ImCambiar0"), QStringLiteral("ImCambiar1")},
                           {QStringLiteral("ImVer0"), QStringLiteral("ImVer1")}},
                          parent) {
+    for (int i = 0; i < 2; ++i)
+        InstalarCapaCampo(Cmp(i));
     for (int i = 0; i < 2; ++i)
         ConectarGuardado(ImCambiar(i), &QToolButton::clicked, this, [this, i] {
             // Where this program runs is where the programs are most likely installed.

@@ -6,11 +6,13 @@
 #include "platform/text/formato.h"
 #include "platform/ui/dialogos.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDropEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -21,6 +23,9 @@
 namespace {
 
 constexpr char kInstalada[] = "CapaCampo";
+constexpr char kPasoPropio[] = "CapaPasoPropio";
+
+void Nombrar(QLineEdit* campo, const QString& fallo);
 
 bool EsDigito(QChar c) {
     return c >= u'0' && c <= u'9';
@@ -63,7 +68,7 @@ int Decimales(const QString& tag) {
 // The characters a box of the format takes as typed: nothing for no limit.
 int Longitud(const QString& tag) {
     const QChar letra = Letra(tag);
-    if (letra == u'A' || letra == u'N' || letra == u'n' || letra == u'F')
+    if (letra == u'A' || letra == u'N' || letra == u'n' || letra == u'F' || letra == u'C')
         return Ancho(tag);
     if (EsDecimal(letra))
         return Ancho(tag) + Decimales(tag) + 1;
@@ -137,10 +142,12 @@ void Poner(QLineEdit* campo, int desde, int hasta, const QString& insertado) {
         return;
     const QString actual = campo->text();
     const QString nuevo = actual.left(desde) + UnaLinea(insertado) + actual.mid(hasta);
-    const std::optional<QString> admitido = TextoPegado(Tag(campo), nuevo);
-    if (!admitido) {
+    const QString tag = Tag(campo);
+    const std::optional<QString> admitido = TextoPegado(tag, nuevo);
+    // A box whose format sets no length takes what its keys would: no more than the box holds.
+    if (!admitido || (Longitud(tag) == 0 && admitido->size() > campo->maxLength())) {
         // A minus where the format says why it takes none is told as its key is.
-        if (!nuevo.contains(u'-') || !RechazarSigno(Tag(campo)))
+        if (admitido || !nuevo.contains(u'-') || !RechazarSigno(tag))
             QApplication::beep();
         return;
     }
@@ -200,6 +207,9 @@ protected:
             menu->popup(static_cast<QContextMenuEvent*>(evento)->globalPos());
             return true;
         }
+        case QEvent::FocusOut:
+            salir(static_cast<QFocusEvent*>(evento)->reason());
+            return false;
         case QEvent::Drop: {
             auto* soltado = static_cast<QDropEvent*>(evento);
             // A move inside the box is the box's own, checked as any change.
@@ -218,10 +228,45 @@ protected:
     }
 
 private:
+    // The box left for another control: a text it cannot read is named and the box keeps the
+    // focus. Back to another window, a pop-up, the box's window closing or a click on a button
+    // (whose action checks what it reads) are no leave of the user's to stop.
+    void salir(Qt::FocusReason motivo) {
+        if (motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason ||
+            campo_->isReadOnly() || !campo_->isEnabled() || !campo_->isVisible())
+            return;
+        QWidget* destino = QApplication::focusWidget();
+        if (!destino || destino->window() != campo_->window() ||
+            (motivo == Qt::MouseFocusReason && qobject_cast<QAbstractButton*>(destino)))
+            return;
+        const QString tag = Tag(campo_);
+        QString fallo = FalloFecha(tag, campo_->text());
+        if (fallo.isEmpty() && !campo_->property(kPasoPropio).toBool())
+            fallo = FalloCampo(tag, campo_->text());
+        if (!fallo.isEmpty())
+            Nombrar(campo_, fallo);
+    }
+
     QLineEdit* campo_;
 };
 
+// Tells why the box's text cannot stand and gives it the focus, its text selected.
+void Nombrar(QLineEdit* campo, const QString& fallo) {
+    Dialogos::Informacion(fallo);
+    campo->setFocus(Qt::OtherFocusReason);
+    // Selected once the box has finished losing the focus, which takes the selection away.
+    QTimer::singleShot(0, campo, [campo] {
+        if (campo->hasFocus())
+            SeleccionarTexto(campo);
+    });
+}
+
 } // namespace
+
+bool CaracterCodigoValido(QChar c) {
+    return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') ||
+           c == u'Ç' || c == u'ç' || c == u'Ñ' || c == u'ñ' || c == u'-';
+}
 
 std::optional<QString> NumeroDeCampo(const QString& formato, const QString& texto) {
     QString t = texto.trimmed();
@@ -319,6 +364,9 @@ QString FalloFecha(const QString& tag, const QString& texto) {
         return QString();
     if (FechaDeCampo(texto))
         return QString();
+    // A day and month of the year, as the entry windows and their limits take it.
+    if (Ancho(tag) == 5)
+        return QStringLiteral("La fecha es incorrecta. ");
     return QStringLiteral("La fecha tecleada no es correcta.");
 }
 
@@ -366,6 +414,13 @@ std::optional<QString> TextoPegado(const QString& tag, const QString& texto) {
         if (ParesDeLista(tag).size() < 2)
             return texto;
         return EntradaDeLista(tag, texto);
+    } else if (letra == u'C') {
+        // A code copied from a list comes with blanks around it; any other character is refused.
+        const QString codigo = texto.trimmed();
+        if (!std::all_of(codigo.cbegin(), codigo.cend(), CaracterCodigoValido) ||
+            codigo.size() > Longitud(tag))
+            return std::nullopt;
+        return codigo;
     }
     if (const int largo = Longitud(tag); largo > 0 && texto.size() > largo)
         return std::nullopt;
@@ -384,6 +439,9 @@ QValidator::State ValidadorCampo::validate(QString& texto, int&) const {
                    : Invalid;
     case u'n':
         return SoloDigitos(texto) ? Acceptable : Invalid;
+    case u'C':
+        return std::all_of(texto.cbegin(), texto.cend(), CaracterCodigoValido) ? Acceptable
+                                                                                : Invalid;
     case u'D':
     case u'P':
     case u'U': {
@@ -420,6 +478,15 @@ void InstalarCapaCampo(QLineEdit* campo) {
     new EntradaCampo(campo);
 }
 
+bool TieneCapaCampo(const QLineEdit* campo) {
+    return campo && campo->property(kInstalada).toBool();
+}
+
+void SalidaConPasoPropio(QLineEdit* campo) {
+    if (campo)
+        campo->setProperty(kPasoPropio, true);
+}
+
 bool RechazarCampo(QLineEdit* campo, bool fechas) {
     if (!campo)
         return false;
@@ -428,13 +495,7 @@ bool RechazarCampo(QLineEdit* campo, bool fechas) {
         fallo = FalloFecha(Tag(campo), campo->text());
     if (fallo.isEmpty())
         return false;
-    Dialogos::Informacion(fallo);
-    campo->setFocus(Qt::OtherFocusReason);
-    // Selected once the box has finished losing the focus, which takes the selection away.
-    QTimer::singleShot(0, campo, [campo] {
-        if (campo->hasFocus())
-            SeleccionarTexto(campo);
-    });
+    Nombrar(campo, fallo);
     return true;
 }
 

@@ -17,8 +17,14 @@ class QLineEdit;
 // Format letters: "N" integer (thousands "."), "n" integer of plain digits, "D" amount typed with
 // a comma and a sign, "P" amount without sign (a minus is refused and the user told why), "U"
 // number with decimals and without sign, "S" and "B" numbers that take any key, "F" date, "A" and
-// "M" text, "L" value list. A box with no Tag is free text. Numbers with decimals give their
-// integer digits in characters 2-3 and their decimals in 4-5 ("P1402").
+// "M" text, "L" value list, "C" a taxpayer code. A box with no Tag is free text, as long as the box
+// takes. Numbers with decimals give their integer digits in characters 2-3 and their decimals in
+// 4-5 ("P1402").
+
+// Whether a character may be part of a taxpayer code: digits, "A" to "Z", "a" to "z", "Ç", "ç",
+// "Ñ", "ñ" and "-". Every code typed, pasted or stored keeps to them, so a code is never more
+// than a key.
+bool CaracterCodigoValido(QChar c);
 
 // The number a text of a number format stands for, written plainly: an optional "-", the digits
 // and "," before the decimals ("-1234,5"); empty for an empty text; nothing when it is no number.
@@ -49,7 +55,8 @@ bool RechazarSigno(const QString& tag);
 // number that is none, or has more decimals than the box keeps, and a list text that is no entry
 // of the list (an empty box is no value and stands).
 QString FalloCampo(const QString& tag, const QString& texto);
-// The same for a date box: a text that is no date (digits are completed first, "150316").
+// The same for a date box: a text that is no date (digits are completed first, "150316"). A day
+// and month box ("F05") is told as its Enter tells it.
 QString FalloFecha(const QString& tag, const QString& texto);
 
 // What a paste or a drop leaves in a box that would hold `texto` with it: the text as the format
@@ -70,8 +77,16 @@ private:
 };
 
 // Puts the layer on a box: the check of every change, and a paste or a drop taken whole (never
-// cut at the box's length) and read as its format reads it. Lives as long as the box.
+// cut at the box's length) and read as its format reads it. A text the box cannot read is named
+// as the box is left for another control (Tab, an Alt letter, a click on another box or list);
+// a click on a button leaves it to what the button does, which checks the boxes it acts on.
+// Lives as long as the box.
 void InstalarCapaCampo(QLineEdit* campo);
+// Whether the box has the layer.
+bool TieneCapaCampo(const QLineEdit* campo);
+// For a box whose window names its numbers and list texts as the box is left (its own leave
+// step): the layer names only its dates then, and never a text twice.
+void SalidaConPasoPropio(QLineEdit* campo);
 
 // Names the box's text when its format cannot read it (FalloCampo, and FalloFecha when fechas)
 // and gives it the focus with its text selected. True when named.

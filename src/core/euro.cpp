@@ -1,5 +1,6 @@
 #include "core/euro.h"
 
+#include "core/capa_campo.h"
 #include "core/aplicacion_guardada.h"
 #include "core/campos_entrada.h"
 #include "core/conversion_euro.h"
@@ -60,6 +61,7 @@ Euro::Euro(QWidget* parent) : QDialog(parent) {
         cmp_[i]->setAlignment(Qt::AlignRight);
         cmp_[i]->setMaxLength(kLargoTecleado);
         PonerTag(cmp_[i], formatos[i]);
+        InstalarCapaCampo(cmp_[i]);
         cmp_[i]->installEventFilter(this);
         conversion->addWidget(op_[i], i, 0);
         conversion->addWidget(cmp_[i], i, 1);

@@ -94,6 +94,9 @@ FiltroCampo::FiltroCampo(QLineEdit* campo, VentanaMantenimiento* ventana, int in
     SeleccionarAlEntrar(campo, true);
     // A paste, a cut, a drop and undo meet the check of the field's format as its keys do.
     InstalarCapaCampo(campo);
+    // SalirCampo names what the window's field cannot read.
+    if (ventana)
+        SalidaConPasoPropio(campo);
     campo->installEventFilter(this);
     connect(campo, &QLineEdit::textEdited, this, [this] {
         if (deVentana() && dentro_) CampoTecleado(*ventana_, indice_);

@@ -1,5 +1,6 @@
 #include "core/telefono.h"
 
+#include "core/capa_campo.h"
 #include "core/aplicacion_guardada.h"
 #include "core/globales.h"
 #include "core/marcado_telefono.h"
@@ -50,6 +51,7 @@ Telefono::Telefono(QWidget* parent)
     QPalette paleta = status_->palette();
     paleta.setColor(QPalette::Base, ColorDesdeBgr(kCremaTelefono));
     status_->setPalette(paleta);
+    InstalarCapaCampo(status_);
     status_->installEventFilter(this);
 
     dialButton_ = new QPushButton(QStringLiteral("&Llamar"), this);

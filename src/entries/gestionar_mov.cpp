@@ -1,5 +1,7 @@
 #include "entries/gestionar_mov.h"
 
+#include "core/capa_campo.h"
+#include "core/propiedades_control.h"
 #include "core/aplicacion_guardada.h"
 #include "core/bases_datos.h"
 #include "core/contribuyente_actual.h"
@@ -40,16 +42,6 @@ const QString kVentanaGestionarMov = QStringLiteral("GestionarMov");
 const QString kTodasConActividad =
     QStringLiteral("Todos los movimientos de este contribuyente tienen una actividad asociada.");
 
-// The code takes letters, digits and "-" only.
-bool TeclaDeCodigoGestion(const QString& texto) {
-    if (texto.isEmpty())
-        return true;
-    const QChar c = texto.at(0);
-    if (c.isDigit() || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'-')
-        return true;
-    return QStringView(u"ÇÑçñ").contains(c) || c.unicode() < 0x20;
-}
-
 class CursorEsperaGestion {
 public:
     CursorEsperaGestion() { QApplication::setOverrideCursor(Qt::WaitCursor); }
@@ -75,6 +67,10 @@ GestionarMov::GestionarMov(QWidget* padre) : QDialog(padre) {
 
     codigo_ = new QLineEdit(this);
     codigo_->setObjectName(QStringLiteral("Cmp0"));
+    // A taxpayer code: letters, digits and "-" only, however they come in.
+    PonerTag(codigo_, QStringLiteral("C09  @"));
+    codigo_->setMaxLength(9);
+    InstalarCapaCampo(codigo_);
     codigo_->installEventFilter(this);
     nombre_ = new QLineEdit(this);
     nombre_->setReadOnly(true);
@@ -261,8 +257,6 @@ bool GestionarMov::eventFilter(QObject* objeto, QEvent* evento) {
                 reject();
                 return true;
             }
-            if (!(e->modifiers() & Qt::ControlModifier) && !TeclaDeCodigoGestion(e->text()))
-                return true;
         }
     } else if (objeto == dg_ && evento->type() == QEvent::KeyPress) {
         auto* e = static_cast<QKeyEvent*>(evento);

@@ -128,6 +128,7 @@ Movimientos::Movimientos(QWidget* padre) : QDialog(padre) {
             campo->setMaxLength(*largo);
         campos_[i] = campo;
         FiltroCampo::Instalar(campo);
+        SalidaConPasoPropio(campo); // salirCampo names what the box cannot read
         // Installed after the shared filter, so that the window's steps see every key first.
         campo->installEventFilter(this);
     }

@@ -26,7 +26,7 @@
 namespace limites_act_dir {
 
 const DefCampoDialogo kCampos[3] = {
-    {"Codigo", "A09  ", "@", "Código"},
+    {"Codigo", "C09  ", "@", "Código"},
     {"Nom", "A50  ", "@", "Nombre"},
     {"Actividad", "A50  ", "@", "Actividad"},
 };

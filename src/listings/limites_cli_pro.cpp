@@ -29,11 +29,8 @@
 LimitesCliPro::LimitesCliPro(QWidget* padre)
     : VentanaLimitesMaestros(QStringLiteral("LimitesCliPro"), padre) {
     setWindowTitle(QStringLiteral("Limites Listado"));
-    QLineEdit* codigo =
-        crearCampo(0, QStringLiteral("Codigo"), QStringLiteral("A09  "), QStringLiteral("Código"), 0);
     // The code takes digits, the letters A to Z and a to z, Ç, ç, Ñ, ñ and "-"; nothing else.
-    codigo->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[0-9A-Za-zÇçÑñ-]*")), codigo));
+    crearCampo(0, QStringLiteral("Codigo"), QStringLiteral("C09  "), QStringLiteral("Código"), 0);
     crearCampo(1, QStringLiteral("Nom"), QStringLiteral("A50  "), QStringLiteral("Nombre"), 1, true);
     rejilla()->addWidget(ImBrw(), 0, 2);
     rejilla()->setColumnStretch(1, 1);

@@ -1,5 +1,6 @@
 #include "listings/limites_listado.h"
 
+#include "core/capa_campo.h"
 #include "core/globales.h"
 
 #include <QRegularExpression>
@@ -148,9 +149,7 @@ LimitesLibro LimitesDeSupProv(const QStringList& p) {
 bool TeclaDeCodigoLimites(const QString& texto) {
     if (texto.size() != 1) return true;
     const QChar c = texto.at(0);
-    if (c.unicode() < 0x20) return true;
-    return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') ||
-           QStringView(u"ÇçÑñ-").contains(c);
+    return c.unicode() < 0x20 || CaracterCodigoValido(c);
 }
 
 QString NombreEnLimites(const QString& apellido1, const QString& apellido2, const QString& nombre) {

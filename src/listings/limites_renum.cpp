@@ -26,7 +26,7 @@ const QString kVentanaRenum = QStringLiteral("LimitesRenum");
 const QString kTituloRenum = QStringLiteral("Renumerar");
 
 const DefCampoDialogo kDefCamposRenum[9] = {
-    {"Codigo", "A09  ", "@", "Código"},
+    {"Codigo", "C09  ", "@", "Código"},
     {"TipoActividad", "LA1  ", kListaTipoActividadLimites, "Actividad"},
     {"TipoIG", "LA1  ", "****02Emitidas|I|Recibidas|G", "Facturas"},
     {"FechaE", "F05  ", "@", "Día/Mes Inicial"},

@@ -25,7 +25,7 @@
 namespace {
 
 const DefCampoDialogo kDefCamposLimites[10] = {
-    {"Codigo", "A09  ", "@", "Código"},
+    {"Codigo", "C09  ", "@", "Código"},
     {"TipoActividad", "LA1  ", kListaTipoActividadLimites, "Actividad"},
     {"NumConcepto", "N02  ", "@", "Concepto"},
     {"NifClienteProveedor", "A09  ", "@", "Nif Cli./Pro."},

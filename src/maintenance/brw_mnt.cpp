@@ -1,5 +1,6 @@
 #include "maintenance/brw_mnt.h"
 
+#include "core/capa_campo.h"
 #include "core/aplicacion_guardada.h"
 #include "core/globales.h"
 #include "core/rutinas_gen.h"
@@ -50,6 +51,7 @@ BrwMnt::BrwMnt(QWidget* padre)
     grid_->setObjectName(QStringLiteral("DbGrid"));
     barra_->setObjectName(QStringLiteral("DtBrw"));
     texto_->setObjectName(QStringLiteral("Text1"));
+    InstalarCapaCampo(texto_);
     etiqueta_->setObjectName(QStringLiteral("Lb0"));
     excel_->setObjectName(QStringLiteral("ImExcel"));
 

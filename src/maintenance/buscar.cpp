@@ -1,5 +1,6 @@
 #include "maintenance/buscar.h"
 
+#include "core/capa_campo.h"
 #include "core/aplicacion_guardada.h"
 #include "core/bases_datos.h"
 #include "core/rutinas_gen.h"
@@ -30,6 +31,7 @@ Buscar::Buscar(QWidget* padre)
     setWindowTitle(QStringLiteral("Buscar ..."));
     setModal(true);
     campo_->setObjectName(QStringLiteral("Cmp0"));
+    InstalarCapaCampo(campo_);
     lista_->setObjectName(QStringLiteral("LsRes"));
     tabla_->setObjectName(QStringLiteral("LbTabla"));
     buscar_->setAutoDefault(false);

@@ -173,6 +173,7 @@ std::optional<QVariant> ValorDeCampo(const QString& tag, const QString& texto) {
         throw ErrorTipos();
     }
     case u'A':
+    case u'C':
     case u'M':
         return QVariant(limpio);
     case u'F': {

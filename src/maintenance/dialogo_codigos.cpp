@@ -1,5 +1,6 @@
 #include "maintenance/dialogo_codigos.h"
 
+#include "core/capa_campo.h"
 #include "core/aplicacion_guardada.h"
 #include "core/campos_entrada.h"
 #include "core/rutinas_ventanas.h"
@@ -26,6 +27,7 @@ DialogoCodigos::DialogoCodigos(const QString& nombre, const QList<Campo>& campos
         auto* campo = new QLineEdit(this);
         campo->setObjectName(QStringLiteral("Cmp%1").arg(i));
         campo->setMaxLength(campos[i].largo);
+        InstalarCapaCampo(campo);
         campo->installEventFilter(this);
         auto* rotulo = new QLabel(campos[i].rotulo, this);
         rotulo->setObjectName(QStringLiteral("Lb%1").arg(i));

@@ -52,6 +52,7 @@ std::optional<int> LongitudMaxima(const QString& formato) {
     case u'L':
         return 0;
     case u'A':
+    case u'C':
     case u'N':
     case u'n':
     case u'F':

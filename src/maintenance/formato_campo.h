@@ -11,8 +11,9 @@ class VentanaCampos;
 //
 // Format code: character 1 the type letter, compared as written ("N" and "n" differ):
 //   A text, M long text, N integer shown with thousands separators, n integer without them,
-//   F date, D and S amounts, B decimal number, L value list.
-// For A, N, n, F characters 2-3 are the maximum length; for D, S, B characters 2-3 the integer
+//   F date, D and S amounts, B decimal number, L value list, C taxpayer code (digits, letters,
+//   Ç, Ñ and "-"; the dialogs' code boxes).
+// For A, C, N, n, F characters 2-3 are the maximum length; for D, S, B characters 2-3 the integer
 // digits and 4-5 the decimals ("D1102"); for L character 2 is the kind of stored code ("A" text,
 // "N" number). Unused characters are blanks.
 //

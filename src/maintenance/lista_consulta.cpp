@@ -1,5 +1,6 @@
 #include "maintenance/lista_consulta.h"
 
+#include "core/capa_campo.h"
 #include "core/aplicacion_guardada.h"
 #include "core/campos_entrada.h"
 #include "core/globales.h"
@@ -31,6 +32,7 @@ ListaConsulta::ListaConsulta(const QString& nombre, const QString& titulo, bool 
     label1_->setObjectName(QStringLiteral("Label1"));
     cmp_ = new QLineEdit(this);
     cmp_->setObjectName(QStringLiteral("Cmp"));
+    InstalarCapaCampo(cmp_);
     label1_->setBuddy(cmp_);
     list1_ = new QListWidget(this);
     list1_->setObjectName(QStringLiteral("List1"));

@@ -106,11 +106,6 @@ bool AdministracionDeOtraProvincia(const QString& codigoAdministracion, int prov
     return codigo.left(2).toInt() != provincia;
 }
 
-bool CaracterCodigoValido(QChar c) {
-    return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') ||
-           c == u'Ç' || c == u'ç' || c == u'Ñ' || c == u'ñ' || c == u'-';
-}
-
 bool CodigoContribuyenteValido(const QString& codigo) {
     if (codigo.isEmpty() || codigo.size() > 9)
         return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/capa_campo.h"
 #include "maintenance/ventana_fichero.h"
 #include "platform/db/base_datos.h"
 #include "platform/db/recordset.h"
@@ -12,9 +13,6 @@ class QCheckBox;
 class QLabel;
 class QListWidget;
 
-// Whether a character may be part of a taxpayer code: digits, "A" to "Z", "a" to "z", "Ç", "ç",
-// "Ñ", "ñ" and "-". Every code typed or stored keeps to them, so a code is never more than a key.
-bool CaracterCodigoValido(QChar c);
 // A taxpayer code that can be stored: 1 to 9 characters, all valid.
 bool CodigoContribuyenteValido(const QString& codigo);
 

@@ -1,5 +1,6 @@
 #include "utilities/buscar_update.h"
 
+#include "core/capa_campo.h"
 #include "core/aplicacion_guardada.h"
 #include "core/campos_entrada.h"
 #include "core/globales.h"
@@ -47,6 +48,7 @@ BuscarUpdate::BuscarUpdate(QWidget* padre) : QDialog(padre) {
 
     carpeta_ = new QLineEdit(this);
     carpeta_->setObjectName(QStringLiteral("Cmp0"));
+    InstalarCapaCampo(carpeta_);
     carpeta_->installEventFilter(this);
     auto* etiqueta = new QLabel(QStringLiteral("Carpeta con la actualización"), this);
     etiqueta->setBuddy(carpeta_);

@@ -1,5 +1,6 @@
 #include "utilities/cambiar_duplicar_codigo.h"
 
+#include "core/capa_campo.h"
 #include "core/aplicacion_guardada.h"
 #include "core/bases_datos.h"
 #include "core/campos_entrada.h"
@@ -48,6 +49,7 @@ CambiarDuplicarCodigo::CambiarDuplicarCodigo(const QString& tag, QWidget* padre)
         cmp_[i] = new QLineEdit(this);
         cmp_[i]->setObjectName(QStringLiteral("Cmp%1").arg(i));
         cmp_[i]->setMaxLength(9);
+        InstalarCapaCampo(cmp_[i]);
         cmp_[i]->installEventFilter(this);
         rejilla->addWidget(cmp_[i], i, 1);
     }

@@ -1,5 +1,6 @@
 #include "utilities/reparar_bd.h"
 
+#include "core/capa_campo.h"
 #include "core/aplicacion_guardada.h"
 #include "core/bases_datos.h"
 #include "core/campos_entrada.h"
@@ -59,6 +60,7 @@ RepararBD::RepararBD(const QString& fichero, QWidget* padre) : QDialog(padre) {
     fichero_ = new QLineEdit(fichero, this);
     fichero_->setObjectName(QStringLiteral("Cmp0"));
     fichero_->setMinimumWidth(360);
+    InstalarCapaCampo(fichero_);
     fichero_->installEventFilter(this);
     buscar_ = new QToolButton(this);
     buscar_->setObjectName(QStringLiteral("Image1"));

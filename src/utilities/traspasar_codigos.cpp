@@ -1,5 +1,6 @@
 #include "utilities/traspasar_codigos.h"
 
+#include "core/capa_campo.h"
 #include "core/aplicacion_guardada.h"
 #include "core/bases_datos.h"
 #include "core/campos_entrada.h"
@@ -103,6 +104,7 @@ TraspasarCodigos::TraspasarCodigos(const QString& parametros, QWidget* padre)
         rejilla->addWidget(new QLabel(QString::fromUtf8(rotulos[i]), this), i + 1, 0);
         cmp_[i] = new QLineEdit(this);
         cmp_[i]->setObjectName(QStringLiteral("Cmp%1").arg(i));
+        InstalarCapaCampo(cmp_[i]);
         cmp_[i]->installEventFilter(this);
         rejilla->addWidget(cmp_[i], i + 1, 1);
     }

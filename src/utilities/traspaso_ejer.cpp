@@ -1,5 +1,6 @@
 #include "utilities/traspaso_ejer.h"
 
+#include "core/capa_campo.h"
 #include "core/aplicacion_guardada.h"
 #include "core/bases_datos.h"
 #include "core/campos_entrada.h"
@@ -64,6 +65,7 @@ TraspasoEjer::TraspasoEjer(QWidget* padre) : QDialog(padre) {
         codigos_[i] = new QLineEdit(this);
         codigos_[i]->setObjectName(QStringLiteral("Cmp%1").arg(i));
         codigos_[i]->setMaxLength(9);
+        InstalarCapaCampo(codigos_[i]);
         codigos_[i]->installEventFilter(this);
         auto* etiqueta = new QLabel(QString::fromUtf8(etiquetas[i]), this);
         etiqueta->setBuddy(codigos_[i]);

@@ -1,4 +1,6 @@
 #include "apoyo/apoyo.h"
+#include "apoyo/vias_entrada.h"
+#include "core/capa_campo.h"
 #include "core/acerca_de.h"
 #include "core/bases_datos.h"
 #include "core/calculadora.h"
@@ -94,7 +96,9 @@
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -182,6 +186,13 @@ std::vector<std::string> Cortados(const QWidget* ventana) {
     return cortados;
 }
 
+struct VentanaPrograma {
+    const char* nombre;
+    std::function<std::unique_ptr<QWidget>()> abrir;
+    // The window takes the screen's height by itself, and scrolls what it shows on its own.
+    bool altoDePantalla = false;
+};
+
 class TamanosVentanas : public ::testing::Test {
 protected:
     TamanosVentanas() : impresoAntes_(ServiciosDeImpreso()) {
@@ -239,6 +250,198 @@ protected:
         return w;
     }
 
+    std::vector<VentanaPrograma> Ventanas() {
+        return {
+            {"Principal", [] { return Mostrar(std::make_unique<Principal>()); }},
+            {"EntradaDatos",
+             [&] {
+                 auto v = std::make_unique<EntradaDatos>();
+                 v->show();
+                 EXPECT_TRUE(v->iniciar());
+                 return std::unique_ptr<QWidget>(std::move(v));
+             }},
+            {"Socios", [&] { return Registro(std::make_unique<Socios>(kCodigo)); }},
+            {"ModulosEmpre", [&] { return Registro(std::make_unique<ModulosEmpre>(kCodigo)); }},
+            {"Agrarias", [&] { return Registro(std::make_unique<Agrarias>(kCodigo)); }},
+            {"Directa", [&] { return Registro(std::make_unique<Directa>(kCodigo)); }},
+            {"IVA", [&] { return Registro(std::make_unique<ActividadIva>(Impuesto::IVA, kCodigo)); }},
+            {"CliPro", [&] { return Registro(std::make_unique<CliPro>(kCodigo)); }},
+            {"Conceptos", [&] { return Registro(std::make_unique<Conceptos>(kCodigo)); }},
+            {"BInversion", [&] { return Registro(std::make_unique<BInversion>(kCodigo)); }},
+            {"Representantes", [&] { return Registro(std::make_unique<Representantes>(kCodigo)); }},
+            {"IGIC", [&] { return Registro(std::make_unique<ActividadIva>(Impuesto::IGIC, kCodigo)); }},
+            {"Perceptores", [&] { return Registro(std::make_unique<Perceptores>(kCodigo)); }},
+            {"Epigrafes",
+             [] {
+                 // The legal tables come with their rows.
+                 auto v = std::make_unique<Epigrafes>(QStringLiteral("R"));
+                 v->show();
+                 EXPECT_TRUE(v->abrir());
+                 return std::unique_ptr<QWidget>(std::move(v));
+             }},
+            {"ImportesTrimestrales",
+             [&] {
+                 CliPro& cliPro = Apoyo(Registro(std::make_unique<CliPro>(kCodigo)));
+                 return Mostrar(std::make_unique<ImportesTrimestrales>(cliPro, 30));
+             }},
+            {"ModulosEmpreIndices",
+             [&] {
+                 ModulosEmpre& tarjeta = Apoyo(Registro(std::make_unique<ModulosEmpre>(kCodigo)));
+                 return Mostrar(std::make_unique<ModulosEmpreIndices>(tarjeta));
+             }},
+            {"RegulaModulos",
+             [&] {
+                 ModulosEmpre& tarjeta = Apoyo(Registro(std::make_unique<ModulosEmpre>(kCodigo)));
+                 return Mostrar(std::make_unique<RegulaModulos>(tarjeta));
+             }},
+            {"RegulaIva",
+             [&] {
+                 ActividadIva& tarjeta =
+                     Apoyo(Registro(std::make_unique<ActividadIva>(Impuesto::IVA, kCodigo)));
+                 return Mostrar(std::make_unique<RegulaIva>(tarjeta));
+             }},
+            {"RegulaAgr",
+             [&] {
+                 ActividadIva& tarjeta =
+                     Apoyo(Registro(std::make_unique<ActividadIva>(Impuesto::IVA, kCodigo)));
+                 return Mostrar(std::make_unique<RegulaAgr>(tarjeta));
+             }},
+            {"Notas",
+             [&] {
+                 EntradaDatos& contribuyente = Apoyo(std::make_unique<EntradaDatos>());
+                 contribuyente.show();
+                 EXPECT_TRUE(contribuyente.iniciar());
+                 return Mostrar(std::make_unique<Notas>(contribuyente, kCodigo));
+             }},
+            {"Ficha", [] { return Mostrar(std::make_unique<Ficha>(kCodigo, QStringLiteral("X"))); }},
+            {"LimitesMov", [] { return Mostrar(std::make_unique<LimitesMov>(QStringLiteral("LR"))); }},
+            {"LimitesMovVentasCompras",
+             [] { return Mostrar(std::make_unique<LimitesMov>(QStringLiteral("VC"))); }},
+            {"LimitesSupProv",
+             [] { return Mostrar(std::make_unique<LimitesSupProv>(QStringLiteral("S"))); }},
+            {"LimitesSupProvProvisiones",
+             [] { return Mostrar(std::make_unique<LimitesSupProv>(QStringLiteral("P"))); }},
+            {"LimitesCod", [] { return Mostrar(std::make_unique<LimitesCod>()); }},
+            {"LimitesCliPro", [] { return Mostrar(std::make_unique<LimitesCliPro>()); }},
+            {"LimitesActDir", [] { return Mostrar(std::make_unique<LimitesActDir>()); }},
+            {"LimitesRenum", [] { return Mostrar(std::make_unique<LimitesRenum>()); }},
+            {"VistaPreviaRegistro", [] { return Mostrar(std::make_unique<VistaPrevia>(kCodigo)); }},
+            {"VistaPreviaInforme",
+             [] {
+                 return Mostrar(std::make_unique<Informes::VistaPrevia>(
+                     MaquetarPortada(kCodigo, QStringLiteral("FERNANDEZ"))));
+             }},
+            {"VistaGeneral", [] { return Mostrar(std::make_unique<VistaGeneral>()); }},
+            {"BrwMnt",
+             [] {
+                 const DefinicionBrw d = *DefinicionDeBrw(QStringLiteral("CliProMov"));
+                 auto v = std::make_unique<BrwMnt>();
+                 v->ponerNombre(QStringLiteral("CliProMov"));
+                 v->ponerColumnas(d.columnas);
+                 v->ponerOrigen(DbDatos, d.origen, QVariantList{kCodigo});
+                 v->setWindowTitle(d.titulo);
+                 v->dimensionar();
+                 return Mostrar(std::move(v));
+             }},
+            {"Buscar", [] { return Mostrar(std::make_unique<Buscar>()); }},
+            {"SelecCodigo", [] { return Mostrar(std::make_unique<SelecCodigo>()); }},
+            {"SelecSocio", [] { return Mostrar(std::make_unique<SelecSocio>()); }},
+            {"SelecUnCodigo", [] { return Mostrar(std::make_unique<SelecUnCodigo>()); }},
+            {"SelecCodigosASCII",
+             [&] {
+                 auto v = std::make_unique<SelecCodigosASCII>();
+                 v->setProperty("Parametros", instalacion.dir.ruta());
+                 return Mostrar(std::move(v));
+             }},
+            {"SelecIVA",
+             [&] {
+                 QWidget& llamador = Apoyo(std::make_unique<QWidget>());
+                 llamador.setProperty("Parametros",
+                                      QStringList{"731", "Bar", "5", "6511234567", "Comercio menor", "9"});
+                 return Mostrar(std::make_unique<SelecIVA>(&llamador));
+             }},
+            {"TipoADMON", [] { return Mostrar(std::make_unique<TipoADMON>()); }},
+            {"TipoDeVia", [] { return Mostrar(std::make_unique<TipoDeVia>()); }},
+            {"TipoEPIGRAFE", [] { return Mostrar(std::make_unique<TipoEPIGRAFE>()); }},
+            {"TipoMUNI", [] { return Mostrar(std::make_unique<TipoMUNI>()); }},
+            {"TipoPAIS", [] { return Mostrar(std::make_unique<TipoPAIS>()); }},
+            {"TipoPROV", [] { return Mostrar(std::make_unique<TipoPROV>()); }},
+            {"Movimientos", [] { return Mostrar(std::make_unique<Movimientos>()); }},
+            {"MovimientosMod340",
+             [&] { return Mostrar(std::make_unique<MovimientosMod340>(datos340, std::function<void()>())); }},
+            {"GestionarMov", [] { return Mostrar(std::make_unique<GestionarMov>()); }},
+            {"SustituirMov", [] { return Mostrar(std::make_unique<SustituirMov>(QString(), QString())); }},
+            {"MovPeriodicos", [] { return Mostrar(std::make_unique<MovPeriodicos>()); }},
+            {"MovDiariosIng", [] { return Mostrar(std::make_unique<MovDiariosIng>()); }},
+            {"MovAmortizacion", [] { return Mostrar(std::make_unique<MovAmortizacion>()); }},
+            {"CambiarTipoIVA", [] { return Mostrar(std::make_unique<CambiarTipoIVA>(DbDatos)); }},
+            {"Modelos", [] { return Mostrar(std::make_unique<Modelos>(kCodigo)); }},
+            {"TomaDeDatos", [] { return Mostrar(std::make_unique<TomaDeDatos>()); }},
+            {"VentanaImpreso",
+             [] {
+                 auto v = std::make_unique<VentanaImpreso>(QStringLiteral("T303"),
+                                                           QStringLiteral("Modelo 303"));
+                 v->Elegido(u"E,1," + kCodigo);
+                 v->show();
+                 EXPECT_TRUE(QTest::qWaitFor([&] { return v->Abierto(); }));
+                 return std::unique_ptr<QWidget>(std::move(v));
+             },
+             true},
+            {"Imprimir",
+             [] {
+                 return Mostrar(std::make_unique<Imprimir>(ContextoImprimir(), u'E' + kCodigo,
+                                                           QStringLiteral("1,303,E,1"),
+                                                           QStringLiteral("False")));
+             }},
+            {"ImpresosPan184",
+             [] {
+                 auto v = std::make_unique<ImpresosPan184>();
+                 v->Elegido(u"E,A," + kCodigo);
+                 v->show();
+                 EXPECT_TRUE(QTest::qWaitFor([&] { return !v->Codigo().isEmpty(); }));
+                 return std::unique_ptr<QWidget>(std::move(v));
+             },
+             true},
+            {"GrabaTelema",
+             [] { return Mostrar(std::make_unique<GrabaTelema>(QStringLiteral("190.LAS"), QString())); }},
+            {"GrabaTelemaPdf",
+             [] { return Mostrar(std::make_unique<GrabaTelema>(QStringLiteral("347.LAS"), QString())); }},
+            {"Calendario", [] { return Mostrar(std::make_unique<Calendario>()); }},
+            {"Calculadora", [] { return Mostrar(std::make_unique<Calculadora>()); }},
+            {"Euro", [] { return Mostrar(std::make_unique<Euro>()); }},
+            {"TelEmail", [] { return Mostrar(std::make_unique<TelEmail>()); }},
+            {"Telefono", [] { return Mostrar(std::make_unique<Telefono>()); }},
+            {"AcercaDe", [] { return Mostrar(std::make_unique<AcercaDe>()); }},
+            {"PresentaInf", [] { return Mostrar(std::make_unique<PresentaInf>()); }},
+            {"PresentarError",
+             [] {
+                 return Mostrar(std::make_unique<PresentarError>(
+                     QStringLiteral("Movimientos"), QStringLiteral("RegGrabar"), QStringLiteral("Movimientos"),
+                     ErrorSistema(3260, QStringLiteral("No se pudo actualizar; bloqueado."))));
+             }},
+            {"EnProceso",
+             [] { return std::unique_ptr<QWidget>(MostrarEnProceso(QStringLiteral("Proceso ..."))); }},
+            {"CambiarDir", [] { return Mostrar(std::make_unique<CambiarDir>()); }},
+            {"VubSalir", [] { return Mostrar(std::make_unique<VubSalir>()); }},
+            {"VubInicio", [] { return Mostrar(std::make_unique<Vub::VubInicio>()); }},
+            {"RunTimeInfo",
+             [] { return Mostrar(std::make_unique<Vub::RunTimeInfo>(QStringLiteral("http://vub.es"))); }},
+            {"CambiarDirLanzador", [] { return Mostrar(std::make_unique<Vub::CambiarDir>()); }},
+            {"SelecDir", [] { return Mostrar(std::make_unique<SelecDir>()); }},
+            {"AnalizarBD", [] { return Mostrar(std::make_unique<AnalizarBD>()); }},
+            {"RepararBD", [] { return Mostrar(std::make_unique<RepararBD>()); }},
+            {"TraspasoEjer", [] { return Mostrar(std::make_unique<TraspasoEjer>()); }},
+            {"FicheroSeparar", [] { return Mostrar(std::make_unique<FicheroSeparar>()); }},
+            {"TraspasarCodigos",
+             [] { return Mostrar(std::make_unique<TraspasarCodigos>(QStringLiteral("E"))); }},
+            {"CambiarDuplicarCodigo",
+             [] { return Mostrar(std::make_unique<CambiarDuplicarCodigo>(QStringLiteral("D"))); }},
+            {"FicheroJuntar", [] { return Mostrar(std::make_unique<FicheroJuntar>()); }},
+            {"BuscarUpdate", [] { return Mostrar(std::make_unique<BuscarUpdate>()); }},
+            {"BuscarUpdateAuto", [] { return Mostrar(std::make_unique<BuscarUpdateAuto>()); }},
+        };
+    }
+
     std::vector<std::unique_ptr<QWidget>> apoyos;
     Datos340 datos340;
     InstalacionPrueba instalacion;
@@ -249,208 +452,12 @@ private:
     ServiciosImpreso impresoAntes_;
 };
 
-struct VentanaPrograma {
-    const char* nombre;
-    std::function<std::unique_ptr<QWidget>()> abrir;
-    // The window takes the screen's height by itself, and scrolls what it shows on its own.
-    bool altoDePantalla = false;
-};
-
 // Every window the program opens fits a 1280 x 800 screen as it is laid out: the whole of it
 // and of each control on screen, no caption or button narrower than its text. On a 1024 x 600
 // screen each still fits, and one laid out larger scrolls inside, keeping its controls where
 // they were.
 TEST_F(TamanosVentanas, CadaVentanaCabeEnLaPantalla) {
-    const VentanaPrograma ventanas[] = {
-        {"Principal", [] { return Mostrar(std::make_unique<Principal>()); }},
-        {"EntradaDatos",
-         [&] {
-             auto v = std::make_unique<EntradaDatos>();
-             v->show();
-             EXPECT_TRUE(v->iniciar());
-             return std::unique_ptr<QWidget>(std::move(v));
-         }},
-        {"Socios", [&] { return Registro(std::make_unique<Socios>(kCodigo)); }},
-        {"ModulosEmpre", [&] { return Registro(std::make_unique<ModulosEmpre>(kCodigo)); }},
-        {"Agrarias", [&] { return Registro(std::make_unique<Agrarias>(kCodigo)); }},
-        {"Directa", [&] { return Registro(std::make_unique<Directa>(kCodigo)); }},
-        {"IVA", [&] { return Registro(std::make_unique<ActividadIva>(Impuesto::IVA, kCodigo)); }},
-        {"CliPro", [&] { return Registro(std::make_unique<CliPro>(kCodigo)); }},
-        {"Conceptos", [&] { return Registro(std::make_unique<Conceptos>(kCodigo)); }},
-        {"BInversion", [&] { return Registro(std::make_unique<BInversion>(kCodigo)); }},
-        {"Representantes", [&] { return Registro(std::make_unique<Representantes>(kCodigo)); }},
-        {"IGIC", [&] { return Registro(std::make_unique<ActividadIva>(Impuesto::IGIC, kCodigo)); }},
-        {"Perceptores", [&] { return Registro(std::make_unique<Perceptores>(kCodigo)); }},
-        {"Epigrafes",
-         [] {
-             // The legal tables come with their rows.
-             auto v = std::make_unique<Epigrafes>(QStringLiteral("R"));
-             v->show();
-             EXPECT_TRUE(v->abrir());
-             return std::unique_ptr<QWidget>(std::move(v));
-         }},
-        {"ImportesTrimestrales",
-         [&] {
-             CliPro& cliPro = Apoyo(Registro(std::make_unique<CliPro>(kCodigo)));
-             return Mostrar(std::make_unique<ImportesTrimestrales>(cliPro, 30));
-         }},
-        {"ModulosEmpreIndices",
-         [&] {
-             ModulosEmpre& tarjeta = Apoyo(Registro(std::make_unique<ModulosEmpre>(kCodigo)));
-             return Mostrar(std::make_unique<ModulosEmpreIndices>(tarjeta));
-         }},
-        {"RegulaModulos",
-         [&] {
-             ModulosEmpre& tarjeta = Apoyo(Registro(std::make_unique<ModulosEmpre>(kCodigo)));
-             return Mostrar(std::make_unique<RegulaModulos>(tarjeta));
-         }},
-        {"RegulaIva",
-         [&] {
-             ActividadIva& tarjeta =
-                 Apoyo(Registro(std::make_unique<ActividadIva>(Impuesto::IVA, kCodigo)));
-             return Mostrar(std::make_unique<RegulaIva>(tarjeta));
-         }},
-        {"RegulaAgr",
-         [&] {
-             ActividadIva& tarjeta =
-                 Apoyo(Registro(std::make_unique<ActividadIva>(Impuesto::IVA, kCodigo)));
-             return Mostrar(std::make_unique<RegulaAgr>(tarjeta));
-         }},
-        {"Notas",
-         [&] {
-             EntradaDatos& contribuyente = Apoyo(std::make_unique<EntradaDatos>());
-             contribuyente.show();
-             EXPECT_TRUE(contribuyente.iniciar());
-             return Mostrar(std::make_unique<Notas>(contribuyente, kCodigo));
-         }},
-        {"Ficha", [] { return Mostrar(std::make_unique<Ficha>(kCodigo, QStringLiteral("X"))); }},
-        {"LimitesMov", [] { return Mostrar(std::make_unique<LimitesMov>(QStringLiteral("LR"))); }},
-        {"LimitesMovVentasCompras",
-         [] { return Mostrar(std::make_unique<LimitesMov>(QStringLiteral("VC"))); }},
-        {"LimitesSupProv",
-         [] { return Mostrar(std::make_unique<LimitesSupProv>(QStringLiteral("S"))); }},
-        {"LimitesSupProvProvisiones",
-         [] { return Mostrar(std::make_unique<LimitesSupProv>(QStringLiteral("P"))); }},
-        {"LimitesCod", [] { return Mostrar(std::make_unique<LimitesCod>()); }},
-        {"LimitesCliPro", [] { return Mostrar(std::make_unique<LimitesCliPro>()); }},
-        {"LimitesActDir", [] { return Mostrar(std::make_unique<LimitesActDir>()); }},
-        {"LimitesRenum", [] { return Mostrar(std::make_unique<LimitesRenum>()); }},
-        {"VistaPreviaRegistro", [] { return Mostrar(std::make_unique<VistaPrevia>(kCodigo)); }},
-        {"VistaPreviaInforme",
-         [] {
-             return Mostrar(std::make_unique<Informes::VistaPrevia>(
-                 MaquetarPortada(kCodigo, QStringLiteral("FERNANDEZ"))));
-         }},
-        {"VistaGeneral", [] { return Mostrar(std::make_unique<VistaGeneral>()); }},
-        {"BrwMnt",
-         [] {
-             const DefinicionBrw d = *DefinicionDeBrw(QStringLiteral("CliProMov"));
-             auto v = std::make_unique<BrwMnt>();
-             v->ponerNombre(QStringLiteral("CliProMov"));
-             v->ponerColumnas(d.columnas);
-             v->ponerOrigen(DbDatos, d.origen, QVariantList{kCodigo});
-             v->setWindowTitle(d.titulo);
-             v->dimensionar();
-             return Mostrar(std::move(v));
-         }},
-        {"Buscar", [] { return Mostrar(std::make_unique<Buscar>()); }},
-        {"SelecCodigo", [] { return Mostrar(std::make_unique<SelecCodigo>()); }},
-        {"SelecSocio", [] { return Mostrar(std::make_unique<SelecSocio>()); }},
-        {"SelecUnCodigo", [] { return Mostrar(std::make_unique<SelecUnCodigo>()); }},
-        {"SelecCodigosASCII",
-         [&] {
-             auto v = std::make_unique<SelecCodigosASCII>();
-             v->setProperty("Parametros", instalacion.dir.ruta());
-             return Mostrar(std::move(v));
-         }},
-        {"SelecIVA",
-         [&] {
-             QWidget& llamador = Apoyo(std::make_unique<QWidget>());
-             llamador.setProperty("Parametros",
-                                  QStringList{"731", "Bar", "5", "6511234567", "Comercio menor", "9"});
-             return Mostrar(std::make_unique<SelecIVA>(&llamador));
-         }},
-        {"TipoADMON", [] { return Mostrar(std::make_unique<TipoADMON>()); }},
-        {"TipoDeVia", [] { return Mostrar(std::make_unique<TipoDeVia>()); }},
-        {"TipoEPIGRAFE", [] { return Mostrar(std::make_unique<TipoEPIGRAFE>()); }},
-        {"TipoMUNI", [] { return Mostrar(std::make_unique<TipoMUNI>()); }},
-        {"TipoPAIS", [] { return Mostrar(std::make_unique<TipoPAIS>()); }},
-        {"TipoPROV", [] { return Mostrar(std::make_unique<TipoPROV>()); }},
-        {"Movimientos", [] { return Mostrar(std::make_unique<Movimientos>()); }},
-        {"MovimientosMod340",
-         [&] { return Mostrar(std::make_unique<MovimientosMod340>(datos340, std::function<void()>())); }},
-        {"GestionarMov", [] { return Mostrar(std::make_unique<GestionarMov>()); }},
-        {"SustituirMov", [] { return Mostrar(std::make_unique<SustituirMov>(QString(), QString())); }},
-        {"MovPeriodicos", [] { return Mostrar(std::make_unique<MovPeriodicos>()); }},
-        {"MovDiariosIng", [] { return Mostrar(std::make_unique<MovDiariosIng>()); }},
-        {"MovAmortizacion", [] { return Mostrar(std::make_unique<MovAmortizacion>()); }},
-        {"CambiarTipoIVA", [] { return Mostrar(std::make_unique<CambiarTipoIVA>(DbDatos)); }},
-        {"Modelos", [] { return Mostrar(std::make_unique<Modelos>(kCodigo)); }},
-        {"TomaDeDatos", [] { return Mostrar(std::make_unique<TomaDeDatos>()); }},
-        {"VentanaImpreso",
-         [] {
-             auto v = std::make_unique<VentanaImpreso>(QStringLiteral("T303"),
-                                                       QStringLiteral("Modelo 303"));
-             v->Elegido(u"E,1," + kCodigo);
-             v->show();
-             EXPECT_TRUE(QTest::qWaitFor([&] { return v->Abierto(); }));
-             return std::unique_ptr<QWidget>(std::move(v));
-         },
-         true},
-        {"Imprimir",
-         [] {
-             return Mostrar(std::make_unique<Imprimir>(ContextoImprimir(), u'E' + kCodigo,
-                                                       QStringLiteral("1,303,E,1"),
-                                                       QStringLiteral("False")));
-         }},
-        {"ImpresosPan184",
-         [] {
-             auto v = std::make_unique<ImpresosPan184>();
-             v->Elegido(u"E,A," + kCodigo);
-             v->show();
-             EXPECT_TRUE(QTest::qWaitFor([&] { return !v->Codigo().isEmpty(); }));
-             return std::unique_ptr<QWidget>(std::move(v));
-         },
-         true},
-        {"GrabaTelema",
-         [] { return Mostrar(std::make_unique<GrabaTelema>(QStringLiteral("190.LAS"), QString())); }},
-        {"GrabaTelemaPdf",
-         [] { return Mostrar(std::make_unique<GrabaTelema>(QStringLiteral("347.LAS"), QString())); }},
-        {"Calendario", [] { return Mostrar(std::make_unique<Calendario>()); }},
-        {"Calculadora", [] { return Mostrar(std::make_unique<Calculadora>()); }},
-        {"Euro", [] { return Mostrar(std::make_unique<Euro>()); }},
-        {"TelEmail", [] { return Mostrar(std::make_unique<TelEmail>()); }},
-        {"Telefono", [] { return Mostrar(std::make_unique<Telefono>()); }},
-        {"AcercaDe", [] { return Mostrar(std::make_unique<AcercaDe>()); }},
-        {"PresentaInf", [] { return Mostrar(std::make_unique<PresentaInf>()); }},
-        {"PresentarError",
-         [] {
-             return Mostrar(std::make_unique<PresentarError>(
-                 QStringLiteral("Movimientos"), QStringLiteral("RegGrabar"), QStringLiteral("Movimientos"),
-                 ErrorSistema(3260, QStringLiteral("No se pudo actualizar; bloqueado."))));
-         }},
-        {"EnProceso",
-         [] { return std::unique_ptr<QWidget>(MostrarEnProceso(QStringLiteral("Proceso ..."))); }},
-        {"CambiarDir", [] { return Mostrar(std::make_unique<CambiarDir>()); }},
-        {"VubSalir", [] { return Mostrar(std::make_unique<VubSalir>()); }},
-        {"VubInicio", [] { return Mostrar(std::make_unique<Vub::VubInicio>()); }},
-        {"RunTimeInfo",
-         [] { return Mostrar(std::make_unique<Vub::RunTimeInfo>(QStringLiteral("http://vub.es"))); }},
-        {"CambiarDirLanzador", [] { return Mostrar(std::make_unique<Vub::CambiarDir>()); }},
-        {"SelecDir", [] { return Mostrar(std::make_unique<SelecDir>()); }},
-        {"AnalizarBD", [] { return Mostrar(std::make_unique<AnalizarBD>()); }},
-        {"RepararBD", [] { return Mostrar(std::make_unique<RepararBD>()); }},
-        {"TraspasoEjer", [] { return Mostrar(std::make_unique<TraspasoEjer>()); }},
-        {"FicheroSeparar", [] { return Mostrar(std::make_unique<FicheroSeparar>()); }},
-        {"TraspasarCodigos",
-         [] { return Mostrar(std::make_unique<TraspasarCodigos>(QStringLiteral("E"))); }},
-        {"CambiarDuplicarCodigo",
-         [] { return Mostrar(std::make_unique<CambiarDuplicarCodigo>(QStringLiteral("D"))); }},
-        {"FicheroJuntar", [] { return Mostrar(std::make_unique<FicheroJuntar>()); }},
-        {"BuscarUpdate", [] { return Mostrar(std::make_unique<BuscarUpdate>()); }},
-        {"BuscarUpdateAuto", [] { return Mostrar(std::make_unique<BuscarUpdateAuto>()); }},
-    };
-    for (const VentanaPrograma& caso : ventanas) {
+    for (const VentanaPrograma& caso : Ventanas()) {
         SCOPED_TRACE(caso.nombre);
         FijarPantalla(kPortatil);
         QSize disenada;
@@ -498,6 +505,173 @@ TEST_F(TamanosVentanas, CadaVentanaCabeEnLaPantalla) {
     }
     EXPECT_TRUE(informador.llamadas.isEmpty()) << (informador.llamadas.isEmpty() ? std::string() : QString(informador.llamadas[0].procedimiento + u" " + informador.llamadas[0].contexto).toStdString());
     EXPECT_TRUE(guion.desajustes().isEmpty()) << guion.desajustes().join(u'\n').toStdString();
+}
+
+// Every box the user can write in, in every window, has the field layer, whichever way the window
+// makes it: a paste, a cut, a drop and undo meet the check its keys meet. Qt's own boxes inside a
+// spin box or a combo are theirs; a box the window only shows, or never shows, takes nothing. Left out: the
+// official forms' windows, and the launcher's and the platform's directory dialogs, which stand
+// below the layer.
+TEST_F(TamanosVentanas, CadaCajaLlevaLaCapaDeCampo) {
+    const QStringList fuera = {QStringLiteral("VentanaImpreso"), QStringLiteral("TomaDeDatos"),
+                               QStringLiteral("CambiarDirLanzador"), QStringLiteral("SelecDir")};
+    FijarPantalla(kPortatil);
+    QStringList sinCapa;
+    for (const VentanaPrograma& caso : Ventanas()) {
+        if (fuera.contains(QString::fromLatin1(caso.nombre)))
+            continue;
+        SCOPED_TRACE(caso.nombre);
+        std::unique_ptr<QWidget> v = caso.abrir();
+        ASSERT_TRUE(v);
+        for (const QLineEdit* caja : v->findChildren<QLineEdit*>()) {
+            if (caja->isReadOnly() || caja->isHidden() ||
+                caja->testAttribute(Qt::WA_ForceDisabled) || qobject_cast<QAbstractSpinBox*>(caja->parentWidget()) ||
+                qobject_cast<QComboBox*>(caja->parentWidget()))
+                continue;
+            if (!TieneCapaCampo(caja))
+                sinCapa << QString::fromLatin1(caso.nombre) + u' ' + caja->objectName();
+        }
+        v.reset();
+        apoyos.clear();
+    }
+    EXPECT_EQ(sinCapa.join(u'\n').toStdString(), "");
+}
+
+// The boxes made outside the field dictionary, by each way in: a code keeps to a code's
+// characters and length, a path or a search text to one line as long as the box takes, an
+// amount is read as its format reads it. A text the box cannot read is named when the box is left.
+TEST_F(TamanosVentanas, CajasDeFueraDelDiccionarioPorCadaVia) {
+    struct Caso {
+        const char* ventana;
+        const char* caja;
+        Via via;
+        const char* antes;
+        const char* valor;
+        const char* mostrado;
+        const char* alSalir; // the message as the box is left with Tab; nullptr: none
+    };
+    const char* const kNoNumero = "El valor tecleado no es un número.";
+    const Caso casos[] = {
+        {"GestionarMov", "Cmp0", Via::Tecleado, "", "b 1.%x", "b1x", nullptr},
+        {"GestionarMov", "Cmp0", Via::Pegado, "", "b 1", "", nullptr},
+        {"GestionarMov", "Cmp0", Via::Insertado, "", " B1-Ç ", "B1-Ç", nullptr},
+        {"GestionarMov", "Cmp0", Via::Soltado, "", "Á1", "", nullptr},
+        {"LimitesMov", "Cmp(0)", Via::Pegado, "", "A B", "", nullptr},
+        {"LimitesMov", "Cmp(0)", Via::Menu, "", "a1", "a1", nullptr},
+        {"LimitesCliPro", "Cmp(0)", Via::Soltado, "", "Ñ-1", "Ñ-1", nullptr},
+        {"LimitesCliPro", "Cmp(0)", Via::Pegado, "", "Ñ 1", "", nullptr},
+        {"LimitesRenum", "Cmp(0)", Via::Deshecho, "X", "A.1", "", nullptr},
+        {"LimitesActDir", "Cmp(0)", Via::Insertado, "", "A/1", "", nullptr},
+        {"CambiarDuplicarCodigo", "Cmp0", Via::Pegado, "", "ABCDEFGHIJK", "", nullptr},
+        {"CambiarDuplicarCodigo", "Cmp1", Via::Menu, "", "ABC", "ABC", nullptr},
+        {"CambiarDuplicarCodigo", "Cmp0", Via::Soltado, "", "ABC\n", "ABC", nullptr},
+        {"CambiarDuplicarCodigo", "Cmp1", Via::Deshecho, "Z", "0123456789", "", nullptr},
+        {"CambiarDuplicarCodigo", "Cmp1", Via::Cortado, "A12", "2", "A1", nullptr},
+        {"Euro", "Cmp0", Via::Pegado, "", "1.234", "1234", nullptr},
+        {"Euro", "Cmp0", Via::Pegado, "", "12a", "", nullptr},
+        {"Euro", "Cmp0", Via::Soltado, "", "166.386", "166386", nullptr},
+        {"Euro", "Cmp0", Via::Tecleado, "", "1.2", "12", nullptr},
+        {"Euro", "Cmp0", Via::Cortado, "1.234", "34", "1.2", kNoNumero},
+        {"Telefono", "Status", Via::Pegado, "", "91 555 12 12\r\n", "91 555 12 12", nullptr},
+        {"BrwMnt", "Text1", Via::Pegado, "", "Bar\nCafe", "Bar Cafe", nullptr},
+        {"Buscar", "Cmp0", Via::Insertado, "", "Peña\n", "Peña", nullptr},
+        {"Imprimir", "Cmp1", Via::Soltado, "", "/tmp/x\n", "/tmp/x", nullptr},
+        {"TraspasarCodigos", "Cmp0", Via::Menu, "", "/tmp/a\n", "/tmp/a", nullptr},
+        {"CambiarDir", "Cmp0", Via::Pegado, "", "/datos\r\n", "/datos", nullptr},
+        {"RepararBD", "Cmp0", Via::Pegado, "", "/datos/RUK16.MDB\n", "/datos/RUK16.MDB", nullptr},
+        {"BuscarUpdate", "Cmp0", Via::Soltado, "", "/act\n", "/act", nullptr},
+    };
+    FijarPantalla(kPortatil);
+    const std::vector<VentanaPrograma> ventanas = Ventanas();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.ventana) + " " + c.caja + " " + NombreVia(c.via) + " \"" +
+                     c.valor + "\"");
+        const auto programa = std::find_if(ventanas.begin(), ventanas.end(), [&](const auto& v) {
+            return std::string_view(v.nombre) == c.ventana;
+        });
+        ASSERT_NE(programa, ventanas.end());
+        std::unique_ptr<QWidget> v = programa->abrir();
+        v->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(v.get()));
+        auto* caja = v->findChild<QLineEdit*>(QString::fromLatin1(c.caja));
+        ASSERT_TRUE(caja);
+        Entrar(caja, c.via, QString::fromUtf8(c.antes), QString::fromUtf8(c.valor));
+        EXPECT_EQ(caja->text().toStdString(), c.mostrado);
+
+        Dialogos::Guion g;
+        caja->setFocus();
+        QTest::keyClick(caja, Qt::Key_Tab);
+        if (c.alSalir) {
+            ASSERT_EQ(g.mostrados().size(), 1) << g.textos().join(u'\n').toStdString();
+            EXPECT_EQ(g.mostrados()[0].texto.toStdString(), c.alSalir);
+            EXPECT_EQ(g.mostrados()[0].titulo, QStringLiteral("Información"));
+            EXPECT_EQ(QApplication::focusWidget(), caja);
+        } else {
+            EXPECT_TRUE(g.mostrados().isEmpty()) << g.textos().join(u'\n').toStdString();
+        }
+        v.reset();
+        apoyos.clear();
+    }
+}
+
+// A date that is no date is named as its box is left with Tab, in the window's own words for a
+// day and month, and the box keeps it and the focus; a date goes on without a word. A number a
+// card's box cannot read is named once, by the card's own leave step.
+TEST_F(TamanosVentanas, FechasDeLasVentanasAlSalir) {
+    struct Caso {
+        const char* ventana;
+        const char* caja;
+        const char* texto;
+        const char* mensaje; // nullptr: none, the focus goes on
+        Via via = Via::Tecleado;
+        const char* antes = "";
+    };
+    const char* const kLarga = "La fecha tecleada no es correcta.";
+    const char* const kCorta = "La fecha es incorrecta. ";
+    const Caso casos[] = {
+        {"BInversion", "Cmp7", "31-02-2016", kLarga},
+        {"BInversion", "Cmp8", "1a032016", kLarga},
+        {"BInversion", "Cmp7", "29022016", nullptr},
+        {"BInversion", "Cmp19", "31-04-2016", kLarga, Via::Pegado},
+        {"BInversion", "Cmp6", "5", "El valor tecleado no es un número.", Via::Cortado, "-5"},
+        {"MovimientosMod340", "Cmp(8)", "30/02/2016", kLarga},
+        {"LimitesMov", "Cmp(4)", "3102", kCorta},
+        {"LimitesMov", "Cmp(5)", "1a/03", kCorta},
+        {"LimitesMov", "Cmp(5)", "3112", nullptr},
+        {"LimitesRenum", "Cmp(3)", "3002", kCorta, Via::Soltado},
+    };
+    FijarPantalla(kPortatil);
+    const std::vector<VentanaPrograma> ventanas = Ventanas();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.ventana) + " " + c.caja + " \"" + c.texto + "\"");
+        const auto programa = std::find_if(ventanas.begin(), ventanas.end(), [&](const auto& v) {
+            return std::string_view(v.nombre) == c.ventana;
+        });
+        ASSERT_NE(programa, ventanas.end());
+        std::unique_ptr<QWidget> v = programa->abrir();
+        v->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(v.get()));
+        auto* caja = v->findChild<QLineEdit*>(QString::fromLatin1(c.caja));
+        ASSERT_TRUE(caja);
+        ASSERT_TRUE(caja->isEnabled() && !caja->isReadOnly());
+        caja->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), caja);
+        Entrar(caja, c.via, QString::fromLatin1(c.antes), QString::fromLatin1(c.texto));
+        Dialogos::Guion g;
+        QTest::keyClick(caja, Qt::Key_Tab);
+        if (c.mensaje) {
+            ASSERT_EQ(g.mostrados().size(), 1) << g.textos().join(u'\n').toStdString();
+            EXPECT_EQ(g.mostrados()[0].texto.toStdString(), c.mensaje);
+            EXPECT_EQ(g.mostrados()[0].titulo, QStringLiteral("Información"));
+            EXPECT_EQ(QApplication::focusWidget(), caja);
+            EXPECT_FALSE(caja->text().isEmpty());
+        } else {
+            EXPECT_TRUE(g.mostrados().isEmpty()) << g.textos().join(u'\n').toStdString();
+            EXPECT_NE(QApplication::focusWidget(), caja);
+        }
+        v.reset();
+        apoyos.clear();
+    }
 }
 
 // (mended) The model 184 window opens at a working size: the pages' width whole and the screen's

@@ -157,10 +157,11 @@ TEST_F(VentanaMovimientos, UnaSesionEnteraConElTeclado) {
     EXPECT_TRUE(informador.llamadas.isEmpty());
 }
 
-// Leaving a field with Tab or the mouse runs none of Enter's steps on the date and the concept: no
-// date check, no concept defaults or question; Enter on the same texts runs them. The NIF is the
-// exception: a client looked up only on Enter left an unchecked NIF and a typed-ahead answer in
-// the name, so it is looked up however its box is left.
+// Leaving a field with Tab or the mouse runs none of Enter's steps on the concept: no defaults or
+// question; Enter on the same text runs them. A date that is no day of the year is named however
+// its box is left, and the box keeps it and the focus, as Enter does but for emptying it. The NIF
+// is looked up however its box is left: a client looked up only on Enter left an unchecked NIF and
+// a typed-ahead answer in the name.
 TEST_F(VentanaMovimientos, TabYRatonNoHacenLoDeIntro) {
     ConConcepto();
     auto v = Abrir();
@@ -168,10 +169,18 @@ TEST_F(VentanaMovimientos, TabYRatonNoHacenLoDeIntro) {
     Intro(2);
     ASSERT_EQ(CampoConFoco(*v), 6);
     QTest::keyClicks(v->Cmp(6), QStringLiteral("3002"));
+    guion.responder(Respuesta::Aceptar, QStringLiteral("La fecha es incorrecta. "),
+                    {.titulo = QStringLiteral("Información")});
+    Tecla(Qt::Key_Tab);
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+    EXPECT_EQ(CampoConFoco(*v), 6);
+    // Put in its display form, kept to be put right.
+    EXPECT_EQ(v->Cmp(6)->text(), QStringLiteral("30-02"));
+    const qsizetype nombrados = guion.mostrados().size();
+    v->Cmp(6)->selectAll();
+    QTest::keyClicks(v->Cmp(6), QStringLiteral("2902"));
     Tecla(Qt::Key_Tab);
     EXPECT_NE(CampoConFoco(*v), 6);
-    // Put in its display form, not checked.
-    EXPECT_EQ(v->Cmp(6)->text(), QStringLiteral("30-02"));
 
     QTest::mouseClick(v->Cmp(7), Qt::LeftButton);
     ASSERT_EQ(CampoConFoco(*v), 7);
@@ -180,7 +189,7 @@ TEST_F(VentanaMovimientos, TabYRatonNoHacenLoDeIntro) {
     Tecla(Qt::Key_Tab);
     EXPECT_EQ(v->Cmp(8)->text(), QString());
 
-    EXPECT_TRUE(guion.mostrados().isEmpty()) << guion.textos().join(u'\n').toStdString();
+    EXPECT_EQ(guion.mostrados().size(), nombrados) << guion.textos().join(u'\n').toStdString();
     QTest::mouseClick(v->Cmp(9), Qt::LeftButton);
     ASSERT_EQ(CampoConFoco(*v), 9);
     QTest::keyClicks(v->Cmp(9), QStringLiteral("12345678"));
@@ -192,8 +201,10 @@ TEST_F(VentanaMovimientos, TabYRatonNoHacenLoDeIntro) {
     EXPECT_EQ(v->Cmp(9)->text(), QString());
     EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
 
-    // Enter on the date does check it.
+    // Enter on the date checks it and empties it.
     QTest::mouseClick(v->Cmp(6), Qt::LeftButton);
+    v->Cmp(6)->selectAll();
+    QTest::keyClicks(v->Cmp(6), QStringLiteral("3002"));
     guion.responder(Respuesta::Aceptar, QStringLiteral("La fecha es incorrecta. "));
     Intro();
     EXPECT_EQ(CampoConFoco(*v), 6);

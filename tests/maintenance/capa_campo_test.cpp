@@ -1,6 +1,6 @@
 #include "core/capa_campo.h"
 
-#include "apoyo/vias_campo.h"
+#include "apoyo/vias_entrada.h"
 
 #include "core/filtro_campo.h"
 #include "core/propiedades_control.h"
@@ -13,11 +13,15 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDate>
+#include <QDialog>
 #include <QDropEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTest>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 namespace {
@@ -34,6 +38,7 @@ constexpr const char* kCodigo = "n05  @";                  // a code of digits o
 constexpr const char* kLista = "LA2  ****02No|No|Sí|Sí";   // a value list
 constexpr const char* kNif = "A09  @";                     // a NIF
 constexpr const char* kTexto = "A05  @";                   // free text
+constexpr const char* kContribuyente = "C09  @";           // a taxpayer code
 
 // A box of one format, alone in its window.
 class VentanaUnCampo : public QWidget {
@@ -60,7 +65,7 @@ QString Guardado(const QVariant& v) {
 } // namespace
 
 // Every way in of every format: what the box shows, and what the save stores or the message it
-// gives (the ways as EntrarPorVia puts them).
+// gives (the ways as Entrar puts them).
 TEST(CapaCampo, CadaFormatoPorCadaVia) {
     struct Caso {
         const char* tag;
@@ -175,6 +180,17 @@ TEST(CapaCampo, CadaFormatoPorCadaVia) {
         {kTexto, Via::Soltado, "", "x\n", "x", "x", nullptr},
         {kTexto, Via::Soltado, "", "abcdef", "", "", nullptr},
         {kTexto, Via::Deshecho, "z", "ab", "ab", "ab", nullptr},
+        // Taxpayer codes: digits, letters, Ç, Ñ and "-"; what a key drops a paste cannot bring.
+        {kContribuyente, Via::Tecleado, "", "Nb-1", "Nb-1", "Nb-1", nullptr},
+        {kContribuyente, Via::Tecleado, "", "a b.%1", "ab1", "ab1", nullptr},
+        {kContribuyente, Via::Pegado, "X", " B12-Ç ", "B12-Ç", "B12-Ç", nullptr},
+        {kContribuyente, Via::Pegado, "X", "B 12", "X", "X", nullptr},
+        {kContribuyente, Via::Pegado, "X", "ABCDEFGHIJ", "X", "X", nullptr},
+        {kContribuyente, Via::Cortado, "AB-1", "-1", "AB", "AB", nullptr},
+        {kContribuyente, Via::Soltado, "", "C7", "C7", "C7", nullptr},
+        {kContribuyente, Via::Soltado, "", "C/7", "", "", nullptr},
+        {kContribuyente, Via::Deshecho, "Z", "A1", "A1", "A1", nullptr},
+        {kContribuyente, Via::Deshecho, "Z", "A_1", "", "", nullptr},
     };
     VentanaUnCampo v;
     v.show();
@@ -185,14 +201,12 @@ TEST(CapaCampo, CadaFormatoPorCadaVia) {
         const QString tag = QString::fromUtf8(c.tag);
         const QString antes = QString::fromUtf8(c.antes);
         const QString valor = QString::fromUtf8(c.valor);
-        SCOPED_TRACE(std::string(c.tag) + " " + Nombre(c.via) + " \"" + c.valor + "\"");
+        SCOPED_TRACE(std::string(c.tag) + " " + NombreVia(c.via) + " \"" + c.valor + "\"");
         PonerTag(campo, tag);
         campo->setMaxLength(LongitudMaxima(tag.left(5)).value_or(0) > 0
                                 ? *LongitudMaxima(tag.left(5))
                                 : 32767);
-        campo->setFocus();
-        campo->setText(antes);
-        EntrarPorVia(campo, c.via, antes, valor);
+        Entrar(campo, c.via, antes, valor);
         EXPECT_EQ(campo->text().toStdString(), c.mostrado);
 
         Guion g;
@@ -251,4 +265,119 @@ TEST(CapaCampo, LasOtrasFormasDePegar) {
     pegar->trigger();
     emergente->close();
     EXPECT_EQ(campo->text(), QStringLiteral("1234,56"));
+}
+
+namespace {
+
+enum class Salida { Tab, AtrasTab, ClicEnCaja, LetraAlt, ClicEnBoton, Escape, OtraVentana };
+
+const char* Nombre(Salida s) {
+    switch (s) {
+    case Salida::Tab: return "Tab";
+    case Salida::AtrasTab: return "Mayús+Tab";
+    case Salida::ClicEnCaja: return "clic en otra caja";
+    case Salida::LetraAlt: return "letra Alt";
+    case Salida::ClicEnBoton: return "clic en un botón";
+    case Salida::Escape: return "Esc";
+    case Salida::OtraVentana: return "otra ventana";
+    }
+    return "";
+}
+
+// A date box between two others, a caption with an Alt letter and a button, as a dialog that Esc
+// closes.
+class VentanaFecha : public QDialog {
+public:
+    VentanaFecha() {
+        antes = new QLineEdit(this);
+        fecha = new QLineEdit(this);
+        otro = new QLineEdit(this);
+        auto* rotulo = new QLabel(QStringLiteral("&Otro"), this);
+        rotulo->setBuddy(otro);
+        boton = new QPushButton(QStringLiteral("&Grabar"), this);
+        boton->setAutoDefault(false);
+        auto* filas = new QVBoxLayout(this);
+        for (QWidget* w : std::initializer_list<QWidget*>{antes, fecha, rotulo, otro, boton})
+            filas->addWidget(w);
+        for (QLineEdit* caja : {antes, fecha, otro})
+            FiltroCampo::Instalar(caja);
+    }
+    QLineEdit* antes;
+    QLineEdit* fecha;
+    QLineEdit* otro;
+    QPushButton* boton;
+};
+
+} // namespace
+
+// A date box whose text is no date is named as it is left for another control, and keeps the
+// focus and its text; a date and an empty box go on. A click on a button leaves it to what the
+// button does, and Esc, the window closing or another window taking the focus name nothing. A day
+// and month box tells it as the entry windows' Enter does.
+TEST(CapaCampo, LaFechaSeNombraAlSalir) {
+    struct Caso {
+        const char* tag;
+        const char* texto;
+        Salida salida;
+        const char* mensaje; // nullptr: nothing named, the focus goes on
+        const char* mostrado;
+    };
+    const char* const kLarga = "La fecha tecleada no es correcta.";
+    const char* const kCorta = "La fecha es incorrecta. ";
+    const Caso casos[] = {
+        {kFecha, "31022016", Salida::Tab, kLarga, "31022016"},
+        {kFecha, "31-02-2016", Salida::AtrasTab, kLarga, "31-02-2016"},
+        {kFecha, "1a-03-2016", Salida::ClicEnCaja, kLarga, "1a-03-2016"},
+        {kFecha, "ayer", Salida::LetraAlt, kLarga, "ayer"},
+        {kFecha, "15032016", Salida::Tab, nullptr, "15032016"},
+        {kFecha, "29-02-2016", Salida::ClicEnCaja, nullptr, "29-02-2016"},
+        {kFecha, "", Salida::LetraAlt, nullptr, ""},
+        {kFecha, "31-02-2016", Salida::ClicEnBoton, nullptr, "31-02-2016"},
+        {kFecha, "31-02-2016", Salida::Escape, nullptr, "31-02-2016"},
+        {kFecha, "31-02-2016", Salida::OtraVentana, nullptr, "31-02-2016"},
+        {"F05  @", "31/02", Salida::Tab, kCorta, "31/02"},
+        {"F05  @", "3002", Salida::ClicEnCaja, kCorta, "3002"},
+        {"F05  @", "1a/03", Salida::LetraAlt, kCorta, "1a/03"},
+        {"F05  @", "2902", Salida::Tab, nullptr, "2902"},
+        {"F05  @", "15/3", Salida::AtrasTab, nullptr, "15/3"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.tag) + " \"" + c.texto + "\" " + Nombre(c.salida));
+        VentanaFecha v;
+        PonerTag(v.fecha, QString::fromUtf8(c.tag));
+        v.show();
+        v.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+        v.fecha->setFocus();
+        QTest::keyClicks(v.fecha, QString::fromUtf8(c.texto));
+        Guion g;
+        QWidget otraVentana;
+        switch (c.salida) {
+        case Salida::Tab: QTest::keyClick(v.fecha, Qt::Key_Tab); break;
+        case Salida::AtrasTab: QTest::keyClick(v.fecha, Qt::Key_Backtab, Qt::ShiftModifier); break;
+        case Salida::ClicEnCaja: QTest::mouseClick(v.otro, Qt::LeftButton); break;
+        case Salida::LetraAlt: QTest::keyClick(v.fecha, Qt::Key_O, Qt::AltModifier); break;
+        case Salida::ClicEnBoton: QTest::mouseClick(v.boton, Qt::LeftButton); break;
+        case Salida::Escape: QTest::keyClick(v.fecha, Qt::Key_Escape); break;
+        case Salida::OtraVentana:
+            otraVentana.show();
+            otraVentana.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&otraVentana));
+            break;
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(v.fecha->text().toStdString(), c.mostrado);
+        if (!c.mensaje) {
+            EXPECT_TRUE(g.mostrados().isEmpty()) << g.textos().join(u'\n').toStdString();
+            if (c.salida != Salida::Escape && c.salida != Salida::OtraVentana) {
+                EXPECT_NE(QApplication::focusWidget(), v.fecha);
+            }
+            continue;
+        }
+        ASSERT_EQ(g.mostrados().size(), 1) << g.textos().join(u'\n').toStdString();
+        EXPECT_EQ(g.mostrados()[0].texto.toStdString(), c.mensaje);
+        EXPECT_EQ(g.mostrados()[0].titulo, QStringLiteral("Información"));
+        EXPECT_EQ(QApplication::focusWidget(), v.fecha);
+        EXPECT_EQ(v.fecha->selectedText(), v.fecha->text());
+    }
 }

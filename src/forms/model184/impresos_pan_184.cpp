@@ -160,6 +160,7 @@ void ImpresosPan184::construir() {
             // The box's format, read by the field layer at every change, leave and save.
             PonerTag(caja, QString::fromLatin1(c.formato).leftJustified(5, u' ') + u'@');
             InstalarCapaCampo(caja);
+            SalidaConPasoPropio(caja); // salirCasilla names what the box cannot read
             if (const int maximo = LongitudMaxima184(c); maximo > 0)
                 caja->setMaxLength(maximo);
             if (c.esImporte() || c.letra() == u'n' || c.letra() == u'N') {

@@ -1,5 +1,6 @@
 #include "forms/output/imprimir.h"
 
+#include "core/capa_campo.h"
 #include "core/aplicacion_guardada.h"
 #include "core/calcular_iban.h"
 #include "core/globales.h"
@@ -135,6 +136,8 @@ Imprimir::Imprimir(ContextoImprimir contexto, const QString& tag, const QString&
     fichero_->setObjectName(QStringLiteral("Cmp0"));
     directorio_ = new QLineEdit(this);
     directorio_->setObjectName(QStringLiteral("Cmp1"));
+    for (QLineEdit* campo : {fichero_, directorio_})
+        InstalarCapaCampo(campo);
     auto* elegir = new QToolButton(this);
     elegir->setObjectName(QStringLiteral("ImBrw0"));
     elegir->setText(QStringLiteral("..."));

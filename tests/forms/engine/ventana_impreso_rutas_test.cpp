@@ -4,7 +4,7 @@
 
 #include "forms/engine/ventana_impreso.h"
 
-#include "apoyo/vias_campo.h"
+#include "apoyo/vias_entrada.h"
 
 #include "core/bases_datos.h"
 #include "core/globales.h"
@@ -543,7 +543,7 @@ TEST_F(RutasImpreso, CadaCasillaPorCadaVia) {
     for (const Caso& c : casos) {
         const QString antes = QString::fromUtf8(c.antes);
         const QString valor = QString::fromUtf8(c.valor);
-        SCOPED_TRACE(std::string(1, c.tipo) + " " + Nombre(c.via) + " \"" + c.valor + "\"");
+        SCOPED_TRACE(std::string(1, c.tipo) + " " + NombreVia(c.via) + " \"" + c.valor + "\"");
         CampoImpreso& casilla = v->Impreso().campo(1, kCasilla);
         casilla.TipoCampo = QChar(c.tipo);
         casilla.NumCar = int16_t(c.numcar);
@@ -556,7 +556,7 @@ TEST_F(RutasImpreso, CadaCasillaPorCadaVia) {
         e->setText(antes);
 
         Dialogos::Guion g;
-        EntrarPorVia(e, c.via, antes, valor);
+        Entrar(e, c.via, antes, valor);
         EXPECT_EQ(e->text().toStdString(), c.mostrado);
         QTest::keyClick(e, Qt::Key_Return);
         v->Accion(QStringLiteral("Menu(25)"))->trigger();
@@ -646,10 +646,10 @@ TEST_F(RutasImpreso, LoPegadoSobreUnaCasillaCalculadaSeMantiene) {
     QTest::keyClick(Edicion(*v), Qt::Key_Return);
     EXPECT_EQ(v->Impreso().campo(1, 4).ValorNume, 2000);
     Pulsar(*v, 4);
-    PegarEnCampo(Edicion(*v), QStringLiteral("800.00"));
+    PegarCon(Edicion(*v), QStringLiteral("800.00"));
     QTest::keyClick(Edicion(*v), Qt::Key_Return);
     Pulsar(*v, 1);
-    PegarEnCampo(Edicion(*v), QStringLiteral("12000"));
+    PegarCon(Edicion(*v), QStringLiteral("12000"));
     QTest::keyClick(Edicion(*v), Qt::Key_Return);
     EXPECT_EQ(v->Impreso().campo(1, 3).ValorNume, 12000);
     EXPECT_EQ(v->Impreso().campo(1, 4).ValorNume, 800);
