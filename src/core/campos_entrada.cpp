@@ -163,7 +163,7 @@ void MoverFoco(bool adelante, QWidget* desde) {
         return;
     QKeyEvent tab(QEvent::KeyPress, adelante ? Qt::Key_Tab : Qt::Key_Backtab,
                   adelante ? Qt::NoModifier : Qt::ShiftModifier);
-    QApplication::sendEvent(ventana, &tab);
+    TeclasAdelantadas::EnviarPropiaAhora(ventana, &tab);
 }
 
 void TeclasNavegacion(int& tecla, Qt::KeyboardModifiers estado, QWidget* desde) {

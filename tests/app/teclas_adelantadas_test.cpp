@@ -389,4 +389,74 @@ TEST_F(TeclasAdelantadasEscenario, CadaVentanaQuePreguntaAntesDeMostrarseTomaLas
     }
 }
 
+// (mended) A question asked on a key that went straight in, the rest typed ahead meanwhile: the
+// card is up and active when its NIF and Enter are typed, so they are not held; Enter asks about
+// the NIF's letter, and the keys typed after it wait while the question is up. "n" answers it and
+// the box moves on to the name with a Tab of the program's own, sent as the question goes, before
+// the card has the keys back: that Tab goes before the name typed ahead, and each value lands in
+// its own box.
+TEST_F(TeclasAdelantadasEscenario, ElPasoDeCampoTrasUnaPreguntaVaAntesDeLoTecleado) {
+    RegistrarVentanasFicheros();
+    AltaContribuyente(kCodigo);
+    if (HasFatalFailure()) return;
+    Principal principal;
+    Arrancar(principal);
+    if (HasFatalFailure()) return;
+
+    const QString pregunta = QStringLiteral("El dígito de control  '8'  de este Dni es erróneo, el "
+                                            "correcto es  'M'. ¿Desea cambiarlo?");
+    guion.responder(Dialogos::Respuesta::Si,
+                    QStringLiteral("No existen registros. ¿Crear un registro ahora?"), kNuevo);
+    guion.responder(Dialogos::Respuesta::No, pregunta,
+                    {.titulo = QStringLiteral("Información"),
+                     .estilo = Dialogos::Botones::SiNo + Dialogos::Icono::Informacion});
+    const CajaDelGuion cajas(guion, CajaDelGuion::Respuestas::PorTeclas);
+    const GuardaQuieta guarda;
+    bool guardada = false;
+    AlMostrarse<EntradaDatos> contribuyente([&](EntradaDatos& v) {
+        QLabel* carpeta = v.LbMnt(5);
+        ASSERT_NE(carpeta, nullptr);
+        QMetaObject::invokeMethod(
+            carpeta, [carpeta] { QTest::mousePress(carpeta, Qt::LeftButton); }, Qt::QueuedConnection);
+        QObject* aqui = QApplication::focusWidget() ? static_cast<QObject*>(QApplication::focusWidget())
+                                                    : static_cast<QObject*>(&v);
+        EncolarTexto(aqui, QStringLiteral("s"));
+        // Looked at from within the card's own wait: once it is active with nothing held, the
+        // card is typed; once its row is stored, it is left.
+        bool tecleada = false;
+        QTimer mirar;
+        QObject::connect(&mirar, &QTimer::timeout, [&] {
+            auto* ficha = dynamic_cast<VentanaFichero*>(QApplication::activeModalWidget());
+            if (!ficha || ficha == &v || TeclasAdelantadas::Retenidas() != 0 || !ficha->isActiveWindow())
+                return;
+            if (!tecleada) {
+                QObject* foco = QApplication::focusWidget();
+                EncolarTexto(foco, QStringLiteral("129273398"));
+                EncolarIntro(foco);
+                EncolarTexto(foco, QStringLiteral("n"));
+                for (const char* valor : {"MUSTER GMBH", "", "HAUPTSTRASSE", "1", "", "", "", "80331"}) {
+                    EncolarTexto(foco, QString::fromLatin1(valor));
+                    EncolarIntro(foco);
+                }
+                EncolarTecla(foco, Qt::Key_G, QString(), Qt::ControlModifier);
+                tecleada = true;
+            } else if (!Filas("ClientesProveedores", "Nombre").value(0).isEmpty()) {
+                guardada = true;
+                ficha->descargar();
+                mirar.stop();
+            }
+        });
+        mirar.start(20);
+        EXPECT_TRUE(EsperarQuieto([&] { return guardada && QApplication::activeModalWidget() == &v; }));
+        v.LbOp_Click(0);
+    });
+    PulsarOpcion(principal, QStringLiteral("LbOp(0)"));
+    EXPECT_TRUE(contribuyente.vista);
+    EXPECT_TRUE(guardada);
+    EXPECT_EQ(Filas("ClientesProveedores",
+                    "Nif, Nombre, Siglas, Domicilio, Numero, Escalera, Piso, Puerta, CodigoPostal"),
+              QStringList{QStringLiteral("129273398|MUSTER GMBH|CL|HAUPTSTRASSE|1||||80331")});
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+}
+
 } // namespace teclas_adelantadas

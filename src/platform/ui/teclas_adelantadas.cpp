@@ -102,6 +102,12 @@ public:
         QCoreApplication::postEvent(destino, evento);
     }
 
+    void enviarPropiaAhora(QObject* destino, QEvent* evento) {
+        propias_.insert(evento);
+        QCoreApplication::sendEvent(destino, evento);
+        propias_.remove(evento);
+    }
+
 protected:
     bool eventFilter(QObject* receptor, QEvent* evento) override {
         const QEvent::Type tipo = evento->type();
@@ -269,6 +275,13 @@ void EnviarPropia(QObject* destino, QEvent* evento) {
         Instalado()->enviarPropia(destino, evento);
     else
         QCoreApplication::postEvent(destino, evento);
+}
+
+void EnviarPropiaAhora(QObject* destino, QEvent* evento) {
+    if (Instalado())
+        Instalado()->enviarPropiaAhora(destino, evento);
+    else
+        QCoreApplication::sendEvent(destino, evento);
 }
 
 QWindow* VentanaEsperada() {

@@ -26,6 +26,11 @@ void Quitar();
 // Posts a key the program sends itself (a field moving on to the next one): it is part of the
 // handling of the key before it, so it goes before any key typed ahead that is still held.
 void EnviarPropia(QObject* destino, QEvent* evento);
+// Sends at once a key the program sends itself while it deals with another (the focus moved on
+// by Enter): it goes before any key typed ahead. Should no window take keys at that moment (a
+// question asked on that key has just gone), it waits first in line, never behind the keys typed
+// after the one it belongs to. The event stays the caller's.
+void EnviarPropiaAhora(QObject* destino, QEvent* evento);
 
 // The window that takes keys now: the focus window, once the platform has activated it, when it
 // is shown and no modal window blocks it. Null while a window opens or closes.
