@@ -88,8 +88,10 @@ bool EsCero(const std::optional<Importe>& v) {
     return !v || v->esCero();
 }
 
+// A one-letter key of the record as the agency reads it: its keys are capitals, a key typed in
+// lower case ("z") is the same key.
 QString Primera(const QString& t) {
-    return t.left(1);
+    return t.left(1).toUpper();
 }
 
 } // namespace

@@ -82,10 +82,10 @@ TEST(Lineas340, CasosDeLasEntradas) {
     }
     {
         // A cash-criterion sale dated in March, collected 10-05-2016: the date of the operation
-        // and the collection date are the collection's, the key is "Z".
+        // and the collection date are the collection's, the key is "Z" (typed "z").
         Entrada340 e = Venta();
         e.fecha = QDate(2016, 3, 30);
-        e.claveCriterioCaja = QStringLiteral("Z");
+        e.claveCriterioCaja = QStringLiteral("z");
         e.fechaCobro = QDate(2016, 5, 10);
         e.importeCriterioCaja = Eur("121");
         e.medioCriterioCaja = QStringLiteral("t");
