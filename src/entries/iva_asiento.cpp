@@ -1,0 +1,108 @@
+#include "entries/iva_asiento.h"
+
+// Named apart: the files of this folder are compiled together.
+namespace iva_asiento {
+
+bool Es(const QString& valor, QStringView codigo) {
+    return valor.trimmed().compare(codigo, Qt::CaseInsensitive) == 0;
+}
+
+// The deductions by the purchase's class: the sums of the base and of the quota.
+struct Deduccion {
+    const char16_t* clase;
+    FiguraIva figura;
+    int base, cuota;
+};
+constexpr Deduccion kDeducciones[] = {
+    {u"+", FiguraIva::Tipo, 43, 22},  {u"A", FiguraIva::Tipo, 43, 22},
+    {u"F", FiguraIva::Tipo, 43, 22},  {u"S", FiguraIva::Tipo, 43, 22},
+    {u"P", FiguraIva::Tipo, 43, 22},  {u"I", FiguraIva::Tipo, 57, 23},
+    {u"D", FiguraIva::Tipo, 58, 24},  {u"G", FiguraIva::Tipo, 59, 25},
+    {u"B", FiguraIva::Intracomunitaria, 60, 26}, {u"C", FiguraIva::Intracomunitaria, 61, 38},
+};
+
+} // namespace iva_asiento
+
+bool RegimenDeclaraIva(const QString& regimen) {
+    using iva_asiento::Es;
+    return Es(regimen, u"G") || Es(regimen, u"A") || Es(regimen, u"S");
+}
+
+std::optional<int> MesIva(const std::optional<QDate>& fecha, const QString& claveCriterioCaja,
+                          const std::optional<QDate>& fechaCobro, int anyo) {
+    if (iva_asiento::Es(claveCriterioCaja, u"Z")) {
+        // Collected another year, it belongs to that year's returns.
+        if (!fechaCobro || !fechaCobro->isValid() || fechaCobro->year() != anyo) return std::nullopt;
+        return fechaCobro->month();
+    }
+    if (!fecha || !fecha->isValid()) return std::nullopt;
+    return fecha->month();
+}
+
+DestinoIva DestinoLineaIva(const LineaIvaAsiento& l) {
+    using iva_asiento::Es;
+    const QString& c = l.claseMov;
+    const bool marcada = Es(l.deducible, u"Sí");
+    const bool ingreso = Es(l.tipoIG, u"I");
+    const bool negativa = l.base < Importe();
+    DestinoIva d;
+    if (Es(l.regimen, u"S")) {
+        if (ingreso && !Es(c, u"X")) {
+            if (Es(c, u"K")) d.informativa = 65;
+            if (Es(c, u"H")) d.informativa = 32;
+            if (marcada && Es(c, u"B")) d = {FiguraIva::Simplificado, true, 0, 1, {}, d.informativa};
+            if (marcada && Es(c, u"I")) d = {FiguraIva::Simplificado, true, 0, 2, {}, d.informativa};
+        } else if (ingreso) {
+            d.informativa = 64;
+        } else if (marcada && (Es(c, u"C") || Es(c, u"G") || Es(c, u"I"))) {
+            d = {FiguraIva::Simplificado, false, 0, 3};
+        }
+        return d;
+    }
+    if (ingreso && !Es(c, u"X")) {
+        d.devengado = true;
+        if (marcada) {
+            if (negativa) {
+                // A credit note of any class is a modification: the acquisitions' boxes take no
+                // sign.
+                d.figura = FiguraIva::Modificacion;
+                d.casillaBase = 33;
+                d.casillaCuota = 34;
+                if (l.porcentajeEquiva > Importe()) d.recargo = RecargoIva::Modificacion;
+            } else if (Es(c, u"B") || Es(c, u"C")) {
+                d.figura = FiguraIva::Intracomunitaria;
+                d.casillaBase = 19;
+                d.casillaCuota = 20;
+            } else if (Es(c, u"I")) {
+                d.figura = FiguraIva::SujetoPasivo;
+                d.casillaBase = 29;
+                d.casillaCuota = 30;
+            } else {
+                d.figura = FiguraIva::Tipo;
+                if (!l.porcentajeEquiva.esCero()) d.recargo = RecargoIva::PorTipo;
+            }
+        } else if (Es(c, u"H")) {
+            d.informativa = 32;
+        }
+        if (Es(c, u"K")) d.informativa = 65;
+        return d;
+    }
+    if (Es(c, u"X")) d.informativa = 64;
+    if (!marcada) return d;
+    if (Es(l.regimen, u"A")) {
+        d.figura = FiguraIva::Compensacion;
+        d.casillaCuota = 39;
+    } else if (negativa) {
+        d.figura = FiguraIva::Modificacion;
+        d.casillaBase = 40;
+        d.casillaCuota = 41;
+    } else {
+        for (const iva_asiento::Deduccion& k : iva_asiento::kDeducciones)
+            if (Es(c, k.clase)) {
+                d.figura = k.figura;
+                d.casillaBase = k.base;
+                d.casillaCuota = k.cuota;
+            }
+    }
+    return d;
+}
