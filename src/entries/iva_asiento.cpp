@@ -1,5 +1,7 @@
 #include "entries/iva_asiento.h"
 
+#include <QStringList>
+
 // Named apart: the files of this folder are compiled together.
 namespace iva_asiento {
 
@@ -21,11 +23,21 @@ constexpr Deduccion kDeducciones[] = {
     {u"B", FiguraIva::Intracomunitaria, 60, 26}, {u"C", FiguraIva::Intracomunitaria, 61, 38},
 };
 
+constexpr const char16_t* kRegimenes[] = {u"G", u"A", u"S"};
+
 } // namespace iva_asiento
 
 bool RegimenDeclaraIva(const QString& regimen) {
-    using iva_asiento::Es;
-    return Es(regimen, u"G") || Es(regimen, u"A") || Es(regimen, u"S");
+    for (const char16_t* r : iva_asiento::kRegimenes)
+        if (iva_asiento::Es(regimen, r)) return true;
+    return false;
+}
+
+QString RegimenesIvaSql() {
+    QStringList r;
+    for (const char16_t* x : iva_asiento::kRegimenes)
+        r << u'\'' + QString::fromUtf16(x) + u'\'';
+    return u'(' + r.join(QStringLiteral(", ")) + u')';
 }
 
 std::optional<int> MesIva(const std::optional<QDate>& fecha, const QString& claveCriterioCaja,

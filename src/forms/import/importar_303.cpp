@@ -25,8 +25,8 @@
 // code.
 QString Seleccion303(qsizetype meses) {
     QStringList marcas(meses, QStringLiteral("?"));
-    return QStringLiteral(" FROM Movimientos WHERE Codigo = ? AND Contador > 0 AND RegimenIva IN "
-                          "('G', 'A', 'S') AND ") +
+    return QStringLiteral(" FROM Movimientos WHERE Codigo = ? AND Contador > 0 AND RegimenIva IN ") +
+           RegimenesIvaSql() + QStringLiteral(" AND ") +
            CondicionMesesImportacion(u'(' + marcas.join(u", ") + u')');
 }
 
