@@ -16,11 +16,16 @@ struct Deduccion {
     int base, cuota;
 };
 constexpr Deduccion kDeducciones[] = {
-    {u"+", FiguraIva::Tipo, 43, 22},  {u"A", FiguraIva::Tipo, 43, 22},
-    {u"F", FiguraIva::Tipo, 43, 22},  {u"S", FiguraIva::Tipo, 43, 22},
-    {u"P", FiguraIva::Tipo, 43, 22},  {u"I", FiguraIva::Tipo, 57, 23},
-    {u"D", FiguraIva::Tipo, 58, 24},  {u"G", FiguraIva::Tipo, 59, 25},
-    {u"B", FiguraIva::Intracomunitaria, 60, 26}, {u"C", FiguraIva::Intracomunitaria, 61, 38},
+    {u"+", FiguraIva::Tipo, 43, 22},
+    {u"A", FiguraIva::Tipo, 43, 22},
+    {u"F", FiguraIva::Tipo, 43, 22},
+    {u"S", FiguraIva::Tipo, 43, 22},
+    {u"P", FiguraIva::Tipo, 43, 22},
+    {u"I", FiguraIva::Tipo, 57, 23},
+    {u"D", FiguraIva::Tipo, 58, 24},
+    {u"G", FiguraIva::Tipo, 59, 25},
+    {u"B", FiguraIva::Intracomunitaria, 60, 26},
+    {u"C", FiguraIva::Intracomunitaria, 61, 38},
 };
 
 constexpr const char16_t* kRegimenes[] = {u"G", u"A", u"S"};
@@ -44,7 +49,8 @@ std::optional<int> MesIva(const std::optional<QDate>& fecha, const QString& clav
                           const std::optional<QDate>& fechaCobro, int anyo) {
     if (iva_asiento::Es(claveCriterioCaja, u"Z")) {
         // Collected another year, it belongs to that year's returns.
-        if (!fechaCobro || !fechaCobro->isValid() || fechaCobro->year() != anyo) return std::nullopt;
+        if (!fechaCobro || !fechaCobro->isValid() || fechaCobro->year() != anyo)
+            return std::nullopt;
         return fechaCobro->month();
     }
     if (!fecha || !fecha->isValid()) return std::nullopt;
@@ -62,8 +68,10 @@ DestinoIva DestinoLineaIva(const LineaIvaAsiento& l) {
         if (ingreso && !Es(c, u"X")) {
             if (Es(c, u"K")) d.informativa = 65;
             if (Es(c, u"H")) d.informativa = 32;
-            if (marcada && Es(c, u"B")) d = {FiguraIva::Simplificado, true, 0, 1, {}, d.informativa};
-            if (marcada && Es(c, u"I")) d = {FiguraIva::Simplificado, true, 0, 2, {}, d.informativa};
+            if (marcada && Es(c, u"B"))
+                d = {FiguraIva::Simplificado, true, 0, 1, {}, d.informativa};
+            if (marcada && Es(c, u"I"))
+                d = {FiguraIva::Simplificado, true, 0, 2, {}, d.informativa};
         } else if (ingreso) {
             d.informativa = 64;
         } else if (marcada && (Es(c, u"C") || Es(c, u"G") || Es(c, u"I"))) {

@@ -7,14 +7,15 @@
 namespace resumen_iva {
 
 constexpr TipoResumenIva kTipos[] = {
-    {Importe::desdeEntero(4), "0,5"},  {Importe::desdeEntero(7), "1,4"},
-    {Importe::desdeEntero(16), "5,2"}, {Importe::desdeEntero(8), nullptr},
+    {Importe::desdeEntero(4), "0,5"},    {Importe::desdeEntero(7), "1,4"},
+    {Importe::desdeEntero(16), "5,2"},   {Importe::desdeEntero(8), nullptr},
     {Importe::desdeEntero(18), nullptr}, {Importe::desdeEntero(10), nullptr},
     {Importe::desdeEntero(21), nullptr},
 };
 static_assert(std::size(kTipos) == kFilaOtrosTipos);
 // The surcharge rates of the return's rows, in the order of the slots.
-constexpr Importe kRecargos[] = {Importe::desdeDiezmilesimas(5000), Importe::desdeDiezmilesimas(14000),
+constexpr Importe kRecargos[] = {Importe::desdeDiezmilesimas(5000),
+                                 Importe::desdeDiezmilesimas(14000),
                                  Importe::desdeDiezmilesimas(52000)};
 constexpr int kRanuraOtros = 3;
 constexpr int kRanuraModificaciones = 4;

@@ -25,7 +25,8 @@
 // code.
 QString Seleccion303(qsizetype meses) {
     QStringList marcas(meses, QStringLiteral("?"));
-    return QStringLiteral(" FROM Movimientos WHERE Codigo = ? AND Contador > 0 AND RegimenIva IN ") +
+    return QStringLiteral(
+               " FROM Movimientos WHERE Codigo = ? AND Contador > 0 AND RegimenIva IN ") +
            RegimenesIvaSql() + QStringLiteral(" AND ") +
            CondicionMesesImportacion(u'(' + marcas.join(u", ") + u')');
 }
@@ -86,12 +87,14 @@ struct GrupoLinea {
     int64_t lineas = 0; // the entries of the group whose line holds an amount
 };
 
+// A group of lines into the sums. What a line counts for, and where, is DestinoLineaIva's, as the
+// VAT summary reads it: here it is only added up. A group knows of its bases only whether they
+// are negative, which is all the rule asks.
 void Sumar(Sumas303& s, Cuentas303& n, SumaTabaco& tabaco, std::array<Importe, 4>& simp,
            const GrupoLinea& g) {
-    const DestinoIva d = DestinoLineaIva({g.regimen, g.tipo, g.clase, g.marcada ? QStringLiteral("Sí")
-                                                                                : QString(),
-                                          g.negativa ? -Importe::desdeCentimos(1) : Importe(),
-                                          g.equivalencia});
+    const DestinoIva d =
+        DestinoLineaIva({g.regimen, g.tipo, g.clase, g.marcada ? QStringLiteral("Sí") : QString(),
+                         g.negativa ? -Importe::desdeCentimos(1) : Importe(), g.equivalencia});
     if (d.informativa != 0) s[d.informativa] += g.base;
     switch (d.figura) {
     case FiguraIva::Ninguna:

@@ -79,9 +79,10 @@ protected:
 //   counts, by the quarter the return counts them in, = the summary's, but for entries dated in
 //   another year (the register reads the year's dates; the summary by month, as the return). The
 //   register lists more, lawfully: exempt ("Ex") lines, the regimes that settle no VAT, lines of a
-//   class that deducts nothing (the book of invoices keeps every invoice, RIVA arts. 63 and 64); and
-//   it groups an invoice under the quarter it was booked in, the return an invoice under the cash
-//   criterion under the quarter of its collection (RIVA art. 61 decies, LIVA art. 163 terdecies).
+//   class that deducts nothing (the book of invoices keeps every invoice, RIVA arts. 63 and 64);
+//   and it groups an invoice under the quarter it was booked in, the return an invoice under the
+//   cash criterion under the quarter of its collection (RIVA art. 61 decies, LIVA art. 163
+//   terdecies).
 TEST_F(LibrosAleatorios303, DeclaracionResumenYRegistro) {
     const uint32_t semilla = SemillaDeLaRonda();
     SCOPED_TRACE("semilla " + std::to_string(semilla) + " (RUK_SEMILLA repite la serie)");
@@ -92,7 +93,8 @@ TEST_F(LibrosAleatorios303, DeclaracionResumenYRegistro) {
         const LibroAzar libro = CrearLibroAzar(azar, kCodigo303);
         ResumenIva resumen;
         for (const ActividadAzar& a : libro.actividades) {
-            const ResumenIva r = CalcularResumenIva(LeerMovimientosActividad(DbDatos, kCodigo303, a.contador));
+            const ResumenIva r =
+                CalcularResumenIva(LeerMovimientosActividad(DbDatos, kCodigo303, a.contador));
             for (int q = 0; q < 4; ++q)
                 Sumar(resumen.trimestres[q], r.trimestres[q]);
             // The registers of the activity, issued and received: what their lines count, by the
@@ -102,8 +104,10 @@ TEST_F(LibrosAleatorios303, DeclaracionResumenYRegistro) {
             for (const bool emitidas : {true, false}) {
                 SCOPED_TRACE(emitidas ? "emitidas" : "recibidas");
                 const std::vector<MovimientoLibro> movimientos =
-                    Entradas(QStringLiteral("D"), a.contador, emitidas ? QStringLiteral("I") : QStringLiteral("G"), false);
-                const std::vector<FilaLibro> filas = FilasLibroIva(movimientos, ClientesLibro(), emitidas);
+                    Entradas(QStringLiteral("D"), a.contador,
+                             emitidas ? QStringLiteral("I") : QStringLiteral("G"), false);
+                const std::vector<FilaLibro> filas =
+                    FilasLibroIva(movimientos, ClientesLibro(), emitidas);
                 QHash<qint64, const MovimientoLibro*> porContador;
                 for (const MovimientoLibro& m : movimientos)
                     porContador.insert(m.contador, &m);
@@ -111,15 +115,19 @@ TEST_F(LibrosAleatorios303, DeclaracionResumenYRegistro) {
                 std::array<Importe, 4> recargoCuentan{}, recargoListadas{};
                 for (const MovimientoLibro& m : movimientos) {
                     if (!RegimenDeclaraIva(m.regimenIva)) continue;
-                    const std::optional<int> mes = MesIva(m.fecha, m.claveCriterioCaja, m.fechaCobro, 2016);
+                    const std::optional<int> mes =
+                        MesIva(m.fecha, m.claveCriterioCaja, m.fechaCobro, 2016);
                     if (!mes) continue;
                     for (const LineaIva& l : m.lineas) {
-                        const DestinoIva d = DestinoLineaIva(
-                            {m.regimenIva, m.tipoIG, m.claseMov, l.deducible, l.base, l.porcentajeEquiva});
-                        if (d.figura == FiguraIva::Ninguna || d.figura == FiguraIva::Simplificado) continue;
+                        const DestinoIva d =
+                            DestinoLineaIva({m.regimenIva, m.tipoIG, m.claseMov, l.deducible,
+                                             l.base, l.porcentajeEquiva});
+                        if (d.figura == FiguraIva::Ninguna || d.figura == FiguraIva::Simplificado)
+                            continue;
                         cuentan[(*mes - 1) / 3].base += l.base;
                         cuentan[(*mes - 1) / 3].cuota += l.cuotaIva;
-                        if (d.recargo != RecargoIva::Ninguno) recargoCuentan[(*mes - 1) / 3] += l.cuotaEquivalencia;
+                        if (d.recargo != RecargoIva::Ninguno)
+                            recargoCuentan[(*mes - 1) / 3] += l.cuotaEquivalencia;
                     }
                 }
                 // The register's rows of each entry are its lines liable to VAT with a base, in
@@ -131,17 +139,21 @@ TEST_F(LibrosAleatorios303, DeclaracionResumenYRegistro) {
                     EXPECT_EQ(f.trimestre, m.fecha.year() * 10 + (m.fecha.month() + 2) / 3);
                     linea = f.movimiento == anterior ? linea + 1 : 0;
                     anterior = f.movimiento;
-                    while (linea < 3 && (m.lineas[linea].deducible == u"No" || m.lineas[linea].base.esCero()))
+                    while (linea < 3 &&
+                           (m.lineas[linea].deducible == u"No" || m.lineas[linea].base.esCero()))
                         ++linea;
                     ASSERT_LT(linea, 3);
                     const LineaIva& l = m.lineas[linea];
                     EXPECT_EQ(f.baseImponible, l.base);
                     EXPECT_EQ(f.cuotaIva, l.cuotaIva);
                     if (!RegimenDeclaraIva(m.regimenIva)) continue;
-                    const std::optional<int> mes = MesIva(m.fecha, m.claveCriterioCaja, m.fechaCobro, 2016);
-                    const DestinoIva d = DestinoLineaIva(
-                        {m.regimenIva, m.tipoIG, m.claseMov, l.deducible, l.base, l.porcentajeEquiva});
-                    if (!mes || d.figura == FiguraIva::Ninguna || d.figura == FiguraIva::Simplificado) continue;
+                    const std::optional<int> mes =
+                        MesIva(m.fecha, m.claveCriterioCaja, m.fechaCobro, 2016);
+                    const DestinoIva d = DestinoLineaIva({m.regimenIva, m.tipoIG, m.claseMov,
+                                                          l.deducible, l.base, l.porcentajeEquiva});
+                    if (!mes || d.figura == FiguraIva::Ninguna ||
+                        d.figura == FiguraIva::Simplificado)
+                        continue;
                     const int q = (*mes - 1) / 3;
                     listadas[q].base += *f.baseImponible;
                     listadas[q].cuota += *f.cuotaIva;
@@ -168,7 +180,8 @@ TEST_F(LibrosAleatorios303, DeclaracionResumenYRegistro) {
                 Importe recargo;
                 for (int k = 0; k < kFilasResumenIva; ++k)
                     for (int l = 0; l < 2; ++l) {
-                        const BaseCuota& c = l == 0 ? r.trimestres[q].devengado[k] : r.trimestres[q].deducible[k];
+                        const BaseCuota& c =
+                            l == 0 ? r.trimestres[q].devengado[k] : r.trimestres[q].deducible[k];
                         lado[l].base += c.base;
                         lado[l].cuota += c.cuota;
                     }
@@ -222,13 +235,19 @@ TEST_F(LibrosAleatorios303, DeclaracionResumenYRegistro) {
                 {"intracomunitarias cuota", Box(20), b.devengado[kFilaIntracomunitarias].cuota},
                 {"sujeto pasivo base", Box(29), b.devengado[kFilaSujetoPasivo].base},
                 {"sujeto pasivo cuota", Box(30), b.devengado[kFilaSujetoPasivo].cuota},
-                {"modificaciones base", Box(33), b.devengado[kFilaModificaciones].base + otrosTipos.base},
-                {"modificaciones cuota", Box(34), b.devengado[kFilaModificaciones].cuota + otrosTipos.cuota},
-                {"intracomunitarias deducidas base", Box(60) + Box(61), b.deducible[kFilaIntracomunitarias].base},
-                {"intracomunitarias deducidas cuota", Box(26) + Box(38), b.deducible[kFilaIntracomunitarias].cuota},
+                {"modificaciones base", Box(33),
+                 b.devengado[kFilaModificaciones].base + otrosTipos.base},
+                {"modificaciones cuota", Box(34),
+                 b.devengado[kFilaModificaciones].cuota + otrosTipos.cuota},
+                {"intracomunitarias deducidas base", Box(60) + Box(61),
+                 b.deducible[kFilaIntracomunitarias].base},
+                {"intracomunitarias deducidas cuota", Box(26) + Box(38),
+                 b.deducible[kFilaIntracomunitarias].cuota},
                 {"rectificación base", Box(40), b.deducible[kFilaModificaciones].base},
                 {"rectificación cuota", Box(41), b.deducible[kFilaModificaciones].cuota},
-                {"cuotas deducidas", Box(22) + Box(23) + Box(24) + Box(25) + Box(26) + Box(38) + Box(39) + Box(41), deducido},
+                {"cuotas deducidas",
+                 Box(22) + Box(23) + Box(24) + Box(25) + Box(26) + Box(38) + Box(39) + Box(41),
+                 deducido},
             };
             EXPECT_EQ(Diferencias(pares), "");
         }
