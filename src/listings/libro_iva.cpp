@@ -111,6 +111,13 @@ bool ConCobro(const Informes::Fila& fila) {
 
 } // namespace
 
+bool LineaEnLibroIva(const LineaIva& l) {
+    // A line not liable to VAT is no VAT operation; an exempt one is, and prints "Ex". A line
+    // with a quota and no base is printed: the return declares its quota.
+    return l.deducible != u"No" &&
+           !(l.base.esCero() && l.cuotaIva.esCero() && l.cuotaEquivalencia.esCero());
+}
+
 QString TituloLibroIva(bool emitidas) {
     return emitidas ? QStringLiteral("Facturas Emitidas") : QStringLiteral("Facturas Recibidas");
 }
@@ -118,18 +125,17 @@ QString TituloLibroIva(bool emitidas) {
 std::vector<FilaLibro> FilasLibroIva(const std::vector<MovimientoLibro>& movimientos,
                                      const ClientesLibro& clientes, bool emitidas) {
     // A row per line printed, counted first: a long book's rows are never moved to grow the list.
-    const auto impresa = [](const LineaIva& l) { return l.deducible != u"No" && !l.base.esCero(); };
     size_t cuantas = 0;
     for (const MovimientoLibro& m : movimientos)
-        cuantas += static_cast<size_t>(std::count_if(m.lineas.begin(), m.lineas.end(), impresa));
+        cuantas += static_cast<size_t>(
+            std::count_if(m.lineas.begin(), m.lineas.end(), LineaEnLibroIva));
     std::vector<FilaLibro> filas;
     filas.reserve(cuantas);
     for (const MovimientoLibro* orden : Ordenados(movimientos, emitidas)) {
         const MovimientoLibro& m = *orden;
         bool primera = true;
         for (const LineaIva& linea : m.lineas) {
-            // A line not liable to VAT is no VAT operation; an exempt one is, and prints "Ex".
-            if (!impresa(linea)) continue;
+            if (!LineaEnLibroIva(linea)) continue;
             FilaLibro& f = filas.emplace_back();
             f.movimiento = m.contador;
             // The quarter of its settlement: the books are kept by the periods the returns settle

@@ -130,8 +130,7 @@ TEST_F(LibrosAleatorios303, DeclaracionResumenYRegistro) {
                             recargoCuentan[(*mes - 1) / 3] += l.cuotaEquivalencia;
                     }
                 }
-                // The register's rows of each entry are its lines liable to VAT with a base, in
-                // order.
+                // The register's rows of each entry are its lines that have one, in order.
                 qint64 anterior = 0;
                 int linea = 0;
                 for (const FilaLibro& f : filas) {
@@ -139,8 +138,7 @@ TEST_F(LibrosAleatorios303, DeclaracionResumenYRegistro) {
                     EXPECT_EQ(f.trimestre, m.fecha.year() * 10 + (m.fecha.month() + 2) / 3);
                     linea = f.movimiento == anterior ? linea + 1 : 0;
                     anterior = f.movimiento;
-                    while (linea < 3 &&
-                           (m.lineas[linea].deducible == u"No" || m.lineas[linea].base.esCero()))
+                    while (linea < 3 && !LineaEnLibroIva(m.lineas[linea]))
                         ++linea;
                     ASSERT_LT(linea, 3);
                     const LineaIva& l = m.lineas[linea];
@@ -166,8 +164,7 @@ TEST_F(LibrosAleatorios303, DeclaracionResumenYRegistro) {
                 }
                 for (int q = 0; q < 4; ++q) {
                     SCOPED_TRACE("trimestre " + std::to_string(q + 1));
-                    // Every line the return counts is in the register, once (a line without base
-                    // has no row: its quota, if any, is named by the entry window).
+                    // Every line the return counts is in the register, once.
                     EXPECT_EQ(Diferencias({{"base", cuentan[q].base, listadas[q].base},
                                            {"cuota", cuentan[q].cuota, listadas[q].cuota},
                                            {"recargo", recargoCuentan[q], recargoListadas[q]}}),
