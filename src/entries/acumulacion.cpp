@@ -458,3 +458,26 @@ TotalesActividad AcumularMovimientos(BaseDatos& db, const PeticionAcumulacion& p
     });
     return a.totales();
 }
+
+namespace {
+bool SobreUmbral347(Importe suma) {
+    return (suma < Importe() ? Importe() - suma : suma) > kUmbral347;
+}
+} // namespace
+
+bool VentasDeclaradas347(Importe ventas, Importe arrendadoIngresos, Importe inmuebles) {
+    return SobreUmbral347(ventas + arrendadoIngresos + inmuebles);
+}
+
+bool ComprasDeclaradas347(Importe compras, Importe arrendadoGastos) {
+    return SobreUmbral347(compras + arrendadoGastos);
+}
+
+QString CondicionCompras347() {
+    return QStringLiteral("Abs(Nz(VolumenCompras, 0) + Nz(ArrendadoGastos, 0)) > ?");
+}
+
+QString CondicionVentas347() {
+    return QStringLiteral("Abs(Nz(VolumenVentas, 0) + Nz(ArrendadoIngresos, 0) + "
+                          "Nz(ImporteInmueble, 0)) > ?");
+}

@@ -39,6 +39,20 @@ struct PeticionAcumulacion {
     std::function<void()> antesDeEscribir;
 };
 
+// What a client's or supplier's operations of the year must pass for the annual return 347 to
+// declare them: 3.005,06 euros (Reglamento general de gestión, RD 1065/2007, art. 33.1).
+inline const Importe kUmbral347 = Importe::desdeCentimos(300506);
+
+// Whether the 347 declares a client's sales: its sales, the rent it pays and the property
+// transfers together (the totals the accumulation keeps), by absolute value, so that a year of
+// credit notes is declared too. The listing of the large clients selects them by the same rule:
+// CondicionVentas347 is it over the columns of ClientesProveedores, bound to kUmbral347.
+bool VentasDeclaradas347(Importe ventas, Importe arrendadoIngresos, Importe inmuebles);
+QString CondicionVentas347();
+// The same for a supplier's purchases: the purchases and the rent the taxpayer pays it together.
+bool ComprasDeclaradas347(Importe compras, Importe arrendadoGastos);
+QString CondicionCompras347();
+
 // Runs the whole accumulation as one transaction of the workspace: the counterpart entries and
 // their marks, the clearing and every total are stored together or not at all. An error undoes
 // everything and is raised, so the totals stay those of the last complete run.

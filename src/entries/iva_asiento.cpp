@@ -28,6 +28,9 @@ constexpr Deduccion kDeducciones[] = {
     {u"C", FiguraIva::Intracomunitaria, 61, 38},
 };
 
+// The taxpayer's own deliveries and services, which charge VAT by their rate.
+constexpr const char16_t* kEntregas[] = {u"+", u"A", u"F", u"S", u"P"};
+
 constexpr const char16_t* kRegimenes[] = {u"G", u"A", u"S"};
 
 } // namespace iva_asiento
@@ -69,60 +72,69 @@ DestinoIva DestinoLineaIva(const LineaIvaAsiento& l) {
             if (Es(c, u"K")) d.informativa = 65;
             if (Es(c, u"H")) d.informativa = 32;
             if (marcada && Es(c, u"B"))
-                d = {FiguraIva::Simplificado, true, 0, 1, {}, d.informativa};
+                d = {FiguraIva::Simplificado, FiguraIva::Simplificado, true, 0, 1, {},
+                     d.informativa};
             if (marcada && Es(c, u"I"))
-                d = {FiguraIva::Simplificado, true, 0, 2, {}, d.informativa};
+                d = {FiguraIva::Simplificado, FiguraIva::Simplificado, true, 0, 2, {},
+                     d.informativa};
         } else if (ingreso) {
             d.informativa = 64;
         } else if (marcada && (Es(c, u"C") || Es(c, u"G") || Es(c, u"I"))) {
-            d = {FiguraIva::Simplificado, false, 0, 3};
+            d = {FiguraIva::Simplificado, FiguraIva::Simplificado, false, 0, 3};
         }
         return d;
     }
     if (ingreso && !Es(c, u"X")) {
         d.devengado = true;
-        if (marcada) {
-            if (negativa) {
-                // A credit note of any class is a modification: the acquisitions' boxes take no
-                // sign.
-                d.figura = FiguraIva::Modificacion;
-                d.casillaBase = 33;
-                d.casillaCuota = 34;
-                if (l.porcentajeEquiva > Importe()) d.recargo = RecargoIva::Modificacion;
-            } else if (Es(c, u"B") || Es(c, u"C")) {
-                d.figura = FiguraIva::Intracomunitaria;
-                d.casillaBase = 19;
-                d.casillaCuota = 20;
-            } else if (Es(c, u"I")) {
-                d.figura = FiguraIva::SujetoPasivo;
-                d.casillaBase = 29;
-                d.casillaCuota = 30;
-            } else {
-                d.figura = FiguraIva::Tipo;
-                if (!l.porcentajeEquiva.esCero()) d.recargo = RecargoIva::PorTipo;
-            }
-        } else if (Es(c, u"H")) {
-            d.informativa = 32;
-        }
+        // An intra-community delivery and an export are exempt whatever their lines say.
+        if (Es(c, u"H")) d.informativa = 32;
         if (Es(c, u"K")) d.informativa = 65;
+        if (!marcada) return d;
+        if (Es(c, u"B") || Es(c, u"C")) {
+            d.operacion = FiguraIva::Intracomunitaria;
+            d.casillaBase = 19;
+            d.casillaCuota = 20;
+        } else if (Es(c, u"I")) {
+            d.operacion = FiguraIva::SujetoPasivo;
+            d.casillaBase = 29;
+            d.casillaCuota = 30;
+        } else {
+            for (const char16_t* e : iva_asiento::kEntregas)
+                if (Es(c, e)) {
+                    d.operacion = FiguraIva::Tipo;
+                    if (!l.porcentajeEquiva.esCero()) d.recargo = RecargoIva::PorTipo;
+                }
+        }
+        d.figura = d.operacion;
+        if (negativa && d.operacion != FiguraIva::Ninguna) {
+            // A credit note of any class that charges is a modification: the acquisitions'
+            // boxes take no sign.
+            d.figura = FiguraIva::Modificacion;
+            d.casillaBase = 33;
+            d.casillaCuota = 34;
+            d.recargo = l.porcentajeEquiva > Importe() ? RecargoIva::Modificacion
+                                                       : RecargoIva::Ninguno;
+        }
         return d;
     }
     if (Es(c, u"X")) d.informativa = 64;
     if (!marcada) return d;
     if (Es(l.regimen, u"A")) {
-        d.figura = FiguraIva::Compensacion;
+        d.figura = d.operacion = FiguraIva::Compensacion;
         d.casillaCuota = 39;
-    } else if (negativa) {
+        return d;
+    }
+    for (const iva_asiento::Deduccion& k : iva_asiento::kDeducciones)
+        if (Es(c, k.clase)) {
+            d.figura = d.operacion = k.figura;
+            d.casillaBase = k.base;
+            d.casillaCuota = k.cuota;
+        }
+    // A credit note rectifies only a deduction its class made.
+    if (negativa && d.operacion != FiguraIva::Ninguna) {
         d.figura = FiguraIva::Modificacion;
         d.casillaBase = 40;
         d.casillaCuota = 41;
-    } else {
-        for (const iva_asiento::Deduccion& k : iva_asiento::kDeducciones)
-            if (Es(c, k.clase)) {
-                d.figura = k.figura;
-                d.casillaBase = k.base;
-                d.casillaCuota = k.cuota;
-            }
     }
     return d;
 }

@@ -52,6 +52,9 @@ enum class RecargoIva { Ninguno, PorTipo, Modificacion };
 
 struct DestinoIva {
     FiguraIva figura = FiguraIva::Ninguna;
+    // The operation the line is of, a credit note's too (the one it rectifies): the yearly
+    // summary 390 places a credit note by it.
+    FiguraIva operacion = FiguraIva::Ninguna;
     bool devengado = false; // output VAT; otherwise deductible
     // The return's sums that take the base and the quota (0: by the rate, or none). Numbered as
     // the 303's import adds them up (its first page's boxes in the form's own numbering; the
@@ -64,12 +67,18 @@ struct DestinoIva {
 };
 
 // What a line counts for VAT. Only a line marked "Sí" carries VAT. Outside the simplified regime:
-// an income line of a class other than "X" is output VAT: a negative base a credit note, classes
-// "B" and "C" an intra-community acquisition's, class "I" a reverse charge's, any other by its
-// rate with its surcharge; an expense line (or one of class "X") is deductible: under the
-// agricultural regime a compensation, a negative base a rectification, by its class ("+", "A",
-// "F", "S", "P" interior, "I" interior capital goods, "D" and "G" imports, "B" and "C"
-// intra-community), any other class nothing. In the simplified regime only the quotas of its
-// pages: intra-community acquisitions ("B") and reverse charges ("I") due, capital goods ("C",
-// "G", "I") deducted.
+// an income line of a class other than "X" charges output VAT when it is the taxpayer's own
+// delivery or service ("+", "A", "F", "S", "P": by its rate, with its surcharge), the counterpart
+// of an intra-community acquisition ("B", "C") or another reverse-charge operation ("I"); a
+// negative base of one of them is a credit note, its surcharge with the credit notes'. Any other
+// income class charges nothing: an intra-community delivery or an export ("H", "K"), exempt by
+// arts. 21 and 25 and declared as such; an import ("D", "G"), whose VAT is paid at customs;
+// depreciation and employees ("M", "E"), which are no operation. An expense line (or one of class
+// "X", not subject) is deductible: under the agricultural regime a compensation, otherwise by its
+// class ("+", "A", "F", "S", "P" interior, "I" interior capital goods, "D" and "G" imports, "B"
+// and "C" intra-community), a negative base a rectification of that deduction; any other class
+// deducts nothing, nor rectifies. In the simplified regime only the quotas of its pages:
+// intra-community acquisitions ("B") and reverse charges ("I") due, capital goods ("C", "G", "I")
+// deducted.
 DestinoIva DestinoLineaIva(const LineaIvaAsiento& linea);
+

@@ -1,5 +1,7 @@
 #include "listings/limites_maestros.h"
 
+#include "entries/acumulacion.h"
+
 #include "platform/db/sql/funciones_sqlite.h"
 
 namespace {
@@ -63,15 +65,14 @@ LimitesClientes LeerLimitesCliPro(const QStringList& respuesta) {
 
 ConsultaSql ConsultaClientesProveedores(const QString& codigo, bool proveedores, bool mayores) {
     ConsultaSql c{QStringLiteral("SELECT * FROM [ClientesProveedores] WHERE Codigo = ?"), {codigo}};
-    const QVariant umbral = QVariant::fromValue(kUmbralMayores);
     const QVariant cero = QVariant::fromValue(Importe());
     if (mayores && proveedores) {
-        c.sql += QStringLiteral(" AND (ArrendadoGastos > ? OR ArrendadoAlquiler > ? OR "
-                                "VolumenCompras > ?)");
-        c.parametros << cero << cero << umbral;
+        c.sql += QStringLiteral(" AND (ArrendadoGastos > ? OR ArrendadoAlquiler > ? OR ") +
+                 CondicionCompras347() + u')';
+        c.parametros << cero << cero << QVariant::fromValue(kUmbral347);
     } else if (mayores) {
-        c.sql += QStringLiteral(" AND (VolumenVentas > ? OR ArrendadoIngresos > ?)");
-        c.parametros << umbral << umbral;
+        c.sql += QStringLiteral(" AND ") + CondicionVentas347();
+        c.parametros << QVariant::fromValue(kUmbral347);
     }
     // Two clients under one NIF keep the order they were added in.
     c.sql += QStringLiteral(" ORDER BY Nif, Contador");

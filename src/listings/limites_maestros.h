@@ -62,12 +62,10 @@ struct LimitesClientes {
 };
 LimitesClientes LeerLimitesCliPro(const QStringList& respuesta);
 
-// The amount above which a client or supplier is a large one: 3.005,06 euros (500.000 pesetas).
-inline constexpr Importe kUmbralMayores = Importe::desdeCentimos(300506);
-
-// The taxpayer's clients (or suppliers), by NIF. Only the large ones: a client whose sales or
-// rent income exceed the threshold; a supplier whose purchases exceed it, or any supplier the
-// taxpayer pays rent to (rent or its expenses above 0).
+// The taxpayer's clients (or suppliers), by NIF. Only the large ones: a client whose sales the
+// 347 declares (VentasDeclaradas347: sales, rent income and property transfers together); a
+// supplier whose purchases the 347 declares (ComprasDeclaradas347: with the rent paid to it), or
+// any supplier the taxpayer pays rent to (rent or its expenses above 0).
 ConsultaSql ConsultaClientesProveedores(const QString& codigo, bool proveedores, bool mayores);
 
 // The taxpayer's capital goods, their annotation numbers ordered as numbers (2, 10, 100).

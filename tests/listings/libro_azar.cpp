@@ -153,4 +153,35 @@ qint64 EntradaAzar(Azar& azar, LibroAzar& libro, const QString& codigo, qint64 c
     return UltimoAzar(QStringLiteral("Movimientos"));
 }
 
+void TercerosAzar(Azar& azar, const QString& codigo) {
+    DbDatos.execute(QStringLiteral("DELETE FROM ClientesProveedores WHERE Codigo = ?"), {codigo});
+    struct Tercero {
+        QString nif;
+        qint64 contador;
+    };
+    std::vector<Tercero> terceros;
+    const int cuantos = azar.entre(2, 6);
+    for (int t = 0; t < cuantos; ++t) {
+        const QString nif = QStringLiteral("B%1").arg(t + 1, 8, 10, QLatin1Char('0'));
+        DbDatos.execute(QStringLiteral("INSERT INTO ClientesProveedores (Codigo, Nif, Nombre) "
+                                       "VALUES (?, ?, ?)"),
+                        {codigo, nif, QStringLiteral("Tercero %1").arg(t + 1)});
+        terceros.push_back({nif, UltimoAzar(QStringLiteral("ClientesProveedores"))});
+    }
+    std::vector<qint64> asientos;
+    DbDatos.recorrerFilas(QStringLiteral("SELECT Contador FROM Movimientos WHERE Codigo = ? "
+                                         "ORDER BY Contador"),
+                          {codigo}, [&](const QVector<QVariant>& f) {
+                              asientos.push_back(f[0].toLongLong());
+                              return true;
+                          });
+    for (qint64 asiento : asientos) {
+        const Tercero& t = terceros[size_t(azar.entre(0, cuantos - 1))];
+        DbDatos.execute(QStringLiteral("UPDATE Movimientos SET NifClienteProveedor = ?, "
+                                       "ContadorClienteProveedor = ?, C3471 = ? WHERE Contador = ?"),
+                        {t.nif, azar.tanto(20) ? 0 : t.contador,
+                         azar.tanto(90) ? QStringLiteral("Sí") : QStringLiteral("No"), asiento});
+    }
+}
+
 } // namespace libros_aleatorios

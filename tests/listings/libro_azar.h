@@ -65,4 +65,9 @@ LibroAzar CrearLibroAzar(Azar& azar, const QString& codigo);
 // the cash criterion.
 qint64 EntradaAzar(Azar& azar, LibroAzar& libro, const QString& codigo, qint64 contador);
 
+// Gives the book's entries clients and suppliers: two to six parties of the taxpayer, made anew,
+// each entry one of them (by its counter, or by its NIF alone) and most of them marked for the
+// annual return 347. Draws its own dice after the book's, so the books stay those of the seed.
+void TercerosAzar(Azar& azar, const QString& codigo);
+
 } // namespace libros_aleatorios

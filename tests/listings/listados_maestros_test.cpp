@@ -136,28 +136,35 @@ TEST_F(ListadosMaestros, InformeDeContribuyentes) {
 
 // The large clients and suppliers, above 3.005,06 euros (the dialog's "Sólo los mayores de
 // 3.005,06 euros"): the amount itself is not above it, one cent more is; a client with rent
-// income alone above it is large; a supplier paid any rent or rent expense is large whatever its
-// purchases. "T" lists them all, by NIF.
+// income alone above it is large; (mended) a client is large when the 347 declares it: its sales,
+// rent income and property transfers together, a supplier its purchases, a year of credit notes
+// too; a supplier paid any
+// rent or rent expense is large whatever its purchases. "T" lists them all, by NIF.
 TEST_F(ListadosMaestros, ClientesYProveedoresMayores) {
     CliPro("A0000001", "Justo en el umbral", {{"VolumenVentas", "3.005,06"}});
     CliPro("A0000002", "Un céntimo más", {{"VolumenVentas", "3.005,07"}});
     CliPro("A0000003", "Sólo alquiler cobrado", {{"ArrendadoIngresos", "3.005,07"}});
     CliPro("A0000004", "Alquiler en el umbral", {{"ArrendadoIngresos", "3.005,06"}});
+    CliPro("A0000005", "Ventas y alquiler", {{"VolumenVentas", "2.000,00"}, {"ArrendadoIngresos", "1.005,07"}});
+    CliPro("A0000006", "Un año de abonos", {{"VolumenVentas", "-3.005,07"}});
+    CliPro("A0000007", "Ventas e inmuebles", {{"VolumenVentas", "5,07"}, {"ImporteInmueble", "3.000,00"}});
     CliPro("B0000001", "Compras en el umbral", {{"VolumenCompras", "3.005,06"}});
     CliPro("B0000002", "Compras un céntimo más", {{"VolumenCompras", "3.005,07"}});
     CliPro("B0000003", "Local alquilado", {{"VolumenCompras", "10,00"}, {"ArrendadoAlquiler", "0,01"}});
     CliPro("B0000004", "Gastos del local", {{"ArrendadoGastos", "1,00"}});
     CliPro("B0000005", "Sin nada", {});
+    CliPro("B0000006", "Un año de abonos", {{"VolumenCompras", "-3.005,07"}});
     struct Caso {
         bool proveedores;
         bool mayores;
         QStringList nifs;
     };
-    const QStringList todos{"A0000001", "A0000002", "A0000003", "A0000004", "B0000001",
-                            "B0000002", "B0000003", "B0000004", "B0000005"};
+    const QStringList todos{"A0000001", "A0000002", "A0000003", "A0000004", "A0000005",
+                            "A0000006", "A0000007", "B0000001", "B0000002", "B0000003",
+                            "B0000004", "B0000005", "B0000006"};
     const Caso casos[] = {
-        {false, true, {"A0000002", "A0000003"}},
-        {true, true, {"B0000002", "B0000003", "B0000004"}},
+        {false, true, {"A0000002", "A0000003", "A0000005", "A0000006", "A0000007"}},
+        {true, true, {"B0000002", "B0000003", "B0000004", "B0000006"}},
         {false, false, todos},
         {true, false, todos},
     };

@@ -435,13 +435,13 @@ Declaracion347 Recoger347(const BaseDatos& datos, const QString& codigo, PasoImp
                 if (sinRetencion && Absoluto(arrIngresos.total) > Importe() &&
                     Absoluto(ventas.total + arrIngresos.total) > kUmbral347)
                     r.inmuebles.append(Local(p));
-                if (Absoluto(compras.total + arrGastos.total) > kUmbral347) {
+                if (ComprasDeclaradas347(compras.total, arrGastos.total)) {
                     if (Absoluto(compras.total) > Importe())
                         Declarar(r.declarados, p, u'A', false, compras, caja[kCajaCompras], {}, {});
                     if (sinRetencion && Absoluto(arrGastos.total) > Importe())
                         Declarar(r.declarados, p, u'A', true, arrGastos, caja[kCajaArrGastos], {}, {});
                 }
-                if (Absoluto(ventas.total + arrIngresos.total + inmuebles.total) > kUmbral347) {
+                if (VentasDeclaradas347(ventas.total, arrIngresos.total, inmuebles.total)) {
                     // Cash and property transfers are declared once, on the sales record.
                     if (Absoluto(inmuebles.total) > Importe() || Absoluto(ventas.total) > Importe())
                         Declarar(r.declarados, p, u'B', false, ventas, caja[kCajaVentas],

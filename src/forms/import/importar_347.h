@@ -1,5 +1,7 @@
 #pragma once
 
+#include "entries/acumulacion.h"
+
 #include "forms/import/registros_347.h"
 
 #include <QDate>
@@ -21,8 +23,8 @@ struct ImportacionImpreso;
 // form (120 operations on pages 1 to 30, 8 premises on pages 31 and 32) fills it; a larger one
 // is written straight to its telematic files and offered in the telematic file window.
 
-// What a party is declared above (RGAT art. 33.1) and the cash and collections that are.
-inline const Importe kUmbral347 = Importe::desdeCentimos(300506);
+// The cash and the collections on behalf of others that are declared (what a party is declared
+// above, kUmbral347, is the accumulation's).
 inline const Importe kUmbralMetalico347 = Importe::desdeCentimos(600000);
 inline const Importe kUmbralCobros347 = Importe::desdeCentimos(30051);
 

@@ -7,6 +7,7 @@
 #include "forms/engine/servicios_impreso.h"
 #include "forms/engine/valores_impreso.h"
 #include "forms/import/casillas_importacion.h"
+#include "entries/iva_asiento.h"
 #include "forms/import/importar_303.h"
 #include "forms/import/importar_modelo.h"
 #include "forms/import/paso_importacion.h"
@@ -435,7 +436,9 @@ struct GrupoLinea390 {
     long entradas = 0;
 };
 
-// The lines of the year's general-regime entries of one side, in one pass over the book.
+// The lines of the year's general-regime entries of one side, in one pass over the book; of the
+// income, also those entered under the agricultural regime, which the 303 charges as the general
+// regime's.
 std::vector<GrupoLinea390> LineasDelAnyo(BaseDatos& db, const QString& codigo, const char* lado,
                                          long& entradas) {
     // Under the cash criterion a line is collected (1) when its collection falls in the year; one
@@ -458,7 +461,8 @@ std::vector<GrupoLinea390> LineasDelAnyo(BaseDatos& db, const QString& codigo, c
     const QString sql = QStringLiteral("SELECT ") + claves.join(u", ") + QStringLiteral(", ") +
                         sumas.join(u", ") +
                         QStringLiteral(" FROM Movimientos WHERE Codigo = ? AND Contador > 0 AND "
-                                       "RegimenIva = 'G' AND TipoIG = ? GROUP BY ") +
+                                       "(RegimenIva = 'G' OR (RegimenIva = 'A' AND TipoIG = "
+                                       "'I')) AND TipoIG = ? GROUP BY ") +
                         claves.join(u", ");
     std::vector<GrupoLinea390> grupos;
     entradas = 0;
@@ -486,16 +490,21 @@ std::vector<GrupoLinea390> LineasDelAnyo(BaseDatos& db, const QString& codigo, c
     return grupos;
 }
 
+// What a line counts for, as its period's return counts it (DestinoLineaIva), so that the year
+// adds up as its returns do. The lines read are the general regime's, and the agricultural
+// regime's sales, which the return charges as the general regime's; a group knows of its bases
+// only whether they are positive.
+DestinoIva Destino390(const GrupoLinea390& g, const char16_t* tipoIG) {
+    return DestinoLineaIva({QStringLiteral("G"), QString::fromUtf16(tipoIG), g.clase,
+                            g.marcada ? QStringLiteral("Sí") : QString(),
+                            g.positiva ? Importe::desdeCentimos(1) : -Importe::desdeCentimos(1),
+                            g.equivalencia});
+}
+
 bool EnClases(const QString& clase, std::initializer_list<const char16_t*> clases) {
     for (const char16_t* c : clases)
         if (clase == c) return true;
     return false;
-}
-
-// The taxpayer's own deliveries and services, in the ordinary regime. An import (classes "D" and
-// "G") is not among them: its VAT is paid at customs and the summary has it only as deductible.
-bool EntregaOrdinaria(const QString& clase) {
-    return EnClases(clase, {u"+", u"A", u"F", u"S", u"P"});
 }
 
 // The year's lines of one side, summed under the title the failure is reported with; nothing
@@ -523,7 +532,7 @@ void IvaDevengado390(const std::optional<LineasLeidas>& lineas, Sumas390& s) {
     const std::vector<GrupoLinea390>& grupos = lineas->grupos;
     // The year's sales under the cash criterion, collected or not, make its volume [653].
     for (const GrupoLinea390& g : grupos)
-        if (g.caja != 0 && g.marcada && EntregaOrdinaria(g.clase))
+        if (g.caja != 0 && Destino390(g, u"I").operacion == FiguraIva::Tipo)
             s.hoja7[kVolumenCaja390.numero] += g.base;
     if (lineas->entradas == 0) return;
     s.hoja2.fill(Importe());
@@ -536,34 +545,38 @@ void IvaDevengado390(const std::optional<LineasLeidas>& lineas, Sumas390& s) {
                                             {Tanto(52000), 44}, {Tanto(17500), 35}};
     for (const GrupoLinea390& g : grupos) {
         if (g.caja == 2) continue;
-        for (const Recargo& k : kRecargos)
-            if (g.equivalencia == k.tanto) {
-                s.hoja2[k.base] += g.base;
-                s.hoja2[k.base + 1] += g.recargo;
-            }
-        if (!g.marcada) continue;
-        // The first box of the pair at 4, 10 and 21 %; 0 for a class that adds nothing.
+        const DestinoIva d = Destino390(g, u"I");
+        const FiguraIva destino = d.operacion;
+        if (destino == FiguraIva::Ninguna) continue;
+        // The surcharge by its rate with a delivery, a credit note's in the surcharge's own
+        // modifications [43]/[44], as the return's [25]/[26].
+        if (d.recargo == RecargoIva::PorTipo) {
+            for (const Recargo& k : kRecargos)
+                if (g.equivalencia == k.tanto) {
+                    s.hoja2[k.base] += g.base;
+                    s.hoja2[k.base + 1] += g.recargo;
+                }
+        } else if (d.recargo == RecargoIva::Modificacion) {
+            s.hoja2[37] += g.base;
+            s.hoja2[38] += g.recargo;
+        }
+        // The first box of the pair at 4, 10 and 21 %. Intra-community acquisitions of goods,
+        // current ("B") or capital ("C"), go to [21] to [26], as their deductible side goes to
+        // the goods' rows; no class is an acquisition of services ([545] to [552]).
         std::array<int, 3> pares{};
-        // Intra-community acquisitions of goods, current ("B") or capital ("C"), go to [21] to
-        // [26], as their deductible side goes to the goods' rows; no class is an acquisition of
-        // services ([545] to [552]).
-        if (EntregaOrdinaria(g.clase))
+        if (destino == FiguraIva::Tipo)
             pares = g.caja == 1 ? std::array{kCaja390Base4.numero, kCaja390Base10.numero,
                                              kCaja390Base21.numero}
                                 : std::array{1, 3, 5};
-        else if (EnClases(g.clase, {u"B", u"C"}))
+        else if (destino == FiguraIva::Intracomunitaria)
             pares = {15, 17, 19};
-        else if (g.clase == u"I")
-            pares = {21, 21, 21};
-        else
-            continue;
         // A credit note on an acquisition lowers the acquisition's own boxes; a sale's is a
         // modification [29]/[30], where a sale at a rate that is none of the three goes too, and
         // an acquisition's at an earlier rate. An acquisition at another rate has no box: it is
         // left out, its deductible side with it, and AdquisicionesAOtroTipo names it.
-        const bool adquisicion = EnClases(g.clase, {u"B", u"C", u"I"});
+        const bool adquisicion = destino != FiguraIva::Tipo;
         int b = 23;
-        if (g.clase == u"I")
+        if (destino == FiguraIva::SujetoPasivo)
             b = 21;
         else if (g.positiva || adquisicion) {
             if (g.porcentaje == k4)
@@ -607,7 +620,7 @@ void IvaDeducible390(const std::optional<LineasLeidas>& lineas, Sumas390& s) {
         {{u"C"}, 4, {63, 65, 6, 47, 72, 8, 76}}};
     const Importe tantos[] = {k4, k7, k8, k10, k16, k18};
     for (const GrupoLinea390& g : grupos) {
-        if (g.caja == 2 || !g.marcada) continue;
+        if (g.caja == 2 || Destino390(g, u"G").figura == FiguraIva::Ninguna) continue;
         // An intra-community acquisition at a rate the output side has no box for is left out
         // here too, so that the result does not deduct what it does not charge.
         if (EnClases(g.clase, {u"B", u"C"}) && !AdquisicionConCasillas(g.porcentaje, !g.positiva))

@@ -166,10 +166,18 @@ TEST_F(Libro303, CadaLineaEnSusCasillas) {
          {{1, 33, -200}, {1, 34, -42}, {1, 19, 0}, {1, 20, 0}}},
         {"abono con inversión del sujeto pasivo (I)", "I", "I", {"Sí", -200, 21, -42}, "G",
          {{1, 33, -200}, {1, 34, -42}, {1, 29, 0}, {1, 30, 0}}},
+        // (mended) An import's VAT is paid at customs, an intra-community delivery is exempt:
+        // neither is charged, whatever its line says; the delivery is declared as such.
+        {"ingreso de clase D", "I", "D", {"Sí", 1000, 21, 210}, "G",
+         {{1, 1, 0}, {1, 3, 0}, {1, 33, 0}, {1, 34, 0}}},
+        {"entrega intracomunitaria con su línea marcada", "I", "H", {"Sí", 250, 21, 52.5}, "G",
+         {{1, 1, 0}, {1, 3, 0}, {1, 32, 250}}},
         {"gasto de clase X", "G", "X", {"Sí", 300, 21, 63}, "G",
          {{4, 4, 300}, {1, 43, 0}, {1, 22, 0}, {1, 40, 0}}},
+        // (mended) An operation not subject deducts nothing, so its credit note rectifies no
+        // deduction.
         {"gasto de clase X negativo", "G", "X", {"Sí", -300, 21, -63}, "G",
-         {{4, 4, -300}, {1, 40, -300}, {1, 41, -63}}},
+         {{4, 4, -300}, {1, 40, 0}, {1, 41, 0}}},
         {"simplificado: gasto de clase C", "G", "C", {"Sí", 1000, 21, 210}, "S",
          {{3, 86, 210}, {1, 61, 0}, {1, 38, 0}}},
         {"simplificado: gasto de clase G", "G", "G", {"Sí", 500, 21, 105}, "S",

@@ -417,6 +417,16 @@ TEST_F(Libro390, CadaOperacionEnSuCasilla) {
          {{2, 5, 1000, ""}, {2, 33, 1000, ""}, {2, 34, 40, ""}, {7, 18, 1000, "[99]"}}},
         {"sin IVA", "+", {"No", 1000, 21, 210}, {{2, 5, 0, ""}, {7, 18, 0, "[99]"}}},
         {"no sujeta, abono", "X", {"Sí", -100, 21, -21}, {{2, 23, 0, ""}, {2, 24, 0, ""}}},
+        // (mended) A credit note's surcharge is a modification of the surcharge [43]/[44], as in
+        // its 303's [25]/[26], not a negative amount in the row of its rate.
+        {"abono con recargo al 5,2 %", "+", {"Sí", -100, 21, -21, 5.2, -5.2},
+         {{2, 23, -100, "[29]"}, {2, 24, -21, "[30]"}, {2, 37, -100, "[43]"},
+          {2, 38, -5.2, "[44]"}, {2, 44, 0, "[601]"}, {2, 45, 0, "[602]"}}},
+        // (mended) A line that charges no VAT charges no surcharge, as in its 303.
+        {"recargo sin IVA marcado", "+", {"No", 1000, 21, 210, 5.2, 52},
+         {{2, 44, 0, "[601]"}, {2, 45, 0, "[602]"}}},
+        {"importación con recargo", "D", {"Sí", 1000, 21, 210, 5.2, 52},
+         {{2, 44, 0, "[601]"}, {2, 45, 0, "[602]"}}},
         // (mended) An acquisition at a rate the form has no box for is neither a modification
         // nor a sale: it is left out and named.
         {"adquisición intracomunitaria al 16 %", "B", {"Sí", 100, 16, 16},
@@ -428,6 +438,12 @@ TEST_F(Libro390, CadaOperacionEnSuCasilla) {
         Asiento(D(5, 5), "I", c.clase, {c.linea});
         Comprobar(Calcular(), c.casillas);
     }
+    // (mended) A sale entered under the agricultural regime with its VAT line marked is charged
+    // by its 303, and so by the summary.
+    SCOPED_TRACE("venta del régimen agrario con IVA");
+    DbDatos.execute(QStringLiteral("DELETE FROM Movimientos"));
+    Asiento(D(5, 5), "I", "+", {{"Sí", 1000, 21, 210}}, "A");
+    Comprobar(Calcular(), {{2, 5, 1000, "[05]"}, {2, 6, 210, "[06]"}});
 
     // The same operations from a stored return: [10]/[11] and [12]/[13].
     DbDatos.execute(QStringLiteral("DELETE FROM Movimientos"));

@@ -45,7 +45,7 @@ inline QList<CasillaImportada390> CasillasImportadas390() {
     // reverse charge and modifications, the surcharge by rate, the cash criterion.
     rango(2, 1, 6, 'N');
     rango(2, 15, 24, 'N');
-    rango(2, 29, 36, 'N');
+    rango(2, 29, 38, 'N');
     rango(2, 42, 45, 'N');
     rango(2, kCaja390Base4.numero, kCaja390Base21.numero + 1, 'N');
     // Pages 3 to 7, every box.
