@@ -156,6 +156,15 @@ TEST_F(ResumenIvaPrueba, CadaLineaComoEnLaDeclaracion) {
          {.total = "121", .lineas = {l21}, .regimen = "S", .clase = "B"}, {}},
         {"gasto de personal: nada que deducir", {.tipoIG = "G", .total = "121", .lineas = {l21}, .clase = "E"}, {}},
         {"no sujeta (X)", {.total = "121", .lineas = {l21}, .clase = "X"}, {}},
+        // An exempt delivery, an export and an import charge nothing, whatever their lines say; a
+        // credit note on a class that deducts nothing rectifies nothing.
+        {"entrega intracomunitaria marcada", {.total = "121", .lineas = {l21}, .clase = "H"}, {}},
+        {"exportación marcada", {.total = "121", .lineas = {l21}, .clase = "K"}, {}},
+        {"ingreso de importación", {.total = "121", .lineas = {l21}, .clase = "D"}, {}},
+        {"abono de una entrega intracomunitaria",
+         {.total = "-121", .lineas = {{"-100", "21", "-21"}}, .clase = "H"}, {}},
+        {"abono recibido no sujeto (X)",
+         {.tipoIG = "G", .total = "-121", .lineas = {{"-100", "21", "-21"}}, .clase = "X"}, {}},
         {"sin fecha", {.fecha = nullptr, .total = "121", .lineas = {l21}}, {}},
         {"adquisición intracomunitaria: devengada y deducida en su fila",
          {.tipoIG = "G", .total = "100", .lineas = {l21}, .clase = "B"},
