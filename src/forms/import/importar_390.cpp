@@ -430,7 +430,7 @@ void Recargos(Sumas390& s, const Recargos303& recargos) {
 struct GrupoLinea390 {
     QString clase;
     int caja = 0;
-    bool marcada = false, positiva = false;
+    bool marcada = false, negativa = false;
     Importe porcentaje, equivalencia;
     Importe base, cuota, recargo;
     long entradas = 0;
@@ -450,7 +450,7 @@ std::vector<GrupoLinea390> LineasDelAnyo(BaseDatos& db, const QString& codigo, c
     QStringList sumas{QStringLiteral("Count(*)")};
     for (int n = 1; n <= 3; ++n) {
         claves << QStringLiteral("IvaDeducible%1").arg(n)
-               << QStringLiteral("BaseImponible%1 > 0").arg(n)
+               << QStringLiteral("BaseImponible%1 < 0").arg(n)
                << QStringLiteral("PorcentajeIva%1").arg(n)
                << QStringLiteral("PorcentajeEquiva%1").arg(n);
         sumas << QStringLiteral("Sum(BaseImponible%1)").arg(n)
@@ -476,7 +476,8 @@ std::vector<GrupoLinea390> LineasDelAnyo(BaseDatos& db, const QString& codigo, c
             g.clase = f[0].toString();
             g.caja = caja;
             g.marcada = f[k].toString() == u"Sí";
-            g.positiva = !f[k + 1].isNull() && f[k + 1].toBool();
+            // A line with a quota and no base is no credit note, as in the 303.
+            g.negativa = !f[k + 1].isNull() && f[k + 1].toBool();
             g.porcentaje = Informes::ImporteDeValor(f[k + 2]);
             g.equivalencia = Informes::ImporteDeValor(f[k + 3]);
             g.base = Informes::ImporteDeValor(f[v]);
@@ -493,11 +494,11 @@ std::vector<GrupoLinea390> LineasDelAnyo(BaseDatos& db, const QString& codigo, c
 // What a line counts for, as its period's return counts it (DestinoLineaIva), so that the year
 // adds up as its returns do. The lines read are the general regime's, and the agricultural
 // regime's sales, which the return charges as the general regime's; a group knows of its bases
-// only whether they are positive.
+// only whether they are negative.
 DestinoIva Destino390(const GrupoLinea390& g, const char16_t* tipoIG) {
     return DestinoLineaIva({QStringLiteral("G"), QString::fromUtf16(tipoIG), g.clase,
                             g.marcada ? QStringLiteral("Sí") : QString(),
-                            g.positiva ? Importe::desdeCentimos(1) : -Importe::desdeCentimos(1),
+                            g.negativa ? -Importe::desdeCentimos(1) : Importe(),
                             g.equivalencia});
 }
 
@@ -578,14 +579,14 @@ void IvaDevengado390(const std::optional<LineasLeidas>& lineas, Sumas390& s) {
         int b = 23;
         if (destino == FiguraIva::SujetoPasivo)
             b = 21;
-        else if (g.positiva || adquisicion) {
+        else if (!g.negativa || adquisicion) {
             if (g.porcentaje == k4)
                 b = pares[0];
             else if (g.porcentaje == k10)
                 b = pares[1];
             else if (g.porcentaje == k21)
                 b = pares[2];
-            else if (adquisicion && !AdquisicionConCasillas(g.porcentaje, !g.positiva))
+            else if (adquisicion && !AdquisicionConCasillas(g.porcentaje, g.negativa))
                 continue;
         }
         s.hoja2[b] += g.base;
@@ -623,14 +624,14 @@ void IvaDeducible390(const std::optional<LineasLeidas>& lineas, Sumas390& s) {
         if (g.caja == 2 || Destino390(g, u"G").figura == FiguraIva::Ninguna) continue;
         // An intra-community acquisition at a rate the output side has no box for is left out
         // here too, so that the result does not deduct what it does not charge.
-        if (EnClases(g.clase, {u"B", u"C"}) && !AdquisicionConCasillas(g.porcentaje, !g.positiva))
+        if (EnClases(g.clase, {u"B", u"C"}) && !AdquisicionConCasillas(g.porcentaje, g.negativa))
             continue;
         for (const Fila& f : kFilas) {
             bool es = false;
             for (const char16_t* c : f.clases)
                 if (c && g.clase == c) es = true;
             if (!es) continue;
-            if (!g.positiva) {
+            if (g.negativa) {
                 s.hoja4[84] += g.base;
                 s.hoja4[56] += g.cuota;
                 break;
