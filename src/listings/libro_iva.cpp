@@ -28,12 +28,14 @@ QString NumeroOrden(const QString& numero) {
     return clave;
 }
 
-// The entries in the register's order: by the date printed, then the invoice number (issued) or
-// the register number (received), then as they were booked. The keys are worked out once; the
+// The entries in the register's order: by the settlement period they were booked in (the quarter
+// of the entry date), then by the date printed, the invoice number (issued) or the register number
+// (received), and as they were booked. The keys are worked out once; the
 // order is whole (no two entries share a counter), whatever order the entries come in.
 std::vector<const MovimientoLibro*> Ordenados(const std::vector<MovimientoLibro>& movimientos,
                                               bool emitidas) {
     struct Clave {
+        int trimestre;
         qint64 dia;
         QString numero;
         qint64 registro;
@@ -43,10 +45,11 @@ std::vector<const MovimientoLibro*> Ordenados(const std::vector<MovimientoLibro>
     std::vector<Clave> claves;
     claves.reserve(movimientos.size());
     for (const MovimientoLibro& m : movimientos)
-        claves.push_back({m.fechaImpresa().toJulianDay(),
+        claves.push_back({TrimestreLibro(m.fecha), m.fechaImpresa().toJulianDay(),
                           emitidas ? NumeroOrden(m.numeroFactura) : QString(),
                           emitidas ? 0 : m.numeroRegistro, m.contador, &m});
     std::sort(claves.begin(), claves.end(), [](const Clave& a, const Clave& b) {
+        if (a.trimestre != b.trimestre) return a.trimestre < b.trimestre;
         if (a.dia != b.dia) return a.dia < b.dia;
         if (const int n = a.numero.compare(b.numero); n != 0) return n < 0;
         if (a.registro != b.registro) return a.registro < b.registro;
@@ -108,6 +111,13 @@ bool ConCobro(const Informes::Fila& fila) {
 
 } // namespace
 
+bool LineaEnLibroIva(const LineaIva& l) {
+    // A line not liable to VAT is no VAT operation; an exempt one is, and prints "Ex". A line
+    // with a quota and no base is printed: the return declares its quota.
+    return l.deducible != u"No" &&
+           !(l.base.esCero() && l.cuotaIva.esCero() && l.cuotaEquivalencia.esCero());
+}
+
 QString TituloLibroIva(bool emitidas) {
     return emitidas ? QStringLiteral("Facturas Emitidas") : QStringLiteral("Facturas Recibidas");
 }
@@ -115,21 +125,22 @@ QString TituloLibroIva(bool emitidas) {
 std::vector<FilaLibro> FilasLibroIva(const std::vector<MovimientoLibro>& movimientos,
                                      const ClientesLibro& clientes, bool emitidas) {
     // A row per line printed, counted first: a long book's rows are never moved to grow the list.
-    const auto impresa = [](const LineaIva& l) { return l.deducible != u"No" && !l.base.esCero(); };
     size_t cuantas = 0;
     for (const MovimientoLibro& m : movimientos)
-        cuantas += static_cast<size_t>(std::count_if(m.lineas.begin(), m.lineas.end(), impresa));
+        cuantas += static_cast<size_t>(
+            std::count_if(m.lineas.begin(), m.lineas.end(), LineaEnLibroIva));
     std::vector<FilaLibro> filas;
     filas.reserve(cuantas);
     for (const MovimientoLibro* orden : Ordenados(movimientos, emitidas)) {
         const MovimientoLibro& m = *orden;
         bool primera = true;
         for (const LineaIva& linea : m.lineas) {
-            // A line not liable to VAT is no VAT operation; an exempt one is, and prints "Ex".
-            if (!impresa(linea)) continue;
+            if (!LineaEnLibroIva(linea)) continue;
             FilaLibro& f = filas.emplace_back();
             f.movimiento = m.contador;
-            f.trimestre = TrimestreLibro(m.fechaImpresa());
+            // The quarter of its settlement: the books are kept by the periods the returns settle
+            // (RIVA art. 69), not by the invoices' dates.
+            f.trimestre = TrimestreLibro(m.fecha);
             f.baseImponible = linea.base;
             f.porcentajeIva = linea.porcentajeIva;
             f.cuotaIva = linea.cuotaIva;

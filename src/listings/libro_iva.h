@@ -9,11 +9,15 @@
 
 // The VAT register of issued or received invoices (ListadoLibroRegistro): one row per VAT line of
 // each invoice of the limits, the invoice's own columns on its first row only, grouped by the
-// quarter of the invoice date with the quarter's sums, and the totals.
+// quarter it was booked in (its settlement period) with the quarter's sums, and the totals.
 
-// The rows of the entries: a line not liable to VAT ("No") or without base gives none; an exempt
-// line prints "Ex". Issued invoices in order of date and of number (nine characters, zeros on the
-// left), received ones of date and register number. Under the cash criterion every row carries
+// Whether a VAT line has a row in the register: one liable to VAT (not "No", an exempt one
+// included) with an amount (base, quota or surcharge).
+bool LineaEnLibroIva(const LineaIva& linea);
+
+// The rows of the entries, one per line that has a row (LineaEnLibroIva); an exempt line prints
+// "Ex". Within a quarter, issued invoices in order of date and of number (nine
+// characters, zeros on the left), received ones of date and register number. Under the cash criterion every row carries
 // the collection or payment, which the report prints under the invoice.
 std::vector<FilaLibro> FilasLibroIva(const std::vector<MovimientoLibro>& movimientos,
                                      const ClientesLibro& clientes, bool emitidas);

@@ -37,6 +37,9 @@ constexpr double kAncho = 180;
 
 QString TextoTipo(int k) {
     if (k == kFilaOtrosTipos) return QStringLiteral("Otros tipos");
+    if (k == kFilaIntracomunitarias) return QStringLiteral("Intracom.");
+    if (k == kFilaSujetoPasivo) return QStringLiteral("Inv. S. P.");
+    if (k == kFilaModificaciones) return QStringLiteral("Modificac.");
     return TiposResumenIva()[k].tanto.texto().replace(u'.', u',');
 }
 
@@ -70,10 +73,12 @@ QList<QVariantList> ValoresResumenIva(const ResumenIva& resumen) {
             QVariant rg;
             QVariant recargo;
             if (k < 3) {
-                rg = QString::fromLatin1(TiposResumenIva()[k].recargos);
+                rg = QString::fromLatin1(TiposResumenIva()[k].recargo);
                 recargo = Dinero(bloque.recargo[k]);
             } else if (k == kFilaOtrosTipos) {
                 recargo = Dinero(bloque.recargo[3]);
+            } else if (k == kFilaModificaciones) {
+                recargo = Dinero(bloque.recargo[4]);
             }
             valores << QVariantList{b,
                                     Dinero(bloque.devengado[k].base),

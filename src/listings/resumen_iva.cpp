@@ -1,23 +1,35 @@
 #include "listings/resumen_iva.h"
 
 #include "core/globales.h"
-#include "listings/resumen_act_directa.h"
+#include "entries/iva_asiento.h"
 
 // Named apart: the files of this folder are compiled together.
 namespace resumen_iva {
 
 constexpr TipoResumenIva kTipos[] = {
-    {Importe::desdeEntero(4), 1, "0,5"},    {Importe::desdeEntero(7), 2, "1-1,4"},
-    {Importe::desdeEntero(16), 3, "4-5,2"}, {Importe::desdeEntero(8), 2, "1-1,4"},
-    {Importe::desdeEntero(18), 3, "4-5,2"}, {Importe::desdeEntero(10), 2, "1-1,4"},
-    {Importe::desdeEntero(21), 3, "4-5,2"},
+    {Importe::desdeEntero(4), "0,5"},    {Importe::desdeEntero(7), "1,4"},
+    {Importe::desdeEntero(16), "5,2"},   {Importe::desdeEntero(8), nullptr},
+    {Importe::desdeEntero(18), nullptr}, {Importe::desdeEntero(10), nullptr},
+    {Importe::desdeEntero(21), nullptr},
 };
 static_assert(std::size(kTipos) == kFilaOtrosTipos);
+// The surcharge rates of the return's rows, in the order of the slots.
+constexpr Importe kRecargos[] = {Importe::desdeDiezmilesimas(5000),
+                                 Importe::desdeDiezmilesimas(14000),
+                                 Importe::desdeDiezmilesimas(52000)};
+constexpr int kRanuraOtros = 3;
+constexpr int kRanuraModificaciones = 4;
 
 int FilaDelTipo(Importe tanto) {
     for (int k = 0; k < kFilaOtrosTipos; ++k)
         if (kTipos[k].tanto == tanto) return k;
     return kFilaOtrosTipos;
+}
+
+int RanuraDelRecargo(Importe tanto) {
+    for (int k = 0; k < kRanuraOtros; ++k)
+        if (kRecargos[k] == tanto) return k;
+    return kRanuraOtros;
 }
 
 void Sumar(BloqueResumenIva& a, const BloqueResumenIva& b) {
@@ -41,23 +53,40 @@ ResumenIva CalcularResumenIva(const std::vector<MovimientoLibro>& movimientos) {
     using namespace resumen_iva;
     ResumenIva r;
     for (const MovimientoLibro& m : movimientos) {
-        QDate fecha = m.fecha;
-        if (m.criterioCaja()) {
-            // Collected the next year, it belongs to that year's returns.
-            if (!m.fechaCobro || m.fechaCobro->year() != kAnyoFiscal) continue;
-            fecha = *m.fechaCobro;
-        }
-        BloqueResumenIva& bloque = r.trimestres[TrimestreDelMes(fecha) - 1];
-        const bool devengado = m.tipoIG == u"I";
+        if (!RegimenDeclaraIva(m.regimenIva)) continue;
+        const std::optional<int> mes =
+            MesIva(m.fecha.isValid() ? std::optional<QDate>(m.fecha) : std::nullopt,
+                   m.claveCriterioCaja, m.fechaCobro, kAnyoFiscal);
+        if (!mes) continue;
+        BloqueResumenIva& bloque = r.trimestres[(*mes - 1) / 3];
         for (const LineaIva& l : m.lineas) {
-            if (l.deducible == u"No") continue;
-            const int k = FilaDelTipo(l.porcentajeIva);
-            BaseCuota& celda = devengado ? bloque.devengado[k] : bloque.deducible[k];
+            const DestinoIva d = DestinoLineaIva(
+                {m.regimenIva, m.tipoIG, m.claseMov, l.deducible, l.base, l.porcentajeEquiva});
+            int k = FilaDelTipo(l.porcentajeIva);
+            switch (d.figura) {
+            case FiguraIva::Ninguna:
+            case FiguraIva::Simplificado:
+                continue;
+            case FiguraIva::Tipo:
+            case FiguraIva::Compensacion:
+                break;
+            case FiguraIva::Intracomunitaria:
+                k = kFilaIntracomunitarias;
+                break;
+            case FiguraIva::SujetoPasivo:
+                k = kFilaSujetoPasivo;
+                break;
+            case FiguraIva::Modificacion:
+                k = kFilaModificaciones;
+                break;
+            }
+            BaseCuota& celda = d.devengado ? bloque.devengado[k] : bloque.deducible[k];
             celda.base += l.base;
             celda.cuota += l.cuotaIva;
-            if (devengado && l.porcentajeEquiva > Importe())
-                bloque.recargo[k == kFilaOtrosTipos ? 3 : kTipos[k].ranura - 1] +=
-                    l.cuotaEquivalencia;
+            if (d.recargo == RecargoIva::PorTipo)
+                bloque.recargo[RanuraDelRecargo(l.porcentajeEquiva)] += l.cuotaEquivalencia;
+            else if (d.recargo == RecargoIva::Modificacion)
+                bloque.recargo[kRanuraModificaciones] += l.cuotaEquivalencia;
         }
     }
     for (const BloqueResumenIva& t : r.trimestres)

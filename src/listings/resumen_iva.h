@@ -12,19 +12,22 @@
 // year's totals. Worked out from the activity's entries in exact amounts; the listing only lays
 // the blocks out.
 
-// A rate of the summary's rows, in their order, with the slot of the surcharge it feeds and the
-// surcharge rates that slot stands for.
+// A rate of the summary's rows, in their order, with the surcharge printed beside it.
 struct TipoResumenIva {
     Importe tanto;
-    int ranura;           // 1 to 3
-    const char* recargos; // "0,5", "1-1,4", "4-5,2"
+    const char* recargo; // the surcharge rate of the slot beside the row; nullptr none
 };
 // The seven rates: 4, 7, 16, 8, 18, 10 and 21 %.
 std::span<const TipoResumenIva> TiposResumenIva();
 
-// Rows of a block: the seven rates, then "Otros tipos" for any other rate.
-inline constexpr int kFilasResumenIva = 8;
+// Rows of a block: the seven rates, "Otros tipos" for any other rate, then the rows of the VAT
+// return that go by the kind of operation, not by rate: the intra-community acquisitions, the
+// other reverse charges and the credit notes (modifications and rectifications).
+inline constexpr int kFilasResumenIva = 11;
 inline constexpr int kFilaOtrosTipos = 7;
+inline constexpr int kFilaIntracomunitarias = 8;
+inline constexpr int kFilaSujetoPasivo = 9;
+inline constexpr int kFilaModificaciones = 10;
 
 struct BaseCuota {
     Importe base;
@@ -36,9 +39,10 @@ struct BaseCuota {
 struct BloqueResumenIva {
     std::array<BaseCuota, kFilasResumenIva> devengado{};
     std::array<BaseCuota, kFilasResumenIva> deducible{};
-    // The surcharge charged: slots 1 to 3 (printed beside the rows of 4, 7 and 16 %), then the
-    // other rates' (beside "Otros tipos").
-    std::array<Importe, 4> recargo{};
+    // The surcharge charged, by its rate as the VAT return's rows take it: 0,5, 1,4 and 5,2 %
+    // (printed beside the rows of 4, 7 and 16 %), any other rate (beside "Otros tipos") and that
+    // of the credit notes (beside "Modificaciones").
+    std::array<Importe, 5> recargo{};
 };
 
 struct ResumenIva {
@@ -46,8 +50,11 @@ struct ResumenIva {
     BloqueResumenIva anual;
 };
 
-// The summary of the entries. Issued invoices (TipoIG "I") are charged, the rest deductible; a
-// VAT line "No" is left out, surcharge and all; any other line goes to the row of its rate. An
-// entry counts in the quarter of its date's month, or under the cash criterion ("Z") of its
-// collection's, as the VAT return counts it; one not yet collected counts nowhere.
+// The summary of the entries, each line counted as the VAT return counts it (DestinoLineaIva):
+// what is output VAT is charged, what is deducted deductible; the general rate lines and ordinary
+// deductions (and the agricultural compensations) go to the row of their rate, the rest to the
+// row of their kind. A line that carries no VAT ("No", "Ex", unmarked), the regimes that settle
+// none ("R", "E") and the simplified regime's quotas (of its own pages, not by rate) count for
+// nothing. An entry counts in the quarter of its VAT period (MesIva): its date's month, or under
+// the cash criterion ("Z") its collection's; undated or not yet collected, nowhere.
 ResumenIva CalcularResumenIva(const std::vector<MovimientoLibro>& movimientos);

@@ -87,11 +87,18 @@ TEST(FilasLibroIva, CasosDeLasFilas) {
         QStringList filas;
     };
     const std::vector<Caso> casos = {
-        {"una línea sin base no da fila",
+        {"una línea sin importes no da fila",
          {{1, "10-01-2016", "10-01-2016", "7", 0, "B11111111", 0, "121,00",
            {Linea("100", "21", "21"), Linea("0", "10", "0")}}},
          &clientes, true,
          {"10-01-2016|A 7|B11111111|Norte|121,00|100,00|21,00|Sí|20161"}},
+        // (mended) The quota of a line without base is declared in the VAT return: the book
+        // lists it, where it left it out.
+        {"una línea sin base con cuota da fila",
+         {{1, "11-01-2016", "11-01-2016", "8", 0, "B11111111", 0, "5,00",
+           {Linea("0", "21", "5")}}},
+         &clientes, true,
+         {"11-01-2016|A 8|B11111111|Norte|5,00|0,00|5,00|Sí|20161"}},
         {"las tres líneas No no dan fila (no son operaciones con IVA)",
          {{1, "10-01-2016", nullptr, "7", 0, "B11111111", 0, "50,00",
            {Linea("50", "0", "0", "No"), Linea("0", "0", "0", "No"), Linea("0", "0", "0", "No")}}},
@@ -164,10 +171,16 @@ TEST(FilasLibroIva, CasosDeLasFilas) {
            {Linea("100", "21", "21")}}},
          &clientes, true,
          {"10-01-2016|A 7|B11111111|Norte repetido|121,00|100,00|21,00|Sí|20161"}},
-        {"factura de 2015 asentada en 2016: su trimestre lleva el año",
-         {{1, "04-01-2016", "28-12-2015", "99", 0, "", 0, "121,00", {Linea("100", "21", "21")}}},
+        // (mended) The quarter is the one it was booked in, its settlement period, as the VAT
+        // return counts it; it was grouped by its invoice's date under the fourth quarter of 2015.
+        {"factura de 2015 asentada en 2016: en el trimestre en que se asienta",
+         {{1, "04-01-2016", "28-12-2015", "99", 0, "", 0, "121,00", {Linea("100", "21", "21")}},
+          {2, "20-03-2016", "20-03-2016", "98", 0, "", 0, "121,00", {Linea("100", "21", "21")}},
+          {3, "02-04-2016", "15-03-2016", "97", 0, "", 0, "121,00", {Linea("100", "21", "21")}}},
          &clientes, true,
-         {"28-12-2015|A 99|||121,00|100,00|21,00|Sí|20154"}},
+         {"28-12-2015|A 99|||121,00|100,00|21,00|Sí|20161",
+          "20-03-2016|A 98|||121,00|100,00|21,00|Sí|20161",
+          "15-03-2016|A 97|||121,00|100,00|21,00|Sí|20162"}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);

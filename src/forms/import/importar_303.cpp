@@ -1,6 +1,7 @@
 #include "forms/import/importar_303.h"
 
 #include "core/bases_datos.h"
+#include "entries/iva_asiento.h"
 #include "forms/engine/impreso_cargado.h"
 #include "forms/engine/registro_datos.h"
 #include "forms/engine/servicios_impreso.h"
@@ -24,27 +25,10 @@
 // code.
 QString Seleccion303(qsizetype meses) {
     QStringList marcas(meses, QStringLiteral("?"));
-    return QStringLiteral(" FROM Movimientos WHERE Codigo = ? AND Contador > 0 AND RegimenIva IN "
-                          "('G', 'A', 'S') AND ") +
+    return QStringLiteral(
+               " FROM Movimientos WHERE Codigo = ? AND Contador > 0 AND RegimenIva IN ") +
+           RegimenesIvaSql() + QStringLiteral(" AND ") +
            CondicionMesesImportacion(u'(' + marcas.join(u", ") + u')');
-}
-
-DestinoDevengado DestinoIvaDevengado(const QString& claseMov, bool marcada) {
-    const QString c = claseMov.trimmed().toUpper();
-    if (!marcada) return DestinoDevengado::Ninguno;
-    if (c == u"B" || c == u"C") return DestinoDevengado::Intracomunitaria;
-    if (c == u"I") return DestinoDevengado::InversionSujetoPasivo;
-    if (c == u"+" || c == u"A" || c == u"F" || c == u"S" || c == u"P")
-        return DestinoDevengado::Entrega;
-    return DestinoDevengado::Ninguno;
-}
-
-bool CompraConIvaDeducible(const QString& claseMov) {
-    static const QStringList kClases{QStringLiteral("+"), QStringLiteral("A"), QStringLiteral("F"),
-                                     QStringLiteral("S"), QStringLiteral("P"), QStringLiteral("I"),
-                                     QStringLiteral("D"), QStringLiteral("G"), QStringLiteral("B"),
-                                     QStringLiteral("C")};
-    return kClases.contains(claseMov.trimmed().toUpper());
 }
 
 namespace {
@@ -103,89 +87,46 @@ struct GrupoLinea {
     int64_t lineas = 0; // the entries of the group whose line holds an amount
 };
 
+// A group of lines into the sums. What a line counts for, and where, is DestinoLineaIva's, as the
+// VAT summary reads it: here it is only added up. A group knows of its bases only whether they
+// are negative, which is all the rule asks.
 void Sumar(Sumas303& s, Cuentas303& n, SumaTabaco& tabaco, std::array<Importe, 4>& simp,
            const GrupoLinea& g) {
-    const QString& c = g.clase;
-    const auto en = [&c](std::initializer_list<const char16_t*> clases) {
-        for (const char16_t* x : clases)
-            if (c == x) return true;
-        return false;
-    };
-    if (g.regimen != u"S") {
-        if (g.tipo == u"I" && c != u"X") {
-            const DestinoDevengado destino = DestinoIvaDevengado(c, g.marcada);
-            if (destino != DestinoDevengado::Ninguno && g.negativa) {
-                // A credit note of any class that charges is a modification [14]/[15]: the
-                // acquisitions' boxes [10] to [13] take no sign, and its deduction goes to
-                // [40]/[41].
-                s[33] += g.base;
-                s[34] += g.cuota;
-                if (g.equivalencia > Importe()) {
-                    s[35] += g.base;
-                    s[36] += g.recargo;
-                }
-            } else if (destino == DestinoDevengado::Intracomunitaria) {
-                // Intra-community acquisitions [10]/[11]: the counterparts of an acquisition of
-                // current goods (B) or of capital goods (C).
-                s[19] += g.base;
-                s[20] += g.cuota;
-            } else if (destino == DestinoDevengado::InversionSujetoPasivo) {
-                s[29] += g.base;
-                s[30] += g.cuota;
-            } else if (destino == DestinoDevengado::Entrega) {
-                SumarPorTipo(s, n, kTiposIva, g.porcentaje, g.base, g.cuota, g.lineas, 33);
-                if (g.equivalencia == Tanto(kRecargoTabaco)) {
-                    tabaco.base += g.base;
-                    tabaco.recargo += g.recargo;
-                    tabaco.lineas += g.lineas;
-                } else if (!g.equivalencia.esCero()) {
-                    SumarPorTipo(s, n, kTiposRecargo, g.equivalencia, g.base, g.recargo, g.lineas,
-                                 35);
-                }
-            } else if (c == u"H") {
-                // An intra-community delivery is exempt whatever its lines say.
-                s[32] += g.base;
-            }
-            if (c == u"K") s[65] += g.base;
-        } else {
-            if (g.marcada) {
-                if (g.regimen == u"A") {
-                    s[39] += g.cuota;
-                } else if (g.negativa && CompraConIvaDeducible(c)) {
-                    // A credit note rectifies only what its class deducted.
-                    s[40] += g.base;
-                    s[41] += g.cuota;
-                } else {
-                    // Class: base box, quota box.
-                    struct Compra {
-                        const char16_t* clase;
-                        int base, cuota;
-                    };
-                    static constexpr Compra kCompras[] = {
-                        {u"+", 43, 22}, {u"A", 43, 22}, {u"F", 43, 22}, {u"S", 43, 22},
-                        {u"P", 43, 22}, {u"I", 57, 23}, {u"D", 58, 24}, {u"G", 59, 25},
-                        {u"B", 60, 26}, {u"C", 61, 38}};
-                    for (const Compra& k : kCompras)
-                        if (c == k.clase) {
-                            s[k.base] += g.base;
-                            s[k.cuota] += g.cuota;
-                        }
-                }
-            }
-            if (c == u"X") s[64] += g.base;
+    const DestinoIva d =
+        DestinoLineaIva({g.regimen, g.tipo, g.clase, g.marcada ? QStringLiteral("Sí") : QString(),
+                         g.negativa ? -Importe::desdeCentimos(1) : Importe(), g.equivalencia});
+    if (d.informativa != 0) s[d.informativa] += g.base;
+    switch (d.figura) {
+    case FiguraIva::Ninguna:
+        break;
+    case FiguraIva::Simplificado:
+        simp[d.casillaCuota] += g.cuota;
+        break;
+    case FiguraIva::Compensacion:
+        s[d.casillaCuota] += g.cuota;
+        break;
+    case FiguraIva::Tipo:
+        if (d.devengado) {
+            SumarPorTipo(s, n, kTiposIva, g.porcentaje, g.base, g.cuota, g.lineas, 33);
+            break;
         }
-        return;
+        [[fallthrough]];
+    default:
+        s[d.casillaBase] += g.base;
+        s[d.casillaCuota] += g.cuota;
+        break;
     }
-    // The simplified regime: only what its pages and the additional information take.
-    if (g.tipo == u"I" && c != u"X") {
-        if (g.marcada && c == u"B") simp[1] += g.cuota;
-        if (g.marcada && c == u"I") simp[2] += g.cuota;
-        if (c == u"K") s[65] += g.base;
-        if (c == u"H") s[32] += g.base;
-    } else if (g.tipo == u"I") {
-        s[64] += g.base;
-    } else if (g.marcada && en({u"C", u"G", u"I"})) {
-        simp[3] += g.cuota;
+    if (d.recargo == RecargoIva::Modificacion) {
+        s[35] += g.base;
+        s[36] += g.recargo;
+    } else if (d.recargo == RecargoIva::PorTipo) {
+        if (g.equivalencia == Tanto(kRecargoTabaco)) {
+            tabaco.base += g.base;
+            tabaco.recargo += g.recargo;
+            tabaco.lineas += g.lineas;
+        } else {
+            SumarPorTipo(s, n, kTiposRecargo, g.equivalencia, g.base, g.recargo, g.lineas, 35);
+        }
     }
 }
 

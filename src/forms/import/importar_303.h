@@ -47,23 +47,6 @@ QStringList AvisosContrapartidas(const ContrapartidasRevisadas& r, const QString
 QStringList AdquisicionesAOtroTipo(const BaseDatos& db, const QString& desde,
                                    const QVariantList& parametros, PasoImportacion& paso);
 
-// What a VAT line of an income entry charges, decided here for the period's return and for the
-// year's summary 390, which adds the year's lines up as its returns do: nothing (a line not
-// marked as carrying VAT; an operation not subject, class "X"; an intra-community delivery or an
-// export, classes "H" and "K", exempt by arts. 21 and 25 of Ley 37/1992; an import, classes "D"
-// and "G", whose VAT is paid at customs; depreciation and employees, "M" and "E", which are no
-// operation), the taxpayer's own delivery or service by its rate with its surcharge, the
-// counterpart of an intra-community acquisition (classes "B" and "C") or another reverse-charge
-// operation (class "I"). Where a credit note of each goes is the form's own.
-enum class DestinoDevengado { Ninguno, Entrega, Intracomunitaria, InversionSujetoPasivo };
-DestinoDevengado DestinoIvaDevengado(const QString& claseMov, bool marcada);
-
-// Whether an expense of the class deducts the VAT of its lines marked: the purchases of goods and
-// services, the capital goods, the imports and the intra-community acquisitions. A credit note
-// received of one of them rectifies its deduction ([40]/[41]); any other class (depreciation,
-// employees, deliveries, exports, operations not subject) deducts nothing, nor rectifies.
-bool CompraConIvaDeducible(const QString& claseMov);
-
 // The VAT return 303 from the entries of the period: output VAT by rate and surcharge, the
 // reverse-charge and corrected amounts, the deductible VAT by kind of purchase, the amount to
 // compensate carried from the period before, the kind of period; for quarterly filers the

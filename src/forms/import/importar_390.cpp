@@ -7,6 +7,7 @@
 #include "forms/engine/servicios_impreso.h"
 #include "forms/engine/valores_impreso.h"
 #include "forms/import/casillas_importacion.h"
+#include "entries/iva_asiento.h"
 #include "forms/import/importar_303.h"
 #include "forms/import/importar_modelo.h"
 #include "forms/import/paso_importacion.h"
@@ -429,7 +430,7 @@ void Recargos(Sumas390& s, const Recargos303& recargos) {
 struct GrupoLinea390 {
     QString clase;
     int caja = 0;
-    bool marcada = false, positiva = false;
+    bool marcada = false, negativa = false;
     Importe porcentaje, equivalencia;
     Importe base, cuota, recargo;
     long entradas = 0;
@@ -449,7 +450,7 @@ std::vector<GrupoLinea390> LineasDelAnyo(BaseDatos& db, const QString& codigo, c
     QStringList sumas{QStringLiteral("Count(*)")};
     for (int n = 1; n <= 3; ++n) {
         claves << QStringLiteral("IvaDeducible%1").arg(n)
-               << QStringLiteral("BaseImponible%1 > 0").arg(n)
+               << QStringLiteral("BaseImponible%1 < 0").arg(n)
                << QStringLiteral("PorcentajeIva%1").arg(n)
                << QStringLiteral("PorcentajeEquiva%1").arg(n);
         sumas << QStringLiteral("Sum(BaseImponible%1)").arg(n)
@@ -475,7 +476,8 @@ std::vector<GrupoLinea390> LineasDelAnyo(BaseDatos& db, const QString& codigo, c
             g.clase = f[0].toString();
             g.caja = caja;
             g.marcada = f[k].toString() == u"Sí";
-            g.positiva = !f[k + 1].isNull() && f[k + 1].toBool();
+            // A line with a quota and no base is no credit note, as in the 303.
+            g.negativa = !f[k + 1].isNull() && f[k + 1].toBool();
             g.porcentaje = Informes::ImporteDeValor(f[k + 2]);
             g.equivalencia = Informes::ImporteDeValor(f[k + 3]);
             g.base = Informes::ImporteDeValor(f[v]);
@@ -487,6 +489,17 @@ std::vector<GrupoLinea390> LineasDelAnyo(BaseDatos& db, const QString& codigo, c
         return true;
     });
     return grupos;
+}
+
+// What a line counts for, as its period's return counts it (DestinoLineaIva), so that the year
+// adds up as its returns do. The lines read are the general regime's, and the agricultural
+// regime's sales, which the return charges as the general regime's; a group knows of its bases
+// only whether they are negative.
+DestinoIva Destino390(const GrupoLinea390& g, const char16_t* tipoIG) {
+    return DestinoLineaIva({QStringLiteral("G"), QString::fromUtf16(tipoIG), g.clase,
+                            g.marcada ? QStringLiteral("Sí") : QString(),
+                            g.negativa ? -Importe::desdeCentimos(1) : Importe(),
+                            g.equivalencia});
 }
 
 bool EnClases(const QString& clase, std::initializer_list<const char16_t*> clases) {
@@ -520,7 +533,7 @@ void IvaDevengado390(const std::optional<LineasLeidas>& lineas, Sumas390& s) {
     const std::vector<GrupoLinea390>& grupos = lineas->grupos;
     // The year's sales under the cash criterion, collected or not, make its volume [653].
     for (const GrupoLinea390& g : grupos)
-        if (g.caja != 0 && DestinoIvaDevengado(g.clase, g.marcada) == DestinoDevengado::Entrega)
+        if (g.caja != 0 && Destino390(g, u"I").operacion == FiguraIva::Tipo)
             s.hoja7[kVolumenCaja390.numero] += g.base;
     if (lineas->entradas == 0) return;
     s.hoja2.fill(Importe());
@@ -533,19 +546,18 @@ void IvaDevengado390(const std::optional<LineasLeidas>& lineas, Sumas390& s) {
                                             {Tanto(52000), 44}, {Tanto(17500), 35}};
     for (const GrupoLinea390& g : grupos) {
         if (g.caja == 2) continue;
-        // What a line charges is what its period's return charges (DestinoIvaDevengado), so that
-        // the year adds up as its returns do.
-        const DestinoDevengado destino = DestinoIvaDevengado(g.clase, g.marcada);
-        if (destino == DestinoDevengado::Ninguno) continue;
+        const DestinoIva d = Destino390(g, u"I");
+        const FiguraIva destino = d.operacion;
+        if (destino == FiguraIva::Ninguna) continue;
         // The surcharge by its rate with a delivery, a credit note's in the surcharge's own
         // modifications [43]/[44], as the return's [25]/[26].
-        if (destino == DestinoDevengado::Entrega && g.positiva) {
+        if (d.recargo == RecargoIva::PorTipo) {
             for (const Recargo& k : kRecargos)
                 if (g.equivalencia == k.tanto) {
                     s.hoja2[k.base] += g.base;
                     s.hoja2[k.base + 1] += g.recargo;
                 }
-        } else if (!g.positiva && g.equivalencia > Importe()) {
+        } else if (d.recargo == RecargoIva::Modificacion) {
             s.hoja2[37] += g.base;
             s.hoja2[38] += g.recargo;
         }
@@ -553,28 +565,28 @@ void IvaDevengado390(const std::optional<LineasLeidas>& lineas, Sumas390& s) {
         // current ("B") or capital ("C"), go to [21] to [26], as their deductible side goes to
         // the goods' rows; no class is an acquisition of services ([545] to [552]).
         std::array<int, 3> pares{};
-        if (destino == DestinoDevengado::Entrega)
+        if (destino == FiguraIva::Tipo)
             pares = g.caja == 1 ? std::array{kCaja390Base4.numero, kCaja390Base10.numero,
                                              kCaja390Base21.numero}
                                 : std::array{1, 3, 5};
-        else if (destino == DestinoDevengado::Intracomunitaria)
+        else if (destino == FiguraIva::Intracomunitaria)
             pares = {15, 17, 19};
         // A credit note on an acquisition lowers the acquisition's own boxes; a sale's is a
         // modification [29]/[30], where a sale at a rate that is none of the three goes too, and
         // an acquisition's at an earlier rate. An acquisition at another rate has no box: it is
         // left out, its deductible side with it, and AdquisicionesAOtroTipo names it.
-        const bool adquisicion = destino != DestinoDevengado::Entrega;
+        const bool adquisicion = destino != FiguraIva::Tipo;
         int b = 23;
-        if (destino == DestinoDevengado::InversionSujetoPasivo)
+        if (destino == FiguraIva::SujetoPasivo)
             b = 21;
-        else if (g.positiva || adquisicion) {
+        else if (!g.negativa || adquisicion) {
             if (g.porcentaje == k4)
                 b = pares[0];
             else if (g.porcentaje == k10)
                 b = pares[1];
             else if (g.porcentaje == k21)
                 b = pares[2];
-            else if (adquisicion && !AdquisicionConCasillas(g.porcentaje, !g.positiva))
+            else if (adquisicion && !AdquisicionConCasillas(g.porcentaje, g.negativa))
                 continue;
         }
         s.hoja2[b] += g.base;
@@ -609,17 +621,17 @@ void IvaDeducible390(const std::optional<LineasLeidas>& lineas, Sumas390& s) {
         {{u"C"}, 4, {63, 65, 6, 47, 72, 8, 76}}};
     const Importe tantos[] = {k4, k7, k8, k10, k16, k18};
     for (const GrupoLinea390& g : grupos) {
-        if (g.caja == 2 || !g.marcada || !CompraConIvaDeducible(g.clase)) continue;
+        if (g.caja == 2 || Destino390(g, u"G").figura == FiguraIva::Ninguna) continue;
         // An intra-community acquisition at a rate the output side has no box for is left out
         // here too, so that the result does not deduct what it does not charge.
-        if (EnClases(g.clase, {u"B", u"C"}) && !AdquisicionConCasillas(g.porcentaje, !g.positiva))
+        if (EnClases(g.clase, {u"B", u"C"}) && !AdquisicionConCasillas(g.porcentaje, g.negativa))
             continue;
         for (const Fila& f : kFilas) {
             bool es = false;
             for (const char16_t* c : f.clases)
                 if (c && g.clase == c) es = true;
             if (!es) continue;
-            if (!g.positiva) {
+            if (g.negativa) {
                 s.hoja4[84] += g.base;
                 s.hoja4[56] += g.cuota;
                 break;

@@ -416,6 +416,10 @@ TEST_F(Libro390, CadaOperacionEnSuCasilla) {
         {"recargo al 4 %", "+", {"Sí", 1000, 21, 210, 4, 40},
          {{2, 5, 1000, ""}, {2, 33, 1000, ""}, {2, 34, 40, ""}, {7, 18, 1000, "[99]"}}},
         {"sin IVA", "+", {"No", 1000, 21, 210}, {{2, 5, 0, ""}, {7, 18, 0, "[99]"}}},
+        // (mended) A quota with no base is charged by its rate, as its 303 charges it, not taken
+        // for a credit note.
+        {"cuota sin base", "+", {"Sí", 0, 21, 21},
+         {{2, 5, 0, ""}, {2, 6, 21, ""}, {2, 23, 0, ""}, {2, 24, 0, ""}}},
         {"no sujeta, abono", "X", {"Sí", -100, 21, -21}, {{2, 23, 0, ""}, {2, 24, 0, ""}}},
         // (mended) A credit note's surcharge is a modification of the surcharge [43]/[44], as in
         // its 303's [25]/[26], not a negative amount in the row of its rate.

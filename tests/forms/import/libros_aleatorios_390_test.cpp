@@ -11,8 +11,8 @@ namespace libros_aleatorios_390 {
 
 using namespace libros_aleatorios;
 
-// Fewer books than the listings' walk: each one imports and saves four returns.
-constexpr int kLibros390 = 40;
+// Fewer books than the listings' walk: each one imports and saves eight returns.
+constexpr int kLibros390 = 30;
 
 // A box of a page: (page, box).
 struct Caja {
@@ -118,13 +118,13 @@ const Suma390 kSumas[] = {
 
 class LibrosAleatorios390 : public Libro390 {
 protected:
-    // The stored boxes of the year's 303 returns, by period.
-    std::map<int, std::map<std::pair<int, int>, Importe>> Almacenadas() {
+    // The stored boxes of the year's returns of a model (as stored: "303E"), by period.
+    std::map<int, std::map<std::pair<int, int>, Importe>> Almacenadas(const char* modelo = "303E") {
         std::map<int, std::map<std::pair<int, int>, Importe>> r;
         DbDatos.recorrerFilas(
             QStringLiteral("SELECT Tipo, Hoja, IndexCampo, ValorNume FROM "
-                           "Liquidaciones WHERE Codigo = ? AND Modelo = '303E'"),
-            {QString(u'E' + kCodigo303)}, [&](const QVector<QVariant>& f) {
+                           "Liquidaciones WHERE Codigo = ? AND Modelo = ?"),
+            {QString(u'E' + kCodigo303), QString::fromLatin1(modelo)}, [&](const QVector<QVariant>& f) {
                 r[f[0].toString().trimmed().toInt()][{f[1].toInt(), f[2].toInt()}] =
                     Informes::ImporteDeValor(f[3]);
                 return true;
@@ -138,9 +138,10 @@ Importe EnCentimos(double v) {
 }
 
 // For every book, the 390 gathered from the year against its four stored 303 returns, box by box
-// as kSumas pairs them, and the settlements summary's row of the 303 against the stored result
-// [71] of each quarter. Books with an entry dated outside the year or undated are not compared on
-// the summed boxes: a 303 takes an entry by its month alone, the 390 every entry of the file.
+// as kSumas pairs them, and the settlements summary's rows of the 303 and the 130 against the
+// stored result of each quarter, [71] and [19]. Books with an entry dated outside the year or
+// undated are not compared on the summed boxes: a 303 takes an entry by its month alone, the 390
+// every entry of the file.
 TEST_F(LibrosAleatorios390, ElResumenAnualSumaSusCuatroTrimestres) {
     const uint32_t semilla = SemillaDeLaRonda();
     SCOPED_TRACE("semilla " + std::to_string(semilla) + " (RUK_SEMILLA repite la serie)");
@@ -150,8 +151,11 @@ TEST_F(LibrosAleatorios390, ElResumenAnualSumaSusCuatroTrimestres) {
         const LibroAzar libro = CrearLibroAzar(azar, kCodigo303);
         Actividad("E", "G", "6521", "Tienda",
                   {{QStringLiteral("ActividadPrincipal"), QStringLiteral("Sí")}});
-        for (const char* t : {"1", "2", "3", "4"})
+        for (const char* t : {"1", "2", "3", "4"}) {
             Guardar303(QString::fromLatin1(t), false);
+            Importar(QStringLiteral("130"), QString::fromLatin1(t), false);
+            Guardar();
+        }
         const auto almacenadas = Almacenadas();
         const Resultado390 r = Calcular();
         QVariantList anyo{kCodigo303};
@@ -187,20 +191,35 @@ TEST_F(LibrosAleatorios390, ElResumenAnualSumaSusCuatroTrimestres) {
         }
         EXPECT_EQ(EnCentimos(N(r, 7, 14)), positivos) << "[95]";
 
+        // The settlements summary: each quarter's result as its stored return holds it, the
+        // 303's [71] and the 130's [19].
         const std::optional<ResumenLiquidaciones> resumen = LeerResumenLiquidaciones(kCodigo303);
         ASSERT_TRUE(resumen);
-        for (const FilaResumen& f : resumen->filas) {
-            if (QLatin1String(f.modelo->modelo) != u"303") continue;
-            for (int t = 1; t <= 4; ++t) {
-                SCOPED_TRACE("trimestre " + std::to_string(t));
-                const auto& cajas = almacenadas.at(t);
-                const auto i = cajas.find({4, 34});
-                const Importe resultado = i == cajas.end() ? Importe() : i->second;
-                const ValorTrimestre& v = f.valores[t - 1];
-                EXPECT_EQ(v.estado, resultado.esCero() ? ValorTrimestre::Estado::SinActividad
-                                                       : ValorTrimestre::Estado::Importe);
-                EXPECT_EQ(v.importe, resultado);
+        const struct {
+            const char* modelo;
+            const char* almacenado;
+            std::pair<int, int> resultado;
+        } kResultados[] = {{"303", "303E", {4, 34}}, {"130", "130E", {1, 15}}};
+        for (const auto& m : kResultados) {
+            SCOPED_TRACE(m.modelo);
+            const auto guardadas = Almacenadas(m.almacenado);
+            int filas = 0;
+            for (const FilaResumen& f : resumen->filas) {
+                if (QLatin1String(f.modelo->modelo) != QLatin1String(m.modelo)) continue;
+                ++filas;
+                for (int t = 1; t <= 4; ++t) {
+                    SCOPED_TRACE("trimestre " + std::to_string(t));
+                    ASSERT_TRUE(guardadas.contains(t));
+                    const auto& cajas = guardadas.at(t);
+                    const auto i = cajas.find(m.resultado);
+                    const Importe resultado = i == cajas.end() ? Importe() : i->second;
+                    const ValorTrimestre& v = f.valores[t - 1];
+                    EXPECT_EQ(v.estado, resultado.esCero() ? ValorTrimestre::Estado::SinActividad
+                                                           : ValorTrimestre::Estado::Importe);
+                    EXPECT_EQ(v.importe.texto(), resultado.texto());
+                }
             }
+            EXPECT_EQ(filas, 1);
         }
     }
 }

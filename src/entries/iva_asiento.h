@@ -1,0 +1,84 @@
+#pragma once
+
+#include "platform/text/importe.h"
+
+#include <QDate>
+#include <QString>
+#include <optional>
+
+// What an entry's VAT lines count for VAT and in which period, decided here once: the VAT return
+// 303 adds its boxes from it, the VAT summary its rows and the VAT register checks its lines
+// against it, so the same book gives the same figure wherever it is shown (Ley 37/1992 arts. 75,
+// 84, 90, 91, 92 to 99, 161 and 163 terdecies; the 303's boxes as its instructions set them).
+
+// The regimes whose entries a VAT return takes: general ("G"), agricultural ("A") and simplified
+// ("S"). The surcharge ("R") and exempt ("E") regimes settle no VAT.
+bool RegimenDeclaraIva(const QString& regimen);
+// The same regimes as a list of an SQL statement: "('G', 'A', 'S')".
+QString RegimenesIvaSql();
+
+// The month (1 to 12) of the VAT period an entry counts in: its date's, by the month alone; under
+// the cash criterion ("Z") its collection's, when collected in the year. None for an undated entry
+// or one not collected in the year. The returns select their entries by the same rule in the
+// database (CondicionMesesImportacion).
+std::optional<int> MesIva(const std::optional<QDate>& fecha, const QString& claveCriterioCaja,
+                          const std::optional<QDate>& fechaCobro, int anyo);
+
+// The columns of a VAT line (and of its entry) that decide what it counts.
+struct LineaIvaAsiento {
+    QString regimen;   // RegimenIva of the entry
+    QString tipoIG;    // "I" income (issued), anything else an expense (received)
+    QString claseMov;  // the entry's class
+    QString deducible; // "Sí" marks a line that carries VAT
+    Importe base;
+    Importe porcentajeEquiva;
+};
+
+// Where a line's VAT goes.
+enum class FiguraIva {
+    Ninguna,
+    Tipo,             // output VAT by rate ([01] to [09]; a rate not of the year, [14]/[15]), or
+                      // an ordinary deduction (interior, imports: [28] to [35])
+    Intracomunitaria, // intra-community acquisitions: output [10]/[11], deduction [36] to [39]
+    SujetoPasivo,     // other reverse-charge operations: output [12]/[13]
+    Modificacion,     // a credit note: output [14]/[15], deduction [40]/[41]
+    Compensacion,     // the agricultural regime's compensations [42]
+    Simplificado,     // the simplified regime's quotas of its own pages
+};
+
+// The surcharge of a line: none, in the row of its rate ([16] to [24]), or with the credit notes
+// and the rates the return has no row for ([25]/[26]).
+enum class RecargoIva { Ninguno, PorTipo, Modificacion };
+
+struct DestinoIva {
+    FiguraIva figura = FiguraIva::Ninguna;
+    // The operation the line is of, a credit note's too (the one it rectifies): the yearly
+    // summary 390 places a credit note by it.
+    FiguraIva operacion = FiguraIva::Ninguna;
+    bool devengado = false; // output VAT; otherwise deductible
+    // The return's sums that take the base and the quota (0: by the rate, or none). Numbered as
+    // the 303's import adds them up (its first page's boxes in the form's own numbering; the
+    // simplified regime's quotas 1 to 3 of its third page).
+    int casillaBase = 0, casillaCuota = 0;
+    RecargoIva recargo = RecargoIva::Ninguno;
+    // The additional information box that also takes the base: 32 intra-community supplies
+    // (exempt), 65 exports (exempt), 64 not subject or reverse-charged; 0 none.
+    int informativa = 0;
+};
+
+// What a line counts for VAT. Only a line marked "Sí" carries VAT. Outside the simplified regime:
+// an income line of a class other than "X" charges output VAT when it is the taxpayer's own
+// delivery or service ("+", "A", "F", "S", "P": by its rate, with its surcharge), the counterpart
+// of an intra-community acquisition ("B", "C") or another reverse-charge operation ("I"); a
+// negative base of one of them is a credit note, its surcharge with the credit notes'. Any other
+// income class charges nothing: an intra-community delivery or an export ("H", "K"), exempt by
+// arts. 21 and 25 and declared as such; an import ("D", "G"), whose VAT is paid at customs;
+// depreciation and employees ("M", "E"), which are no operation. An expense line (or one of class
+// "X", not subject) is deductible: under the agricultural regime a compensation, otherwise by its
+// class ("+", "A", "F", "S", "P" interior, "I" interior capital goods, "D" and "G" imports, "B"
+// and "C" intra-community), a negative base a rectification of that deduction; any other class
+// deducts nothing, nor rectifies. In the simplified regime only the quotas of its pages:
+// intra-community acquisitions ("B") and reverse charges ("I") due, capital goods ("C", "G", "I")
+// deducted.
+DestinoIva DestinoLineaIva(const LineaIvaAsiento& linea);
+
