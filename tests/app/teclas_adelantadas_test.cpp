@@ -43,6 +43,9 @@ void EncolarIntro(QObject* destino, int veces = 1) {
         EncolarTecla(destino, Qt::Key_Return, QStringLiteral("\r"));
 }
 
+const QString kPreguntaNif = QStringLiteral(
+    "El dígito de control  '8'  de este Dni es erróneo, el correcto es  'M'. ¿Desea cambiarlo?");
+
 class TeclasAdelantadasEscenario : public EscenarioVentanas {
 protected:
     TeclasAdelantadasEscenario() : EscenarioVentanas(kCodigo) { RegistrarMovimientos(); }
@@ -54,6 +57,32 @@ protected:
         ArrancarPrincipal(principal);
         if (HasFatalFailure()) return;
         TeclasAdelantadas::Instalar();
+    }
+
+    // The main window started for a taxpayer with no clients, the questions of its first client's
+    // card scripted: "Sí" to create the first record, "No" to the letter of the NIF typed.
+    void ArrancarSinClientes(Principal& principal) {
+        RegistrarVentanasFicheros();
+        AltaContribuyente(kCodigo);
+        if (HasFatalFailure()) return;
+        Arrancar(principal);
+        if (HasFatalFailure()) return;
+        guion.responder(Dialogos::Respuesta::Si,
+                        QStringLiteral("No existen registros. ¿Crear un registro ahora?"), kNuevo);
+        guion.responder(Dialogos::Respuesta::No, kPreguntaNif,
+                        {.titulo = QStringLiteral("Información"),
+                         .estilo = Dialogos::Botones::SiNo + Dialogos::Icono::Informacion});
+    }
+
+    // A click on the clients and suppliers folder of the taxpayer window, as soon as its event
+    // loop runs; the box that takes the keys typed meanwhile (none when the folder is missing).
+    static QObject* PulsarClientes(EntradaDatos& v) {
+        QLabel* carpeta = v.LbMnt(5);
+        if (!carpeta) return nullptr;
+        QMetaObject::invokeMethod(
+            carpeta, [carpeta] { QTest::mousePress(carpeta, Qt::LeftButton); }, Qt::QueuedConnection);
+        return QApplication::focusWidget() ? static_cast<QObject*>(QApplication::focusWidget())
+                                           : static_cast<QObject*>(&v);
     }
 
     // The taxpayer's rows of a table, each as the values of those columns joined.
@@ -133,31 +162,16 @@ TEST_F(TeclasAdelantadasEscenario, UnaEntradaTecleadaDeCorridoSeGuardaComoSeTecl
 // as the entry window does, and every value typed after it lands in its own field. Back on the
 // number with Up, Enter asks nothing again: the answer stands for that number.
 TEST_F(TeclasAdelantadasEscenario, UnNoAlNifDeLaFichaSeQuedaYLaFichaSigue) {
-    RegistrarVentanasFicheros();
-    AltaContribuyente(kCodigo);
-    if (HasFatalFailure()) return;
     Principal principal;
-    Arrancar(principal);
+    ArrancarSinClientes(principal);
     if (HasFatalFailure()) return;
-
-    const QString pregunta = QStringLiteral("El dígito de control  '8'  de este Dni es erróneo, el "
-                                            "correcto es  'M'. ¿Desea cambiarlo?");
-    guion.responder(Dialogos::Respuesta::Si,
-                    QStringLiteral("No existen registros. ¿Crear un registro ahora?"), kNuevo);
-    guion.responder(Dialogos::Respuesta::No, pregunta,
-                    {.titulo = QStringLiteral("Información"),
-                     .estilo = Dialogos::Botones::SiNo + Dialogos::Icono::Informacion});
     const CajaDelGuion cajas(guion);
     const GuardaQuieta guarda;
     bool ficha = false;
     AlMostrarse<EntradaDatos> contribuyente([&](EntradaDatos& v) {
         // The click on the folder, and the card typed after it before the card is up.
-        QLabel* carpeta = v.LbMnt(5);
-        ASSERT_NE(carpeta, nullptr);
-        QMetaObject::invokeMethod(
-            carpeta, [carpeta] { QTest::mousePress(carpeta, Qt::LeftButton); }, Qt::QueuedConnection);
-        QObject* aqui = QApplication::focusWidget() ? static_cast<QObject*>(QApplication::focusWidget())
-                                                    : static_cast<QObject*>(&v);
+        QObject* aqui = PulsarClientes(v);
+        ASSERT_NE(aqui, nullptr);
         // NIF, name, street type (the one proposed), street, number, stair, floor, door, postal
         // code.
         for (const char* valor : {"129273398", "MUSTER GMBH", "", "HAUPTSTRASSE", "1", "", "", "",
@@ -182,7 +196,7 @@ TEST_F(TeclasAdelantadasEscenario, UnNoAlNifDeLaFichaSeQuedaYLaFichaSigue) {
     EXPECT_EQ(Filas("ClientesProveedores",
                     "Nif, Nombre, Siglas, Domicilio, Numero, Escalera, Piso, Puerta, CodigoPostal"),
               QStringList{QStringLiteral("129273398|MUSTER GMBH|CL|HAUPTSTRASSE|1||||80331")});
-    EXPECT_EQ(guion.textos().count(pregunta), 1) << guion.textos().join(u'\n').toStdString();
+    EXPECT_EQ(guion.textos().count(kPreguntaNif), 1) << guion.textos().join(u'\n').toStdString();
     EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
 }
 
@@ -193,30 +207,15 @@ TEST_F(TeclasAdelantadasEscenario, UnNoAlNifDeLaFichaSeQuedaYLaFichaSigue) {
 // the NIF goes into the new card, whose question on its letter is answered "n", and each value
 // after it lands in its own box: the row is stored as typed.
 TEST_F(TeclasAdelantadasEscenario, LaFichaQuePreguntaAntesDeMostrarseTomaLasTeclas) {
-    RegistrarVentanasFicheros();
-    AltaContribuyente(kCodigo);
-    if (HasFatalFailure()) return;
     Principal principal;
-    Arrancar(principal);
+    ArrancarSinClientes(principal);
     if (HasFatalFailure()) return;
-
-    const QString pregunta = QStringLiteral("El dígito de control  '8'  de este Dni es erróneo, el "
-                                            "correcto es  'M'. ¿Desea cambiarlo?");
-    guion.responder(Dialogos::Respuesta::Si,
-                    QStringLiteral("No existen registros. ¿Crear un registro ahora?"), kNuevo);
-    guion.responder(Dialogos::Respuesta::No, pregunta,
-                    {.titulo = QStringLiteral("Información"),
-                     .estilo = Dialogos::Botones::SiNo + Dialogos::Icono::Informacion});
     const CajaDelGuion cajas(guion, CajaDelGuion::Respuestas::PorTeclas);
     const GuardaQuieta guarda;
     bool ficha = false;
     AlMostrarse<EntradaDatos> contribuyente([&](EntradaDatos& v) {
-        QLabel* carpeta = v.LbMnt(5);
-        ASSERT_NE(carpeta, nullptr);
-        QMetaObject::invokeMethod(
-            carpeta, [carpeta] { QTest::mousePress(carpeta, Qt::LeftButton); }, Qt::QueuedConnection);
-        QObject* aqui = QApplication::focusWidget() ? static_cast<QObject*>(QApplication::focusWidget())
-                                                    : static_cast<QObject*>(&v);
+        QObject* aqui = PulsarClientes(v);
+        ASSERT_NE(aqui, nullptr);
         EncolarTexto(aqui, QStringLiteral("s129273398"));
         EncolarIntro(aqui);
         EncolarTexto(aqui, QStringLiteral("n"));
@@ -396,30 +395,15 @@ TEST_F(TeclasAdelantadasEscenario, CadaVentanaQuePreguntaAntesDeMostrarseTomaLas
 // the card has the keys back: that Tab goes before the name typed ahead, and each value lands in
 // its own box.
 TEST_F(TeclasAdelantadasEscenario, ElPasoDeCampoTrasUnaPreguntaVaAntesDeLoTecleado) {
-    RegistrarVentanasFicheros();
-    AltaContribuyente(kCodigo);
-    if (HasFatalFailure()) return;
     Principal principal;
-    Arrancar(principal);
+    ArrancarSinClientes(principal);
     if (HasFatalFailure()) return;
-
-    const QString pregunta = QStringLiteral("El dígito de control  '8'  de este Dni es erróneo, el "
-                                            "correcto es  'M'. ¿Desea cambiarlo?");
-    guion.responder(Dialogos::Respuesta::Si,
-                    QStringLiteral("No existen registros. ¿Crear un registro ahora?"), kNuevo);
-    guion.responder(Dialogos::Respuesta::No, pregunta,
-                    {.titulo = QStringLiteral("Información"),
-                     .estilo = Dialogos::Botones::SiNo + Dialogos::Icono::Informacion});
     const CajaDelGuion cajas(guion, CajaDelGuion::Respuestas::PorTeclas);
     const GuardaQuieta guarda;
     bool guardada = false;
     AlMostrarse<EntradaDatos> contribuyente([&](EntradaDatos& v) {
-        QLabel* carpeta = v.LbMnt(5);
-        ASSERT_NE(carpeta, nullptr);
-        QMetaObject::invokeMethod(
-            carpeta, [carpeta] { QTest::mousePress(carpeta, Qt::LeftButton); }, Qt::QueuedConnection);
-        QObject* aqui = QApplication::focusWidget() ? static_cast<QObject*>(QApplication::focusWidget())
-                                                    : static_cast<QObject*>(&v);
+        QObject* aqui = PulsarClientes(v);
+        ASSERT_NE(aqui, nullptr);
         EncolarTexto(aqui, QStringLiteral("s"));
         // Looked at from within the card's own wait: once it is active with nothing held, the
         // card is typed; once its row is stored, it is left.
