@@ -537,6 +537,25 @@ TEST_F(TamanosVentanas, CadaCajaLlevaLaCapaDeCampo) {
     EXPECT_EQ(sinCapa.join(u'\n').toStdString(), "");
 }
 
+
+// The program's window of that name, opened and active; none, the test failed, when it cannot be.
+std::unique_ptr<QWidget> AbrirActiva(const std::vector<VentanaPrograma>& ventanas, const char* nombre) {
+    const auto programa = std::find_if(ventanas.begin(), ventanas.end(), [&](const auto& v) {
+        return std::string_view(v.nombre) == nombre;
+    });
+    if (programa == ventanas.end()) {
+        ADD_FAILURE() << "No hay ventana " << nombre;
+        return nullptr;
+    }
+    std::unique_ptr<QWidget> v = programa->abrir();
+    v->activateWindow();
+    if (!QTest::qWaitForWindowActive(v.get())) {
+        ADD_FAILURE() << nombre << " no se activa";
+        return nullptr;
+    }
+    return v;
+}
+
 // The boxes made outside the field dictionary, by each way in: a code keeps to a code's
 // characters and length, a path or a search text to one line as long as the box takes, an
 // amount is read as its format reads it. A text the box cannot read is named when the box is left.
@@ -586,13 +605,8 @@ TEST_F(TamanosVentanas, CajasDeFueraDelDiccionarioPorCadaVia) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.ventana) + " " + c.caja + " " + NombreVia(c.via) + " \"" +
                      c.valor + "\"");
-        const auto programa = std::find_if(ventanas.begin(), ventanas.end(), [&](const auto& v) {
-            return std::string_view(v.nombre) == c.ventana;
-        });
-        ASSERT_NE(programa, ventanas.end());
-        std::unique_ptr<QWidget> v = programa->abrir();
-        v->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(v.get()));
+        std::unique_ptr<QWidget> v = AbrirActiva(ventanas, c.ventana);
+        ASSERT_TRUE(v);
         auto* caja = v->findChild<QLineEdit*>(QString::fromLatin1(c.caja));
         ASSERT_TRUE(caja);
         Entrar(caja, c.via, QString::fromUtf8(c.antes), QString::fromUtf8(c.valor));
@@ -644,13 +658,8 @@ TEST_F(TamanosVentanas, FechasDeLasVentanasAlSalir) {
     const std::vector<VentanaPrograma> ventanas = Ventanas();
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.ventana) + " " + c.caja + " \"" + c.texto + "\"");
-        const auto programa = std::find_if(ventanas.begin(), ventanas.end(), [&](const auto& v) {
-            return std::string_view(v.nombre) == c.ventana;
-        });
-        ASSERT_NE(programa, ventanas.end());
-        std::unique_ptr<QWidget> v = programa->abrir();
-        v->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(v.get()));
+        std::unique_ptr<QWidget> v = AbrirActiva(ventanas, c.ventana);
+        ASSERT_TRUE(v);
         auto* caja = v->findChild<QLineEdit*>(QString::fromLatin1(c.caja));
         ASSERT_TRUE(caja);
         ASSERT_TRUE(caja->isEnabled() && !caja->isReadOnly());
