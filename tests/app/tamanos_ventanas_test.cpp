@@ -537,7 +537,6 @@ TEST_F(TamanosVentanas, CadaCajaLlevaLaCapaDeCampo) {
     EXPECT_EQ(sinCapa.join(u'\n').toStdString(), "");
 }
 
-
 // The program's window of that name, opened and active; none, the test failed, when it cannot be.
 std::unique_ptr<QWidget> AbrirActiva(const std::vector<VentanaPrograma>& ventanas, const char* nombre) {
     const auto programa = std::find_if(ventanas.begin(), ventanas.end(), [&](const auto& v) {
