@@ -70,6 +70,16 @@ protected:
         return m;
     }
 
+    // The clients and suppliers card of two clients, B1 "Uno" and B2 "Dos", shown.
+    CliPro* FichaDeDosClientes() {
+        for (const char* fila : {"'B1', 'Uno'", "'B2', 'Dos'"})
+            DbDatos.execute(QStringLiteral("INSERT INTO ClientesProveedores (Codigo, Nif, Nombre, "
+                                           "Siglas, CodigoPostal) VALUES (?, %1, 'CL', '28001')")
+                                .arg(QLatin1String(fila)),
+                            {kTitular});
+        return Mostrar(new CliPro(kTitular));
+    }
+
     template <class V> V* Mostrar(V* v) {
         ventana = v;
         v->show();
@@ -151,12 +161,7 @@ class RutasCliPro : public RutasRegistro, public ::testing::WithParamInterface<i
 
 TEST_P(RutasCliPro, ElCambioEsDelRegistroQueSeMuestra) {
     const CasoCliPro& c = CasosCliPro()[GetParam()];
-    for (const char* fila : {"'B1', 'Uno'", "'B2', 'Dos'"})
-        DbDatos.execute(QStringLiteral("INSERT INTO ClientesProveedores (Codigo, Nif, Nombre, "
-                                       "Siglas, CodigoPostal) VALUES (?, %1, 'CL', '28001')")
-                            .arg(QLatin1String(fila)),
-                        {kTitular});
-    auto* v = Mostrar(new CliPro(kTitular));
+    auto* v = FichaDeDosClientes();
     ASSERT_TRUE(v->abrir());
     ASSERT_EQ(v->Cmp(0)->text(), QStringLiteral("B1"));
     Guion(c.cajas);
@@ -233,12 +238,7 @@ class RutasVuelta : public RutasRegistro, public ::testing::WithParamInterface<i
 
 TEST_P(RutasVuelta, UnCampoComoElRegistroNoEsCambio) {
     const CasoVuelta& c = CasosVuelta()[GetParam()];
-    for (const char* fila : {"'B1', 'Uno'", "'B2', 'Dos'"})
-        DbDatos.execute(QStringLiteral("INSERT INTO ClientesProveedores (Codigo, Nif, Nombre, "
-                                       "Siglas, CodigoPostal) VALUES (?, %1, 'CL', '28001')")
-                            .arg(QLatin1String(fila)),
-                        {kTitular});
-    auto* v = Mostrar(new CliPro(kTitular));
+    auto* v = FichaDeDosClientes();
     ASSERT_TRUE(v->abrir());
     ASSERT_EQ(v->Cmp(0)->text(), QStringLiteral("B1"));
     Guion(c.cajas);
