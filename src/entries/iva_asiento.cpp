@@ -119,7 +119,10 @@ DestinoIva DestinoLineaIva(const LineaIvaAsiento& l) {
     }
     if (Es(c, u"X")) d.informativa = 64;
     if (!marcada) return d;
+    // The compensation is deducted by whoever paid it, on a purchase from a farmer: the farmer's
+    // own sale not subject deducts nothing (Ley 37/1992 art. 134).
     if (Es(l.regimen, u"A")) {
+        if (ingreso) return d;
         d.figura = d.operacion = FiguraIva::Compensacion;
         d.casillaCuota = 39;
         return d;

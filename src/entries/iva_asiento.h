@@ -74,9 +74,10 @@ struct DestinoIva {
 // income class charges nothing: an intra-community delivery or an export ("H", "K"), exempt by
 // arts. 21 and 25 and declared as such; an import ("D", "G"), whose VAT is paid at customs;
 // depreciation and employees ("M", "E"), which are no operation. An expense line (or one of class
-// "X", not subject) is deductible: under the agricultural regime a compensation, otherwise by its
-// class ("+", "A", "F", "S", "P" interior, "I" interior capital goods, "D" and "G" imports, "B"
-// and "C" intra-community), a negative base a rectification of that deduction; any other class
+// "X", not subject) is deductible: under the agricultural regime a compensation paid (an income
+// line of class "X", the farmer's own sale, deducts nothing: art. 134), otherwise by its class
+// ("+", "A", "F", "S", "P" interior, "I" interior capital goods, "D" and "G" imports, "B" and "C"
+// intra-community), a negative base a rectification of that deduction; any other class
 // deducts nothing, nor rectifies. In the simplified regime only the quotas of its pages:
 // intra-community acquisitions ("B") and reverse charges ("I") due, capital goods ("C", "G", "I")
 // deducted.

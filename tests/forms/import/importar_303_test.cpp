@@ -178,6 +178,12 @@ TEST_F(Libro303, CadaLineaEnSusCasillas) {
         // deduction.
         {"gasto de clase X negativo", "G", "X", {"Sí", -300, 21, -63}, "G",
          {{4, 4, -300}, {1, 40, 0}, {1, 41, 0}}},
+        // (mended) The compensation [42] is deducted by the buyer who paid it: the farmer's own
+        // sale not subject deducts nothing.
+        {"agraria: ingreso de clase X", "I", "X", {"Sí", 1000, 12, 120}, "A",
+         {{1, 39, 0}, {4, 4, 1000}}},
+        {"agraria: gasto de clase X", "G", "X", {"Sí", 1000, 12, 120}, "A",
+         {{1, 39, 120}, {4, 4, 1000}}},
         {"simplificado: gasto de clase C", "G", "C", {"Sí", 1000, 21, 210}, "S",
          {{3, 86, 210}, {1, 61, 0}, {1, 38, 0}}},
         {"simplificado: gasto de clase G", "G", "G", {"Sí", 500, 21, 105}, "S",
