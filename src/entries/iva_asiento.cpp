@@ -56,7 +56,8 @@ std::optional<int> MesIva(const std::optional<QDate>& fecha, const QString& clav
             return std::nullopt;
         return fechaCobro->month();
     }
-    if (!fecha || !fecha->isValid()) return std::nullopt;
+    // An entry without a date counts in the year's last period, as in its activity's totals.
+    if (!fecha || !fecha->isValid()) return 12;
     return fecha->month();
 }
 

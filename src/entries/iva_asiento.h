@@ -17,10 +17,11 @@ bool RegimenDeclaraIva(const QString& regimen);
 // The same regimes as a list of an SQL statement: "('G', 'A', 'S')".
 QString RegimenesIvaSql();
 
-// The month (1 to 12) of the VAT period an entry counts in: its date's, by the month alone; under
-// the cash criterion ("Z") its collection's, when collected in the year. None for an undated entry
-// or one not collected in the year. The returns select their entries by the same rule in the
-// database (CondicionMesesImportacion).
+// The month (1 to 12) of the VAT period an entry counts in: its date's, by the month alone, or 12
+// (the year's last period, as its activity's totals take it) for an undated entry; under the cash
+// criterion ("Z") its collection's, when collected in the year, and none for one not collected in
+// the year. The returns select their entries by the same rule in the database
+// (CondicionMesesImportacion).
 std::optional<int> MesIva(const std::optional<QDate>& fecha, const QString& claveCriterioCaja,
                           const std::optional<QDate>& fechaCobro, int anyo);
 

@@ -56,5 +56,5 @@ struct ResumenIva {
 // row of their kind. A line that carries no VAT ("No", "Ex", unmarked), the regimes that settle
 // none ("R", "E") and the simplified regime's quotas (of its own pages, not by rate) count for
 // nothing. An entry counts in the quarter of its VAT period (MesIva): its date's month, or under
-// the cash criterion ("Z") its collection's; undated or not yet collected, nowhere.
+// the cash criterion ("Z") its collection's; undated, the fourth; not yet collected, none.
 ResumenIva CalcularResumenIva(const std::vector<MovimientoLibro>& movimientos);

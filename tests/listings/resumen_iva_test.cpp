@@ -138,8 +138,8 @@ QStringList FilasDelAnyo(const ResumenIva& r) {
 }
 
 // (mended) Each line counts as the VAT return counts it, no more and no less: the summary took
-// every line not marked "No" of every regime, by its rate, and the undated entries in the fourth
-// quarter.
+// every line not marked "No" of every regime, by its rate. An undated entry counts in the fourth
+// quarter, as the returns take it in December.
 TEST_F(ResumenIvaPrueba, CadaLineaComoEnLaDeclaracion) {
     const LineaPrueba l21{"100", "21", "21"};
     struct Caso {
@@ -165,7 +165,8 @@ TEST_F(ResumenIvaPrueba, CadaLineaComoEnLaDeclaracion) {
          {.total = "-121", .lineas = {{"-100", "21", "-21"}}, .clase = "H"}, {}},
         {"abono recibido no sujeto (X)",
          {.tipoIG = "G", .total = "-121", .lineas = {{"-100", "21", "-21"}}, .clase = "X"}, {}},
-        {"sin fecha", {.fecha = nullptr, .total = "121", .lineas = {l21}}, {}},
+        {"sin fecha", {.fecha = nullptr, .total = "121", .lineas = {l21}},
+         {"100,00|21|21,00|||0,00|21|0,00"}},
         {"adquisición intracomunitaria: devengada y deducida en su fila",
          {.tipoIG = "G", .total = "100", .lineas = {l21}, .clase = "B"},
          {"0,00|Intracom.|0,00|||100,00|Intracom.|21,00"}},

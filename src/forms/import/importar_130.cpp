@@ -245,7 +245,7 @@ void Importar130(ImpresoCargado& impreso, ImportacionImpreso& datos,
                                         "TipoActividad = 'D' AND Trim('' & ClaseMov) NOT IN "
                                         "('P', 'S') AND Trim('' & IRPF1) = '' AND Trim('' & "
                                         "IRPF2) = '' AND Trim('' & IRPF3) = '' AND "
-                                        "ImporteFactura <> 0 AND Month(Fecha) <= ?"),
+                                        "ImporteFactura <> 0 AND Nz(Month(Fecha), 12) <= ?"),
                          {codigo, 3 * e.trimestre}, paso));
 
     const Resultado130 r = Liquidar130(e);

@@ -736,7 +736,7 @@ std::set<QString> PeriodosConIngresos(BaseDatos& db, const Declarante390& d, boo
     paso([&] {
         periodos.clear();
         db.recorrerConsulta(QStringLiteral("SELECT IIf(Trim('' & ClaveCriterioCaja) = 'Z', "
-                                           "Month(FechaCobroCriterioCaja), Month(Fecha))") +
+                                           "Month(FechaCobroCriterioCaja), Nz(Month(Fecha), 12))") +
                                 DesdeAsientos390() + QStringLiteral(" AND TipoIG = 'I'"),
                             {d.codigo}, [&](const FilaConsulta& f) {
                                 const int mes = static_cast<int>(f.entero(0));

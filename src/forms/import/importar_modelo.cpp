@@ -86,7 +86,7 @@ void AvisarSinMarca(const QString& motivo, const QStringList& asientos) {
 }
 
 QString CondicionMesesImportacion(const QString& marcas) {
-    return QStringLiteral("((Month(Fecha) IN %1 AND ('' & ClaveCriterioCaja) <> 'Z') OR "
+    return QStringLiteral("((Nz(Month(Fecha), 12) IN %1 AND ('' & ClaveCriterioCaja) <> 'Z') OR "
                           "(('' & ClaveCriterioCaja) = 'Z' AND Year(FechaCobroCriterioCaja) = %2 "
                           "AND Month(FechaCobroCriterioCaja) IN %1))")
         .arg(marcas)

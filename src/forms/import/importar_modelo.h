@@ -45,8 +45,9 @@ QString TextoCuentaImportacion(const RegistroDatos& contribuyente, const Registr
                                Importe participacion);
 
 // The condition that selects the entries of some months, given as a list of marks "(?, ?)": by
-// the entry date, or for an entry under the cash criterion ("Z") by its collection date, which
-// must fall in the fiscal year (one collected the next year belongs to that year's returns). A
+// the entry date (an undated entry in December, the year's last period), or for an entry under
+// the cash criterion ("Z") by its collection date, which must fall in the fiscal year (one
+// collected the next year belongs to that year's returns). A
 // missing key counts as not being under it. The months are bound twice, in the list's order.
 QString CondicionMesesImportacion(const QString& marcas);
 

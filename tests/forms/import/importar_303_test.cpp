@@ -74,6 +74,24 @@ TEST_F(Libro303, PrimerTrimestreDelRegimenGeneral) {
     EXPECT_EQ(Texto(1, 65), QString());
 }
 
+// An undated entry counts in the year's last period, as its activity's totals take it: the fourth
+// quarter's return, or December's of a monthly filer.
+TEST_F(Libro303, AsientoSinFechaEnElUltimoPeriodo) {
+    SinErrores sinErrores;
+    Asiento(QDate(), "I", "+", {{"Sí", 100, 21, 21}});
+    const struct {
+        const char* periodo;
+        bool mensual;
+        double base, cuota;
+    } casos[] = {{"3", false, 0, 0}, {"4", false, 100, 21}, {"11", true, 0, 0}, {"12", true, 100, 21}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.periodo);
+        Importar(QStringLiteral("303"), QString::fromLatin1(c.periodo), c.mensual);
+        EXPECT_DOUBLE_EQ(Casilla(1, 1), c.base);
+        EXPECT_DOUBLE_EQ(Casilla(1, 3), c.cuota);
+    }
+}
+
 // A monthly filer in May: the amount to compensate of April's stored return, a cash-criterion sale
 // of April collected in May, one of May not yet collected, and the other boxes of page 1 and the
 // additional information: intra-community acquisitions [10]/[11] and their deduction [36]/[37],

@@ -58,7 +58,7 @@ protected:
         QVariantList v{kCodigo303,
                        QString::fromLatin1(tipo),
                        QString::fromLatin1(regimen),
-                       fecha,
+                       fecha.isValid() ? QVariant(fecha) : QVariant(),
                        QString::fromLatin1(clase),
                        claveCaja ? QVariant(QString::fromLatin1(claveCaja)) : QVariant(),
                        cobro.isValid() ? QVariant(cobro) : QVariant()};

@@ -139,9 +139,8 @@ Importe EnCentimos(double v) {
 
 // For every book, the 390 gathered from the year against its four stored 303 returns, box by box
 // as kSumas pairs them, and the settlements summary's rows of the 303 and the 130 against the
-// stored result of each quarter, [71] and [19]. Books with an entry dated outside the year or
-// undated are not compared on the summed boxes: a 303 takes an entry by its month alone, the 390
-// every entry of the file.
+// stored result of each quarter, [71] and [19]. An entry dated outside the year counts by its
+// month alone, an undated one in the last period, in the 303s as in the 390.
 TEST_F(LibrosAleatorios390, ElResumenAnualSumaSusCuatroTrimestres) {
     const uint32_t semilla = SemillaDeLaRonda();
     SCOPED_TRACE("semilla " + std::to_string(semilla) + " (RUK_SEMILLA repite la serie)");
@@ -165,19 +164,17 @@ TEST_F(LibrosAleatorios390, ElResumenAnualSumaSusCuatroTrimestres) {
         PasoImportacion paso;
         const bool otroTipo =
             !AdquisicionesAOtroTipo(DbDatos, Seleccion303(12), anyo, paso).isEmpty();
-        if (!libro.fueraDelAnyo) {
-            for (const Suma390& s : kSumas) {
-                if (s.adquisicion && otroTipo) continue;
-                Importe de303, de390;
-                for (const auto& [t, cajas] : almacenadas)
-                    for (const Caja& c : s.de303) {
-                        const auto i = cajas.find({c.hoja, c.casilla});
-                        if (i != cajas.end()) de303 += i->second;
-                    }
-                for (const Caja& c : s.de390)
-                    de390 += EnCentimos(N(r, c.hoja, c.casilla));
-                EXPECT_EQ(de390.texto(), de303.texto()) << s.que;
-            }
+        for (const Suma390& s : kSumas) {
+            if (s.adquisicion && otroTipo) continue;
+            Importe de303, de390;
+            for (const auto& [t, cajas] : almacenadas)
+                for (const Caja& c : s.de303) {
+                    const auto i = cajas.find({c.hoja, c.casilla});
+                    if (i != cajas.end()) de303 += i->second;
+                }
+            for (const Caja& c : s.de390)
+                de390 += EnCentimos(N(r, c.hoja, c.casilla));
+            EXPECT_EQ(de390.texto(), de303.texto()) << s.que;
         }
         // [95]: the periods' positive results; [97]: the last one's negative result carried.
         Importe positivos;
