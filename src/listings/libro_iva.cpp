@@ -2,6 +2,7 @@
 
 #include "core/bases_datos.h"
 #include "core/globales.h"
+#include "entries/iva_asiento.h"
 #include "listings/curso_listado.h"
 #include "listings/limites_mov.h"
 
@@ -111,11 +112,16 @@ bool ConCobro(const Informes::Fila& fila) {
 
 } // namespace
 
-bool LineaEnLibroIva(const LineaIva& l) {
-    // A line not liable to VAT is no VAT operation; an exempt one is, and prints "Ex". A line
-    // with a quota and no base is printed: the return declares its quota.
-    return l.deducible != u"No" &&
-           !(l.base.esCero() && l.cuotaIva.esCero() && l.cuotaEquivalencia.esCero());
+bool LineaEnLibroIva(const MovimientoLibro& m, const LineaIva& l) {
+    // A line not liable to VAT is no VAT operation, unless the return declares it; an exempt one
+    // is, and prints "Ex". A line with a quota and no base is printed: the return declares its
+    // quota.
+    if (l.base.esCero() && l.cuotaIva.esCero() && l.cuotaEquivalencia.esCero()) return false;
+    if (l.deducible != u"No") return true;
+    return !l.base.esCero() && RegimenDeclaraIva(m.regimenIva) &&
+           DestinoLineaIva({m.regimenIva, m.tipoIG, m.claseMov, l.deducible, l.base,
+                            l.porcentajeEquiva})
+                   .informativa != 0;
 }
 
 QString TituloLibroIva(bool emitidas) {
@@ -128,14 +134,15 @@ std::vector<FilaLibro> FilasLibroIva(const std::vector<MovimientoLibro>& movimie
     size_t cuantas = 0;
     for (const MovimientoLibro& m : movimientos)
         cuantas += static_cast<size_t>(
-            std::count_if(m.lineas.begin(), m.lineas.end(), LineaEnLibroIva));
+            std::count_if(m.lineas.begin(), m.lineas.end(),
+                          [&m](const LineaIva& l) { return LineaEnLibroIva(m, l); }));
     std::vector<FilaLibro> filas;
     filas.reserve(cuantas);
     for (const MovimientoLibro* orden : Ordenados(movimientos, emitidas)) {
         const MovimientoLibro& m = *orden;
         bool primera = true;
         for (const LineaIva& linea : m.lineas) {
-            if (!LineaEnLibroIva(linea)) continue;
+            if (!LineaEnLibroIva(m, linea)) continue;
             FilaLibro& f = filas.emplace_back();
             f.movimiento = m.contador;
             // The quarter of its settlement: the books are kept by the periods the returns settle

@@ -35,6 +35,9 @@ struct MovPrueba {
     qint64 cliPro;
     const char* total;
     std::vector<LineaIva> lineas;
+    const char* clase = "+";
+    const char* regimen = "G";
+    const char* tipoIG = "I";
 };
 
 MovimientoLibro Mov(const MovPrueba& p) {
@@ -48,6 +51,9 @@ MovimientoLibro Mov(const MovPrueba& p) {
     m.nif = QString::fromLatin1(p.nif);
     m.contadorCliPro = p.cliPro;
     m.importeFactura = Euros(p.total);
+    m.tipoIG = QString::fromLatin1(p.tipoIG);
+    m.claseMov = QString::fromLatin1(p.clase);
+    m.regimenIva = QString::fromLatin1(p.regimen);
     for (size_t i = 0; i < p.lineas.size(); ++i)
         m.lineas[i] = p.lineas[i];
     return m;
@@ -103,6 +109,22 @@ TEST(FilasLibroIva, CasosDeLasFilas) {
          {{1, "10-01-2016", nullptr, "7", 0, "B11111111", 0, "50,00",
            {Linea("50", "0", "0", "No"), Linea("0", "0", "0", "No"), Linea("0", "0", "0", "No")}}},
          &clientes, true, {}},
+        // (mended) An export, an intra-community delivery and an operation not subject marked
+        // "No" are declared by the return's additional information ([60], [59], [61]): the book
+        // lists them, where it left them out; under the surcharge regime the return takes none.
+        {"exportación, entrega intracomunitaria y no sujeta marcadas No",
+         {{1, "10-01-2016", "10-01-2016", "1", 0, "", 0, "1.500,00",
+           {Linea("1.500", "0", "0", "No")}, "K"},
+          {2, "11-01-2016", "11-01-2016", "2", 0, "", 0, "250,00",
+           {Linea("250", "0", "0", "No")}, "H"},
+          {3, "12-01-2016", "12-01-2016", "3", 0, "", 0, "90,00",
+           {Linea("90", "0", "0", "No")}, "X"},
+          {4, "13-01-2016", "13-01-2016", "4", 0, "", 0, "80,00",
+           {Linea("80", "0", "0", "No")}, "K", "R"}},
+         &clientes, true,
+         {"10-01-2016|A 1|||1.500,00|1.500,00|0,00|No|20161",
+          "11-01-2016|A 2|||250,00|250,00|0,00|No|20161",
+          "12-01-2016|A 3|||90,00|90,00|0,00|No|20161"}},
         {"dos líneas: el total y los datos de la factura una vez",
          {{1, "15-02-2016", "14-02-2016", "13", 0, "B22222222", 0, "473,00",
            {Linea("300", "21", "63"), Linea("100", "10", "10")}}},

@@ -42,6 +42,34 @@ void Sumar(BloqueResumenIva& a, const BloqueResumenIva& b) {
         a.recargo[s] += b.recargo[s];
 }
 
+// The bases the VAT registers list for the 303's additional information, by the quarter the
+// return counts them in: [59] intra-community deliveries, [60] exports, [61] not subject.
+using Informativas = std::array<std::array<Importe, 3>, 4>;
+
+void SumarInformativas(const std::vector<MovimientoLibro>& movimientos, bool emitidas,
+                       Informativas& suma) {
+    QHash<qint64, const MovimientoLibro*> porContador;
+    for (const MovimientoLibro& m : movimientos)
+        porContador.insert(m.contador, &m);
+    qint64 anterior = 0;
+    int linea = 0;
+    for (const FilaLibro& f : FilasLibroIva(movimientos, ClientesLibro(), emitidas)) {
+        const MovimientoLibro& m = *porContador.value(f.movimiento);
+        linea = f.movimiento == anterior ? linea + 1 : 0;
+        anterior = f.movimiento;
+        while (linea < 3 && !LineaEnLibroIva(m, m.lineas[linea]))
+            ++linea;
+        if (linea == 3 || !RegimenDeclaraIva(m.regimenIva)) continue;
+        const LineaIva& l = m.lineas[linea];
+        const std::optional<int> mes = MesIva(m.fecha, m.claveCriterioCaja, m.fechaCobro, 2016);
+        const int informativa = DestinoLineaIva({m.regimenIva, m.tipoIG, m.claseMov, l.deducible,
+                                                 l.base, l.porcentajeEquiva})
+                                    .informativa;
+        const int k = informativa == 32 ? 0 : informativa == 65 ? 1 : informativa == 64 ? 2 : -1;
+        if (mes && k >= 0) suma[(*mes - 1) / 3][k] += *f.baseImponible;
+    }
+}
+
 class LibrosAleatorios303 : public Libro303 {
 protected:
     Importe Box(int casilla) const {
@@ -74,7 +102,9 @@ protected:
 //   the return puts the rates that are not of the year into the modifications [14]/[15] and their
 //   surcharge into [25]/[26], the summary shows them by rate (7, 16, 8, 18 % and "Otros tipos");
 //   the return has no base for the agricultural compensations [42], so the deductions are compared
-//   by quota; its additional information (exempt supplies, exports, not subject) is in no listing.
+//   by quota; its additional information (exempt supplies, exports, not subject) is in no summary.
+// - 303 ↔ VAT registers, for the books dated in the year: the additional information [59], [60]
+//   and [61] = the bases the registers list for it, whatever the lines' mark.
 // - VAT register ↔ VAT summary, for each activity and side: the register's lines that the return
 //   counts, by the quarter the return counts them in, = the summary's, but for entries dated in
 //   another year (the register reads the year's dates; the summary by month, as the return). The
@@ -138,7 +168,7 @@ TEST_F(LibrosAleatorios303, DeclaracionResumenYRegistro) {
                     EXPECT_EQ(f.trimestre, m.fecha.year() * 10 + (m.fecha.month() + 2) / 3);
                     linea = f.movimiento == anterior ? linea + 1 : 0;
                     anterior = f.movimiento;
-                    while (linea < 3 && !LineaEnLibroIva(m.lineas[linea]))
+                    while (linea < 3 && !LineaEnLibroIva(m, m.lineas[linea]))
                         ++linea;
                     ASSERT_LT(linea, 3);
                     const LineaIva& l = m.lineas[linea];
@@ -199,6 +229,14 @@ TEST_F(LibrosAleatorios303, DeclaracionResumenYRegistro) {
             for (int q = 0; q < 4; ++q)
                 Sumar(resumen.trimestres[q], r.trimestres[q]);
         }
+        Informativas informativas{};
+        for (const ActividadAzar& a : libro.actividades)
+            for (const char* tipo : {"D", "E"})
+                for (const bool emitidas : {true, false})
+                    SumarInformativas(Entradas(QString::fromLatin1(tipo), a.contador,
+                                               emitidas ? QStringLiteral("I") : QStringLiteral("G"),
+                                               false),
+                                      emitidas, informativas);
         for (int t = 1; t <= 4; ++t) {
             SCOPED_TRACE("303 del trimestre " + std::to_string(t));
             ImportarImpreso(QStringLiteral("303"), QString::number(t), {.recalcular = false});
@@ -247,6 +285,16 @@ TEST_F(LibrosAleatorios303, DeclaracionResumenYRegistro) {
                  deducido},
             };
             EXPECT_EQ(Diferencias(pares), "");
+            if (!libro.fueraDelAnyo) {
+                const auto adicional = [&](int casilla) {
+                    return Importe::desdeDouble(Casilla(4, casilla)).value_or(Importe());
+                };
+                const std::array<Importe, 3>& i = informativas[t - 1];
+                EXPECT_EQ(Diferencias({{"[59] entregas intracomunitarias", adicional(2), i[0]},
+                                       {"[60] exportaciones", adicional(3), i[1]},
+                                       {"[61] no sujetas", adicional(4), i[2]}}),
+                          "");
+            }
         }
     }
 }
