@@ -48,6 +48,12 @@ QString RegimenesIvaSql() {
     return u'(' + r.join(QStringLiteral(", ")) + u')';
 }
 
+bool LineaLibrosIva(QStringView deducible, const Importe& base, const Importe& cuota,
+                    const Importe& cuotaEquivalencia) {
+    return deducible.trimmed() != u"No" &&
+           !(base.esCero() && cuota.esCero() && cuotaEquivalencia.esCero());
+}
+
 std::optional<int> MesIva(const std::optional<QDate>& fecha, const QString& claveCriterioCaja,
                           const std::optional<QDate>& fechaCobro, int anyo) {
     if (iva_asiento::Es(claveCriterioCaja, u"Z")) {

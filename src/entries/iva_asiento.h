@@ -24,6 +24,13 @@ QString RegimenesIvaSql();
 std::optional<int> MesIva(const std::optional<QDate>& fecha, const QString& claveCriterioCaja,
                           const std::optional<QDate>& fechaCobro, int anyo);
 
+// Whether a VAT line is an operation of the VAT register books: one liable to VAT (its mark,
+// trimmed, not "No"; an exempt one, "Ex", included) with an amount (base, quota or surcharge). A
+// line with a quota and no base is one: the return declares its quota. The register listing
+// prints these lines and the file of the register books (model 340) declares them.
+bool LineaLibrosIva(QStringView deducible, const Importe& base, const Importe& cuota,
+                    const Importe& cuotaEquivalencia);
+
 // The columns of a VAT line (and of its entry) that decide what it counts.
 struct LineaIvaAsiento {
     QString regimen;   // RegimenIva of the entry

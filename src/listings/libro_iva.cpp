@@ -2,6 +2,7 @@
 
 #include "core/bases_datos.h"
 #include "core/globales.h"
+#include "entries/iva_asiento.h"
 #include "listings/curso_listado.h"
 #include "listings/limites_mov.h"
 
@@ -112,10 +113,8 @@ bool ConCobro(const Informes::Fila& fila) {
 } // namespace
 
 bool LineaEnLibroIva(const LineaIva& l) {
-    // A line not liable to VAT is no VAT operation; an exempt one is, and prints "Ex". A line
-    // with a quota and no base is printed: the return declares its quota.
-    return l.deducible != u"No" &&
-           !(l.base.esCero() && l.cuotaIva.esCero() && l.cuotaEquivalencia.esCero());
+    // A line not liable to VAT is no VAT operation; an exempt one is, and prints "Ex".
+    return LineaLibrosIva(l.deducible, l.base, l.cuotaIva, l.cuotaEquivalencia);
 }
 
 QString TituloLibroIva(bool emitidas) {

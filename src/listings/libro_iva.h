@@ -12,7 +12,8 @@
 // quarter it was booked in (its settlement period) with the quarter's sums, and the totals.
 
 // Whether a VAT line has a row in the register: one liable to VAT (not "No", an exempt one
-// included) with an amount (base, quota or surcharge).
+// included) with an amount (base, quota or surcharge), as LineaLibrosIva decides for the register
+// and for the file of the register books alike.
 bool LineaEnLibroIva(const LineaIva& linea);
 
 // The rows of the entries, one per line that has a row (LineaEnLibroIva); an exempt line prints
