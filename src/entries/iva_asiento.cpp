@@ -142,3 +142,10 @@ DestinoIva DestinoLineaIva(const LineaIvaAsiento& l) {
     }
     return d;
 }
+
+bool LineaLibrosIva(const LineaIvaAsiento& l, const Importe& cuota,
+                    const Importe& cuotaEquivalencia) {
+    if (l.base.esCero() && cuota.esCero() && cuotaEquivalencia.esCero()) return false;
+    if (l.deducible.trimmed() != u"No") return true;
+    return !l.base.esCero() && RegimenDeclaraIva(l.regimen) && DestinoLineaIva(l).informativa != 0;
+}

@@ -84,3 +84,14 @@ struct DestinoIva {
 // deducted.
 DestinoIva DestinoLineaIva(const LineaIvaAsiento& linea);
 
+// Whether a VAT line is an operation of the VAT register books: one liable to VAT (its mark,
+// trimmed, not "No"; an exempt one, "Ex", included) with an amount (base, quota or surcharge), and
+// whatever its mark one with a base that the VAT return declares in its additional information
+// (an intra-community delivery, an export, an operation not subject): every invoice issued or
+// received is in the books (Real Decreto 1624/1992 arts. 63 and 64), and the return's figure is
+// found in them. A line with a quota and no base is one: the return declares its quota. The
+// register listing prints these lines and the file of the register books (model 340) declares
+// them.
+bool LineaLibrosIva(const LineaIvaAsiento& linea, const Importe& cuota,
+                    const Importe& cuotaEquivalencia);
+

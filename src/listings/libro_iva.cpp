@@ -113,15 +113,9 @@ bool ConCobro(const Informes::Fila& fila) {
 } // namespace
 
 bool LineaEnLibroIva(const MovimientoLibro& m, const LineaIva& l) {
-    // A line not liable to VAT is no VAT operation, unless the return declares it; an exempt one
-    // is, and prints "Ex". A line with a quota and no base is printed: the return declares its
-    // quota.
-    if (l.base.esCero() && l.cuotaIva.esCero() && l.cuotaEquivalencia.esCero()) return false;
-    if (l.deducible != u"No") return true;
-    return !l.base.esCero() && RegimenDeclaraIva(m.regimenIva) &&
-           DestinoLineaIva({m.regimenIva, m.tipoIG, m.claseMov, l.deducible, l.base,
-                            l.porcentajeEquiva})
-                   .informativa != 0;
+    return LineaLibrosIva({m.regimenIva, m.tipoIG, m.claseMov, l.deducible, l.base,
+                           l.porcentajeEquiva},
+                          l.cuotaIva, l.cuotaEquivalencia);
 }
 
 QString TituloLibroIva(bool emitidas) {

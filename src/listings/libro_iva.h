@@ -11,11 +11,8 @@
 // each invoice of the limits, the invoice's own columns on its first row only, grouped by the
 // quarter it was booked in (its settlement period) with the quarter's sums, and the totals.
 
-// Whether a VAT line of an entry has a row in the register: one liable to VAT (not "No", an
-// exempt one included) with an amount (base, quota or surcharge), and whatever its mark one with a
-// base that the VAT return declares in its additional information (an intra-community delivery,
-// an export, an operation not subject): every invoice issued or received is in the books (Real
-// Decreto 1624/1992 arts. 63 and 64), and the return's figure is found in them.
+// Whether a VAT line of an entry has a row in the register, as LineaLibrosIva decides for the
+// register and for the file of the register books alike.
 bool LineaEnLibroIva(const MovimientoLibro& movimiento, const LineaIva& linea);
 
 // The rows of the entries, one per line that has a row (LineaEnLibroIva); an exempt line prints

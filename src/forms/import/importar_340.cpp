@@ -1,5 +1,7 @@
 #include "forms/import/importar_340.h"
 
+#include "core/globales.h"
+#include "entries/iva_asiento.h"
 #include "forms/engine/impreso_cargado.h"
 #include "forms/engine/registro_datos.h"
 #include "forms/engine/servicios_impreso.h"
@@ -84,10 +86,6 @@ Importe Valor(const std::optional<Importe>& v) {
     return v ? RedondearImporte(*v) : Importe();
 }
 
-bool EsCero(const std::optional<Importe>& v) {
-    return !v || v->esCero();
-}
-
 // A one-letter key of the record as the agency reads it: its keys are capitals, a key typed in
 // lower case ("z") is the same key.
 QString Primera(const QString& t) {
@@ -103,6 +101,22 @@ QStringList Trabajo340::lineas() const {
 }
 
 void AnadirEntrada340(Trabajo340& trabajo, const Entrada340& e, const Cliente340* cliente) {
+    // A record per VAT line the register books hold, as the VAT register prints it (a line at 0 %
+    // or exempt too, none not liable to VAT), in every book: a capital good's or an
+    // intra-community acquisition's other rates are declared as a received invoice's are.
+    std::array<bool, 3> conRegistro{};
+    int registros = 0;
+    for (int n = 0; n < 3; ++n) {
+        // The file takes the general regime's entries alone.
+        conRegistro[n] = LineaLibrosIva({QStringLiteral("G"), e.tipoIG, e.claseMov, e.deducible[n],
+                                         e.base[n].value_or(Importe()),
+                                         e.porcentajeEquiva[n].value_or(Importe())},
+                                        e.cuota[n].value_or(Importe()),
+                                        e.equivalencia[n].value_or(Importe()));
+        if (conRegistro[n]) ++registros;
+    }
+    // An invoice without a VAT operation has no record, and so needs no name.
+    if (registros == 0) return;
     // A party identified abroad is not told a person by its number: its name stays whole.
     const QString claveNif = e.claveNif.trimmed();
     const bool entidad = NifDeEntidad(e.nif) || (!claveNif.isEmpty() && claveNif != u"1");
@@ -120,26 +134,17 @@ void AnadirEntrada340(Trabajo340& trabajo, const Entrada340& e, const Cliente340
     }
     Trabajo340::Libro libro = Trabajo340::Recibidas;
     QChar clave = u'R';
-    int lineas = 3;
     if (e.tipoIG == u"I") {
         libro = Trabajo340::Expedidas;
         clave = u'E';
     } else if (e.claseMov == u"C" || e.claseMov == u"I") {
         libro = Trabajo340::Inversion;
         clave = u'I';
-        lineas = 1;
     } else if (e.claseMov == u"B") {
         libro = Trabajo340::Intracomunitarias;
         clave = u'U';
-        lineas = 1;
     }
     const bool facturas = clave == u'E' || clave == u'R';
-    // Every VAT line with a base or a quota is a record of its own (a line at 0 % too); the first
-    // always is.
-    const auto conRegistro = [&](int n) { return n == 0 || !EsCero(e.base[n]) || !EsCero(e.cuota[n]); };
-    int registros = 0;
-    for (int n = 0; n < lineas; ++n)
-        if (conRegistro(n)) ++registros;
     // An invoice of several records is key "C", or "2" under the cash criterion (key "Z"); a
     // cash key typed otherwise is kept. The design counts the records only under those two keys,
     // one under any other.
@@ -158,8 +163,8 @@ void AnadirEntrada340(Trabajo340& trabajo, const Entrada340& e, const Cliente340
         if (negativo && !negativos.contains(QString::fromUtf8(campo))) negativos << QString::fromUtf8(campo);
     };
     const auto menorQueCero = [](const std::optional<Importe>& v) { return v && Centimos(*v) < 0; };
-    for (int n = 0; n < lineas; ++n) {
-        if (!conRegistro(n)) continue;
+    for (int n = 0; n < 3; ++n) {
+        if (!conRegistro[n]) continue;
         sinSigno(menorQueCero(e.porcentajeIva[n]), "% I.V.A.");
         sinSigno(clave == u'E' && menorQueCero(e.porcentajeEquiva[n]), "% Rcgo.");
     }
@@ -174,8 +179,8 @@ void AnadirEntrada340(Trabajo340& trabajo, const Entrada340& e, const Cliente340
                                     campo);
     if (!negativos.isEmpty()) return;
 
-    for (int n = 0; n < lineas; ++n) {
-        if (!conRegistro(n)) continue;
+    for (int n = 0; n < 3; ++n) {
+        if (!conRegistro[n]) continue;
         QString l(kLongitudLinea, u' ');
         PonerEnLinea(l, 18, 9, Texto(e.nif, 9));
         PonerEnLinea(l, 27, 9, Texto(e.nifRepresentante, 9));
@@ -272,7 +277,8 @@ const char* const kColumnas340[] = {
     "ImporteCriterioCaja", "PorcentajeIva1", "PorcentajeIva2", "PorcentajeIva3",
     "BaseImponible1", "BaseImponible2", "BaseImponible3", "CuotaIva1", "CuotaIva2", "CuotaIva3",
     "PorcentajeEquiva1", "PorcentajeEquiva2", "PorcentajeEquiva3", "CuotaEquivalencia1",
-    "CuotaEquivalencia2", "CuotaEquivalencia3", "BaseACoste", "ProrrataAnual", "RegulaAnualCuota",
+    "CuotaEquivalencia2", "CuotaEquivalencia3", "IvaDeducible1", "IvaDeducible2", "IvaDeducible3",
+    "BaseACoste", "ProrrataAnual", "RegulaAnualCuota",
     "RegulaDedEfectuada", "NumeroRegistro", "PlazoOperacion", "Comentario",
     "IdFacturaRectificativa", "NumeroFactura", "IdentificacionBien", "TipoOperacion",
     "ClaveDeclarado", "DescripcionBien", "DomicilioOperador", "PoblacionOperador",
@@ -307,6 +313,7 @@ Entrada340 LeerEntrada(const FilaConsulta& f) {
     e.importeCriterioCaja = importe();
     for (auto* grupo : {&e.porcentajeIva, &e.base, &e.cuota, &e.porcentajeEquiva, &e.equivalencia})
         for (auto& v : *grupo) v = importe();
+    for (QString& d : e.deducible) d = texto();
     e.baseACoste = importe();
     e.prorrataAnual = importe();
     e.regulaAnualCuota = importe();
@@ -364,20 +371,22 @@ Trabajo340 Leer340(BaseDatos& db, const QString& codigo, const QList<int>& meses
     }
     for (int m : meses) parametros << m;
     const QString lista = u'(' + marcas.join(u", ") + u')';
-    // An entry under the cash criterion counts in the month it is collected or paid.
-    const QString caja = QStringLiteral("UCase(Trim('' & ClaveCriterioCaja)) = 'Z'");
+    // The database narrows the entries to those dated or collected in one of the months (and the
+    // undated); MesIva decides which of them the period declares.
     const QString sql =
         QStringLiteral("SELECT ") + columnas.join(u", ") +
         QStringLiteral(" FROM Movimientos WHERE Codigo = ? AND Trim('' & NifClienteProveedor) <> '' "
-                       "AND RegimenIva = 'G' AND ((Month(Fecha) IN ") +
-        lista + QStringLiteral(" AND NOT ") + caja + QStringLiteral(") OR (") + caja +
-        QStringLiteral(" AND Month(FechaCobroCriterioCaja) IN ") + lista +
-        QStringLiteral(")) ORDER BY Contador");
+                       "AND RegimenIva = 'G' AND (Fecha IS NULL OR Month(Fecha) IN ") +
+        lista + QStringLiteral(" OR Month(FechaCobroCriterioCaja) IN ") + lista +
+        QStringLiteral(") ORDER BY Contador");
     paso.contexto = QStringLiteral("Movimientos");
     paso([&] {
         trabajo = Trabajo340();
         db.recorrerConsulta(sql, parametros, [&](const FilaConsulta& f) {
             const Entrada340 e = LeerEntrada(f);
+            const std::optional<int> mes =
+                MesIva(e.fecha, e.claveCriterioCaja, e.fechaCobro, kAnyoFiscal);
+            if (!mes || !meses.contains(*mes)) return true;
             // The client the entry points to, else the first of its NIF, as the accumulation
             // finds it.
             auto c = clientes.constFind(e.contadorCliente);

@@ -15,9 +15,10 @@ class PasoImportacion;
 struct FuenteImportacion;
 struct ImportacionImpreso;
 
-// Model 340, the return of the register books: one 500-character line per VAT line of every
-// general-regime invoice of the period that names a client or supplier, kept in the work file
-// that the model's file writer completes. Positions 1 to 17 are left for the writer.
+// Model 340, the return of the register books: one 500-character line per VAT line that the
+// register books hold (LineaLibrosIva, as the VAT register prints them) of every general-regime
+// invoice of the period that names a client or supplier, kept in the work file that the model's
+// file writer completes. Positions 1 to 17 are left for the writer.
 
 // What a line is built from: an entry's fields (nothing where the column is Null).
 struct Entrada340 {
@@ -27,6 +28,7 @@ struct Entrada340 {
     QString claveCriterioCaja, medioCriterioCaja, cuentaCriterioCaja;
     std::optional<Importe> importeCriterioCaja;
     std::array<std::optional<Importe>, 3> porcentajeIva, base, cuota, porcentajeEquiva, equivalencia;
+    std::array<QString, 3> deducible; // "Sí", "No", "Ex"
     std::optional<Importe> baseACoste, prorrataAnual, regulaAnualCuota, regulaDedEfectuada;
     std::optional<qint64> numeroRegistro, plazoOperacion;
     QString comentario, idFacturaRectificativa, numeroFactura, identificacionBien, tipoOperacion,
@@ -55,10 +57,11 @@ struct Trabajo340 {
     QStringList lineas() const;
 };
 
-// Adds the lines of one entry; cliente is nothing when its row does not exist, and the entry is
-// then named among the errores instead, as is one whose row's name is blank, or one with a
-// negative VAT or surcharge rate, proration, term or amount collected or paid (fields the design
-// takes without sign).
+// Adds the lines of one entry, one per VAT line that the register books hold (LineaLibrosIva), in
+// whichever book; an entry with none adds nothing. cliente is nothing when its row does not exist,
+// and the entry is then named among the errores instead, as is one whose row's name is blank, or
+// one with a negative VAT or surcharge rate, proration, term or amount collected or paid (fields
+// the design takes without sign).
 void AnadirEntrada340(Trabajo340& trabajo, const Entrada340& entrada, const Cliente340* cliente);
 
 // The work file of one taxpayer and period in the private scratch folder: another taxpayer's or
@@ -68,8 +71,9 @@ QString FicheroTrabajo340(const QString& carpeta, const QString& codigo, const Q
 // The months an import selects: the period's own month for a monthly filer, else the quarter's.
 QList<int> MesesImportacion340(const QString& periodo, bool mensual);
 
-// Reads the period's entries (each client or supplier once) into a work file's lines. An entry's
-// party is the client or supplier it points to, else the first one of its NIF.
+// Reads the period's entries (each client or supplier once) into a work file's lines: those whose
+// VAT period (MesIva, as the returns and the VAT summary place them) is one of the months. An
+// entry's party is the client or supplier it points to, else the first one of its NIF.
 Trabajo340 Leer340(BaseDatos& db, const QString& codigo, const QList<int>& meses,
                    PasoImportacion& paso);
 

@@ -119,8 +119,8 @@ TEST(Lineas340, CasosDeLasEntradas) {
         casos.append({"segunda cuota", e, true, 2, {{100, 1, "C"}, {244, 2, "02"}}});
     }
     {
-        // A capital good with two VAT lines: one line; the annual proration 85,3 % rounded up
-        // to the whole percentage (art. 104.Dos LIVA).
+        // A capital good with two VAT lines: a line for each, as the register holds them; the
+        // annual proration 85,3 % rounded up to the whole percentage (art. 104.Dos LIVA).
         Entrada340 e = Venta();
         e.tipoIG = QStringLiteral("G");
         e.claseMov = QStringLiteral("C");
@@ -128,7 +128,7 @@ TEST(Lineas340, CasosDeLasEntradas) {
         e.prorrataAnual = Eur("85.3");
         e.regulaAnualCuota = Eur("-3.5");
         e.fechaUtilizacion = QDate(2016, 6, 1);
-        casos.append({"bien de inversion", e, true, 1,
+        casos.append({"bien de inversion", e, true, 2,
                       {{99, 1, "I"},
                        {100, 1, " "},
                        {236, 3, "086"},
@@ -455,6 +455,80 @@ TEST_F(Libro340, TrimestreEnSuOrdenYTotales) {
     // A monthly filer's May: the purchase of May and the sale collected in May.
     Importar340(QStringLiteral("05"), true);
     EXPECT_EQ(Lineas(QStringLiteral("05")).size(), 2);
+}
+
+// Which lines are records, and in which period, as the VAT register holds them and the return
+// settles them: the register's rule (a line liable to VAT with an amount), in every book, and the
+// VAT period of the entry. Each entry alone through the import of its quarter: its records and
+// the sums of page 1.
+TEST_F(Libro340, LineasComoElRegistroIva) {
+    const qint64 cliente = Cliente(QStringLiteral("B1234567X"), QStringLiteral("Uno"), QStringLiteral("ES"));
+    const auto linea2 = [](double base, double tipo, double cuota) {
+        return QList<std::pair<QString, QVariant>>{{QStringLiteral("BaseImponible2"), Dinero(base)},
+                                                   {QStringLiteral("PorcentajeIva2"), Dinero(tipo)},
+                                                   {QStringLiteral("CuotaIva2"), Dinero(cuota)}};
+    };
+    const auto con = [](QList<std::pair<QString, QVariant>> a,
+                        const QList<std::pair<QString, QVariant>>& b) { return a += b; };
+    struct Caso {
+        const char* nombre;
+        const char* tipo;
+        QDate fecha;
+        double base, cuota; // of line 1
+        QList<std::pair<QString, QVariant>> otros;
+        const char* periodo;
+        int lineas;
+        double bases, cuotas, totales;
+    };
+    const Caso casos[] = {
+        // A line not liable to VAT is no operation of the books (the record's non-subject keys
+        // "S", "T", "W" are others).
+        {"no sujeta", "I", QDate(2016, 2, 1), 100, 21,
+         {{QStringLiteral("IvaDeducible1"), QStringLiteral("No")}}, "1", 0, 0, 0, 0},
+        {"no sujeta y sujeta", "I", QDate(2016, 2, 1), 100, 21,
+         con({{QStringLiteral("IvaDeducible1"), QStringLiteral("No")}}, linea2(50, 10, 5)), "1", 1,
+         50, 5, 55},
+        // An exempt line is one, at its rate.
+        {"exenta", "I", QDate(2016, 2, 1), 100, 0,
+         {{QStringLiteral("IvaDeducible1"), QStringLiteral("Ex")},
+          {QStringLiteral("PorcentajeIva1"), Dinero(0)}},
+         "1", 1, 100, 0, 100},
+        // A capital good's and an intra-community acquisition's second rate are declared.
+        {"bien de inversion, dos tipos", "G", QDate(2016, 2, 1), 200, 42,
+         con({{QStringLiteral("ClaseMov"), QStringLiteral("C")}}, linea2(100, 10, 10)), "1", 2,
+         300, 52, 352},
+        {"intracomunitaria, dos tipos", "G", QDate(2016, 2, 1), 300, 63,
+         con({{QStringLiteral("ClaseMov"), QStringLiteral("B")}}, linea2(100, 10, 10)), "1", 2,
+         400, 73, 473},
+        // A line of surcharge alone is one; an empty first line is none.
+        {"solo recargo", "I", QDate(2016, 2, 1), 100, 21,
+         {{QStringLiteral("PorcentajeEquiva2"), Dinero(0.5)},
+          {QStringLiteral("CuotaEquivalencia2"), Dinero(0.5)}},
+         "1", 2, 100, 21, 121.5},
+        {"primera linea vacia", "I", QDate(2016, 2, 1), 0, 0, linea2(100, 10, 10), "1", 1, 100,
+         10, 110},
+        {"sin operacion", "I", QDate(2016, 2, 1), 0, 0, {}, "1", 0, 0, 0, 0},
+        // Under the cash criterion, collected in January of the next year: that year's.
+        {"cobrada el ano siguiente", "I", QDate(2016, 11, 20), 100, 21,
+         {{QStringLiteral("ClaveCriterioCaja"), QStringLiteral("Z")},
+          {QStringLiteral("FechaCobroCriterioCaja"), QDate(2017, 1, 15)}},
+         "1", 0, 0, 0, 0},
+        {"cobrada el ano siguiente, su trimestre", "I", QDate(2016, 11, 20), 100, 21,
+         {{QStringLiteral("ClaveCriterioCaja"), QStringLiteral("Z")},
+          {QStringLiteral("FechaCobroCriterioCaja"), QDate(2017, 1, 15)}},
+         "4", 0, 0, 0, 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        DbDatos.execute(QStringLiteral("DELETE FROM Movimientos"), {});
+        Entrada(c.fecha, c.tipo, cliente, c.base, c.cuota, c.otros);
+        Importar340(QString::fromLatin1(c.periodo));
+        EXPECT_EQ(Lineas(QString::fromLatin1(c.periodo)).size(), c.lineas);
+        EXPECT_DOUBLE_EQ(impreso.campo(1, 9).ValorNume, c.lineas);
+        EXPECT_DOUBLE_EQ(impreso.campo(1, 10).ValorNume, c.bases);
+        EXPECT_DOUBLE_EQ(impreso.campo(1, 11).ValorNume, c.cuotas);
+        EXPECT_DOUBLE_EQ(impreso.campo(1, 12).ValorNume, c.totales);
+    }
 }
 
 // A supplier's invoice of 28-12-2015 booked on 10-01-2016 is filed in the first quarter with
