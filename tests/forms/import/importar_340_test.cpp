@@ -488,6 +488,13 @@ TEST_F(Libro340, LineasComoElRegistroIva) {
         {"no sujeta y sujeta", "I", QDate(2016, 2, 1), 100, 21,
          con({{QStringLiteral("IvaDeducible1"), QStringLiteral("No")}}, linea2(50, 10, 5)), "1", 1,
          50, 5, 55},
+        // An export marked "No" is one: the VAT return declares it ([60]) and the register lists
+        // it.
+        {"exportacion marcada No", "I", QDate(2016, 2, 1), 1500, 0,
+         {{QStringLiteral("IvaDeducible1"), QStringLiteral("No")},
+          {QStringLiteral("ClaseMov"), QStringLiteral("K")},
+          {QStringLiteral("PorcentajeIva1"), Dinero(0)}},
+         "1", 1, 1500, 0, 1500},
         // An exempt line is one, at its rate.
         {"exenta", "I", QDate(2016, 2, 1), 100, 0,
          {{QStringLiteral("IvaDeducible1"), QStringLiteral("Ex")},
