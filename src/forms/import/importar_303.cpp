@@ -1,6 +1,7 @@
 #include "forms/import/importar_303.h"
 
 #include "core/bases_datos.h"
+#include "entries/campos_movimiento.h"
 #include "entries/iva_asiento.h"
 #include "forms/engine/impreso_cargado.h"
 #include "forms/engine/registro_datos.h"
@@ -204,6 +205,53 @@ bool AdquisicionConCasillas(Importe tanto, bool abono) {
     return false;
 }
 
+namespace {
+
+// The columns of an entry that the rule of its VAT lines reads, and of each line (n, 1 to 3).
+const char* const kColumnasDestino = "RegimenIva, TipoIG, ClaseMov";
+QString ColumnasLineaDestino(int n) {
+    return QStringLiteral("IvaDeducible%1, BaseImponible%1, PorcentajeEquiva%1").arg(n);
+}
+
+// A line of an intra-community acquisition or of its counterpart, as the return counts it
+// (DestinoLineaIva): the acquisition's deduction or the counterpart's charge, a credit note's
+// modification of either too. A line the return counts otherwise is none: under the simplified
+// regime the acquisition's quota is of its own pages, under the agricultural one an expense line
+// is a compensation. The columns from the first given (kColumnasDestino) and from the line's
+// (ColumnasLineaDestino).
+std::optional<DestinoIva> LineaIntracomunitaria(const FilaConsulta& f, int entrada, int linea) {
+    const DestinoIva d = DestinoLineaIva(
+        {f.texto(entrada), f.texto(entrada + 1), f.texto(entrada + 2), f.texto(linea),
+         f.importe(linea + 1).value_or(Importe()), f.importe(linea + 2).value_or(Importe())});
+    if (d.operacion != FiguraIva::Intracomunitaria) return std::nullopt;
+    return d;
+}
+
+// The entries whose lines may be intra-community, as the part of a WHERE that selects them: the
+// classes for which the rule makes a marked line one, in any regime, side or sign, asked of it
+// over the entry window's list of classes.
+QString ClasesIntracomunitarias() {
+    static const QString condicion = []() -> QString {
+        const QStringList lista = AsignaListaMov(QStringLiteral("CLASEMOV")).split(u'|');
+        QStringList clases;
+        for (qsizetype i = 1; i < lista.size(); i += 2) {
+            bool es = false;
+            for (const QString& regimen : {QStringLiteral("G"), QStringLiteral("A"),
+                                           QStringLiteral("S")})
+                for (const QString& tipo : {QStringLiteral("I"), QStringLiteral("G")})
+                    for (const Importe base : {Importe::desdeEntero(1), Importe::desdeEntero(-1)})
+                        es = es || DestinoLineaIva({regimen, tipo, lista[i],
+                                                    QStringLiteral("Sí"), base, Importe()})
+                                           .operacion == FiguraIva::Intracomunitaria;
+            if (es) clases << u'\'' + lista[i].trimmed() + u'\'';
+        }
+        return QStringLiteral("ClaseMov IN (") + clases.join(QStringLiteral(", ")) + u')';
+    }();
+    return condicion;
+}
+
+} // namespace
+
 ContrapartidasRevisadas RevisarContrapartidas(const BaseDatos& db, const QString& desde,
                                               const QVariantList& parametros, bool soloTiposDelAnyo,
                                               PasoImportacion& paso) {
@@ -220,33 +268,41 @@ ContrapartidasRevisadas RevisarContrapartidas(const BaseDatos& db, const QString
             return !factura.isEmpty() && nif == o.nif && factura == o.factura;
         }
     };
-    const QString sql =
-        QStringLiteral("SELECT Contador, TipoIG, NumAdqIntracomunitaria, NifClienteProveedor, "
-                       "SerieFactura, NumeroFactura, Fecha, Concepto, Comentario, IvaDeducible1, "
-                       "IvaDeducible2, IvaDeducible3, CuotaIva1, CuotaIva2, CuotaIva3, "
-                       "PorcentajeIva1, PorcentajeIva2, PorcentajeIva3") +
-        desde +
-        QStringLiteral(" AND ClaseMov IN ('B', 'C') AND TipoIG IN ('G', 'I') AND "
-                       "(IvaDeducible1 = 'Sí' OR IvaDeducible2 = 'Sí' OR IvaDeducible3 = 'Sí') "
-                       "ORDER BY Fecha, Contador");
+    // Each line: its rule's columns, its quota and its rate.
+    constexpr int kPrimeraLinea = 11, kColumnasLinea = 5;
+    QString sql = QStringLiteral("SELECT Contador, NumAdqIntracomunitaria, NifClienteProveedor, "
+                                 "SerieFactura, NumeroFactura, Fecha, Concepto, Comentario, ") +
+                  QString::fromLatin1(kColumnasDestino);
+    for (int n = 1; n <= 3; ++n)
+        sql += QStringLiteral(", %1, CuotaIva%2, PorcentajeIva%2")
+                   .arg(ColumnasLineaDestino(n))
+                   .arg(n);
+    sql += desde + QStringLiteral(" AND ") + ClasesIntracomunitarias() +
+           QStringLiteral(" ORDER BY Fecha, Contador");
     std::vector<Apunte> adquisiciones, ingresos;
     paso([&] {
         adquisiciones.clear();
         ingresos.clear();
         db.recorrerConsulta(sql, parametros, [&](const FilaConsulta& f) {
             Apunte a;
+            bool intracomunitaria = false;
+            for (int n = 0; n < 3; ++n) {
+                const int c = kPrimeraLinea + n * kColumnasLinea;
+                const std::optional<DestinoIva> d = LineaIntracomunitaria(f, 8, c);
+                if (!d) continue;
+                intracomunitaria = true;
+                a.ingreso = d->devengado;
+                if (!soloTiposDelAnyo || TipoIvaDelAnyo(f.importe(c + 4).value_or(Importe())))
+                    a.cuota += f.importe(c + 3).value_or(Importe());
+            }
+            if (!intracomunitaria) return true;
             a.contador = f.entero(0);
-            a.ingreso = f.texto(1) == u"I";
-            a.pareja = f.entero(2);
-            a.nif = f.texto(3).trimmed().toUpper();
-            if (!f.texto(5).trimmed().isEmpty())
-                a.factura = f.texto(4).trimmed() + u'/' + f.texto(5).trimmed();
-            a.descripcion = DescripcionApunte(f.fecha(6).value_or(QDate()), f.texto(4),
-                                              f.texto(5), {f.texto(7), f.texto(8)});
-            for (int n = 0; n < 3; ++n)
-                if (f.texto(9 + n) == u"Sí" &&
-                    (!soloTiposDelAnyo || TipoIvaDelAnyo(f.importe(15 + n).value_or(Importe()))))
-                    a.cuota += f.importe(12 + n).value_or(Importe());
+            a.pareja = f.entero(1);
+            a.nif = f.texto(2).trimmed().toUpper();
+            if (!f.texto(4).trimmed().isEmpty())
+                a.factura = f.texto(3).trimmed() + u'/' + f.texto(4).trimmed();
+            a.descripcion = DescripcionApunte(f.fecha(5).value_or(QDate()), f.texto(3),
+                                              f.texto(4), {f.texto(6), f.texto(7)});
             (a.ingreso ? ingresos : adquisiciones).push_back(a);
             return true;
         });
@@ -343,35 +399,36 @@ QStringList AvisosContrapartidas(const ContrapartidasRevisadas& r, const QString
 
 QStringList AdquisicionesAOtroTipo(const BaseDatos& db, const QString& desde,
                                    const QVariantList& parametros, PasoImportacion& paso) {
+    // Each line: its rule's columns, its quota and its rate.
+    constexpr int kPrimeraLinea = 6, kColumnasLinea = 5;
+    QString sql = QStringLiteral("SELECT Fecha, SerieFactura, NumeroFactura, ") +
+                  QString::fromLatin1(kColumnasDestino);
+    for (int n = 1; n <= 3; ++n)
+        sql += QStringLiteral(", %1, CuotaIva%2, PorcentajeIva%2")
+                   .arg(ColumnasLineaDestino(n))
+                   .arg(n);
+    sql += desde + QStringLiteral(" AND ") + ClasesIntracomunitarias() +
+           QStringLiteral(" ORDER BY Fecha, TipoIG, Contador");
     QStringList lineas;
     paso([&] {
         lineas.clear();
-        db.recorrerConsulta(
-            QStringLiteral("SELECT Fecha, SerieFactura, NumeroFactura, TipoIG, IvaDeducible1, "
-                           "IvaDeducible2, IvaDeducible3, PorcentajeIva1, PorcentajeIva2, "
-                           "PorcentajeIva3, BaseImponible1, BaseImponible2, BaseImponible3, "
-                           "CuotaIva1, CuotaIva2, CuotaIva3") +
-                desde +
-                QStringLiteral(" AND ClaseMov IN ('B', 'C') AND TipoIG IN ('G', 'I') ORDER BY "
-                               "Fecha, TipoIG, Contador"),
-            parametros, [&](const FilaConsulta& f) {
-                for (int n = 0; n < 3; ++n) {
-                    const Importe tanto = f.importe(7 + n).value_or(Importe());
-                    const Importe base = f.importe(10 + n).value_or(Importe());
-                    const bool vacia =
-                        base.esCero() && f.importe(13 + n).value_or(Importe()).esCero();
-                    if (f.texto(4 + n) != u"Sí" || vacia ||
-                        AdquisicionConCasillas(tanto, base < Importe()))
-                        continue;
-                    lineas << DescripcionApunte(
-                        f.fecha(0).value_or(QDate()), f.texto(1), f.texto(2),
-                        {QStringLiteral("%1 al %2 %")
-                             .arg(f.texto(3) == u"I" ? QStringLiteral("contraprestación")
-                                                     : QStringLiteral("adquisición"),
-                                  FormatearImporte(tanto, u"#,##0.00"))});
-                }
-                return true;
-            });
+        db.recorrerConsulta(sql, parametros, [&](const FilaConsulta& f) {
+            for (int n = 0; n < 3; ++n) {
+                const int c = kPrimeraLinea + n * kColumnasLinea;
+                const std::optional<DestinoIva> d = LineaIntracomunitaria(f, 3, c);
+                const Importe base = f.importe(c + 1).value_or(Importe());
+                const Importe tanto = f.importe(c + 4).value_or(Importe());
+                const bool vacia = base.esCero() && f.importe(c + 3).value_or(Importe()).esCero();
+                if (!d || vacia || AdquisicionConCasillas(tanto, base < Importe())) continue;
+                lineas << DescripcionApunte(
+                    f.fecha(0).value_or(QDate()), f.texto(1), f.texto(2),
+                    {QStringLiteral("%1 al %2 %")
+                         .arg(d->devengado ? QStringLiteral("contraprestación")
+                                           : QStringLiteral("adquisición"),
+                              FormatearImporte(tanto, u"#,##0.00"))});
+            }
+            return true;
+        });
     });
     return lineas;
 }
