@@ -207,24 +207,36 @@ bool AdquisicionConCasillas(Importe tanto, bool abono) {
 
 namespace {
 
-// The columns of an entry that the rule of its VAT lines reads, and of each line (n, 1 to 3).
-const char* const kColumnasDestino = "RegimenIva, TipoIG, ClaseMov";
-QString ColumnasLineaDestino(int n) {
-    return QStringLiteral("IvaDeducible%1, BaseImponible%1, PorcentajeEquiva%1").arg(n);
-}
+// A VAT line of an entry as the warnings on intra-community acquisitions read it: what the return
+// counts it for (DestinoLineaIva), its base, quota and rate.
+struct LineaLeida {
+    DestinoIva destino;
+    Importe base, cuota, tanto;
+    // A line of an intra-community acquisition or of its counterpart, as the return counts it:
+    // the acquisition's deduction or the counterpart's charge, a credit note's modification of
+    // either too. A line the return counts otherwise is none: under the simplified regime the
+    // acquisition's quota is of its own pages, under the agricultural one an expense line is a
+    // compensation.
+    bool intracomunitaria() const { return destino.operacion == FiguraIva::Intracomunitaria; }
+};
 
-// A line of an intra-community acquisition or of its counterpart, as the return counts it
-// (DestinoLineaIva): the acquisition's deduction or the counterpart's charge, a credit note's
-// modification of either too. A line the return counts otherwise is none: under the simplified
-// regime the acquisition's quota is of its own pages, under the agricultural one an expense line
-// is a compensation. The columns from the first given (kColumnasDestino) and from the line's
-// (ColumnasLineaDestino).
-std::optional<DestinoIva> LineaIntracomunitaria(const FilaConsulta& f, int entrada, int linea) {
-    const DestinoIva d = DestinoLineaIva(
-        {f.texto(entrada), f.texto(entrada + 1), f.texto(entrada + 2), f.texto(linea),
-         f.importe(linea + 1).value_or(Importe()), f.importe(linea + 2).value_or(Importe())});
-    if (d.operacion != FiguraIva::Intracomunitaria) return std::nullopt;
-    return d;
+// The columns ConsultaIntracomunitarias reads after those given: the entry's and each line's.
+constexpr int kColumnasAsientoIva = 3, kColumnasLineaIva = 5;
+
+// The three lines of an entry read by ConsultaIntracomunitarias, whose own columns start at
+// primera (the number of columns given).
+std::array<LineaLeida, 3> LineasLeidas(const FilaConsulta& f, int primera) {
+    std::array<LineaLeida, 3> r;
+    for (int n = 0; n < 3; ++n) {
+        const int c = primera + kColumnasAsientoIva + n * kColumnasLineaIva;
+        LineaLeida& l = r[n];
+        l.base = f.importe(c + 1).value_or(Importe());
+        l.cuota = f.importe(c + 3).value_or(Importe());
+        l.tanto = f.importe(c + 4).value_or(Importe());
+        l.destino = DestinoLineaIva({f.texto(primera), f.texto(primera + 1), f.texto(primera + 2),
+                                     f.texto(c), l.base, f.importe(c + 2).value_or(Importe())});
+    }
+    return r;
 }
 
 // The entries whose lines may be intra-community, as the part of a WHERE that selects them: the
@@ -250,6 +262,20 @@ QString ClasesIntracomunitarias() {
     return condicion;
 }
 
+// The statement that reads the entries of desde whose lines may be intra-community: the columns
+// given, then those LineasLeidas reads, in the order given.
+QString ConsultaIntracomunitarias(const QString& columnas, const QString& desde,
+                                  const QString& orden) {
+    QString sql = QStringLiteral("SELECT ") + columnas +
+                  QStringLiteral(", RegimenIva, TipoIG, ClaseMov");
+    for (int n = 1; n <= 3; ++n)
+        sql += QStringLiteral(", IvaDeducible%1, BaseImponible%1, PorcentajeEquiva%1, CuotaIva%1, "
+                              "PorcentajeIva%1")
+                   .arg(n);
+    return sql + desde + QStringLiteral(" AND ") + ClasesIntracomunitarias() +
+           QStringLiteral(" ORDER BY ") + orden;
+}
+
 } // namespace
 
 ContrapartidasRevisadas RevisarContrapartidas(const BaseDatos& db, const QString& desde,
@@ -259,7 +285,7 @@ ContrapartidasRevisadas RevisarContrapartidas(const BaseDatos& db, const QString
         qint64 contador = 0, pareja = 0;
         bool ingreso = false;
         QString nif, factura, descripcion;
-        Importe cuota; // of the lines that carry VAT
+        Importe cuota; // of its intra-community lines
         bool cubierto = false, porLaVentana = false;
         // Of a counterpart typed by hand: the acquisition it was taken for with another quota.
         const Apunte* otraCuota = nullptr;
@@ -268,17 +294,10 @@ ContrapartidasRevisadas RevisarContrapartidas(const BaseDatos& db, const QString
             return !factura.isEmpty() && nif == o.nif && factura == o.factura;
         }
     };
-    // Each line: its rule's columns, its quota and its rate.
-    constexpr int kPrimeraLinea = 11, kColumnasLinea = 5;
-    QString sql = QStringLiteral("SELECT Contador, NumAdqIntracomunitaria, NifClienteProveedor, "
-                                 "SerieFactura, NumeroFactura, Fecha, Concepto, Comentario, ") +
-                  QString::fromLatin1(kColumnasDestino);
-    for (int n = 1; n <= 3; ++n)
-        sql += QStringLiteral(", %1, CuotaIva%2, PorcentajeIva%2")
-                   .arg(ColumnasLineaDestino(n))
-                   .arg(n);
-    sql += desde + QStringLiteral(" AND ") + ClasesIntracomunitarias() +
-           QStringLiteral(" ORDER BY Fecha, Contador");
+    const QString sql = ConsultaIntracomunitarias(
+        QStringLiteral("Contador, NumAdqIntracomunitaria, NifClienteProveedor, SerieFactura, "
+                       "NumeroFactura, Fecha, Concepto, Comentario"),
+        desde, QStringLiteral("Fecha, Contador"));
     std::vector<Apunte> adquisiciones, ingresos;
     paso([&] {
         adquisiciones.clear();
@@ -286,14 +305,11 @@ ContrapartidasRevisadas RevisarContrapartidas(const BaseDatos& db, const QString
         db.recorrerConsulta(sql, parametros, [&](const FilaConsulta& f) {
             Apunte a;
             bool intracomunitaria = false;
-            for (int n = 0; n < 3; ++n) {
-                const int c = kPrimeraLinea + n * kColumnasLinea;
-                const std::optional<DestinoIva> d = LineaIntracomunitaria(f, 8, c);
-                if (!d) continue;
+            for (const LineaLeida& l : LineasLeidas(f, 8)) {
+                if (!l.intracomunitaria()) continue;
                 intracomunitaria = true;
-                a.ingreso = d->devengado;
-                if (!soloTiposDelAnyo || TipoIvaDelAnyo(f.importe(c + 4).value_or(Importe())))
-                    a.cuota += f.importe(c + 3).value_or(Importe());
+                a.ingreso = l.destino.devengado;
+                if (!soloTiposDelAnyo || TipoIvaDelAnyo(l.tanto)) a.cuota += l.cuota;
             }
             if (!intracomunitaria) return true;
             a.contador = f.entero(0);
@@ -399,33 +415,24 @@ QStringList AvisosContrapartidas(const ContrapartidasRevisadas& r, const QString
 
 QStringList AdquisicionesAOtroTipo(const BaseDatos& db, const QString& desde,
                                    const QVariantList& parametros, PasoImportacion& paso) {
-    // Each line: its rule's columns, its quota and its rate.
-    constexpr int kPrimeraLinea = 6, kColumnasLinea = 5;
-    QString sql = QStringLiteral("SELECT Fecha, SerieFactura, NumeroFactura, ") +
-                  QString::fromLatin1(kColumnasDestino);
-    for (int n = 1; n <= 3; ++n)
-        sql += QStringLiteral(", %1, CuotaIva%2, PorcentajeIva%2")
-                   .arg(ColumnasLineaDestino(n))
-                   .arg(n);
-    sql += desde + QStringLiteral(" AND ") + ClasesIntracomunitarias() +
-           QStringLiteral(" ORDER BY Fecha, TipoIG, Contador");
+    const QString sql =
+        ConsultaIntracomunitarias(QStringLiteral("Fecha, SerieFactura, NumeroFactura"), desde,
+                                  QStringLiteral("Fecha, TipoIG, Contador"));
     QStringList lineas;
     paso([&] {
         lineas.clear();
         db.recorrerConsulta(sql, parametros, [&](const FilaConsulta& f) {
-            for (int n = 0; n < 3; ++n) {
-                const int c = kPrimeraLinea + n * kColumnasLinea;
-                const std::optional<DestinoIva> d = LineaIntracomunitaria(f, 3, c);
-                const Importe base = f.importe(c + 1).value_or(Importe());
-                const Importe tanto = f.importe(c + 4).value_or(Importe());
-                const bool vacia = base.esCero() && f.importe(c + 3).value_or(Importe()).esCero();
-                if (!d || vacia || AdquisicionConCasillas(tanto, base < Importe())) continue;
+            for (const LineaLeida& l : LineasLeidas(f, 3)) {
+                const bool vacia = l.base.esCero() && l.cuota.esCero();
+                if (!l.intracomunitaria() || vacia ||
+                    AdquisicionConCasillas(l.tanto, l.base < Importe()))
+                    continue;
                 lineas << DescripcionApunte(
                     f.fecha(0).value_or(QDate()), f.texto(1), f.texto(2),
                     {QStringLiteral("%1 al %2 %")
-                         .arg(d->devengado ? QStringLiteral("contraprestación")
-                                           : QStringLiteral("adquisición"),
-                              FormatearImporte(tanto, u"#,##0.00"))});
+                         .arg(l.destino.devengado ? QStringLiteral("contraprestación")
+                                                  : QStringLiteral("adquisición"),
+                              FormatearImporte(l.tanto, u"#,##0.00"))});
             }
             return true;
         });
