@@ -2,6 +2,8 @@
 
 #include "taxpayers/calculo_directa.h"
 
+#include <QStringList>
+
 // Named apart: the files of this folder are compiled together.
 namespace renta_actividad {
 
@@ -13,7 +15,27 @@ bool CompraDeInversion(const QString& claseMov) {
     return Es(claseMov, u"I") || Es(claseMov, u"C") || Es(claseMov, u"G");
 }
 
+// The classes of an activity's own sales and services, whose withholding under modules the 131
+// deducts (RetencionDeducible131).
+constexpr const char16_t* kVentas131[] = {u"+", u"X", u"H", u"K"};
+
 } // namespace renta_actividad
+
+bool RetencionDeducible131(const QString& tipoIG, const QString& claseMov) {
+    using renta_actividad::Es;
+    if (!Es(tipoIG, u"I")) return false;
+    for (const char16_t* c : renta_actividad::kVentas131)
+        if (Es(claseMov, c)) return true;
+    return false;
+}
+
+QString CondicionRetencion131() {
+    QStringList clases;
+    for (const char16_t* c : renta_actividad::kVentas131)
+        clases << u'\'' + QString::fromUtf16(c) + u'\'';
+    return QStringLiteral("TipoIG = 'I' AND ClaseMov IN (") + clases.join(QStringLiteral(", ")) +
+           u')';
+}
 
 bool ProvisionOSuplido(const QString& claseMov) {
     using renta_actividad::Es;

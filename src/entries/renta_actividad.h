@@ -42,6 +42,23 @@ std::optional<ApunteRenta> RentaDeAsiento(const AsientoRenta& asiento);
 // activity, nor an operation with a third party.
 bool ProvisionOSuplido(const QString& claseMov);
 
+// Whether the instalment 131 deducts the withholding of an entry of a business activity under
+// modules. The 131 of a quarter deducts the withholdings made in it under art. 95.6.2.º of the
+// Reglamento del IRPF (art. 110.3 b)): the 1 % that a business paying for them withholds from the
+// activity's own sales and services. Those are its income entries of the classes of a sale or a
+// service: "+" (its ordinary operations) and "X", "H" and "K" (the same operations not subject,
+// reverse-charged, delivered to another member state or exported: a bricklayer under modules
+// working as a subcontractor invoices without VAT and bears the 1 % all the same). Rent ("A")
+// bears the withholding of art. 101.8 of the Ley del IRPF and fees ("F") that of art. 101.5 a),
+// both deducted only in the yearly return; fund provisions and outlays ("S", "P") are no income,
+// and the other classes (counterparts, imports, depreciation, employees) no operation of the
+// activity with a payer. A withholding is made when the income is paid (art. 78.1 of the
+// Reglamento): the 131 takes each by the month of its entry, or under the cash criterion of its
+// collection (CondicionMesesImportacion).
+bool RetencionDeducible131(const QString& tipoIG, const QString& claseMov);
+// The same as a condition of an SQL statement over the columns TipoIG and ClaseMov.
+QString CondicionRetencion131();
+
 // The quarter of a month: 1 to 3 give 0, 4 to 6 give 1, 7 to 9 give 2, anything else (also no
 // date) 3.
 int TrimestreDe(const std::optional<int>& mes);

@@ -1,5 +1,6 @@
 #include "forms/import/importar_131.h"
 
+#include "entries/renta_actividad.h"
 #include "forms/engine/impreso_cargado.h"
 #include "forms/engine/servicios_impreso.h"
 #include "forms/import/casillas_importacion.h"
@@ -183,8 +184,9 @@ void Importar131(ImpresoCargado& impreso, ImportacionImpreso& datos,
     e.rendimientoAnterior =
         netoAnterior + SumaNetoAnterior(db, QStringLiteral("Actividades Directas"), codigo, paso);
 
-    // The withholdings of the quarter's income entries of the business activities, by the month
-    // they were collected in under the cash criterion; a missing key counts as not under it.
+    // The withholdings the quarter deducts of the business activities' entries
+    // (RetencionDeducible131), by the month they were collected in under the cash criterion; a
+    // missing key counts as not under it.
     const QList<int> meses{3 * e.trimestre - 2, 3 * e.trimestre - 1, 3 * e.trimestre};
     QVariantList p{codigo};
     for (int vuelta = 0; vuelta < 2; ++vuelta)
@@ -196,7 +198,8 @@ void Importar131(ImpresoCargado& impreso, ImportacionImpreso& datos,
         db.recorrerFilas(
             QStringLiteral(
                 "SELECT Sum(Retencion) FROM Movimientos WHERE Codigo = ? AND TipoActividad = 'E' "
-                "AND TipoIG = 'I' AND ClaseMov = '+' AND ") +
+                "AND ") +
+                CondicionRetencion131() + QStringLiteral(" AND ") +
                 CondicionMesesImportacion(QStringLiteral("(?, ?, ?)")),
             p, [&e](const QVector<QVariant>& f) {
                 e.retencionesMovimientos = Informes::ImporteDeValor(f[0]);

@@ -45,7 +45,7 @@ struct Entrada131 {
     bool hayAgrarias = false; // agricultural activities other than the group "9999"
     Importe ingresosAgrarios, retencionesAgrarias;
     Importe ingresos9999, retenciones9999;
-    Importe retencionesMovimientos; // of the quarter's income entries of the business activities
+    Importe retencionesMovimientos; // of the business activities' entries (RetencionDeducible131)
     std::array<Importe, 4> volumenAgrario{}; // every agricultural activity's income, by quarter
     Importe rendimientoAnterior;             // of all the taxpayer's activities, the year before
     ValoresAnteriores anteriores;

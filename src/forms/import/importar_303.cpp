@@ -1,6 +1,7 @@
 #include "forms/import/importar_303.h"
 
 #include "core/bases_datos.h"
+#include "entries/campos_movimiento.h"
 #include "entries/iva_asiento.h"
 #include "forms/engine/impreso_cargado.h"
 #include "forms/engine/registro_datos.h"
@@ -204,6 +205,79 @@ bool AdquisicionConCasillas(Importe tanto, bool abono) {
     return false;
 }
 
+namespace {
+
+// A VAT line of an entry as the warnings on intra-community acquisitions read it: what the return
+// counts it for (DestinoLineaIva), its base, quota and rate.
+struct LineaLeida {
+    DestinoIva destino;
+    Importe base, cuota, tanto;
+    // A line of an intra-community acquisition or of its counterpart, as the return counts it:
+    // the acquisition's deduction or the counterpart's charge, a credit note's modification of
+    // either too. A line the return counts otherwise is none: under the simplified regime the
+    // acquisition's quota is of its own pages, under the agricultural one an expense line is a
+    // compensation.
+    bool intracomunitaria() const { return destino.operacion == FiguraIva::Intracomunitaria; }
+};
+
+// The columns ConsultaIntracomunitarias reads after those given: the entry's and each line's.
+constexpr int kColumnasAsientoIva = 3, kColumnasLineaIva = 5;
+
+// The three lines of an entry read by ConsultaIntracomunitarias, whose own columns start at
+// primera (the number of columns given).
+std::array<LineaLeida, 3> LineasLeidas(const FilaConsulta& f, int primera) {
+    std::array<LineaLeida, 3> r;
+    for (int n = 0; n < 3; ++n) {
+        const int c = primera + kColumnasAsientoIva + n * kColumnasLineaIva;
+        LineaLeida& l = r[n];
+        l.base = f.importe(c + 1).value_or(Importe());
+        l.cuota = f.importe(c + 3).value_or(Importe());
+        l.tanto = f.importe(c + 4).value_or(Importe());
+        l.destino = DestinoLineaIva({f.texto(primera), f.texto(primera + 1), f.texto(primera + 2),
+                                     f.texto(c), l.base, f.importe(c + 2).value_or(Importe())});
+    }
+    return r;
+}
+
+// The entries whose lines may be intra-community, as the part of a WHERE that selects them: the
+// classes for which the rule makes a marked line one, in any regime, side or sign, asked of it
+// over the entry window's list of classes.
+QString ClasesIntracomunitarias() {
+    static const QString condicion = []() -> QString {
+        const QStringList lista = AsignaListaMov(QStringLiteral("CLASEMOV")).split(u'|');
+        QStringList clases;
+        for (qsizetype i = 1; i < lista.size(); i += 2) {
+            bool es = false;
+            for (const QString& regimen : {QStringLiteral("G"), QStringLiteral("A"),
+                                           QStringLiteral("S")})
+                for (const QString& tipo : {QStringLiteral("I"), QStringLiteral("G")})
+                    for (const Importe base : {Importe::desdeEntero(1), Importe::desdeEntero(-1)})
+                        es = es || DestinoLineaIva({regimen, tipo, lista[i],
+                                                    QStringLiteral("Sí"), base, Importe()})
+                                           .operacion == FiguraIva::Intracomunitaria;
+            if (es) clases << u'\'' + lista[i].trimmed() + u'\'';
+        }
+        return QStringLiteral("ClaseMov IN (") + clases.join(QStringLiteral(", ")) + u')';
+    }();
+    return condicion;
+}
+
+// The statement that reads the entries of desde whose lines may be intra-community: the columns
+// given, then those LineasLeidas reads, in the order given.
+QString ConsultaIntracomunitarias(const QString& columnas, const QString& desde,
+                                  const QString& orden) {
+    QString sql = QStringLiteral("SELECT ") + columnas +
+                  QStringLiteral(", RegimenIva, TipoIG, ClaseMov");
+    for (int n = 1; n <= 3; ++n)
+        sql += QStringLiteral(", IvaDeducible%1, BaseImponible%1, PorcentajeEquiva%1, CuotaIva%1, "
+                              "PorcentajeIva%1")
+                   .arg(n);
+    return sql + desde + QStringLiteral(" AND ") + ClasesIntracomunitarias() +
+           QStringLiteral(" ORDER BY ") + orden;
+}
+
+} // namespace
+
 ContrapartidasRevisadas RevisarContrapartidas(const BaseDatos& db, const QString& desde,
                                               const QVariantList& parametros, bool soloTiposDelAnyo,
                                               PasoImportacion& paso) {
@@ -211,7 +285,7 @@ ContrapartidasRevisadas RevisarContrapartidas(const BaseDatos& db, const QString
         qint64 contador = 0, pareja = 0;
         bool ingreso = false;
         QString nif, factura, descripcion;
-        Importe cuota; // of the lines that carry VAT
+        Importe cuota; // of its intra-community lines
         bool cubierto = false, porLaVentana = false;
         // Of a counterpart typed by hand: the acquisition it was taken for with another quota.
         const Apunte* otraCuota = nullptr;
@@ -220,33 +294,31 @@ ContrapartidasRevisadas RevisarContrapartidas(const BaseDatos& db, const QString
             return !factura.isEmpty() && nif == o.nif && factura == o.factura;
         }
     };
-    const QString sql =
-        QStringLiteral("SELECT Contador, TipoIG, NumAdqIntracomunitaria, NifClienteProveedor, "
-                       "SerieFactura, NumeroFactura, Fecha, Concepto, Comentario, IvaDeducible1, "
-                       "IvaDeducible2, IvaDeducible3, CuotaIva1, CuotaIva2, CuotaIva3, "
-                       "PorcentajeIva1, PorcentajeIva2, PorcentajeIva3") +
-        desde +
-        QStringLiteral(" AND ClaseMov IN ('B', 'C') AND TipoIG IN ('G', 'I') AND "
-                       "(IvaDeducible1 = 'Sí' OR IvaDeducible2 = 'Sí' OR IvaDeducible3 = 'Sí') "
-                       "ORDER BY Fecha, Contador");
+    const QString sql = ConsultaIntracomunitarias(
+        QStringLiteral("Contador, NumAdqIntracomunitaria, NifClienteProveedor, SerieFactura, "
+                       "NumeroFactura, Fecha, Concepto, Comentario"),
+        desde, QStringLiteral("Fecha, Contador"));
     std::vector<Apunte> adquisiciones, ingresos;
     paso([&] {
         adquisiciones.clear();
         ingresos.clear();
         db.recorrerConsulta(sql, parametros, [&](const FilaConsulta& f) {
             Apunte a;
+            bool intracomunitaria = false;
+            for (const LineaLeida& l : LineasLeidas(f, 8)) {
+                if (!l.intracomunitaria()) continue;
+                intracomunitaria = true;
+                a.ingreso = l.destino.devengado;
+                if (!soloTiposDelAnyo || TipoIvaDelAnyo(l.tanto)) a.cuota += l.cuota;
+            }
+            if (!intracomunitaria) return true;
             a.contador = f.entero(0);
-            a.ingreso = f.texto(1) == u"I";
-            a.pareja = f.entero(2);
-            a.nif = f.texto(3).trimmed().toUpper();
-            if (!f.texto(5).trimmed().isEmpty())
-                a.factura = f.texto(4).trimmed() + u'/' + f.texto(5).trimmed();
-            a.descripcion = DescripcionApunte(f.fecha(6).value_or(QDate()), f.texto(4),
-                                              f.texto(5), {f.texto(7), f.texto(8)});
-            for (int n = 0; n < 3; ++n)
-                if (f.texto(9 + n) == u"Sí" &&
-                    (!soloTiposDelAnyo || TipoIvaDelAnyo(f.importe(15 + n).value_or(Importe()))))
-                    a.cuota += f.importe(12 + n).value_or(Importe());
+            a.pareja = f.entero(1);
+            a.nif = f.texto(2).trimmed().toUpper();
+            if (!f.texto(4).trimmed().isEmpty())
+                a.factura = f.texto(3).trimmed() + u'/' + f.texto(4).trimmed();
+            a.descripcion = DescripcionApunte(f.fecha(5).value_or(QDate()), f.texto(3),
+                                              f.texto(4), {f.texto(6), f.texto(7)});
             (a.ingreso ? ingresos : adquisiciones).push_back(a);
             return true;
         });
@@ -343,35 +415,27 @@ QStringList AvisosContrapartidas(const ContrapartidasRevisadas& r, const QString
 
 QStringList AdquisicionesAOtroTipo(const BaseDatos& db, const QString& desde,
                                    const QVariantList& parametros, PasoImportacion& paso) {
+    const QString sql =
+        ConsultaIntracomunitarias(QStringLiteral("Fecha, SerieFactura, NumeroFactura"), desde,
+                                  QStringLiteral("Fecha, TipoIG, Contador"));
     QStringList lineas;
     paso([&] {
         lineas.clear();
-        db.recorrerConsulta(
-            QStringLiteral("SELECT Fecha, SerieFactura, NumeroFactura, TipoIG, IvaDeducible1, "
-                           "IvaDeducible2, IvaDeducible3, PorcentajeIva1, PorcentajeIva2, "
-                           "PorcentajeIva3, BaseImponible1, BaseImponible2, BaseImponible3, "
-                           "CuotaIva1, CuotaIva2, CuotaIva3") +
-                desde +
-                QStringLiteral(" AND ClaseMov IN ('B', 'C') AND TipoIG IN ('G', 'I') ORDER BY "
-                               "Fecha, TipoIG, Contador"),
-            parametros, [&](const FilaConsulta& f) {
-                for (int n = 0; n < 3; ++n) {
-                    const Importe tanto = f.importe(7 + n).value_or(Importe());
-                    const Importe base = f.importe(10 + n).value_or(Importe());
-                    const bool vacia =
-                        base.esCero() && f.importe(13 + n).value_or(Importe()).esCero();
-                    if (f.texto(4 + n) != u"Sí" || vacia ||
-                        AdquisicionConCasillas(tanto, base < Importe()))
-                        continue;
-                    lineas << DescripcionApunte(
-                        f.fecha(0).value_or(QDate()), f.texto(1), f.texto(2),
-                        {QStringLiteral("%1 al %2 %")
-                             .arg(f.texto(3) == u"I" ? QStringLiteral("contraprestación")
-                                                     : QStringLiteral("adquisición"),
-                                  FormatearImporte(tanto, u"#,##0.00"))});
-                }
-                return true;
-            });
+        db.recorrerConsulta(sql, parametros, [&](const FilaConsulta& f) {
+            for (const LineaLeida& l : LineasLeidas(f, 3)) {
+                const bool vacia = l.base.esCero() && l.cuota.esCero();
+                if (!l.intracomunitaria() || vacia ||
+                    AdquisicionConCasillas(l.tanto, l.base < Importe()))
+                    continue;
+                lineas << DescripcionApunte(
+                    f.fecha(0).value_or(QDate()), f.texto(1), f.texto(2),
+                    {QStringLiteral("%1 al %2 %")
+                         .arg(l.destino.devengado ? QStringLiteral("contraprestación")
+                                                  : QStringLiteral("adquisición"),
+                              FormatearImporte(l.tanto, u"#,##0.00"))});
+            }
+            return true;
+        });
     });
     return lineas;
 }

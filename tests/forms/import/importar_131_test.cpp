@@ -247,6 +247,69 @@ TEST_F(Libro131, SegundoTrimestreDesdeLasActividades) {
     EXPECT_TRUE(avisos.textos().isEmpty()) << avisos.textos().join(u'\n').toStdString();
 }
 
+// The withholdings of the entries that the second quarter deducts in [07] (art. 110.3 b) RIRPF):
+// those of the 1 % of art. 95.6.2.º, which a business withholds from the activity's sales and
+// services ("+", and the same not subject or reverse-charged "X", delivered to another member
+// state "H" or exported "K"), made when the income is paid (art. 78.1 RIRPF): in the month of the
+// entry, or under the cash criterion of its collection in the year. Rent ("A", art. 101.8 LIRPF)
+// and fees ("F", art. 101.5 a) LIRPF) are deducted in the yearly return; outlays and provisions
+// ("S", "P") and an intra-community counterpart ("B") are no income of the activity; an expense
+// and a direct activity's entry are not the module activity's sales.
+TEST_F(Libro131, RetencionesDeLosAsientosPorClaseYCobro) {
+    SinErrores sinErrores;
+    Fila(QStringLiteral("Modulos Empresariales"),
+         {{QStringLiteral("Epigrafe"), QStringLiteral("5013")},
+          {QStringLiteral("NetoTrimestre2"), Dinero(20000)},
+          {QStringLiteral("CuotaTrimestre2"), Dinero(800)},
+          {QStringLiteral("NetoAnterior"), Dinero(20000)}});
+    const struct {
+        const char* nombre;
+        const char* actividad;
+        const char* tipo;
+        const char* clase;
+        QDate fecha;
+        const char* clave;
+        QDate cobro;
+        double retenciones; // [07]
+    } casos[] = {
+        {"venta de mayo", "E", "I", "+", QDate(2016, 5, 10), nullptr, {}, 10},
+        {"obra con inversión del sujeto pasivo", "E", "I", "X", QDate(2016, 5, 10), nullptr, {}, 10},
+        {"entrega intracomunitaria", "E", "I", "H", QDate(2016, 5, 10), nullptr, {}, 10},
+        {"exportación", "E", "I", "K", QDate(2016, 5, 10), nullptr, {}, 10},
+        {"alquiler", "E", "I", "A", QDate(2016, 5, 10), nullptr, {}, 0},
+        {"honorarios", "E", "I", "F", QDate(2016, 5, 10), nullptr, {}, 0},
+        {"suplido", "E", "I", "S", QDate(2016, 5, 10), nullptr, {}, 0},
+        {"provisión de fondos", "E", "I", "P", QDate(2016, 5, 10), nullptr, {}, 0},
+        {"contrapartida intracomunitaria", "E", "I", "B", QDate(2016, 5, 10), nullptr, {}, 0},
+        {"gasto", "E", "G", "+", QDate(2016, 5, 10), nullptr, {}, 0},
+        {"actividad directa", "D", "I", "+", QDate(2016, 5, 10), nullptr, {}, 0},
+        {"venta de marzo", "E", "I", "+", QDate(2016, 3, 10), nullptr, {}, 0},
+        {"criterio de caja cobrado en abril", "E", "I", "+", QDate(2016, 3, 20), "Z",
+         QDate(2016, 4, 2), 10},
+        {"criterio de caja cobrado en julio", "E", "I", "+", QDate(2016, 5, 10), "Z",
+         QDate(2016, 7, 1), 0},
+        {"criterio de caja cobrado en mayo de 2017", "E", "I", "+", QDate(2016, 5, 10), "Z",
+         QDate(2017, 5, 10), 0},
+        {"criterio de caja sin cobrar", "E", "I", "+", QDate(2016, 5, 10), "Z", {}, 0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        DbDatos.execute(QStringLiteral("DELETE FROM Movimientos WHERE Codigo = ?"), {kCodigo303});
+        DbDatos.execute(
+            QStringLiteral("INSERT INTO Movimientos (Codigo, TipoActividad, TipoIG, ClaseMov, "
+                           "Fecha, Retencion, ClaveCriterioCaja, FechaCobroCriterioCaja) VALUES "
+                           "(?, ?, ?, ?, ?, ?, ?, ?)"),
+            {kCodigo303, QString::fromLatin1(c.actividad), QString::fromLatin1(c.tipo),
+             QString::fromLatin1(c.clase), c.fecha, Dinero(10),
+             c.clave ? QVariant(QString::fromLatin1(c.clave)) : QVariant(),
+             c.cobro.isValid() ? QVariant(c.cobro) : QVariant()});
+        ImportarPago(QStringLiteral("131"), 2);
+        EXPECT_DOUBLE_EQ(Casilla(1, 7), c.retenciones);
+        EXPECT_DOUBLE_EQ(Casilla(1, 50), 800 - c.retenciones); // [08]
+    }
+    EXPECT_TRUE(avisos.textos().isEmpty()) << avisos.textos().join(u'\n').toStdString();
+}
+
 // Only the group "9999": no activity to import.
 TEST_F(Libro131, SoloElGrupoSinDatosBase) {
     SinErrores sinErrores;

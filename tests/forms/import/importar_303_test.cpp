@@ -336,9 +336,9 @@ TEST_F(Libro303, AdquisicionSinContrapartidaSeNombra) {
 // with another quota is named with both quotas, not as missing; a counterpart typed by hand beside
 // the window's is named as charging the VAT twice.
 TEST_F(Libro303, SoloSeNombranLasAdquisicionesSinIvaDevengado) {
-    // An intra-community entry of class "B": date, side, VAT line, invoice, supplier, and its
-    // pair mark (for a counterpart made by the window, -1 stands for the counter of the entry
-    // before it).
+    // An intra-community entry of class "B": date, side, VAT line, invoice, supplier, its pair
+    // mark (for a counterpart made by the window, -1 stands for the counter of the entry before
+    // it) and its regime.
     struct Apunte {
         QDate fecha;
         const char* tipo;
@@ -346,6 +346,7 @@ TEST_F(Libro303, SoloSeNombranLasAdquisicionesSinIvaDevengado) {
         const char* factura;
         const char* nif = "";
         int pareja = 0;
+        const char* regimen = "G";
     };
     const QString kSin = QStringLiteral(
         "Estas adquisiciones intracomunitarias no tienen su movimiento de contraprestación "
@@ -517,6 +518,18 @@ TEST_F(Libro303, SoloSeNombranLasAdquisicionesSinIvaDevengado) {
           {D(2, 11), "I", {"Sí", 1000, 21, 210}, ""}},
          kSin + QStringLiteral("10/02/2016"),
          210},
+        // (mended) Only what the return counts as an intra-community acquisition is named: under
+        // the simplified regime the acquisition deducts nothing (its counterpart's quota is of
+        // the regime's own pages), under the agricultural one the purchase's line is the
+        // compensation [42], at its own rate of 12 % (Ley 37/1992 arts. 123 and 130).
+        {"adquisición del régimen simplificado sin contrapartida",
+         {{D(2, 10), "G", {"Sí", 1000, 21, 210}, "DE-7", "", 0, "S"}},
+         {},
+         0},
+        {"compensación del régimen agrario",
+         {{D(2, 10), "G", {"Sí", 1000, 12, 120}, "DE-7", "", 0, "A"}},
+         {},
+         0},
         {"dos avisos en uno",
          {{D(1, 10), "G", {"Sí", 1000, 21, 210}, "DE-7"},
           {D(2, 10), "G", {"Sí", 1000, 8, 80}, "DE-8"}},
@@ -529,7 +542,7 @@ TEST_F(Libro303, SoloSeNombranLasAdquisicionesSinIvaDevengado) {
         DbDatos.execute(QStringLiteral("DELETE FROM Movimientos WHERE Codigo = ?"), {kCodigo303});
         qint64 anterior = 0;
         for (const Apunte& a : c.apuntes) {
-            Asiento(a.fecha, a.tipo, "B", {a.linea});
+            Asiento(a.fecha, a.tipo, "B", {a.linea}, a.regimen);
             const qint64 ultimo = UltimoContador();
             DbDatos.execute(QStringLiteral("UPDATE Movimientos SET NumAdqIntracomunitaria = ?, "
                                            "NumeroFactura = ?, NifClienteProveedor = ? WHERE "
