@@ -214,7 +214,8 @@ TEST_F(LibrosAleatorios131, RetencionesDelLibroRegistro) {
                  DbDatos, limites, {QStringLiteral("I"), {}, false, true})) {
             if (m.retencion.esCero()) continue;
             const bool conLinea =
-                std::any_of(m.lineas.begin(), m.lineas.end(), LineaEnLibroIva);
+                std::any_of(m.lineas.begin(), m.lineas.end(),
+                            [&m](const LineaIva& l) { return LineaEnLibroIva(m, l); });
             const bool delAnyo = m.fecha.isValid() && m.fecha.year() == 2016;
             std::optional<int> enRegistro;
             if (conLinea && delAnyo) enRegistro = (m.fecha.month() - 1) / 3;
