@@ -72,7 +72,8 @@ DestinoIva DestinoLineaIva(const LineaIvaAsiento& l) {
         if (ingreso && !Es(c, u"X")) {
             if (Es(c, u"K")) d.informativa = 65;
             if (Es(c, u"H")) d.informativa = 32;
-            if (marcada && Es(c, u"B"))
+            // An intra-community acquisition of capital goods is one too (art. 123.Uno.B).
+            if (marcada && (Es(c, u"B") || Es(c, u"C")))
                 d = {FiguraIva::Simplificado, FiguraIva::Simplificado, true, 0, 1, {},
                      d.informativa};
             if (marcada && Es(c, u"I"))

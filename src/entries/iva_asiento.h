@@ -80,8 +80,8 @@ struct DestinoIva {
 // ("+", "A", "F", "S", "P" interior, "I" interior capital goods, "D" and "G" imports, "B" and "C"
 // intra-community), a negative base a rectification of that deduction; any other class
 // deducts nothing, nor rectifies. In the simplified regime only the quotas of its pages:
-// intra-community acquisitions ("B") and reverse charges ("I") due, capital goods ("C", "G", "I")
-// deducted.
+// intra-community acquisitions ("B", "C") and reverse charges ("I") due, capital goods ("C", "G",
+// "I") deducted.
 DestinoIva DestinoLineaIva(const LineaIvaAsiento& linea);
 
 // Whether a VAT line is an operation of the VAT register books: one liable to VAT (its mark,

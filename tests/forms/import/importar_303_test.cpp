@@ -206,6 +206,10 @@ TEST_F(Libro303, CadaLineaEnSusCasillas) {
          {{3, 86, 210}, {1, 61, 0}, {1, 38, 0}}},
         {"simplificado: gasto de clase G", "G", "G", {"Sí", 500, 21, 105}, "S",
          {{3, 86, 105}, {1, 59, 0}, {1, 25, 0}}},
+        // (mended) The counterpart of an intra-community acquisition of capital goods is due as
+        // the acquisition's is deducted (Ley 37/1992 art. 123): it charged nothing.
+        {"simplificado: contraprestación de clase C", "I", "C", {"Sí", 1000, 21, 210}, "S",
+         {{3, 82, 210}, {1, 19, 0}, {1, 20, 0}}},
         {"simplificado: gasto de clase C sin IVA", "G", "C", {"No", 1000, 21, 210}, "S",
          {{3, 86, 0}}},
     };
