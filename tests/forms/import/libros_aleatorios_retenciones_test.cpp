@@ -10,16 +10,17 @@
 #include <numeric>
 
 // Random books of a year (listings/libro_azar.h), each given on top rents, professionals' invoices
-// and payrolls with withholdings, to lessors and payees with and without NIF or record: the four
-// quarterly 115 and 111 returns imported from the entries and saved as the form window saves them,
+// and payrolls with withholdings, to lessors and payees with and without NIF or record: the
+// quarterly (or monthly) 115 and 111 returns imported from the entries and saved as the form
+// window saves them,
 // then the year's 180 and the settlements summary. The seed is printed with every failure;
 // RUK_SEMILLA repeats a run.
 namespace libros_aleatorios_retenciones {
 
 using namespace libros_aleatorios;
 
-// Each book imports and saves eight returns and the 180.
-constexpr int kLibrosRetenciones = 50;
+// Each book imports and saves eight returns (a monthly filer twenty-four) and the 180.
+constexpr int kLibrosRetenciones = 40;
 
 class LibrosAleatoriosRetenciones : public Libro303 {
 protected:
@@ -101,15 +102,16 @@ protected:
     }
 };
 
-// For every book: the year's 180 adds the four 115s' bases [02] and withholdings [03] to the cent
-// (RIRPF art. 101.2: the summary gathers the year's withholdings on rents). Its lessors differ
-// only where the law has them differ: the 115 counts the lessors of its quarter, the 180 those of
-// the year, so no fewer persons than any quarter counts (random amounts never net a lessor's year
-// to nothing) and no more than the four count together; and a lessor with two
+// For every book: the year's 180 adds the 115s' bases [02] and withholdings [03] to the cent (RIRPF
+// art. 108.3: the yearly summary gathers the period returns' withholdings). Its lessors differ
+// only where the law has them differ: the 115 counts the lessors of its period, the 180 those of
+// the year, so no fewer persons than any period counts (random amounts never net a lessor's year
+// to nothing) and no more than the periods count together; and a lessor with two
 // records (two premises) is one person and two records of the 180, whose count is of records
 // (Orden HAP/1732/2014, Annex III, field 136). Each stored return's result is the positive part of
 // its withholdings ([30] = [03] + [09] of the 111, [05] = [03] of the 115, nothing to deduct), and
-// the settlements summary shows each quarter's as the stored return holds it.
+// the settlements summary shows each quarter's as the stored returns hold it (a monthly filer's,
+// the sum of its three months).
 TEST_F(LibrosAleatoriosRetenciones, El180SumaLosCuatro115YElResumenLosResultados) {
     const uint32_t semilla = SemillaDeLaRonda();
     SCOPED_TRACE("semilla " + std::to_string(semilla) + " (RUK_SEMILLA repite la serie)");
@@ -119,10 +121,15 @@ TEST_F(LibrosAleatoriosRetenciones, El180SumaLosCuatro115YElResumenLosResultados
         CrearLibroAzar(azar, kCodigo303);
         TercerosAzar(azar, kCodigo303);
         Retenciones(azar);
+        // A monthly filer files both returns by month, and the summary adds a quarter's three.
+        const bool mensual = azar.tanto(20);
         std::vector<double> perceptores115;
-        for (const char* t : {"1", "2", "3", "4"})
+        for (int periodo = 1; periodo <= (mensual ? 12 : 4); ++periodo)
             for (const char* modelo : {"115", "110"}) {
-                Importar(QString::fromLatin1(modelo), QString::fromLatin1(t), false);
+                Importar(QString::fromLatin1(modelo),
+                         mensual ? QStringLiteral("%1").arg(periodo, 2, 10, QLatin1Char('0'))
+                                 : QString::number(periodo),
+                         mensual);
                 if (QByteArray(modelo) == "115") perceptores115.push_back(Casilla(1, 1));
                 Guardar();
             }
@@ -160,7 +167,7 @@ TEST_F(LibrosAleatoriosRetenciones, El180SumaLosCuatro115YElResumenLosResultados
         } kModelos[] = {{"110", 25, {3, 9}}, {"115", 6, {3}}};
         for (const auto& m : kModelos) {
             SCOPED_TRACE(m.modelo);
-            const std::map<int, Importe> resultados = Guardada(m.modelo, m.resultado);
+            std::map<int, Importe> resultados = Guardada(m.modelo, m.resultado);
             std::map<int, Importe> retenido;
             for (int casilla : m.retenciones)
                 for (const auto& [t, v] : Guardada(m.modelo, casilla))
@@ -170,11 +177,16 @@ TEST_F(LibrosAleatoriosRetenciones, El180SumaLosCuatro115YElResumenLosResultados
                                                return QByteArray(f.modelo->modelo) == m.modelo;
                                            });
             ASSERT_NE(fila, resumen->filas.cend());
+            for (const auto& [periodo, r] : resultados) {
+                SCOPED_TRACE("periodo " + std::to_string(periodo));
+                EXPECT_EQ(r.texto(), std::max(retenido[periodo], Importe()).texto());
+            }
+            EXPECT_EQ(resultados.size(), mensual ? 12u : 4u);
             for (int t = 1; t <= 4; ++t) {
                 SCOPED_TRACE("trimestre " + std::to_string(t));
-                ASSERT_TRUE(resultados.contains(t));
-                const Importe r = resultados.at(t);
-                EXPECT_EQ(r.texto(), std::max(retenido[t], Importe()).texto());
+                Importe r;
+                for (int periodo = mensual ? 3 * t - 2 : t; periodo <= (mensual ? 3 * t : t); ++periodo)
+                    r += resultados[periodo];
                 EXPECT_EQ(fila->valores[t - 1].estado, r.esCero()
                                                             ? ValorTrimestre::Estado::SinActividad
                                                             : ValorTrimestre::Estado::Importe);
