@@ -169,7 +169,7 @@ Declaracion180 Recoger180(const BaseDatos& datos, const QString& codigo, PasoImp
         datos.recorrerFilas(sqlClientes, {codigo}, [&](const QVector<QVariant>& f) {
             const qint64 contador = f[c180Contador].toLongLong();
             porContador.insert(contador, f);
-            nifs.insert(contador, Texto180(f, c180Nif).trimmed().toUpper());
+            nifs.insert(contador, NifRetencion(Texto180(f, c180Nif)));
             return true;
         });
     });

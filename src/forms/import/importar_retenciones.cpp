@@ -52,7 +52,7 @@ QList<ApunteRetencion> ApuntesRetencion(const BaseDatos& db, const QString& codi
             for (int c = 1; c <= 3; ++c)
                 a.base += Informes::ImporteDeValor(f.valor(c));
             a.retencion = Informes::ImporteDeValor(f.valor(4));
-            a.nif = f.texto(5).trimmed().toUpper();
+            a.nif = NifRetencion(f.texto(5));
             a.cliente = f.valor(6).toLongLong();
             a.descripcion = DescripcionApunte(f.fecha(7).value_or(QDate()), f.texto(10),
                                               f.texto(9), {f.texto(8), f.texto(11)});
@@ -71,7 +71,7 @@ QHash<qint64, QString> NifsDeClientes(const BaseDatos& db, const QString& codigo
         db.recorrerConsulta(QStringLiteral("SELECT Contador, Nif FROM ClientesProveedores "
                                            "WHERE Codigo = ?"),
                             {codigo}, [&r](const FilaConsulta& f) {
-                                r.insert(f.valor(0).toLongLong(), f.texto(1).trimmed().toUpper());
+                                r.insert(f.valor(0).toLongLong(), NifRetencion(f.texto(1)));
                                 return true;
                             });
     });

@@ -25,12 +25,17 @@ bool ImportarRetenciones(ImpresoCargado& impreso, const ImportacionImpreso& dato
 // What the withholding returns read of the book, the same for the quarterly returns and the
 // yearly summary of the rents (model 180), so that the summary adds what the quarters add.
 
+// A NIF as the returns compare it: trimmed and in capitals.
+inline QString NifRetencion(const QString& nif) {
+    return nif.trimmed().toUpper();
+}
+
 // One expense entry of a withholding return.
 struct ApunteRetencion {
     QString clase;
     Importe base; // its three base lines
     Importe retencion;
-    QString nif;         // trimmed, in capitals
+    QString nif;         // NifRetencion
     qint64 cliente = 0;  // the client or supplier record it names, as typed
     QString descripcion; // how a notice names it (DescripcionApunte)
 };
@@ -43,8 +48,8 @@ QList<ApunteRetencion> ApuntesRetencion(const BaseDatos& db, const QString& codi
                                         const QList<int>& meses, bool arrendamientos,
                                         PasoImportacion& paso);
 
-// The NIF of each of the taxpayer's client and supplier records, by counter, trimmed and in
-// capitals (empty when it has none).
+// The NIF of each of the taxpayer's client and supplier records, by counter, as NifRetencion
+// gives it (empty when it has none).
 QHash<qint64, QString> NifsDeClientes(const BaseDatos& db, const QString& codigo,
                                       PasoImportacion& paso);
 
