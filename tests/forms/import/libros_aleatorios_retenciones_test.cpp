@@ -80,7 +80,7 @@ protected:
         }
     }
 
-    // A box of the stored returns of a model, by quarter.
+    // A box of the stored returns of a model, by period (quarter or month).
     static std::map<int, Importe> Guardada(const char* modelo, int casilla) {
         std::map<int, Importe> r;
         DbDatos.recorrerFilas(
@@ -94,9 +94,9 @@ protected:
         return r;
     }
 
-    static Importe Suma(const std::map<int, Importe>& trimestres) {
+    static Importe Suma(const std::map<int, Importe>& periodos) {
         Importe s;
-        for (const auto& [t, v] : trimestres)
+        for (const auto& [t, v] : periodos)
             s += v;
         return s;
     }
