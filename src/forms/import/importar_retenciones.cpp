@@ -9,7 +9,6 @@
 #include "platform/ui/dialogos.h"
 
 #include <QSet>
-#include <array>
 
 namespace {
 
