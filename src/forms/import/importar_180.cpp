@@ -8,6 +8,7 @@
 #include "forms/engine/servicios_impreso.h"
 #include "forms/import/casillas_importacion.h"
 #include "forms/import/importar_modelo.h"
+#include "forms/import/importar_retenciones.h"
 #include "forms/import/paso_importacion.h"
 #include "platform/db/base_datos.h"
 #include "platform/report/fila.h"
@@ -86,20 +87,6 @@ void DatosCliente180(Arrendador180& a, const QVector<QVariant>& f) {
     a.codigoPostal = Texto180(f, c180CodigoPostalLocal);
 }
 
-// How an entry without NIF is named: its date, invoice and concept.
-QString DescripcionApunte180(const QVector<QVariant>& f, int fecha, int numero, int serie,
-                             int concepto) {
-    return DescripcionApunte(f[fecha].toDate(), Texto180(f, serie), Texto180(f, numero),
-                             {Texto180(f, concepto)});
-}
-
-struct Lessor180 {
-    Arrendador180 datos;
-    qint64 contadorCliente = 0; // 0: no client or supplier record
-    int primerApunte = 0;
-    QString descripcion;        // of an entry without NIF
-};
-
 void Rellenar180(ImpresoCargado& impreso, const QList<Arrendador180>& lista,
                  const Declarante180& declarante, const QDate& hoy) {
     CasillasImportacion c(impreso);
@@ -167,96 +154,52 @@ QString AvisoIncompletos180(const QStringList& incompletos) {
 }
 
 Declaracion180 Recoger180(const BaseDatos& datos, const QString& codigo, PasoImportacion& paso) {
-    // The rents of the whole year, selected as the quarterly returns select them.
-    QStringList marcas;
-    QVariantList p{codigo};
-    for (int vuelta = 0; vuelta < 2; ++vuelta)
-        for (int mes = 1; mes <= 12; ++mes) p << mes;
-    for (int mes = 1; mes <= 12; ++mes) marcas << QStringLiteral("?");
-    const QString sqlApuntes =
-        QStringLiteral("SELECT Contador, NifClienteProveedor, ContadorClienteProveedor, "
-                       "BaseImponible1, BaseImponible2, BaseImponible3, Retencion, Fecha, "
-                       "NumeroFactura, SerieFactura, Concepto FROM Movimientos WHERE Codigo = ? "
-                       "AND Contador > 0 AND TipoIG = 'G' AND ClaseMov = 'A' AND ") +
-        CondicionMesesImportacion(u'(' + marcas.join(u", ") + u')') +
-        QStringLiteral(" ORDER BY Contador");
+    // The rents of the whole year and their lessors, as the quarterly returns read them.
+    paso.contexto = QStringLiteral("ClientesProveedores");
     QStringList columnas;
     for (const char* c : kColumnas180) columnas << QString::fromLatin1(c);
     const QString sqlClientes = QStringLiteral("SELECT %1 FROM ClientesProveedores WHERE Codigo = ? "
                                                "ORDER BY Contador")
                                     .arg(columnas.join(QStringLiteral(", ")));
-
-    QList<Lessor180> lista;
-    paso.contexto = QStringLiteral("ClientesProveedores");
     QHash<qint64, QVector<QVariant>> porContador;
-    QHash<QString, qint64> contadorDeNif; // the first record of each NIF
+    QHash<qint64, QString> nifs;
     paso([&] {
         porContador.clear();
-        contadorDeNif.clear();
+        nifs.clear();
         datos.recorrerFilas(sqlClientes, {codigo}, [&](const QVector<QVariant>& f) {
             const qint64 contador = f[c180Contador].toLongLong();
             porContador.insert(contador, f);
-            const QString nif = Texto180(f, c180Nif).trimmed().toUpper();
-            if (!nif.isEmpty() && !contadorDeNif.contains(nif)) contadorDeNif.insert(nif, contador);
+            nifs.insert(contador, NifRetencion(Texto180(f, c180Nif)));
             return true;
         });
     });
     paso.contexto = QStringLiteral("Movimientos");
-    paso([&] {
-        lista.clear();
-        QHash<QString, int> indice;
-        datos.recorrerFilas(sqlApuntes, p, [&](const QVector<QVariant>& f) {
-            const QString nif = Texto180(f, 1).trimmed().toUpper();
-            qint64 cliente = f[2].toLongLong();
-            // The client the entry points to, else the first of its NIF, as the accumulation
-            // finds it.
-            if (!porContador.contains(cliente)) cliente = contadorDeNif.value(nif, 0);
-            const QString clave = cliente > 0 ? QStringLiteral("C%1").arg(cliente)
-                                  : !nif.isEmpty() ? u'N' + nif
-                                                   : QStringLiteral("E%1").arg(f[0].toLongLong());
-            auto it = indice.constFind(clave);
-            int i = it == indice.cend() ? -1 : *it;
-            if (i < 0) {
-                Lessor180 l;
-                l.contadorCliente = cliente;
-                l.primerApunte = static_cast<int>(lista.size());
-                l.datos.modalidad = QStringLiteral("1");
-                l.datos.porcentaje = kPorcentaje180;
-                if (cliente > 0) {
-                    const QVector<QVariant>& c = porContador[cliente];
-                    l.datos.nif = Texto180(c, c180Nif).trimmed().toUpper();
-                    DatosCliente180(l.datos, c);
-                }
-                if (l.datos.nif.isEmpty()) l.datos.nif = nif;
-                if (l.datos.nif.isEmpty()) l.descripcion = DescripcionApunte180(f, 7, 8, 9, 10);
-                i = static_cast<int>(lista.size());
-                indice.insert(clave, i);
-                lista.append(l);
-            }
-            Arrendador180& a = lista[i].datos;
-            for (int c = 3; c <= 5; ++c) a.base += Informes::ImporteDeValor(f[c]);
-            a.retencion += Informes::ImporteDeValor(f[6]);
-            return true;
-        });
-    });
-    lista.erase(std::remove_if(lista.begin(), lista.end(),
-                               [](const Lessor180& l) {
-                                   return l.datos.base.esCero() && l.datos.retencion.esCero();
-                               }),
-                lista.end());
-    std::stable_sort(lista.begin(), lista.end(), [](const Lessor180& x, const Lessor180& y) {
-        const bool cx = x.contadorCliente > 0, cy = y.contadorCliente > 0;
-        if (cx != cy) return cx;
-        return cx ? x.contadorCliente < y.contadorCliente : x.primerApunte < y.primerApunte;
-    });
+    QList<int> anyo;
+    for (int mes = 1; mes <= 12; ++mes) anyo << mes;
+    QList<PerceptorRetencion> lista =
+        PerceptoresRetencion(ApuntesRetencion(datos, codigo, anyo, true, paso), nifs);
+    // Those with a record in its order, then the others in the order of their first entry.
+    std::stable_sort(lista.begin(), lista.end(),
+                     [](const PerceptorRetencion& x, const PerceptorRetencion& y) {
+                         const bool cx = x.cliente > 0, cy = y.cliente > 0;
+                         if (cx != cy) return cx;
+                         return cx ? x.cliente < y.cliente : x.primerApunte < y.primerApunte;
+                     });
     Declaracion180 r;
-    for (const Lessor180& l : lista) {
-        r.arrendadores.append(l.datos);
-        if (l.datos.nif.trimmed().isEmpty())
+    for (const PerceptorRetencion& p : lista) {
+        Arrendador180 a;
+        a.modalidad = QStringLiteral("1");
+        a.porcentaje = kPorcentaje180;
+        if (p.cliente > 0) DatosCliente180(a, porContador[p.cliente]);
+        a.nif = p.nif;
+        a.base = p.base;
+        a.retencion = p.retencion;
+        r.arrendadores.append(a);
+        if (a.nif.isEmpty())
             r.incompletos << QStringLiteral("Sin NIF: %1").arg(
-                l.datos.nombre.trimmed().isEmpty() ? l.descripcion : l.datos.nombre.simplified());
-        else if (l.datos.nombre.trimmed().isEmpty())
-            r.incompletos << QStringLiteral("Sin nombre: %1").arg(l.datos.nif);
+                a.nombre.trimmed().isEmpty() ? p.descripcion : a.nombre.simplified());
+        else if (a.nombre.trimmed().isEmpty())
+            r.incompletos << QStringLiteral("Sin nombre: %1").arg(a.nif);
     }
     return r;
 }

@@ -15,8 +15,9 @@ struct FuenteImportacion;
 struct ImportacionImpreso;
 
 // The annual summary of withholdings on rent (model 180) from the year's rent entries (class "A"
-// expenses, the same entries the four 115 returns add), one lessor per NIF, with the lessor's and
-// the premises' data from his client or supplier record. Up to 40 lessors fill pages 1 to 10; a
+// expenses, read and told apart by the functions the four 115 returns use, so that its bases
+// and withholdings are theirs), one lessor per client or supplier record (else per NIF), with the
+// lessor's and the premises' data from that record. Up to 40 lessors fill pages 1 to 10; a
 // larger declaration is written straight to its telematic file and offered in the telematic file
 // window.
 

@@ -9,76 +9,8 @@
 #include "platform/ui/dialogos.h"
 
 #include <QSet>
-#include <array>
 
 namespace {
-
-// One expense entry of the period, as the withholding returns read it.
-struct EntradaRetencion {
-    QString clase;
-    Importe base, retencion;
-    QString nif;         // trimmed, in capitals
-    QString descripcion; // how the notice names an entry without NIF
-};
-
-// Payees by NIF: as many as the entries hold, with no ceiling. An entry without NIF cannot be
-// told from another, so it counts once each time, and is kept to be named.
-class Perceptores {
-public:
-    void contar(const EntradaRetencion& e) {
-        if (e.nif.isEmpty())
-            anonimos_ << e.descripcion;
-        else
-            nifs_.insert(e.nif);
-    }
-    qsizetype numero() const { return nifs_.size() + anonimos_.size(); }
-    const QStringList& anonimos() const { return anonimos_; }
-
-private:
-    QSet<QString> nifs_;
-    QStringList anonimos_;
-};
-
-QString Descripcion(const FilaConsulta& f) {
-    return DescripcionApunte(f.fecha(6).value_or(QDate()), f.texto(9), f.texto(8),
-                             {f.texto(7), f.texto(10)});
-}
-
-QList<EntradaRetencion> LeerEntradas(const BaseDatos& db, const QString& codigo,
-                                     const PeriodoImportacion& periodo, bool arrendamientos,
-                                     PasoImportacion& paso) {
-    QStringList marcas(periodo.meses.size(), QStringLiteral("?"));
-    const QString sql =
-        QStringLiteral("SELECT ClaseMov, BaseImponible1, BaseImponible2, BaseImponible3, "
-                       "Retencion, NifClienteProveedor, Fecha, Concepto, NumeroFactura, "
-                       "SerieFactura, Comentario FROM Movimientos WHERE Codigo = ? AND "
-                       "Contador > 0 AND TipoIG = 'G' AND ") +
-        (arrendamientos ? QStringLiteral("ClaseMov = 'A'")
-                        : QStringLiteral("RegimenIva IN ('G', 'S', 'A', 'R', 'E') AND "
-                                         "ClaseMov IN ('F', 'E', '+')")) +
-        QStringLiteral(" AND ") + CondicionMesesImportacion(u'(' + marcas.join(u", ") + u')') +
-        QStringLiteral(" ORDER BY Contador");
-    QVariantList p{codigo};
-    for (int vuelta = 0; vuelta < 2; ++vuelta)
-        for (int m : periodo.meses)
-            p << m;
-    QList<EntradaRetencion> entradas;
-    paso([&] {
-        entradas.clear();
-        db.recorrerConsulta(sql, p, [&entradas](const FilaConsulta& f) {
-            EntradaRetencion e;
-            e.clase = f.texto(0);
-            for (int c = 1; c <= 3; ++c)
-                e.base += Informes::ImporteDeValor(f.valor(c));
-            e.retencion = Informes::ImporteDeValor(f.valor(4));
-            e.nif = f.texto(5).trimmed().toUpper();
-            if (e.nif.isEmpty()) e.descripcion = Descripcion(f);
-            entradas << std::move(e);
-            return true;
-        });
-    });
-    return entradas;
-}
 
 void AvisarSinNif(const QStringList& anonimos, const QString& quienes) {
     if (anonimos.isEmpty()) return;
@@ -92,51 +24,158 @@ void AvisarSinNif(const QStringList& anonimos, const QString& quienes) {
 
 } // namespace
 
+QList<ApunteRetencion> ApuntesRetencion(const BaseDatos& db, const QString& codigo,
+                                        const QList<int>& meses, bool arrendamientos,
+                                        PasoImportacion& paso) {
+    QStringList marcas(meses.size(), QStringLiteral("?"));
+    const QString sql =
+        QStringLiteral("SELECT ClaseMov, BaseImponible1, BaseImponible2, BaseImponible3, "
+                       "Retencion, NifClienteProveedor, ContadorClienteProveedor, Fecha, "
+                       "Concepto, NumeroFactura, SerieFactura, Comentario FROM Movimientos "
+                       "WHERE Codigo = ? AND Contador > 0 AND TipoIG = 'G' AND ") +
+        (arrendamientos ? QStringLiteral("ClaseMov = 'A'")
+                        : QStringLiteral("RegimenIva IN ('G', 'S', 'A', 'R', 'E') AND "
+                                         "ClaseMov IN ('F', 'E', '+')")) +
+        QStringLiteral(" AND ") + CondicionMesesImportacion(u'(' + marcas.join(u", ") + u')') +
+        QStringLiteral(" ORDER BY Contador");
+    QVariantList p{codigo};
+    for (int vuelta = 0; vuelta < 2; ++vuelta)
+        for (int m : meses)
+            p << m;
+    QList<ApunteRetencion> apuntes;
+    paso([&] {
+        apuntes.clear();
+        db.recorrerConsulta(sql, p, [&apuntes](const FilaConsulta& f) {
+            ApunteRetencion a;
+            a.clase = f.texto(0);
+            for (int c = 1; c <= 3; ++c)
+                a.base += Informes::ImporteDeValor(f.valor(c));
+            a.retencion = Informes::ImporteDeValor(f.valor(4));
+            a.nif = NifRetencion(f.texto(5));
+            a.cliente = f.valor(6).toLongLong();
+            a.descripcion = DescripcionApunte(f.fecha(7).value_or(QDate()), f.texto(10),
+                                              f.texto(9), {f.texto(8), f.texto(11)});
+            apuntes << std::move(a);
+            return true;
+        });
+    });
+    return apuntes;
+}
+
+QHash<qint64, QString> NifsDeClientes(const BaseDatos& db, const QString& codigo,
+                                      PasoImportacion& paso) {
+    QHash<qint64, QString> r;
+    paso([&] {
+        r.clear();
+        db.recorrerConsulta(QStringLiteral("SELECT Contador, Nif FROM ClientesProveedores "
+                                           "WHERE Codigo = ?"),
+                            {codigo}, [&r](const FilaConsulta& f) {
+                                r.insert(f.valor(0).toLongLong(), NifRetencion(f.texto(1)));
+                                return true;
+                            });
+    });
+    return r;
+}
+
+QList<PerceptorRetencion> PerceptoresRetencion(const QList<ApunteRetencion>& apuntes,
+                                               const QHash<qint64, QString>& nifsDeClientes) {
+    // The first record of each NIF, by counter.
+    QHash<QString, qint64> primeroDeNif;
+    for (auto it = nifsDeClientes.cbegin(); it != nifsDeClientes.cend(); ++it) {
+        if (it.value().isEmpty()) continue;
+        const auto p = primeroDeNif.constFind(it.value());
+        if (p == primeroDeNif.cend() || it.key() < *p) primeroDeNif.insert(it.value(), it.key());
+    }
+    QList<PerceptorRetencion> lista;
+    QHash<QString, qsizetype> indice;
+    for (qsizetype n = 0; n < apuntes.size(); ++n) {
+        const ApunteRetencion& a = apuntes[n];
+        const qint64 cliente =
+            nifsDeClientes.contains(a.cliente) ? a.cliente : primeroDeNif.value(a.nif, 0);
+        const QString clave = cliente > 0     ? QStringLiteral("C%1").arg(cliente)
+                              : !a.nif.isEmpty() ? u'N' + a.nif
+                                                 : QStringLiteral("E%1").arg(n);
+        qsizetype i = indice.value(clave, -1);
+        if (i < 0) {
+            PerceptorRetencion p;
+            p.cliente = cliente;
+            p.nif = nifsDeClientes.value(cliente);
+            p.primerApunte = static_cast<int>(n);
+            p.descripcion = a.descripcion;
+            i = lista.size();
+            indice.insert(clave, i);
+            lista << p;
+        }
+        PerceptorRetencion& p = lista[i];
+        if (p.nif.isEmpty()) p.nif = a.nif;
+        p.base += a.base;
+        p.retencion += a.retencion;
+    }
+    lista.removeIf([](const PerceptorRetencion& p) {
+        return p.base.esCero() && p.retencion.esCero();
+    });
+    return lista;
+}
+
+qsizetype NumeroPerceptores(const QList<PerceptorRetencion>& perceptores) {
+    QSet<QString> nifs;
+    qsizetype sinNif = 0;
+    for (const PerceptorRetencion& p : perceptores)
+        if (p.nif.isEmpty())
+            ++sinNif;
+        else
+            nifs.insert(p.nif);
+    return nifs.size() + sinNif;
+}
+
 bool ImportarRetenciones(ImpresoCargado& impreso, const ImportacionImpreso& datos,
                          const FuenteImportacion& fuente, const PeriodoImportacion& periodo,
                          PasoImportacion& paso) {
     if (periodo.meses.isEmpty()) return false;
     const bool arrendamientos = datos.codigoModelo == u"115";
     paso.contexto = QStringLiteral("Movimientos");
-    const QList<EntradaRetencion> entradas =
-        LeerEntradas(*fuente.datos, datos.codigoContribuyente, periodo, arrendamientos, paso);
-    if (entradas.isEmpty()) return false;
+    const QList<ApunteRetencion> apuntes = ApuntesRetencion(
+        *fuente.datos, datos.codigoContribuyente, periodo.meses, arrendamientos, paso);
+    if (apuntes.isEmpty()) return false;
+    paso.contexto = QStringLiteral("ClientesProveedores");
+    const QHash<qint64, QString> nifs =
+        NifsDeClientes(*fuente.datos, datos.codigoContribuyente, paso);
 
+    // A section's payees, bases and withholdings: boxes k to k + 2.
+    QStringList anonimos;
     CasillasImportacion c(impreso);
-    if (arrendamientos) {
-        std::array<Importe, 7> s{}; // 1 to 6
-        Perceptores arrendadores;
-        for (const EntradaRetencion& e : entradas) {
-            s[2] += e.base;
-            s[3] += e.retencion;
-            arrendadores.contar(e);
+    const auto seccion = [&](int k, const QList<ApunteRetencion>& entradas) {
+        Importe base, retencion;
+        for (const ApunteRetencion& a : entradas) {
+            base += a.base;
+            retencion += a.retencion;
         }
-        s[1] = Importe::desdeEntero(arrendadores.numero());
-        s[5] = s[3];
-        s[6] = s[3];
-        for (int k = 1; k <= 6; ++k)
-            c.numero(1, k, s[k]);
-        AvisarSinNif(arrendadores.anonimos(), QStringLiteral("arrendador"));
+        const QList<PerceptorRetencion> perceptores = PerceptoresRetencion(entradas, nifs);
+        for (const PerceptorRetencion& p : perceptores)
+            if (p.nif.isEmpty()) anonimos << p.descripcion;
+        c.numero(1, k, Importe::desdeEntero(NumeroPerceptores(perceptores)));
+        c.numero(1, k + 1, base);
+        c.numero(1, k + 2, retencion);
+        return retencion;
+    };
+    if (arrendamientos) {
+        const Importe retencion = seccion(1, apuntes);
+        c.numero(1, 4, Importe());
+        c.numero(1, 5, retencion);
+        c.numero(1, 6, retencion);
+        AvisarSinNif(anonimos, QStringLiteral("arrendador"));
         return true;
     }
-
-    std::array<Importe, 26> s{}; // 1 to 25
-    Perceptores profesionales, empleados;
-    for (const EntradaRetencion& e : entradas) {
-        if (e.clase == u"E") {
-            s[2] += e.base;
-            s[3] += e.retencion;
-            empleados.contar(e);
-        } else if (!e.retencion.esCero()) {
-            s[8] += e.base;
-            s[9] += e.retencion;
-            profesionales.contar(e);
-        }
-    }
-    s[1] = Importe::desdeEntero(empleados.numero());
-    s[7] = Importe::desdeEntero(profesionales.numero());
+    QList<ApunteRetencion> empleados, profesionales;
+    for (const ApunteRetencion& a : apuntes)
+        if (a.clase == u"E")
+            empleados << a;
+        else if (!a.retencion.esCero())
+            profesionales << a;
     for (int k = 1; k <= 25; ++k)
-        c.numero(1, k, s[k]);
-    AvisarSinNif(empleados.anonimos() + profesionales.anonimos(), QStringLiteral("perceptor"));
+        c.numero(1, k, Importe());
+    seccion(1, empleados);
+    seccion(7, profesionales);
+    AvisarSinNif(anonimos, QStringLiteral("perceptor"));
     return true;
 }

@@ -1,7 +1,10 @@
 // The withholding returns 111 (stored as "110") and 115 imported from the period's expense
-// entries: payees counted by NIF, bases and withholdings summed, the signing block written.
+// entries: payees counted by NIF, bases and withholdings summed, the signing block written; the
+// 115 and the yearly 180 telling the same lessors apart.
 
+#include "forms/import/importar_180.h"
 #include "forms/import/libro_303.h"
+#include "forms/import/paso_importacion.h"
 
 namespace {
 
@@ -281,6 +284,128 @@ TEST_F(Libro111, ErrorAlLeerLosApuntes) {
         EXPECT_EQ(informador.llamadas[0].contexto, QStringLiteral("Movimientos"));
         EXPECT_TRUE(guion.mostrados().isEmpty());
         EXPECT_DOUBLE_EQ(Casilla(1, 1), 0);
+    }
+}
+
+// Who a payee is, decided once for the quarterly returns and the 180: the client or supplier
+// record an entry names (an entry without NIF, or with another one, is its record's lessor), else
+// his NIF; a lessor whose entries add nothing is none. Each row through the real imports: the
+// first quarter's 115 (or 111, [07] to [09]) and the year's 180, whose records are the same
+// lessors with the same bases and withholdings. The one lawful difference: a lessor with two
+// records (two premises) is one person in the 115's [01] and two records of the 180, the design
+// counting a lessor as many times as he figures (Orden HAP/1732/2014, Annex III, field 136).
+TEST_F(Libro111, PerceptoresComoLos180) {
+    struct Entrada {
+        const char* clase;
+        const char* nif;
+        int cliente; // 1-based in the row's records; 0 none
+        double base, retencion;
+    };
+    struct Caso {
+        const char* que;
+        const char* modelo;
+        QList<const char*> clientes; // their NIFs
+        QList<Entrada> entradas;     // all in January
+        int perceptores;
+        double base, retencion;
+        int registros180; // -1: not a rent
+    };
+    const QList<Caso> casos = {
+        {"an entry without NIF names its lessor's record",
+         "115",
+         {"55555555K"},
+         {{"A", nullptr, 1, 1000, 190}, {"A", "55555555K", 0, 1000, 190}},
+         1,
+         2000,
+         380,
+         1},
+        {"an entry's record decides over a NIF typed on it",
+         "115",
+         {"55555555K"},
+         {{"A", "11111111H", 1, 1000, 190}, {"A", "55555555K", 1, 1000, 190}},
+         1,
+         2000,
+         380,
+         1},
+        {"a lessor whose entries add nothing is no lessor",
+         "115",
+         {},
+         {{"A", "55555555K", 0, 1000, 190},
+          {"A", "55555555K", 0, -1000, -190},
+          {"A", "B76543214", 0, 600, 114}},
+         1,
+         600,
+         114,
+         1},
+        {"a record without NIF is one lessor, each entry of none another",
+         "115",
+         {""},
+         {{"A", nullptr, 1, 100, 19},
+          {"A", nullptr, 1, 100, 19},
+          {"A", nullptr, 0, 100, 19},
+          {"A", nullptr, 0, 100, 19}},
+         3,
+         400,
+         76,
+         3},
+        {"one lessor with two premises: one person, two records",
+         "115",
+         {"55555555K", "55555555K"},
+         {{"A", "55555555K", 1, 1000, 190}, {"A", "55555555K", 2, 600, 114}},
+         1,
+         1600,
+         304,
+         2},
+        {"a professional's invoice without NIF names its record",
+         "110",
+         {"B12345674"},
+         {{"F", nullptr, 1, 1000, 150}, {"F", "B12345674", 0, 500, 75}},
+         1,
+         1500,
+         225,
+         -1},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        DbDatos.execute(QStringLiteral("DELETE FROM Movimientos"));
+        DbDatos.execute(QStringLiteral("DELETE FROM ClientesProveedores"));
+        QList<qint64> registros;
+        for (const char* nif : c.clientes) {
+            Fila(QStringLiteral("ClientesProveedores"),
+                 {{QStringLiteral("Nif"), QString::fromLatin1(nif)},
+                  {QStringLiteral("Nombre"), QStringLiteral("ARRENDADOR")}});
+            DbDatos.recorrerFilas(QStringLiteral("SELECT Max(Contador) FROM ClientesProveedores"),
+                                  {}, [&](const QVector<QVariant>& f) {
+                                      registros << f[0].toLongLong();
+                                      return false;
+                                  });
+        }
+        for (const Entrada& e : c.entradas)
+            DbDatos.execute(
+                QStringLiteral("INSERT INTO Movimientos (Codigo, TipoIG, RegimenIva, Fecha, "
+                               "ClaseMov, NifClienteProveedor, ContadorClienteProveedor, "
+                               "BaseImponible1, Retencion, Concepto) VALUES "
+                               "(?, 'G', 'G', ?, ?, ?, ?, ?, ?, 'ALQUILER')"),
+                {kCodigo303, QDate(2016, 1, 10), QString::fromLatin1(e.clase),
+                 e.nif ? QVariant(QString::fromLatin1(e.nif)) : QVariant(),
+                 e.cliente > 0 ? registros[e.cliente - 1] : 0, Dinero(e.base),
+                 Dinero(e.retencion)});
+        Importar(QString::fromLatin1(c.modelo), QStringLiteral("1"), false);
+        const int k = c.registros180 < 0 ? 7 : 1;
+        EXPECT_DOUBLE_EQ(Casilla(1, k), c.perceptores);
+        EXPECT_DOUBLE_EQ(Casilla(1, k + 1), c.base);
+        EXPECT_DOUBLE_EQ(Casilla(1, k + 2), c.retencion);
+        if (c.registros180 < 0) continue;
+        PasoImportacion paso;
+        const Declaracion180 d = Recoger180(DbDatos, kCodigo303, paso);
+        ASSERT_EQ(d.arrendadores.size(), c.registros180);
+        Importe base, retencion;
+        for (const Arrendador180& a : d.arrendadores) {
+            base += a.base;
+            retencion += a.retencion;
+        }
+        EXPECT_DOUBLE_EQ(base.aDouble(), c.base);
+        EXPECT_DOUBLE_EQ(retencion.aDouble(), c.retencion);
     }
 }
 

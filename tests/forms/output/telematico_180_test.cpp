@@ -504,7 +504,7 @@ TEST_F(Salida180, ErrorAlLeerSeInformaYSeReintenta) {
             "CREATE TABLE Movimientos (Contador LONG, Codigo TEXT(9), TipoIG TEXT(1), ClaseMov TEXT(1), "
             "Fecha DATETIME, NifClienteProveedor TEXT(9), ContadorClienteProveedor LONG, "
             "BaseImponible1 CURRENCY, BaseImponible2 CURRENCY, BaseImponible3 CURRENCY, Retencion CURRENCY, "
-            "NumeroFactura TEXT(10), SerieFactura TEXT(10), Concepto TEXT(50), ClaveCriterioCaja TEXT(1), "
+            "NumeroFactura TEXT(10), SerieFactura TEXT(10), Concepto TEXT(50), Comentario TEXT(50), ClaveCriterioCaja TEXT(1), "
             "FechaCobroCriterioCaja DATETIME)"));
         DbDatos.execute(QStringLiteral("INSERT INTO Movimientos (Contador, Codigo, TipoIG, ClaseMov, Fecha, "
                                        "NifClienteProveedor, BaseImponible1, Retencion) VALUES "
