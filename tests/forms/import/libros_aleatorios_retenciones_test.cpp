@@ -4,6 +4,7 @@
 #include "forms/import/paso_importacion.h"
 #include "listings/libro_azar.h"
 #include "listings/resumen_liquidaciones.h"
+#include "platform/report/fila.h"
 
 #include <QSet>
 #include <algorithm>
