@@ -48,6 +48,14 @@ QString RegimenesIvaSql() {
     return u'(' + r.join(QStringLiteral(", ")) + u')';
 }
 
+bool MarcaIvaSi(const QString& deducible) {
+    return iva_asiento::Es(deducible, u"Sí");
+}
+
+bool MarcaIvaNo(const QString& deducible) {
+    return iva_asiento::Es(deducible, u"No");
+}
+
 std::optional<int> MesIva(const std::optional<QDate>& fecha, const QString& claveCriterioCaja,
                           const std::optional<QDate>& fechaCobro, int anyo) {
     if (iva_asiento::Es(claveCriterioCaja, u"Z")) {
@@ -63,7 +71,7 @@ std::optional<int> MesIva(const std::optional<QDate>& fecha, const QString& clav
 DestinoIva DestinoLineaIva(const LineaIvaAsiento& l) {
     using iva_asiento::Es;
     const QString& c = l.claseMov;
-    const bool marcada = Es(l.deducible, u"Sí");
+    const bool marcada = MarcaIvaSi(l.deducible);
     const bool ingreso = Es(l.tipoIG, u"I");
     const bool negativa = l.base < Importe();
     DestinoIva d;

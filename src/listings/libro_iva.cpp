@@ -2,6 +2,7 @@
 
 #include "core/bases_datos.h"
 #include "core/globales.h"
+#include "entries/iva_asiento.h"
 #include "listings/curso_listado.h"
 #include "listings/limites_mov.h"
 
@@ -114,7 +115,7 @@ bool ConCobro(const Informes::Fila& fila) {
 bool LineaEnLibroIva(const LineaIva& l) {
     // A line not liable to VAT is no VAT operation; an exempt one is, and prints "Ex". A line
     // with a quota and no base is printed: the return declares its quota.
-    return l.deducible != u"No" &&
+    return !MarcaIvaNo(l.deducible) &&
            !(l.base.esCero() && l.cuotaIva.esCero() && l.cuotaEquivalencia.esCero());
 }
 

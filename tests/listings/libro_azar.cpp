@@ -136,8 +136,11 @@ qint64 EntradaAzar(Azar& azar, LibroAzar& libro, const QString& codigo, qint64 c
         if (tipo.iva != 0 && azar.tanto(kTantoSinBase)) base = Importe();
         if (l == 0) base1 = base;
         total += base + cuota + equivalencia;
-        // A line left unmarked for VAT, as a concept without marks leaves it.
-        const char* marca = azar.tanto(kTantoSinMarca) ? "" : azar.de(kMarcasIvaAzar);
+        // A line left unmarked for VAT, as a concept without marks leaves it, or marked as a
+        // transfer may carry it.
+        const char* marca = azar.tanto(kTantoSinMarca)      ? ""
+                            : azar.tanto(kTantoMarcaDeOtro) ? azar.de({"sí", "SÍ", "sI", "no"})
+                                                            : azar.de(kMarcasIvaAzar);
         lineasValores << QVariant::fromValue(base)
                       << QVariant::fromValue(Importe::desdeCentimos(tipo.iva))
                       << QVariant::fromValue(cuota) << QString::fromUtf8(marca)

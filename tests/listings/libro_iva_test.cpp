@@ -103,6 +103,10 @@ TEST(FilasLibroIva, CasosDeLasFilas) {
          {{1, "10-01-2016", nullptr, "7", 0, "B11111111", 0, "50,00",
            {Linea("50", "0", "0", "No"), Linea("0", "0", "0", "No"), Linea("0", "0", "0", "No")}}},
          &clientes, true, {}},
+        // (mended) A mark in small letters, as a transfer may carry it, is the same mark.
+        {"una línea no en minúsculas no da fila",
+         {{1, "10-01-2016", nullptr, "7", 0, "B11111111", 0, "50,00", {Linea("50", "0", "0", "no")}}},
+         &clientes, true, {}},
         // A line left unmarked is an invoice of the book all the same: listed, its mark blank
         // (the return counts nothing of it and names its entry).
         {"una línea sin marca da fila, en blanco",
