@@ -26,7 +26,8 @@ std::optional<int> MesIva(const std::optional<QDate>& fecha, const QString& clav
 
 // The marks of a line's "I.V.A." column: "Sí" carries VAT, "No" is not liable to it ("Ex",
 // exempt, and a line left unmarked are neither). Read in any case and without the blanks around,
-// as a transfer or an exchange file may carry them: every reader of the marks reads them here.
+// as a transfer or an exchange file may carry them: the 303's and the 390's sums, the VAT
+// summary and the VAT register read them here.
 bool MarcaIvaSi(const QString& deducible);
 bool MarcaIvaNo(const QString& deducible);
 
