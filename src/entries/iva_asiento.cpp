@@ -48,6 +48,14 @@ QString RegimenesIvaSql() {
     return u'(' + r.join(QStringLiteral(", ")) + u')';
 }
 
+bool MarcaIvaSi(const QString& deducible) {
+    return iva_asiento::Es(deducible, u"Sí");
+}
+
+bool MarcaIvaNo(const QString& deducible) {
+    return iva_asiento::Es(deducible, u"No");
+}
+
 std::optional<int> MesIva(const std::optional<QDate>& fecha, const QString& claveCriterioCaja,
                           const std::optional<QDate>& fechaCobro, int anyo) {
     if (iva_asiento::Es(claveCriterioCaja, u"Z")) {
@@ -64,7 +72,7 @@ std::optional<int> MesIva(const std::optional<QDate>& fecha, const QString& clav
 DestinoIva DestinoLineaIva(const LineaIvaAsiento& l) {
     using iva_asiento::Es;
     const QString& c = l.claseMov;
-    const bool marcada = Es(l.deducible, u"Sí");
+    const bool marcada = MarcaIvaSi(l.deducible);
     const bool ingreso = Es(l.tipoIG, u"I");
     const bool negativa = l.base < Importe();
     DestinoIva d;
@@ -147,6 +155,6 @@ DestinoIva DestinoLineaIva(const LineaIvaAsiento& l) {
 bool LineaLibrosIva(const LineaIvaAsiento& l, const Importe& cuota,
                     const Importe& cuotaEquivalencia) {
     if (l.base.esCero() && cuota.esCero() && cuotaEquivalencia.esCero()) return false;
-    if (l.deducible.trimmed() != u"No") return true;
+    if (!MarcaIvaNo(l.deducible)) return true;
     return !l.base.esCero() && RegimenDeclaraIva(l.regimen) && DestinoLineaIva(l).informativa != 0;
 }

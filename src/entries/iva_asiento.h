@@ -25,6 +25,13 @@ QString RegimenesIvaSql();
 std::optional<int> MesIva(const std::optional<QDate>& fecha, const QString& claveCriterioCaja,
                           const std::optional<QDate>& fechaCobro, int anyo);
 
+// The marks of a line's "I.V.A." column: "Sí" carries VAT, "No" is not liable to it ("Ex",
+// exempt, and a line left unmarked are neither). Read in any case and without the blanks around,
+// as a transfer or an exchange file may carry them: the 303's and the 390's sums, the VAT
+// summary and the VAT register read them here.
+bool MarcaIvaSi(const QString& deducible);
+bool MarcaIvaNo(const QString& deducible);
+
 // The columns of a VAT line (and of its entry) that decide what it counts.
 struct LineaIvaAsiento {
     QString regimen;   // RegimenIva of the entry

@@ -126,15 +126,26 @@ qint64 EntradaAzar(Azar& azar, LibroAzar& libro, const QString& codigo, qint64 c
             continue;
         }
         const auto& tipo = azar.de(kTiposAzar);
-        const Importe base = Centimos(signo * azar.entre(1, 800000));
-        if (l == 0) base1 = base;
+        // The surcharge on tobacco, 1,75 %, goes with the general rate (art. 161 LIVA).
+        const int64_t tantoRecargo =
+            recargo && tipo.iva == 2100 && azar.tanto(kTantoTabaco) ? 175 : tipo.recargo;
+        Importe base = Centimos(signo * azar.entre(1, 800000));
         const Importe cuota = Cuota(base, tipo.iva);
-        const Importe equivalencia = recargo ? Cuota(base, tipo.recargo) : Importe();
+        const Importe equivalencia = recargo ? Cuota(base, tantoRecargo) : Importe();
+        // A line with a quota and no base: the quota of a base booked on another line or entry.
+        if (tipo.iva != 0 && azar.tanto(kTantoSinBase)) base = Importe();
+        if (l == 0) base1 = base;
         total += base + cuota + equivalencia;
+        // A line left unmarked for VAT, as a concept without marks leaves it, or marked as a
+        // transfer may carry it.
+        const char* marca = azar.tanto(kTantoSinMarca)      ? ""
+                            : azar.tanto(kTantoMarcaDeOtro) ? azar.de({"sí", "SÍ", "sI", "no"})
+                                                            : azar.de(kMarcasIvaAzar);
         lineasValores << QVariant::fromValue(base)
                       << QVariant::fromValue(Importe::desdeCentimos(tipo.iva))
-                      << QVariant::fromValue(cuota) << QString::fromUtf8(azar.de(kMarcasIvaAzar))
-                      << QVariant::fromValue(recargo ? Importe::desdeCentimos(tipo.recargo) : Importe())
+                      << QVariant::fromValue(cuota) << QString::fromUtf8(marca)
+                      << QVariant::fromValue(recargo ? Importe::desdeCentimos(tantoRecargo)
+                                                     : Importe())
                       << QVariant::fromValue(equivalencia)
                       << QString::fromUtf8(azar.de(kMarcasIrpfAzar));
     }

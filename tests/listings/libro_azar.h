@@ -17,6 +17,13 @@ namespace libros_aleatorios {
 // The books a run walks.
 constexpr int kLibros = 250;
 
+// How often, in hundredths, a line is of the rarer kinds: the tobacco surcharge on a 21 % line
+// with surcharge, a quota with no base, no VAT mark at all, a mark in other letters.
+constexpr int kTantoTabaco = 50;
+constexpr int kTantoSinBase = 3;
+constexpr int kTantoSinMarca = 4;
+constexpr int kTantoMarcaDeOtro = 3;
+
 // The seed of the run: RUK_SEMILLA when set, a random one otherwise.
 uint32_t SemillaDeLaRonda();
 
@@ -61,8 +68,9 @@ struct LibroAzar {
 LibroAzar CrearLibroAzar(Azar& azar, const QString& codigo);
 
 // One entry of the activity: every class, both signs (a credit note, a rectified invoice), one to
-// three lines at any rate with or without surcharge, marks for VAT and income tax, withholdings,
-// the cash criterion.
+// three lines at any rate with or without surcharge (the tobacco's too), now and then a quota
+// with no base, a line left unmarked for VAT or marked in other letters, marks for VAT and income
+// tax, withholdings, the cash criterion.
 qint64 EntradaAzar(Azar& azar, LibroAzar& libro, const QString& codigo, qint64 contador);
 
 // Gives the book's entries clients and suppliers: two to six parties of the taxpayer, made anew,

@@ -125,6 +125,17 @@ TEST(FilasLibroIva, CasosDeLasFilas) {
          {"10-01-2016|A 1|||1.500,00|1.500,00|0,00|No|20161",
           "11-01-2016|A 2|||250,00|250,00|0,00|No|20161",
           "12-01-2016|A 3|||90,00|90,00|0,00|No|20161"}},
+        // (mended) A mark in small letters, as a transfer may carry it, is the same mark.
+        {"una línea no en minúsculas no da fila",
+         {{1, "10-01-2016", nullptr, "7", 0, "B11111111", 0, "50,00", {Linea("50", "0", "0", "no")}}},
+         &clientes, true, {}},
+        // A line left unmarked is an invoice of the book all the same: listed, its mark blank
+        // (the return counts nothing of it and names its entry).
+        {"una línea sin marca da fila, en blanco",
+         {{1, "12-01-2016", "12-01-2016", "9", 0, "B11111111", 0, "121,00",
+           {Linea("100", "21", "21", "")}}},
+         &clientes, true,
+         {"12-01-2016|A 9|B11111111|Norte|121,00|100,00|21,00||20161"}},
         {"dos líneas: el total y los datos de la factura una vez",
          {{1, "15-02-2016", "14-02-2016", "13", 0, "B22222222", 0, "473,00",
            {Linea("300", "21", "63"), Linea("100", "10", "10")}}},

@@ -181,6 +181,14 @@ TEST_F(ResumenIvaPrueba, CadaLineaComoEnLaDeclaracion) {
         {"abono recibido: rectificación de deducciones",
          {.tipoIG = "G", .total = "-121", .lineas = {{"-100", "21", "-21"}}},
          {"0,00|Modificac.|0,00||0,00|-100,00|Modificac.|-21,00"}},
+        // A quota with no base counts by its rate, as the return counts it; the tobacco's
+        // surcharge, a rate the summary has no slot for, with the other rates (the return gives
+        // it a row of its own).
+        {"cuota sin base, por su tipo", {.total = "21", .lineas = {{"0", "21", "21"}}},
+         {"0,00|21|21,00|||0,00|21|0,00"}},
+        {"recargo del tabaco, con los otros tipos",
+         {.total = "122,75", .lineas = {{"100", "21", "21", "Sí", "1,75", "1,75"}}},
+         {"100,00|21|21,00|||0,00|21|0,00", "0,00|Otros tipos|0,00||1,75|0,00|Otros tipos|0,00"}},
         {"compensación del régimen agrario, por su tipo",
          {.tipoIG = "G", .total = "112", .lineas = {{"100", "12", "12"}}, .regimen = "A", .clase = "E"},
          {"0,00|Otros tipos|0,00||0,00|100,00|Otros tipos|12,00"}},

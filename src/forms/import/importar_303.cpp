@@ -526,7 +526,7 @@ void Importar303(ImpresoCargado& impreso, const ImportacionImpreso& datos,
                     g.regimen = f[0].toString();
                     g.tipo = f[1].toString();
                     g.clase = f[2].toString();
-                    g.marcada = f[k].toString() == u"Sí";
+                    g.marcada = MarcaIvaSi(f[k].toString());
                     g.negativa = f[k + 1].isValid() && !f[k + 1].isNull() && f[k + 1].toBool();
                     g.porcentaje = Informes::ImporteDeValor(f[k + 2]);
                     g.equivalencia = Informes::ImporteDeValor(f[k + 3]);

@@ -475,7 +475,7 @@ std::vector<GrupoLinea390> LineasDelAnyo(BaseDatos& db, const QString& codigo, c
             GrupoLinea390 g;
             g.clase = f[0].toString();
             g.caja = caja;
-            g.marcada = f[k].toString() == u"Sí";
+            g.marcada = MarcaIvaSi(f[k].toString());
             // A line with a quota and no base is no credit note, as in the 303.
             g.negativa = !f[k + 1].isNull() && f[k + 1].toBool();
             g.porcentaje = Informes::ImporteDeValor(f[k + 2]);

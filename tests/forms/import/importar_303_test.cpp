@@ -168,6 +168,10 @@ TEST_F(Libro303, CadaLineaEnSusCasillas) {
         // The counterpart of an acquisition of capital goods is an acquisition, [10]/[11].
         {"ingreso de clase C", "I", "C", {"Sí", 1000, 21, 210}, "G",
          {{1, 19, 1000}, {1, 20, 210}, {1, 1, 0}, {1, 3, 0}}},
+        // (mended) A mark as a transfer may carry it, in small letters: the VAT summary counted
+        // it, the return left it out without a word.
+        {"marca sí en minúsculas", "I", "+", {"sí", 100, 21, 21}, "G",
+         {{1, 1, 100}, {1, 3, 21}}},
         {"ingreso a otro tipo de IVA", "I", "+", {"Sí", 100, 7, 7}, "G",
          {{1, 33, 100}, {1, 34, 7}, {1, 1, 0}, {1, 3, 0}}},
         {"recargo a otro tipo", "I", "+", {"Sí", 100, 21, 21, 1, 1}, "G",

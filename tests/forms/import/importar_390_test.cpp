@@ -416,6 +416,8 @@ TEST_F(Libro390, CadaOperacionEnSuCasilla) {
         {"recargo al 4 %", "+", {"Sí", 1000, 21, 210, 4, 40},
          {{2, 5, 1000, ""}, {2, 33, 1000, ""}, {2, 34, 40, ""}, {7, 18, 1000, "[99]"}}},
         {"sin IVA", "+", {"No", 1000, 21, 210}, {{2, 5, 0, ""}, {7, 18, 0, "[99]"}}},
+        // (mended) A mark in small letters carries VAT, as in its 303 and the VAT summary.
+        {"marca sí en minúsculas", "+", {"sí", 1000, 21, 210}, {{2, 5, 1000, ""}, {2, 6, 210, ""}}},
         // (mended) A quota with no base is charged by its rate, as its 303 charges it, not taken
         // for a credit note.
         {"cuota sin base", "+", {"Sí", 0, 21, 21},

@@ -70,6 +70,21 @@ void SumarInformativas(const std::vector<MovimientoLibro>& movimientos, bool emi
     }
 }
 
+// The surcharge on tobacco (1,75 %) of the entries, by the quarter the return counts it in.
+void SumarTabaco(std::array<Importe, 4>& tabaco, const std::vector<MovimientoLibro>& movimientos) {
+    for (const MovimientoLibro& m : movimientos) {
+        if (!RegimenDeclaraIva(m.regimenIva)) continue;
+        const std::optional<int> mes = MesIva(m.fecha, m.claveCriterioCaja, m.fechaCobro, 2016);
+        if (!mes) continue;
+        for (const LineaIva& l : m.lineas)
+            if (l.porcentajeEquiva == Importe::desdeDiezmilesimas(17500) &&
+                DestinoLineaIva(
+                    {m.regimenIva, m.tipoIG, m.claseMov, l.deducible, l.base, l.porcentajeEquiva})
+                        .recargo == RecargoIva::PorTipo)
+                tabaco[(*mes - 1) / 3] += l.cuotaEquivalencia;
+    }
+}
+
 class LibrosAleatorios303 : public Libro303 {
 protected:
     Importe Box(int casilla) const {
@@ -101,6 +116,8 @@ protected:
 //   rectifications [40]/[41] and the deductible quotas altogether. Where they differ by law, named:
 //   the return puts the rates that are not of the year into the modifications [14]/[15] and their
 //   surcharge into [25]/[26], the summary shows them by rate (7, 16, 8, 18 % and "Otros tipos");
+//   the tobacco's surcharge of 1,75 % is in the first of the return's surcharge rows that the
+//   quarter leaves free (a row of the form's, with its rate), in the summary's other rates;
 //   the return has no base for the agricultural compensations [42], so the deductions are compared
 //   by quota; its additional information (exempt supplies, exports, not subject) is in no summary.
 // - 303 ↔ VAT registers, for the books dated in the year: the additional information [59], [60]
@@ -108,8 +125,9 @@ protected:
 // - VAT register ↔ VAT summary, for each activity and side: the register's lines that the return
 //   counts, by the quarter the return counts them in, = the summary's, but for entries dated in
 //   another year (the register reads the year's dates; the summary by month, as the return). The
-//   register lists more, lawfully: exempt ("Ex") lines, the regimes that settle no VAT, lines of a
-//   class that deducts nothing (the book of invoices keeps every invoice, RIVA arts. 63 and 64);
+//   register lists more, lawfully: exempt ("Ex") lines, lines left unmarked (the return counts
+//   nothing of them and names their entries), the regimes that settle no VAT, lines of a class
+//   that deducts nothing (the book of invoices keeps every invoice, RIVA arts. 63 and 64);
 //   and it groups an invoice under the quarter it was booked in, the return an invoice under the
 //   cash criterion under the quarter of its collection (RIVA art. 61 decies, LIVA art. 163
 //   terdecies).
@@ -122,9 +140,12 @@ TEST_F(LibrosAleatorios303, DeclaracionResumenYRegistro) {
         SCOPED_TRACE("libro " + std::to_string(n));
         const LibroAzar libro = CrearLibroAzar(azar, kCodigo303);
         ResumenIva resumen;
+        std::array<Importe, 4> tabaco{};
         for (const ActividadAzar& a : libro.actividades) {
-            const ResumenIva r =
-                CalcularResumenIva(LeerMovimientosActividad(DbDatos, kCodigo303, a.contador));
+            const std::vector<MovimientoLibro> suyos =
+                LeerMovimientosActividad(DbDatos, kCodigo303, a.contador);
+            const ResumenIva r = CalcularResumenIva(suyos);
+            SumarTabaco(tabaco, suyos);
             for (int q = 0; q < 4; ++q)
                 Sumar(resumen.trimestres[q], r.trimestres[q]);
             // The registers of the activity, issued and received: what their lines count, by the
@@ -224,8 +245,10 @@ TEST_F(LibrosAleatorios303, DeclaracionResumenYRegistro) {
         }
         // The module activity's entries, in the return but in no direct activity's summary.
         {
-            const ResumenIva r = CalcularResumenIva(
-                Entradas(QStringLiteral("E"), libro.actividades[0].contador, QString(), true));
+            const std::vector<MovimientoLibro> modulos =
+                Entradas(QStringLiteral("E"), libro.actividades[0].contador, QString(), true);
+            const ResumenIva r = CalcularResumenIva(modulos);
+            SumarTabaco(tabaco, modulos);
             for (int q = 0; q < 4; ++q)
                 Sumar(resumen.trimestres[q], r.trimestres[q]);
         }
@@ -255,6 +278,16 @@ TEST_F(LibrosAleatorios303, DeclaracionResumenYRegistro) {
             Importe deducido;
             for (const BaseCuota& c : b.deducible)
                 deducido += c.cuota;
+            // The tobacco's surcharge: the summary shows it with the other rates, the return in
+            // the first of its three surcharge rows the period leaves free (with its rate, 1,75 %),
+            // or with the modifications [25]/[26] when none is.
+            std::array<Importe, 3> recargos = {b.recargo[2], b.recargo[1], b.recargo[0]};
+            Importe otrosRecargos = b.recargo[3] + b.recargo[4];
+            for (int f = 0; f < 3; ++f)
+                if (Box(11 + 3 * f) == Importe::desdeDiezmilesimas(17500)) {
+                    recargos[f] = tabaco[t - 1];
+                    otrosRecargos -= tabaco[t - 1];
+                }
             const std::vector<Par> pares = {
                 {"21 % base", Box(1), fila(21).base},
                 {"21 % cuota", Box(3), fila(21).cuota},
@@ -262,10 +295,10 @@ TEST_F(LibrosAleatorios303, DeclaracionResumenYRegistro) {
                 {"10 % cuota", Box(6), fila(10).cuota},
                 {"4 % base", Box(7), fila(4).base},
                 {"4 % cuota", Box(9), fila(4).cuota},
-                {"recargo 5,2 %", Box(12), b.recargo[2]},
-                {"recargo 1,4 %", Box(15), b.recargo[1]},
-                {"recargo 0,5 %", Box(18), b.recargo[0]},
-                {"recargo, modificaciones y otros tipos", Box(36), b.recargo[3] + b.recargo[4]},
+                {"recargo 5,2 %", Box(12), recargos[0]},
+                {"recargo 1,4 %", Box(15), recargos[1]},
+                {"recargo 0,5 %", Box(18), recargos[2]},
+                {"recargo, modificaciones y otros tipos", Box(36), otrosRecargos},
                 {"intracomunitarias base", Box(19), b.devengado[kFilaIntracomunitarias].base},
                 {"intracomunitarias cuota", Box(20), b.devengado[kFilaIntracomunitarias].cuota},
                 {"sujeto pasivo base", Box(29), b.devengado[kFilaSujetoPasivo].base},

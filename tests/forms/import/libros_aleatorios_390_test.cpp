@@ -29,6 +29,10 @@ struct Suma390 {
     bool adquisicion;
     std::vector<Caja> de303;
     std::vector<Caja> de390;
+    // Of the tobacco's surcharge (1,75 %), the base (0) or the quota (2) that no 303 gave a row:
+    // a 303 whose period fills its three surcharge rows adds it to [25]/[26] and says so, the 390
+    // keeps it in its own row [41]/[42]. -1: none.
+    int tabacoSinFila = -1;
 };
 
 const Suma390 kSumas[] = {
@@ -61,8 +65,8 @@ const Suma390 kSumas[] = {
      {{2, 30}, {2, 32}, {2, 34}, {2, 36}, {2, 43}, {2, 45}, {2, 38}}},
     // The credit notes' surcharge; the 390 keeps the surcharges at 1 and 4 %, rates no longer in
     // force, in rows of their own, which the 303 adds to [25]/[26].
-    {"modificaciones del recargo, base", false, {{1, 35}}, {{2, 37}, {2, 31}, {2, 33}}},
-    {"modificaciones del recargo, cuota", false, {{1, 36}}, {{2, 38}, {2, 32}, {2, 34}}},
+    {"modificaciones del recargo, base", false, {{1, 35}}, {{2, 37}, {2, 31}, {2, 33}}, 0},
+    {"modificaciones del recargo, cuota", false, {{1, 36}}, {{2, 38}, {2, 32}, {2, 34}}, 2},
     // Deductible VAT by kind of purchase, each at every rate.
     {"interiores corrientes, base",
      false,
@@ -174,6 +178,19 @@ TEST_F(LibrosAleatorios390, ElResumenAnualSumaSusCuatroTrimestres) {
                 }
             for (const Caja& c : s.de390)
                 de390 += EnCentimos(N(r, c.hoja, c.casilla));
+            if (s.tabacoSinFila >= 0) {
+                // The year's tobacco surcharge, less what the 303s put in a row of its rate.
+                de390 += EnCentimos(N(r, 2, 35 + s.tabacoSinFila / 2));
+                for (const auto& [t, cajas] : almacenadas)
+                    for (int fila : {10, 13, 16}) {
+                        const auto tipo = cajas.find({1, fila + 1});
+                        const auto i = cajas.find({1, fila + s.tabacoSinFila});
+                        if (tipo != cajas.end() &&
+                            tipo->second == Importe::desdeDiezmilesimas(17500) &&
+                            i != cajas.end())
+                            de390 -= i->second;
+                    }
+            }
             EXPECT_EQ(de390.texto(), de303.texto()) << s.que;
         }
         // [95]: the periods' positive results; [97]: the last one's negative result carried.
