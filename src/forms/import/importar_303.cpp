@@ -272,8 +272,12 @@ QString ConsultaIntracomunitarias(const QString& columnas, const QString& desde,
         sql += QStringLiteral(", IvaDeducible%1, BaseImponible%1, PorcentajeEquiva%1, CuotaIva%1, "
                               "PorcentajeIva%1")
                    .arg(n);
+    // Only a line marked as carrying VAT is one (the column compares without regard to case, as
+    // MarcaIvaSi reads the mark).
     return sql + desde + QStringLiteral(" AND ") + ClasesIntracomunitarias() +
-           QStringLiteral(" ORDER BY ") + orden;
+           QStringLiteral(" AND (IvaDeducible1 = 'Sí' OR IvaDeducible2 = 'Sí' OR "
+                          "IvaDeducible3 = 'Sí') ORDER BY ") +
+           orden;
 }
 
 } // namespace
