@@ -34,6 +34,15 @@ protected:
         return r;
     }
 
+    // A random book whose taxpayer has no module cards yet: the test gives them.
+    static void LibroSinModulos(Azar& azar) {
+        CrearLibroAzar(azar, kCodigo303);
+        for (const char* t : {"Modulos Empresariales", "Modulos Agrarios"})
+            DbDatos.execute(
+                QStringLiteral("DELETE FROM [%1] WHERE Codigo = ?").arg(QString::fromLatin1(t)),
+                {kCodigo303});
+    }
+
     static qint64 Ultimo(const char* tabla) {
         qint64 r = 0;
         DbDatos.recorrerFilas(
@@ -55,11 +64,7 @@ TEST_F(LibrosAleatorios131, El131DeLasFichasDeModulos) {
     Azar azar(semilla);
     for (int n = 0; n < kLibros131 && !HasFailure(); ++n) {
         SCOPED_TRACE("libro " + std::to_string(n));
-        CrearLibroAzar(azar, kCodigo303);
-        for (const char* t : {"Modulos Empresariales", "Modulos Agrarios"})
-            DbDatos.execute(
-                QStringLiteral("DELETE FROM [%1] WHERE Codigo = ?").arg(QString::fromLatin1(t)),
-                {kCodigo303});
+        LibroSinModulos(azar);
         QVariantList empresa{kCodigo303, QStringLiteral("6521"),
                              QVariant::fromValue(Importe::desdeEntero(20000))};
         QString columnas = QStringLiteral("Codigo, Epigrafe, NetoAnterior");
@@ -168,11 +173,7 @@ TEST_F(LibrosAleatorios131, RetencionesDelLibroRegistro) {
     Azar azar(semilla);
     for (int n = 0; n < kLibros && !HasFailure(); ++n) {
         SCOPED_TRACE("libro " + std::to_string(n));
-        CrearLibroAzar(azar, kCodigo303);
-        for (const char* t : {"Modulos Empresariales", "Modulos Agrarios"})
-            DbDatos.execute(
-                QStringLiteral("DELETE FROM [%1] WHERE Codigo = ?").arg(QString::fromLatin1(t)),
-                {kCodigo303});
+        LibroSinModulos(azar);
         DbDatos.execute(
             QStringLiteral("INSERT INTO [Modulos Empresariales] (Codigo, Epigrafe, NetoAnterior, "
                            "NetoTrimestre1, CuotaTrimestre1) VALUES (?, '5013', ?, ?, ?)"),
