@@ -1,6 +1,7 @@
 #include "entries/iva_asiento.h"
 
 #include <QStringList>
+#include <algorithm>
 
 // Named apart: the files of this folder are compiled together.
 namespace iva_asiento {
@@ -33,6 +34,19 @@ constexpr const char16_t* kEntregas[] = {u"+", u"A", u"F", u"S", u"P"};
 
 constexpr const char16_t* kRegimenes[] = {u"G", u"A", u"S"};
 
+// The intra-community acquisitions of goods ("B") and of capital goods ("C"): their counterpart
+// charges, the purchase deducts.
+constexpr const char16_t* kIntracomunitarias[] = {u"B", u"C"};
+
+// A list of codes as a list of an SQL statement: "('G', 'A', 'S')".
+template <size_t N>
+QString ListaSql(const char16_t* const (&codigos)[N]) {
+    QStringList r;
+    for (const char16_t* x : codigos)
+        r << u'\'' + QString::fromUtf16(x) + u'\'';
+    return u'(' + r.join(QStringLiteral(", ")) + u')';
+}
+
 } // namespace iva_asiento
 
 bool RegimenDeclaraIva(const QString& regimen) {
@@ -42,10 +56,11 @@ bool RegimenDeclaraIva(const QString& regimen) {
 }
 
 QString RegimenesIvaSql() {
-    QStringList r;
-    for (const char16_t* x : iva_asiento::kRegimenes)
-        r << u'\'' + QString::fromUtf16(x) + u'\'';
-    return u'(' + r.join(QStringLiteral(", ")) + u')';
+    return iva_asiento::ListaSql(iva_asiento::kRegimenes);
+}
+
+QString ClasesIntracomunitariasSql() {
+    return iva_asiento::ListaSql(iva_asiento::kIntracomunitarias);
 }
 
 bool MarcaIvaSi(const QString& deducible) {
@@ -100,7 +115,9 @@ DestinoIva DestinoLineaIva(const LineaIvaAsiento& l) {
         if (Es(c, u"H")) d.informativa = 32;
         if (Es(c, u"K")) d.informativa = 65;
         if (!marcada) return d;
-        if (Es(c, u"B") || Es(c, u"C")) {
+        if (std::any_of(std::begin(iva_asiento::kIntracomunitarias),
+                        std::end(iva_asiento::kIntracomunitarias),
+                        [&c](const char16_t* k) { return Es(c, k); })) {
             d.operacion = FiguraIva::Intracomunitaria;
             d.casillaBase = 19;
             d.casillaCuota = 20;

@@ -16,6 +16,9 @@
 bool RegimenDeclaraIva(const QString& regimen);
 // The same regimes as a list of an SQL statement: "('G', 'A', 'S')".
 QString RegimenesIvaSql();
+// The classes whose marked lines are intra-community acquisitions or their counterparts, outside
+// the simplified regime (DestinoLineaIva), as a list of an SQL statement: "('B', 'C')".
+QString ClasesIntracomunitariasSql();
 
 // The month (1 to 12) of the VAT period an entry counts in: its date's, by the month alone, or 12
 // (the year's last period, as its activity's totals take it) for an undated entry; under the cash

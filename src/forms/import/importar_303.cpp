@@ -1,7 +1,6 @@
 #include "forms/import/importar_303.h"
 
 #include "core/bases_datos.h"
-#include "entries/campos_movimiento.h"
 #include "entries/iva_asiento.h"
 #include "forms/engine/impreso_cargado.h"
 #include "forms/engine/registro_datos.h"
@@ -239,27 +238,9 @@ std::array<LineaLeida, 3> LineasLeidas(const FilaConsulta& f, int primera) {
     return r;
 }
 
-// The entries whose lines may be intra-community, as the part of a WHERE that selects them: the
-// classes for which the rule makes a marked line one, in any regime, side or sign, asked of it
-// over the entry window's list of classes.
+// The entries whose lines may be intra-community, as the part of a WHERE that selects them.
 QString ClasesIntracomunitarias() {
-    static const QString condicion = []() -> QString {
-        const QStringList lista = AsignaListaMov(QStringLiteral("CLASEMOV")).split(u'|');
-        QStringList clases;
-        for (qsizetype i = 1; i < lista.size(); i += 2) {
-            bool es = false;
-            for (const QString& regimen : {QStringLiteral("G"), QStringLiteral("A"),
-                                           QStringLiteral("S")})
-                for (const QString& tipo : {QStringLiteral("I"), QStringLiteral("G")})
-                    for (const Importe base : {Importe::desdeEntero(1), Importe::desdeEntero(-1)})
-                        es = es || DestinoLineaIva({regimen, tipo, lista[i],
-                                                    QStringLiteral("Sí"), base, Importe()})
-                                           .operacion == FiguraIva::Intracomunitaria;
-            if (es) clases << u'\'' + lista[i].trimmed() + u'\'';
-        }
-        return QStringLiteral("ClaseMov IN (") + clases.join(QStringLiteral(", ")) + u')';
-    }();
-    return condicion;
+    return QStringLiteral("ClaseMov IN ") + ClasesIntracomunitariasSql();
 }
 
 // The statement that reads the entries of desde whose lines may be intra-community: the columns
