@@ -32,7 +32,9 @@ int RanuraDelRecargo(Importe tanto) {
     return kRanuraOtros;
 }
 
-void Sumar(BloqueResumenIva& a, const BloqueResumenIva& b) {
+} // namespace resumen_iva
+
+void SumarBloqueIva(BloqueResumenIva& a, const BloqueResumenIva& b) {
     for (int k = 0; k < kFilasResumenIva; ++k) {
         a.devengado[k].base += b.devengado[k].base;
         a.devengado[k].cuota += b.devengado[k].cuota;
@@ -42,8 +44,6 @@ void Sumar(BloqueResumenIva& a, const BloqueResumenIva& b) {
     for (size_t s = 0; s < a.recargo.size(); ++s)
         a.recargo[s] += b.recargo[s];
 }
-
-} // namespace resumen_iva
 
 std::span<const TipoResumenIva> TiposResumenIva() {
     return resumen_iva::kTipos;
@@ -90,6 +90,6 @@ ResumenIva CalcularResumenIva(const std::vector<MovimientoLibro>& movimientos) {
         }
     }
     for (const BloqueResumenIva& t : r.trimestres)
-        Sumar(r.anual, t);
+        SumarBloqueIva(r.anual, t);
     return r;
 }

@@ -45,6 +45,9 @@ struct BloqueResumenIva {
     std::array<Importe, 5> recargo{};
 };
 
+// Adds b's rows and surcharges to a's (a quarter to the year, an activity to another).
+void SumarBloqueIva(BloqueResumenIva& a, const BloqueResumenIva& b);
+
 struct ResumenIva {
     std::array<BloqueResumenIva, 4> trimestres{};
     BloqueResumenIva anual;

@@ -31,34 +31,42 @@ std::string Diferencias(const std::vector<Par>& pares) {
     return t.join(u'\n').toStdString();
 }
 
-void Sumar(BloqueResumenIva& a, const BloqueResumenIva& b) {
-    for (int k = 0; k < kFilasResumenIva; ++k) {
-        a.devengado[k].base += b.devengado[k].base;
-        a.devengado[k].cuota += b.devengado[k].cuota;
-        a.deducible[k].base += b.deducible[k].base;
-        a.deducible[k].cuota += b.deducible[k].cuota;
-    }
-    for (size_t s = 0; s < a.recargo.size(); ++s)
-        a.recargo[s] += b.recargo[s];
-}
-
 // The bases the VAT registers list for the 303's additional information, by the quarter the
 // return counts them in: [59] intra-community deliveries, [60] exports, [61] not subject.
 using Informativas = std::array<std::array<Importe, 3>, 4>;
 
+// Walks a register's rows along its entries: the register's rows of each entry are its lines
+// that have one (LineaEnLibroIva), in order.
+class LineasDelRegistro {
+public:
+    explicit LineasDelRegistro(const std::vector<MovimientoLibro>& movimientos) {
+        for (const MovimientoLibro& m : movimientos)
+            porContador_.insert(m.contador, &m);
+    }
+
+    // The entry of the next row and the index of the line it prints; 3 when the entry has none
+    // left.
+    std::pair<const MovimientoLibro*, int> siguiente(const FilaLibro& f) {
+        const MovimientoLibro* m = porContador_.value(f.movimiento);
+        linea_ = f.movimiento == anterior_ ? linea_ + 1 : 0;
+        anterior_ = f.movimiento;
+        while (linea_ < 3 && !LineaEnLibroIva(*m, m->lineas[linea_]))
+            ++linea_;
+        return {m, linea_};
+    }
+
+private:
+    QHash<qint64, const MovimientoLibro*> porContador_;
+    qint64 anterior_ = 0;
+    int linea_ = 0;
+};
+
 void SumarInformativas(const std::vector<MovimientoLibro>& movimientos, bool emitidas,
                        Informativas& suma) {
-    QHash<qint64, const MovimientoLibro*> porContador;
-    for (const MovimientoLibro& m : movimientos)
-        porContador.insert(m.contador, &m);
-    qint64 anterior = 0;
-    int linea = 0;
+    LineasDelRegistro lineas(movimientos);
     for (const FilaLibro& f : FilasLibroIva(movimientos, ClientesLibro(), emitidas)) {
-        const MovimientoLibro& m = *porContador.value(f.movimiento);
-        linea = f.movimiento == anterior ? linea + 1 : 0;
-        anterior = f.movimiento;
-        while (linea < 3 && !LineaEnLibroIva(m, m.lineas[linea]))
-            ++linea;
+        const auto [movimiento, linea] = lineas.siguiente(f);
+        const MovimientoLibro& m = *movimiento;
         if (linea == 3 || !RegimenDeclaraIva(m.regimenIva)) continue;
         const LineaIva& l = m.lineas[linea];
         const std::optional<int> mes = MesIva(m.fecha, m.claveCriterioCaja, m.fechaCobro, 2016);
@@ -147,7 +155,7 @@ TEST_F(LibrosAleatorios303, DeclaracionResumenYRegistro) {
             const ResumenIva r = CalcularResumenIva(suyos);
             SumarTabaco(tabaco, suyos);
             for (int q = 0; q < 4; ++q)
-                Sumar(resumen.trimestres[q], r.trimestres[q]);
+                SumarBloqueIva(resumen.trimestres[q], r.trimestres[q]);
             // The registers of the activity, issued and received: what their lines count, by the
             // side the return counts it on (an income line of class "X" goes with the deductions).
             std::array<std::array<BaseCuota, 4>, 2> registro{};
@@ -159,9 +167,6 @@ TEST_F(LibrosAleatorios303, DeclaracionResumenYRegistro) {
                              emitidas ? QStringLiteral("I") : QStringLiteral("G"), false);
                 const std::vector<FilaLibro> filas =
                     FilasLibroIva(movimientos, ClientesLibro(), emitidas);
-                QHash<qint64, const MovimientoLibro*> porContador;
-                for (const MovimientoLibro& m : movimientos)
-                    porContador.insert(m.contador, &m);
                 std::array<BaseCuota, 4> cuentan{}, listadas{};
                 std::array<Importe, 4> recargoCuentan{}, recargoListadas{};
                 for (const MovimientoLibro& m : movimientos) {
@@ -181,16 +186,11 @@ TEST_F(LibrosAleatorios303, DeclaracionResumenYRegistro) {
                             recargoCuentan[(*mes - 1) / 3] += l.cuotaEquivalencia;
                     }
                 }
-                // The register's rows of each entry are its lines that have one, in order.
-                qint64 anterior = 0;
-                int linea = 0;
+                LineasDelRegistro lineas(movimientos);
                 for (const FilaLibro& f : filas) {
-                    const MovimientoLibro& m = *porContador.value(f.movimiento);
+                    const auto [movimiento, linea] = lineas.siguiente(f);
+                    const MovimientoLibro& m = *movimiento;
                     EXPECT_EQ(f.trimestre, m.fecha.year() * 10 + (m.fecha.month() + 2) / 3);
-                    linea = f.movimiento == anterior ? linea + 1 : 0;
-                    anterior = f.movimiento;
-                    while (linea < 3 && !LineaEnLibroIva(m, m.lineas[linea]))
-                        ++linea;
                     ASSERT_LT(linea, 3);
                     const LineaIva& l = m.lineas[linea];
                     EXPECT_EQ(f.baseImponible, l.base);
@@ -250,7 +250,7 @@ TEST_F(LibrosAleatorios303, DeclaracionResumenYRegistro) {
             const ResumenIva r = CalcularResumenIva(modulos);
             SumarTabaco(tabaco, modulos);
             for (int q = 0; q < 4; ++q)
-                Sumar(resumen.trimestres[q], r.trimestres[q]);
+                SumarBloqueIva(resumen.trimestres[q], r.trimestres[q]);
         }
         Informativas informativas{};
         for (const ActividadAzar& a : libro.actividades)
