@@ -208,7 +208,8 @@ TEST_F(TraspasoIdentidad, CadaMovimientoConservaSuActividadYSuCliente) {
     const auto nada = [](P&, const QString&) {};
     const auto movimientos = [](P& p, const QString& c) { p.MovimientosEnCadaActividad(c); };
     const QStringList de2015{kComercio, kMayor, kPais};
-    const QStringList cliente15{QStringLiteral("B11111111 CLIENTE VIEJO")};
+    const QStringList cliente15{QStringLiteral("B11111111 CLIENTE VIEJO"),
+                                QStringLiteral(" SIN NIF")};
     const QStringList furgoneta{QStringLiteral("FURGONETA")};
     const Caso casos[] = {
         {"primera vez, todo", nada, {todos}, nada, {}, de2015, cliente15, furgoneta},
@@ -271,7 +272,8 @@ TEST_F(TraspasoIdentidad, CadaMovimientoConservaSuActividadYSuCliente) {
          },
          {solo347, solo347}, movimientos, {},
          {QStringLiteral("721|TAXI 2016||"), kMayor, kPais},
-         {QStringLiteral("B11111111 CLIENTE VIEJO"), QStringLiteral("B22222222 CLIENTE NUEVO")},
+         {QStringLiteral("B11111111 CLIENTE VIEJO"), QStringLiteral(" SIN NIF"),
+          QStringLiteral("B22222222 CLIENTE NUEVO")},
          {}},
     };
     // The 2015 books, one code for each case.
@@ -286,6 +288,9 @@ TEST_F(TraspasoIdentidad, CadaMovimientoConservaSuActividadYSuCliente) {
         Alta(ruk15, QStringLiteral("ClientesProveedores"),
              {{"Codigo", c}, {"Nif", QStringLiteral("B11111111")},
               {"Nombre", QStringLiteral("CLIENTE VIEJO")}, {"VolumenVentas", Dinero("5000")}});
+        // One without a NIF: known by its name.
+        Alta(ruk15, QStringLiteral("ClientesProveedores"),
+             {{"Codigo", c}, {"Nombre", QStringLiteral("SIN NIF")}, {"VolumenCompras", Dinero("700")}});
         Alta(ruk15, QStringLiteral("Bienes Inversion"),
              {{"Codigo", c}, {"Descripcion", QStringLiteral("FURGONETA")},
               {"FechaCompra", QDate(2014, 5, 2)}, {"ValorCompra", Dinero("12000")},
