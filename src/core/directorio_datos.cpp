@@ -89,13 +89,14 @@ bool CrearPathDatos(const QString& directorio) {
     QStringList perdidas; // databases of a directory in use that it no longer has
     try {
         const QString datos = IdAplicacion + QStringLiteral(".MDB");
-        // A directory that already held one of them, or their copies, was in use: a database
-        // missing there is a lost one, not a first start.
-        const bool enUso = Existe(directorio, FicheroGeneral) || Existe(directorio, datos) ||
-                           !CopiaSeguridadDe(directorio, FicheroGeneral).isEmpty() ||
-                           !CopiaSeguridadDe(directorio, datos).isEmpty();
-        if (enUso && !Existe(directorio, FicheroGeneral)) perdidas << FicheroGeneral;
-        if (enUso && !Existe(directorio, datos)) perdidas << datos;
+        // A database that has a backup copy, or the general one beside this program's data, was
+        // there before: missing now, it is a lost one, not a first start. The general database
+        // alone says nothing of this program's: another program of the family may have made it.
+        if (!Existe(directorio, FicheroGeneral) &&
+            (Existe(directorio, datos) || !CopiaSeguridadDe(directorio, FicheroGeneral).isEmpty()))
+            perdidas << FicheroGeneral;
+        if (!Existe(directorio, datos) && !CopiaSeguridadDe(directorio, datos).isEmpty())
+            perdidas << datos;
         if (!Existe(directorio, FicheroGeneral)) {
             const QString anterior = QStringLiteral("GEN") + DosDigitos(kAnyoAnterior) +
                                      QStringLiteral(".MDB");
