@@ -170,6 +170,10 @@ void AnotarBaseSembrada(const QString& ruta) {
     if (!Sembradas().contains(clave)) Sembradas().append(clave);
 }
 
+bool BaseSembrada(const QString& ruta) {
+    return Sembrada(ruta);
+}
+
 QString CopiaSeguridadDe(const QString& directorio, const QString& nombre) {
     return Directorios::BuscarSinMayusculas(directorio + QStringLiteral("Seguridad/"),
                                             nombre + kExtension);

@@ -29,6 +29,8 @@ void CopiaSeguridadBD();
 
 // Told by the seeding of the data directory: the database at that path was made by this start.
 void AnotarBaseSembrada(const QString& ruta);
+// Whether this start seeded the database at that path.
+bool BaseSembrada(const QString& ruta);
 // The automatic copy of that database in the directory's backup folder; empty when it has none.
 QString CopiaSeguridadDe(const QString& directorio, const QString& nombre);
 // Whether some table of the database keyed by a taxpayer's code holds a row.
