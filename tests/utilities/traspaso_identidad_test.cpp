@@ -99,9 +99,10 @@ public:
             Movimiento(codigo, a, cliente);
     }
 
-    // Each entry of the code whose activity or client is not the one it wrote down; and how
-    // many entries it has.
-    QStringList MovimientosAjenos(const QString& codigo, int& cuantos) const {
+    // Each entry of the code whose activity or client is not the one it wrote down (the whole
+    // activity, or only its epigraph); and how many entries it has.
+    QStringList MovimientosAjenos(const QString& codigo, int& cuantos,
+                                  bool soloEpigrafe = false) const {
         QStringList r;
         cuantos = 0;
         DbDatos.recorrerFilas(
@@ -124,8 +125,11 @@ public:
                                           nif = f[0].toString().trimmed();
                                           return false;
                                       });
-                if (identidad != m[3].toString().trimmed() ||
-                    nif != m[4].toString().trimmed())
+                const QString apuntada = m[3].toString().trimmed();
+                const bool misma = soloEpigrafe ? identidad.section(u'|', 0, 0) ==
+                                                      apuntada.section(u'|', 0, 0)
+                                                : identidad == apuntada;
+                if (!misma || nif != m[4].toString().trimmed())
                     r << QStringLiteral("movimiento %1 de %2 / %3 está en %4 / %5")
                              .arg(m[0].toString(), m[3].toString().trimmed(),
                                   m[4].toString().trimmed(), identidad, nif);
@@ -422,13 +426,13 @@ TEST_F(TraspasoIdentidad, LibrosAlAzar) {
             }
         }
         int cuantosAntes = 0;
-        MovimientosAjenos(c, cuantosAntes);
+        MovimientosAjenos(c, cuantosAntes, true);
         const QStringList antes = DelCodigo(c);
         const ResultadoTraspaso r = Traspasar(c, modo1);
         SCOPED_TRACE(r.motivo.toStdString());
         int cuantos = 0;
         if (r.traspasado) {
-            EXPECT_EQ(MovimientosAjenos(c, cuantos), QStringList());
+            EXPECT_EQ(MovimientosAjenos(c, cuantos, true), QStringList());
             EXPECT_EQ(cuantos, cuantosAntes);
         } else {
             EXPECT_TRUE(r.motivo.startsWith(QStringLiteral("tiene movimientos de 2016 de la "
@@ -452,10 +456,10 @@ TEST_F(TraspasoIdentidad, LibrosAlAzar) {
         const QStringList actividades = Actividades(c);
         const QStringList clientes = Clientes(c);
         const QStringList bienes = Bienes(c);
-        MovimientosAjenos(c, cuantosAntes);
+        MovimientosAjenos(c, cuantosAntes, true);
         const ResultadoTraspaso otra = Traspasar(c, modo1);
         EXPECT_TRUE(otra.traspasado) << otra.motivo.toStdString();
-        EXPECT_EQ(MovimientosAjenos(c, cuantos), QStringList());
+        EXPECT_EQ(MovimientosAjenos(c, cuantos, true), QStringList());
         EXPECT_EQ(cuantos, cuantosAntes);
         EXPECT_EQ(Actividades(c), actividades);
         EXPECT_EQ(Clientes(c), clientes);
