@@ -3,6 +3,7 @@
 #include "core/bases_datos.h"
 #include "core/directorio_datos.h"
 #include "core/globales.h"
+#include "core/rutinas_tablas.h"
 #include "core/rutinas_ventanas.h"
 #include "platform/db/errores_jet.h"
 #include "platform/ini/ini.h"
@@ -24,6 +25,44 @@ const QString kExtension = QStringLiteral(".Vub");
 
 enum class Resultado { Copiada, Saltada, Danada, Fallida };
 
+// Databases seeded by this start, by their full path in capitals.
+QStringList& Sembradas() {
+    static QStringList sembradas;
+    return sembradas;
+}
+
+bool Sembrada(const QString& ruta) {
+    return Sembradas().contains(QFileInfo(ruta).absoluteFilePath().toUpper());
+}
+
+// Whether the copy already in place holds what the database about to replace it lacks.
+bool CopiaConDatos(const QString& copia) {
+    EspacioTrabajo espacio;
+    std::optional<BaseDatos> db = AbrirSiValida(espacio, copia);
+    if (!db) return false;
+    bool datos = false;
+    try {
+        datos = TieneDatosContribuyentes(*db);
+    } catch (const ErrorSistema&) {
+        datos = false;
+    }
+    db->close();
+    return datos;
+}
+
+// A database just seeded, or one without a taxpayer's row, keeps the copy that may be the only
+// good one of it.
+bool ConservarCopia(const QString& origen, const BaseDatos& db, const QString& destino) {
+    if (!QFileInfo::exists(destino)) return false;
+    if (Sembrada(origen)) return true;
+    try {
+        if (TieneDatosContribuyentes(db)) return false;
+    } catch (const ErrorSistema&) {
+        return false;
+    }
+    return CopiaConDatos(destino);
+}
+
 // A consistent copy of the database even while another program of the family writes to it,
 // made in FicheroEntero's temporary and put in place of the last one only when complete, whole
 // and on the disk: a damaged database or a full disk must never cost the last good copy of it.
@@ -31,6 +70,7 @@ Resultado Copiar(const QString& origen, const QString& destino) {
     EspacioTrabajo espacio;
     std::optional<BaseDatos> db = AbrirSiValida(espacio, origen);
     if (!db) return Resultado::Saltada;
+    if (ConservarCopia(origen, *db, destino)) return Resultado::Saltada;
     FicheroEntero copia(destino);
     if (!copia.abierto()) return Resultado::Fallida;
     const QString provisional = copia.rutaTemporal();
@@ -123,6 +163,54 @@ void CopiaSeguridadBD() {
     for (const QString& ruta : danadas)
         Dialogos::Mensaje(AvisoBaseDanada(ruta), Dialogos::Botones::Aceptar + Dialogos::Icono::Exclamacion,
                           QStringLiteral("Copia de seguridad"));
+}
+
+void AnotarBaseSembrada(const QString& ruta) {
+    const QString clave = QFileInfo(ruta).absoluteFilePath().toUpper();
+    if (!Sembradas().contains(clave)) Sembradas().append(clave);
+}
+
+bool BaseSembrada(const QString& ruta) {
+    return Sembrada(ruta);
+}
+
+QString CopiaSeguridadDe(const QString& directorio, const QString& nombre) {
+    return Directorios::BuscarSinMayusculas(directorio + QStringLiteral("Seguridad/"),
+                                            nombre + kExtension);
+}
+
+bool TieneDatosContribuyentes(const BaseDatos& db) {
+    const ColeccionTablas tablas = db.tableDefs();
+    for (int i = 0; i < tablas.count(); ++i) {
+        const DefinicionTabla t = tablas.item(i);
+        if (t.attributes() != 0 || !ExisteCampo(t, QStringLiteral("Codigo"))) continue;
+        bool fila = false;
+        db.recorrerFilas(QStringLiteral("SELECT Codigo FROM [") + t.name() + u']', {},
+                         [&](const QVector<QVariant>&) {
+                             fila = true;
+                             return false;
+                         });
+        if (fila) return true;
+    }
+    return false;
+}
+
+QString AvisoBaseNoEncontrada(const QString& directorio, const QString& nombre,
+                              const QString& copia, const QDate& fechaCopia) {
+    QString texto = QStringLiteral("No se ha encontrado la base de datos %1 en el directorio de "
+                                   "datos\n\n%2\n\nSe ha creado de nuevo, sin sus datos, para que el "
+                                   "programa pueda arrancar.")
+                        .arg(nombre, QDir::toNativeSeparators(directorio));
+    if (copia.isEmpty())
+        return texto + QStringLiteral("\n\nNo hay ninguna copia de seguridad de esa base de datos "
+                                      "en la carpeta Seguridad del directorio de datos.");
+    return texto +
+           QStringLiteral("\n\nLa última copia de seguridad de esa base de datos, del %1, está en"
+                          "\n\n%2\n\nPara recuperar sus datos, cierre el programa y copie ese "
+                          "fichero en el directorio de datos con el nombre %3. La copia de "
+                          "seguridad automática no la sustituirá por la base de datos nueva.")
+               .arg(fechaCopia.toString(QStringLiteral("dd/MM/yyyy")),
+                    QDir::toNativeSeparators(copia), nombre);
 }
 
 QString AvisoCopiaNoHecha(const QString& carpeta, long numero) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/base_datos.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -20,7 +22,23 @@ QStringList FicherosCopiaSeguridad();
 // not open with the password, or that is in use, is skipped; the marker is dated only once every
 // database has been copied or skipped, so that a copy that failed is tried again at the next start.
 // A database whose copy is not whole keeps its last copy, and the user is told (AvisoBaseDanada).
+// A database that holds no taxpayer's rows never replaces a copy that holds some, and one that
+// this start has just seeded never replaces any copy: a lost file seeded anew must not cost the
+// only good copy of it.
 void CopiaSeguridadBD();
+
+// Told by the seeding of the data directory: the database at that path was made by this start.
+void AnotarBaseSembrada(const QString& ruta);
+// Whether this start seeded the database at that path.
+bool BaseSembrada(const QString& ruta);
+// The automatic copy of that database in the directory's backup folder; empty when it has none.
+QString CopiaSeguridadDe(const QString& directorio, const QString& nombre);
+// Whether some table of the database keyed by a taxpayer's code holds a row.
+bool TieneDatosContribuyentes(const BaseDatos& db);
+// What the start-up tells when it seeded a database the data directory had lost: the file not
+// found, and where its last copy lies (copia empty: there is none).
+QString AvisoBaseNoEncontrada(const QString& directorio, const QString& nombre,
+                              const QString& copia, const QDate& fechaCopia);
 
 QString AvisoBaseDanada(const QString& ruta);
 // What the user is told when the backup folder cannot be made: the engine error that says why.

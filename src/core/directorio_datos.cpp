@@ -3,6 +3,7 @@
 #include "core/arranque.h"
 #include "core/bases_datos.h"
 #include "core/cambiar_dir.h"
+#include "core/copia_seguridad.h"
 #include "core/globales.h"
 #include "core/programas_familia.h"
 #include "core/rutinas_gen.h"
@@ -85,8 +86,17 @@ bool CrearPathDatos(const QString& directorio) {
     const bool registrado = DirectorioDatosRegistrado() == directorio;
     if (!registrado && !NombreRegistrable(directorio)) return false;
     if (!QFileInfo(directorio).isDir() && !CrearDirectorio(directorio)) return false;
+    QStringList perdidas; // databases of a directory in use that it no longer has
     try {
         const QString datos = IdAplicacion + QStringLiteral(".MDB");
+        // A database that has a backup copy, or the general one beside this program's data, was
+        // there before: missing now, it is a lost one, not a first start. The general database
+        // alone says nothing of this program's: another program of the family may have made it.
+        if (!Existe(directorio, FicheroGeneral) &&
+            (Existe(directorio, datos) || !CopiaSeguridadDe(directorio, FicheroGeneral).isEmpty()))
+            perdidas << FicheroGeneral;
+        if (!Existe(directorio, datos) && !CopiaSeguridadDe(directorio, datos).isEmpty())
+            perdidas << datos;
         if (!Existe(directorio, FicheroGeneral)) {
             const QString anterior = QStringLiteral("GEN") + DosDigitos(kAnyoAnterior) +
                                      QStringLiteral(".MDB");
@@ -97,13 +107,22 @@ bool CrearPathDatos(const QString& directorio) {
             SembrarBase(desdeAnterior ? RutaFichero(directorio, anterior)
                                       : RutaFichero(CarpetaAnyo(), u'_' + FicheroGeneral),
                         directorio + FicheroGeneral, !desdeAnterior);
+            AnotarBaseSembrada(directorio + FicheroGeneral);
         }
-        if (!Existe(directorio, datos))
+        if (!Existe(directorio, datos)) {
             SembrarBase(RutaFichero(CarpetaAnyo(), u'_' + datos), directorio + datos, true);
+            AnotarBaseSembrada(directorio + datos);
+        }
     } catch (const ErrorSistema& error) {
         TratarError(QStringLiteral("Rutinas Generales"), QStringLiteral("CrearPathDatos%()"),
                     error);
         return false;
+    }
+    for (const QString& nombre : perdidas) {
+        const QString copia = CopiaSeguridadDe(directorio, nombre);
+        Dialogos::Mensaje(AvisoBaseNoEncontrada(directorio, nombre, copia,
+                                                QFileInfo(copia).lastModified().date()),
+                          Dialogos::Botones::Aceptar + Dialogos::Icono::Exclamacion, kTitulo);
     }
     if (!registrado)
         GrabarIni(FicheroIni, QStringLiteral("General"), QStringLiteral("PathDatos"), directorio);

@@ -30,6 +30,11 @@ void GrabarUltimoCodigo(const QString& codigo) {
     GrabarIni(IniCompartido(), kSeccionGeneral, kUltimoCodigo, codigo.trimmed());
 }
 
+void CodigoCambiado(const QString& anterior, const QString& nuevo) {
+    if (UltimoCodigo().trimmed().compare(anterior.trimmed(), Qt::CaseInsensitive) == 0)
+        GrabarUltimoCodigo(nuevo);
+}
+
 void MostrarValidaciones(const QStringList& lineas) {
     if (lineas.isEmpty())
         return;

@@ -13,6 +13,9 @@ class QWidget;
 // [General] UltimoCodigoRUK of the shared INI file: the taxpayer last worked on.
 QString UltimoCodigo();
 void GrabarUltimoCodigo(const QString& codigo);
+// A taxpayer's code changed to nuevo, or went (nuevo empty): a last code that named it names
+// the new one, or none, so that no window proposes a code that is gone.
+void CodigoCambiado(const QString& anterior, const QString& nuevo);
 
 // "Verificar los siguientes datos:", two carriage returns and each fault line followed by one
 // (information icon, title "Validaciones"). Nothing when there are none.

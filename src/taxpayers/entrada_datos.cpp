@@ -652,9 +652,11 @@ bool EntradaDatos::regEliminarM() {
         PunteroEspera espera;
         // Every row of the taxpayer, in both databases, goes in one transaction or not at all.
         Espacio().beginTrans();
-        EliminarDatosContribuyente(rs_.value(QStringLiteral("Codigo")).toString());
+        const QString codigo = rs_.value(QStringLiteral("Codigo")).toString();
+        EliminarDatosContribuyente(codigo);
         rs_.deleteRecord();
         Espacio().commitTrans();
+        CodigoCambiado(codigo, QString());
     } catch (const ErrorSistema& e) {
         TratarError(nombre(), QStringLiteral("RegEliminarM%()"), e);
         DeshacerHasta(nivel);

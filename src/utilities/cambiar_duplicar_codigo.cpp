@@ -176,6 +176,8 @@ bool CambiarDuplicarCodigo::CambiarDuplicar() {
     });
     RsContribuyentes.requery();
     lbMsg_->clear();
+    if (hecho && !duplicar_)
+        CodigoCambiado(actual, nuevo);
     return hecho;
 }
 

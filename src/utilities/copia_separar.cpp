@@ -1,5 +1,7 @@
 #include "utilities/copia_separar.h"
 
+#include "core/copia_seguridad.h"
+
 #include "core/bases_datos.h"
 #include "core/globales.h"
 #include "core/rutinas_gen.h"
@@ -259,6 +261,14 @@ QString AvisoUnidadAjena(const QString& quien) {
                           "compartidas, ni de red, ni unidades\nde CD ó DVD.");
 }
 
+QString AvisoBaseNueva(const QString& fichero, const QString& carpeta) {
+    return QStringLiteral("La base de datos %1 se ha creado de nuevo, sin sus datos, al arrancar "
+                          "el programa, y en la carpeta %2 ya hay una copia de seguridad que "
+                          "puede ser la única con ellos.\n\n¿Desea sustituir esa copia por la "
+                          "de la base de datos nueva?")
+        .arg(fichero, QDir::toNativeSeparators(carpeta));
+}
+
 bool OpSeparar(const QString& origen, const QString& destino, const AvisosCopia& avisos) {
     if (Directorios::BuscarSinMayusculas(origen, FicheroGeneral).isEmpty()) {
         Dialogos::Informacion(QStringLiteral("La partición Origen de los datos es incorrecta o no "
@@ -300,6 +310,19 @@ bool OpSeparar(const QString& origen, const QString& destino, const AvisosCopia&
                               QStringLiteral(" se está haciendo otra copia de seguridad."));
         return false;
     }
+    // A database this start made anew holds nothing yet: the copy already in the destination
+    // may be the only one with its data, and is replaced only when the user says so.
+    if (!Directorios::BuscarSinMayusculas(carpeta, NombreControl(IdAplicacion)).isEmpty())
+        for (const QString& nombre : BasesCopia()) {
+            const QString ruta = Directorios::BuscarSinMayusculas(origen, nombre);
+            if (ruta.isEmpty() || !BaseSembrada(ruta)) continue;
+            if (Dialogos::Mensaje(AvisoBaseNueva(QFileInfo(ruta).fileName(), carpeta),
+                                  Dialogos::Botones::SiNo + Dialogos::Icono::Exclamacion +
+                                      Dialogos::Defecto::Segundo,
+                                  QStringLiteral("Información")) != Dialogos::Respuesta::Si)
+                return false;
+            break;
+        }
     const int juego = JuegoNuevo(carpeta);
     QList<PiezaParaCopiar> piezas;
     ControlCopia control;

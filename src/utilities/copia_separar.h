@@ -14,6 +14,9 @@
 // a copy was made.
 bool OpSeparar(const QString& origen, const QString& destino, const AvisosCopia& avisos = {});
 
+// The question before a database this start seeded replaces the copy already in the folder.
+QString AvisoBaseNueva(const QString& fichero, const QString& carpeta);
+
 // The refusal of a drive a backup may not go to (quien "Destino") or come from ("origen").
 QString AvisoUnidadAjena(const QString& quien);
 

@@ -393,6 +393,39 @@ int NumeroTabla(QStringView linea) {
     return linea.left(2).toInt();
 }
 
+// The entries name their activity and client by counter: a file that replaces the activities or
+// the clients must bring their counters and the entries with them, or the entries left in the
+// destination would point into other records. Throws Fallo at the structure line, or at the count
+// of tables when the entries are not there.
+void ComprobarReferencias(const QList<TablaFichero>& tablas) {
+    const auto trae = [](const TablaFichero& t, const char* campo) {
+        return t.columnas.contains(QString::fromLatin1(campo), Qt::CaseInsensitive);
+    };
+    bool reemplaza = false;
+    const TablaFichero* movimientos = nullptr;
+    for (const TablaFichero& t : tablas) {
+        const QString& nombre = t.tabla.tabla;
+        if (nombre == u"Movimientos")
+            movimientos = &t;
+        if (t.columnas.isEmpty() ||
+            (nombre != u"Actividades Directas" && nombre != u"Modulos Empresariales" &&
+             nombre != u"Modulos Agrarios" && nombre != u"ClientesProveedores"))
+            continue;
+        reemplaza = true;
+        if (!trae(t, "Contador"))
+            throw Fallo(5 + t.numero, QStringLiteral("la tabla %1 no trae su contador").arg(nombre));
+    }
+    if (!reemplaza)
+        return;
+    if (!movimientos)
+        throw Fallo(4, QStringLiteral("el fichero trae actividades o clientes sin los movimientos "
+                                      "que los nombran"));
+    if (!movimientos->columnas.isEmpty() &&
+        (!trae(*movimientos, "NumeroActividad") || !trae(*movimientos, "ContadorClienteProveedor")))
+        throw Fallo(5 + movimientos->numero,
+                    QStringLiteral("la tabla Movimientos no trae su actividad y su cliente"));
+}
+
 // Reads the whole file; with alLeerFila, hands it each row's values. Throws Fallo.
 QList<TablaFichero> Recorrer(const Bases& bases, const QString& codigo, const QByteArray& contenido,
                              const std::function<void(TablaFichero&, const std::vector<Valor>&,
@@ -451,6 +484,7 @@ QList<TablaFichero> Recorrer(const Bases& bases, const QString& codigo, const QB
         }
         tablas.append(t);
     }
+    ComprobarReferencias(tablas);
 
     std::vector<Valor> valores;
     std::vector<QByteArrayView> partes;

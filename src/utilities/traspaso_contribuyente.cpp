@@ -279,23 +279,186 @@ bool ReglaDeTabla(const QString& tabla, FilaDestino& fila, const QVector<QVarian
     return true;
 }
 
-// Whether every 2016 entry of the code still finds its activity and, when it names one, its
-// client or supplier.
-bool MovimientosConActividad(const BaseDatos& datos, const QString& codigo) {
-    return datos.contarFilas(
-               QStringLiteral(
-                   "SELECT M.Codigo FROM Movimientos AS M WHERE M.Codigo = ? AND ("
-                   "(M.TipoActividad = 'D' AND NOT EXISTS (SELECT A.Codigo FROM [Actividades "
-                   "Directas] AS A WHERE A.Codigo = M.Codigo AND A.Contador = M.NumeroActividad)) "
-                   "OR (M.TipoActividad = 'E' AND NOT EXISTS (SELECT E.Codigo FROM [Modulos "
-                   "Empresariales] AS E WHERE E.Codigo = M.Codigo AND E.Contador = "
-                   "M.NumeroActividad)) "
-                   "OR (M.TipoActividad = 'A' AND NOT EXISTS (SELECT G.Codigo FROM [Modulos "
-                   "Agrarios] AS G WHERE G.Codigo = M.Codigo AND G.Contador = M.NumeroActividad)) "
-                   "OR (M.ContadorClienteProveedor <> 0 AND NOT EXISTS (SELECT C.Codigo FROM "
-                   "ClientesProveedores AS C WHERE C.Codigo = M.Codigo AND C.Contador = "
-                   "M.ContadorClienteProveedor)))"),
-               {codigo}) == 0;
+// A record an entry of the year points to: its counter, what identifies it (the epigraph of an
+// activity; the NIF of a client or supplier, or its name when it has none), the whole record,
+// and how the user knows it ("de la actividad 721 TAXI").
+struct Registro {
+    qint64 contador = 0;
+    QString clave;
+    QString entero;
+    QString nombre;
+};
+
+QString Normal(const QVariant& v) {
+    return Texto(v).trimmed().toUpper();
+}
+
+// The activity kinds of an entry and the table each names.
+struct TablaActividad {
+    QString tipo;
+    QString tabla;
+};
+const QList<TablaActividad>& TablasActividad() {
+    static const QList<TablaActividad> tablas = {
+        {QStringLiteral("D"), QStringLiteral("Actividades Directas")},
+        {QStringLiteral("E"), QStringLiteral("Modulos Empresariales")},
+        {QStringLiteral("A"), QStringLiteral("Modulos Agrarios")}};
+    return tablas;
+}
+
+// The activities of the code by kind, and its clients and suppliers.
+struct RegistrosDelAnio {
+    QHash<QString, QList<Registro>> actividades;
+    QList<Registro> clientes;
+};
+
+RegistrosDelAnio LeerRegistros(const BaseDatos& datos, const QString& codigo) {
+    RegistrosDelAnio r;
+    for (const TablaActividad& t : TablasActividad()) {
+        QList<Registro>& lista = r.actividades[t.tipo];
+        datos.recorrerFilas(QStringLiteral("SELECT Contador, Epigrafe, Descripcion, Domicilio, "
+                                           "CodigoPostal, Poblacion, Provincia FROM [") +
+                                t.tabla + QStringLiteral("] WHERE Codigo = ? ORDER BY Contador"),
+                            {codigo}, [&](const QVector<QVariant>& f) {
+                                QStringList todo;
+                                for (int i = 1; i < f.size(); ++i)
+                                    todo << Normal(f[i]);
+                                const QString nombre =
+                                    Texto(f[1]).trimmed() + u' ' + Texto(f[2]).trimmed();
+                                lista.append({f[0].toLongLong(), Normal(f[1]), todo.join(u'|'),
+                                              QStringLiteral("de la actividad ") + nombre.trimmed()});
+                                return true;
+                            });
+    }
+    datos.recorrerFilas(
+        QStringLiteral("SELECT Contador, Nif, Nombre FROM ClientesProveedores WHERE Codigo = ? "
+                       "ORDER BY Contador"),
+        {codigo}, [&](const QVector<QVariant>& f) {
+            const QString nif = Normal(f[1]);
+            const QString nombre = Texto(f[1]).trimmed() + u' ' + Texto(f[2]).trimmed();
+            r.clientes.append({f[0].toLongLong(),
+                               nif.isEmpty() ? QStringLiteral("NOMBRE ") + Normal(f[2]) : nif,
+                               nif + u'|' + Normal(f[2]),
+                               QStringLiteral("del cliente o proveedor ") + nombre.trimmed()});
+            return true;
+        });
+    return r;
+}
+
+// The record of after the transfer that is the one an entry pointed to before it: the only one
+// of its epigraph or NIF, or among several the one that is the whole same record. Nothing when
+// none is, or when several share the epigraph or NIF and none is the same record (repetido).
+std::optional<qint64> MismoRegistro(const Registro& antes, const QList<Registro>& despues,
+                                    bool& repetido) {
+    QList<Registro> mismos;
+    for (const Registro& r : despues)
+        if (r.clave == antes.clave)
+            mismos << r;
+    repetido = false;
+    if (mismos.isEmpty())
+        return std::nullopt;
+    if (mismos.size() == 1)
+        return mismos.first().contador;
+    QList<Registro> enteros;
+    for (const Registro& r : mismos)
+        if (r.entero == antes.entero)
+            enteros << r;
+    // Records alike in all are one to whoever reads the books: its own counter when it is among
+    // them.
+    for (const Registro& r : enteros)
+        if (r.contador == antes.contador)
+            return r.contador;
+    if (!enteros.isEmpty())
+        return enteros.first().contador;
+    repetido = true;
+    return std::nullopt;
+}
+
+// What the entries of the year point to, read before the transfer replaces the records.
+struct MovimientosDelAnio {
+    struct Movimiento {
+        qint64 contador;
+        QString tipo;
+        qint64 actividad;
+        qint64 cliente;
+    };
+    QList<Movimiento> movimientos;
+    RegistrosDelAnio registros;
+};
+
+MovimientosDelAnio LeerMovimientos(const BaseDatos& datos, const QString& codigo) {
+    MovimientosDelAnio r;
+    datos.recorrerFilas(QStringLiteral("SELECT Contador, TipoActividad, NumeroActividad, "
+                                       "ContadorClienteProveedor FROM Movimientos WHERE Codigo = ? "
+                                       "ORDER BY Contador"),
+                        {codigo}, [&](const QVector<QVariant>& f) {
+                            r.movimientos.append({f[0].toLongLong(), Normal(f[1]),
+                                                  f[2].toLongLong(), f[3].toLongLong()});
+                            return true;
+                        });
+    if (!r.movimientos.isEmpty())
+        r.registros = LeerRegistros(datos, codigo);
+    return r;
+}
+
+const Registro* Buscar(const QList<Registro>& lista, qint64 contador) {
+    for (const Registro& r : lista)
+        if (r.contador == contador)
+            return &r;
+    return nullptr;
+}
+
+// Every entry of the year pointed again at its own activity and client among the records the
+// transfer left, found by epigraph and NIF. An entry whose activity or client the transfer
+// takes away, or makes ambiguous, refuses the code naming it; so does one that already pointed
+// to nothing, which the new records would otherwise take in.
+void ReasignarMovimientos(BaseDatos& datos, const QString& codigo, const MovimientosDelAnio& antes) {
+    if (antes.movimientos.isEmpty())
+        return;
+    const RegistrosDelAnio despues = LeerRegistros(datos, codigo);
+    const auto rechazar = [](const Registro& r, bool repetido) {
+        throw CodigoRechazado{QStringLiteral("tiene movimientos de 2016 ") + r.nombre +
+                              (repetido ? QStringLiteral(", que tras el traspaso está más de una vez")
+                                        : QStringLiteral(", que tras el traspaso ya no estaría"))};
+    };
+    QHash<QString, qint64> actividades; // "tipo|contador" of before -> counter of after
+    QHash<qint64, qint64> clientes;
+    for (const MovimientosDelAnio::Movimiento& m : antes.movimientos) {
+        const QString clave = m.tipo + u'|' + QString::number(m.actividad);
+        // An entry of no known kind names no activity to keep.
+        if (!antes.registros.actividades.contains(m.tipo))
+            actividades.insert(clave, m.actividad);
+        if (!actividades.contains(clave)) {
+            const Registro* r = Buscar(antes.registros.actividades.value(m.tipo), m.actividad);
+            if (!r)
+                throw CodigoRechazado{QStringLiteral("tiene movimientos de 2016 sin actividad")};
+            bool repetido = false;
+            const auto nuevo = MismoRegistro(*r, despues.actividades.value(m.tipo), repetido);
+            if (!nuevo)
+                rechazar(*r, repetido);
+            actividades.insert(clave, *nuevo);
+        }
+        if (m.cliente != 0 && !clientes.contains(m.cliente)) {
+            const Registro* r = Buscar(antes.registros.clientes, m.cliente);
+            if (!r)
+                throw CodigoRechazado{QStringLiteral(
+                    "tiene movimientos de 2016 de un cliente o proveedor que no existe")};
+            bool repetido = false;
+            const auto nuevo = MismoRegistro(*r, despues.clientes, repetido);
+            if (!nuevo)
+                rechazar(*r, repetido);
+            clientes.insert(m.cliente, *nuevo);
+        }
+    }
+    for (const MovimientosDelAnio::Movimiento& m : antes.movimientos) {
+        const qint64 actividad = actividades.value(m.tipo + u'|' + QString::number(m.actividad));
+        const qint64 cliente = m.cliente == 0 ? 0 : clientes.value(m.cliente);
+        if (actividad == m.actividad && cliente == m.cliente)
+            continue;
+        datos.execute(QStringLiteral("UPDATE Movimientos SET NumeroActividad = ?, "
+                                     "ContadorClienteProveedor = ? WHERE Codigo = ? AND Contador = ?"),
+                      {actividad, cliente, codigo, m.contador});
+    }
 }
 
 // Copies the code's rows of one table of last year's data database into this year's.
@@ -311,15 +474,38 @@ void CopiarTabla(BaseDatos& datos, const BaseDatos& datosAnt, const QString& tab
                           QStringLiteral("] WHERE Codigo = ?") + CondicionTabla(nombre),
                       {clave});
 
-    QSet<QString> nifs; // in the 347 mode, the NIFs the code already has
+    // In the 347 mode, the clients and suppliers the code already has: by NIF, or by name
+    // for those without one, so that a second run adds none again.
+    const auto clienteUnico = [](const QVariant& nif, const QVariant& nombre) -> QString {
+        const QString n = Texto(nif).trimmed().toUpper();
+        return n.isEmpty() ? QStringLiteral("NOMBRE ") + Texto(nombre).trimmed().toUpper() : n;
+    };
+    QSet<QString> nifs;
     if (anadir) {
-        datos.recorrerFilas(QStringLiteral("SELECT Nif FROM [") + nombre +
+        datos.recorrerFilas(QStringLiteral("SELECT Nif, Nombre FROM [") + nombre +
                                 QStringLiteral("] WHERE Codigo = ?"),
                             {clave}, [&](const QVector<QVariant>& f) {
-                                nifs.insert(Texto(f[0]).trimmed().toUpper());
+                                nifs.insert(clienteUnico(f[0], f[1]));
                                 return true;
                             });
     }
+    // The year's disposed goods stay: last year's row of the same good is not carried again
+    // beside it.
+    const bool bienes = Es(nombre, u"Bienes Inversion");
+    const auto bien = [](const QVariant& descripcion, const QVariant& fecha,
+                         const QVariant& valor) -> QString {
+        return Texto(descripcion).trimmed().toUpper() + u'|' +
+               (fecha.isNull() ? QString() : fecha.toDate().toString(Qt::ISODate)) + u'|' +
+               (valor.isNull() ? QString() : Informes::ImporteDeValor(valor).texto());
+    };
+    QHash<QString, int> dadosDeBaja;
+    if (!anadir && bienes)
+        datos.recorrerFilas(QStringLiteral("SELECT Descripcion, FechaCompra, ValorCompra FROM "
+                                           "[Bienes Inversion] WHERE Codigo = ?"),
+                            {clave}, [&](const QVector<QVariant>& f) {
+                                ++dadosDeBaja[bien(f[0], f[1], f[2])];
+                                return true;
+                            });
 
     FilaDestino fila(nombre, destino.fields());
     // Counters of the code's rows this year keeps (its disposed goods): a copy that meets one
@@ -374,12 +560,23 @@ void CopiarTabla(BaseDatos& datos, const BaseDatos& datosAnt, const QString& tab
             }
         }
         fila[kCodigo] = clave;
+        const auto anterior = [&](const char* campo) {
+            const int i = fila.indice(QString::fromLatin1(campo));
+            return i < 0 ? QVariant() : valores[i];
+        };
         if (anadir) {
-            const int n = fila.indice(QStringLiteral("Nif"));
-            const QString nif = n < 0 ? QString() : Texto(valores[n]).trimmed().toUpper();
-            if (!nif.isEmpty() && nifs.contains(nif))
+            const QString unico = clienteUnico(anterior("Nif"), anterior("Nombre"));
+            if (nifs.contains(unico))
                 return true;
-            nifs.insert(nif);
+            nifs.insert(unico);
+        }
+        if (!dadosDeBaja.isEmpty()) {
+            int& baja = dadosDeBaja[bien(anterior("Descripcion"), anterior("FechaCompra"),
+                                         anterior("ValorCompra"))];
+            if (baja > 0) {
+                --baja;
+                return true;
+            }
         }
         if (ReglaDeTabla(nombre, fila, valores))
             fila.insertar(insercion);
@@ -387,31 +584,44 @@ void CopiarTabla(BaseDatos& datos, const BaseDatos& datosAnt, const QString& tab
     });
 }
 
-// Last year's module activities of the epigraphs that leave objective estimation, added as
-// direct-estimation activities unless the code already has a direct one of that epigraph.
+// Last year's module activities of the epigraphs that leave objective estimation, each added as
+// a direct-estimation activity of its own unless the code already had that same activity (the
+// whole of it, not its epigraph alone: two shops of one epigraph are two activities) among its
+// direct ones before this step, as an earlier transfer leaves them.
 void CambioDeActividad(BaseDatos& datos, const BaseDatos& datosAnt, const QString& codigo) {
     if (codigo.trimmed().isEmpty())
         return;
     const QString tabla = QStringLiteral("Actividades Directas");
-    QSet<QString> epigrafes;
-    datos.recorrerFilas(QStringLiteral("SELECT Epigrafe FROM [Actividades Directas] WHERE Codigo = ?"),
+    const QStringList copiados = {QStringLiteral("Epigrafe"),     QStringLiteral("Descripcion"),
+                                  QStringLiteral("Domicilio"),    QStringLiteral("CodigoPostal"),
+                                  QStringLiteral("Poblacion"),    QStringLiteral("Provincia")};
+    const auto entera = [](const QVector<QVariant>& f) {
+        QStringList r;
+        for (const QVariant& v : f)
+            r << Texto(v).trimmed().toUpper();
+        return r.join(u'|');
+    };
+    QHash<QString, int> existentes; // each whole activity, as many times as the code has it
+    datos.recorrerFilas(QStringLiteral("SELECT ") + ListaSql(copiados) +
+                            QStringLiteral(" FROM [Actividades Directas] WHERE Codigo = ?"),
                         {codigo}, [&](const QVector<QVariant>& f) {
-                            epigrafes.insert(Texto(f[0]).trimmed().toUpper());
+                            ++existentes[entera(f)];
                             return true;
                         });
     FilaDestino fila(tabla, datos.tableDefs().item(tabla).fields());
     InsercionFilas insercion = datos.prepararInsercion(tabla, fila.nombres());
-    const QStringList copiados = {QStringLiteral("Epigrafe"),     QStringLiteral("Descripcion"),
-                                  QStringLiteral("Domicilio"),    QStringLiteral("CodigoPostal"),
-                                  QStringLiteral("Poblacion"),    QStringLiteral("Provincia")};
     RecorrerAnterior(
         datosAnt, QStringLiteral("Modulos Empresariales"), copiados,
         QStringLiteral(" WHERE Codigo = ? ORDER BY Contador"), {codigo},
         [&](const QVector<QVariant>& f) {
             const QString epigrafe = Texto(f[0]);
-            if (!EpigrafeSaleDeModulos(epigrafe) || epigrafes.contains(epigrafe.trimmed().toUpper()))
+            if (!EpigrafeSaleDeModulos(epigrafe))
                 return true;
-            epigrafes.insert(epigrafe.trimmed().toUpper());
+            int& ya = existentes[entera(f)];
+            if (ya > 0) {
+                --ya;
+                return true;
+            }
             fila.vaciar();
             fila[kCodigo] = codigo;
             fila[QStringLiteral("TipoActividad")] = QStringLiteral("E");
@@ -636,6 +846,8 @@ ResultadoTraspaso TraspasarFicheros(EspacioTrabajo& espacio, BaseDatos& general,
     try {
         EnTransaccion(espacio, [&] {
             paso(QStringLiteral("Contribuyentes"));
+            // What the year's entries point to, before their records are replaced.
+            const MovimientosDelAnio movimientos = LeerMovimientos(datos, codigo);
             AnadirContribuyente(general, anterior.general(), codigo);
             for (const QString& tabla : TablasRecorridas(anterior.datos())) {
                 if (!TablaAceptadaTE(tabla, modo) || !ExisteTabla(anterior.datos(), tabla))
@@ -653,9 +865,7 @@ ResultadoTraspaso TraspasarFicheros(EspacioTrabajo& espacio, BaseDatos& general,
             }
             paso(QStringLiteral("CambioDeActividad"));
             CambioDeActividad(datos, anterior.datos(), codigo);
-            if (!MovimientosConActividad(datos, codigo))
-                throw CodigoRechazado{
-                    QStringLiteral("tiene movimientos de 2016 que quedarían sin actividad")};
+            ReasignarMovimientos(datos, codigo, movimientos);
             paso(QStringLiteral("CodigosTraspasados"));
             // Recorded with the copy: a code rolled back is not taken for transferred.
             datos.execute(QStringLiteral("DELETE FROM CodigosTraspasados WHERE Codigo = ?"),

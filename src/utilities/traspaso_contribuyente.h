@@ -102,9 +102,11 @@ bool TieneDatosDelAnio(const BaseDatos& datos, const QString& codigo);
 // workspace over this year's general and data databases: its rows replaced (in the 347 mode only
 // clients and suppliers with a volume added), the module activities that leave objective
 // estimation added as direct ones, its Contribuyentes row added when this year has none, and the
-// code recorded in CodigosTraspasados at momento. A code whose 2016 entries would lose their
-// activity or client, or with a value of last year that its field cannot hold ("en la tabla T,
-// el valor de C no es válido"), is rolled back and answered with the reason. Tables of last
+// code recorded in CodigosTraspasados at momento. The 2016 entries of the code keep their own
+// activity and client, found again among the new rows by epigraph and NIF. A code where one of
+// them would be lost or could be told apart no more (the reason names it), or with a value of
+// last year that its field cannot hold ("en la tabla T, el valor de C no es válido"), is rolled
+// back and answered with the reason. Tables of last
 // year that this year's data database lacks are added to ausentes once each. A failed statement
 // rolls the code back and raises.
 ResultadoTraspaso TraspasarFicheros(EspacioTrabajo& espacio, BaseDatos& general, BaseDatos& datos,

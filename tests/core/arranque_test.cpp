@@ -1,6 +1,7 @@
 #include "core/arranque.h"
 
 #include "core/cambiar_dir.h"
+#include "core/copia_seguridad.h"
 #include "core/informador_errores.h"
 #include "core/opciones.h"
 #include "core/principal.h"
@@ -708,4 +709,63 @@ TEST(Arranque, BarraInferiorDentroDeLaVentana) {
         }
         EXPECT_TRUE(guion.sinGuion().isEmpty()) << guion.sinGuion().join(u'\n').toStdString();
     }
+}
+
+// The data database lost from a directory in use (a disk fault, a folder copied without it): the
+// start seeds an empty one, says which file it did not find and where its last copy is, and the
+// weekly copy that runs next keeps that copy, the only one with the data, as it was.
+TEST(Arranque, BaseDeDatosPerdidaConservaSuUltimaCopia) {
+    InstalacionPrueba instalacion;
+    instalacion.grabarIni(QStringLiteral("PathAplicacion"), instalacion.programa());
+    instalacion.sembrar();
+    const QString datos = instalacion.datos() + QStringLiteral("RUK16.MDB");
+    {
+        EspacioTrabajo espacio;
+        BaseDatos db = espacio.openDatabase(datos, false, false, ConectarConClave());
+        db.execute(QStringLiteral("INSERT INTO [Actividades Directas] (Codigo, Epigrafe) "
+                                  "VALUES ('A1', '659')"));
+        db.close();
+    }
+    const QDate lunes(2016, 11, 7);
+    {
+        // Last week's copy, as that start made it.
+        RelojFijo semanaPasada(QDateTime(lunes.addDays(-7), QTime(9, 0)));
+        CopiaSeguridadBD();
+    }
+    const QString copia = instalacion.datos() + QStringLiteral("Seguridad/Ruk16.Mdb.Vub");
+    QFile f(copia);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray buena = f.readAll();
+    f.close();
+    ASSERT_TRUE(QFile::remove(datos));
+
+    RelojFijo hoy(QDateTime(lunes, QTime(9, 0)));
+    Dialogos::Guion guion;
+    const QString directorio = QDir::toNativeSeparators(instalacion.datos());
+    guion.responder(
+        Respuesta::Aceptar,
+        QStringLiteral("No se ha encontrado la base de datos RUK16.MDB en el directorio de datos"
+                       "\n\n") +
+            directorio +
+            QStringLiteral("\n\nSe ha creado de nuevo, sin sus datos, para que el programa pueda "
+                           "arrancar.\n\nLa última copia de seguridad de esa base de datos, del ") +
+            QFileInfo(copia).lastModified().date().toString(QStringLiteral("dd/MM/yyyy")) +
+            QStringLiteral(", está en\n\n") + QDir::toNativeSeparators(copia) +
+            QStringLiteral("\n\nPara recuperar sus datos, cierre el programa y copie ese fichero "
+                           "en el directorio de datos con el nombre RUK16.MDB. La copia de "
+                           "seguridad automática no la sustituirá por la base de datos nueva."),
+        {.titulo = QStringLiteral("Información"),
+         .estilo = Dialogos::Botones::Aceptar + Dialogos::Icono::Exclamacion});
+    Principal ventana;
+    Arrancar(ventana);
+
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+    EXPECT_TRUE(ventana.isVisible());
+    EXPECT_TRUE(QFileInfo::exists(datos));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll() == buena);
+    EXPECT_EQ(QFileInfo(instalacion.datos() + QStringLiteral("Seguridad/Seguridad.Vub"))
+                  .lastModified()
+                  .date(),
+              lunes);
 }

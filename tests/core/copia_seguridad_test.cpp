@@ -278,3 +278,78 @@ TEST_F(CopiaSeguridad, CarpetaImposible) {
     EXPECT_TRUE(AvisoCopiaNoHecha(seguridad(), ErroresJet::SoloLectura)
                     .endsWith(QStringLiteral("Base de datos u objeto de sólo lectura.")));
 }
+
+namespace {
+
+void AltaContribuyente(const QString& ruta, const QString& codigo) {
+    EspacioTrabajo espacio;
+    BaseDatos db = espacio.openDatabase(ruta, false, false, ConectarConClave());
+    db.execute(QStringLiteral("INSERT INTO Contribuyentes (Codigo) VALUES (?)"), {codigo});
+    db.close();
+}
+
+QStringList Codigos(const QString& ruta) {
+    EspacioTrabajo espacio;
+    BaseDatos db = espacio.openDatabase(ruta, false, true, ConectarConClave());
+    QStringList r;
+    db.recorrerFilas(QStringLiteral("SELECT Codigo FROM Contribuyentes ORDER BY Codigo"), {},
+                     [&](const QVector<QVariant>& f) {
+                         r << f[0].toString();
+                         return true;
+                     });
+    db.close();
+    return r;
+}
+
+} // namespace
+
+// A copy that holds a taxpayer's rows is replaced by a database that holds some too, never by
+// one without any, nor by one this start has just seeded (made empty, or from last year's).
+TEST_F(CopiaSeguridad, CopiaConDatosNoLaSustituyeUnaBaseNueva) {
+    struct Caso {
+        const char* nombre;
+        bool copiaConDatos;
+        bool baseConDatos;
+        bool sembrada;
+        QStringList copiaDespues;
+    };
+    const QStringList vieja{QStringLiteral("A1")};
+    const QStringList nueva{QStringLiteral("B2")};
+    const Caso casos[] = {
+        {"vacía sobre copia con datos", true, false, false, vieja},
+        {"sembrada vacía sobre copia con datos", true, false, true, vieja},
+        {"sembrada con datos (del año anterior) sobre copia con datos", true, true, true, vieja},
+        {"con datos sobre copia con datos", true, true, false, nueva},
+        {"vacía sobre copia vacía", false, false, false, {}},
+        {"con datos sobre copia vacía", false, true, false, nueva},
+    };
+    int n = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        PathDatos = instalacion_.datos() + QStringLiteral("caso%1/").arg(++n);
+        QDir().mkpath(PathDatos);
+        const QString general = PathDatos + QStringLiteral("GEN16.MDB");
+        ASSERT_TRUE(QFile::copy(instalacion_.plantilla(QStringLiteral("GEN16.MDB")), general));
+        if (c.copiaConDatos) AltaContribuyente(general, QStringLiteral("A1"));
+        CopiaSeguridadBD();
+        const QString copia = PathDatos + QStringLiteral("Seguridad/GEN16.MDB.Vub");
+        ASSERT_EQ(Codigos(copia), c.copiaConDatos ? vieja : QStringList());
+
+        // The file lost and made anew.
+        ASSERT_TRUE(QFile::remove(general));
+        ASSERT_TRUE(QFile::copy(instalacion_.plantilla(QStringLiteral("GEN16.MDB")), general));
+        if (c.baseConDatos) AltaContribuyente(general, QStringLiteral("B2"));
+        if (c.sembrada) AnotarBaseSembrada(general);
+        QFile marcaSemana(PathDatos + QStringLiteral("Seguridad/Seguridad.Vub"));
+        ASSERT_TRUE(marcaSemana.open(QIODevice::ReadWrite));
+        marcaSemana.setFileTime(QDateTime(kLunes.addDays(-7), QTime(9, 0)),
+                                QFileDevice::FileModificationTime);
+        marcaSemana.close();
+        CopiaSeguridadBD();
+
+        EXPECT_EQ(Codigos(copia), c.copiaDespues);
+        EXPECT_TRUE(EspacioTrabajo::checkDatabase(copia, ConectarConClave()));
+        EXPECT_EQ(QFileInfo(marcaSemana).lastModified().date(), kLunes);
+    }
+    EXPECT_TRUE(guion_.mostrados().isEmpty());
+}

@@ -83,6 +83,56 @@ TEST(CrearPathDatos, SiembraLasBasesQueFaltan) {
     }
 }
 
+// A database that was there before and is missing now is named, with where its last copy lies
+// or that there is none; a first start, or the general database made by another program of the
+// family, says nothing (above).
+TEST(CrearPathDatos, NombraLaBasePerdida) {
+    struct Caso {
+        const char* nombre;
+        const char* presente; // the one left in the directory
+        const char* copia;    // its backup copy in "Seguridad/" ("" none)
+        const char* perdida;
+    };
+    const Caso casos[] = {
+        {"general perdida, sin copia", "RUK16.MDB", "", "GEN16.MDB"},
+        {"general perdida, con copia", "RUK16.MDB", "GEN16.MDB.Vub", "GEN16.MDB"},
+        {"datos perdidos, con copia", "GEN16.MDB", "Ruk16.Mdb.Vub", "RUK16.MDB"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        InstalacionPrueba instalacion;
+        const QString datos = instalacion.datos();
+        Escribir(datos + QString::fromLatin1(c.presente), "mio");
+        const QString copia = *c.copia ? datos + QStringLiteral("Seguridad/") + QString::fromLatin1(c.copia)
+                                       : QString();
+        if (!copia.isEmpty()) Escribir(copia, "copia");
+        const QString texto =
+            QStringLiteral("No se ha encontrado la base de datos ") + QString::fromLatin1(c.perdida) +
+            QStringLiteral(" en el directorio de datos\n\n") + QDir::toNativeSeparators(datos) +
+            QStringLiteral("\n\nSe ha creado de nuevo, sin sus datos, para que el programa pueda "
+                           "arrancar.") +
+            (copia.isEmpty()
+                 ? QStringLiteral("\n\nNo hay ninguna copia de seguridad de esa base de datos en "
+                                  "la carpeta Seguridad del directorio de datos.")
+                 : QStringLiteral("\n\nLa última copia de seguridad de esa base de datos, del ") +
+                       QFileInfo(copia).lastModified().date().toString(QStringLiteral("dd/MM/yyyy")) +
+                       QStringLiteral(", está en\n\n") + QDir::toNativeSeparators(copia) +
+                       QStringLiteral("\n\nPara recuperar sus datos, cierre el programa y copie "
+                                      "ese fichero en el directorio de datos con el nombre ") +
+                       QString::fromLatin1(c.perdida) +
+                       QStringLiteral(". La copia de seguridad automática no la sustituirá por la "
+                                      "base de datos nueva."));
+        Dialogos::Guion guion;
+        guion.responder(Respuesta::Aceptar, texto,
+                        {.titulo = QStringLiteral("Información"),
+                         .estilo = Dialogos::Botones::Aceptar + Dialogos::Icono::Exclamacion});
+        ASSERT_TRUE(CrearPathDatos(datos));
+        EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+        EXPECT_EQ(Leer(datos + QString::fromLatin1(c.presente)), QByteArray("mio"));
+        EXPECT_TRUE(QFileInfo::exists(datos + QString::fromLatin1(c.perdida)));
+    }
+}
+
 TEST(CrearPathDatos, FallosNoGrabanElDirectorio) {
     InstalacionPrueba instalacion;
     InformadorGrabador informador;

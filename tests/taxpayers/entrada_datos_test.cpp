@@ -412,6 +412,8 @@ TEST_F(EntradaDatosPrueba, EliminarBorraTodoLoDelContribuyenteYNadaDeOtro) {
     EXPECT_EQ(Cuenta(QStringLiteral("CodigosTraspasados"), kEA1), 0);
     EXPECT_EQ(Cuenta(QStringLiteral("CodigosTraspasados"), kA1), 1);
     EXPECT_EQ(Cuenta(QStringLiteral("Liquidaciones"), QStringLiteral("S12345678Z")), 1);
+    // No window proposes the code that is gone.
+    EXPECT_EQ(instalacion.leerIni(QStringLiteral("UltimoCodigoRUK")), QString());
     EXPECT_TRUE(informador.llamadas.isEmpty()) << Llamadas();
     EXPECT_TRUE(guion.agotado());
 }

@@ -1,5 +1,7 @@
 #include "utilities/copia_separar.h"
 
+#include "core/copia_seguridad.h"
+
 #include "apoyo/disco_pequeno.h"
 #include "copia_prueba.h"
 #include "platform/sistema/bloqueo_fichero.h"
@@ -87,6 +89,30 @@ TEST_F(CopiaSeparar, CopiaEnUnaCarpeta) {
     EXPECT_TRUE(QDir(instalacion.dir.ruta(QStringLiteral("run/vub/")))
                     .entryList({QStringLiteral("copia-*")}, QDir::Dirs)
                     .isEmpty());
+}
+
+// A database this start made anew, after its file was lost, replaces the copy already in the
+// folder only when the user says so: No keeps that copy, which may be the only one with the data.
+TEST_F(CopiaSeparar, BaseNuevaNoSustituyeLaCopiaSinPreguntar) {
+    ASSERT_TRUE(OpSeparar(datos(), carpeta()));
+    const QByteArray anterior = Leer(control());
+    AnotarBaseSembrada(ruk());
+    const QString pregunta =
+        QStringLiteral("La base de datos RUK16.MDB se ha creado de nuevo, sin sus datos, al "
+                       "arrancar el programa, y en la carpeta ") +
+        QDir::toNativeSeparators(carpeta()) +
+        QStringLiteral(" ya hay una copia de seguridad que puede ser la única con ellos.\n\n"
+                       "¿Desea sustituir esa copia por la de la base de datos nueva?");
+    const Dialogos::Guion::Caja caja{
+        .titulo = QStringLiteral("Información"),
+        .estilo = Dialogos::Botones::SiNo + Dialogos::Icono::Exclamacion + Dialogos::Defecto::Segundo};
+    guion.responder(Dialogos::Respuesta::No, pregunta, caja);
+    EXPECT_FALSE(OpSeparar(datos(), carpeta()));
+    EXPECT_TRUE(Leer(control()) == anterior);
+
+    guion.responder(Dialogos::Respuesta::Si, pregunta, caja);
+    EXPECT_TRUE(OpSeparar(datos(), carpeta()));
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
 }
 
 // A copy goes only to a removable or fixed drive of this machine that can be written.

@@ -275,6 +275,25 @@ TEST_F(FicheroCodigo, FicheroNoValidoNoCambiaNada) {
              return cambiar(iva, v.join(u'|'));
          },
          iva + 1, QStringLiteral("el valor de %1 no es válido").arg(nombreDoble)},
+        // Activities replaced without the entries that name them, or without their counter.
+        {"actividades sin movimientos",
+         [&] {
+             QStringList l = buenas.mid(0, 4 + 8);
+             l[3] = QStringLiteral("8");
+             for (const QString& fila : buenas.mid(4 + 15))
+                 if (fila.size() > 2 && fila[2] == u'-' && fila.left(2).toInt() < 8)
+                     l << fila;
+             l << QStringLiteral("Fin=") + buenas.last().mid(4).section(u'|', 0, 7);
+             return Bytes(l);
+         },
+         4, "el fichero trae actividades o clientes sin los movimientos que los nombran"},
+        {"actividades sin contador",
+         [&] {
+             EXPECT_TRUE(buenas[4 + 1].contains(QStringLiteral("|N·Contador|")));
+             QString l = buenas[4 + 1];
+             return cambiar(4 + 1, l.replace(QStringLiteral("|N·Contador|"), QStringLiteral("|N·Cuenta|")));
+         },
+         6, "la tabla Actividades Directas no trae su contador"},
         {"fecha imposible",
          [&] {
              QStringList v = buenas[movimiento].split(u'|');

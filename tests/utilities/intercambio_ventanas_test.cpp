@@ -4,6 +4,7 @@
 #include "apoyo/disco_pequeno.h"
 #include "intercambio_prueba.h"
 #include "listings/limites_cod.h"
+#include "maintenance/selec_codigo.h"
 #include "maintenance/selec_codigos_ascii.h"
 #include "platform/ui/dialogos_guion.h"
 #include "taxpayers/datos_contribuyente.h"
@@ -146,6 +147,53 @@ TEST_F(IntercambioVentanas, ExportarImportarYDuplicar) {
                            QStringLiteral("Información: El código actual está siendo utilizado en otras "
                                           "aplicaciones.\rNo se permite cambiarlo sólo duplicarlo.")}));
     EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+}
+
+// After every change of code the last code used, which the code dialogs propose, names the code
+// the taxpayer has now; a duplication leaves it, and so does a change of another taxpayer.
+TEST_F(IntercambioVentanas, UltimoCodigoTrasCadaCambio) {
+    struct Caso {
+        const char* modo;
+        const char* actual;
+        const char* nuevo;
+        const char* ultimoAntes;
+        const char* ultimoDespues;
+    };
+    const Caso casos[] = {
+        {"C", "A1", "B1", "A1", "B1"},
+        {"C", " b1", "c1 ", "b1", "C1"}, // typed in other letters: the same code
+        {"D", "C1", "D1", "C1", "C1"},
+        {"C", "D1", "E1", "C1", "C1"},   // another taxpayer's change
+    };
+    LlenarContribuyente(Espacio(), DbGeneral, DbDatos, QStringLiteral("A1"), 1);
+    RsContribuyentes.requery();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.modo) + " " + c.actual + " -> " + c.nuevo);
+        instalacion.grabarIni(QStringLiteral("UltimoCodigoRUK"), QString::fromLatin1(c.ultimoAntes));
+        guion.responder(Dialogos::Respuesta::Aceptar,
+                        QStringLiteral("El proceso ha finalizado correctamente."),
+                        {.titulo = QStringLiteral("Información")});
+        {
+            AlAbrirse<CambiarDuplicarCodigo> ventana([&](CambiarDuplicarCodigo& v) {
+                Teclear(v.Cmp(0), QString::fromLatin1(c.actual));
+                Teclear(v.Cmp(1), QString::fromLatin1(c.nuevo));
+                QTest::mouseClick(v.CmOp(1), Qt::LeftButton);
+                QTest::mouseClick(v.CmOp(0), Qt::LeftButton);
+            });
+            Opciones::Abrir(Apertura(QStringLiteral("CambiarDuplicarCodigo"),
+                                     QString::fromLatin1(c.modo)));
+        }
+        EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+        EXPECT_EQ(instalacion.leerIni(QStringLiteral("UltimoCodigoRUK")),
+                  QString::fromLatin1(c.ultimoDespues));
+        SelecCodigo dialogo;
+        dialogo.show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(dialogo.Cmp(0)->text(), QString::fromLatin1(c.ultimoDespues));
+        dialogo.reject();
+    }
+    EXPECT_EQ(CuantasFilas(Filas(QStringLiteral("A1"))), 0);
+    EXPECT_GT(CuantasFilas(Filas(QStringLiteral("B1"))) + CuantasFilas(Filas(QStringLiteral("C1"))), 0);
 }
 
 // An import over an existing taxpayer asks first (No keeps it); a file that is not valid is told

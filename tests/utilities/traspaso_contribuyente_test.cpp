@@ -379,7 +379,8 @@ TEST_F(Traspaso, MovimientosDe2016) {
     const QStringList antes = Todo();
     const ResultadoTraspaso r = Traspasar(kA1);
     EXPECT_FALSE(r.traspasado);
-    EXPECT_EQ(r.motivo, QStringLiteral("tiene movimientos de 2016 que quedarían sin actividad"));
+    // The module activity was gone from 2016 already: nothing the entry could be carried to.
+    EXPECT_EQ(r.motivo, QStringLiteral("tiene movimientos de 2016 sin actividad"));
     EXPECT_EQ(Todo(), antes);
 }
 

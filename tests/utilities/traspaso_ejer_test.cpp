@@ -154,6 +154,77 @@ TEST_F(TraspasoVentana, DesdeLaVentanaPrincipalConF2) {
     }
 }
 
+// A taxpayer whose 2016 books were typed before the transfer, through the real windows from the
+// main window: the entry of 2016 would be left on last year's activity and client, so the code
+// is refused naming the activity, and its rows stay as they were.
+TEST_F(TraspasoVentana, MovimientoDe2016NoCambiaDeActividad) {
+    Contribuyente15(kA1);
+    Alta(ruk15, QStringLiteral("Actividades Directas"),
+         {{"Codigo", kA1}, {"Epigrafe", QStringLiteral("659")},
+          {"Descripcion", QStringLiteral("COMERCIO 2015")}});
+    Alta(ruk15, QStringLiteral("ClientesProveedores"),
+         {{"Codigo", kA1}, {"Nif", QStringLiteral("B11111111")},
+          {"Nombre", QStringLiteral("CLIENTE VIEJO")}});
+    CerrarAnterior();
+    Contribuyente16(kA1);
+    const qint64 taxi = Alta(DbDatos, QStringLiteral("Actividades Directas"),
+                             {{"Codigo", kA1}, {"Epigrafe", QStringLiteral("721")},
+                              {"Descripcion", QStringLiteral("TAXI 2016")}});
+    const qint64 cliente = Alta(DbDatos, QStringLiteral("ClientesProveedores"),
+                                {{"Codigo", kA1}, {"Nif", QStringLiteral("B22222222")},
+                                 {"Nombre", QStringLiteral("CLIENTE NUEVO")}});
+    Alta(DbDatos, QStringLiteral("Movimientos"),
+         {{"Codigo", kA1}, {"TipoActividad", QStringLiteral("D")}, {"NumeroActividad", taxi},
+          {"ContadorClienteProveedor", cliente}, {"Fecha", QDate(2016, 1, 12)}});
+    CerrarBDs();
+    instalacion.grabarIni(QStringLiteral("PathAplicacion"), instalacion.programa());
+    RegistrarTraspasoEjer();
+    RelojFijo reloj(kMomentoTraspaso);
+    Principal principal;
+    principal.show();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(principal.LbOp(111)->isEnabled());
+
+    guion.responder(Respuesta::Aceptar, Aviso(),
+                    {.titulo = QStringLiteral("Traspaso de datos"),
+                     .estilo = Botones::AceptarCancelar + Icono::Informacion});
+    guion.responder(Respuesta::Si,
+                    QStringLiteral("El código A1 ya existe.\rEste código ya tiene datos en el "
+                                   "ejercicio 2016, que el traspaso sustituye.\r\r¿Desea "
+                                   "traspasarlo?"),
+                    {.titulo = QStringLiteral("Información"),
+                     .estilo = Botones::SiNoCancelar + Icono::Pregunta});
+    guion.responder(Respuesta::Aceptar,
+                    QStringLiteral("No se han traspasado estos códigos, que quedan como "
+                                   "estaban:\r\nA1: tiene movimientos de 2016 de la actividad 721 "
+                                   "TAXI 2016, que tras el traspaso ya no estaría"),
+                    {.titulo = QStringLiteral("Traspaso de datos"),
+                     .estilo = Botones::Aceptar + Icono::Exclamacion});
+    guion.responder(Respuesta::Aceptar, kFin, {.titulo = QStringLiteral("Información")});
+    {
+        AlAbrirse<TraspasoEjer> alAbrirse([&](TraspasoEjer& v) {
+            QTest::mouseClick(v.CmOp(0), Qt::LeftButton);
+            QTest::mouseClick(v.CmOp(1), Qt::LeftButton);
+        });
+        QTest::keyClick(&principal, Qt::Key_F2);
+    }
+    EXPECT_TRUE(guion.agotado()) << guion.sinGuion().join(u'\n').toStdString()
+                                 << guion.desajustes().join(u'\n').toStdString();
+    EXPECT_EQ(Filas(DbDatos, QStringLiteral("SELECT A.Epigrafe, A.Descripcion, C.Nif, C.Nombre "
+                                            "FROM Movimientos AS M, [Actividades Directas] AS A, "
+                                            "ClientesProveedores AS C WHERE M.Codigo = ? AND "
+                                            "A.Codigo = M.Codigo AND A.Contador = "
+                                            "M.NumeroActividad AND C.Codigo = M.Codigo AND "
+                                            "C.Contador = M.ContadorClienteProveedor"),
+                    {kA1}),
+              QStringList{QStringLiteral("721|TAXI 2016|B22222222|CLIENTE NUEVO")});
+    EXPECT_EQ(Filas(DbDatos, QStringLiteral("SELECT Epigrafe FROM [Actividades Directas] WHERE "
+                                            "Codigo = ?"),
+                    {kA1}),
+              QStringList{QStringLiteral("721")});
+    EXPECT_FALSE(DiaHoraTraspasado(DbDatos, kA1));
+}
+
 // Asked again for a code already carried: No and Cancel copy nothing and leave its moment as it
 // was; a code never carried but with rows of 2016 is asked too. Without the tick, no question.
 TEST_F(TraspasoVentana, PreguntaAntesDeRepetir) {
@@ -243,8 +314,8 @@ TEST_F(TraspasoVentana, LimitesYCodigosNoTraspasados) {
                            QStringLiteral("No existen códigos entre los límites seleccionados."),
                            Aviso(),
                            QStringLiteral("No se han traspasado estos códigos, que quedan como "
-                                          "estaban:\r\nD4: tiene movimientos de 2016 que "
-                                          "quedarían sin actividad"),
+                                          "estaban:\r\nD4: tiene movimientos de 2016 sin "
+                                          "actividad"),
                            kFin}));
     EXPECT_EQ(v.noTraspasados().size(), 1);
     EXPECT_TRUE(DiaHoraTraspasado(DbDatos, kA1));
