@@ -1,4 +1,6 @@
+#include "forms/import/importar_390.h"
 #include "forms/import/libro_303.h"
+#include "forms/import/paso_importacion.h"
 
 #include <array>
 #include <map>
@@ -88,6 +90,10 @@ using Cajas = std::map<std::pair<int, int>, int64_t>;
 // The second reading. Each rule with its article of Ley 37/1992.
 struct Ley {
     std::array<Cajas, 4> trimestres;
+    // The annual summary 390 from the year's entries: the taxpayer's own supplies at 4, 10 and
+    // 21 % (page 2, [01] to [06]) outside the cash criterion, whose sales the summary takes by
+    // collection in boxes of their own, and his interior purchases at 21 % (page 3).
+    Cajas anual;
 
     static bool Marcada(const QString& marca) {
         const QString m = marca.trimmed().toLower();
@@ -100,6 +106,8 @@ struct Ley {
     // but for the operations the criterion never reaches, which accrue when made (art. 163
     // nonies.Cuatro: exports and intra-community deliveries, intra-community acquisitions,
     // imports, the reverse charges the taxpayer owes).
+    void anadirAnual(const AsientoLey& a);
+
     static std::optional<int> Trimestre(const AsientoLey& a) {
         if (a.fecha.isValid() && a.fecha.year() != 2016) return std::nullopt;
         const bool fuera = QStringList{"H", "K", "B", "C", "D", "G"}.contains(a.clase) ||
@@ -114,6 +122,7 @@ struct Ley {
     void anadir(const AsientoLey& a) {
         const std::optional<int> t = Trimestre(a);
         if (!t) return;
+        anadirAnual(a);
         Cajas& c = trimestres[*t];
         const auto sumar = [&c](int hoja, int casilla, int64_t v) { c[{hoja, casilla}] += v; };
         const bool ingreso = a.tipo == u"I";
@@ -230,6 +239,32 @@ struct Ley {
     }
 };
 
+// The summary's page 2 and 3 boxes the second reading holds: only the general regime's own
+// supplies and purchases (art. 129 leaves the farmer's out; the simplified regime settles by its
+// own pages), by the rates of 2016 (arts. 90 and 91); a compensation paid (12, 10,5 %) is no
+// purchase at a rate (art. 134), a credit note a modification (arts. 80 and 114).
+void Ley::anadirAnual(const AsientoLey& a) {
+    const bool fuera = QStringList{"H", "K", "B", "C", "D", "G"}.contains(a.clase) ||
+                       (a.tipo == u"I" && a.clase == u"I");
+    // Under the cash criterion a purchase is deducted when paid, with the others (art. 163
+    // terdecies); a sale collected goes to the criterion's own boxes.
+    const bool pagada = a.cobro.isValid() && a.cobro.year() == 2016;
+    if (a.regimen != u"G" || (a.caja && !fuera && (a.tipo == u"I" || !pagada))) return;
+    if (!(a.clase == u"+" || a.clase == u"A" || a.clase == u"F" || a.clase == u"P")) return;
+    for (const LineaLey& l : a.lineas) {
+        if (!Marcada(l.marca) || l.base < 0) continue;
+        if (a.tipo == u"I") {
+            const int b = l.tanto == 400 ? 1 : l.tanto == 1000 ? 3 : l.tanto == 2100 ? 5 : 0;
+            if (!b) continue;
+            anual[{2, b}] += l.base;
+            anual[{2, b + 1}] += l.cuota;
+        } else if (l.tanto == 2100) {
+            anual[{3, 34}] += l.base;
+            anual[{3, 35}] += l.cuota;
+        }
+    }
+}
+
 class LeyIvaAleatoria303 : public Libro303 {
 protected:
     void Escribir(const AsientoLey& a) {
@@ -265,7 +300,8 @@ protected:
     }
 };
 
-// The boxes held to the law's figure one by one: the rate rows [01] to [09], the surcharge rows
+// The boxes held to the law's figure one by one, and the year's summary 390's own supplies and
+// interior purchases by rate: the rate rows [01] to [09], the surcharge rows
 // of 5,2, 1,4 and 0,5 % when no tobacco surcharge shares them, [10] to [15], [25]/[26] (with the
 // tobacco's, when it fell there), [28] to [42], [59] to [61] and the simplified regime's quotas.
 TEST_F(LeyIvaAleatoria303, CadaCasillaComoLaLey) {
@@ -317,6 +353,22 @@ TEST_F(LeyIvaAleatoria303, CadaCasillaComoLaLey) {
             if (!tabaco) {
                 EXPECT_EQ(Centimos(1, 35), (c[{1, 35}])) << "casilla 35";
             }
+        }
+        // The year's summary, gathered from the same entries.
+        SCOPED_TRACE("390");
+        Declarante390 d;
+        d.codigo = kCodigo303;
+        d.clave = u'E' + kCodigo303;
+        PasoImportacion paso;
+        Resultado390 r;
+        Calcular390(DbDatos, d, r, paso);
+        for (const std::pair<int, int>& k :
+             {std::pair{2, 1}, {2, 2}, {2, 3}, {2, 4}, {2, 5}, {2, 6}, {3, 34}, {3, 35}}) {
+            const auto i = r.numeros.find({k.first, k.second});
+            const double v = i == r.numeros.end() ? 0 : i->second;
+            EXPECT_EQ(Importe::desdeDouble(v).value_or(Importe()).diezmilesimas() / 100,
+                      ley.anual[k])
+                << "hoja " << k.first << ", casilla " << k.second;
         }
     }
 }
