@@ -305,8 +305,9 @@ protected:
 // of 5,2, 1,4 and 0,5 % when no tobacco surcharge shares them, [10] to [15], [25]/[26] (with the
 // tobacco's, when it fell there), [28] to [42], [59] to [61] and the simplified regime's quotas.
 TEST_F(LeyIvaAleatoria303, CadaCasillaComoLaLey) {
+    // Read as an unsigned number: a seed above the largest int is repeated too.
     const uint32_t semilla = qEnvironmentVariableIsSet("RUK_SEMILLA")
-                                 ? uint32_t(qEnvironmentVariableIntValue("RUK_SEMILLA"))
+                                 ? qgetenv("RUK_SEMILLA").toUInt()
                                  : std::random_device{}();
     SCOPED_TRACE("semilla " + std::to_string(semilla) + " (RUK_SEMILLA repite la serie)");
     std::mt19937 motor(semilla);
