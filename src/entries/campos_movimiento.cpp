@@ -187,24 +187,22 @@ std::optional<QDate> FechaFacturaDe(const QString& factura, const QString& fecha
     const std::optional<QDate> fecha = FechaDe2016(factura);
     const std::optional<QDate> movimiento = FechaDe2016(fechaMovimiento);
     const QString diaMes = NormalizarDiaMes(factura);
-    if (!movimiento)
-        return fecha;
-    // The year before, the year and the year after: the nearest day and month to the entry's
-    // date; on a tie the entry's own year.
-    std::optional<QDate> cercana;
-    qint64 distancia = 0;
-    for (const int anio : {kAnyoFiscal, kAnyoFiscal - 1, kAnyoFiscal + 1}) {
-        const std::optional<QDate> f =
-            LeerFecha(QString(diaMes + u'/' + QString::number(anio)), anio);
-        if (!f)
-            continue;
-        const qint64 d = std::abs(movimiento->daysTo(*f));
-        if (!cercana || d < distancia) {
-            cercana = f;
-            distancia = d;
-        }
+    if (!movimiento || !fecha) return fecha;
+    // An invoice is not dated long after it is booked, while booking late is ordinary: it is of
+    // the booking's year, unless that dates it more than a few days after the booking (a late
+    // December invoice booked in January), when it is of the year before; of the next year only
+    // when that dates it a few days after a booking at the year's end.
+    constexpr qint64 kDiasTrasAsiento = 15;
+    const auto delAnyo = [&diaMes](int anyo) {
+        return LeerFecha(QString(diaMes + u'/' + QString::number(anyo)), anyo);
+    };
+    if (const std::optional<QDate> siguiente = delAnyo(kAnyoFiscal + 1)) {
+        const qint64 dias = movimiento->daysTo(*siguiente);
+        if (dias >= 0 && dias <= kDiasTrasAsiento) return siguiente;
     }
-    return cercana;
+    if (movimiento->daysTo(*fecha) > kDiasTrasAsiento)
+        if (const std::optional<QDate> anterior = delAnyo(kAnyoFiscal - 1)) return anterior;
+    return fecha;
 }
 
 QString DiaMes(const QDate& fecha) {

@@ -106,10 +106,12 @@ QString NormalizarDiaMes(const QString& texto);
 // The day and month of a field (after NormalizarDiaMes) as a date of 2016, whatever the clock
 // says; nothing when it is no day and month of that year.
 std::optional<QDate> FechaDe2016(const QString& texto);
-// The invoice date of an entry from its day and month: in the year (2015, 2016 or 2017) that puts
-// it nearest the entry's own date (28/12 booked on 05/01 is of 2015, 10/05 booked on 30/04 of
-// 2016), in 2016 when there is no entry date; nothing when it is no such day. Every place that
-// completes an invoice date takes its year from here.
+// The invoice date of an entry from its day and month: in the entry's year (01/02 booked on 20/08
+// and 10/05 booked on 30/04 are of 2016), unless that dates it more than a few days after the
+// entry, when it is of the year before (28/12 booked on 05/01 is of 2015); of the next year only
+// a few days after an entry at the year's end (05/01 booked on 28/12 is of 2017); in 2016 when
+// there is no entry date; nothing when it is no such day. Every place that completes an invoice
+// date takes its year from here.
 std::optional<QDate> FechaFacturaDe(const QString& factura, const QString& fechaMovimiento);
 // "dd/mm" of a date.
 QString DiaMes(const QDate& fecha);

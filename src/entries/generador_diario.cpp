@@ -138,6 +138,17 @@ void MovDiariosIng::generar() {
                       fabricaSorteo_ ? fabricaSorteo_() : SorteoDiario());
     if (filas.isEmpty())
         return;
+    // Should no day take back a cent the rounding of the quotas moved, the user is told.
+    Importe suma;
+    for (const FilaDiaria& f : filas)
+        suma += f.total;
+    if (suma != importeDe(Importe_))
+        Dialogos::Informacion(
+            QStringLiteral("Con un %1 % de I.V.A. y un %2 % de recargo los días "
+                           "no llegan a sumar %3: los movimientos se proponen "
+                           "por %4.")
+                .arg(ImporteConMiles(tipos.porcentajeIva), ImporteConMiles(tipos.porcentajeRecargo),
+                     ImporteConMiles(importeDe(Importe_)), ImporteConMiles(suma)));
     filas_ = std::move(filas);
     QVector<QStringList> tabla;
     for (const FilaDiaria& f : filas_)

@@ -102,6 +102,22 @@ QVector<FilaDiaria> RepartoDiario(const QDate& inicio, const QDate& fin, const Q
         filas.last().total += resto;
         ajustar(filas.last());
     }
+    // A day's total that no base reaches moved by a cent: another day, from the last, takes the
+    // cent back, so that the days add up to the amount typed.
+    Importe diferencia = importe;
+    for (const FilaDiaria& f : filas)
+        diferencia -= f.total;
+    for (qsizetype i = filas.size() - 1; i >= 0 && !diferencia.esCero(); --i) {
+        FilaDiaria f = filas[i];
+        const Importe deseado = f.total + diferencia;
+        if (deseado < Importe()) continue;
+        f.total = deseado;
+        ajustar(f);
+        if (f.total == deseado) {
+            filas[i] = f;
+            diferencia = Importe();
+        }
+    }
     return filas;
 }
 

@@ -46,7 +46,9 @@ using SorteoDiario = std::function<int()>;
 // holidays (the "ddmm," list kept with the taxpayer), by the weekday shares (Monday first), moves
 // each day up or down by the drawn change in turn, and reconciles the days with the total in date
 // order: a day that would pass what is left takes what is left, and whatever remains at the end
-// lands on the last day. No rows when the period is empty or every day is a holiday.
+// lands on the last day; a day whose total no base reaches (AjustarBase moves it a cent) has the
+// cent taken back by another day, so that the days add up to the amount. No rows when the period
+// is empty or every day is a holiday.
 QVector<FilaDiaria> RepartoDiario(const QDate& inicio, const QDate& fin, const QString& fiestas,
                                   const std::array<Importe, 7>& porcentajes, Importe importe,
                                   Importe porcentajeIva, Importe porcentajeRecargo,

@@ -20,20 +20,36 @@ QString RegimenesIvaSql();
 // the simplified regime (DestinoLineaIva), as a list of an SQL statement: "('B', 'C')".
 QString ClasesIntracomunitariasSql();
 
+// Whether an operation of this side ("I" income) and class accrues when it is made even under the
+// cash criterion (Ley 37/1992 art. 163 nonies.Cuatro): exports and intra-community deliveries
+// ("K", "H"), intra-community acquisitions and their counterparts ("B", "C"), imports ("D", "G")
+// and the reverse charges the taxpayer owes (income of class "I").
+bool FueraDelCriterioDeCaja(const QString& tipoIG, const QString& claseMov);
+
 // The month (1 to 12) of the VAT period an entry counts in: its date's, by the month alone, or 12
-// (the year's last period, as its activity's totals take it) for an undated entry; under the cash
+// (the year's last period, as its activity's totals take it) for an undated entry; none for an
+// entry dated in another year, which is no operation of the year's books. Under the cash
 // criterion ("Z") its collection's, when collected in the year, and none for one not collected in
-// the year. The returns select their entries by the same rule in the database
-// (CondicionMesesImportacion).
+// the year; an operation the criterion leaves out (FueraDelCriterioDeCaja) by its date all the
+// same. The returns select their entries by the same rule in the database (CondicionMesesIva).
 std::optional<int> MesIva(const std::optional<QDate>& fecha, const QString& claveCriterioCaja,
-                          const std::optional<QDate>& fechaCobro, int anyo);
+                          const std::optional<QDate>& fechaCobro, int anyo, const QString& tipoIG,
+                          const QString& claseMov);
+
+// MesIva as the part of an SQL WHERE over Movimientos, for the months given as a list of marks
+// "(?, ?)" bound twice, in the list's order.
+QString CondicionMesesIva(const QString& marcas, int anyo);
+// The entries under the cash criterion whose operation it reaches, as the part of an SQL WHERE.
+QString CondicionCriterioCajaSql();
 
 // The marks of a line's "I.V.A." column: "Sí" carries VAT, "No" is not liable to it ("Ex",
-// exempt, and a line left unmarked are neither). Read in any case and without the blanks around,
-// as a transfer or an exchange file may carry them: the 303's and the 390's sums, the VAT
-// summary and the VAT register read them here.
+// exempt, and a line left unmarked are neither). Read in any case, with or without the accent and
+// without the blanks around, as a transfer or an exchange file may carry them ("SI", "si"): the
+// 303's and the 390's sums, the VAT summary and the VAT register read them here.
 bool MarcaIvaSi(const QString& deducible);
 bool MarcaIvaNo(const QString& deducible);
+// The same marks as a condition of an SQL statement over the column given.
+QString MarcaIvaSiSql(const QString& columna);
 
 // The columns of a VAT line (and of its entry) that decide what it counts.
 struct LineaIvaAsiento {
@@ -43,6 +59,7 @@ struct LineaIvaAsiento {
     QString deducible; // "Sí" marks a line that carries VAT
     Importe base;
     Importe porcentajeEquiva;
+    Importe porcentajeIva; // tells a compensation paid to a farmer from a purchase
 };
 
 // Where a line's VAT goes.
@@ -53,7 +70,7 @@ enum class FiguraIva {
     Intracomunitaria, // intra-community acquisitions: output [10]/[11], deduction [36] to [39]
     SujetoPasivo,     // other reverse-charge operations: output [12]/[13]
     Modificacion,     // a credit note: output [14]/[15], deduction [40]/[41]
-    Compensacion,     // the agricultural regime's compensations [42]
+    Compensacion,     // the compensations paid to farmers of the agricultural regime [42]
     Simplificado,     // the simplified regime's quotas of its own pages
 };
 
@@ -77,27 +94,32 @@ struct DestinoIva {
     int informativa = 0;
 };
 
-// What a line counts for VAT. Only a line marked "Sí" carries VAT. Outside the simplified regime:
-// an income line of a class other than "X" charges output VAT when it is the taxpayer's own
-// delivery or service ("+", "A", "F", "S", "P": by its rate, with its surcharge), the counterpart
-// of an intra-community acquisition ("B", "C") or another reverse-charge operation ("I"); a
-// negative base of one of them is a credit note, its surcharge with the credit notes'. Any other
-// income class charges nothing: an intra-community delivery or an export ("H", "K"), exempt by
-// arts. 21 and 25 and declared as such; an import ("D", "G"), whose VAT is paid at customs;
-// depreciation and employees ("M", "E"), which are no operation. An expense line (or one of class
-// "X", not subject) is deductible: under the agricultural regime a compensation paid (an income
-// line of class "X", the farmer's own sale, deducts nothing: art. 134), otherwise by its class
-// ("+", "A", "F", "S", "P" interior, "I" interior capital goods, "D" and "G" imports, "B" and "C"
-// intra-community), a negative base a rectification of that deduction; any other class
-// deducts nothing, nor rectifies. In the simplified regime only the quotas of its pages:
-// intra-community acquisitions ("B", "C") and reverse charges ("I") due, capital goods ("C", "G",
-// "I") deducted.
+// What a line counts for VAT. Only a line marked "Sí" carries VAT. Outside the simplified and
+// agricultural regimes: an income line of a class other than "X" charges output VAT when it is
+// the taxpayer's own delivery or service ("+", "A", "F", "P": by its rate, with its surcharge),
+// the counterpart of an intra-community acquisition ("B", "C") or another reverse-charge
+// operation ("I"); a negative base of one of them is a credit note, its surcharge with the credit
+// notes'. Any other income class charges nothing: an intra-community delivery or an export ("H",
+// "K"), exempt by arts. 21 and 25 and declared as such; an import ("D", "G"), whose VAT is paid at
+// customs; outlays ("S"), paid in the client's name and outside the base (art. 78.Tres.3.º);
+// depreciation and employees ("M", "E"), which are no operation. An expense line is deductible by
+// its class ("+", "A", "F", "P" interior, "I" interior capital goods, "D" and "G" imports, "B" and
+// "C" intra-community), a negative base a rectification of that deduction; a purchase at 12 or
+// 10,5 % of an interior class is the compensation paid to a farmer under the agricultural regime
+// (art. 130.Tres), deducted as such (art. 134, [42]); outlays ("S", art. 97), operations not
+// subject ("X") and any other class deduct nothing, nor rectify. Under the agricultural regime
+// ("A", the farmer's own operations, as the income tax reads them) the farmer charges nothing on
+// his sales and deducts nothing (art. 129.Uno and Dos): only the intra-community acquisitions'
+// counterparts ("B", "C") and the reverse charges ("I") he owes are charged, as in the general
+// regime. In the simplified regime only the quotas of its pages: intra-community acquisitions
+// ("B", "C") and reverse charges ("I") due, capital goods ("C", "G", "I") deducted.
 DestinoIva DestinoLineaIva(const LineaIvaAsiento& linea);
 
 // Whether a VAT line is an operation of the VAT register books: one liable to VAT (its mark,
 // trimmed, not "No"; an exempt one, "Ex", included) with an amount (base, quota or surcharge), and
 // whatever its mark one with a base that the VAT return declares in its additional information
-// (an intra-community delivery, an export, an operation not subject): every invoice issued or
+// (an intra-community delivery, an export, an operation not subject) or a purchase not subject
+// outside the agricultural regime: every invoice issued or
 // received is in the books (Real Decreto 1624/1992 arts. 63 and 64), and the return's figure is
 // found in them. A line with a quota and no base is one: the return declares its quota. The
 // register listing prints these lines and the file of the register books (model 340) declares

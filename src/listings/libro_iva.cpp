@@ -114,7 +114,7 @@ bool ConCobro(const Informes::Fila& fila) {
 
 bool LineaEnLibroIva(const MovimientoLibro& m, const LineaIva& l) {
     return LineaLibrosIva({m.regimenIva, m.tipoIG, m.claseMov, l.deducible, l.base,
-                           l.porcentajeEquiva},
+                           l.porcentajeEquiva, l.porcentajeIva},
                           l.cuotaIva, l.cuotaEquivalencia);
 }
 

@@ -56,12 +56,12 @@ ResumenIva CalcularResumenIva(const std::vector<MovimientoLibro>& movimientos) {
         if (!RegimenDeclaraIva(m.regimenIva)) continue;
         const std::optional<int> mes =
             MesIva(m.fecha.isValid() ? std::optional<QDate>(m.fecha) : std::nullopt,
-                   m.claveCriterioCaja, m.fechaCobro, kAnyoFiscal);
+                   m.claveCriterioCaja, m.fechaCobro, kAnyoFiscal, m.tipoIG, m.claseMov);
         if (!mes) continue;
         BloqueResumenIva& bloque = r.trimestres[(*mes - 1) / 3];
         for (const LineaIva& l : m.lineas) {
-            const DestinoIva d = DestinoLineaIva(
-                {m.regimenIva, m.tipoIG, m.claseMov, l.deducible, l.base, l.porcentajeEquiva});
+            const DestinoIva d = DestinoLineaIva({m.regimenIva, m.tipoIG, m.claseMov, l.deducible,
+                                                  l.base, l.porcentajeEquiva, l.porcentajeIva});
             int k = FilaDelTipo(l.porcentajeIva);
             switch (d.figura) {
             case FiguraIva::Ninguna:

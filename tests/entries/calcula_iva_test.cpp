@@ -150,27 +150,35 @@ TEST(FechasDe2016, DiaYMesEnElAnioDelEjercicio) {
     }
 }
 
-// The invoice's year is the one that puts its day and month nearest the entry's date: the
-// invoice of a December booked in January is of the year before, one issued days after the
-// booking is of the booking's year, or of the next one at the turn of the year.
-TEST(FechaFacturaDe, ElAnoMasCercanoAlAsiento) {
+// An invoice is of its booking's year, booked late as is ordinary: of the year before only when
+// the booking's year would date it well after the booking (a December invoice booked in
+// January), of the next one only a few days after a booking at the year's end.
+TEST(FechaFacturaDe, ElAnoDelAsientoSalvoAlCambiarDeAno) {
     struct Caso {
         const char* factura;
         const char* asiento;
         QDate fecha; // invalid: refused
     };
     const Caso casos[] = {
+        // (mended) Booked months later: the nearest year made these 2017.
+        {"0102", "20/08", QDate(2016, 2, 1)},
+        {"1001", "15/07", QDate(2016, 1, 10)},
+        {"0101", "02/07", QDate(2016, 1, 1)},
+        {"3112", "02/01", QDate(2015, 12, 31)},
         {"2812", "05/01", QDate(2015, 12, 28)},
         {"28/12", "1001", QDate(2015, 12, 28)},
         {"1005", "30/04", QDate(2016, 5, 10)},
+        {"0509", "30/08", QDate(2016, 9, 5)},
         {"1101", "10/01", QDate(2016, 1, 11)},
         {"1001", "10/01", QDate(2016, 1, 10)}, // the same day
         {"0501", "10/01", QDate(2016, 1, 5)},
         {"2812", "31/12", QDate(2016, 12, 28)},
         {"0501", "28/12", QDate(2017, 1, 5)},
-        {"0101", "02/07", QDate(2016, 1, 1)}, // 183 days either way: the entry's year
+        {"2001", "28/12", QDate(2016, 1, 20)}, // weeks after the year's end: booked late
+        {"3101", "10/01", QDate(2015, 1, 31)},
         {"2902", "01/03", QDate(2016, 2, 29)},
         {"2902", "10/08", QDate(2016, 2, 29)}, // only 2016 has a 29 February
+        {"2902", "10/01", QDate(2016, 2, 29)},
         {"3002", "10/01", QDate()},
         {"", "10/01", QDate()},
         {"2812", "", QDate(2016, 12, 28)}, // no entry date to compare with

@@ -228,22 +228,33 @@ INSTANTIATE_TEST_SUITE_P(
                    Reparto({"0", "0", "0", "0", "0", "0", "100"}), {}, {}, {}}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
-// With VAT and surcharge every day is split to the cent, and the days add up to the amount but
-// for the cents the correction moved.
-TEST(RepartoDiario, ConIvaCadaDiaCuadraYElMesSumaElImporte) {
-    std::mt19937 motor(2016);
-    const auto filas = RepartoDiario(QDate(2016, 3, 1), QDate(2016, 3, 31), QStringLiteral("1903,"),
-                                     Reparto({"15", "15", "15", "15", "20", "15", "5"}), E("12345.67"),
-                                     E("21"), E("5.2"),
-                                     [&] { return std::uniform_int_distribution<int>(0, 300)(motor); });
-    ASSERT_EQ(filas.size(), 30);
-    Importe suma;
-    for (const FilaDiaria& f : filas) {
-        EXPECT_EQ(f.base + f.iva + f.recargo, f.total) << f.fecha.toString().toStdString();
-        suma += f.total;
+// With VAT and surcharge every day is split to the cent, each quota its base's at its rate
+// rounded half up, and the days add up to the amount typed to the cent: a day whose total no base
+// reaches gives its cent to another day. Over a run of amounts at 21 % + 5,2 %, where about one in
+// five moved a cent.
+TEST(RepartoDiario, ConIvaCadaDiaCuadraYLosDiasSumanElImporte) {
+    const auto cuota = [](Importe base, int64_t tantoPorMil) {
+        const int64_t c = base.diezmilesimas() / 100 * tantoPorMil;
+        return Importe::desdeCentimos((c + (c >= 0 ? 500 : -500)) / 1000);
+    };
+    for (int64_t centimos = 100001; centimos <= 100300; ++centimos) {
+        const Importe importe = Importe::desdeCentimos(centimos);
+        SCOPED_TRACE(importe.texto().toStdString());
+        std::mt19937 motor(static_cast<unsigned>(centimos));
+        const auto filas = RepartoDiario(
+            QDate(2016, 3, 1), QDate(2016, 3, 31), QStringLiteral("1903,"),
+            Reparto({"15", "15", "15", "15", "20", "15", "5"}), importe, E("21"), E("5.2"),
+            [&] { return std::uniform_int_distribution<int>(0, 300)(motor); });
+        ASSERT_EQ(filas.size(), 30);
+        Importe suma;
+        for (const FilaDiaria& f : filas) {
+            EXPECT_EQ(f.iva, cuota(f.base, 210)) << f.fecha.toString().toStdString();
+            EXPECT_EQ(f.recargo, cuota(f.base, 52)) << f.fecha.toString().toStdString();
+            EXPECT_EQ(f.base + f.iva + f.recargo, f.total) << f.fecha.toString().toStdString();
+            suma += f.total;
+        }
+        EXPECT_EQ(suma, importe);
     }
-    EXPECT_LE((suma - E("12345.67")).diezmilesimas(), 100);
-    EXPECT_GE((suma - E("12345.67")).diezmilesimas(), -100);
 }
 
 } // namespace

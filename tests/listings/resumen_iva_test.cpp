@@ -69,10 +69,11 @@ TEST_F(ResumenIvaPrueba, TrabajadoAMano) {
         // 12 %, none of the seven, in "Otros tipos" on both sides; its surcharge at 1,4 % in the
         // row of 1,4 %, as the VAT return takes it.
         {"3T", r.trimestres[2], {"Dotros 100,00/12,00", "Sotros 100,00/12,00", "R1,4 1,40"}},
-        // An entry of November 2015, by its month.
-        {"4T", r.trimestres[3], {"D21 10,00/2,10"}},
+        // (mended) An entry of November 2015 is none of the year's: no return of 2016 counts
+        // it, nor the summary (it was in the fourth quarter).
+        {"4T", r.trimestres[3], {}},
         {"año", r.anual,
-         {"D4 200,00/8,00", "D10 50,00/5,00", "D21 2.110,00/443,10", "S21 400,00/84,00",
+         {"D4 200,00/8,00", "D10 50,00/5,00", "D21 2.100,00/441,00", "S21 400,00/84,00",
           "Dotros 100,00/12,00", "Sotros 100,00/12,00", "R0,5 1,00", "R1,4 1,40", "R5,2 5,20"}},
     };
     for (const Caso& c : casos) {
@@ -189,9 +190,13 @@ TEST_F(ResumenIvaPrueba, CadaLineaComoEnLaDeclaracion) {
         {"recargo del tabaco, con los otros tipos",
          {.total = "122,75", .lineas = {{"100", "21", "21", "Sí", "1,75", "1,75"}}},
          {"100,00|21|21,00|||0,00|21|0,00", "0,00|Otros tipos|0,00||1,75|0,00|Otros tipos|0,00"}},
-        {"compensación del régimen agrario, por su tipo",
-         {.tipoIG = "G", .total = "112", .lineas = {{"100", "12", "12"}}, .regimen = "A", .clase = "E"},
+        // The compensation paid to a farmer (Ley 37/1992 art. 134), by its rate; (mended) the
+        // farmer's own purchase deducts nothing (art. 129.Dos).
+        {"compensación pagada a un agricultor, por su tipo",
+         {.tipoIG = "G", .total = "112", .lineas = {{"100", "12", "12"}}},
          {"0,00|Otros tipos|0,00||0,00|100,00|Otros tipos|12,00"}},
+        {"compra del agricultor",
+         {.tipoIG = "G", .total = "112", .lineas = {{"100", "12", "12"}}, .regimen = "A"}, {}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -230,7 +235,7 @@ TEST_F(ResumenIvaPrueba, BloquesDelInforme) {
               QStringLiteral("3|100,00|Otros tipos|12,00||0,00|100,00|Otros tipos|12,00"));
     EXPECT_EQ(texto(2 * kFilasResumenIva + 1), QStringLiteral("3|0,00|7|0,00|1,4|1,40|0,00|7|0,00"));
     EXPECT_EQ(texto(4 * kFilasResumenIva + 6),
-              QStringLiteral("5|2.110,00|21|443,10|||400,00|21|84,00"));
+              QStringLiteral("5|2.100,00|21|441,00|||400,00|21|84,00"));
     EXPECT_EQ(texto(4 * kFilasResumenIva + kFilaIntracomunitarias),
               QStringLiteral("5|0,00|Intracom.|0,00|||0,00|Intracom.|0,00"));
     EXPECT_EQ(texto(4 * kFilasResumenIva + kFilaSujetoPasivo),

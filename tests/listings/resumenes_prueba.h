@@ -117,10 +117,10 @@ protected:
     //   25-03 issued (Z) 21 %  base   500  quota 105  not collected         nowhere
     //   20-07 received   12 %  base   100  quota  12                        Q3 deductible other rates
     //   05-08 issued     12 %  base   100  quota  12  RE 1,4 %  1,40        Q3 charged other rates
-    //   10-11-2015 issued 21 % base    10  quota 2,10                       Q4 by its month
+    //   10-11-2015 issued 21 % base    10  quota 2,10                       another year's: none
     //   module activity of the same counter, 21 % base 5.000               not counted
     //
-    //   year: charged 4 % 200/8, 10 % 50/5, 21 % 2.110/443,10, others 100/12; deductible 21 %
+    //   year: charged 4 % 200/8, 10 % 50/5, 21 % 2.100/441, others 100/12; deductible 21 %
     //   400/84, others 100/12; surcharge 0,5 %: 1,00, 4-5,2 %: 5,20, others 1,40.
     void EntradasIva() {
         Asiento({.fecha = "10-01-2016", .total = "1.210", .lineas = {{"1.000", "21", "210"}}});

@@ -108,7 +108,7 @@ TEST_F(ResumenesVentanas, ResumenIvaDesdeLaVentanaPrincipal) {
     EXPECT_EQ(titulo, QStringLiteral("Vista previa - Resumen de I.V.A."));
     for (const char* t : {"Resumen de I.V.A.", "Peña Ibáñez Núria", "Librería", "659.4",
                           "Primer      Trimestre", "Total    Ejercicio", "I V A     DEVENGADO",
-                          "I V A    DEDUCIBLE", "1.100,00", "231,00", "2.110,00", "443,10", "5,20",
+                          "I V A    DEDUCIBLE", "1.100,00", "231,00", "2.100,00", "441,00", "5,20",
                           "1,40", "Página 2 de 2"})
         EXPECT_TRUE(textos.contains(QString::fromUtf8(t))) << t;
 }
@@ -130,7 +130,7 @@ TEST_F(ResumenesVentanas, ResumenIvaComoHojaDeCalculo) {
             textos += c.valor;
         }
     }
-    for (const char* t : {"1100", "231", "2110", "443.1", "5.2", "1.4"})
+    for (const char* t : {"1100", "231", "2100", "441", "5.2", "1.4"})
         EXPECT_TRUE(importes.contains(QString::fromLatin1(t))) << t;
     EXPECT_TRUE(textos.contains(QStringLiteral("Resumen de I.V.A.")));
     EXPECT_EQ(QFileInfo(ruta).permissions() & (QFile::ReadGroup | QFile::ReadOther), 0);

@@ -74,6 +74,24 @@ void LimpiarParaImportar(ImpresoCargado& impreso) {
     }
 }
 
+void CasillaTecleada303(ImpresoCargado& impreso, int hoja, int slot) {
+    if (impreso.contexto.modelo != u"303" || hoja != 1) return;
+    // The first box of each rate row (base, rate, quota) and the box of its count of lines.
+    static constexpr std::pair<int, int> kFilas[] = {{1, 89},  {4, 90},  {7, 91},
+                                                     {10, 92}, {13, 93}, {16, 94}};
+    // A box the page defines: an undefined number maps to no slot of its own.
+    const auto definida = [&impreso](int casilla) {
+        const int s = impreso.IndexCampos(1, casilla);
+        return impreso.IndexPorTab(1, s) == casilla && !impreso.Hojas(1, s).vacio();
+    };
+    for (const auto& [base, lineas] : kFilas)
+        for (const int casilla : {base, base + 2})
+            if (definida(casilla) && slot == impreso.IndexCampos(1, casilla)) {
+                if (definida(lineas)) impreso.campo(1, lineas).ValorNume = 1;
+                return;
+            }
+}
+
 QString MarcaPago(const ImpresoCargado& impreso, const QString& codigoModelo,
                   bool domiciliaPago) {
     struct Resultado {

@@ -93,6 +93,12 @@ const std::function<void(ImportacionImpreso&)>& ImportacionDeModelo(const QStrin
 // text and slot 8 its number.
 void LimpiarParaImportar(ImpresoCargado& impreso);
 
+// A box of a model 303 typed over (its page and slot): when it is the base or the quota of a rate
+// row of page 1, the row counts as one line typed by hand from then on. The import keeps with each
+// row how many entry lines it added up (boxes 89 to 94), whose roundings the file's check of the
+// row's quota allows for; once typed over, those lines are no longer what the row shows.
+void CasillaTecleada303(ImpresoCargado& impreso, int hoja, int slot);
+
 // The direct-debit mark for the output dialog, from the model's result box: "False" when it is
 // zero or less, "True" when it is positive, "1" when moreover the taxpayer pays by direct debit;
 // empty for a model without a payable result. The dialog offers direct debit only on "True" or

@@ -641,6 +641,7 @@ void VentanaImpreso::cambio(int indice) {
         // is the user's: the recalculation keeps it.
         if (cmp_[indice]->isModified() && c->esNumerico() && c->IndiceCalculo != -1)
             c->ValorAlfa = QStringLiteral("F");
+        if (cmp_[indice]->isModified()) CasillaTecleada303(impreso_, hojaActual_, campoActual_);
         const QString texto = cmp_[indice]->text();
         pcFondo_->refrescarCampo(*c, texto);
         RecalcularModelo(impreso_, hojaActual_, campoActual_, &pcFondo_->dibujo());

@@ -1,6 +1,7 @@
 #include "forms/import/importar_303.h"
 
 #include "core/bases_datos.h"
+#include "core/globales.h"
 #include "entries/iva_asiento.h"
 #include "forms/engine/impreso_cargado.h"
 #include "forms/engine/registro_datos.h"
@@ -28,7 +29,7 @@ QString Seleccion303(qsizetype meses) {
     return QStringLiteral(
                " FROM Movimientos WHERE Codigo = ? AND Contador > 0 AND RegimenIva IN ") +
            RegimenesIvaSql() + QStringLiteral(" AND ") +
-           CondicionMesesImportacion(u'(' + marcas.join(u", ") + u')');
+           CondicionMesesIva(u'(' + marcas.join(u", ") + u')', kAnyoFiscal);
 }
 
 namespace {
@@ -92,9 +93,9 @@ struct GrupoLinea {
 // are negative, which is all the rule asks.
 void Sumar(Sumas303& s, Cuentas303& n, SumaTabaco& tabaco, std::array<Importe, 4>& simp,
            const GrupoLinea& g) {
-    const DestinoIva d =
-        DestinoLineaIva({g.regimen, g.tipo, g.clase, g.marcada ? QStringLiteral("Sí") : QString(),
-                         g.negativa ? -Importe::desdeCentimos(1) : Importe(), g.equivalencia});
+    const DestinoIva d = DestinoLineaIva(
+        {g.regimen, g.tipo, g.clase, g.marcada ? QStringLiteral("Sí") : QString(),
+         g.negativa ? -Importe::desdeCentimos(1) : Importe(), g.equivalencia, g.porcentaje});
     if (d.informativa != 0) s[d.informativa] += g.base;
     switch (d.figura) {
     case FiguraIva::Ninguna:
@@ -232,8 +233,9 @@ std::array<LineaLeida, 3> LineasLeidas(const FilaConsulta& f, int primera) {
         l.base = f.importe(c + 1).value_or(Importe());
         l.cuota = f.importe(c + 3).value_or(Importe());
         l.tanto = f.importe(c + 4).value_or(Importe());
-        l.destino = DestinoLineaIva({f.texto(primera), f.texto(primera + 1), f.texto(primera + 2),
-                                     f.texto(c), l.base, f.importe(c + 2).value_or(Importe())});
+        l.destino =
+            DestinoLineaIva({f.texto(primera), f.texto(primera + 1), f.texto(primera + 2),
+                             f.texto(c), l.base, f.importe(c + 2).value_or(Importe()), l.tanto});
     }
     return r;
 }
@@ -253,11 +255,12 @@ QString ConsultaIntracomunitarias(const QString& columnas, const QString& desde,
         sql += QStringLiteral(", IvaDeducible%1, BaseImponible%1, PorcentajeEquiva%1, CuotaIva%1, "
                               "PorcentajeIva%1")
                    .arg(n);
-    // Only a line marked as carrying VAT is one (the column compares without regard to case, as
-    // MarcaIvaSi reads the mark).
+    // Only a line marked as carrying VAT is one.
     return sql + desde + QStringLiteral(" AND ") + ClasesIntracomunitarias() +
-           QStringLiteral(" AND (IvaDeducible1 = 'Sí' OR IvaDeducible2 = 'Sí' OR "
-                          "IvaDeducible3 = 'Sí') ORDER BY ") +
+           QStringLiteral(" AND (%1 OR %2 OR %3) ORDER BY ")
+               .arg(MarcaIvaSiSql(QStringLiteral("IvaDeducible1")),
+                    MarcaIvaSiSql(QStringLiteral("IvaDeducible2")),
+                    MarcaIvaSiSql(QStringLiteral("IvaDeducible3"))) +
            orden;
 }
 
@@ -457,7 +460,7 @@ void Importar303(ImpresoCargado& impreso, const ImportacionImpreso& datos,
         s[31] = CompensarAnyoAnterior(clave, fuente, paso);
     }
 
-    QStringList avisos, sinMarca;
+    QStringList avisos, sinMarca, cuotaSinIva, sinFecha, otroAnyo;
     if (!periodo.meses.isEmpty()) {
         QVariantList p{codigo};
         for (int m : periodo.meses)
@@ -481,6 +484,26 @@ void Importar303(ImpresoCargado& impreso, const ImportacionImpreso& datos,
                                     Seleccion303(periodo.meses.size()) + QStringLiteral(" AND ") +
                                         CondicionSinMarcaIva(),
                                     p, paso);
+        // What the period counts by a rule the user may not expect, or leaves out, is named.
+        cuotaSinIva = AsientosConImporte(
+            db, desde + QStringLiteral(" AND ") + CondicionCuotaSinIva(), p, paso);
+        if (periodo.meses.contains(12))
+            sinFecha = AsientosConImporte(db,
+                                          desde + QStringLiteral(" AND Fecha IS NULL AND NOT ") +
+                                              CondicionCriterioCajaSql(),
+                                          p, paso);
+        // An entry of another year is named in the period of its month.
+        QVariantList pm{codigo};
+        for (int m : periodo.meses)
+            pm << m;
+        QStringList marcas(periodo.meses.size(), QStringLiteral("?"));
+        otroAnyo = AsientosConImporte(
+            db,
+            QStringLiteral(" FROM Movimientos WHERE Codigo = ? AND Contador > 0 AND RegimenIva "
+                           "IN ") +
+                RegimenesIvaSql() + QStringLiteral(" AND ") + CondicionOtroAnyo() +
+                QStringLiteral(" AND Month(Fecha) IN (") + marcas.join(u", ") + u')',
+            pm, paso);
         // One pass over the period's entries for the three lines: each line's keys and sums.
         QStringList claves{QStringLiteral("RegimenIva"), QStringLiteral("TipoIG"),
                            QStringLiteral("ClaseMov")};
@@ -570,6 +593,9 @@ void Importar303(ImpresoCargado& impreso, const ImportacionImpreso& datos,
                           Dialogos::Botones::Aceptar + Dialogos::Icono::Exclamacion,
                           QStringLiteral("Importación"));
     AvisarSinMarca(MotivoSinMarcaIva(), sinMarca);
+    AvisarSinMarca(MotivoCuotaSinIva(), cuotaSinIva);
+    AvisarSinMarca(MotivoSinFecha(), sinFecha);
+    AvisarSinMarca(MotivoOtroAnyo(), otroAnyo);
 
     if (mensual) {
         c.texto(1, 65, QStringLiteral("X"));

@@ -1,6 +1,7 @@
 #include "forms/import/importar_303_simplificado.h"
 
 #include "core/tratar_error.h"
+#include "entries/iva_asiento.h"
 #include "forms/import/casillas_importacion.h"
 #include "forms/import/importar_modelo.h"
 #include "forms/import/paso_importacion.h"
@@ -276,16 +277,16 @@ void ImportarInformacionAnual(CasillasImportacion& c, BaseDatos& db, const QStri
     paso.contexto = QStringLiteral("Movimientos");
     paso([&] {
         Importe simplificado;
-        db.recorrerFilas(
-            QStringLiteral("SELECT Sum(BaseImponible1), Sum(BaseImponible2), "
-                           "Sum(BaseImponible3) FROM Movimientos WHERE Codigo = ? AND "
-                           "Contador > 0 AND IvaDeducible1 = 'Sí' AND RegimenIva = 'S' AND "
-                           "TipoIG = 'I'"),
-            {codigo}, [&](const QVector<QVariant>& f) {
-                for (const QVariant& v : f)
-                    simplificado += Informes::ImporteDeValor(v);
-                return false;
-            });
+        db.recorrerFilas(QStringLiteral("SELECT Sum(BaseImponible1), Sum(BaseImponible2), "
+                                        "Sum(BaseImponible3) FROM Movimientos WHERE Codigo = ? AND "
+                                        "Contador > 0 AND ") +
+                             MarcaIvaSiSql(QStringLiteral("IvaDeducible1")) +
+                             QStringLiteral(" AND RegimenIva = 'S' AND TipoIG = 'I'"),
+                         {codigo}, [&](const QVector<QVariant>& f) {
+                             for (const QVariant& v : f)
+                                 simplificado += Informes::ImporteDeValor(v);
+                             return false;
+                         });
         c.numero(4, 82, c.valor(4, 82) + simplificado.aDouble());
     });
 }
@@ -295,9 +296,10 @@ std::optional<Importe> AcumularIvaDevengado303(BaseDatos& db, const QString& cod
     std::optional<Importe> total;
     QStringList sumas;
     for (int n = 1; n <= 3; ++n)
-        sumas << QStringLiteral("Sum(IIf(IvaDeducible%1 = 'Sí' AND ClaseMov IN ('+', 'A', 'F', "
-                                "'S', 'P', 'I', 'G', 'D', 'C'), BaseImponible%1, 0))")
-                     .arg(n);
+        sumas << QStringLiteral("Sum(IIf(%2 AND ClaseMov IN ('+', 'A', 'F', 'S', 'P', 'I', 'G', "
+                                "'D', 'C'), BaseImponible%1, 0))")
+                     .arg(n)
+                     .arg(MarcaIvaSiSql(QStringLiteral("IvaDeducible%1").arg(n)));
     const bool hecho = ConReintento(
         QStringLiteral("IVA DEVENGADO 303"), QStringLiteral("ICargarValImportar()"), QString(),
         [&] {

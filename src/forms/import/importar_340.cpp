@@ -108,11 +108,10 @@ void AnadirEntrada340(Trabajo340& trabajo, const Entrada340& e, const Cliente340
     int registros = 0;
     for (int n = 0; n < 3; ++n) {
         // The file takes the general regime's entries alone.
-        conRegistro[n] = LineaLibrosIva({QStringLiteral("G"), e.tipoIG, e.claseMov, e.deducible[n],
-                                         e.base[n].value_or(Importe()),
-                                         e.porcentajeEquiva[n].value_or(Importe())},
-                                        e.cuota[n].value_or(Importe()),
-                                        e.equivalencia[n].value_or(Importe()));
+        conRegistro[n] = LineaLibrosIva(
+            {QStringLiteral("G"), e.tipoIG, e.claseMov, e.deducible[n],
+             e.base[n].value_or(Importe()), e.porcentajeEquiva[n].value_or(Importe()), Importe()},
+            e.cuota[n].value_or(Importe()), e.equivalencia[n].value_or(Importe()));
         if (conRegistro[n]) ++registros;
     }
     // An invoice without a VAT operation has no record, and so needs no name.
@@ -384,8 +383,8 @@ Trabajo340 Leer340(BaseDatos& db, const QString& codigo, const QList<int>& meses
         trabajo = Trabajo340();
         db.recorrerConsulta(sql, parametros, [&](const FilaConsulta& f) {
             const Entrada340 e = LeerEntrada(f);
-            const std::optional<int> mes =
-                MesIva(e.fecha, e.claveCriterioCaja, e.fechaCobro, kAnyoFiscal);
+            const std::optional<int> mes = MesIva(e.fecha, e.claveCriterioCaja, e.fechaCobro,
+                                                  kAnyoFiscal, e.tipoIG, e.claseMov);
             if (!mes || !meses.contains(*mes)) return true;
             // The client the entry points to, else the first of its NIF, as the accumulation
             // finds it.

@@ -437,15 +437,16 @@ struct GrupoLinea390 {
 };
 
 // The lines of the year's general-regime entries of one side, in one pass over the book; of the
-// income, also those entered under the agricultural regime, which the 303 charges as the general
-// regime's.
+// income, also the farmer's intra-community acquisitions and reverse charges, which he owes as
+// the general regime's (Ley 37/1992 art. 129.Uno). An entry dated in another year is none of the
+// year's.
 std::vector<GrupoLinea390> LineasDelAnyo(BaseDatos& db, const QString& codigo, const char* lado,
                                          long& entradas) {
     // Under the cash criterion a line is collected (1) when its collection falls in the year; one
     // collected the next year waits (2), as one not yet collected.
-    const QString caja = QStringLiteral("IIf(Trim('' & ClaveCriterioCaja) = 'Z', "
-                                        "IIf(Year(FechaCobroCriterioCaja) = %1, 1, 2), 0)")
-                             .arg(kAnyoFiscal);
+    const QString caja = QStringLiteral("IIf(%2, IIf(Year(FechaCobroCriterioCaja) = %1, 1, 2), 0)")
+                             .arg(kAnyoFiscal)
+                             .arg(CondicionCriterioCajaSql());
     QStringList claves{QStringLiteral("ClaseMov"), caja};
     QStringList sumas{QStringLiteral("Count(*)")};
     for (int n = 1; n <= 3; ++n) {
@@ -462,7 +463,10 @@ std::vector<GrupoLinea390> LineasDelAnyo(BaseDatos& db, const QString& codigo, c
                         sumas.join(u", ") +
                         QStringLiteral(" FROM Movimientos WHERE Codigo = ? AND Contador > 0 AND "
                                        "(RegimenIva = 'G' OR (RegimenIva = 'A' AND TipoIG = "
-                                       "'I')) AND TipoIG = ? GROUP BY ") +
+                                       "'I' AND Trim('' & ClaseMov) IN ('B', 'C', 'I'))) AND "
+                                       "TipoIG = ? AND (Fecha IS NULL OR Year(Fecha) = %1) "
+                                       "GROUP BY ")
+                            .arg(kAnyoFiscal) +
                         claves.join(u", ");
     std::vector<GrupoLinea390> grupos;
     entradas = 0;
@@ -493,13 +497,13 @@ std::vector<GrupoLinea390> LineasDelAnyo(BaseDatos& db, const QString& codigo, c
 
 // What a line counts for, as its period's return counts it (DestinoLineaIva), so that the year
 // adds up as its returns do. The lines read are the general regime's, and the agricultural
-// regime's sales, which the return charges as the general regime's; a group knows of its bases
-// only whether they are negative.
+// regime's acquisitions and reverse charges, which the return charges as the general regime's; a
+// group knows of its bases only whether they are negative.
 DestinoIva Destino390(const GrupoLinea390& g, const char16_t* tipoIG) {
     return DestinoLineaIva({QStringLiteral("G"), QString::fromUtf16(tipoIG), g.clase,
                             g.marcada ? QStringLiteral("Sí") : QString(),
-                            g.negativa ? -Importe::desdeCentimos(1) : Importe(),
-                            g.equivalencia});
+                            g.negativa ? -Importe::desdeCentimos(1) : Importe(), g.equivalencia,
+                            g.porcentaje});
 }
 
 bool EnClases(const QString& clase, std::initializer_list<const char16_t*> clases) {
@@ -621,7 +625,10 @@ void IvaDeducible390(const std::optional<LineasLeidas>& lineas, Sumas390& s) {
         {{u"C"}, 4, {63, 65, 6, 47, 72, 8, 76}}};
     const Importe tantos[] = {k4, k7, k8, k10, k16, k18};
     for (const GrupoLinea390& g : grupos) {
-        if (g.caja == 2 || Destino390(g, u"G").figura == FiguraIva::Ninguna) continue;
+        // The compensations paid to farmers [42] are taken from the stored returns ([61]).
+        const FiguraIva figura = Destino390(g, u"G").figura;
+        if (g.caja == 2 || figura == FiguraIva::Ninguna || figura == FiguraIva::Compensacion)
+            continue;
         // An intra-community acquisition at a rate the output side has no box for is left out
         // here too, so that the result does not deduct what it does not charge.
         if (EnClases(g.clase, {u"B", u"C"}) && !AdquisicionConCasillas(g.porcentaje, g.negativa))
@@ -723,9 +730,10 @@ QString AvisoSinDeclaraciones(const SinDeclaracion303& sin,
 // collected in the year.
 QString DesdeAsientos390() {
     return QStringLiteral(" FROM Movimientos WHERE Codigo = ? AND Contador > 0 AND RegimenIva = "
-                          "'G' AND (Trim('' & ClaveCriterioCaja) <> 'Z' OR "
+                          "'G' AND (Fecha IS NULL OR Year(Fecha) = %1) AND (NOT %2 OR "
                           "Year(FechaCobroCriterioCaja) = %1)")
-        .arg(kAnyoFiscal);
+        .arg(kAnyoFiscal)
+        .arg(CondicionCriterioCajaSql());
 }
 
 // The periods (months or quarters, as the stored returns are) with any general-regime income
@@ -735,8 +743,9 @@ std::set<QString> PeriodosConIngresos(BaseDatos& db, const Declarante390& d, boo
     std::set<QString> periodos;
     paso([&] {
         periodos.clear();
-        db.recorrerConsulta(QStringLiteral("SELECT IIf(Trim('' & ClaveCriterioCaja) = 'Z', "
-                                           "Month(FechaCobroCriterioCaja), Nz(Month(Fecha), 12))") +
+        db.recorrerConsulta(QStringLiteral("SELECT IIf(%1, Month(FechaCobroCriterioCaja), "
+                                           "Nz(Month(Fecha), 12))")
+                                    .arg(CondicionCriterioCajaSql()) +
                                 DesdeAsientos390() + QStringLiteral(" AND TipoIG = 'I'"),
                             {d.codigo}, [&](const FilaConsulta& f) {
                                 const int mes = static_cast<int>(f.entero(0));
@@ -771,6 +780,21 @@ void AvisosDevengado(BaseDatos& db, const Declarante390& d, const SinDeclaracion
         const QStringList sinMarca = AsientosSinMarca(
             db, desdeLados + QStringLiteral(" AND ") + CondicionSinMarcaIva(), {d.codigo}, paso);
         if (!sinMarca.isEmpty()) r.avisos << lista(MotivoSinMarcaIva(), sinMarca);
+        const QStringList cuotaSinIva = AsientosConImporte(
+            db, desdeLados + QStringLiteral(" AND ") + CondicionCuotaSinIva(), {d.codigo}, paso);
+        if (!cuotaSinIva.isEmpty()) r.avisos << lista(MotivoCuotaSinIva(), cuotaSinIva);
+        const QStringList sinFecha = AsientosConImporte(
+            db,
+            desdeLados + QStringLiteral(" AND Fecha IS NULL AND NOT ") + CondicionCriterioCajaSql(),
+            {d.codigo}, paso);
+        if (!sinFecha.isEmpty()) r.avisos << lista(MotivoSinFecha(), sinFecha);
+        const QStringList otroAnyo = AsientosConImporte(
+            db,
+            QStringLiteral(" FROM Movimientos WHERE Codigo = ? AND Contador > 0 AND RegimenIva = "
+                           "'G' AND TipoIG IN (") +
+                lados.join(u", ") + QStringLiteral(") AND ") + CondicionOtroAnyo(),
+            {d.codigo}, paso);
+        if (!otroAnyo.isEmpty()) r.avisos << lista(MotivoOtroAnyo(), otroAnyo);
     }
     if (!devengadoDeAsientos && !sin.negativas.empty()) {
         // Page 2 is the stored returns': a negative [14]/[15] is taken as a sale's credit note.
@@ -860,8 +884,9 @@ void IngresosSimplificado(BaseDatos& db, const Declarante390& d, Sumas390& s,
         Importe total;
         db.recorrerFilas(QStringLiteral("SELECT Sum(BaseImponible1), Sum(BaseImponible2), "
                                         "Sum(BaseImponible3) FROM Movimientos WHERE Codigo = ? "
-                                        "AND Contador > 0 AND IvaDeducible1 = 'Sí' AND "
-                                        "RegimenIva = 'S' AND TipoIG = 'I'"),
+                                        "AND Contador > 0 AND ") +
+                             MarcaIvaSiSql(QStringLiteral("IvaDeducible1")) +
+                             QStringLiteral(" AND RegimenIva = 'S' AND TipoIG = 'I'"),
                          {d.codigo}, [&](const QVector<QVariant>& f) {
                              for (const QVariant& v : f)
                                  total += Informes::ImporteDeValor(v);

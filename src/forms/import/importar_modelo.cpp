@@ -17,6 +17,7 @@
 #include "forms/import/importar_retenciones.h"
 #include "forms/import/paso_importacion.h"
 #include "platform/db/base_datos.h"
+#include "platform/text/formato.h"
 #include "platform/ui/dialogos.h"
 
 #include <array>
@@ -64,7 +65,8 @@ QStringList AsientosSinMarca(const BaseDatos& db, const QString& desde,
 QString CondicionSinMarcaIva() {
     QStringList lineas;
     for (int n = 1; n <= 3; ++n)
-        lineas << QStringLiteral("(Trim('' & IvaDeducible%1) = '' AND (BaseImponible%1 <> 0 OR "
+        lineas << QStringLiteral("((Trim('' & IvaDeducible%1) = '' OR Trim('' & IvaDeducible%1) "
+                                 "NOT IN ('Sí', 'Si', 'No', 'Ex')) AND (BaseImponible%1 <> 0 OR "
                                  "CuotaIva%1 <> 0))")
                       .arg(n);
     return QStringLiteral("Trim('' & ClaseMov) NOT IN ('H', 'K', 'X') AND (") +
@@ -74,8 +76,59 @@ QString CondicionSinMarcaIva() {
 QString MotivoSinMarcaIva() {
     return QStringLiteral("Estos asientos tienen líneas con importes y sin marcar en la columna "
                           "«I.V.A.» (ni «Sí», ni «No», ni «Ex»), como quedan los hechos con un "
-                          "concepto sin marcas: su IVA no se ha sumado en el impreso. Márquelas en "
+                          "concepto sin marcas, o con otra marca, como puede traerla un fichero: "
+                          "su IVA no se ha sumado en el impreso. Márquelas en la ventana de "
+                          "movimientos y vuelva a importar.");
+}
+
+QStringList AsientosConImporte(const BaseDatos& db, const QString& desde,
+                               const QVariantList& parametros, PasoImportacion& paso) {
+    QStringList asientos;
+    paso([&] {
+        asientos.clear();
+        db.recorrerConsulta(
+            QStringLiteral("SELECT Fecha, SerieFactura, NumeroFactura, Concepto, ImporteFactura") +
+                desde + QStringLiteral(" ORDER BY Fecha, Contador"),
+            parametros, [&](const FilaConsulta& f) {
+                asientos << DescripcionApunte(
+                    f.fecha(0).value_or(QDate()), f.texto(1), f.texto(2),
+                    {f.texto(3), QStringLiteral("importe %1")
+                                     .arg(ImporteConMiles(f.importe(4).value_or(Importe())))});
+                return true;
+            });
+    });
+    return asientos;
+}
+
+QString CondicionCuotaSinIva() {
+    return QStringLiteral("RegimenIva = 'G' AND Trim('' & ClaseMov) IN ('H', 'K', 'M', 'E', 'X', "
+                          "'S') AND (CuotaIva1 <> 0 OR CuotaIva2 <> 0 OR CuotaIva3 <> 0)");
+}
+
+QString MotivoCuotaSinIva() {
+    return QStringLiteral("Estos asientos tienen cuota de IVA en una clase que no la devenga ni la "
+                          "deduce (entregas intracomunitarias y exportaciones, exentas; "
+                          "amortizaciones y empleados, que no son operaciones; operaciones no "
+                          "sujetas; suplidos, pagados en nombre del cliente): esa cuota no se ha "
+                          "sumado en el impreso. Si la clase no es la del asiento, corríjala en "
                           "la ventana de movimientos y vuelva a importar.");
+}
+
+QString MotivoSinFecha() {
+    return QStringLiteral("Estos asientos no tienen fecha: se han sumado en el último periodo del "
+                          "año. Póngales su fecha en la ventana de movimientos y vuelva a "
+                          "importar.");
+}
+
+QString CondicionOtroAnyo() {
+    return QStringLiteral("Fecha IS NOT NULL AND Year(Fecha) <> %1").arg(kAnyoFiscal);
+}
+
+QString MotivoOtroAnyo() {
+    return QStringLiteral("Estos asientos tienen fecha de otro año: no son de los libros de %1 y "
+                          "no se han sumado en el impreso. Corrija su fecha en la ventana de "
+                          "movimientos, o llévelos a los libros de su año, y vuelva a importar.")
+        .arg(kAnyoFiscal);
 }
 
 void AvisarSinMarca(const QString& motivo, const QStringList& asientos) {

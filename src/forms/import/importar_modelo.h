@@ -76,6 +76,21 @@ QString CondicionSinMarcaIva();
 // Why such entries are named.
 QString MotivoSinMarcaIva();
 
+// The entries of desde (its FROM and WHERE, bound to parametros) as DescripcionApunte names them
+// with their concept and the invoice's amount, in date order.
+QStringList AsientosConImporte(const BaseDatos& db, const QString& desde,
+                               const QVariantList& parametros, PasoImportacion& paso);
+// The condition of the general regime's entries with a VAT quota in a class that neither charges
+// nor deducts it, and why they are named.
+QString CondicionCuotaSinIva();
+QString MotivoCuotaSinIva();
+// Why the undated entries are named by the returns of the year's last period.
+QString MotivoSinFecha();
+// The condition of the entries dated in another year, which no return of the year counts, and
+// why they are named.
+QString CondicionOtroAnyo();
+QString MotivoOtroAnyo();
+
 // Tells the user which entries a return has left out, why, and what to do ("Importación").
 void AvisarSinMarca(const QString& motivo, const QStringList& asientos);
 

@@ -547,6 +547,14 @@ void GenerarRegistroHoja(const LineaDisenoTelematico& linea, int paginaDiseno, i
     try {
         if (!codigo.isEmpty()) {
             valor = lector.codigo(codigo, tipo, cambios);
+            // The declarant's NIF is never cut to the nine characters of its field: cut, it may
+            // be another valid NIF. The file is not written, as the informative files are not.
+            if (codigo == u"A003" && longitud == 9 && NifLargo(valor)) {
+                estado.errores.append(
+                    QStringLiteral("El NIF «%1» del declarante tiene más de nueve caracteres.")
+                        .arg(valor.trimmed()));
+                return;
+            }
             if (cambios.comoC001) codigo = QStringLiteral("C001");
             if (cambios.comoN) tipo = QStringLiteral("N");
         } else if (tipo == u"A" || tipo == u"T") {

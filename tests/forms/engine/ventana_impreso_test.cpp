@@ -812,4 +812,42 @@ TEST_F(VentanaImpresoPrueba, TelefonoTecleadoEnteroEnCadaImpreso) {
     EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'|').toStdString();
 }
 
+// (mended) The import keeps with each rate row how many entry lines it added up (boxes 89 to 94),
+// whose roundings the file's check of the row's quota allows for. A base or quota typed over,
+// however the window got it, is the user's figure: the row counts one line from then on, and the
+// other rows keep theirs. Before, a quota 4,99 lower on a row of 1.000 tickets was filed without
+// a question.
+TEST_F(VentanaImpresoPrueba, FilaTecleadaCuentaUnaLinea) {
+    const struct {
+        const char* nombre;
+        int casilla;
+        const char* tecleado;
+        double lineas89, lineas90;
+    } casos[] = {
+        {"cuota del 21 %", kCuota21, "20995,01", 1, 20},
+        {"base del 21 %", kBase21, "99000", 1, 20},
+        {"cuota del 10 %", kCuota10, "201", 1000, 1},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        auto v = Abrir();
+        v->Impreso().campo(1, kBase21).ValorNume = 100000;
+        v->Impreso().campo(1, kCuota21).ValorNume = 21000;
+        v->Impreso().campo(1, 89).ValorNume = 1000;
+        v->Impreso().campo(1, kBase10).ValorNume = 2000;
+        v->Impreso().campo(1, kCuota10).ValorNume = 200;
+        v->Impreso().campo(1, 90).ValorNume = 20;
+        Pulsar(*v, c.casilla);
+        ASSERT_EQ(v->CampoActual(), v->Impreso().IndexCampos(1, c.casilla));
+        v->Cmp(0)->selectAll();
+        QTest::keyClicks(v->Cmp(0), QString::fromLatin1(c.tecleado));
+        Tecla(*v, Qt::Key_Return);
+        EXPECT_EQ(Valor(*v, 1, 89), c.lineas89);
+        EXPECT_EQ(Valor(*v, 1, 90), c.lineas90);
+        if (v->EstadoCambios() == -1) guion.responder(Respuesta::No, kPreguntaSalir);
+        v->close();
+    }
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'|').toStdString();
+}
+
 } // namespace pruebas_ventana_impreso

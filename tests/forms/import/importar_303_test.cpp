@@ -114,7 +114,8 @@ TEST_F(Libro303, MesDeMayoConCuotaACompensarDeAbril) {
     Asiento(D(5, 25), "G", "B", {{"Sí", 800, 21, 168}});
     Asiento(D(5, 26), "G", "D", {{"Sí", 100, 21, 21}});
     Asiento(D(5, 27), "G", "+", {{"Sí", -50, 21, -10.5}});
-    Asiento(D(5, 28), "G", "+", {{"Sí", 1000, 12, 120}}, "A");
+    // The compensation paid to a farmer at 12 % (arts. 130.Tres and 134).
+    Asiento(D(5, 28), "G", "+", {{"Sí", 1000, 12, 120}});
     Asiento(D(6, 1), "I", "+", {{"Sí", 4000, 21, 840}});
     Almacenado(DbDatos, QStringLiteral("303E"), QStringLiteral("04"), 4, 33, 150);
     Almacenado(DbDatos, QStringLiteral("303E"), QStringLiteral("03"), 4, 33, 999);
@@ -194,18 +195,21 @@ TEST_F(Libro303, CadaLineaEnSusCasillas) {
          {{1, 1, 0}, {1, 3, 0}, {1, 33, 0}, {1, 34, 0}}},
         {"entrega intracomunitaria con su línea marcada", "I", "H", {"Sí", 250, 21, 52.5}, "G",
          {{1, 1, 0}, {1, 3, 0}, {1, 32, 250}}},
+        // (mended) [61] holds the taxpayer's own supplies not subject, never a purchase: it took
+        // 300,00.
         {"gasto de clase X", "G", "X", {"Sí", 300, 21, 63}, "G",
-         {{4, 4, 300}, {1, 43, 0}, {1, 22, 0}, {1, 40, 0}}},
+         {{4, 4, 0}, {1, 43, 0}, {1, 22, 0}, {1, 40, 0}}},
         // (mended) An operation not subject deducts nothing, so its credit note rectifies no
         // deduction.
         {"gasto de clase X negativo", "G", "X", {"Sí", -300, 21, -63}, "G",
-         {{4, 4, -300}, {1, 40, 0}, {1, 41, 0}}},
-        // (mended) The compensation [42] is deducted by the buyer who paid it: the farmer's own
-        // sale not subject deducts nothing.
+         {{4, 4, 0}, {1, 40, 0}, {1, 41, 0}}},
+        // (mended) An entry of the agricultural regime is the farmer's own operation: he charges
+        // and deducts nothing (Ley 37/1992 art. 129); it took 120,00 into [42] and 1.000,00 into
+        // [61].
         {"agraria: ingreso de clase X", "I", "X", {"Sí", 1000, 12, 120}, "A",
-         {{1, 39, 0}, {4, 4, 1000}}},
+         {{1, 39, 0}, {4, 4, 0}}},
         {"agraria: gasto de clase X", "G", "X", {"Sí", 1000, 12, 120}, "A",
-         {{1, 39, 120}, {4, 4, 1000}}},
+         {{1, 39, 0}, {4, 4, 0}}},
         {"simplificado: gasto de clase C", "G", "C", {"Sí", 1000, 21, 210}, "S",
          {{3, 86, 210}, {1, 61, 0}, {1, 38, 0}}},
         {"simplificado: gasto de clase G", "G", "G", {"Sí", 500, 21, 105}, "S",
@@ -593,8 +597,9 @@ TEST_F(Libro303, AsientoSinMarcasSeNombraEnCadaImportacion) {
     const QString kAsiento = QStringLiteral("\n\n10/02/2016, factura F-1, Servicios");
     const QString kIva = QStringLiteral(
         "Estos asientos tienen líneas con importes y sin marcar en la columna «I.V.A.» (ni «Sí», "
-        "ni «No», ni «Ex»), como quedan los hechos con un concepto sin marcas: su IVA no se ha "
-        "sumado en el impreso. Márquelas en la ventana de movimientos y vuelva a importar.");
+        "ni «No», ni «Ex»), como quedan los hechos con un concepto sin marcas, o con otra marca, "
+        "como puede traerla un fichero: su IVA no se ha sumado en el impreso. Márquelas en la "
+        "ventana de movimientos y vuelva a importar.");
     const struct Caso {
         const char* modelo;
         const char* periodo;

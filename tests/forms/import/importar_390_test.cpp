@@ -444,12 +444,13 @@ TEST_F(Libro390, CadaOperacionEnSuCasilla) {
         Asiento(D(5, 5), "I", c.clase, {c.linea});
         Comprobar(Calcular(), c.casillas);
     }
-    // (mended) A sale entered under the agricultural regime with its VAT line marked is charged
-    // by its 303, and so by the summary.
+    // (mended) A sale entered under the agricultural regime is the farmer's own: he charges no
+    // VAT on it (Ley 37/1992 art. 129.Uno), neither in its 303 nor in the summary, whatever its
+    // line says (it was charged 1.000/210).
     SCOPED_TRACE("venta del régimen agrario con IVA");
     DbDatos.execute(QStringLiteral("DELETE FROM Movimientos"));
     Asiento(D(5, 5), "I", "+", {{"Sí", 1000, 21, 210}}, "A");
-    Comprobar(Calcular(), {{2, 5, 1000, "[05]"}, {2, 6, 210, "[06]"}});
+    Comprobar(Calcular(), {{2, 5, 0, "[05]"}, {2, 6, 0, "[06]"}});
 
     // The same operations from a stored return: [10]/[11] and [12]/[13].
     DbDatos.execute(QStringLiteral("DELETE FROM Movimientos"));

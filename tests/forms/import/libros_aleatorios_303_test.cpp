@@ -69,9 +69,10 @@ void SumarInformativas(const std::vector<MovimientoLibro>& movimientos, bool emi
         const MovimientoLibro& m = *movimiento;
         if (linea == 3 || !RegimenDeclaraIva(m.regimenIva)) continue;
         const LineaIva& l = m.lineas[linea];
-        const std::optional<int> mes = MesIva(m.fecha, m.claveCriterioCaja, m.fechaCobro, 2016);
+        const std::optional<int> mes =
+            MesIva(m.fecha, m.claveCriterioCaja, m.fechaCobro, 2016, m.tipoIG, m.claseMov);
         const int informativa = DestinoLineaIva({m.regimenIva, m.tipoIG, m.claseMov, l.deducible,
-                                                 l.base, l.porcentajeEquiva})
+                                                 l.base, l.porcentajeEquiva, l.porcentajeIva})
                                     .informativa;
         const int k = informativa == 32 ? 0 : informativa == 65 ? 1 : informativa == 64 ? 2 : -1;
         if (mes && k >= 0) suma[(*mes - 1) / 3][k] += *f.baseImponible;
@@ -82,12 +83,13 @@ void SumarInformativas(const std::vector<MovimientoLibro>& movimientos, bool emi
 void SumarTabaco(std::array<Importe, 4>& tabaco, const std::vector<MovimientoLibro>& movimientos) {
     for (const MovimientoLibro& m : movimientos) {
         if (!RegimenDeclaraIva(m.regimenIva)) continue;
-        const std::optional<int> mes = MesIva(m.fecha, m.claveCriterioCaja, m.fechaCobro, 2016);
+        const std::optional<int> mes =
+            MesIva(m.fecha, m.claveCriterioCaja, m.fechaCobro, 2016, m.tipoIG, m.claseMov);
         if (!mes) continue;
         for (const LineaIva& l : m.lineas)
             if (l.porcentajeEquiva == Importe::desdeDiezmilesimas(17500) &&
-                DestinoLineaIva(
-                    {m.regimenIva, m.tipoIG, m.claseMov, l.deducible, l.base, l.porcentajeEquiva})
+                DestinoLineaIva({m.regimenIva, m.tipoIG, m.claseMov, l.deducible, l.base,
+                                 l.porcentajeEquiva, l.porcentajeIva})
                         .recargo == RecargoIva::PorTipo)
                 tabaco[(*mes - 1) / 3] += l.cuotaEquivalencia;
     }
@@ -171,13 +173,13 @@ TEST_F(LibrosAleatorios303, DeclaracionResumenYRegistro) {
                 std::array<Importe, 4> recargoCuentan{}, recargoListadas{};
                 for (const MovimientoLibro& m : movimientos) {
                     if (!RegimenDeclaraIva(m.regimenIva)) continue;
-                    const std::optional<int> mes =
-                        MesIva(m.fecha, m.claveCriterioCaja, m.fechaCobro, 2016);
+                    const std::optional<int> mes = MesIva(m.fecha, m.claveCriterioCaja,
+                                                          m.fechaCobro, 2016, m.tipoIG, m.claseMov);
                     if (!mes) continue;
                     for (const LineaIva& l : m.lineas) {
                         const DestinoIva d =
                             DestinoLineaIva({m.regimenIva, m.tipoIG, m.claseMov, l.deducible,
-                                             l.base, l.porcentajeEquiva});
+                                             l.base, l.porcentajeEquiva, l.porcentajeIva});
                         if (d.figura == FiguraIva::Ninguna || d.figura == FiguraIva::Simplificado)
                             continue;
                         cuentan[(*mes - 1) / 3].base += l.base;
@@ -196,10 +198,11 @@ TEST_F(LibrosAleatorios303, DeclaracionResumenYRegistro) {
                     EXPECT_EQ(f.baseImponible, l.base);
                     EXPECT_EQ(f.cuotaIva, l.cuotaIva);
                     if (!RegimenDeclaraIva(m.regimenIva)) continue;
-                    const std::optional<int> mes =
-                        MesIva(m.fecha, m.claveCriterioCaja, m.fechaCobro, 2016);
-                    const DestinoIva d = DestinoLineaIva({m.regimenIva, m.tipoIG, m.claseMov,
-                                                          l.deducible, l.base, l.porcentajeEquiva});
+                    const std::optional<int> mes = MesIva(m.fecha, m.claveCriterioCaja,
+                                                          m.fechaCobro, 2016, m.tipoIG, m.claseMov);
+                    const DestinoIva d =
+                        DestinoLineaIva({m.regimenIva, m.tipoIG, m.claseMov, l.deducible, l.base,
+                                         l.porcentajeEquiva, l.porcentajeIva});
                     if (!mes || d.figura == FiguraIva::Ninguna ||
                         d.figura == FiguraIva::Simplificado)
                         continue;

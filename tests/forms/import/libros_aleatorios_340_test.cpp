@@ -147,7 +147,8 @@ TEST_F(LibrosAleatorios340, RegistrosSonLasFilasDelRegistroIva) {
                     const MovimientoLibro& m = *porContador.value(f.movimiento);
                     if (m.regimenIva != u"G" || m.nif.isEmpty()) continue;
                     const std::optional<int> mes =
-                        MesIva(m.fecha, m.claveCriterioCaja, m.fechaCobro, kAnyoFiscal);
+                        MesIva(m.fecha, m.claveCriterioCaja, m.fechaCobro, kAnyoFiscal, m.tipoIG,
+                               m.claseMov);
                     if (!mes) continue;
                     const int q = (*mes - 1) / 3;
                     if (!m.criterioCaja() && m.fecha.year() == kAnyoFiscal) {

@@ -392,6 +392,10 @@ TEST_F(Salida303, CuotaApartadaDeLaBaseSePregunta) {
          "4,00, de la que la suma de las cuotas de sus 3 asientos importados, redondeada cada una, no se "
          "aparta más de medio céntimo por asiento.",
          Dialogos::Respuesta::No, "", false},
+        // The 10 % row's tolerance is its own lines' (box 90), not the 21 % row's: twenty lines
+        // reach 0,10 off 100,00 at 10 %.
+        {"fila del 10 % con sus veinte asientos",
+         {{1, 4, 100}, {1, 5, 10}, {1, 6, 10.09}, {1, 90, 20}, {1, 89, 1}}, "", {}, "", true},
         {"fila del 10 % al 7 % de antes de julio de 2010", {{1, 4, 100}, {1, 5, 7}, {1, 6, 7}}, "", {}, "", true},
         {"recargo del tabaco en la fila [16]", {{1, 16, 100}, {1, 17, 1.75}, {1, 18, 1.75}}, "", {}, "", true},
         {"recargo del tabaco en la fila [22]", {{1, 10, 10.01}, {1, 11, 1.75}, {1, 12, 0.18}}, "", {}, "", true},
