@@ -10,6 +10,8 @@
 #include "core/instalacion_prueba.h"
 #include "core/propiedades_control.h"
 #include "platform/db/constantes_dao.h"
+#include "platform/report/vista_previa.h"
+#include "platform/text/formato.h"
 #include "platform/text/importe.h"
 #include "platform/ui/dialogos_guion.h"
 
@@ -357,9 +359,10 @@ TEST_F(ModulosEmprePrueba, RegularizadaAntesReabreConSusUnidades) {
     EXPECT_EQ(Tag(v->LbOp(1)), QStringLiteral("*"));
 }
 
-// A saved card whose epigraph the legal table no longer has: told once, and every computed
-// field keeps what the row holds.
-TEST_F(ModulosEmprePrueba, EpigrafeSinFilaLegalSeAvisaUnaVezYNoEscribe) {
+// A saved card whose epigraph the legal table no longer has: told once, and the figures the
+// computation would have given are cleared, not left from the row or an earlier input; the card
+// is marked changed.
+TEST_F(ModulosEmprePrueba, EpigrafeSinFilaLegalSeAvisaUnaVezYAnulaSusCifras) {
     DbDatos.execute(QStringLiteral("INSERT INTO [Modulos Empresariales] (Codigo, Epigrafe, "
                                    "Unidad1, NetoTrimestre1, CuotaTrimestre1) "
                                    "VALUES (?, '0000', 2, 123.45, 4.94)"),
@@ -370,8 +373,10 @@ TEST_F(ModulosEmprePrueba, EpigrafeSinFilaLegalSeAvisaUnaVezYNoEscribe) {
     Teclear(v->Cmp(41), QStringLiteral("0,9"));
     EXPECT_EQ(guion.textos().count(QString::fromUtf8("El epígrafe 0000 no existe.")), 1)
         << guion.textos().join(u'\n').toStdString();
-    EXPECT_EQ(v->Cmp(48)->text(), QStringLiteral("123,45"));
-    EXPECT_EQ(v->Cmp(52)->text(), QStringLiteral("4,94"));
+    EXPECT_EQ(v->Cmp(48)->text(), QStringLiteral("0,00"));
+    EXPECT_EQ(v->Cmp(52)->text(), QStringLiteral("0,00"));
+    EXPECT_EQ(Tag(v->LbOp(1)), QStringLiteral("*"));
+    EXPECT_TRUE(v->RdtoNetoModulos.isEmpty());
     EXPECT_TRUE(informador.llamadas.isEmpty());
 }
 
@@ -550,6 +555,116 @@ TEST_F(ModulosEmprePrueba, DatosPreviosConIndiceNoNumericoInformaYSigue) {
     EXPECT_TRUE(abierto);
     InstalarInformadorErrores(&informador);
     EXPECT_TRUE(guion.sinGuion().isEmpty()) << guion.sinGuion().join(u'\n').toStdString();
+}
+
+// The detail (Ctrl+F) of a card whose epigraph has no legal row, shown after the café's: none
+// of the café's figures (net yield by modules 18.207,66, its 5 % 910,38, reduced 17.297,28,
+// threshold 19.084,78) is listed beside this card's own; its figures are 0.
+TEST_F(ModulosEmprePrueba, FichaDeTarjetaSinFilaLegalNoListaLaAnterior) {
+    ModulosEmpre* v = CafeNuevo();
+    ASSERT_TRUE(v);
+    Tecla(Qt::Key_G, Qt::ControlModifier);
+    v->close();
+    DbDatos.execute(QStringLiteral("INSERT INTO [Modulos Empresariales] (Codigo, Epigrafe, "
+                                   "Descripcion, Unidad1, NetoTrimestre1, CuotaTrimestre1) "
+                                   "VALUES (?, '0000', 'Sin fila', 2, 123.45, 4.94)"),
+                    {kCodigoModulos});
+    v = Abrir();
+    ASSERT_TRUE(v);
+    ASSERT_EQ(v->Cmp(0)->text().trimmed(), QStringLiteral("6732"));
+    const auto ficha = [&] {
+        QStringList textos;
+        AlAbrirse<Informes::VistaPrevia> vista([&](Informes::VistaPrevia& p) {
+            textos = p.maquetacion().textos(0);
+            p.reject();
+        });
+        Tecla(Qt::Key_F, Qt::ControlModifier);
+        return textos;
+    };
+    const QStringList cafe = ficha();
+    for (const char* cifra : {"18.207,66", "910,38", "17.297,28", "(19.084,78)"})
+        EXPECT_TRUE(cafe.contains(QString::fromUtf8(cifra))) << cifra;
+
+    // The other card, by the engine's "last record".
+    v->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(v));
+    Tecla(Qt::Key_F8);
+    ASSERT_EQ(v->Cmp(0)->text().trimmed(), QStringLiteral("0000"));
+    EXPECT_EQ(v->Cmp(48)->text(), QStringLiteral("0,00"));
+    v->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(v));
+    const QStringList otra = ficha();
+    ASSERT_FALSE(otra.isEmpty());
+    EXPECT_TRUE(otra.contains(QStringLiteral("0000")));
+    for (const char* cifra : {"18.207,66", "910,38", "17.297,28", "(19.084,78)", "691,89", "123,45"})
+        EXPECT_FALSE(otra.contains(QString::fromUtf8(cifra))) << cifra;
+    EXPECT_TRUE(otra.contains(QStringLiteral("(0,00)")));
+    EXPECT_EQ(guion.textos().count(QString::fromUtf8("El epígrafe 0000 no existe.")), 1)
+        << guion.textos().join(u'\n').toStdString();
+    EXPECT_TRUE(informador.llamadas.isEmpty());
+}
+
+// The instalments of an activity in Ceuta or Melilla are reduced by 60 % (art. 110.2 of the
+// income-tax regulation) when the card's box "Actividad en Ceuta o Melilla" says so, whatever the
+// premises' postal code: the quarter's reduced net yield at 4 % (two staff), or at 40 % of 4 %.
+TEST_F(ModulosEmprePrueba, CeutaOMelillaSeLeeDeLaCasillaDeLaTarjeta) {
+    ModulosEmpre* v = CafeNuevo();
+    ASSERT_TRUE(v);
+    const struct {
+        const char* postal;
+        bool casilla;
+    } casos[] = {{"51001", false}, {"28001", true}, {"52006", true}, {"52006", false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.postal) + (c.casilla ? " Sí" : " No"));
+        Teclear(v->Cmp(3), QString::fromLatin1(c.postal));
+        {
+            AlAbrirse<ModulosEmpreIndices> dialogo([&](ModulosEmpreIndices& d) {
+                Teclear(d.Cmp(0), QStringLiteral("2015"));
+                d.ChOp(0)->setChecked(c.casilla);
+                d.CmOp(1)->click();
+            });
+            v->CmCalInd()->click();
+        }
+        for (int q = 0; q < 4; ++q) {
+            // Cents of the quarter's net yield × 4 % (× 40 %), half a cent up.
+            const int64_t neto = LeerImporte(v->Cmp(48 + q)->text())->diezmilesimas() / 100;
+            ASSERT_GT(neto, 0);
+            const int64_t cuota = c.casilla ? (neto * 4 * 40 + 5000) / 10000 : (neto * 4 + 50) / 100;
+            EXPECT_EQ(v->Cmp(52 + q)->text(), ImporteConMiles(Importe::desdeCentimos(cuota))) << q;
+        }
+        v->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(v));
+        v->Cmp(1)->setFocus();
+        Tecla(Qt::Key_G, Qt::ControlModifier);
+        EXPECT_EQ(Columna(QStringLiteral("CeutaMelilla")).toString(),
+                  c.casilla ? QStringLiteral("Sí") : QStringLiteral("No"));
+        EXPECT_DOUBLE_EQ(Dinero(QStringLiteral("CuotaTrimestre4")),
+                         LeerImporte(v->Cmp(55)->text())->aDouble());
+    }
+    EXPECT_TRUE(informador.llamadas.isEmpty());
+}
+
+// A typed employment incentive is the computation's input until the box is cleared: another
+// change keeps it. Café: 18.618,64 less 500,00 typed is 18.118,64; less 5 % (905,93) 17.212,71;
+// 4 % is 688,51. Cleared, the incentive is 0,25 × 1.643,93 = 410,98 again and the quarter 691,89.
+TEST_F(ModulosEmprePrueba, IncentivoTecleadoSeMantieneHastaBorrarlo) {
+    ModulosEmpre* v = CafeNuevo();
+    ASSERT_TRUE(v);
+    Teclear(v->Cmp(36), QStringLiteral("500"));
+    Teclear(v->Cmp(35), QStringLiteral("2"));
+    EXPECT_EQ(v->Cmp(36)->text(), QStringLiteral("500,00"));
+    EXPECT_EQ(v->Cmp(48)->text(), QStringLiteral("17.212,71"));
+    EXPECT_EQ(v->Cmp(52)->text(), QStringLiteral("688,51"));
+    Tecla(Qt::Key_G, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(Dinero(QStringLiteral("IncentivosEmpleo")), 500);
+    EXPECT_DOUBLE_EQ(Dinero(QStringLiteral("CuotaTrimestre1")), 688.51);
+
+    v->Cmp(36)->setFocus();
+    v->Cmp(36)->selectAll();
+    Tecla(Qt::Key_Delete);
+    EXPECT_EQ(v->Cmp(36)->text(), QStringLiteral("410,98"));
+    EXPECT_EQ(v->Cmp(52)->text(), QStringLiteral("691,89"));
+    EXPECT_TRUE(informador.llamadas.isEmpty());
 }
 
 } // namespace
