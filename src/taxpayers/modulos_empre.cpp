@@ -286,8 +286,15 @@ void ModulosEmpre::cambioCampo(int indice) {
     if (presentando() || calculando_)
         return;
     if (indice == kIncentivosEmpleo) {
-        // Typed over, the incentive stands until the user clears the box.
-        incentivoTecleado_ = !Cmp(indice)->text().trimmed().isEmpty();
+        // Typed over, the incentive stands until the user clears the box; the computed amount
+        // shown again (the box's own format on entering or leaving it) is no typing.
+        const QString texto = Cmp(indice)->text().trimmed();
+        incentivoTecleado_ = false;
+        if (!texto.isEmpty()) {
+            const std::optional<Importe> tecleado = LeerImporte(texto);
+            const std::optional<Importe> calculado = incentivoCalculado();
+            incentivoTecleado_ = !tecleado || !calculado || *tecleado != *calculado;
+        }
         Calculo();
         return;
     }
@@ -303,6 +310,22 @@ void ModulosEmpre::cambioCampo(int indice) {
         (indice >= kPersonasEjercicioAnterior && indice <= kDiasTemporada) ||
         (indice >= kIndicePequenaDimension && indice <= kDiasTrimestre1 + 3))
         Calculo();
+}
+
+std::optional<Importe> ModulosEmpre::incentivoCalculado() {
+    std::optional<FilaLegalModulos> fila;
+    try {
+        if (const auto legal = LeerEpigrafeModulos(Cmp(kEpigrafe)->text().trimmed()))
+            fila = legal->fila;
+        QStringList t = textos();
+        for (int i = kPrimeraUnidad; i <= kUltimaUnidad; ++i)
+            ::CalRdtoModulo(t, i);
+        const ResultadoCalculo r = ::Calculo(t, kPrimeraUnidad, fila, ceutaMelilla());
+        if (r.fallo == FalloCalculo::Ninguno)
+            return LeerImporte(r.campos[kIncentivosEmpleo].trimmed());
+    } catch (const ErrorSistema&) {
+    }
+    return std::nullopt;
 }
 
 void ModulosEmpre::recalcularCifras() {

@@ -98,6 +98,9 @@ private:
 
     QPushButton* cmCalInd_ = nullptr;
     QLabel* imBrw_ = nullptr;
+    // The employment incentive the computation gives for what the card shows, untyped.
+    std::optional<Importe> incentivoCalculado();
+
     bool calculando_ = false;
     // The employment incentive was typed over on this record: it is the computation's input
     // until the user clears it or goes to another record.

@@ -1,5 +1,6 @@
 #include "taxpayers/actividad_iva.h"
 #include "taxpayers/agrarias.h"
+#include "taxpayers/calculo_agrario.h"
 #include "taxpayers/regula_agraria.h"
 #include "taxpayers/regula_iva.h"
 
@@ -25,6 +26,7 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <random>
@@ -753,6 +755,14 @@ TEST_F(ActividadesIva, CifrasGuardadasAjenasSeRecalculanYMarcanCambio) {
 // again: the stored figures are those the card showed, and those of the law over the stored
 // inputs.
 
+// The seed of a random test: SEMILLA from the environment, to run a printed one again, or a new
+// one.
+unsigned SemillaPrueba() {
+    if (const char* e = std::getenv("SEMILLA"))
+        return static_cast<unsigned>(std::strtoul(e, nullptr, 10));
+    return std::random_device{}();
+}
+
 // Half away from zero to a whole number of a quotient of non-negative numbers.
 int64_t Redondeo(__int128 numerador, __int128 denominador) {
     return static_cast<int64_t>((2 * numerador + denominador) / (2 * denominador));
@@ -770,7 +780,7 @@ TEST_P(CifrasAlAzar, LoGuardadoEsLoMostradoYLaCuentaDeLoGuardado) {
     const QString epigrafe = igic ? QStringLiteral("6731") : QStringLiteral("4191");
     if (igic)
         EpigrafeIgicLegal();
-    const unsigned semilla = std::random_device{}();
+    const unsigned semilla = SemillaPrueba();
     std::cout << "semilla " << semilla << std::endl;
     SCOPED_TRACE(::testing::Message() << "semilla " << semilla);
     std::mt19937 azar(semilla);
@@ -860,6 +870,77 @@ TEST_P(CifrasAlAzar, LoGuardadoEsLoMostradoYLaCuentaDeLoGuardado) {
     EXPECT_TRUE(Tag(otra->LbOp(1)).isEmpty());
     for (int n : CamposDerivadosIva(QStringLiteral("E"), QStringLiteral("S"), impuesto))
         EXPECT_EQ(LeerImporte(otra->Cmp(n)->text()), LeerImporte(mostrado[n])) << n;
+    EXPECT_TRUE(informador.llamadas.isEmpty());
+}
+
+// The agricultural card: random income, withholdings and the young farmer's flag typed and
+// pasted in a random order, saved and opened again; each quarter is the law's: 2 % of the
+// income, less 7 % of that and, for a young farmer, 25 % of it, less the withholdings, never
+// below 0; and the stored figures are those shown.
+TEST_F(ActividadesIva, TarjetaAgrariaCifrasAlAzar) {
+    auto v = std::make_unique<Agrarias>(kTitular);
+    Activar(*v);
+    ASSERT_TRUE(v->abrir());
+    guion.responder(Respuesta::Aceptar, QStringLiteral("El epígrafe 0100 no existe."));
+    Teclear(v->Cmp(0), QStringLiteral("0100"));
+    Tecla(Qt::Key_Return);
+    Teclear(v->Cmp(1), QStringLiteral("Olivar"));
+    const unsigned semilla = SemillaPrueba();
+    std::cout << "semilla " << semilla << std::endl;
+    SCOPED_TRACE(::testing::Message() << "semilla " << semilla);
+    std::mt19937 azar(semilla);
+    const auto uno = [&](int hasta) { return static_cast<int>(azar() % static_cast<unsigned>(hasta)); };
+    for (int paso = 0; paso < 30; ++paso) {
+        const int que = uno(3);
+        if (que == 0) {
+            v->Cmp(6)->setText(uno(2) ? QStringLiteral("Sí") : QStringLiteral("No"));
+            continue;
+        }
+        QLineEdit* campo = v->Cmp((que == 1 ? 7 : 23) + uno(4));
+        const QString texto =
+            QStringLiteral("%1,%2").arg(uno(que == 1 ? 20000 : 300)).arg(uno(100), 2, 10, QChar(u'0'));
+        if (uno(2) == 0)
+            Teclear(campo, texto);
+        else
+            PegarEnCampo(campo, texto);
+        Tecla(Qt::Key_Tab);
+    }
+    QStringList mostrado;
+    for (int i = 0; i < kCamposAgrarias; ++i)
+        mostrado << v->Cmp(i)->text();
+    v->Cmp(1)->setFocus();
+    Tecla(Qt::Key_G, Qt::ControlModifier);
+    EXPECT_TRUE(Tag(v->LbOp(1)).isEmpty());
+    v->close();
+
+    const QString tabla = QStringLiteral("Modulos Agrarios");
+    const auto guardado = [&](const QString& c) { return Centimos(Columna(tabla, c)); };
+    Recordset rs = DbDatos.openRecordset(
+        QStringLiteral("SELECT [IndiceJovenes] FROM [Modulos Agrarios] WHERE Codigo = ?"), {kTitular},
+        TipoRecordset::Snapshot);
+    const bool joven = !rs.eof() && rs.value(0).toString() == u"Sí";
+    for (int q = 0; q < 4; ++q) {
+        const QString n = QString::number(q + 1);
+        const int64_t tipo2 = Redondeo(static_cast<__int128>(guardado(u"IngresosTrimestre" + n)) * 2, 100);
+        const int64_t reduccion = Redondeo(static_cast<__int128>(tipo2) * 7, 100);
+        const int64_t jovenes = joven ? Redondeo(static_cast<__int128>(tipo2) * 25, 100) : 0;
+        const int64_t cuota = tipo2 - reduccion - jovenes - guardado(u"RetencionTrimestre" + n);
+        EXPECT_EQ(guardado(u"Tipo2Trimestre" + n), tipo2) << q;
+        EXPECT_EQ(guardado(u"Reduccion" + n), reduccion) << q;
+        EXPECT_EQ(guardado(u"ReduccionJoven" + n), jovenes) << q;
+        EXPECT_EQ(guardado(u"CuotaTrimestre" + n), std::max<int64_t>(cuota, 0)) << q;
+        EXPECT_EQ(Columna(tabla, u"CuotaTrimestre" + n),
+                  LeerImporte(mostrado[27 + q]).value_or(Importe::desdeEntero(-1))) << q;
+    }
+    auto otra = std::make_unique<Agrarias>(kTitular);
+    Activar(*otra);
+    ASSERT_TRUE(otra->abrir());
+    EXPECT_TRUE(Tag(otra->LbOp(1)).isEmpty());
+    for (int n = 11; n <= 30; ++n) {
+        if (n >= 23 && n <= 26)
+            continue; // the withholdings, typed
+        EXPECT_EQ(LeerImporte(otra->Cmp(n)->text()), LeerImporte(mostrado[n])) << n;
+    }
     EXPECT_TRUE(informador.llamadas.isEmpty());
 }
 
