@@ -234,7 +234,7 @@ TEST(CalculoModulos, EpigrafeSinFilaLegalAnulaCifras) {
 }
 
 // An overflow stops the run with its message; the figures it would have given are cleared.
-TEST(CalculoModulos, DesbordamientoParaYConserva) {
+TEST(CalculoModulos, DesbordamientoParaYAnulaSusCifras) {
     const QStringList campos =
         Tarjeta({{0, "6732"}, {6, "1"}, {20, "100,00"}, {34, "900.000.000.000.000,00"}, {42, "9"}});
     const ResultadoCalculo r = Calculo(campos, 6, Umbral("1"), false);
