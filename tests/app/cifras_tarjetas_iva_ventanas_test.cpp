@@ -3,6 +3,7 @@
 #include "apoyo/ficheros_prueba.h"
 #include "forms/output/registrar_salida.h"
 #include "taxpayers/actividad_iva.h"
+#include "taxpayers/modulos_empre.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -21,6 +22,7 @@ class CifrasTarjetasIvaVentanas : public EscenarioVentanas {
 protected:
     CifrasTarjetasIvaVentanas() : EscenarioVentanas(kCodigo) {
         RegistrarActividadesIva();
+        RegistrarVentanasModulos();
         RegistrarImportaciones();
         RegistrarSalidaImpresos();
     }
@@ -158,6 +160,46 @@ TEST_F(CifrasTarjetasIvaVentanas, TarjetasRellenadasLleganAl421YAl303) {
     EXPECT_TRUE(informador.llamadas.isEmpty());
     EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
     EXPECT_TRUE(guion.sinGuion().isEmpty()) << guion.sinGuion().join(u'\n').toStdString();
+}
+
+// An objective-estimation card stored with the figures of an earlier input (net yield 123,45 and
+// instalment 4,94 in the first quarter) whose epigraph has no legal row: opened through the
+// taxpayer window it says so and shows no figure; left with "Sí" to saving, the row stores 0,
+// and the first quarter's 131 imported from it carries no yield and no instalment of it.
+TEST_F(CifrasTarjetasIvaVentanas, TarjetaDeModulosSinFilaLegalNoLlegaAl131) {
+    AltaContribuyente(kCodigo, [&](EntradaDatos& contribuyente) {
+        DbDatos.execute(QStringLiteral("INSERT INTO [Modulos Empresariales] (Codigo, Epigrafe, "
+                                       "Descripcion, Unidad1, NetoTrimestre1, CuotaTrimestre1) "
+                                       "VALUES (?, '0000', 'Bar', 2, 123.45, 4.94)"),
+                        {kCodigo});
+        guion.responder(Respuesta::Aceptar, QStringLiteral("El epígrafe 0000 no existe."),
+                        {.titulo = QStringLiteral("Información")});
+        guion.responder(Respuesta::Si, QStringLiteral("¿ Grabar antes de Salir ?"),
+                        {.titulo = QStringLiteral("Salir")});
+        EnCarpeta<ModulosEmpre>(contribuyente, 1, [](ModulosEmpre& w) {
+            EXPECT_EQ(w.Cmp(48)->text(), QStringLiteral("0,00"));
+            EXPECT_EQ(w.Cmp(52)->text(), QStringLiteral("0,00"));
+            w.LbOp_Click(0);
+        });
+    });
+    if (HasFatalFailure()) return;
+    EXPECT_DOUBLE_EQ(DineroGuardado(
+                         DbDatos.openRecordset(QStringLiteral("SELECT NetoTrimestre1 FROM [Modulos "
+                                                              "Empresariales] WHERE Codigo = ?"),
+                                               {kCodigo}, TipoRecordset::Snapshot)
+                             .value(0)),
+                     0);
+    const bool abierto = EnImpreso(QStringLiteral("131"), QStringLiteral("1"), [&](VentanaImpreso& f) {
+        ImportarEnVentana(f, QStringLiteral("No ha informado el rdto. neto de la actividad del "
+                                            "ejercicio anterior en la pantalla de datos de las "
+                                            "actividades en modulos.\n\nEl programa aplicara la "
+                                            "minoración del art. 110.3 c) del reglamento.  "));
+        for (int casilla : {1, 28, 30})
+            EXPECT_DOUBLE_EQ(f.Impreso().campo(1, casilla).ValorNume, 0) << casilla;
+    });
+    EXPECT_TRUE(abierto);
+    EXPECT_TRUE(informador.llamadas.isEmpty());
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
 }
 
 } // namespace cifras_tarjetas_iva_ventanas
