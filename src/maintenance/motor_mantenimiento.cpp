@@ -188,6 +188,7 @@ void RegPresentar(VentanaRegistro& ventana, Recordset& rs) {
     for (int i = 0; i <= VentanaCampos::kUltimoCampo; ++i)
         if (QLineEdit* campo = ventana.Cmp(i); campo && campo->hasFocus())
             PonerTag(ventana.LbOp(0), campo->text());
+    ventana.recalcularCifras();
 }
 
 void RegSituar(int tipo, VentanaRegistro& ventana, Recordset& rs) {
@@ -453,6 +454,8 @@ bool RegGrabar(VentanaRegistro& ventana, Recordset* rs) {
     // The checks of a box typed into and never left (a button's key, Esc, the close box).
     CampoConFocoAlGrabar(ventana);
     if (!EjecutarPasosPendientes(ventana.formulario())) return false;
+    // What is stored is what the card's figures are for what it shows.
+    ventana.recalcularCifras();
     QList<QLineEdit*> campos;
     for (int i = 0; i <= VentanaCampos::kUltimoCampo; ++i)
         if (QLineEdit* campo = ventana.Cmp(i)) campos.append(campo);

@@ -66,6 +66,10 @@ public:
     virtual void trasCrearPrimerRegistro() {}
     // After the record was copied into the fields: the controls that are not fields.
     virtual void trasPresentar(Recordset& rs);
+    // A card's derived figures computed afresh from what it shows: once a record is presented
+    // (a figure that differs from the stored one then marks the record changed) and before every
+    // save, after the boxes left. Nothing for a window without figures of its own.
+    virtual void recalcularCifras() {}
     // Runs one step of a save with its retry; false when the save is to stop.
     using PasoGrabacion = std::function<bool(const std::function<void()>& paso)>;
     // Inside the save's transaction, after the fields went into the row: the columns that are

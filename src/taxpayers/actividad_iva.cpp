@@ -24,13 +24,15 @@
 #include "taxpayers/regula_iva.h"
 
 #include <QApplication>
-
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 
 namespace {
+
+// The runtime's type mismatch: a box that holds no number.
+constexpr long kErrorNoEsNumeroIva = 13;
 
 const QString kMensajeDesbordamiento =
     QStringLiteral("El valor introducido o calculado es muy grande para el campo.");
@@ -207,72 +209,93 @@ void ActividadIva::volcar(const QStringList& campos) {
     PonerTag(LbVub(), antes);
 }
 
-void ActividadIva::calcular(const QString& procedimiento,
-                            const std::function<void(QStringList&)>& calculo) {
-    QStringList campos = textos();
+namespace {
+
+// Two texts of one figure: "0" and "0,00" are the same amount.
+bool MismaCifraIva(const QString& a, const QString& b) {
+    if (a == b)
+        return true;
+    const std::optional<Importe> x = LeerImporte(a.trimmed());
+    const std::optional<Importe> y = LeerImporte(b.trimmed());
+    return x && y && *x == *y;
+}
+
+} // namespace
+
+void ActividadIva::CalcularCifras() {
+    const QString t = tipo();
+    const QString r = regimen();
+    const QList<int> derivados = CamposDerivadosIva(t, r, impuesto_);
+    if (derivados.isEmpty())
+        return;
+    const QStringList antes = textos();
+    QStringList despues;
+    std::optional<ErrorSistema> fallo;
     try {
-        calculo(campos);
+        despues = CifrasActividadIva(antes, t, r, impuesto_);
     } catch (const ErrorSistema& e) {
-        volcar(campos);
-        if (e.numero() == Importe::kErrorDesbordamiento)
+        // Nothing is left from an earlier input: the figures this run would have given are 0.
+        fallo = e;
+        despues = antes;
+        for (int n : derivados)
+            despues[n] = ImporteConMiles(Importe());
+    }
+    QStringList escribir = antes;
+    bool cambiado = false;
+    for (int n : derivados)
+        if (!MismaCifraIva(antes[n], despues[n])) {
+            escribir[n] = despues[n];
+            cambiado = true;
+        }
+    if (cambiado) {
+        volcar(escribir);
+        PonerTag(LbOp(1), QStringLiteral("*"));
+    }
+    // A box that holds no number is named by the save, which stores nothing until it does.
+    if (fallo && fallo->numero() != kErrorNoEsNumeroIva) {
+        if (fallo->numero() == Importe::kErrorDesbordamiento)
             Dialogos::Informacion(kMensajeDesbordamiento);
         else
-            TratarError(objectName(), procedimiento, e);
-        return;
+            TratarError(objectName(), t == u"A" ? QStringLiteral("CalRdtoAgrAgr()")
+                                                : QStringLiteral("CalRdtoActAgr()"),
+                        *fallo);
     }
-    volcar(campos);
 }
 
-void ActividadIva::CalRdtoActAgr() {
-    if (!simplificada())
-        return;
-    calcular(QStringLiteral("CalRdtoActAgr()"),
-             [this](QStringList& c) { ::CalRdtoActAgr(c, impuesto_); });
+void ActividadIva::recalcularCifras() {
+    if (hayRegistros())
+        CalcularCifras();
 }
 
-void ActividadIva::CalRdtoAgrAgr(int campo) {
-    calcular(QStringLiteral("CalRdtoAgrAgr()"),
-             [this, campo](QStringList& c) { ::CalRdtoAgrAgr(c, campo, impuesto_); });
-}
-
-void ActividadIva::CalRdtoAct(int campo) {
-    calcular(QStringLiteral("CalRdtoAct()"),
-             [this, campo](QStringList& c) { ::CalRdtoAct(c, campo, impuesto_); });
+bool ActividadIva::unidadSinModulo(int n) const {
+    if (n < kIvaUnidad1 || n >= kIvaUnidad1 + 7 || !Cmp(n) || !Cmp(n + 23))
+        return false;
+    if (!Cmp(n + 23)->text().trimmed().isEmpty())
+        return false;
+    const std::optional<Importe> unidades = LeerImporte(Cmp(n)->text().trimmed());
+    return !unidades || !unidades->esCero();
 }
 
 void ActividadIva::campoCambiado(int n) {
     if (n == kIvaTipoActividad || n == kIvaRegimen) {
         // While a record is shown its stored values stand: the groups are only enabled.
-        aplicarTipoRegimen(Tag(LbVub()) != u"0");
+        const bool presentando = Tag(LbVub()) == u"0";
+        aplicarTipoRegimen(!presentando);
+        if (!presentando)
+            CalcularCifras();
         return;
     }
     if (Tag(LbVub()) == u"0")
         return;
-    const bool simple = simplificada();
-    const bool agricola = agricolaSimplificada();
-    if (n == kIvaIndiceTemporada || n == kIvaDiasTemporada ||
-        (n >= kIvaLoteria1 && n <= kIvaLoteria1 + 3) || (n >= kIvaDias1 && n <= kIvaDias1 + 3)) {
-        if (simple)
-            CalRdtoActAgr();
-    } else if (n >= kIvaUnidad1 && n <= kIvaUnidad1 + 6) {
-        if (simple) {
-            CalRdtoAct(n);
-            CalRdtoActAgr();
-        }
-    } else if (n == kIvaPorcentajeMinimo || n == kIvaIndiceAgricola) {
-        if (agricola)
-            for (int f = kIvaIngresos1; f < kIvaIngresos1 + 3; ++f)
-                CalRdtoAgrAgr(f);
-    } else if (n >= kIvaIngresos1 && n <= kIvaIngresos1 + 3) {
-        if (agricola)
-            CalRdtoAgrAgr(n);
-    } else if (n == kIvaPorcentajeTrimestre) {
-        if (agricola)
-            for (int f = kIvaIngresos1; f < kIvaIngresos1 + 3; ++f)
-                CalRdtoAgrAgr(f);
-        if (simple)
-            CalRdtoActAgr();
+    if (CamposDerivadosIva(tipo(), regimen(), impuesto_).contains(n))
+        return;
+    // Pasted, dropped or written, units of a module the card lacks are refused as typed keys are.
+    if (unidadSinModulo(n)) {
+        QStringList t = textos();
+        t[n] = ImporteConMiles(Importe());
+        volcar(t);
     }
+    CalcularCifras();
 }
 
 void ActividadIva::activarGrupo(const QList<int>& campos, bool activar, bool limpiar) {
@@ -308,6 +331,12 @@ void ActividadIva::activarEmp(bool activar, bool limpiar) {
 void ActividadIva::aplicarTipoRegimen(bool limpiar) {
     const QString t = tipo();
     const bool simple = regimen() == u"S";
+    // The card's own figures are computed, never typed over.
+    const QList<int> derivados = CamposDerivadosIva(t, regimen(), impuesto_);
+    for (int n : RangoCampos(kIvaCuota1, kIvaCuota1 + 3) + RangoCampos(kIvaRendimiento1, kIvaRendimientoPrevio) +
+                     RangoCampos(kIvaCuotaDevengadaAgr1, kIvaCuotaDevengadaAgr1 + 2))
+        if (QLineEdit* c = Cmp(n))
+            c->setReadOnly(derivados.contains(n));
     QList<int> agricolas = RangoCampos(kIvaIngresos1, kIvaIngresos1 + 3);
     if (impuesto_ == Impuesto::IVA)
         agricolas += RangoCampos(kIvaCuotaDevengadaAgr1, kIvaCuotaDevengadaAgr1 + 2);
@@ -378,7 +407,6 @@ bool ActividadIva::CambiarEpigrafe(const QString& epigrafe) {
     if (precio1 == fila->precios[0] && epigrafe == epigrafeGuardado_ &&
         (letraLegal_ != u"A" || indiceDado))
         return true;
-    bool rellenado = false;
     if (epigrafe != epigrafeGuardado_ && !epigrafeGuardado_.isEmpty()) {
         if (Dialogos::Mensaje(
                 QStringLiteral("El epígrafe ha cambiado. ¿Desea inicializar los campos?"),
@@ -389,20 +417,12 @@ bool ActividadIva::CambiarEpigrafe(const QString& epigrafe) {
                 t[n] = ImporteConMiles(Importe());
             volcar(t);
             presentarEpigrafe(*fila);
-            rellenado = true;
         }
     } else {
         presentarEpigrafe(*fila);
-        for (int n = kIvaUnidad1; n < kIvaUnidad1 + 7; ++n)
-            CalRdtoAct(n);
-        if (impuesto_ == Impuesto::IVA)
-            CalRdtoActAgr();
-        rellenado = true;
     }
-    // A refilled index and percentage reach the agricultural quarters at once.
-    if (rellenado && agricolaSimplificada())
-        for (int f = kIvaIngresos1; f < kIvaIngresos1 + 3; ++f)
-            CalRdtoAgrAgr(f);
+    // A refill is a change of the card: every figure follows what it now shows.
+    CalcularCifras();
     epigrafeGuardado_ = epigrafe;
     return true;
 }

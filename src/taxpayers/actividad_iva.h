@@ -4,7 +4,6 @@
 #include "platform/db/recordset.h"
 #include "taxpayers/calculo_iva.h"
 
-#include <functional>
 #include <optional>
 
 // The VAT activity card "IVA" (folder 4) and the IGIC activity card "IGIC" (folder 9): one
@@ -29,13 +28,13 @@ public:
     QString tipo() const;
     QString regimen() const;
 
-    // The quarterly quotas of an activity under the simplified regime (type "E", regime "S");
-    // any other activity is left as it is.
-    void CalRdtoActAgr();
-    // The agricultural quota of the quarter of income field 23 to 26, and the fourth quarter.
-    void CalRdtoAgrAgr(int campo);
-    // The quota of module row 12 to 18 and the annual accrued quota.
-    void CalRdtoAct(int campo);
+    // The card's derived figures computed afresh from what it shows, by the one computation of
+    // the card (CifrasActividadIva), and shown; a figure that changes marks the record changed.
+    // A run that cannot complete clears the figures it would have given and says so. Run after
+    // every change of a field, by the regularisations after they write their results, after a
+    // record is presented and before every save.
+    void CalcularCifras();
+    void recalcularCifras() override;
     // Checks the epigraph against the legal table and brings the card in line with it. A missing
     // epigraph is reported and changes nothing.
     bool CambiarEpigrafe(const QString& epigrafe);
@@ -62,15 +61,13 @@ private:
     void aplicarTipoRegimen(bool limpiar);
     void activarGrupo(const QList<int>& campos, bool activar, bool limpiar);
     void activarEmp(bool activar, bool limpiar);
+    // Units of a module the card has not named: refused whichever way they came.
+    bool unidadSinModulo(int campo) const;
     std::optional<FilaLegalIva> filaLegal(const QString& epigrafe);
     void presentarEpigrafe(const FilaLegalIva& fila);
     void tomarEpigrafeGuardado();
     bool simplificada() const;
     bool agricolaSimplificada() const;
-    // Runs a computation over the texts and writes them back; an error is shown or reported
-    // under the procedure's name, and the fields written before it keep their texts.
-    void calcular(const QString& procedimiento, const std::function<void(QStringList&)>& calculo);
-
     Impuesto impuesto_;
     Recordset legal_;
     BotonEpigrafe* imBrw_ = nullptr;

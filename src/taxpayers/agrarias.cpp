@@ -5,6 +5,7 @@
 #include "core/propiedades_control.h"
 #include "core/tratar_error.h"
 #include "platform/db/constantes_dao.h"
+#include "platform/text/formato.h"
 #include "platform/text/importe.h"
 #include "platform/ui/dialogos.h"
 #include "taxpayers/boton_epigrafe.h"
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <optional>
 
 Agrarias::Agrarias(const QString& codigo, QWidget* padre)
     : VentanaFichero(QStringLiteral("Agrarias"), QStringLiteral("Actividades Agrícolas"), 2, codigo,
@@ -85,38 +87,58 @@ bool Agrarias::CambiarEpigrafe(const QString& epigrafe) {
     return true;
 }
 
-void Agrarias::CalAgrarias(int campo) {
-    QStringList t;
+void Agrarias::CalcularCifras() {
+    QStringList antes;
     for (int i = 0; i < kCamposAgrarias; ++i)
-        t.append(Cmp(i) ? Cmp(i)->text() : QString());
+        antes.append(Cmp(i) ? Cmp(i)->text() : QString());
+    QStringList t;
+    std::optional<ErrorSistema> fallo;
     try {
-        ::CalAgrarias(t, campo);
+        t = CifrasAgrarias(antes);
     } catch (const ErrorSistema& e) {
-        if (e.numero() == Importe::kErrorDesbordamiento)
+        // No figure stays from an earlier input.
+        fallo = e;
+        t = antes;
+        for (int i = 0; i < kCamposAgrarias; ++i)
+            if (CampoDerivadoAgrario(i))
+                t[i] = ImporteConMiles(Importe());
+    }
+    // The computed fields start no computation of their own.
+    bool cambiado = false;
+    PonerTag(LbVub(), QStringLiteral("0"));
+    for (int i = 0; i < kCamposAgrarias; ++i)
+        if (QLineEdit* c = Cmp(i); c && CampoDerivadoAgrario(i) && c->text() != t[i]) {
+            const std::optional<Importe> x = LeerImporte(c->text().trimmed());
+            const std::optional<Importe> y = LeerImporte(t[i].trimmed());
+            if (!x || !y || *x != *y) {
+                c->setText(t[i]);
+                cambiado = true;
+            }
+        }
+    PonerTag(LbVub(), QStringLiteral("1"));
+    if (cambiado)
+        PonerTag(LbOp(1), QStringLiteral("*"));
+    // A box that holds no number is named by the save.
+    if (fallo && fallo->numero() != 13) {
+        if (fallo->numero() == Importe::kErrorDesbordamiento)
             Dialogos::Informacion(
                 QStringLiteral("El valor introducido o calculado es muy grande para el campo."));
         else
-            TratarError(objectName(), QStringLiteral("CalAgrarias()"), e);
-        return;
+            TratarError(objectName(), QStringLiteral("CalAgrarias()"), *fallo);
     }
-    // The computed fields start no computation of their own.
-    PonerTag(LbVub(), QStringLiteral("0"));
-    for (int i = 0; i < kCamposAgrarias; ++i)
-        if (QLineEdit* c = Cmp(i); c && c->text() != t[i])
-            c->setText(t[i]);
-    PonerTag(LbVub(), QStringLiteral("1"));
+}
+
+void Agrarias::recalcularCifras() {
+    if (hayRegistros())
+        CalcularCifras();
 }
 
 void Agrarias::campoCambiado(int n) {
-    if (Tag(LbVub()) == u"0")
+    if (Tag(LbVub()) == u"0" || CampoDerivadoAgrario(n))
         return;
-    if (n == kAgrIndiceJovenes) {
-        for (int f = kAgrIngresos1; f < kAgrIngresos1 + 4; ++f)
-            CalAgrarias(f);
-    } else if ((n >= kAgrIngresos1 && n < kAgrIngresos1 + 4) ||
-               (n >= kAgrRetencion1 && n < kAgrRetencion1 + 4)) {
-        CalAgrarias(n);
-    }
+    if (n == kAgrIndiceJovenes || (n >= kAgrIngresos1 && n < kAgrIngresos1 + 4) ||
+        (n >= kAgrRetencion1 && n < kAgrRetencion1 + 4))
+        CalcularCifras();
 }
 
 void Agrarias::buscarEpigrafe() {

@@ -19,8 +19,12 @@ public:
 
     // Checks the epigraph against the legal table; found, its description fills field 1.
     bool CambiarEpigrafe(const QString& epigrafe);
-    // Recomputes the quarter of an income (7 to 10) or withholding (23 to 26) field.
-    void CalAgrarias(int campo);
+    // The card's one computation over what it shows (CifrasAgrarias): every quarter's 2 %,
+    // reductions and quota to pay. A figure that changes marks the record changed; a run that
+    // cannot complete clears them. Run after every change of a field, after a record is
+    // presented and before every save.
+    void CalcularCifras();
+    void recalcularCifras() override;
 
     void LbOp_Click(int indice) override;
     void LbMov_Click(int indice) override;

@@ -50,6 +50,17 @@ void CalAgrarias(QStringList& campos, int campo) {
     campos[kAgrCuota1 + t] = ImporteConMiles(c.aPagar());
 }
 
+QStringList CifrasAgrarias(const QStringList& campos) {
+    QStringList c = campos;
+    for (int f = kAgrIngresos1; f < kAgrIngresos1 + 4; ++f)
+        CalAgrarias(c, f);
+    return c;
+}
+
+bool CampoDerivadoAgrario(int n) {
+    return (n >= kAgrTipo2_1 && n < kAgrRetencion1) || (n >= kAgrCuota1 && n < kAgrCuota1 + 4);
+}
+
 RegularizacionAgraria CalcularRegularizacionAgraria(Importe ingresos, Importe soportada,
                                                     const QString& indice) {
     const QString t = indice.trimmed();

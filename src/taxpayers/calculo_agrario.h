@@ -36,6 +36,12 @@ enum CampoAgrarias : int {
 // to 26) over the card's field texts. Blank fields count as 0; a text that is not an amount
 // raises the runtime's type mismatch (13), an amount too large its overflow (6).
 void CalAgrarias(QStringList& campos, int campo);
+// The card's derived figures (each quarter's 2 %, reductions and quota to pay) of its income,
+// withholdings and young-farmer flag as shown: the card with those figures written. Throws as
+// CalAgrarias.
+QStringList CifrasAgrarias(const QStringList& campos);
+// Whether field n is one of the card's derived figures.
+bool CampoDerivadoAgrario(int n);
 
 // The year-end regularisation of an agricultural simplified-VAT activity (RegulaAgr): from the
 // year's income, the activity's quota index and the supported quota.

@@ -171,6 +171,44 @@ void CalRdtoAgrAgr(QStringList& campos, int campo, Impuesto impuesto) {
     campos[kIvaCuota1 + 3] = ImporteConMiles(cuarto);
 }
 
+QList<int> CamposDerivadosIva(const QString& tipo, const QString& regimen, Impuesto impuesto) {
+    QList<int> campos;
+    if (regimen != u"S")
+        return campos;
+    if (tipo == u"E") {
+        for (int n = kIvaRendimiento1; n <= kIvaRendimientoPrevio; ++n)
+            campos.append(n);
+    } else if (tipo == u"A") {
+        if (impuesto == Impuesto::IVA)
+            for (int n = kIvaCuotaDevengadaAgr1; n < kIvaCuotaDevengadaAgr1 + 3; ++n)
+                campos.append(n);
+    } else {
+        return campos;
+    }
+    for (int n = kIvaCuota1; n < kIvaCuota1 + 4; ++n)
+        campos.append(n);
+    return campos;
+}
+
+QStringList CifrasActividadIva(const QStringList& campos, const QString& tipo,
+                               const QString& regimen, Impuesto impuesto) {
+    QStringList c = campos;
+    AmpliarTarjetaIva(c, kCamposIva);
+    if (regimen != u"S")
+        return c;
+    if (tipo == u"E") {
+        for (int n = kIvaUnidad1; n < kIvaUnidad1 + 7; ++n)
+            CalRdtoAct(c, n, impuesto);
+        CalRdtoActAgr(c, impuesto);
+    } else if (tipo == u"A") {
+        // Each quarter writes the fourth as the rest of the derived quota: the fourth quarter's
+        // own income never gives it a quota.
+        for (int n = kIvaIngresos1; n < kIvaIngresos1 + 3; ++n)
+            CalRdtoAgrAgr(c, n, impuesto);
+    }
+    return c;
+}
+
 void PresentarEpigrafeIva(QStringList& campos, const FilaLegalIva& fila, bool simplificada,
                           const QString& tipo, Impuesto impuesto) {
     AmpliarTarjetaIva(campos, kCamposIva);

@@ -2,6 +2,7 @@
 
 #include "platform/text/importe.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -59,6 +60,18 @@ void CalRdtoActAgr(QStringList& campos, Impuesto impuesto);
 // CalRdtoAgrAgr: the agricultural quota of the quarter of income field n (23 to 26), then the
 // fourth quarter as the rest of the derived quota.
 void CalRdtoAgrAgr(QStringList& campos, int campo, Impuesto impuesto);
+
+// The card's derived figures for an activity of type code tipo under regime code regimen: for an
+// activity under the simplified regime (type "E", regime "S") the module rows, the annual accrued
+// quota and the four quarters; for an agricultural simplified activity (type "A", regime "S") the
+// four quarters and, on the VAT card, the accrued quotas of quarters 1 to 3. None for any other
+// activity.
+QList<int> CamposDerivadosIva(const QString& tipo, const QString& regimen, Impuesto impuesto);
+// Every derived figure of the card computed from the card's other fields as shown; the answer is
+// the card with those figures written. Throws the runtime's errors (a text that is not a number,
+// an overflow).
+QStringList CifrasActividadIva(const QStringList& campos, const QString& tipo,
+                               const QString& regimen, Impuesto impuesto);
 
 // The legal row of an epigraph (LegalIVA or the legal IGIC table); a Null column is 0.
 struct FilaLegalIva {

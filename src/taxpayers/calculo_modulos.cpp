@@ -80,16 +80,34 @@ void CalRdtoModulo(QStringList& campos, int campo) {
     campos[kRendimientoPrevio] = ImporteConMiles(previo);
 }
 
+namespace {
+
+// The figures of a run that could not complete: none is left from an earlier input.
+void AnularCifras(ResultadoCalculo& r, int campoCambiado) {
+    Tarjeta t(r);
+    if (campoCambiado != kIncentivosEmpleo)
+        t.escribir(kIncentivosEmpleo, Importe());
+    t.escribir(kExceso, QStringLiteral("0"));
+    for (int q = 0; q < 4; ++q) {
+        t.escribir(kNetoTrimestre1 + q, Importe());
+        t.escribir(kCuotaTrimestre1 + q, Importe());
+    }
+    r.excesoLegal.clear();
+    r.rdtoNetoModulos.clear();
+}
+
+} // namespace
+
 ResultadoCalculo Calculo(const QStringList& campos, int campoCambiado,
-                         const std::optional<FilaLegalModulos>& filaLegal) {
+                         const std::optional<FilaLegalModulos>& filaLegal, bool ceutaMelilla) {
     ResultadoCalculo r;
     r.campos = campos;
     while (r.campos.size() < kCamposModulosEmpre)
         r.campos.append(QString());
-    // Checked before anything is written, so that a card without its legal row keeps its results.
     if (!filaLegal) {
         r.fallo = FalloCalculo::EpigrafeInexistente;
         r.mensaje = QStringLiteral("El epígrafe %1 no existe.").arg(campos.value(kEpigrafe).trimmed());
+        AnularCifras(r, campoCambiado);
         return r;
     }
     Tarjeta t(r);
@@ -179,10 +197,9 @@ ResultadoCalculo Calculo(const QStringList& campos, int campoCambiado,
             tipo = CantidadExacta(2) / CantidadExacta(100);
 
         // Ceuta and Melilla pay the rate reduced by 60 % (art. 110.2 of the income-tax regulation).
+        // The card's own box says where the activity is, not the premises' postal code.
         CantidadExacta factor(1);
-        const QString postal = r.campos[kCodigoPostal];
-        if (!postal.trimmed().isEmpty() && postal.size() >= 2 &&
-            (postal.startsWith(u"51") || postal.startsWith(u"52")))
+        if (ceutaMelilla)
             factor = CantidadExacta(40) / CantidadExacta(100);
 
         for (int q = 0; q < 4; ++q) {
@@ -204,6 +221,7 @@ ResultadoCalculo Calculo(const QStringList& campos, int campoCambiado,
             r.fallo = FalloCalculo::Otro;
             r.mensaje = e.descripcion();
         }
+        AnularCifras(r, campoCambiado);
     }
     return r;
 }

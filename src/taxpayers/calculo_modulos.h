@@ -78,9 +78,12 @@ struct FilaLegalModulos {
 
 // Calculo: the whole computation for the card's fields, started by a change of campoCambiado
 // (36, a typed employment incentive, is kept; any other field recomputes it). filaLegal is
-// nothing when the legal table has no row for the card's epigraph.
+// nothing when the legal table has no row for the card's epigraph; ceutaMelilla is the card's
+// box "Actividad en Ceuta o Melilla". A run that cannot complete (no legal row, an overflow, a
+// field that is not a number) leaves every figure it would have given at 0 and no net yield or
+// threshold: nothing stays from an earlier input.
 ResultadoCalculo Calculo(const QStringList& campos, int campoCambiado,
-                         const std::optional<FilaLegalModulos>& filaLegal);
+                         const std::optional<FilaLegalModulos>& filaLegal, bool ceutaMelilla);
 
 // The yield of module i (units field 6 to 12): units × amount per unit into field i + 21, and the
 // net prior yield (field 34) as the sum of fields 27 to 33. Throws the runtime's errors.

@@ -238,14 +238,6 @@ bool ModulosEmpre::abrir() {
     if (!VentanaFichero::abrir())
         return false;
     tomarEpigrafeActual();
-    // A saved activity shows its results computed afresh. Figures that differ from the stored
-    // ones are a change of the record: leaving asks, and the save stores what is shown.
-    if (!EpigrafeActual.isEmpty()) {
-        const QStringList guardados = textos();
-        cambioCampo(kPrimeraUnidad);
-        if (!MismasCifras(textos(), guardados))
-            PonerTag(LbOp(1), QStringLiteral("*"));
-    }
     PunteroPorDefecto();
     return true;
 }
@@ -278,7 +270,6 @@ void ModulosEmpre::escribir(int indice, const QString& texto) {
 
 void ModulosEmpre::tomarEpigrafeActual() {
     EpigrafeActual.clear();
-    epigrafeAvisado_.clear();
     if (Recordset* rs = recordset(); rs && hayRegistros()) {
         try {
             EpigrafeActual = rs->value(QStringLiteral("Epigrafe")).toString().trimmed();
@@ -287,48 +278,102 @@ void ModulosEmpre::tomarEpigrafeActual() {
     }
 }
 
+bool ModulosEmpre::ceutaMelilla() const {
+    return DatosPrevios.value(kCeutaMelilla) == u"Sí";
+}
+
 void ModulosEmpre::cambioCampo(int indice) {
     if (presentando() || calculando_)
         return;
-    if (indice >= kPrimeraUnidad && indice <= kUltimaUnidad) {
-        CalRdtoModulo(indice);
-        Calculo(indice);
-    } else if ((indice >= kPersonasEjercicioAnterior && indice <= kDiasTemporada) ||
-               (indice >= kIndicePequenaDimension && indice <= kDiasTrimestre1 + 3)) {
-        Calculo(indice);
-    }
-}
-
-void ModulosEmpre::CalRdtoModulo(int campo) {
-    QStringList t = textos();
-    try {
-        ::CalRdtoModulo(t, campo);
-    } catch (const ErrorSistema& e) {
-        if (e.numero() == Importe::kErrorDesbordamiento)
-            Dialogos::Informacion(
-                QStringLiteral("El valor introducido o calculado es muy grande para el campo."));
-        else
-            TratarError(objectName(), QStringLiteral("CalRdtoModulo()"), e);
+    if (indice == kIncentivosEmpleo) {
+        // Typed over, the incentive stands until the user clears the box; the computed amount
+        // shown again (the box's own format on entering or leaving it) is no typing.
+        const QString texto = Cmp(indice)->text().trimmed();
+        incentivoTecleado_ = false;
+        if (!texto.isEmpty()) {
+            const std::optional<Importe> tecleado = LeerImporte(texto);
+            const std::optional<Importe> calculado = incentivoCalculado();
+            incentivoTecleado_ = !tecleado || !calculado || *tecleado != *calculado;
+        }
+        Calculo();
         return;
     }
-    escribir(campo + 21, t[campo + 21]);
-    escribir(kRendimientoPrevio, t[kRendimientoPrevio]);
+    // Pasted, dropped or written, units of a module the epigraph lacks are refused as typed
+    // keys are.
+    if (indice >= kPrimeraUnidad && indice <= kUltimaUnidad &&
+        Cmp(indice + 7)->text().trimmed().isEmpty() &&
+        !LeerImporte(Cmp(indice)->text().trimmed()).value_or(Importe::desdeEntero(1)).esCero()) {
+        escribir(indice, QStringLiteral("0,00"));
+    }
+    if ((indice >= kPrimeraUnidad && indice <= kUltimaUnidad) ||
+        (indice >= kPrimerPrecioTarjeta && indice < kPrimerPrecioTarjeta + 7) ||
+        (indice >= kPersonasEjercicioAnterior && indice <= kDiasTemporada) ||
+        (indice >= kIndicePequenaDimension && indice <= kDiasTrimestre1 + 3))
+        Calculo();
 }
 
-void ModulosEmpre::Calculo(int campo) {
+std::optional<Importe> ModulosEmpre::incentivoCalculado() {
+    std::optional<FilaLegalModulos> fila;
+    try {
+        if (const auto legal = LeerEpigrafeModulos(Cmp(kEpigrafe)->text().trimmed()))
+            fila = legal->fila;
+        QStringList t = textos();
+        for (int i = kPrimeraUnidad; i <= kUltimaUnidad; ++i)
+            ::CalRdtoModulo(t, i);
+        const ResultadoCalculo r = ::Calculo(t, kPrimeraUnidad, fila, ceutaMelilla());
+        if (r.fallo == FalloCalculo::Ninguno)
+            return LeerImporte(r.campos[kIncentivosEmpleo].trimmed());
+    } catch (const ErrorSistema&) {
+    }
+    return std::nullopt;
+}
+
+void ModulosEmpre::recalcularCifras() {
+    if (hayRegistros() && !Cmp(kEpigrafe)->text().trimmed().isEmpty())
+        Calculo();
+}
+
+void ModulosEmpre::Calculo() {
     const QString epigrafe = Cmp(kEpigrafe)->text().trimmed();
     std::optional<FilaLegalModulos> fila;
     if (!LeerUmbralModulos(objectName(), epigrafe, fila))
         return;
-    const ResultadoCalculo r = ::Calculo(textos(), campo, fila);
-    // The results shown stay as they are.
-    if (EpigrafeSinFilaModulos(epigrafeAvisado_, epigrafe, r.fallo, r.mensaje))
-        return;
-    for (int n : r.escritos)
-        escribir(n, r.campos[n]);
+    const QStringList antes = textos();
+    QStringList t = antes;
+    ResultadoCalculo r;
+    try {
+        for (int i = kPrimeraUnidad; i <= kUltimaUnidad; ++i)
+            ::CalRdtoModulo(t, i);
+        r = ::Calculo(t, incentivoTecleado_ ? kIncentivosEmpleo : kPrimeraUnidad, fila,
+                      ceutaMelilla());
+    } catch (const ErrorSistema& e) {
+        // The module rows could not be read: no figure stays from an earlier input.
+        for (int i = kRendimiento1; i <= kRendimientoPrevio; ++i)
+            t[i] = ImporteConMiles(Importe());
+        r = ::Calculo(t, incentivoTecleado_ ? kIncentivosEmpleo : kPrimeraUnidad, fila,
+                      ceutaMelilla());
+        if (r.fallo == FalloCalculo::Ninguno || r.fallo == FalloCalculo::EpigrafeInexistente) {
+            r.fallo = e.numero() == Importe::kErrorDesbordamiento ? FalloCalculo::Desbordamiento
+                                                                  : FalloCalculo::Otro;
+            r.numeroError = e.numero();
+            r.mensaje = r.fallo == FalloCalculo::Desbordamiento
+                            ? QStringLiteral("El valor introducido o calculado es muy grande "
+                                             "para el campo.")
+                            : e.descripcion();
+        }
+    }
+    bool cambiado = false;
+    for (int n = 0; n < kCamposModulosEmpre; ++n)
+        if (!MismasCifras({antes.value(n)}, {r.campos.value(n)})) {
+            escribir(n, r.campos[n]);
+            cambiado = true;
+        }
     ExcesoLegal = r.excesoLegal;
     RdtoNetoModulos = r.rdtoNetoModulos;
-    AvisarFalloModulos(objectName(), r.fallo, r.numeroError, r.mensaje);
+    if (cambiado)
+        PonerTag(LbOp(1), QStringLiteral("*"));
+    if (!EpigrafeSinFilaModulos(epigrafeAvisado_, epigrafe, r.fallo, r.mensaje))
+        AvisarFalloModulos(objectName(), r.fallo, r.numeroError, r.mensaje);
 }
 
 void ModulosEmpre::IniCamposPan() {
@@ -380,9 +425,12 @@ bool ModulosEmpre::CambiarEpigrafe(const QString& epigrafe) {
                               Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta,
                               QStringLiteral("Información")) == Dialogos::Respuesta::Si) {
             IniCamposPan();
+            incentivoTecleado_ = false;
             presentarEpigrafe(*legal, true);
             EpigrafeActual = epigrafe;
             epigrafeAvisado_.clear();
+            // A refill is a change of the card: every figure follows what it now shows.
+            Calculo();
         } else {
             Cmp(kEpigrafe)->setText(EpigrafeActual);
         }
@@ -390,10 +438,7 @@ bool ModulosEmpre::CambiarEpigrafe(const QString& epigrafe) {
     }
     presentarEpigrafe(*legal, false);
     epigrafeAvisado_.clear();
-    for (int i = kPrimeraUnidad; i <= kUltimaUnidad; ++i) {
-        CalRdtoModulo(i);
-        Calculo(i);
-    }
+    Calculo();
     return true;
 }
 
@@ -444,8 +489,8 @@ void ModulosEmpre::LbOp_Click(int indice) {
 }
 
 Informes::Maquetacion ModulosEmpre::MaquetarDetalle() {
-    // The report shows fresh results.
-    Calculo(1);
+    // The report shows fresh results: this card's, or none.
+    Calculo();
     DetalleModulos d;
     d.codigo = codigoContribuyente();
     d.contador = recordset() ? recordset()->value(QStringLiteral("Contador")) : QVariant();
@@ -471,8 +516,13 @@ void ModulosEmpre::ListarModulo() {
 
 void ModulosEmpre::trasPresentar(Recordset& rs) {
     VentanaFichero::trasPresentar(rs);
-    // Every route to a record (a move, a delete, a new one, a search) shows it here.
+    // Every route to a record (a move, a delete, a new one, a search) shows it here: nothing
+    // of the card shown before stays.
     tomarEpigrafeActual();
+    epigrafeAvisado_.clear();
+    incentivoTecleado_ = false;
+    ExcesoLegal.clear();
+    RdtoNetoModulos.clear();
     DatosPrevios.clear();
     for (const char* columna : kDatosPrevios) {
         QVariant valor;

@@ -59,16 +59,22 @@ public:
 
     // The epigraph of the record as shown or saved.
     QString EpigrafeActual;
-    // Set on every computation: the legal threshold read and the net yield by modules.
+    // Set on every computation: the legal threshold read and the net yield by modules; empty
+    // when the run could not complete.
     QString ExcesoLegal;
     QString RdtoNetoModulos;
 
     // Checks and takes an epigraph; false keeps the user in the field.
     bool CambiarEpigrafe(const QString& epigrafe);
-    // The module yield of units field 6 to 12 and the net prior yield.
-    void CalRdtoModulo(int campo);
-    // The whole yield computation, started by a change of that field.
-    void Calculo(int campo);
+    // The card's one computation over what it shows: the module yields, the net prior yield and
+    // the whole yield computation (::Calculo), with the card's box "Actividad en Ceuta o
+    // Melilla". A figure that changes marks the record changed; a run that cannot complete
+    // clears its figures and says so. Run after every change of a field it reads, after a record
+    // is presented, before every save and by the calculation detail.
+    void Calculo();
+    void recalcularCifras() override;
+    // The box "Actividad en Ceuta o Melilla" of the previous data.
+    bool ceutaMelilla() const;
     void IniCamposPan();
     // The previous-data dialog, after the record passes validation.
     void CmCalInd_Click();
@@ -92,7 +98,13 @@ private:
 
     QPushButton* cmCalInd_ = nullptr;
     QLabel* imBrw_ = nullptr;
+    // The employment incentive the computation gives for what the card shows, untyped.
+    std::optional<Importe> incentivoCalculado();
+
     bool calculando_ = false;
+    // The employment incentive was typed over on this record: it is the computation's input
+    // until the user clears it or goes to another record.
+    bool incentivoTecleado_ = false;
     // The epigraph whose missing legal row was last told: told once, not on every change.
     QString epigrafeAvisado_;
 };

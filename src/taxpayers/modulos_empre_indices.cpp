@@ -202,6 +202,8 @@ void ModulosEmpreIndices::GuardarValores() {
     if (opNumB_->checkedId() >= 0)
         datos[kNumeroBateas] = QString::number(opNumB_->checkedId());
     calcularIndices();
+    // The box "Actividad en Ceuta o Melilla" is read by the card's computation.
+    tarjeta_.Calculo();
 }
 
 void ModulosEmpreIndices::calcularIndices() {

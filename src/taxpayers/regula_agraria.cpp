@@ -141,7 +141,7 @@ void RegulaAgr::GrabarRegistro() {
     t[kIvaResultado] = QStringLiteral("0");
     t[kIvaCuotaOtrosPaises] = QStringLiteral("0");
     tarjeta_.volcar(t);
-    tarjeta_.CalRdtoAgrAgr(kIvaIngresos1 + 3);
+    tarjeta_.CalcularCifras();
     PonerTag(tarjeta_.LbOp(1), QStringLiteral("*"));
 }
 

@@ -263,7 +263,7 @@ void RegulaIva::GrabarRegistro() {
     t[kIvaResultado] = importes_[17]->text();
     t[kIvaCuotaOtrosPaises] = campos_[kRegOtrosPaises]->text();
     tarjeta_.volcar(t);
-    tarjeta_.CalRdtoActAgr();
+    tarjeta_.CalcularCifras();
     PonerTag(tarjeta_.LbOp(1), QStringLiteral("*"));
 }
 

@@ -1,5 +1,6 @@
 #include "taxpayers/actividad_iva.h"
 #include "taxpayers/agrarias.h"
+#include "taxpayers/calculo_agrario.h"
 #include "taxpayers/regula_agraria.h"
 #include "taxpayers/regula_iva.h"
 
@@ -25,7 +26,10 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <cstdlib>
+#include <iostream>
 #include <memory>
+#include <random>
 
 namespace {
 
@@ -495,8 +499,8 @@ TEST_F(ActividadesIva, EpigrafeAgrarioRellenaYRecalcula) {
     Tecla(Qt::Key_Return);
     EXPECT_EQ(LeerImporte(v->Cmp(9)->text()).value_or(Importe()), Euros("0.2"));
     EXPECT_EQ(v->Cmp(31)->text(), QStringLiteral("600,00"));
-    // The modules' quarter computation is not an agricultural activity's.
-    v->CalRdtoActAgr();
+    // Run again over the same card, the computation gives the same figures.
+    v->CalcularCifras();
     EXPECT_EQ(v->Cmp(31)->text(), QStringLiteral("600,00"));
     EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
 }
@@ -565,6 +569,385 @@ TEST_F(ActividadesIva, TarjetaAgrariaCalculaYGraba) {
     EXPECT_TRUE(informador.llamadas.isEmpty());
     EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
 }
+
+// The box with the focus given a text by Ctrl+V, over what it held.
+void PegarEnCampo(QLineEdit* campo, const QString& texto) {
+    campo->setFocus();
+    campo->selectAll();
+    QGuiApplication::clipboard()->setText(texto);
+    QTest::keyClick(campo, Qt::Key_V, Qt::ControlModifier);
+}
+
+// A Canary bar's epigraph in the legal IGIC table, which ships without rows: its staff module at
+// 1.000,00 a unit and a quarter of the year's quota each quarter.
+void EpigrafeIgicLegal() {
+    CerrarBDs();
+    BaseDatos legal = Espacio().openDatabase(RutaLegal(), false, false, ConectarConClave());
+    legal.execute(QStringLiteral("INSERT INTO IGIC (Moneda, Registro, Tipo, Epigrafe, Descripcion, "
+                                 "Descrip1L, Descrip2L, Precio1, Precio2, PorTrimestre, PorMinimo) "
+                                 "VALUES ('E', 'I', 'E', '6731', 'Bar', 'Personal', 'Mesas', "
+                                 "1000, 50, 25, 20)"));
+    legal.close();
+    EXPECT_EQ(AbrirBDs(), kBDsAbiertas);
+}
+
+// A price typed after the units gives the row, the year's quota and the quarters of what the
+// card shows, and the row stores them. VAT café 419.1: 2 staff at 1.000,00 typed over the
+// legal 1.693,54 is 2.000,00; 6 % a quarter is 120,00. IGIC, whose legal table has no modules:
+// "Personal" named, 25 % a quarter, 2 units at 1.000,00 and then 1.500,00 is 3.000,00 and
+// 750,00 a quarter.
+TEST_F(ActividadesIva, PrecioTecleadoTrasLasUnidadesDaSusCifras) {
+    const struct Caso {
+        Impuesto impuesto;
+        const char* tabla;
+        const char* epigrafe;
+        const char* modulo; // typed into the module name; nullptr: the legal one
+        const char* porcentaje;
+        std::vector<const char*> precios; // typed in turn after the units
+        const char* fila;
+        const char* trimestre;
+    } casos[] = {
+        {Impuesto::IVA, "Iva", "4191", nullptr, nullptr, {"1000"}, "2000", "120"},
+        {Impuesto::IGIC, "IGIC", "6731", "Personal", "25", {"1000", "1500"}, "3000", "750"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tabla);
+        if (c.impuesto == Impuesto::IGIC) {
+            guion.responder(Respuesta::Si,
+                            QStringLiteral("No existen registros. ¿Crear un registro ahora?"));
+            guion.responder(Respuesta::Aceptar, QStringLiteral("El epígrafe 6731 no existe."));
+        }
+        auto v = AbrirTarjeta(c.impuesto);
+        v->Cmp(7)->setText(QStringLiteral("IVA simplificado"));
+        Teclear(v->Cmp(1), QString::fromLatin1(c.epigrafe));
+        Tecla(Qt::Key_Return);
+        Teclear(v->Cmp(2), QStringLiteral("Bar"));
+        if (c.modulo)
+            Teclear(v->Cmp(35), QString::fromLatin1(c.modulo));
+        if (c.porcentaje)
+            Teclear(v->Cmp(57), QString::fromLatin1(c.porcentaje));
+        Teclear(v->Cmp(12), QStringLiteral("2"));
+        for (const char* precio : c.precios) {
+            Teclear(v->Cmp(42), QString::fromLatin1(precio));
+            Tecla(Qt::Key_Tab);
+        }
+        const QString fila = ImporteConMiles(Euros(c.fila));
+        const QString trimestre = ImporteConMiles(Euros(c.trimestre));
+        EXPECT_EQ(v->Cmp(49)->text(), fila);
+        EXPECT_EQ(v->Cmp(56)->text(), fila);
+        for (int q = 0; q < 3; ++q)
+            EXPECT_EQ(v->Cmp(31 + q)->text(), trimestre) << q;
+        EXPECT_EQ(v->Cmp(34)->text(), QStringLiteral("0,00")); // no regularisation yet
+        Tecla(Qt::Key_G, Qt::ControlModifier);
+        const QString tabla = QString::fromLatin1(c.tabla);
+        EXPECT_EQ(Columna(tabla, QStringLiteral("Precio1")), Euros(c.precios.back()));
+        EXPECT_EQ(Columna(tabla, QStringLiteral("Rendimiento1")), Euros(c.fila));
+        EXPECT_EQ(Columna(tabla, QStringLiteral("RendimientoPrevio")), Euros(c.fila));
+        for (int q = 1; q <= 3; ++q)
+            EXPECT_EQ(Columna(tabla, QStringLiteral("CuotaTrimestre%1").arg(q)), Euros(c.trimestre));
+        EXPECT_TRUE(Tag(v->LbOp(1)).isEmpty());
+        v->close();
+    }
+    EXPECT_TRUE(informador.llamadas.isEmpty());
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+}
+
+// Another epigraph taken with "Sí": the units go back to 0 and every figure follows, the
+// quarters too (café 419.1 with 2 staff had 3.387,08 and 203,22 a quarter); the row stores 0.
+TEST_F(ActividadesIva, EpigrafeCambiadoYRellenadoRecalculaLosTrimestres) {
+    auto v = AbrirTarjeta(Impuesto::IVA);
+    v->Cmp(7)->setText(QStringLiteral("IVA simplificado"));
+    Teclear(v->Cmp(1), QStringLiteral("4191"));
+    Tecla(Qt::Key_Return);
+    Teclear(v->Cmp(12), QStringLiteral("2"));
+    EXPECT_EQ(v->Cmp(31)->text(), QStringLiteral("203,22")); // 3.387,08 × 6 %
+    Tecla(Qt::Key_G, Qt::ControlModifier);
+    ASSERT_EQ(Columna(QStringLiteral("Iva"), QStringLiteral("CuotaTrimestre1")), Euros("203.22"));
+
+    guion.responder(Respuesta::Si,
+                    QStringLiteral("El epígrafe ha cambiado. ¿Desea inicializar los campos?"),
+                    {.titulo = QStringLiteral("Información"),
+                     .estilo = Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta});
+    Teclear(v->Cmp(1), QStringLiteral("4192"));
+    Tecla(Qt::Key_Return);
+    EXPECT_EQ(v->Cmp(12)->text(), QStringLiteral("0,00"));
+    EXPECT_EQ(v->Cmp(56)->text(), QStringLiteral("0,00"));
+    for (int q = 0; q < 4; ++q)
+        EXPECT_EQ(v->Cmp(31 + q)->text(), QStringLiteral("0,00")) << q;
+    EXPECT_EQ(Tag(v->LbOp(1)), QStringLiteral("*"));
+    Tecla(Qt::Key_G, Qt::ControlModifier);
+    for (const char* columna : {"Unidad1", "Rendimiento1", "RendimientoPrevio", "CuotaTrimestre1",
+                                "CuotaTrimestre2", "CuotaTrimestre3"})
+        EXPECT_EQ(Columna(QStringLiteral("Iva"), QString::fromLatin1(columna)), Importe()) << columna;
+    EXPECT_TRUE(informador.llamadas.isEmpty());
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+}
+
+// Units of a module the card has not named are refused whichever way they come: typed, pasted
+// with Ctrl+V or Shift+Insert, or written into the box; the row stores none.
+TEST_F(ActividadesIva, UnidadesDeUnModuloSinNombreSeRechazanPorCualquierVia) {
+    enum class Via { Teclas, CtrlV, MayusInsert, Escrito };
+    const Via vias[] = {Via::Teclas, Via::CtrlV, Via::MayusInsert, Via::Escrito};
+    auto v = AbrirTarjeta(Impuesto::IVA);
+    v->Cmp(7)->setText(QStringLiteral("IVA simplificado"));
+    Teclear(v->Cmp(1), QStringLiteral("4191"));
+    Tecla(Qt::Key_Return);
+    Teclear(v->Cmp(12), QStringLiteral("2"));
+    ASSERT_TRUE(v->Cmp(15 + 23)->text().trimmed().isEmpty()); // the café has no fourth module
+    for (Via via : vias) {
+        SCOPED_TRACE(static_cast<int>(via));
+        QLineEdit* unidades = v->Cmp(15);
+        unidades->setFocus();
+        unidades->selectAll();
+        QGuiApplication::clipboard()->setText(QStringLiteral("7"));
+        switch (via) {
+        case Via::Teclas: QTest::keyClicks(unidades, QStringLiteral("7")); break;
+        case Via::CtrlV: Tecla(Qt::Key_V, Qt::ControlModifier); break;
+        case Via::MayusInsert: Tecla(Qt::Key_Insert, Qt::ShiftModifier); break;
+        case Via::Escrito: unidades->setText(QStringLiteral("7")); break;
+        }
+        EXPECT_EQ(LeerImporte(unidades->text()).value_or(Importe::desdeEntero(1)), Importe())
+            << unidades->text().toStdString();
+        EXPECT_EQ(v->Cmp(56)->text(), QStringLiteral("3.387,08")); // module 1 alone
+    }
+    v->Cmp(2)->setFocus();
+    Tecla(Qt::Key_G, Qt::ControlModifier);
+    EXPECT_EQ(Columna(QStringLiteral("Iva"), QStringLiteral("Unidad4")), Importe());
+    EXPECT_EQ(Columna(QStringLiteral("Iva"), QStringLiteral("RendimientoPrevio")), Euros("3387.08"));
+    EXPECT_TRUE(informador.llamadas.isEmpty());
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+}
+
+// A stored row whose figures are not those of its inputs (written by an earlier release, or
+// another program) shows the figures of what it holds and is marked changed: leaving asks, and
+// the save stores them. 2 units at 1.693,54 are 3.387,08, 6 % a quarter 203,22.
+TEST_F(ActividadesIva, CifrasGuardadasAjenasSeRecalculanYMarcanCambio) {
+    {
+        auto v = AbrirTarjeta(Impuesto::IVA);
+        v->Cmp(7)->setText(QStringLiteral("IVA simplificado"));
+        Teclear(v->Cmp(1), QStringLiteral("4191"));
+        Tecla(Qt::Key_Return);
+        Teclear(v->Cmp(12), QStringLiteral("2"));
+        Tecla(Qt::Key_G, Qt::ControlModifier);
+        v->close();
+    }
+    DbDatos.execute(QStringLiteral("UPDATE Iva SET Rendimiento1 = 1, RendimientoPrevio = 2, "
+                                   "CuotaTrimestre1 = 3, CuotaTrimestre3 = 4 WHERE Codigo = ?"),
+                    {kTitular});
+    auto v = AbrirTarjeta(Impuesto::IVA);
+    EXPECT_EQ(v->Cmp(49)->text(), QStringLiteral("3.387,08"));
+    EXPECT_EQ(v->Cmp(56)->text(), QStringLiteral("3.387,08"));
+    EXPECT_EQ(v->Cmp(31)->text(), QStringLiteral("203,22"));
+    EXPECT_EQ(v->Cmp(33)->text(), QStringLiteral("203,22"));
+    EXPECT_EQ(Tag(v->LbOp(1)), QStringLiteral("*"));
+    guion.responder(Respuesta::Si, QStringLiteral("¿ Grabar antes de Salir ?"),
+                    {.titulo = QStringLiteral("Salir"),
+                     .estilo = Dialogos::Botones::SiNoCancelar + Dialogos::Icono::Pregunta});
+    v->close();
+    EXPECT_EQ(Columna(QStringLiteral("Iva"), QStringLiteral("RendimientoPrevio")), Euros("3387.08"));
+    EXPECT_EQ(Columna(QStringLiteral("Iva"), QStringLiteral("CuotaTrimestre3")), Euros("203.22"));
+    EXPECT_TRUE(informador.llamadas.isEmpty());
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Random inputs typed, pasted and refilled in a random order through the card, saved and opened
+// again: the stored figures are those the card showed, and those of the law over the stored
+// inputs.
+
+// The seed of a random test: SEMILLA from the environment, to run a printed one again, or a new
+// one.
+unsigned SemillaPrueba() {
+    if (const char* e = std::getenv("SEMILLA"))
+        return static_cast<unsigned>(std::strtoul(e, nullptr, 10));
+    return std::random_device{}();
+}
+
+// Half away from zero to a whole number of a quotient of non-negative numbers.
+int64_t Redondeo(__int128 numerador, __int128 denominador) {
+    return static_cast<int64_t>((2 * numerador + denominador) / (2 * denominador));
+}
+int64_t Centimos(const Importe& v) {
+    return v.diezmilesimas() / 100;
+}
+
+class CifrasAlAzar : public ActividadesIva, public ::testing::WithParamInterface<Impuesto> {};
+
+TEST_P(CifrasAlAzar, LoGuardadoEsLoMostradoYLaCuentaDeLoGuardado) {
+    const Impuesto impuesto = GetParam();
+    const bool igic = impuesto == Impuesto::IGIC;
+    const QString tabla = igic ? QStringLiteral("IGIC") : QStringLiteral("Iva");
+    const QString epigrafe = igic ? QStringLiteral("6731") : QStringLiteral("4191");
+    if (igic)
+        EpigrafeIgicLegal();
+    const unsigned semilla = SemillaPrueba();
+    std::cout << "semilla " << semilla << std::endl;
+    SCOPED_TRACE(::testing::Message() << "semilla " << semilla);
+    std::mt19937 azar(semilla);
+    const auto uno = [&](int hasta) { return static_cast<int>(azar() % static_cast<unsigned>(hasta)); };
+    const auto cifra = [&](int enteros, int centimos) {
+        return QStringLiteral("%1,%2").arg(uno(enteros)).arg(uno(centimos), 2, 10, QChar(u'0'));
+    };
+
+    auto v = AbrirTarjeta(impuesto);
+    v->Cmp(7)->setText(QStringLiteral("IVA simplificado"));
+    Teclear(v->Cmp(1), epigrafe);
+    Tecla(Qt::Key_Return);
+    Teclear(v->Cmp(2), QStringLiteral("Bar"));
+    ASSERT_FALSE(v->Cmp(36)->text().trimmed().isEmpty()); // modules 1 and 2 have names
+    const char* const dias[] = {"", "0", "45", "99", "91", "60"};
+    const char* const porcentajes[] = {"6", "25", "4"};
+    for (int paso = 0; paso < 40; ++paso) {
+        QLineEdit* campo = nullptr;
+        QString texto;
+        switch (uno(6)) {
+        case 0: campo = v->Cmp(12 + uno(2)); texto = cifra(30, 100); break;
+        case 1: campo = v->Cmp(42 + uno(3)); texto = cifra(5000, 100); break;
+        case 2: campo = v->Cmp(19 + uno(3)); texto = cifra(1000, 100); break;
+        case 3: campo = v->Cmp(27 + uno(3)); texto = QString::fromLatin1(dias[uno(6)]); break;
+        case 4: campo = v->Cmp(57); texto = QString::fromLatin1(porcentajes[uno(3)]); break;
+        default: {
+            // The epigraph entered again: with a price typed over the legal one the card is
+            // refilled from the legal table.
+            Teclear(v->Cmp(1), epigrafe);
+            Tecla(Qt::Key_Return);
+            continue;
+        }
+        }
+        SCOPED_TRACE(QStringLiteral("%1: %2 <- %3").arg(paso).arg(IndiceControl(campo)).arg(texto).toStdString());
+        if (texto.isEmpty()) {
+            campo->setFocus();
+            campo->selectAll();
+            Tecla(Qt::Key_Delete);
+        } else if (uno(2) == 0) {
+            Teclear(campo, texto);
+        } else {
+            PegarEnCampo(campo, texto);
+            EXPECT_EQ(LeerImporte(campo->text()), LeerImporte(texto));
+        }
+        Tecla(Qt::Key_Tab);
+    }
+    const QStringList mostrado = v->textos();
+    Tecla(Qt::Key_G, Qt::ControlModifier);
+    EXPECT_TRUE(Tag(v->LbOp(1)).isEmpty());
+    v->close();
+
+    // The row as stored, by column.
+    const auto guardado = [&](const QString& columna) { return Centimos(Columna(tabla, columna)); };
+    std::array<int64_t, 7> filas{};
+    __int128 sumaExacta = 0; // in ten-thousandths
+    int64_t sumaFilas = 0;
+    for (int r = 0; r < 7; ++r) {
+        const QString n = QString::number(r + 1);
+        const __int128 producto =
+            static_cast<__int128>(guardado(u"Unidad" + n)) * guardado(u"Precio" + n);
+        filas[r] = Redondeo(producto, 100);
+        sumaExacta += producto;
+        sumaFilas += filas[r];
+        EXPECT_EQ(guardado(u"Rendimiento" + n), filas[r]) << r;
+        EXPECT_EQ(Columna(tabla, u"Rendimiento" + n),
+                  LeerImporte(mostrado[49 + r]).value_or(Importe::desdeEntero(-1))) << r;
+    }
+    // The VAT card adds the rows as shown; the IGIC card the exact products.
+    const int64_t previo = igic ? Redondeo(sumaExacta, 100) : sumaFilas;
+    EXPECT_EQ(guardado(QStringLiteral("RendimientoPrevio")), previo);
+    const int64_t porcentaje = guardado(QStringLiteral("PorcentajeTrimestre"));
+    const int64_t base = Redondeo(static_cast<__int128>(previo) * porcentaje, 10000);
+    const int largos[] = {91, 91, 92}; // 2016: January to March has 91 days
+    for (int q = 0; q < 3; ++q) {
+        const QString n = QString::number(q + 1);
+        const int64_t d = guardado(u"DiasTrimestre" + n) / 100;
+        int64_t cuota = d == 99 ? 0 : d == 0 ? base : Redondeo(static_cast<__int128>(base) * d, largos[q]);
+        cuota += Redondeo(static_cast<__int128>(guardado(u"LoteriaTrimestre" + n)) * (igic ? 7 : 21), 100);
+        EXPECT_EQ(guardado(u"CuotaTrimestre" + n), cuota) << q;
+        EXPECT_EQ(Columna(tabla, u"CuotaTrimestre" + n),
+                  LeerImporte(mostrado[31 + q]).value_or(Importe::desdeEntero(-1))) << q;
+    }
+    EXPECT_EQ(guardado(QStringLiteral("CuotaTrimestre4")), 0); // no regularisation
+
+    // Opened again, the card shows what it stored, and nothing is a change.
+    auto otra = AbrirTarjeta(impuesto);
+    EXPECT_TRUE(Tag(otra->LbOp(1)).isEmpty());
+    for (int n : CamposDerivadosIva(QStringLiteral("E"), QStringLiteral("S"), impuesto))
+        EXPECT_EQ(LeerImporte(otra->Cmp(n)->text()), LeerImporte(mostrado[n])) << n;
+    EXPECT_TRUE(informador.llamadas.isEmpty());
+}
+
+// The agricultural card: random income, withholdings and the young farmer's flag typed and
+// pasted in a random order, saved and opened again; each quarter is the law's: 2 % of the
+// income, less 7 % of that and, for a young farmer, 25 % of it, less the withholdings, never
+// below 0; and the stored figures are those shown.
+TEST_F(ActividadesIva, TarjetaAgrariaCifrasAlAzar) {
+    auto v = std::make_unique<Agrarias>(kTitular);
+    Activar(*v);
+    ASSERT_TRUE(v->abrir());
+    guion.responder(Respuesta::Aceptar, QStringLiteral("El epígrafe 0100 no existe."));
+    Teclear(v->Cmp(0), QStringLiteral("0100"));
+    Tecla(Qt::Key_Return);
+    Teclear(v->Cmp(1), QStringLiteral("Olivar"));
+    const unsigned semilla = SemillaPrueba();
+    std::cout << "semilla " << semilla << std::endl;
+    SCOPED_TRACE(::testing::Message() << "semilla " << semilla);
+    std::mt19937 azar(semilla);
+    const auto uno = [&](int hasta) { return static_cast<int>(azar() % static_cast<unsigned>(hasta)); };
+    for (int paso = 0; paso < 30; ++paso) {
+        const int que = uno(3);
+        if (que == 0) {
+            v->Cmp(6)->setText(uno(2) ? QStringLiteral("Sí") : QStringLiteral("No"));
+            continue;
+        }
+        QLineEdit* campo = v->Cmp((que == 1 ? 7 : 23) + uno(4));
+        const QString texto =
+            QStringLiteral("%1,%2").arg(uno(que == 1 ? 20000 : 300)).arg(uno(100), 2, 10, QChar(u'0'));
+        if (uno(2) == 0)
+            Teclear(campo, texto);
+        else
+            PegarEnCampo(campo, texto);
+        Tecla(Qt::Key_Tab);
+    }
+    QStringList mostrado;
+    for (int i = 0; i < kCamposAgrarias; ++i)
+        mostrado << v->Cmp(i)->text();
+    v->Cmp(1)->setFocus();
+    Tecla(Qt::Key_G, Qt::ControlModifier);
+    EXPECT_TRUE(Tag(v->LbOp(1)).isEmpty());
+    v->close();
+
+    const QString tabla = QStringLiteral("Modulos Agrarios");
+    const auto guardado = [&](const QString& c) { return Centimos(Columna(tabla, c)); };
+    Recordset rs = DbDatos.openRecordset(
+        QStringLiteral("SELECT [IndiceJovenes] FROM [Modulos Agrarios] WHERE Codigo = ?"), {kTitular},
+        TipoRecordset::Snapshot);
+    const bool joven = !rs.eof() && rs.value(0).toString() == u"Sí";
+    for (int q = 0; q < 4; ++q) {
+        const QString n = QString::number(q + 1);
+        const int64_t tipo2 = Redondeo(static_cast<__int128>(guardado(u"IngresosTrimestre" + n)) * 2, 100);
+        const int64_t reduccion = Redondeo(static_cast<__int128>(tipo2) * 7, 100);
+        const int64_t jovenes = joven ? Redondeo(static_cast<__int128>(tipo2) * 25, 100) : 0;
+        const int64_t cuota = tipo2 - reduccion - jovenes - guardado(u"RetencionTrimestre" + n);
+        EXPECT_EQ(guardado(u"Tipo2Trimestre" + n), tipo2) << q;
+        EXPECT_EQ(guardado(u"Reduccion" + n), reduccion) << q;
+        EXPECT_EQ(guardado(u"ReduccionJoven" + n), jovenes) << q;
+        EXPECT_EQ(guardado(u"CuotaTrimestre" + n), std::max<int64_t>(cuota, 0)) << q;
+        EXPECT_EQ(Columna(tabla, u"CuotaTrimestre" + n),
+                  LeerImporte(mostrado[27 + q]).value_or(Importe::desdeEntero(-1))) << q;
+    }
+    auto otra = std::make_unique<Agrarias>(kTitular);
+    Activar(*otra);
+    ASSERT_TRUE(otra->abrir());
+    EXPECT_TRUE(Tag(otra->LbOp(1)).isEmpty());
+    for (int n = 11; n <= 30; ++n) {
+        if (n >= 23 && n <= 26)
+            continue; // the withholdings, typed
+        EXPECT_EQ(LeerImporte(otra->Cmp(n)->text()), LeerImporte(mostrado[n])) << n;
+    }
+    EXPECT_TRUE(informador.llamadas.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Tarjetas, CifrasAlAzar, ::testing::Values(Impuesto::IVA, Impuesto::IGIC),
+                         [](const auto& i) {
+                             return i.param == Impuesto::IVA ? std::string("IVA") : std::string("IGIC");
+                         });
 
 } // namespace
 

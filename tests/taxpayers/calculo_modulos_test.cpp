@@ -56,7 +56,7 @@ TEST(CoeficienteEmpleo, PorTramos) {
 TEST(CalculoModulos, CafeConPersonalYPotencia) {
     const QStringList c = ConModulos(Cafe("20,00"));
     EXPECT_EQ(c[34], "18.618,64");
-    const ResultadoCalculo r = Calculo(c, 6, Umbral("19084.78"));
+    const ResultadoCalculo r = Calculo(c, 6, Umbral("19084.78"), false);
     ASSERT_EQ(r.fallo, FalloCalculo::Ninguno) << r.mensaje.toStdString();
     EXPECT_EQ(r.campos[36], "410,98");
     EXPECT_EQ(r.campos[40], "0");
@@ -91,7 +91,7 @@ TEST(CalculoModulos, CafeConExcesoYTrimestresParciales) {
         v[44] = QString::fromLatin1(c.dias1);
         v[45] = "91";
         v[47] = "99";
-        const ResultadoCalculo r = Calculo(ConModulos(v), 8, Umbral("19084.78"));
+        const ResultadoCalculo r = Calculo(ConModulos(v), 8, Umbral("19084.78"), false);
         ASSERT_EQ(r.fallo, FalloCalculo::Ninguno);
         EXPECT_EQ(r.campos[40], "1,3");
         EXPECT_EQ(r.rdtoNetoModulos, "21629,24");
@@ -108,13 +108,13 @@ TEST(CalculoModulos, CafeConExcesoYTrimestresParciales) {
 // A taxi (721.2) run by its holder alone: 7.656,89 plus 60.000 km at 45,08 is 10.361,69; the
 // special index 0,80 of a town of 5.001 to 10.000 inhabitants makes it 8.289,35; the taxi has no
 // excess threshold, so nothing is raised; less 5 % (414,47) is 7.874,88; no staff pays 2 %:
-// 157,50. Ceuta's postal code reduces the 2 % by 60 % (art. 110.2 of the income-tax regulation as
-// worded from 2015 on): 0,8 % is 63,00.
+// 157,50. An activity in Ceuta or Melilla has the 2 % reduced by 60 % (art. 110.2 of the
+// income-tax regulation as worded from 2015 on): 0,8 % is 63,00.
 TEST(CalculoModulos, TaxiConIndiceEspecial) {
     QMap<int, QString> v{{0, "7212"}, {3, "28001"}, {6, "0,00"},     {7, "1,00"},  {8, "60,00"},
                          {20, "1.346,27"}, {21, "7.656,89"}, {22, "45,08"}, {38, "0,8"}};
     const FilaLegalModulos sinUmbral{};
-    ResultadoCalculo r = Calculo(ConModulos(v), 6, sinUmbral);
+    ResultadoCalculo r = Calculo(ConModulos(v), 6, sinUmbral, false);
     ASSERT_EQ(r.fallo, FalloCalculo::Ninguno);
     EXPECT_EQ(r.campos[36], "0,00");
     EXPECT_EQ(r.campos[40], "0");
@@ -122,16 +122,19 @@ TEST(CalculoModulos, TaxiConIndiceEspecial) {
     EXPECT_EQ(r.campos[48], "7.874,88");
     EXPECT_EQ(r.campos[52], "157,50");
 
-    // Ceuta (51) and Melilla (52) reduce it; a code that only holds 51 further on does not.
+    // The card's box "Actividad en Ceuta o Melilla" reduces it, whatever the postal code of the
+    // premises says.
     const struct {
         const char* postal;
+        bool ceutaMelilla;
         const char* cuota;
-    } postales[] = {{"51001", "63,00"}, {"52006", "63,00"}, {"05100", "157,50"}, {"53001", "157,50"}};
-    for (const auto& p : postales) {
-        SCOPED_TRACE(p.postal);
-        v[3] = QString::fromLatin1(p.postal);
-        r = Calculo(ConModulos(v), 6, sinUmbral);
-        EXPECT_EQ(r.campos[52], QString::fromLatin1(p.cuota));
+    } casos[] = {{"51001", true, "63,00"},  {"28001", true, "63,00"},
+                 {"51001", false, "157,50"}, {"52006", false, "157,50"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.postal) + (c.ceutaMelilla ? " Sí" : " No"));
+        v[3] = QString::fromLatin1(c.postal);
+        r = Calculo(ConModulos(v), 6, sinUmbral, c.ceutaMelilla);
+        EXPECT_EQ(r.campos[52], QString::fromLatin1(c.cuota));
     }
 }
 
@@ -159,7 +162,7 @@ TEST(CalculoModulos, IndicesCorrectores) {
         SCOPED_TRACE(c.nombre);
         const QStringList campos = Tarjeta({{0, c.epigrafe}, {34, "10.000,00"}, {38, c.especial},
                                             {41, c.pequena}, {42, c.temporada}, {43, c.inicio}});
-        const ResultadoCalculo r = Calculo(campos, 38, Umbral("100000"));
+        const ResultadoCalculo r = Calculo(campos, 38, Umbral("100000"), false);
         ASSERT_EQ(r.fallo, FalloCalculo::Ninguno);
         EXPECT_EQ(r.rdtoNetoModulos, QString::fromLatin1(c.rdto));
     }
@@ -168,7 +171,7 @@ TEST(CalculoModulos, IndicesCorrectores) {
 // With a small-business index the excess index does not apply, whatever the yield.
 TEST(CalculoModulos, PequenaDimensionSinExceso) {
     const QStringList campos = Tarjeta({{0, "6732"}, {34, "30.000,00"}, {41, "0,9"}});
-    const ResultadoCalculo r = Calculo(campos, 41, Umbral("19084.78"));
+    const ResultadoCalculo r = Calculo(campos, 41, Umbral("19084.78"), false);
     EXPECT_EQ(r.campos[40], "0");
     EXPECT_EQ(r.rdtoNetoModulos, "27000");
 }
@@ -178,7 +181,7 @@ TEST(CalculoModulos, PequenaDimensionSinExceso) {
 TEST(CalculoModulos, ObradorCuentaDosModulos) {
     const QStringList campos =
         Tarjeta({{0, "6442"}, {6, "2"}, {7, "1"}, {20, "6.134,85"}, {21, "1.039,27"}});
-    const ResultadoCalculo r = Calculo(campos, 6, Umbral("42925.01"));
+    const ResultadoCalculo r = Calculo(campos, 6, Umbral("42925.01"), false);
     EXPECT_EQ(r.campos[36], "1.774,09");
 }
 
@@ -186,8 +189,8 @@ TEST(CalculoModulos, ObradorCuentaDosModulos) {
 TEST(CalculoModulos, IncentivoTecleado) {
     const QStringList campos =
         Tarjeta({{0, "6732"}, {6, "1"}, {20, "1.000,00"}, {34, "20.000,00"}, {36, "500,00"}});
-    EXPECT_EQ(Calculo(campos, 36, Umbral("90000")).campos[36], "500,00");
-    EXPECT_EQ(Calculo(campos, 6, Umbral("90000")).campos[36], "100,00");
+    EXPECT_EQ(Calculo(campos, 36, Umbral("90000"), false).campos[36], "500,00");
+    EXPECT_EQ(Calculo(campos, 6, Umbral("90000"), false).campos[36], "100,00");
 }
 
 // A seasonal activity of 120 days takes 92/120 of the yield in the third quarter; a quarter left
@@ -195,7 +198,7 @@ TEST(CalculoModulos, IncentivoTecleado) {
 TEST(CalculoModulos, TemporadaYPorcentaje) {
     const QStringList campos = Tarjeta({{0, "6732"},  {34, "12.000,00"}, {35, "1"},
                                         {39, "120"},  {44, "99"},        {46, "92"}});
-    const ResultadoCalculo r = Calculo(campos, 39, Umbral("90000"));
+    const ResultadoCalculo r = Calculo(campos, 39, Umbral("90000"), false);
     // 92 / 120 × 12.000,00 = 9.200,00, less 5 % = 8.740,00, at 3 % for one person = 262,20.
     EXPECT_EQ(r.campos[48], "0,00");
     EXPECT_EQ(r.campos[49], "11.400,00");
@@ -207,30 +210,38 @@ TEST(CalculoModulos, TemporadaYPorcentaje) {
 // of the first quarter of 2016 take -445,05.
 TEST(CalculoModulos, RendimientoNegativo) {
     const QStringList campos = Tarjeta({{0, "6732"}, {34, "-900,00"}, {44, "45"}});
-    const ResultadoCalculo r = Calculo(campos, 34, Umbral("90000"));
+    const ResultadoCalculo r = Calculo(campos, 34, Umbral("90000"), false);
     EXPECT_EQ(r.campos[48], "-445,05");
     EXPECT_EQ(r.campos[49], "-900,00");
     EXPECT_EQ(r.campos[52], "0,00");
 }
 
-// An epigraph missing from the legal table is reported once and nothing is written: the
-// quarterly fields keep what they held.
-TEST(CalculoModulos, EpigrafeSinFilaLegalNoEscribe) {
-    const QStringList campos = Tarjeta({{0, " 9999 "}, {34, "1.000,00"}, {48, "7,00"}, {52, "1,00"}});
-    const ResultadoCalculo r = Calculo(campos, 6, std::nullopt);
+// An epigraph missing from the legal table cannot be computed: its figures are cleared, none is
+// left from an earlier input, and there is no net yield or threshold to list.
+TEST(CalculoModulos, EpigrafeSinFilaLegalAnulaCifras) {
+    const QStringList campos = Tarjeta({{0, " 9999 "}, {34, "1.000,00"}, {36, "5,00"}, {40, "1,3"},
+                                        {48, "7,00"}, {51, "7,00"}, {52, "1,00"}, {55, "1,00"}});
+    const ResultadoCalculo r = Calculo(campos, 6, std::nullopt, false);
     EXPECT_EQ(r.fallo, FalloCalculo::EpigrafeInexistente);
     EXPECT_EQ(r.mensaje, QStringLiteral("El epígrafe 9999 no existe."));
-    EXPECT_TRUE(r.escritos.isEmpty());
-    EXPECT_EQ(r.campos, campos);
+    EXPECT_EQ(r.campos[34], "1.000,00"); // the module rows are the card's, not the table's
+    EXPECT_EQ(r.campos[36], "0,00");
+    EXPECT_EQ(r.campos[40], "0");
+    for (int n = 48; n <= 55; ++n)
+        EXPECT_EQ(r.campos[n], "0,00") << n;
+    EXPECT_TRUE(r.rdtoNetoModulos.isEmpty());
+    EXPECT_TRUE(r.excesoLegal.isEmpty());
 }
 
-// An overflow stops the run with its message; the fields written before keep their values.
-TEST(CalculoModulos, DesbordamientoParaYConserva) {
+// An overflow stops the run with its message; the figures it would have given are cleared.
+TEST(CalculoModulos, DesbordamientoParaYAnulaSusCifras) {
     const QStringList campos =
         Tarjeta({{0, "6732"}, {6, "1"}, {20, "100,00"}, {34, "900.000.000.000.000,00"}, {42, "9"}});
-    const ResultadoCalculo r = Calculo(campos, 6, Umbral("1"));
+    const ResultadoCalculo r = Calculo(campos, 6, Umbral("1"), false);
     EXPECT_EQ(r.fallo, FalloCalculo::Desbordamiento);
     EXPECT_EQ(r.mensaje, QStringLiteral("El valor introducido o calculado es muy grande para el campo."));
-    EXPECT_EQ(r.campos[36], "10,00");
-    EXPECT_EQ(r.campos[48], "");
+    EXPECT_EQ(r.campos[36], "0,00");
+    EXPECT_EQ(r.campos[48], "0,00");
+    EXPECT_EQ(r.campos[52], "0,00");
+    EXPECT_TRUE(r.rdtoNetoModulos.isEmpty());
 }

@@ -10,17 +10,24 @@
 #include "core/instalacion_prueba.h"
 #include "core/propiedades_control.h"
 #include "platform/db/constantes_dao.h"
+#include "platform/report/vista_previa.h"
+#include "platform/text/formato.h"
 #include "platform/text/importe.h"
 #include "platform/ui/dialogos_guion.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <cstdlib>
+#include <iostream>
+#include <random>
 
 namespace {
 
@@ -357,9 +364,10 @@ TEST_F(ModulosEmprePrueba, RegularizadaAntesReabreConSusUnidades) {
     EXPECT_EQ(Tag(v->LbOp(1)), QStringLiteral("*"));
 }
 
-// A saved card whose epigraph the legal table no longer has: told once, and every computed
-// field keeps what the row holds.
-TEST_F(ModulosEmprePrueba, EpigrafeSinFilaLegalSeAvisaUnaVezYNoEscribe) {
+// A saved card whose epigraph the legal table no longer has: told once, and the figures the
+// computation would have given are cleared, not left from the row or an earlier input; the card
+// is marked changed.
+TEST_F(ModulosEmprePrueba, EpigrafeSinFilaLegalSeAvisaUnaVezYAnulaSusCifras) {
     DbDatos.execute(QStringLiteral("INSERT INTO [Modulos Empresariales] (Codigo, Epigrafe, "
                                    "Unidad1, NetoTrimestre1, CuotaTrimestre1) "
                                    "VALUES (?, '0000', 2, 123.45, 4.94)"),
@@ -370,8 +378,10 @@ TEST_F(ModulosEmprePrueba, EpigrafeSinFilaLegalSeAvisaUnaVezYNoEscribe) {
     Teclear(v->Cmp(41), QStringLiteral("0,9"));
     EXPECT_EQ(guion.textos().count(QString::fromUtf8("El epígrafe 0000 no existe.")), 1)
         << guion.textos().join(u'\n').toStdString();
-    EXPECT_EQ(v->Cmp(48)->text(), QStringLiteral("123,45"));
-    EXPECT_EQ(v->Cmp(52)->text(), QStringLiteral("4,94"));
+    EXPECT_EQ(v->Cmp(48)->text(), QStringLiteral("0,00"));
+    EXPECT_EQ(v->Cmp(52)->text(), QStringLiteral("0,00"));
+    EXPECT_EQ(Tag(v->LbOp(1)), QStringLiteral("*"));
+    EXPECT_TRUE(v->RdtoNetoModulos.isEmpty());
     EXPECT_TRUE(informador.llamadas.isEmpty());
 }
 
@@ -550,6 +560,242 @@ TEST_F(ModulosEmprePrueba, DatosPreviosConIndiceNoNumericoInformaYSigue) {
     EXPECT_TRUE(abierto);
     InstalarInformadorErrores(&informador);
     EXPECT_TRUE(guion.sinGuion().isEmpty()) << guion.sinGuion().join(u'\n').toStdString();
+}
+
+// The detail (Ctrl+F) of a card whose epigraph has no legal row, shown after the café's: none
+// of the café's figures (net yield by modules 18.207,66, its 5 % 910,38, reduced 17.297,28,
+// threshold 19.084,78) is listed beside this card's own; its figures are 0.
+TEST_F(ModulosEmprePrueba, FichaDeTarjetaSinFilaLegalNoListaLaAnterior) {
+    ModulosEmpre* v = CafeNuevo();
+    ASSERT_TRUE(v);
+    Tecla(Qt::Key_G, Qt::ControlModifier);
+    v->close();
+    DbDatos.execute(QStringLiteral("INSERT INTO [Modulos Empresariales] (Codigo, Epigrafe, "
+                                   "Descripcion, Unidad1, NetoTrimestre1, CuotaTrimestre1) "
+                                   "VALUES (?, '0000', 'Sin fila', 2, 123.45, 4.94)"),
+                    {kCodigoModulos});
+    v = Abrir();
+    ASSERT_TRUE(v);
+    ASSERT_EQ(v->Cmp(0)->text().trimmed(), QStringLiteral("6732"));
+    const auto ficha = [&] {
+        QStringList textos;
+        AlAbrirse<Informes::VistaPrevia> vista([&](Informes::VistaPrevia& p) {
+            textos = p.maquetacion().textos(0);
+            p.reject();
+        });
+        Tecla(Qt::Key_F, Qt::ControlModifier);
+        return textos;
+    };
+    const QStringList cafe = ficha();
+    for (const char* cifra : {"18.207,66", "910,38", "17.297,28", "(19.084,78)"})
+        EXPECT_TRUE(cafe.contains(QString::fromUtf8(cifra))) << cifra;
+
+    // The other card, by the engine's "last record".
+    v->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(v));
+    Tecla(Qt::Key_F8);
+    ASSERT_EQ(v->Cmp(0)->text().trimmed(), QStringLiteral("0000"));
+    EXPECT_EQ(v->Cmp(48)->text(), QStringLiteral("0,00"));
+    v->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(v));
+    const QStringList otra = ficha();
+    ASSERT_FALSE(otra.isEmpty());
+    EXPECT_TRUE(otra.contains(QStringLiteral("0000")));
+    for (const char* cifra : {"18.207,66", "910,38", "17.297,28", "(19.084,78)", "691,89", "123,45"})
+        EXPECT_FALSE(otra.contains(QString::fromUtf8(cifra))) << cifra;
+    EXPECT_TRUE(otra.contains(QStringLiteral("(0,00)")));
+    EXPECT_EQ(guion.textos().count(QString::fromUtf8("El epígrafe 0000 no existe.")), 1)
+        << guion.textos().join(u'\n').toStdString();
+    EXPECT_TRUE(informador.llamadas.isEmpty());
+}
+
+// The instalments of an activity in Ceuta or Melilla are reduced by 60 % (art. 110.2 of the
+// income-tax regulation) when the card's box "Actividad en Ceuta o Melilla" says so, whatever the
+// premises' postal code: the quarter's reduced net yield at 4 % (two staff), or at 40 % of 4 %.
+TEST_F(ModulosEmprePrueba, CeutaOMelillaSeLeeDeLaCasillaDeLaTarjeta) {
+    ModulosEmpre* v = CafeNuevo();
+    ASSERT_TRUE(v);
+    const struct {
+        const char* postal;
+        bool casilla;
+    } casos[] = {{"51001", false}, {"28001", true}, {"52006", true}, {"52006", false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.postal) + (c.casilla ? " Sí" : " No"));
+        Teclear(v->Cmp(3), QString::fromLatin1(c.postal));
+        {
+            AlAbrirse<ModulosEmpreIndices> dialogo([&](ModulosEmpreIndices& d) {
+                Teclear(d.Cmp(0), QStringLiteral("2015"));
+                d.ChOp(0)->setChecked(c.casilla);
+                d.CmOp(1)->click();
+            });
+            v->CmCalInd()->click();
+        }
+        for (int q = 0; q < 4; ++q) {
+            // Cents of the quarter's net yield × 4 % (× 40 %), half a cent up.
+            const int64_t neto = LeerImporte(v->Cmp(48 + q)->text())->diezmilesimas() / 100;
+            ASSERT_GT(neto, 0);
+            const int64_t cuota = c.casilla ? (neto * 4 * 40 + 5000) / 10000 : (neto * 4 + 50) / 100;
+            EXPECT_EQ(v->Cmp(52 + q)->text(), ImporteConMiles(Importe::desdeCentimos(cuota))) << q;
+        }
+        v->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(v));
+        v->Cmp(1)->setFocus();
+        Tecla(Qt::Key_G, Qt::ControlModifier);
+        EXPECT_EQ(Columna(QStringLiteral("CeutaMelilla")).toString(),
+                  c.casilla ? QStringLiteral("Sí") : QStringLiteral("No"));
+        EXPECT_DOUBLE_EQ(Dinero(QStringLiteral("CuotaTrimestre4")),
+                         LeerImporte(v->Cmp(55)->text())->aDouble());
+    }
+    EXPECT_TRUE(informador.llamadas.isEmpty());
+}
+
+// A typed employment incentive is the computation's input until the box is cleared: another
+// change keeps it. Café: 18.618,64 less 500,00 typed is 18.118,64; less 5 % (905,93) 17.212,71;
+// 4 % is 688,51. Cleared, the incentive is 0,25 × 1.643,93 = 410,98 again and the quarter 691,89.
+TEST_F(ModulosEmprePrueba, IncentivoTecleadoSeMantieneHastaBorrarlo) {
+    ModulosEmpre* v = CafeNuevo();
+    ASSERT_TRUE(v);
+    Teclear(v->Cmp(36), QStringLiteral("500"));
+    Teclear(v->Cmp(35), QStringLiteral("2"));
+    EXPECT_EQ(v->Cmp(36)->text(), QStringLiteral("500,00"));
+    EXPECT_EQ(v->Cmp(48)->text(), QStringLiteral("17.212,71"));
+    EXPECT_EQ(v->Cmp(52)->text(), QStringLiteral("688,51"));
+    Tecla(Qt::Key_G, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(Dinero(QStringLiteral("IncentivosEmpleo")), 500);
+    EXPECT_DOUBLE_EQ(Dinero(QStringLiteral("CuotaTrimestre1")), 688.51);
+
+    v->Cmp(36)->setFocus();
+    v->Cmp(36)->selectAll();
+    Tecla(Qt::Key_Delete);
+    EXPECT_EQ(v->Cmp(36)->text(), QStringLiteral("410,98"));
+    EXPECT_EQ(v->Cmp(52)->text(), QStringLiteral("691,89"));
+    EXPECT_TRUE(informador.llamadas.isEmpty());
+}
+
+// The seed of a random test: SEMILLA from the environment, to run a printed one again, or a new
+// one.
+unsigned SemillaPrueba() {
+    if (const char* e = std::getenv("SEMILLA"))
+        return static_cast<unsigned>(std::strtoul(e, nullptr, 10));
+    return std::random_device{}();
+}
+
+// Half away from zero to a whole number of a quotient of non-negative numbers.
+int64_t RedondeoModulos(__int128 numerador, __int128 denominador) {
+    return static_cast<int64_t>((2 * numerador + denominador) / (2 * denominador));
+}
+
+// Random units, prices, staff of the previous year and days typed, pasted and refilled (the
+// epigraph entered again) in a random order through the café's card, saved and opened again: the
+// stored figures are those the card showed, and those of the law over the stored inputs (module
+// yields, the employment incentive by its staff brackets, the excess over the 19.084,78
+// threshold, each quarter's share, the 5 % reduction and the 4/3/2 % instalment).
+TEST_F(ModulosEmprePrueba, CifrasAlAzarGuardadasSonLasDeLoGuardado) {
+    ModulosEmpre* v = CafeNuevo();
+    ASSERT_TRUE(v);
+    const unsigned semilla = SemillaPrueba();
+    std::cout << "semilla " << semilla << std::endl;
+    SCOPED_TRACE(::testing::Message() << "semilla " << semilla);
+    std::mt19937 azar(semilla);
+    const auto uno = [&](int hasta) { return static_cast<int>(azar() % static_cast<unsigned>(hasta)); };
+    const auto cifra = [&](int enteros) {
+        return QStringLiteral("%1,%2").arg(uno(enteros)).arg(uno(100), 2, 10, QChar(u'0'));
+    };
+    const char* const dias[] = {"", "0", "45", "99", "91", "92", "30"};
+    for (int paso = 0; paso < 30; ++paso) {
+        QLineEdit* campo = nullptr;
+        QString texto;
+        switch (uno(5)) {
+        case 0: campo = v->Cmp(6 + uno(5)); texto = cifra(12); break;
+        case 1: campo = v->Cmp(21 + uno(4)); texto = cifra(4000); break;
+        case 2: campo = v->Cmp(35); texto = QString::number(uno(4)); break;
+        case 3: campo = v->Cmp(44 + uno(4)); texto = QString::fromLatin1(dias[uno(7)]); break;
+        default:
+            // The epigraph entered again: a price typed over the legal one refills the card.
+            Teclear(v->Cmp(0), QStringLiteral("6732"));
+            Tecla(Qt::Key_Return);
+            continue;
+        }
+        SCOPED_TRACE(QStringLiteral("%1: %2 <- %3").arg(paso).arg(IndiceControl(campo)).arg(texto).toStdString());
+        campo->setFocus();
+        campo->selectAll();
+        if (texto.isEmpty()) {
+            Tecla(Qt::Key_Delete);
+        } else if (uno(2) == 0) {
+            QTest::keyClicks(campo, texto);
+        } else {
+            QGuiApplication::clipboard()->setText(texto);
+            Tecla(Qt::Key_V, Qt::ControlModifier);
+        }
+        Tecla(Qt::Key_Tab);
+    }
+    QStringList mostrado;
+    for (int i = 0; i < kCamposModulosEmpre; ++i)
+        mostrado << v->Cmp(i)->text();
+    v->Cmp(1)->setFocus();
+    Tecla(Qt::Key_G, Qt::ControlModifier);
+    EXPECT_TRUE(Tag(v->LbOp(1)).isEmpty());
+    v->close();
+
+    const auto centimos = [](const QString& columna) {
+        return static_cast<int64_t>(std::llround(Dinero(columna) * 100));
+    };
+    const auto igualAlMostrado = [&](const QString& columna, int campo) {
+        EXPECT_EQ(centimos(columna),
+                  LeerImporte(mostrado[campo]).value_or(Importe::desdeEntero(-1)).diezmilesimas() / 100)
+            << columna.toStdString();
+    };
+    int64_t previo = 0;
+    for (int r = 0; r < 7; ++r) {
+        const QString n = QString::number(r + 1);
+        const int64_t fila = RedondeoModulos(
+            static_cast<__int128>(centimos(u"Unidad" + n)) * centimos(u"Precio" + n), 100);
+        EXPECT_EQ(centimos(u"Rendimiento" + n), fila) << r;
+        igualAlMostrado(u"Rendimiento" + n, 27 + r);
+        previo += fila;
+    }
+    EXPECT_EQ(centimos(QStringLiteral("RendimientoPrevio")), previo);
+    // The employment coefficient of the staff (module 1's units), in ten-thousandths.
+    int64_t s = centimos(QStringLiteral("Unidad1"));
+    const int64_t personal = s;
+    int64_t acumulado = 0;
+    for (const auto& [desde, tanto] : {std::pair{8, 30}, {5, 25}, {3, 20}, {1, 15}})
+        if (s > desde * 100) {
+            acumulado += (s - desde * 100) * tanto;
+            s = desde * 100;
+        }
+    const int64_t coeficiente = s > 0 ? s * 10 + acumulado : 0;
+    const int64_t incentivo =
+        RedondeoModulos(static_cast<__int128>(coeficiente) * centimos(QStringLiteral("Precio1")), 10000);
+    EXPECT_EQ(centimos(QStringLiteral("IncentivosEmpleo")), incentivo);
+    igualAlMostrado(QStringLiteral("IncentivosEmpleo"), 36);
+    int64_t rdto = previo - incentivo;
+    const int64_t umbral = 1908478;
+    if (rdto > umbral)
+        rdto = umbral + RedondeoModulos(static_cast<__int128>(rdto - umbral) * 13, 10);
+    const int64_t anterior = centimos(QStringLiteral("PersonasEjercicioAnterior"));
+    const int64_t personas = anterior > 0 ? anterior : personal;
+    const int tanto = personas == 0 ? 2 : personas <= 100 ? 3 : 4;
+    const int largos[] = {91, 91, 92, 92}; // 2016
+    for (int q = 0; q < 4; ++q) {
+        const QString n = QString::number(q + 1);
+        const int64_t d = centimos(u"DiasTrimestre" + n) / 100;
+        int64_t neto = d == 0 ? rdto : d <= largos[q] ? RedondeoModulos(static_cast<__int128>(rdto) * d, largos[q]) : 0;
+        if (neto > 0)
+            neto -= RedondeoModulos(static_cast<__int128>(neto) * 5, 100);
+        EXPECT_EQ(centimos(u"NetoTrimestre" + n), neto) << q;
+        EXPECT_EQ(centimos(u"CuotaTrimestre" + n), RedondeoModulos(static_cast<__int128>(neto) * tanto, 100)) << q;
+        igualAlMostrado(u"NetoTrimestre" + n, 48 + q);
+        igualAlMostrado(u"CuotaTrimestre" + n, 52 + q);
+    }
+
+    // Opened again, the card shows what it stored, and nothing is a change.
+    v = Abrir();
+    ASSERT_TRUE(v);
+    EXPECT_TRUE(Tag(v->LbOp(1)).isEmpty());
+    for (int n : {27, 34, 36, 40, 48, 49, 50, 51, 52, 53, 54, 55})
+        EXPECT_EQ(LeerImporte(v->Cmp(n)->text()), LeerImporte(mostrado[n])) << n;
+    EXPECT_TRUE(informador.llamadas.isEmpty());
 }
 
 } // namespace
