@@ -179,7 +179,9 @@ public:
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override {
-        if (objeto != campo_)
+        // A box being destroyed (its window closed with the focus in it) is a QLineEdit no
+        // more: the focus it loses on the way is nobody's leave, and it must not be touched.
+        if (objeto != campo_ || !qobject_cast<QLineEdit*>(objeto))
             return false;
         switch (evento->type()) {
         case QEvent::KeyPress:
