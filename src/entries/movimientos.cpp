@@ -584,7 +584,7 @@ bool Movimientos::teclaCampo(int i, QKeyEvent* e) {
             consultarCampo(i);
         return true;
     }
-    if (!ctrl && elegirPorInicial(i, e->text()))
+    if (!ctrl && !(e->modifiers() & Qt::AltModifier) && elegirPorInicial(i, e->text()))
         return true;
     if (e->key() == Qt::Key_Down && listaVisible) {
         entrarEnLista();
