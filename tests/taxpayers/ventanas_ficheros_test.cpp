@@ -489,7 +489,7 @@ TEST_F(VentanasFicheros, ElBotonDeConsultaSoloEnSusCampos) {
 }
 
 // Each window's municipality fields take the chosen postal code, municipality and province into
-// its own fields.
+// its own fields, and the record is marked changed, as keys would mark it.
 TEST_F(VentanasFicheros, CtrlLEnLaPoblacionEscribeElMunicipioElegido) {
     struct Caso {
         const char* tabla;
@@ -516,7 +516,9 @@ TEST_F(VentanasFicheros, CtrlLEnLaPoblacionEscribeElMunicipioElegido) {
             v = Abrir<Socios>();
         else
             v = Abrir<CliPro>();
-        Teclear(v->Cmp(c.campo), QStringLiteral("28001"));
+        // The record shown clean, the look-up's text put there as a stored value would be.
+        v->Cmp(c.campo)->setText(QStringLiteral("28001"));
+        EXPECT_EQ(Tag(v->LbOp(1)), QString()) << c.tabla << c.campo;
         bool visto = false;
         QTimer::singleShot(0, [&] {
             auto* lista = qobject_cast<ListaConsulta*>(QApplication::activeModalWidget());
@@ -543,7 +545,12 @@ TEST_F(VentanasFicheros, CtrlLEnLaPoblacionEscribeElMunicipioElegido) {
         EXPECT_EQ(v->Cmp(c.municipio)->text(), QStringLiteral("MADRID")) << c.tabla << c.campo;
         EXPECT_EQ(v->Cmp(c.provincia)->text(), QStringLiteral("MADRID")) << c.tabla << c.campo;
         EXPECT_TRUE(ResultadoTabla.isEmpty());
-        v->descargar();
+        // What the look-up wrote is a change of the record: the close box asks to save it.
+        EXPECT_EQ(Tag(v->LbOp(1)), QStringLiteral("*")) << c.tabla << c.campo;
+        guion.responder(Respuesta::No, QStringLiteral("¿ Grabar antes de Salir ?"),
+                        {.titulo = QStringLiteral("Salir")});
+        v->close();
+        EXPECT_TRUE(guion.agotado()) << c.tabla << c.campo << guion.textos().join(u'\n').toStdString();
     }
     EXPECT_TRUE(guion.agotado());
 }
