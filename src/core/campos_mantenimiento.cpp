@@ -90,6 +90,17 @@ void CampoTecleado(VentanaMantenimiento& ventana, int indice) {
     MarcarSegunCampos(ventana);
 }
 
+void CampoEscrito(VentanaMantenimiento& ventana, int indice) {
+    QLineEdit* campo = ventana.Cmp(indice);
+    if (!campo)
+        return;
+    const QVariant registro = campo->property(kTextoRegistro);
+    campo->setProperty(kCambiado, !registro.isValid() || campo->text() != registro.toString());
+    // Its leave compares what the user types after it with this value.
+    campo->setProperty(kCambiadoEntrada, campo->property(kCambiado));
+    MarcarSegunCampos(ventana);
+}
+
 void SalirCampo(VentanaMantenimiento& ventana, int indice) {
     QLineEdit* campo = ventana.Cmp(indice);
     if (!campo)

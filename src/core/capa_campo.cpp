@@ -110,11 +110,18 @@ qsizetype DecimalesDe(const QString& numero) {
 bool Desborda(const QString& tag, QStringView numero) {
     if (numero.startsWith(u'-'))
         numero = numero.mid(1);
-    if (const qsizetype coma = numero.indexOf(u','); coma >= 0)
+    bool sinFraccion = true;
+    if (const qsizetype coma = numero.indexOf(u','); coma >= 0) {
+        const QStringView fraccion = numero.mid(coma + 1);
+        sinFraccion = std::all_of(fraccion.begin(), fraccion.end(), [](QChar c) { return c == u'0'; });
         numero = numero.left(coma);
+    }
     while (numero.size() > 1 && numero.front() == u'0')
         numero = numero.mid(1);
     const int ancho = Ancho(tag);
+    // A percentage box of two digits holds a whole 100 % (a partner's whole share).
+    if (ancho == 2 && Decimales(tag) > 0 && numero == u"100" && sinFraccion)
+        return false;
     return ancho > 0 && numero.size() > ancho;
 }
 

@@ -1,6 +1,6 @@
 #include "maintenance/ayudas_mantenimiento.h"
 
-#include "core/propiedades_control.h"
+#include "core/campos_mantenimiento.h"
 #include "core/ventana_mantenimiento.h"
 #include "platform/db/recordset.h"
 
@@ -48,8 +48,21 @@ bool PonerValorElegido(VentanaCampos& ventana, int indice, const QString& texto)
         return false;
     campo->setText(texto);
     if (auto* mantenimiento = dynamic_cast<VentanaMantenimiento*>(&ventana))
-        if (QLabel* marca = mantenimiento->LbOp(1))
-            PonerTag(marca, QStringLiteral("*"));
+        CampoEscrito(*mantenimiento, indice);
+    return true;
+}
+
+bool PonerValorElegido(QLineEdit* campo, const QString& texto) {
+    if (!campo)
+        return false;
+    for (QWidget* w = campo->parentWidget(); w; w = w->parentWidget())
+        if (auto* ventana = dynamic_cast<VentanaCampos*>(w))
+            for (int i = 0; i <= VentanaCampos::kUltimoCampo; ++i)
+                if (ventana->Cmp(i) == campo)
+                    return PonerValorElegido(*ventana, i, texto);
+    if (campo->text() == texto)
+        return false;
+    campo->setText(texto);
     return true;
 }
 

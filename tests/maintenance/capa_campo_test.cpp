@@ -124,6 +124,8 @@ TEST(CapaCampo, CadaFormatoPorCadaVia) {
         {kPorcentaje, Via::Tecleado, "", "1,234", "1,234", nullptr, kDosDecimales},
         // A digit that would not fit is refused typed as it is pasted.
         {kPorcentaje, Via::Tecleado, "", "215", "21", "21,00", nullptr},
+        {kPorcentaje, Via::Tecleado, "", "100", "100", "100,00", nullptr},
+        {kPorcentaje, Via::Tecleado, "", "101", "10", "10,00", nullptr},
         {kPorcentaje, Via::Pegado, "0,00", "21.5", "21,5", "21,50", nullptr},
         {kPorcentaje, Via::Pegado, "0,00", "121", "0,00", "0,00", nullptr},
         {kPorcentaje, Via::Cortado, "21,50", ",50", "21", "21,00", nullptr},
@@ -131,7 +133,8 @@ TEST(CapaCampo, CadaFormatoPorCadaVia) {
         {kPorcentaje, Via::Soltado, "", "4", "4", "4,00", nullptr},
         {kPorcentaje, Via::Soltado, "", "4 %", "", "0,00", nullptr},
         {kPorcentaje, Via::Deshecho, "1", "10,5", "10,5", "10,50", nullptr},
-        {kPorcentaje, Via::Deshecho, "1", "100", "", "0,00", nullptr},
+        {kPorcentaje, Via::Deshecho, "1", "100", "100", "100,00", nullptr},
+        {kPorcentaje, Via::Deshecho, "1", "150", "", "0,00", nullptr},
         // Amounts that take any key: what is no number is named at the save.
         {kCualquiera, Via::Tecleado, "", "1234.56", "1234.56", "1234,56", nullptr},
         {kCualquiera, Via::Tecleado, "", "4x", "4x", nullptr, kNoNumero},
@@ -237,7 +240,7 @@ TEST(CapaCampo, CadaFormatoPorCadaVia) {
         {kImporte, "2,5,5", "No se puede pegar \"2,5,5\": no es un número."},
         {kImporte, "12,5.0", "No se puede pegar \"12,5.0\": no es un número."},
         {kPorcentaje, "121", "No se puede pegar \"121\": esta casilla admite 2 cifras enteras."},
-        {kPorcentaje, "100", "No se puede pegar \"100\": esta casilla admite 2 cifras enteras."},
+        {kPorcentaje, "150", "No se puede pegar \"150\": esta casilla admite 2 cifras enteras."},
         {kPorcentaje, "4 %", "No se puede pegar \"4 %\": no es un número."},
         {kFecha, "15-03-2016 10:00",
          "No se puede pegar \"15-03-2016 10:00\": esta casilla admite 10 caracteres."},
