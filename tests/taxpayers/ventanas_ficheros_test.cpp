@@ -325,6 +325,31 @@ INSTANTIATE_TEST_SUITE_P(
         CasoDuplicado{"Perceptores", "Perceptores190", "B8", "B8",
                       "Ya existe un perceptor con este DNI.", false}));
 
+// A partner's or representative's own stored NIF, deleted, left and typed back, is no
+// duplicate of itself: nothing is warned.
+TEST_F(Duplicados, ElNifPropioBorradoYTecleadoNoSeAvisa) {
+    for (const char* ventana : {"Socios", "Representantes"}) {
+        SCOPED_TRACE(ventana);
+        const QString tabla = QString::fromLatin1(ventana);
+        Insertar(tabla, kCodigo, QStringLiteral("Q0"));
+        const QString actual =
+            Valor(QStringLiteral("SELECT Max(Contador) FROM [%1]").arg(tabla), {}).toString();
+        auto v = AbrirVentana(tabla, actual);
+        ASSERT_TRUE(abierta);
+        ASSERT_EQ(v->Cmp(0)->text(), QStringLiteral("Q0"));
+        v->Cmp(0)->setFocus();
+        v->Cmp(0)->selectAll();
+        QTest::keyClick(v->Cmp(0), Qt::Key_Delete);
+        v->Cmp(1)->setFocus();
+        v->Cmp(0)->setFocus();
+        QTest::keyClicks(v->Cmp(0), QStringLiteral("Q0"));
+        Tecla(*v, Qt::Key_Return);
+        EXPECT_TRUE(guion.textos().filter(QStringLiteral("Ya existe")).isEmpty())
+            << guion.textos().join(u'\n').toStdString();
+        v->descargar();
+    }
+}
+
 // Routes to another row with the focus in the NIF: F7 and Ctrl+E show a row whose NIF is its
 // own, never taken for a repeated one by Enter on it; Ctrl+N starts a row whose NIF is compared
 // afresh, so the NIF of the row before typed into it warns.
