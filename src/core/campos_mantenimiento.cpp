@@ -137,10 +137,14 @@ void TeclasCampoMnt(VentanaMantenimiento& ventana, int indice, int& tecla,
         if (QLineEdit* campo = ventana.Cmp(indice)) {
             const QString formato = Tag(campo);
             const QChar letra = formato.isEmpty() ? QChar() : formato.front();
+            const QString antes = campo->text();
             if (letra == u'N' || letra == u'n')
                 CalculadoraCampo(campo, false);
             else if (letra == u'D' || letra == u'S')
                 CalculadoraCampo(campo, true);
+            // The calculator's result is the user's change of the box, however the card is left.
+            if (campo->text() != antes)
+                CampoEscrito(ventana, indice);
         }
         break;
     case Qt::Key_Escape:
