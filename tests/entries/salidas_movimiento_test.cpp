@@ -134,6 +134,16 @@ TEST_P(SalidasMovimiento, CadaCajaEnCadaSalida) {
             case Salida::Grabar: break;
             case Salida::F5: Tecla(Qt::Key_F5); break;
             }
+            const bool tarjeta = !(guardada && caja.soloNueva);
+            // Left for another box: the step has run before anything is saved.
+            if (s.salida == Salida::Intro || s.salida == Salida::Tab ||
+                s.salida == Salida::TabAtras || s.salida == Salida::Clic) {
+                EXPECT_EQ(ImporteDe(v->Cmp(BaseImponible1)->text()), Euros(tarjeta ? caja.base : "100"));
+                EXPECT_EQ(ImporteDe(v->Cmp(CuotaIva1)->text()), Euros(tarjeta ? caja.cuota : "21"));
+                EXPECT_EQ(v->Cmp(IvaDeducible1)->text(), QString::fromUtf8(caja.deducible));
+                EXPECT_EQ(v->Cmp(Concepto)->text(),
+                          caja.concepto == 2 ? QStringLiteral("Exentas") : QStringLiteral("Ventas"));
+            }
             if (s.salida != Salida::F5)
                 Tecla(Qt::Key_G, Qt::ControlModifier);
             EXPECT_TRUE(guion.agotado()) << guion.desajustes().join(u'\n').toStdString();
@@ -144,7 +154,6 @@ TEST_P(SalidasMovimiento, CadaCajaEnCadaSalida) {
                 EXPECT_EQ(guardados[0], contador);
             }
             const qint64 g = guardados[0];
-            const bool tarjeta = !(guardada && caja.soloNueva);
             EXPECT_EQ(Columna(g, "NumConcepto").toInt(), caja.concepto);
             EXPECT_EQ(Columna(g, "Concepto").toString(),
                       caja.concepto == 2 ? QStringLiteral("Exentas") : QStringLiteral("Ventas"));
