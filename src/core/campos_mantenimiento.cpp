@@ -90,6 +90,17 @@ void CampoTecleado(VentanaMantenimiento& ventana, int indice) {
     MarcarSegunCampos(ventana);
 }
 
+void CampoEscrito(VentanaMantenimiento& ventana, int indice) {
+    QLineEdit* campo = ventana.Cmp(indice);
+    if (!campo)
+        return;
+    const QVariant registro = campo->property(kTextoRegistro);
+    campo->setProperty(kCambiado, !registro.isValid() || campo->text() != registro.toString());
+    // Its leave compares what the user types after it with this value.
+    campo->setProperty(kCambiadoEntrada, campo->property(kCambiado));
+    MarcarSegunCampos(ventana);
+}
+
 void SalirCampo(VentanaMantenimiento& ventana, int indice) {
     QLineEdit* campo = ventana.Cmp(indice);
     if (!campo)
@@ -126,10 +137,14 @@ void TeclasCampoMnt(VentanaMantenimiento& ventana, int indice, int& tecla,
         if (QLineEdit* campo = ventana.Cmp(indice)) {
             const QString formato = Tag(campo);
             const QChar letra = formato.isEmpty() ? QChar() : formato.front();
+            const QString antes = campo->text();
             if (letra == u'N' || letra == u'n')
                 CalculadoraCampo(campo, false);
             else if (letra == u'D' || letra == u'S')
                 CalculadoraCampo(campo, true);
+            // The calculator's result is the user's change of the box, however the card is left.
+            if (campo->text() != antes)
+                CampoEscrito(ventana, indice);
         }
         break;
     case Qt::Key_Escape:

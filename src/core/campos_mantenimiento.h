@@ -14,6 +14,9 @@ void EntrarCampo(VentanaMantenimiento& ventana, int indice);
 // A key typed into the field: the record is changed from that key on, not only once the field is
 // left, so that a way out that leaves no field (a button's key, Esc, the close box) asks first.
 void CampoTecleado(VentanaMantenimiento& ventana, int indice);
+// A value the program wrote into the field (a look-up's, a chooser's answer): the field counts as
+// changed when it differs from the record, as typed keys make it count.
+void CampoEscrito(VentanaMantenimiento& ventana, int indice);
 // Marks the record as changed when the text differs from the one on entry, shows the value with
 // thousands separators and takes the frame away.
 void SalirCampo(VentanaMantenimiento& ventana, int indice);

@@ -110,11 +110,18 @@ qsizetype DecimalesDe(const QString& numero) {
 bool Desborda(const QString& tag, QStringView numero) {
     if (numero.startsWith(u'-'))
         numero = numero.mid(1);
-    if (const qsizetype coma = numero.indexOf(u','); coma >= 0)
+    bool sinFraccion = true;
+    if (const qsizetype coma = numero.indexOf(u','); coma >= 0) {
+        const QStringView fraccion = numero.mid(coma + 1);
+        sinFraccion = std::all_of(fraccion.begin(), fraccion.end(), [](QChar c) { return c == u'0'; });
         numero = numero.left(coma);
+    }
     while (numero.size() > 1 && numero.front() == u'0')
         numero = numero.mid(1);
     const int ancho = Ancho(tag);
+    // A percentage box of two digits holds a whole 100 % (a partner's whole share).
+    if (ancho == 2 && Decimales(tag) > 0 && numero == u"100" && sinFraccion)
+        return false;
     return ancho > 0 && numero.size() > ancho;
 }
 
@@ -135,20 +142,81 @@ QString UnaLinea(QString texto) {
     return texto;
 }
 
-// Puts the text a paste or a drop gives in place of the box's text: read by its format, refused
-// whole as a key would be, never cut at the box's length.
+// A day and month box ("F05"): what a paste of a day and month, or of a whole date of the fiscal
+// year, puts in it ("dd/mm"); nothing for a whole date of another year or no date.
+std::optional<QString> DiaMesPegado(const QString& texto) {
+    const QString t = texto.trimmed();
+    if (t.size() <= 5)
+        return t;
+    const std::optional<QDate> f = FechaDeCampo(t);
+    if (!f || f->year() != kAnyoFiscal)
+        return std::nullopt;
+    return f->toString(QStringLiteral("dd/MM"));
+}
+
+// Why a paste or a drop the box's format refuses cannot go in, as the user is told.
+QString MotivoPegadoRechazado(const QString& tag, const QString& texto) {
+    const QChar letra = Letra(tag);
+    if (EsNumero(letra)) {
+        const std::optional<QString> numero = NumeroDeCampo(tag, texto);
+        if (!numero)
+            return QStringLiteral("no es un número.");
+        if (numero->startsWith(u'-') && !ConSigno(letra))
+            return QStringLiteral("esta casilla no admite números negativos.");
+        if (Desborda(tag, *numero))
+            return u"esta casilla admite " + QString::number(Ancho(tag)) + u" cifras enteras.";
+        const int decimales = Decimales(tag);
+        return decimales == 0 ? QStringLiteral("esta casilla no admite decimales.")
+                              : u"esta casilla admite " + QString::number(decimales) +
+                                    u" decimales.";
+    }
+    if (letra == u'L') {
+        QStringList valores;
+        const QStringList pares = ParesDeLista(tag);
+        for (qsizetype i = 0; i + 1 < pares.size(); i += 2)
+            valores << pares[i];
+        return u"no es un valor de la lista (" + valores.join(QStringLiteral(", ")) + u").";
+    }
+    if (letra == u'F') {
+        const std::optional<QDate> f = FechaDeCampo(texto.trimmed());
+        if (f && Ancho(tag) == 5)
+            return u"la fecha no es del año " + QString::number(kAnyoFiscal) + u'.';
+        if (!f && Ancho(tag) == 5)
+            return QStringLiteral("no es una fecha.");
+    }
+    if (letra == u'C') {
+        const QString codigo = texto.trimmed();
+        if (!std::all_of(codigo.cbegin(), codigo.cend(), CaracterCodigoValido))
+            return QStringLiteral("un código solo admite letras, cifras y \"-\".");
+    }
+    return u"esta casilla admite " + QString::number(Longitud(tag)) + u" caracteres.";
+}
+
+// Puts the text a paste or a drop gives in place of the box's text: its blanks around trimmed,
+// read by its format, refused whole as a key would be and named with why, never cut at the box's
+// length.
 void Poner(QLineEdit* campo, int desde, int hasta, const QString& insertado) {
     if (campo->isReadOnly())
         return;
     const QString actual = campo->text();
-    const QString nuevo = actual.left(desde) + UnaLinea(insertado) + actual.mid(hasta);
+    const QString pegado = UnaLinea(insertado).trimmed();
+    const QString nuevo = actual.left(desde) + pegado + actual.mid(hasta);
     const QString tag = Tag(campo);
-    const std::optional<QString> admitido = TextoPegado(tag, nuevo);
+    std::optional<QString> admitido = TextoPegado(tag, nuevo);
+    QString motivo;
     // A box whose format sets no length takes what its keys would: no more than the box holds.
-    if (!admitido || (Longitud(tag) == 0 && admitido->size() > campo->maxLength())) {
+    if (admitido && Longitud(tag) == 0 && admitido->size() > campo->maxLength()) {
+        admitido.reset();
+        motivo = u"esta casilla admite " + QString::number(campo->maxLength()) + u" caracteres.";
+    }
+    if (!admitido) {
         // A minus where the format says why it takes none is told as its key is.
-        if (admitido || !nuevo.contains(u'-') || !RechazarSigno(tag))
-            QApplication::beep();
+        if (motivo.isEmpty() && nuevo.contains(u'-') && RechazarSigno(tag))
+            return;
+        if (motivo.isEmpty())
+            motivo = MotivoPegadoRechazado(tag, nuevo);
+        QApplication::beep();
+        Dialogos::Informacion(u"No se puede pegar \"" + pegado + u"\": " + motivo);
         return;
     }
     if (admitido->size() > campo->maxLength())
@@ -179,16 +247,26 @@ public:
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override {
-        if (objeto != campo_)
+        // A box being destroyed (its window closed with the focus in it) is a QLineEdit no
+        // more: the focus it loses on the way is nobody's leave, and it must not be touched.
+        if (objeto != campo_ || !qobject_cast<QLineEdit*>(objeto))
             return false;
         switch (evento->type()) {
-        case QEvent::KeyPress:
-            if (static_cast<QKeyEvent*>(evento)->matches(QKeySequence::Paste)) {
+        case QEvent::KeyPress: {
+            auto* tecla = static_cast<QKeyEvent*>(evento);
+            if (tecla->matches(QKeySequence::Paste)) {
                 if (!campo_->isReadOnly())
                     Pegar(campo_);
                 return true;
             }
+            // An Alt letter that is no access key of the window reaches the box: it does
+            // nothing, rather than type its letter over the text.
+            const Qt::KeyboardModifiers m = tecla->modifiers();
+            if ((m & Qt::AltModifier) && !(m & Qt::ControlModifier) && !tecla->text().isEmpty() &&
+                tecla->text().front().isPrint())
+                return true;
             return false;
+        }
         case QEvent::ContextMenu: {
             QMenu* menu = campo_->createStandardContextMenu();
             menu->setAttribute(Qt::WA_DeleteOnClose);
@@ -268,7 +346,7 @@ bool CaracterCodigoValido(QChar c) {
            c == u'Ç' || c == u'ç' || c == u'Ñ' || c == u'ñ' || c == u'-';
 }
 
-std::optional<QString> NumeroDeCampo(const QString& formato, const QString& texto) {
+std::optional<QString> NumeroDeCampo(const QString& /*formato*/, const QString& texto) {
     QString t = texto.trimmed();
     if (t.isEmpty())
         return QString();
@@ -290,12 +368,19 @@ std::optional<QString> NumeroDeCampo(const QString& formato, const QString& text
         entera = t.left(coma);
         fraccion = t.mid(coma + 1);
         separador = true;
-    } else if (t.count(u'.') == 1 && Decimales(formato) > 0) {
-        // The decimal point, as the key "." is a comma in a box with decimals.
+    } else if (t.count(u'.') == 1) {
+        // One reading of a lone ".", as a Spanish user writes it: before exactly three digits
+        // it separates thousands ("1.000"); before one or two it is the decimal point
+        // ("1210.50", "12.5"); anything else is no number.
         const qsizetype punto = t.indexOf(u'.');
-        entera = t.left(punto);
-        fraccion = t.mid(punto + 1);
-        separador = true;
+        const qsizetype cifras = t.size() - punto - 1;
+        if (cifras == 1 || cifras == 2) {
+            entera = t.left(punto);
+            fraccion = t.mid(punto + 1);
+            separador = true;
+        } else if (cifras != 3) {
+            return std::nullopt;
+        }
     }
     if (fraccion.contains(u'.'))
         return std::nullopt;
@@ -421,6 +506,8 @@ std::optional<QString> TextoPegado(const QString& tag, const QString& texto) {
             codigo.size() > Longitud(tag))
             return std::nullopt;
         return codigo;
+    } else if (letra == u'F' && Ancho(tag) == 5) {
+        return DiaMesPegado(texto);
     }
     if (const int largo = Longitud(tag); largo > 0 && texto.size() > largo)
         return std::nullopt;
@@ -434,11 +521,12 @@ QValidator::State ValidadorCampo::validate(QString& texto, int&) const {
     switch (Letra(tag).unicode()) {
     case u'N':
         return std::all_of(texto.cbegin(), texto.cend(),
-                           [](QChar c) { return EsDigito(c) || c == u'.'; })
+                           [](QChar c) { return EsDigito(c) || c == u'.'; }) &&
+                       !NoCabe(tag, texto)
                    ? Acceptable
                    : Invalid;
     case u'n':
-        return SoloDigitos(texto) ? Acceptable : Invalid;
+        return SoloDigitos(texto) && !NoCabe(tag, texto) ? Acceptable : Invalid;
     case u'C':
         return std::all_of(texto.cbegin(), texto.cend(), CaracterCodigoValido) ? Acceptable
                                                                                 : Invalid;
@@ -453,7 +541,8 @@ QValidator::State ValidadorCampo::validate(QString& texto, int&) const {
             std::all_of(t.begin(), t.end(),
                         [](QChar c) { return EsDigito(c) || c == u'.' || c == u','; }) &&
             t.count(u',') <= 1 && (coma < 0 || !t.mid(coma).contains(u'.'));
-        return bien ? Acceptable : Invalid;
+        // A digit that makes the number too large for the box is refused, as a paste of it is.
+        return bien && !NoCabe(tag, texto) ? Acceptable : Invalid;
     }
     case u'L': {
         if (ParesDeLista(tag).size() < 2)

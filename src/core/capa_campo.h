@@ -28,8 +28,8 @@ bool CaracterCodigoValido(QChar c);
 
 // The number a text of a number format stands for, written plainly: an optional "-", the digits
 // and "," before the decimals ("-1234,5"); empty for an empty text; nothing when it is no number.
-// "." separates thousands in groups of three ("1.234.567,89"); in a format with decimals a single
-// "." and no "," is the decimal point, as the key makes it ("1234.56" is 1234,56).
+// "." separates thousands in groups of three ("1.234.567,89", "1.000"); a single "." and no ","
+// before one or two digits is the decimal point ("1210.50", "12.5"); any other "." is no number.
 std::optional<QString> NumeroDeCampo(const QString& formato, const QString& texto);
 
 // Whether a text of a number format stands for a number with more integer digits than the
@@ -60,7 +60,8 @@ QString FalloCampo(const QString& tag, const QString& texto);
 QString FalloFecha(const QString& tag, const QString& texto);
 
 // What a paste or a drop leaves in a box that would hold `texto` with it: the text as the format
-// reads it (a number written plainly, a list entry spelled as the list does); nothing when the
+// reads it (a number written plainly, a list entry spelled as the list does, a whole date of the
+// fiscal year as the day and month of a day and month box); nothing when the
 // format refuses it, as its keys would (a number that is none or does not fit, a list text that
 // is no entry, a text longer than the box).
 std::optional<QString> TextoPegado(const QString& tag, const QString& texto);

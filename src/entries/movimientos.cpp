@@ -14,6 +14,7 @@
 #include "entries/acumulacion.h"
 #include "entries/buscar_actividad.h"
 #include "entries/calcula_iva.h"
+#include "entries/defectos_movimiento.h"
 #include "entries/detalles_340.h"
 #include "entries/disposicion_movimientos.h"
 #include "entries/validar_movimiento.h"
@@ -191,6 +192,13 @@ Movimientos::Movimientos(QWidget* padre) : QDialog(padre) {
                 if (lista_->isVisible() && Tag(lista_) == QString::number(i))
                     situarLista(i);
             });
+    // The client counter belongs to the NIF it was found for: the box emptied or changed however
+    // (a key, a paste, a refusal) leaves the entry without a client until the NIF is looked up.
+    ConectarGuardado(campos_[Nif], &QLineEdit::textChanged, this, [this] {
+        if (texto(Nif).trimmed() != entrada_.nifDelContador.trimmed() &&
+            texto(ContadorCliPro) != u"0")
+            poner(ContadorCliPro, QStringLiteral("0"));
+    });
     conceptosLista_ = new QListWidget(this);
     conceptosLista_->setFocusPolicy(Qt::ClickFocus);
     conceptosLista_->hide();
@@ -340,6 +348,27 @@ bool Movimientos::salirCampo(int i) {
             return false;
         }
     }
+    // The concept's defaults are applied however its box is left, not only with Enter.
+    if (i == NumConcepto && !aplicandoConcepto_ &&
+        NumeroDeConcepto(texto(NumConcepto)) != entrada_.conceptoAplicado) {
+        switch (aplicarConcepto()) {
+        case PasoConcepto::Aplicado:
+            break;
+        case PasoConcepto::Alta:
+            // On to the new concept's text, which the user types now.
+            if (QApplication::focusWidget() != campos_[Concepto])
+                QMetaObject::invokeMethod(this, [this] { enfocar(Concepto); }, Qt::QueuedConnection);
+            if (grabandoCampo_)
+                return false;
+            break;
+        case PasoConcepto::Rehusado:
+        case PasoConcepto::Quedarse:
+            enfocar(NumConcepto);
+            return false;
+        }
+    }
+    if (i == Concepto && texto(Concepto) != entrada_.textoConcepto)
+        guardarTextoConcepto();
     if (!entrada_.sucio && campo->text() != textoAlFoco_)
         entrada_.sucio = true;
     if (i == Metalico && campo->text() != textoAlFoco_)
@@ -368,6 +397,34 @@ bool Movimientos::salirCampo(int i) {
             if (habia)
                 calcular(i);
             entrada_.deduciblesAnteriores[i] = campo->text();
+        }
+    }
+    return true;
+}
+
+bool Movimientos::comprobarAntesDeGrabar() {
+    grabandoCampo_ = true;
+    const auto fin = qScopeGuard([this] { grabandoCampo_ = false; });
+    // A concept number the user typed and never left by a way that applies it (a paste, the
+    // mouse elsewhere) is applied now, with its question.
+    if (NumeroDeConcepto(texto(NumConcepto)) != entrada_.conceptoAplicado &&
+        !(texto(NumConcepto).trimmed().isEmpty() && !entrada_.existente)) {
+        const PasoConcepto paso = aplicarConcepto();
+        if (paso != PasoConcepto::Aplicado) {
+            enfocar(paso == PasoConcepto::Alta ? Concepto : NumConcepto);
+            return false;
+        }
+    }
+    // A NIF not checked for this taxpayer (one left in its box from another) is looked up.
+    if (!texto(Nif).trimmed().isEmpty() && texto(Nif) != entrada_.nifComprobado) {
+        const PasoNif paso = comprobarNif();
+        if (paso == PasoNif::Alta) {
+            enfocar(Nombre);
+            return false;
+        }
+        if (paso != PasoNif::Hallado) {
+            enfocar(Nif);
+            return false;
         }
     }
     return true;
@@ -416,7 +473,8 @@ bool Movimientos::eventFilter(QObject* objeto, QEvent* evento) {
         case QEvent::FocusOut: {
             const Qt::FocusReason motivo = static_cast<QFocusEvent*>(evento)->reason();
             if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason &&
-                QApplication::focusWidget() != lista_ && !cerrando_)
+                QApplication::focusWidget() != lista_ &&
+                QApplication::focusWidget() != conceptosLista_ && !cerrando_)
                 salirCampo(i);
             break;
         }
@@ -526,7 +584,7 @@ bool Movimientos::teclaCampo(int i, QKeyEvent* e) {
             consultarCampo(i);
         return true;
     }
-    if (!ctrl && elegirPorInicial(i, e->text()))
+    if (!ctrl && !(e->modifiers() & Qt::AltModifier) && elegirPorInicial(i, e->text()))
         return true;
     if (e->key() == Qt::Key_Down && listaVisible) {
         entrarEnLista();
@@ -583,8 +641,12 @@ void Movimientos::consultarCampo(int i) {
             poner(Nif, r.campo(0));
             poner(ContadorCliPro, r.campo(1));
             // The row chosen is the one meant, even among rows that share its NIF.
+            entrada_.nifDelContador = texto(Nif);
             entrada_.nifAnterior = texto(Nif);
             entrada_.nifComprobado = texto(Nif);
+            codigoDelNif_ = texto(Codigo).trimmed();
+            entrada_.sucio = true;
+            rellenarCliPro();
         }
     }
 }
@@ -690,55 +752,61 @@ void Movimientos::mostrarAnoFactura() {
                                                          : QString());
 }
 
-// Enter on the concept number: the concept's texts and flags into the empty fields, or the
-// offer to add the concept.
+// Enter on the concept number: the concept's texts and flags, or the offer to add the concept.
 bool Movimientos::introNumConcepto() {
-    const qint64 n = QString(u'0' + texto(NumConcepto)).toLongLong();
+    switch (aplicarConcepto()) {
+    case PasoConcepto::Aplicado:
+        return false;
+    case PasoConcepto::Alta:
+        // On to the new concept's text.
+        seguirTrasPregunta(NumConcepto, Concepto);
+        return true;
+    case PasoConcepto::Rehusado:
+    case PasoConcepto::Quedarse:
+        enfocar(NumConcepto);
+        return true;
+    }
+    return true;
+}
+
+Movimientos::PasoConcepto Movimientos::aplicarConcepto() {
+    // The questions below move the focus; their leave of the box is this one.
+    aplicandoConcepto_ = true;
+    const auto fin = qScopeGuard([this] { aplicandoConcepto_ = false; });
+    const qint64 n = NumeroDeConcepto(texto(NumConcepto));
     if (n < 1 || n > 13) {
         Dialogos::Informacion(
             QStringLiteral("El número de concepto ha de estar comprendido entre 1 y 13."));
         poner(NumConcepto, QStringLiteral("0"));
-        enfocar(NumConcepto);
-        return true;
+        return PasoConcepto::Quedarse;
     }
-    asignaCon();
-    const bool ingreso = texto(TipoIG) == u"Ingreso";
-    const ConceptoMov& c = conceptos_[n - 1];
-    const QString valores[4] = {ingreso ? c.DescripcionIngreso : c.DescripcionGasto,
-                                ingreso ? c.IvaIngreso : c.IvaGasto,
-                                ingreso ? c.RentaIngreso : c.RentaGasto,
-                                ingreso ? c.C347Ingreso : c.C347Gasto};
-    const int destinos[4] = {Concepto, 33, 34, 35};
-    for (int k = 0; k < 4; ++k)
-        if (texto(destinos[k]).isEmpty())
-            poner(destinos[k], valores[k]);
-    for (int k = 0; k < 3; ++k) {
-        if (texto(41 + k).isEmpty()) poner(41 + k, texto(33 + k));
-        if (texto(49 + k).isEmpty()) poner(49 + k, texto(33 + k));
+    entrada_.conceptoAplicado = n;
+    escribirEntrada(ConDefectosDeConcepto(leerCampos(), conceptos_, entrada_.numAdq > 0), true);
+    entrada_.textoConcepto = texto(Concepto);
+    if (!texto(Concepto).isEmpty())
+        return PasoConcepto::Aplicado;
+    if (Dialogos::Mensaje(QStringLiteral(" Codigo de Concepto no existe.\n\n¿Desea dar de "
+                                         "alta un nuevo Concepto?"),
+                          Dialogos::Botones::SiNo, QStringLiteral("Nuevo")) == Respuesta::Si) {
+        conceptoNuevo_ = true;
+        return PasoConcepto::Alta;
     }
-    for (int l = 0; l < 3; ++l)
-        if (texto(33 + 8 * l) == u"Ex")
-            poner(28 + 8 * l, QStringLiteral("0,00"));
-    if (texto(Concepto).isEmpty()) {
-        if (Dialogos::Mensaje(QStringLiteral(" Codigo de Concepto no existe.\n\n¿Desea dar de "
-                                             "alta un nuevo Concepto?"),
-                              Dialogos::Botones::SiNo, QStringLiteral("Nuevo")) ==
-            Respuesta::Si) {
-            conceptoNuevo_ = true;
-            // On to the new concept's text.
-            seguirTrasPregunta(NumConcepto, Concepto);
-        } else {
-            poner(NumConcepto, QString());
-        }
-        return true;
-    }
+    poner(NumConcepto, QString());
+    entrada_.conceptoAplicado = 0;
+    return PasoConcepto::Rehusado;
+}
+
+// Enter on the concept text.
+bool Movimientos::introConcepto() {
+    guardarTextoConcepto();
     return false;
 }
 
-// Enter on the concept text: kept as the concept's description, flagged the first time.
-bool Movimientos::introConcepto() {
-    const qint64 n = EnteroDe(texto(NumConcepto));
+// The concept text kept as the concept's description, flagged the first time.
+void Movimientos::guardarTextoConcepto() {
+    const qint64 n = NumeroDeConcepto(texto(NumConcepto));
     const QString t = texto(Concepto);
+    entrada_.textoConcepto = t;
     if (n >= 1 && n <= 13 && !t.isEmpty()) {
         ConceptoMov& c = conceptos_[n - 1];
         const bool ingreso = texto(TipoIG) == u"Ingreso";
@@ -751,15 +819,42 @@ bool Movimientos::introConcepto() {
             (ingreso ? c.C347Ingreso : c.C347Gasto) = QStringLiteral("Sí");
             // The entry takes the new concept's flags, as it takes a known concept's: left
             // empty, its VAT, income and 347 amounts would reach no return.
+            CamposMov e = leerCampos();
             for (int k = 0; k < 3; ++k) {
-                if (texto(33 + k).isEmpty()) poner(33 + k, QStringLiteral("Sí"));
-                if (texto(41 + k).isEmpty()) poner(41 + k, texto(33 + k));
-                if (texto(49 + k).isEmpty()) poner(49 + k, texto(33 + k));
+                if (e[33 + k].isEmpty()) e[33 + k] = QStringLiteral("Sí");
+                if (e[41 + k].isEmpty()) e[41 + k] = e[33 + k];
+                if (e[49 + k].isEmpty()) e[49 + k] = e[33 + k];
             }
+            escribirEntrada(e, true);
         }
     }
     repetir_->hide();
-    return false;
+}
+
+void Movimientos::escribirEntrada(const CamposMov& nuevo, bool marcar) {
+    const CamposMov antes = leerCampos();
+    CamposMov c = contribuyenteAceptado_
+                      ? ConLineasRecalculadas(antes, nuevo, entrada_.totalTecleado)
+                      : nuevo;
+    const bool calculado = c != nuevo;
+    // Amounts computed are shown in their display form, as the user's own change shows them.
+    if (calculado)
+        for (int i = Total; i <= 48; ++i)
+            if (CamposMovimiento()[i].formato[0] == 'D' && c[i] != antes[i])
+                c[i] = TextoFormateado(TagCampoMov(i), c[i], true);
+    bool cambiado = false;
+    for (int i = 0; i < kCamposMov; ++i) {
+        if (c[i] == antes[i])
+            continue;
+        cambiado = true;
+        poner(i, c[i]);
+        if (EsFlagDeducible(i))
+            entrada_.deduciblesAnteriores[i] = c[i];
+        else if (std::find(std::begin(kImportes), std::end(kImportes), i) != std::end(kImportes))
+            entrada_.importesAnteriores[i] = ImporteDe(c[i]);
+    }
+    if (cambiado && marcar)
+        entrada_.sucio = true;
 }
 
 // Enter on the NIF: on to the total with the client or supplier found, to the new one's name
@@ -802,6 +897,7 @@ Movimientos::PasoNif Movimientos::comprobarNif() {
     if (!hallado)
         return PasoNif::Quedarse;
     entrada_.nifComprobado = texto(Nif);
+    codigoDelNif_ = texto(Codigo).trimmed();
     if (*hallado)
         return PasoNif::Hallado;
     if (Dialogos::Mensaje(QStringLiteral(" No existe un Cliente-Proveedor con este NIF.\n\n"
@@ -813,8 +909,10 @@ Movimientos::PasoNif Movimientos::comprobarNif() {
                                            return AltaCliPro(DbDatos, codigo, nif,
                                                              CodigoListaMov(Metalico, texto(Metalico)));
                                        });
-        if (alta)
+        if (alta) {
+            entrada_.nifDelContador = texto(Nif);
             poner(ContadorCliPro, QString::number(*alta));
+        }
         return PasoNif::Alta;
     }
     poner(Nif, QString());
@@ -901,6 +999,7 @@ std::optional<bool> Movimientos::buscarCliProTecleado() {
     return true;
 }
 
+// The client or supplier of the NIF and counter shown, as its card reads now.
 void Movimientos::rellenarCliPro() {
     for (int i = Nombre; i <= Provincia; ++i)
         poner(i, QString());
@@ -911,43 +1010,11 @@ void Movimientos::rellenarCliPro() {
 }
 
 void Movimientos::ompleCliPro(const ClienteProveedor& cp) {
-    for (int i = 0; i < 10; ++i)
-        poner(Nombre + i, cp.datos[i]);
-    // A new entry takes the card's cash mark until the user chooses one: its default "No"
-    // would otherwise hide the card's "Sí" from the 347.
-    const QString metalico = TextoListaMov(Metalico, cp.metalico);
-    if (texto(Metalico).isEmpty() || (!entrada_.existente && !entrada_.metalicoElegido && !metalico.isEmpty()))
-        poner(Metalico, metalico);
-    if (texto(PorcentajeIva1).isEmpty())
-        poner(PorcentajeIva1, QStringLiteral("0"));
-    if (texto(PorcentajeEquiva1).isEmpty())
-        poner(PorcentajeEquiva1, QStringLiteral("0"));
-    const Importe tipo = ImporteDe(texto(PorcentajeIva1));
-    if (cp.porcentajeIva > Importe() && (tipo.esCero() || tipo == Importe::desdeEntero(21)))
-        poner(PorcentajeIva1, TextoImporte(cp.porcentajeIva));
-    if (ImporteDe(texto(PorcentajeEquiva1)).esCero())
-        poner(PorcentajeEquiva1, TextoImporte(cp.porcentajeRecargo));
-}
-
-void Movimientos::asignaCon() {
-    if (entrada_.numAdq > 0)
-        return;
-    const qint64 n = EnteroDe(texto(NumConcepto));
-    if (n < 1 || n > 15)
-        return;
-    const bool ingreso = texto(TipoIG) == u"Ingreso";
-    const ConceptoMov& c = conceptos_[n - 1];
-    poner(Concepto, ingreso ? c.DescripcionIngreso : c.DescripcionGasto);
-    poner(33, ingreso ? c.IvaIngreso : c.IvaGasto);
-    poner(34, ingreso ? c.RentaIngreso : c.RentaGasto);
-    poner(35, ingreso ? c.C347Ingreso : c.C347Gasto);
-    for (int k = 0; k < 3; ++k) {
-        poner(41 + k, texto(33 + k));
-        poner(49 + k, texto(33 + k));
-    }
-    for (int l = 0; l < 3; ++l)
-        if (texto(33 + 8 * l) == u"Ex")
-            poner(28 + 8 * l, QStringLiteral("0,00"));
+    entrada_.nifDelContador = texto(Nif);
+    // Its defaults fill a new entry only; a stored entry is shown as stored.
+    escribirEntrada(ConDatosDeCliente(leerCampos(), cp, !entrada_.existente,
+                                      entrada_.metalicoElegido),
+                    false);
 }
 
 int Movimientos::listaConceptosMov() {
@@ -970,8 +1037,10 @@ void Movimientos::elegirConcepto() {
     poner(Concepto, item->text().mid(5));
     entrada_.sucio = true;
     conceptosLista_->hide();
+    entrada_.conceptoAplicado = NumeroDeConcepto(texto(NumConcepto));
+    escribirEntrada(ConDefectosDeConcepto(leerCampos(), conceptos_, entrada_.numAdq > 0), true);
+    entrada_.textoConcepto = texto(Concepto);
     enfocar(Concepto);
-    asignaCon();
 }
 
 void Movimientos::elegirDeLista() {
@@ -1073,9 +1142,13 @@ bool Movimientos::cargarMovimiento(qint64 contador) {
         if (texto(i).isEmpty())
             poner(i, QStringLiteral("0"));
     recordarImportes();
+    entrada_.nifDelContador = texto(Nif);
     rellenarCliPro();
     entrada_.nifAnterior = texto(Nif);
     entrada_.nifComprobado = texto(Nif);
+    codigoDelNif_ = texto(Codigo).trimmed();
+    entrada_.conceptoAplicado = NumeroDeConcepto(texto(NumConcepto));
+    entrada_.textoConcepto = texto(Concepto);
     // A concept added in this session is not stored yet: reading the table again would lose it.
     if (!conceptoNuevo_)
         conceptos_ = LeerConceptosConReintento(texto(Codigo).trimmed());
@@ -1141,9 +1214,11 @@ void Movimientos::iniEstadoMov() {
 
 void Movimientos::empezarEntrada() {
     entrada_ = EntradaMostrada();
-    // The NIF stays in its box from one entry to the next; the save finds its row by it.
+    // The NIF stays in its box from one entry to the next; the save finds its row by it. It
+    // counts as checked for the taxpayer it was checked for only.
     entrada_.nifAnterior = texto(Nif);
-    entrada_.nifComprobado = texto(Nif);
+    if (codigoDelNif_ == texto(Codigo).trimmed())
+        entrada_.nifComprobado = texto(Nif);
     textoAlFocoDelCampo();
 }
 
@@ -1298,8 +1373,15 @@ void Movimientos::LbMov_Click(int indice) {
     enfocar(ultimoCampo_ > 1 ? ultimoCampo_ : TipoIG);
 }
 
+// The taxpayer and activity the entries shown belong to.
+static QString ClaveActividad(const QString& codigo, const QString& tipo, qint64 numero) {
+    return codigo.trimmed() + u'\n' + LetraActividad(tipo) + u'\n' + QString::number(numero);
+}
+
 void Movimientos::LbRepetir_Click() {
-    if (!ultimoMovimiento_)
+    // Another taxpayer's or activity's entry is no entry of the book shown.
+    if (!ultimoMovimiento_ ||
+        ultimoMovimientoDe_ != ClaveActividad(texto(Codigo), texto(TipoActividad), numeroActividad_))
         return;
     // A repeated entry is a new one: nothing of the entry shown goes with it.
     empezarEntrada();
@@ -1320,6 +1402,8 @@ void Movimientos::LbRepetir_Click() {
     poner(ContadorCliPro, QStringLiteral("0"));
     entrada_.nifAnterior = texto(Nif);
     entrada_.nifComprobado = texto(Nif);
+    entrada_.conceptoAplicado = NumeroDeConcepto(texto(NumConcepto));
+    entrada_.textoConcepto = texto(Concepto);
     repetir_->hide();
     enfocar(Fecha);
 }
@@ -1331,7 +1415,7 @@ void Movimientos::grabarConceptos() {
 
 bool Movimientos::regGrabarMov(bool conceptos, bool listado) {
     // The field the save is asked from counts as left: its checks and sums run first.
-    if (!terminarCampoConFoco())
+    if (!terminarCampoConFoco() || !comprobarAntesDeGrabar())
         return false;
     // A number or a list text a field cannot read is named, never stored as another value.
     if (!ComprobarCampos(QList<QLineEdit*>(campos_.begin(), campos_.end())))
@@ -1404,6 +1488,7 @@ bool Movimientos::regGrabarMov(bool conceptos, bool listado) {
     }
     entrada_.leido = g.fila;
     ultimoMovimiento_ = c;
+    ultimoMovimientoDe_ = ClaveActividad(c[Codigo], c[TipoActividad], numeroActividad_);
     if (CodigoListaMov(TipoIG, c[TipoIG]) == u"G" &&
         (CodigoListaMov(ClaseMov, c[ClaseMov]) == u"B" || CodigoListaMov(ClaseMov, c[ClaseMov]) == u"C"))
         adqGrabada_ = true;

@@ -97,6 +97,18 @@ private:
     bool introFecha();
     bool introNumConcepto();
     bool introConcepto();
+    // The concept number's step, on Enter and on every other way out of its box and at the save:
+    // its defaults applied, a number outside 1 to 13 refused, a missing concept offered to be
+    // added.
+    enum class PasoConcepto { Aplicado, Alta, Rehusado, Quedarse };
+    PasoConcepto aplicarConcepto();
+    // The concept text's step: it becomes the concept's description.
+    void guardarTextoConcepto();
+    // Puts what the program worked out for the entry into its boxes: the lines whose rate or flag
+    // it changed computed again, and the entry marked changed when `marcar` and anything changed.
+    void escribirEntrada(const CamposMov& nuevo, bool marcar);
+    // The steps of the boxes not left that the save needs: the concept and the NIF shown.
+    bool comprobarAntesDeGrabar();
     bool introNif();
     // The invoice date the user did not type takes the entry's date.
     void seguirFechaFactura();
@@ -125,7 +137,6 @@ private:
     // Whether the typed NIF is a client or supplier of the taxpayer; nothing when the search was
     // given up.
     std::optional<bool> buscarCliProTecleado();
-    void asignaCon();
     int listaConceptosMov();
     void elegirConcepto();
     void elegirDeLista();
@@ -169,6 +180,11 @@ private:
         // The NIF text already completed and looked up (or shown with the entry): leaving the
         // box with it asks nothing more.
         QString nifComprobado;
+        // The NIF the client counter (field 53) belongs to: the counter follows the NIF box.
+        QString nifDelContador;
+        // The concept number whose defaults the entry shows, and the concept text kept.
+        qint64 conceptoAplicado = 0;
+        QString textoConcepto;
         // The entry's date as it was copied into the invoice date: while the invoice date still
         // shows it, the user did not type it and it follows the entry's date.
         QString facturaCopiada;
@@ -188,6 +204,11 @@ private:
     int ultimoCampo_ = 1;
     bool cerrando_ = false;
     bool comprobandoNif_ = false;
+    bool aplicandoConcepto_ = false;
+    // The taxpayer whose clients the NIF shown was checked against.
+    QString codigoDelNif_;
+    // The taxpayer and activity of the last entry saved: Repeat repeats it for them only.
+    QString ultimoMovimientoDe_;
     // A save asked for: the box it is asked from counts as left, and a refused NIF stops it.
     bool grabandoCampo_ = false;
     // The activity's entries.

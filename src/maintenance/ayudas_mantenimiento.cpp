@@ -1,5 +1,6 @@
 #include "maintenance/ayudas_mantenimiento.h"
 
+#include "core/campos_mantenimiento.h"
 #include "core/ventana_mantenimiento.h"
 #include "platform/db/recordset.h"
 
@@ -41,6 +42,30 @@ VentanaCampos* VentanaAbierta(const QString& nombre) {
     return nullptr;
 }
 
+bool PonerValorElegido(VentanaCampos& ventana, int indice, const QString& texto) {
+    QLineEdit* campo = ventana.Cmp(indice);
+    if (!campo || campo->text() == texto)
+        return false;
+    campo->setText(texto);
+    if (auto* mantenimiento = dynamic_cast<VentanaMantenimiento*>(&ventana))
+        CampoEscrito(*mantenimiento, indice);
+    return true;
+}
+
+bool PonerValorElegido(QLineEdit* campo, const QString& texto) {
+    if (!campo)
+        return false;
+    for (QWidget* w = campo->parentWidget(); w; w = w->parentWidget())
+        if (auto* ventana = dynamic_cast<VentanaCampos*>(w))
+            for (int i = 0; i <= VentanaCampos::kUltimoCampo; ++i)
+                if (ventana->Cmp(i) == campo)
+                    return PonerValorElegido(*ventana, i, texto);
+    if (campo->text() == texto)
+        return false;
+    campo->setText(texto);
+    return true;
+}
+
 void AsignarResultadoTabla(const QString& destino, QString& resultadoTabla) {
     if (resultadoTabla.isEmpty())
         return;
@@ -52,10 +77,9 @@ void AsignarResultadoTabla(const QString& destino, QString& resultadoTabla) {
         VentanaCampos* ventana = VentanaAbierta(QString::fromUtf16(d.ventana));
         if (!ventana)
             return;
-        for (int parte = 0; parte < 3 && parte < partes.size(); ++parte) {
-            if (QLineEdit* campo = d.campos[parte] >= 0 ? ventana->Cmp(d.campos[parte]) : nullptr)
-                campo->setText(partes[parte]);
-        }
+        for (int parte = 0; parte < 3 && parte < partes.size(); ++parte)
+            if (d.campos[parte] >= 0)
+                PonerValorElegido(*ventana, d.campos[parte], partes[parte]);
         return;
     }
 }

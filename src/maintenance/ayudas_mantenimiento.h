@@ -12,6 +12,13 @@ class VentanaMantenimiento;
 // nullptr when none is open.
 VentanaCampos* VentanaAbierta(const QString& nombre);
 
+// Puts a value the program chose (a look-up's, a chooser's) into a box of the window: a value
+// that changes what the box shows marks the window's record changed, as a key does, so that
+// leaving it asks to save. True when the box's text changed.
+bool PonerValorElegido(VentanaCampos& ventana, int indice, const QString& texto);
+// The same for a box, in whichever window with data fields holds it.
+bool PonerValorElegido(QLineEdit* campo, const QString& texto);
+
 // Copies a municipality lookup's answer (code;municipality;province) into the address fields of
 // the open window the target names ("ENT", "ENT_IGIC", "SOC", "REP", "CLI", "CLI2"), then empties
 // the answer, whatever the target.

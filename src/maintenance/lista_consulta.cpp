@@ -151,7 +151,7 @@ void ListaConsulta::elegir() {
         if (VentanaCampos* ventana = VentanaAbierta(respuesta.ventana))
             for (const auto& [indice, texto] : respuesta.campos)
                 if (QLineEdit* campo = ventana->Cmp(indice)) {
-                    campo->setText(texto);
+                    PonerValorElegido(*ventana, indice, texto);
                     // A text longer than its box shows its start, where it reads from.
                     campo->setCursorPosition(0);
                 }

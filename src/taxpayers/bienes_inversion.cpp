@@ -177,7 +177,7 @@ QString BInversion::PresentaCliente() {
 
 void BInversion::completarProveedor() {
     if (Cmp(kBiNombreProveedor)->text().trimmed().isEmpty())
-        Cmp(kBiNombreProveedor)->setText(PresentaCliente());
+        PonerValorElegido(*this, kBiNombreProveedor, PresentaCliente());
 }
 
 void BInversion::ImBrw_Click() {
@@ -187,7 +187,7 @@ void BInversion::ImBrw_Click() {
     const RespuestaBrw respuesta = LlamarBrw(peticion);
     if (respuesta.vacia())
         return;
-    Cmp(kBiNifProveedor)->setText(respuesta.campo(0));
+    PonerValorElegido(*this, kBiNifProveedor, respuesta.campo(0));
     completarProveedor();
 }
 

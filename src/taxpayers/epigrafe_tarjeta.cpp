@@ -2,6 +2,7 @@
 
 #include "core/bases_datos.h"
 #include "core/tratar_error.h"
+#include "maintenance/ayudas_mantenimiento.h"
 #include "maintenance/brw_llamada.h"
 #include "maintenance/ventana_registro.h"
 #include "platform/db/recordset.h"
@@ -42,7 +43,7 @@ QString ElegirEpigrafeLegal(QLineEdit* campo, const QString& nombre, const QStri
     peticion.epigrafe = campo->text().trimmed();
     const QString elegido = LlamarBrw(peticion).clave().trimmed();
     if (!elegido.isEmpty())
-        campo->setText(elegido);
+        PonerValorElegido(campo, elegido);
     return elegido;
 }
 

@@ -451,7 +451,7 @@ void ModulosEmpre::ImBrw_Click() {
     const QString respuesta = LlamarBrw(peticion).clave().trimmed();
     if (respuesta.isEmpty())
         return;
-    Cmp(kEpigrafe)->setText(respuesta);
+    PonerValorElegido(*this, kEpigrafe, respuesta);
     if (CambiarEpigrafe(respuesta))
         Cmp(1)->setFocus();
 }

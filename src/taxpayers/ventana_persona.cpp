@@ -74,6 +74,13 @@ void VentanaPersona::trasPresentar(Recordset& rs) {
 bool VentanaPersona::nifRepetido(const QString& nif) {
     const QString codigo = codigoContribuyente();
     try {
+        // The card's own stored NIF, deleted and typed back, is no duplicate of itself.
+        if (persona_.comprobacion != Comprobacion::TablaCompleta) {
+            Recordset* propio = recordset();
+            if (propio && propio->isOpen() && !propio->eof() && !propio->bof() &&
+                propio->value(QStringLiteral("Nif")).toString().trimmed().compare(nif, Qt::CaseInsensitive) == 0)
+                return false;
+        }
         switch (persona_.comprobacion) {
         case Comprobacion::TablaCompleta: {
             if (!comprobacion_.isOpen() || !BuscarCodigoNif(codigo, nif, comprobacion_))

@@ -568,7 +568,7 @@ TEST_F(TamanosVentanas, CajasDeFueraDelDiccionarioPorCadaVia) {
         const char* mostrado;
         const char* alSalir; // the message as the box is left with Tab; nullptr: none
     };
-    const char* const kNoNumero = "El valor tecleado no es un número.";
+    const char* const kSinDecimales = "Este campo no admite decimales.";
     const Caso casos[] = {
         {"GestionarMov", "Cmp0", Via::Tecleado, "", "b 1.%x", "b1x", nullptr},
         {"GestionarMov", "Cmp0", Via::Pegado, "", "b 1", "", nullptr},
@@ -589,7 +589,8 @@ TEST_F(TamanosVentanas, CajasDeFueraDelDiccionarioPorCadaVia) {
         {"Euro", "Cmp0", Via::Pegado, "", "12a", "", nullptr},
         {"Euro", "Cmp0", Via::Soltado, "", "166.386", "166386", nullptr},
         {"Euro", "Cmp0", Via::Tecleado, "", "1.2", "12", nullptr},
-        {"Euro", "Cmp0", Via::Cortado, "1.234", "34", "1.2", kNoNumero},
+        // A lone "." before one digit is the decimal point: an integer box takes no decimals.
+        {"Euro", "Cmp0", Via::Cortado, "1.234", "34", "1.2", kSinDecimales},
         {"Telefono", "Status", Via::Pegado, "", "91 555 12 12\r\n", "91 555 12 12", nullptr},
         {"BrwMnt", "Text1", Via::Pegado, "", "Bar\nCafe", "Bar Cafe", nullptr},
         {"Buscar", "Cmp0", Via::Insertado, "", "Peña\n", "Peña", nullptr},
@@ -608,7 +609,22 @@ TEST_F(TamanosVentanas, CajasDeFueraDelDiccionarioPorCadaVia) {
         ASSERT_TRUE(v);
         auto* caja = v->findChild<QLineEdit*>(QString::fromLatin1(c.caja));
         ASSERT_TRUE(caja);
-        Entrar(caja, c.via, QString::fromUtf8(c.antes), QString::fromUtf8(c.valor));
+        {
+            // A paste, drop or undo the box refuses is named with the text refused.
+            Dialogos::Guion entrada;
+            Entrar(caja, c.via, QString::fromUtf8(c.antes), QString::fromUtf8(c.valor));
+            const bool rehusado = c.via != Via::Tecleado && c.via != Via::Cortado &&
+                                  caja->text() != QString::fromUtf8(c.valor).trimmed() &&
+                                  !QString::fromUtf8(c.valor).contains(u'\n') &&
+                                  !QString::fromUtf8(c.valor).contains(u'.');
+            if (rehusado) {
+                ASSERT_EQ(entrada.mostrados().size(), 1) << entrada.textos().join(u'\n').toStdString();
+                EXPECT_TRUE(entrada.mostrados()[0].texto.startsWith(
+                    u"No se puede pegar \"" + QString::fromUtf8(c.valor).trimmed() + u"\": "))
+                    << entrada.mostrados()[0].texto.toStdString();
+                EXPECT_EQ(entrada.mostrados()[0].titulo, QStringLiteral("Información"));
+            }
+        }
         EXPECT_EQ(caja->text().toStdString(), c.mostrado);
 
         Dialogos::Guion g;

@@ -186,6 +186,8 @@ TEST(TeclasCampoMnt, F4AbreLaCalculadora) {
         EXPECT_EQ(campo->text(), QString::fromUtf8(c.textoFinal));
         EXPECT_EQ(guion.textos().contains(QStringLiteral("Este campo no acepta números negativos.")),
                   c.aviso);
+        // A result written into the box marks the record as a typed change does.
+        EXPECT_EQ(Tag(v.LbOp(1)) == u"*", campo->text() != QString::fromUtf8(c.texto));
     }
 }
 

@@ -328,6 +328,8 @@ TEST_F(VentanaGestionarMov, SustituirMovRehusaUnaActividadPegadaQueNoEsNumero) {
         d.Cmp(2)->selectAll();
         QTest::keyClick(d.Cmp(2), Qt::Key_V, Qt::ControlModifier);
     };
+    guion.responder(Respuesta::Aceptar, QStringLiteral("No se puede pegar \"7b\": no es un número."),
+                    {.titulo = QStringLiteral("Información")});
     pegar("7b");
     EXPECT_EQ(d.Cmp(2)->text(), QString());
     guion.responder(Respuesta::Aceptar, QStringLiteral("Se ha de informar la Actividad nueva."),

@@ -157,8 +157,7 @@ TEST_F(VentanaMovimientos, UnaSesionEnteraConElTeclado) {
     EXPECT_TRUE(informador.llamadas.isEmpty());
 }
 
-// Leaving a field with Tab or the mouse runs none of Enter's steps on the concept: no defaults or
-// question; Enter on the same text runs them. A date that is no day of the year is named however
+// A concept left with Tab gets its defaults as Enter gives them. A date that is no day of the year is named however
 // its box is left, and the box keeps it and the focus, as Enter does but for emptying it. The NIF
 // is looked up however its box is left: a client looked up only on Enter left an unchecked NIF and
 // a typed-ahead answer in the name.
@@ -184,10 +183,10 @@ TEST_F(VentanaMovimientos, TabYRatonNoHacenLoDeIntro) {
 
     QTest::mouseClick(v->Cmp(7), Qt::LeftButton);
     ASSERT_EQ(CampoConFoco(*v), 7);
-    // Concept 1 exists: Enter would bring its description.
+    // Concept 1 exists: Tab brings its description, as Enter does.
     QTest::keyClicks(v->Cmp(7), QStringLiteral("1"));
     Tecla(Qt::Key_Tab);
-    EXPECT_EQ(v->Cmp(8)->text(), QString());
+    EXPECT_EQ(v->Cmp(8)->text(), QStringLiteral("Ventas"));
 
     EXPECT_EQ(guion.mostrados().size(), nombrados) << guion.textos().join(u'\n').toStdString();
     QTest::mouseClick(v->Cmp(9), Qt::LeftButton);

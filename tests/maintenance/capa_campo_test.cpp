@@ -39,6 +39,7 @@ constexpr const char* kLista = "LA2  ****02No|No|Sí|Sí";   // a value list
 constexpr const char* kNif = "A09  @";                     // a NIF
 constexpr const char* kTexto = "A05  @";                   // free text
 constexpr const char* kContribuyente = "C09  @";           // a taxpayer code
+constexpr const char* kDiaMes = "F05  @";                  // a day and month of the year
 
 // A box of one format, alone in its window.
 class VentanaUnCampo : public QWidget {
@@ -64,8 +65,10 @@ QString Guardado(const QVariant& v) {
 
 } // namespace
 
-// Every way in of every format: what the box shows, and what the save stores or the message it
-// gives (the ways as Entrar puts them).
+// Every way in of every format: what the box shows, what a refused paste or drop is told, and
+// what the save stores or the message it gives (the ways as Entrar puts them). A paste is read as
+// a Spanish user writes it: blanks around it trimmed, "." before three digits a thousands point
+// and before one or two the decimal point, a whole date of the year into a day and month box.
 TEST(CapaCampo, CadaFormatoPorCadaVia) {
     struct Caso {
         const char* tag;
@@ -86,7 +89,7 @@ TEST(CapaCampo, CadaFormatoPorCadaVia) {
         {kEntero, Via::Pegado, "7", "1.234", "1234", "1234,00", nullptr},
         {kEntero, Via::Pegado, "7", "12,5", "7", "7,00", nullptr},
         {kEntero, Via::Cortado, "12345", "45", "123", "123,00", nullptr},
-        {kEntero, Via::Cortado, "1.234", "34", "1.2", nullptr, kNoNumero},
+        {kEntero, Via::Cortado, "1.234", "34", "1.2", nullptr, "Este campo no admite decimales."},
         {kEntero, Via::Soltado, "", "1.234", "1234", "1234,00", nullptr},
         {kEntero, Via::Soltado, "", "-5", "", "0,00", nullptr},
         {kEntero, Via::Deshecho, "9", "1.234", "1234", "1234,00", nullptr},
@@ -99,6 +102,17 @@ TEST(CapaCampo, CadaFormatoPorCadaVia) {
         {kImporte, Via::Pegado, "0,00", "1.234.567.890,12", "1234567890,12", "1234567890,12", nullptr},
         {kImporte, Via::Pegado, "0,00", "12a", "0,00", "0,00", nullptr},
         {kImporte, Via::Pegado, "0,00", "1,234", "0,00", "0,00", nullptr},
+        {kImporte, Via::Pegado, "0,00", "1.000", "1000", "1000,00", nullptr},
+        {kImporte, Via::Pegado, "0,00", "12.000", "12000", "12000,00", nullptr},
+        {kImporte, Via::Pegado, "0,00", "1.500", "1500", "1500,00", nullptr},
+        {kImporte, Via::Pegado, "0,00", "1.234", "1234", "1234,00", nullptr},
+        {kImporte, Via::Pegado, "0,00", "1.000.000", "1000000", "1000000,00", nullptr},
+        {kImporte, Via::Pegado, "0,00", "1210.50", "1210,50", "1210,50", nullptr},
+        {kImporte, Via::Pegado, "0,00", "12.5", "12,5", "12,50", nullptr},
+        {kImporte, Via::Pegado, "0,00", "1.2345", "0,00", "0,00", nullptr},
+        {kImporte, Via::Pegado, "0,00", "12.", "0,00", "0,00", nullptr},
+        {kImporte, Via::Pegado, "0,00", " 12,5\t", "12,5", "12,50", nullptr},
+        {kImporte, Via::Deshecho, "1", "12,5.0", "", "0,00", nullptr},
         {kImporte, Via::Cortado, "12,50", "0", "12,5", "12,50", nullptr},
         {kImporte, Via::Cortado, "-12,50", "12,50", "-", nullptr, kNoNumero},
         {kImporte, Via::Soltado, "", "7.5", "7,5", "7,50", nullptr},
@@ -108,6 +122,10 @@ TEST(CapaCampo, CadaFormatoPorCadaVia) {
         // Percentages: two integer digits, two decimals.
         {kPorcentaje, Via::Tecleado, "", "21.5", "21,5", "21,50", nullptr},
         {kPorcentaje, Via::Tecleado, "", "1,234", "1,234", nullptr, kDosDecimales},
+        // A digit that would not fit is refused typed as it is pasted.
+        {kPorcentaje, Via::Tecleado, "", "215", "21", "21,00", nullptr},
+        {kPorcentaje, Via::Tecleado, "", "100", "100", "100,00", nullptr},
+        {kPorcentaje, Via::Tecleado, "", "101", "10", "10,00", nullptr},
         {kPorcentaje, Via::Pegado, "0,00", "21.5", "21,5", "21,50", nullptr},
         {kPorcentaje, Via::Pegado, "0,00", "121", "0,00", "0,00", nullptr},
         {kPorcentaje, Via::Cortado, "21,50", ",50", "21", "21,00", nullptr},
@@ -115,7 +133,8 @@ TEST(CapaCampo, CadaFormatoPorCadaVia) {
         {kPorcentaje, Via::Soltado, "", "4", "4", "4,00", nullptr},
         {kPorcentaje, Via::Soltado, "", "4 %", "", "0,00", nullptr},
         {kPorcentaje, Via::Deshecho, "1", "10,5", "10,5", "10,50", nullptr},
-        {kPorcentaje, Via::Deshecho, "1", "100", "", "0,00", nullptr},
+        {kPorcentaje, Via::Deshecho, "1", "100", "100", "100,00", nullptr},
+        {kPorcentaje, Via::Deshecho, "1", "150", "", "0,00", nullptr},
         // Amounts that take any key: what is no number is named at the save.
         {kCualquiera, Via::Tecleado, "", "1234.56", "1234.56", "1234,56", nullptr},
         {kCualquiera, Via::Tecleado, "", "4x", "4x", nullptr, kNoNumero},
@@ -133,6 +152,15 @@ TEST(CapaCampo, CadaFormatoPorCadaVia) {
         {kFecha, Via::Pegado, "", "15-03-2016", "15-03-2016", "2016-03-15", nullptr},
         {kFecha, Via::Pegado, "", "31-02-2016", "31-02-2016", nullptr, kFechaMal},
         {kFecha, Via::Pegado, "", "15-03-2016 10:00", "", "Null", nullptr},
+        {kFecha, Via::Pegado, "", " 01-02-2016 ", "01-02-2016", "2016-02-01", nullptr},
+        // A whole date of the year pasted into a day and month box gives its day and month.
+        {kDiaMes, Via::Pegado, "17/12", "01/02/2016", "01/02", "2016-02-01", nullptr},
+        {kDiaMes, Via::Pegado, "17/12", "1-2-16", "01/02", "2016-02-01", nullptr},
+        {kDiaMes, Via::Pegado, "17/12", "010216", "01/02", "2016-02-01", nullptr},
+        {kDiaMes, Via::Pegado, "17/12", " 01/02 ", "01/02", "2016-02-01", nullptr},
+        {kDiaMes, Via::Pegado, "17/12", "29/02/2016", "29/02", "2016-02-29", nullptr},
+        {kDiaMes, Via::Pegado, "17/12", "01/02/2015", "17/12", "2016-12-17", nullptr},
+        {kDiaMes, Via::Soltado, "", "15-03-2016", "15/03", "2016-03-15", nullptr},
         {kFecha, Via::Cortado, "15-03-2016", "-2016", "15-03", "2016-03-15", nullptr},
         {kFecha, Via::Cortado, "15-03-2016", "03-2016", "15-", nullptr, kFechaMal},
         {kFecha, Via::Soltado, "", "1503", "1503", "2016-03-15", nullptr},
@@ -145,6 +173,7 @@ TEST(CapaCampo, CadaFormatoPorCadaVia) {
         {kCodigo, Via::Pegado, "", "00123", "00123", "123,00", nullptr},
         {kCodigo, Via::Pegado, "", "7b", "", "0,00", nullptr},
         {kCodigo, Via::Pegado, "", "123456", "", "0,00", nullptr},
+        {kCodigo, Via::Pegado, "", "12345", "12345", "12345,00", nullptr},
         {kCodigo, Via::Cortado, "12345", "5", "1234", "1234,00", nullptr},
         {kCodigo, Via::Soltado, "", "42", "42", "42,00", nullptr},
         {kCodigo, Via::Soltado, "", "4-2", "", "0,00", nullptr},
@@ -167,6 +196,8 @@ TEST(CapaCampo, CadaFormatoPorCadaVia) {
         {kNif, Via::Tecleado, "", "123456789ZZ", "123456789", "123456789", nullptr},
         {kNif, Via::Pegado, "", "12345678Z", "12345678Z", "12345678Z", nullptr},
         {kNif, Via::Pegado, "", "12345678-Z ES", "", "", nullptr},
+        {kNif, Via::Pegado, "", "12345678Z ", "12345678Z", "12345678Z", nullptr},
+        {kNif, Via::Pegado, "", "\t12345678Z\r\n", "12345678Z", "12345678Z", nullptr},
         {kNif, Via::Cortado, "12345678Z", "Z", "12345678", "12345678", nullptr},
         {kNif, Via::Soltado, "", "B12345678", "B12345678", "B12345678", nullptr},
         {kNif, Via::Soltado, "", "ESB12345678", "", "", nullptr},
@@ -192,6 +223,47 @@ TEST(CapaCampo, CadaFormatoPorCadaVia) {
         {kContribuyente, Via::Deshecho, "Z", "A1", "A1", "A1", nullptr},
         {kContribuyente, Via::Deshecho, "Z", "A_1", "", "", nullptr},
     };
+    // What a refused paste or drop is told, whole, by the text it was given.
+    const struct {
+        const char* tag;
+        const char* valor;
+        const char* mensaje;
+    } rehusados[] = {
+        {kEntero, "12,5", "No se puede pegar \"12,5\": esta casilla no admite decimales."},
+        {kEntero, "-5", "No se puede pegar \"-5\": esta casilla no admite números negativos."},
+        {kEntero, "1a", "No se puede pegar \"1a\": no es un número."},
+        {kImporte, "12a", "No se puede pegar \"12a\": no es un número."},
+        {kImporte, "1,234", "No se puede pegar \"1,234\": esta casilla admite 2 decimales."},
+        {kImporte, "1.2345", "No se puede pegar \"1.2345\": no es un número."},
+        {kImporte, "12.", "No se puede pegar \"12.\": no es un número."},
+        {kImporte, "7,5 €", "No se puede pegar \"7,5 €\": no es un número."},
+        {kImporte, "2,5,5", "No se puede pegar \"2,5,5\": no es un número."},
+        {kImporte, "12,5.0", "No se puede pegar \"12,5.0\": no es un número."},
+        {kPorcentaje, "121", "No se puede pegar \"121\": esta casilla admite 2 cifras enteras."},
+        {kPorcentaje, "150", "No se puede pegar \"150\": esta casilla admite 2 cifras enteras."},
+        {kPorcentaje, "4 %", "No se puede pegar \"4 %\": no es un número."},
+        {kFecha, "15-03-2016 10:00",
+         "No se puede pegar \"15-03-2016 10:00\": esta casilla admite 10 caracteres."},
+        {kDiaMes, "01/02/2015", "No se puede pegar \"01/02/2015\": la fecha no es del año 2016."},
+        {kCodigo, "7b", "No se puede pegar \"7b\": no es un número."},
+        {kCodigo, "123456", "No se puede pegar \"123456\": esta casilla admite 5 cifras enteras."},
+        {kCodigo, "4-2", "No se puede pegar \"4-2\": no es un número."},
+        {kCodigo, "4.2", "No se puede pegar \"4.2\": esta casilla no admite decimales."},
+        {kLista, "Quizá", "No se puede pegar \"Quizá\": no es un valor de la lista (No, Sí)."},
+        {kLista, "N", "No se puede pegar \"N\": no es un valor de la lista (No, Sí)."},
+        {kLista, "Sin", "No se puede pegar \"Sin\": no es un valor de la lista (No, Sí)."},
+        {kNif, "12345678-Z ES",
+         "No se puede pegar \"12345678-Z ES\": esta casilla admite 9 caracteres."},
+        {kNif, "ESB12345678", "No se puede pegar \"ESB12345678\": esta casilla admite 9 caracteres."},
+        {kTexto, "abcdefg", "No se puede pegar \"abcdefg\": esta casilla admite 5 caracteres."},
+        {kTexto, "abcdef", "No se puede pegar \"abcdef\": esta casilla admite 5 caracteres."},
+        {kContribuyente, "B 12",
+         "No se puede pegar \"B 12\": un código solo admite letras, cifras y \"-\"."},
+        {kContribuyente, "ABCDEFGHIJ",
+         "No se puede pegar \"ABCDEFGHIJ\": esta casilla admite 9 caracteres."},
+        {kContribuyente, "C/7", "No se puede pegar \"C/7\": un código solo admite letras, cifras y \"-\"."},
+        {kContribuyente, "A_1", "No se puede pegar \"A_1\": un código solo admite letras, cifras y \"-\"."},
+    };
     VentanaUnCampo v;
     v.show();
     v.activateWindow();
@@ -206,7 +278,22 @@ TEST(CapaCampo, CadaFormatoPorCadaVia) {
         campo->setMaxLength(LongitudMaxima(tag.left(5)).value_or(0) > 0
                                 ? *LongitudMaxima(tag.left(5))
                                 : 32767);
-        Entrar(campo, c.via, antes, valor);
+        {
+            Guion entrada;
+            Entrar(campo, c.via, antes, valor);
+            const char* rehusado = nullptr;
+            if (c.via != Via::Tecleado && c.via != Via::Cortado)
+                for (const auto& r : rehusados)
+                    if (std::string_view(r.tag) == c.tag && std::string_view(r.valor) == c.valor)
+                        rehusado = r.mensaje;
+            if (rehusado) {
+                ASSERT_EQ(entrada.mostrados().size(), 1);
+                EXPECT_EQ(entrada.mostrados()[0].texto.toStdString(), rehusado);
+                EXPECT_EQ(entrada.mostrados()[0].titulo, QStringLiteral("Información"));
+            } else {
+                EXPECT_TRUE(entrada.mostrados().isEmpty()) << entrada.textos().join(u'\n').toStdString();
+            }
+        }
         EXPECT_EQ(campo->text().toStdString(), c.mostrado);
 
         Guion g;
@@ -244,7 +331,14 @@ TEST(CapaCampo, LasOtrasFormasDePegar) {
 
     QGuiApplication::clipboard()->setText(QStringLiteral("Quizá"));
     campo->selectAll();
-    QTest::keyClick(campo, Qt::Key_Insert, Qt::ShiftModifier);
+    {
+        Guion g;
+        g.responder(Dialogos::Respuesta::Aceptar,
+                    QStringLiteral("No se puede pegar \"Quizá\": no es un valor de la lista (No, Sí)."),
+                    {.titulo = QStringLiteral("Información")});
+        QTest::keyClick(campo, Qt::Key_Insert, Qt::ShiftModifier);
+        EXPECT_TRUE(g.agotado()) << g.desajustes().join(u'\n').toStdString();
+    }
     EXPECT_EQ(campo->text(), QStringLiteral("Sí"));
 
     // The context menu: its paste reads the text as the box's format does.
@@ -380,4 +474,27 @@ TEST(CapaCampo, LaFechaSeNombraAlSalir) {
         EXPECT_EQ(QApplication::focusWidget(), v.fecha);
         EXPECT_EQ(v.fecha->selectedText(), v.fecha->text());
     }
+}
+
+// An Alt letter that is no access key of the window does nothing in a box, whatever its format;
+// one that is an access key still takes the focus to its control.
+TEST(CapaCampo, LetraAltSinAtajoNoEscribe) {
+    VentanaFecha v;
+    v.show();
+    v.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+    for (const char* tag : {kTexto, kNif, kLista, kImporte}) {
+        SCOPED_TRACE(tag);
+        PonerTag(v.antes, QString::fromUtf8(tag));
+        v.antes->setMaxLength(32767);
+        v.antes->setText(QString());
+        v.antes->setFocus();
+        QTest::keyClick(v.antes, Qt::Key_E, Qt::AltModifier);
+        QTest::keyClick(v.antes, Qt::Key_X, Qt::AltModifier);
+        EXPECT_EQ(v.antes->text(), QString());
+        EXPECT_EQ(QApplication::focusWidget(), v.antes);
+    }
+    PonerTag(v.antes, QString::fromUtf8(kTexto));
+    QTest::keyClick(v.antes, Qt::Key_O, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), v.otro);
 }

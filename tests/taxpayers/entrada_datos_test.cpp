@@ -1153,6 +1153,9 @@ TEST_F(EntradaDatosPrueba, SiPegadoEnUnaListaEsSuEntrada) {
     };
     pegar("Si");
     EXPECT_EQ(mensual->text(), QStringLiteral("Sí"));
+    guion.responder(Respuesta::Aceptar,
+                    QStringLiteral("No se puede pegar \"Sip\": no es un valor de la lista (No, Sí)."),
+                    {.titulo = QStringLiteral("Información")});
     pegar("Sip");
     EXPECT_EQ(mensual->text(), QStringLiteral("Sí"));
     Tecla(&v, Qt::Key_G, Qt::ControlModifier);

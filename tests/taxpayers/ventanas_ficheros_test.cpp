@@ -325,6 +325,31 @@ INSTANTIATE_TEST_SUITE_P(
         CasoDuplicado{"Perceptores", "Perceptores190", "B8", "B8",
                       "Ya existe un perceptor con este DNI.", false}));
 
+// A partner's or representative's own stored NIF, deleted, left and typed back, is no
+// duplicate of itself: nothing is warned.
+TEST_F(Duplicados, ElNifPropioBorradoYTecleadoNoSeAvisa) {
+    for (const char* ventana : {"Socios", "Representantes"}) {
+        SCOPED_TRACE(ventana);
+        const QString tabla = QString::fromLatin1(ventana);
+        Insertar(tabla, kCodigo, QStringLiteral("Q0"));
+        const QString actual =
+            Valor(QStringLiteral("SELECT Max(Contador) FROM [%1]").arg(tabla), {}).toString();
+        auto v = AbrirVentana(tabla, actual);
+        ASSERT_TRUE(abierta);
+        ASSERT_EQ(v->Cmp(0)->text(), QStringLiteral("Q0"));
+        v->Cmp(0)->setFocus();
+        v->Cmp(0)->selectAll();
+        QTest::keyClick(v->Cmp(0), Qt::Key_Delete);
+        v->Cmp(1)->setFocus();
+        v->Cmp(0)->setFocus();
+        QTest::keyClicks(v->Cmp(0), QStringLiteral("Q0"));
+        Tecla(*v, Qt::Key_Return);
+        EXPECT_TRUE(guion.textos().filter(QStringLiteral("Ya existe")).isEmpty())
+            << guion.textos().join(u'\n').toStdString();
+        v->descargar();
+    }
+}
+
 // Routes to another row with the focus in the NIF: F7 and Ctrl+E show a row whose NIF is its
 // own, never taken for a repeated one by Enter on it; Ctrl+N starts a row whose NIF is compared
 // afresh, so the NIF of the row before typed into it warns.
@@ -489,7 +514,7 @@ TEST_F(VentanasFicheros, ElBotonDeConsultaSoloEnSusCampos) {
 }
 
 // Each window's municipality fields take the chosen postal code, municipality and province into
-// its own fields.
+// its own fields, and the record is marked changed, as keys would mark it.
 TEST_F(VentanasFicheros, CtrlLEnLaPoblacionEscribeElMunicipioElegido) {
     struct Caso {
         const char* tabla;
@@ -516,7 +541,9 @@ TEST_F(VentanasFicheros, CtrlLEnLaPoblacionEscribeElMunicipioElegido) {
             v = Abrir<Socios>();
         else
             v = Abrir<CliPro>();
-        Teclear(v->Cmp(c.campo), QStringLiteral("28001"));
+        // The record shown clean, the look-up's text put there as a stored value would be.
+        v->Cmp(c.campo)->setText(QStringLiteral("28001"));
+        EXPECT_EQ(Tag(v->LbOp(1)), QString()) << c.tabla << c.campo;
         bool visto = false;
         QTimer::singleShot(0, [&] {
             auto* lista = qobject_cast<ListaConsulta*>(QApplication::activeModalWidget());
@@ -543,7 +570,12 @@ TEST_F(VentanasFicheros, CtrlLEnLaPoblacionEscribeElMunicipioElegido) {
         EXPECT_EQ(v->Cmp(c.municipio)->text(), QStringLiteral("MADRID")) << c.tabla << c.campo;
         EXPECT_EQ(v->Cmp(c.provincia)->text(), QStringLiteral("MADRID")) << c.tabla << c.campo;
         EXPECT_TRUE(ResultadoTabla.isEmpty());
-        v->descargar();
+        // What the look-up wrote is a change of the record: the close box asks to save it.
+        EXPECT_EQ(Tag(v->LbOp(1)), QStringLiteral("*")) << c.tabla << c.campo;
+        guion.responder(Respuesta::No, QStringLiteral("¿ Grabar antes de Salir ?"),
+                        {.titulo = QStringLiteral("Salir")});
+        v->close();
+        EXPECT_TRUE(guion.agotado()) << c.tabla << c.campo << guion.textos().join(u'\n').toStdString();
     }
     EXPECT_TRUE(guion.agotado());
 }

@@ -101,14 +101,15 @@ QList<ElementoPagina> TitulosPaginas(const QString& modelo, int totalHojas) {
 CambioHoja GestionDeHojas(int tecla, int hojaActual, int totalHojas) {
     if (totalHojas <= 1) return {};
     switch (tecla) {
+    // The page shown already is not presented again: the focus stays where the user left it.
     case Qt::Key_F5:
-        return {1};
+        return hojaActual <= 1 ? CambioHoja{} : CambioHoja{1};
     case Qt::Key_F6:
         return hojaActual <= 1 ? CambioHoja{0, true} : CambioHoja{hojaActual - 1};
     case Qt::Key_F7:
         return hojaActual >= totalHojas ? CambioHoja{0, true} : CambioHoja{hojaActual + 1};
     case Qt::Key_F8:
-        return {totalHojas};
+        return hojaActual >= totalHojas ? CambioHoja{} : CambioHoja{totalHojas};
     default:
         return {};
     }

@@ -25,8 +25,8 @@ struct ElementoPagina {
 QList<ElementoPagina> TitulosPaginas(const QString& modelo, int totalHojas);
 
 // The page a page key leads to (F5 first, F6 previous, F7 next, F8 last), and whether it beeps
-// (previous on the first page, next on the last). 0 when the key is no page key or the form has
-// one page.
+// (previous on the first page, next on the last). 0 when the key is no page key, the form has
+// one page, or the key's page is the one shown (first on the first, last on the last).
 struct CambioHoja {
     int hoja = 0;
     bool pitido = false;

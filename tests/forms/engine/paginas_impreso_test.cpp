@@ -46,7 +46,8 @@ TEST(PaginasImpreso, TitulosDelMenuDeHojas) {
 }
 
 // F5 to F8 move to the first, previous, next and last page; the previous of the first and the
-// next of the last beep and stay; a single page ignores them.
+// next of the last beep and stay; the first on the first page and the last on the last do
+// nothing; a single page ignores them.
 TEST(PaginasImpreso, TeclasDeHoja) {
     struct Caso {
         int tecla, actual, total;
@@ -56,7 +57,8 @@ TEST(PaginasImpreso, TeclasDeHoja) {
     const Caso casos[] = {
         {Qt::Key_F5, 3, 4, 1, false}, {Qt::Key_F6, 3, 4, 2, false}, {Qt::Key_F6, 1, 4, 0, true},
         {Qt::Key_F7, 3, 4, 4, false}, {Qt::Key_F7, 4, 4, 0, true},  {Qt::Key_F8, 1, 4, 4, false},
-        {Qt::Key_F7, 1, 1, 0, false}, {Qt::Key_F9, 1, 4, 0, false},
+        {Qt::Key_F7, 1, 1, 0, false}, {Qt::Key_F9, 1, 4, 0, false}, {Qt::Key_F5, 1, 4, 0, false},
+        {Qt::Key_F8, 4, 4, 0, false},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.tecla - Qt::Key_F1 + 1);

@@ -537,6 +537,30 @@ TEST_F(RutasImpreso, CadaCasillaPorCadaVia) {
         {'F', 10, Via::Deshecho, "", "01-01-2016", "01-01-2016", "01-01-2016"},
         {'F', 10, Via::Deshecho, "", "32-01-2016", "32-01-2016", nullptr},
     };
+    // What a refused paste, drop or undo's paste is told, whole, by the box's type and the text.
+    const struct {
+        char tipo;
+        const char* valor;
+        const char* mensaje;
+    } rehusados[] = {
+        {'N', "1,234", "No se puede pegar \"1,234\": esta casilla admite 2 decimales."},
+        {'N', "12a", "No se puede pegar \"12a\": no es un número."},
+        {'N', "7,5 €", "No se puede pegar \"7,5 €\": no es un número."},
+        {'N', "2,5,5", "No se puede pegar \"2,5,5\": no es un número."},
+        {'D', "-4", "No se puede pegar \"-4\": esta casilla no admite números negativos."},
+        {'D', "1234", "No se puede pegar \"1234\": esta casilla admite 3 cifras enteras."},
+        {'D', "4 %", "No se puede pegar \"4 %\": no es un número."},
+        {'D', "10,555", "No se puede pegar \"10,555\": esta casilla admite 2 decimales."},
+        {'X', "123,5", "No se puede pegar \"123,5\": esta casilla admite 2 cifras enteras."},
+        {'X', "0,1234567", "No se puede pegar \"0,1234567\": esta casilla admite 5 decimales."},
+        {'X', "x", "No se puede pegar \"x\": no es un número."},
+        {'n', "12345", "No se puede pegar \"12345\": esta casilla admite 4 cifras enteras."},
+        {'n', "4-2", "No se puede pegar \"4-2\": no es un número."},
+        {'n', "4.2", "No se puede pegar \"4.2\": esta casilla no admite decimales."},
+        {'A', "Bar | Cafe", "No se puede pegar \"Bar | Cafe\": esta casilla admite 9 caracteres."},
+        {'A', "abcdefghij", "No se puede pegar \"abcdefghij\": esta casilla admite 9 caracteres."},
+        {'F', "15-03-2016 10:00", "No se puede pegar \"15-03-2016 10:00\": esta casilla admite 10 caracteres."},
+    };
     constexpr int kCasilla = 33; // [14]
     auto v = Abrir(QStringLiteral("T303"), QStringLiteral("1"));
     const int slot = v->Impreso().IndexCampos(1, kCasilla);
@@ -562,6 +586,10 @@ TEST_F(RutasImpreso, CadaCasillaPorCadaVia) {
         v->Accion(QStringLiteral("Menu(25)"))->trigger();
 
         QStringList esperados;
+        if (c.via != Via::Tecleado && c.via != Via::Cortado)
+            for (const auto& r : rehusados)
+                if (r.tipo == c.tipo && std::string_view(r.valor) == c.valor)
+                    esperados << QString::fromUtf8(r.mensaje) + QStringLiteral(" | Información");
         if (c.aviso) esperados << QString::fromUtf8(c.aviso) + QStringLiteral(" | Importe");
         const QString fallo =
             c.tipo == 'F' ? kFechaMal

@@ -478,6 +478,10 @@ TEST_F(Ventana184, ImportePegadoSeGuardaComoSeMuestra) {
         caja->setFocus();
         caja->selectAll();
         QGuiApplication::clipboard()->setText(QString::fromLatin1(c.pegado));
+        // What the box refuses is named.
+        if (QString::fromLatin1(c.pegado) == u"12a")
+            guion.responder(Respuesta::Aceptar, QStringLiteral("No se puede pegar \"12a\": no es un número."),
+                            {.titulo = QStringLiteral("Información")});
         QTest::keyClick(caja, Qt::Key_V, Qt::ControlModifier);
         QTest::keyClick(caja, Qt::Key_Tab);
         EXPECT_EQ(caja->text(), QString::fromLatin1(c.dejado));
