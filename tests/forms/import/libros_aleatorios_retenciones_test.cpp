@@ -43,6 +43,11 @@ protected:
     // NIF alone (as typed, or in lower case), to his record without NIF or with another's NIF, or
     // to nobody known; and now and then a lessor with a second record (two premises).
     void Retenciones(Azar& azar) {
+        // One commit, as the book itself is written.
+        EnTransaccion(Espacio(), [&] { AnadirRetenciones(azar); });
+    }
+
+    void AnadirRetenciones(Azar& azar) {
         QList<std::pair<qint64, QString>> registros = Registros();
         if (azar.tanto(25)) {
             Fila(QStringLiteral("ClientesProveedores"),
