@@ -127,7 +127,7 @@ void BaseDatos::execute(const QString& sql, const QVariantList& parametros, int)
         e.registrosAfectados = 0;
         return;
     }
-    const SqlJet::Traduccion t = SqlJet::Traducir(sql, e.catalogoSql);
+    const SqlJet::Traduccion t = e.traducir(sql);
     if (t.clase == SqlJet::Traduccion::Clase::Consulta && t.tablaDestino.isEmpty())
         throw ErrorJet(ConsultaSeleccion);
     if (e.soloLectura)

@@ -3,7 +3,9 @@
 #include "platform/db/catalogo_bd.h"
 #include "platform/db/conexion.h"
 
+#include <QHash>
 #include <QString>
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -49,9 +51,17 @@ struct EstadoBase : std::enable_shared_from_this<EstadoBase> {
 
     void comprobar() const;
     CatalogoBD& catalogo() const;
+    // The statement translated for this database's tables as they stand. A statement run again
+    // and again (each save of an entry, each row written back) is translated once, until a table
+    // changes; one that reaches a linked table, another file's, is translated every time.
+    SqlJet::Traduccion traducir(const QString& sql, const SqlJet::Opciones& opciones = {});
     // The table, linked or local; throws 3078 when there is none.
     TablaResuelta resolver(const QString& nombre);
     void cerrar();
+
+private:
+    std::array<QHash<QString, SqlJet::Traduccion>, 2> traducciones_; // without, with the rowid
+    uint64_t versionTraducciones_ = 0;
 };
 
 // "[Nombre]" without its brackets; other text as it stands.
