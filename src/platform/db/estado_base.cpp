@@ -32,6 +32,7 @@ SqlJet::Traduccion EstadoBase::traducir(const QString& sql, const SqlJet::Opcion
     if (version != versionTraducciones_) {
         for (auto& t : traducciones_)
             t.clear();
+        escriturasPreparadas.clear();
         versionTraducciones_ = version;
     }
     auto& guardadas = traducciones_[opciones.anadirRowid ? 1 : 0];

@@ -4,7 +4,9 @@
 #include "platform/db/conexion.h"
 
 #include <QHash>
+#include <QPair>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <memory>
 #include <vector>
@@ -32,6 +34,13 @@ struct TablaResuelta {
     bool vinculada = false;
 };
 
+// The tables a statement writes, as SQLite names them while preparing it.
+struct EscriturasSentencia {
+    QList<QPair<QString, QString>> inserciones;         // alias, table
+    QList<QPair<QString, QString>> columnasActualizadas; // alias, table; column in the third
+    QStringList columnas;
+};
+
 // An open database, shared by the handles the program holds and by its recordsets. Closing it
 // closes them; any later use raises 3420.
 struct EstadoBase : std::enable_shared_from_this<EstadoBase> {
@@ -48,6 +57,9 @@ struct EstadoBase : std::enable_shared_from_this<EstadoBase> {
     std::vector<Adjunto*> vinculos;
     std::vector<std::weak_ptr<RecordsetImpl>> recordsets;
     CatalogoSql catalogoSql;
+    // Of the statements prepared once (by their text for SQLite): what each writes. Forgotten
+    // with the translations when a table changes.
+    QHash<QString, EscriturasSentencia> escriturasPreparadas;
 
     void comprobar() const;
     CatalogoBD& catalogo() const;

@@ -75,3 +75,30 @@ TEST_F(TraduccionesPrueba, LaMismaSentenciaSigueALaTablaComoEsta) {
 }
 
 } // namespace
+
+namespace {
+
+// A statement prepared once and run again numbers each new row's counter as the first run did,
+// also once its table is made again.
+TEST_F(TraduccionesPrueba, ElContadorSigueAlRepetirLaInsercion) {
+    const QString nueva = QStringLiteral("INSERT INTO C (Nombre) VALUES (?)");
+    const auto contadores = [&] {
+        QStringList r;
+        bd.recorrerFilas(QStringLiteral("SELECT Contador, Nombre FROM C ORDER BY Contador"), {},
+                         [&](const QVector<QVariant>& f) {
+                             r << f[0].toString() + u'=' + f[1].toString();
+                             return true;
+                         });
+        return r.join(u' ');
+    };
+    Ddl({"CREATE TABLE C (Contador COUNTER, Nombre TEXT(9))"});
+    for (const char* n : {"a", "b", "c"})
+        bd.execute(nueva, {QString::fromLatin1(n)});
+    EXPECT_EQ(contadores(), QStringLiteral("1=a 2=b 3=c"));
+    Ddl({"DROP TABLE C", "CREATE TABLE C (Nombre TEXT(9), Contador COUNTER)"});
+    for (const char* n : {"d", "e"})
+        bd.execute(nueva, {QString::fromLatin1(n)});
+    EXPECT_EQ(contadores(), QStringLiteral("1=d 2=e"));
+}
+
+} // namespace
