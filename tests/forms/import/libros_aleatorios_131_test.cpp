@@ -170,6 +170,8 @@ std::optional<int> MesDeLasDeclaraciones(qint64 contador) {
 // without a line in the VAT register (not liable to VAT, or without amounts), whose withholding
 // the register does not show; an entry of another year or undated, which the register, limited
 // to the year's days, leaves out and the returns place by their period rule.
+// About 30 s of a Debug build on a busy machine: each of the 250 books imports the 131 of its
+// four quarters through the forms engine.
 TEST_F(LibrosAleatorios131, RetencionesDelLibroRegistro) {
     const uint32_t semilla = SemillaDeLaRonda();
     SCOPED_TRACE("semilla " + std::to_string(semilla) + " (RUK_SEMILLA repite la serie)");
