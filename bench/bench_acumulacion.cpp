@@ -1,5 +1,5 @@
 // The accumulation of one taxpayer with 100,000 entries over 4 activities and 2,000 clients and
-// suppliers. Goals: under 1 s, and within 3 times a plain SQLite GROUP BY computing the same
+// suppliers. Goals: under 1 s, and within 2 times a plain SQLite GROUP BY computing the same
 // client totals over the same file (the ratio is printed at the end).
 
 #include "libro_bench.h"

@@ -13,8 +13,11 @@
 namespace {
 
 // Stored codes compare as the engine compares text: trimmed, whatever the case.
+bool EsCodigo(const QString& v, QStringView codigo) {
+    return v.trimmed().compare(codigo, Qt::CaseInsensitive) == 0;
+}
 bool EsCodigo(const QVariant& v, QStringView codigo) {
-    return v.toString().trimmed().compare(codigo, Qt::CaseInsensitive) == 0;
+    return EsCodigo(v.toString(), codigo);
 }
 
 std::optional<int> MesDe(const QVariant& v) {
@@ -22,6 +25,17 @@ std::optional<int> MesDe(const QVariant& v) {
         return std::nullopt;
     const QDate d = v.toDate();
     return d.isValid() ? std::optional<int>(d.month()) : std::nullopt;
+}
+
+// A column of an entry read where it lies: the stored money straight, any other form by the
+// reports' reading of a value, Null as nothing.
+Importe ImporteDe(const FilaConsulta& f, int columna) {
+    if (const std::optional<Importe> i = f.importe(columna))
+        return *i;
+    return f.nula(columna) ? Importe() : Informes::ImporteDeValor(f.valor(columna));
+}
+std::optional<int> MesDe(const FilaConsulta& f, int columna) {
+    return f.nula(columna) ? std::nullopt : MesDe(f.valor(columna));
 }
 
 // The part of a percentage of an amount, exact and rounded once to the cent.
@@ -82,7 +96,7 @@ const QString kSelectMov = QStringLiteral(
     "ContadorClienteProveedor, ImporteFactura, Retencion, FechaFactura, Metalico, BaseImponible1, "
     "BaseImponible2, BaseImponible3, Fecha, RegimenIva, IRPF1, IRPF2, IRPF3, IvaDeducible1, "
     "IvaDeducible2, IvaDeducible3, CuotaIva1, CuotaIva2, CuotaIva3, CuotaEquivalencia1, "
-    "CuotaEquivalencia2, CuotaEquivalencia3 FROM Movimientos WHERE Codigo = ? ORDER BY Fecha");
+    "CuotaEquivalencia2, CuotaEquivalencia3 FROM Movimientos WHERE Codigo = ?");
 
 class Acumulador {
 public:
@@ -165,18 +179,23 @@ public:
                           });
     }
 
-    // One walk over all the taxpayer's entries feeds the three kinds of totals.
+    // One walk over all the taxpayer's entries feeds the three kinds of totals. The totals are
+    // sums, so the entries are taken as they lie, unsorted, and each column is read only when a
+    // total needs it.
     void recorrer() {
-        db_.recorrerFilas(kSelectMov, {p_.codigo}, [&](const QVector<QVariant>& f) {
-            if (ProvisionOSuplido(f[mClaseMov].toString())) {
-                if (esDeLaActividad(f))
-                    soportada(f);
+        db_.recorrerConsulta(kSelectMov, {p_.codigo}, [&](const FilaConsulta& f) {
+            const QString clase = f.texto(mClaseMov);
+            const bool deLaActividad = f.entero(mNumeroActividad) == p_.numeroActividad &&
+                                       EsCodigo(f.texto(mTipoActividad), p_.tipoActividad);
+            if (ProvisionOSuplido(clase)) {
+                if (deLaActividad)
+                    soportada(f, clase);
                 return true;
             }
-            cliPro(f);
-            if (esDeLaActividad(f)) {
-                actividad(f);
-                soportada(f);
+            cliPro(f, clase);
+            if (deLaActividad) {
+                actividad(f, clase);
+                soportada(f, clase);
             }
             return true;
         });
@@ -254,70 +273,66 @@ public:
     const TotalesActividad& totales() const { return totales_; }
 
 private:
-    bool esDeLaActividad(const QVector<QVariant>& f) const {
-        return EsCodigo(f[mTipoActividad], p_.tipoActividad) &&
-               f[mNumeroActividad].toLongLong() == p_.numeroActividad;
-    }
-
-    void cliPro(const QVector<QVariant>& f) {
-        if (!EsCodigo(f[mC3471], u"Sí"))
+    void cliPro(const FilaConsulta& f, const QString& clase) {
+        if (!EsCodigo(f.texto(mC3471), u"Sí"))
             return;
-        const QString nif = f[mNif].toString().trimmed();
+        const QString nif = f.texto(mNif).trimmed();
         if (nif.isEmpty())
             return;
-        qint64 contador = f[mContadorCliPro].toLongLong();
+        qint64 contador = f.entero(mContadorCliPro);
         if (contador == 0)
             contador = nifs_.value(nif.toUpper(), 0);
         // A counterpart not identified is never written: it needs no slot.
         if (contador <= 0)
             return;
         HuecoCliPro& h = huecos_[contador];
-        const Importe importe = Informes::ImporteDeValor(f[mImporteFactura]) + Informes::ImporteDeValor(f[mRetencion]);
-        const int t = TrimestreDe(MesDe(f[mFechaFactura]));
-        const bool alquiler = EsCodigo(f[mClaseMov], u"A");
-        if (EsCodigo(f[mTipoIG], u"I")) {
-            const QString metalico = f[mMetalico].toString().trimmed();
+        const Importe importe = ImporteDe(f, mImporteFactura) + ImporteDe(f, mRetencion);
+        const int t = TrimestreDe(MesDe(f, mFechaFactura));
+        const bool alquiler = EsCodigo(clase, u"A");
+        if (EsCodigo(f.texto(mTipoIG), u"I")) {
+            const QString metalico = f.texto(mMetalico).trimmed();
             if (!metalico.isEmpty() && metalico != u"No")
                 h.total[kMetalico] += importe;
             h.sumar(alquiler ? kArrIngresos : kVentas, t, importe);
         } else if (alquiler) {
-            h.total[kArrAlquiler] += Informes::ImporteDeValor(f[mBase1]) + Informes::ImporteDeValor(f[mBase1 + 1]) + Informes::ImporteDeValor(f[mBase1 + 2]);
+            h.total[kArrAlquiler] +=
+                ImporteDe(f, mBase1) + ImporteDe(f, mBase1 + 1) + ImporteDe(f, mBase1 + 2);
             h.sumar(kArrGastos, t, importe);
-            h.total[kArrRetencion] += Informes::ImporteDeValor(f[mRetencion]);
+            h.total[kArrRetencion] += ImporteDe(f, mRetencion);
         } else {
             h.sumar(kCompras, t, importe);
         }
     }
 
-    void actividad(const QVector<QVariant>& f) {
+    void actividad(const FilaConsulta& f, const QString& clase) {
         AsientoRenta a;
         for (int i = 0; i < 3; ++i)
-            a.irpf[i] = EsCodigo(f[mIrpf1 + i], u"Sí");
-        a.claseMov = f[mClaseMov].toString();
-        a.tipoIG = f[mTipoIG].toString();
-        a.regimenIva = f[mRegimenIva].toString();
-        a.deducible1 = f[mIvaDeducible1].toString();
+            a.irpf[i] = EsCodigo(f.texto(mIrpf1 + i), u"Sí");
+        a.claseMov = clase;
+        a.tipoIG = f.texto(mTipoIG);
+        a.regimenIva = f.texto(mRegimenIva);
+        a.deducible1 = f.texto(mIvaDeducible1);
         for (int i = 0; i < 3; ++i)
-            a.bases[i] = Informes::ImporteDeValor(f[mBase1 + i]);
-        a.importeFactura = Informes::ImporteDeValor(f[mImporteFactura]);
-        a.retencion = Informes::ImporteDeValor(f[mRetencion]);
+            a.bases[i] = ImporteDe(f, mBase1 + i);
+        a.importeFactura = ImporteDe(f, mImporteFactura);
+        a.retencion = ImporteDe(f, mRetencion);
         if (const std::optional<ApunteRenta> apunte = RentaDeAsiento(a))
-            totales_.sumar(MesDe(f[mFecha]), *apunte);
+            totales_.sumar(MesDe(f, mFecha), *apunte);
     }
 
-    void soportada(const QVector<QVariant>& f) {
-        if (!EsCodigo(f[mTipoIG], u"G") || !EsCodigo(f[mRegimenIva], u"S"))
+    void soportada(const FilaConsulta& f, const QString& claseMov) {
+        if (!EsCodigo(f.texto(mTipoIG), u"G") || !EsCodigo(f.texto(mRegimenIva), u"S"))
             return;
-        const QString clase = f[mClaseMov].toString().trimmed().toUpper();
+        const QString clase = claseMov.trimmed().toUpper();
         static const QStringList kClases{QStringLiteral("S"), QStringLiteral("P"), QStringLiteral("A"),
                                          QStringLiteral("+"), QStringLiteral("F")};
         if (!kClases.contains(clase))
             return;
-        const std::optional<int> mes = MesDe(f[mFecha]);
+        const std::optional<int> mes = MesDe(f, mFecha);
         const int periodo = mes && *mes <= 8 ? 0 : 1;
         for (int m = 0; m < 3; ++m)
-            if (EsCodigo(f[mIvaDeducible1 + m], u"Sí"))
-                soportada_[periodo] += Informes::ImporteDeValor(f[mCuotaIva1 + m]) + Informes::ImporteDeValor(f[mCuotaEquiv1 + m]);
+            if (EsCodigo(f.texto(mIvaDeducible1 + m), u"Sí"))
+                soportada_[periodo] += ImporteDe(f, mCuotaIva1 + m) + ImporteDe(f, mCuotaEquiv1 + m);
     }
 
     void escribirDirecta() {

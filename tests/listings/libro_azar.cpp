@@ -48,7 +48,9 @@ Importe EurosAzar(const char* texto) {
     return LeerImporte(QString::fromUtf8(texto)).value_or(Importe());
 }
 
-LibroAzar CrearLibroAzar(Azar& azar, const QString& codigo) {
+namespace {
+
+LibroAzar LlenarLibroAzar(Azar& azar, const QString& codigo) {
     const QString& c = codigo;
     for (const char* tabla : {"Movimientos", "Actividades Directas", "Liquidaciones", "Iva"})
         DbDatos.execute(QStringLiteral("DELETE FROM [%1] WHERE Codigo = ?").arg(QString::fromLatin1(tabla)),
@@ -72,7 +74,6 @@ LibroAzar CrearLibroAzar(Azar& azar, const QString& codigo) {
                          QString::fromLatin1(postal)});
         libro.actividades.push_back({UltimoAzar(QStringLiteral("Actividades Directas")), agraria});
     }
-    Espacio().beginTrans();
     const int entradas = azar.entre(6, 40);
     for (int i = 0; i < entradas; ++i)
         EntradaAzar(azar, libro, codigo, libro.actividades[azar.entre(0, actividades - 1)].contador);
@@ -82,8 +83,15 @@ LibroAzar CrearLibroAzar(Azar& azar, const QString& codigo) {
         DbDatos.execute(QStringLiteral("UPDATE Movimientos SET TipoActividad = 'E' WHERE Contador = ?"),
                         {otra});
     }
-    Espacio().commitTrans();
     return libro;
+}
+
+} // namespace
+
+// A book is written as one transaction: a commit syncs the file several times, and a commit of
+// each statement made the books' tests wait on the disk for most of their time.
+LibroAzar CrearLibroAzar(Azar& azar, const QString& codigo) {
+    return EnTransaccion(Espacio(), [&] { return LlenarLibroAzar(azar, codigo); });
 }
 
 qint64 EntradaAzar(Azar& azar, LibroAzar& libro, const QString& codigo, qint64 contador) {
@@ -164,7 +172,9 @@ qint64 EntradaAzar(Azar& azar, LibroAzar& libro, const QString& codigo, qint64 c
     return UltimoAzar(QStringLiteral("Movimientos"));
 }
 
-void TercerosAzar(Azar& azar, const QString& codigo) {
+namespace {
+
+void LlenarTercerosAzar(Azar& azar, const QString& codigo) {
     DbDatos.execute(QStringLiteral("DELETE FROM ClientesProveedores WHERE Codigo = ?"), {codigo});
     struct Tercero {
         QString nif;
@@ -193,6 +203,12 @@ void TercerosAzar(Azar& azar, const QString& codigo) {
                         {t.nif, azar.tanto(20) ? 0 : t.contador,
                          azar.tanto(90) ? QStringLiteral("Sí") : QStringLiteral("No"), asiento});
     }
+}
+
+} // namespace
+
+void TercerosAzar(Azar& azar, const QString& codigo) {
+    EnTransaccion(Espacio(), [&] { LlenarTercerosAzar(azar, codigo); });
 }
 
 } // namespace libros_aleatorios

@@ -24,11 +24,7 @@ namespace {
 
 // The tables a statement writes, told by SQLite while it prepares it: the layer numbers their
 // counters afterwards.
-struct Escrituras {
-    QList<QPair<QString, QString>> inserciones;         // alias, table
-    QList<QPair<QString, QString>> columnasActualizadas; // alias, table; column in the third
-    QStringList columnas;
-};
+using Escrituras = EscriturasSentencia;
 
 int Autorizar(void* datos, int accion, const char* a1, const char* a2, const char* esquema,
               const char*) {
@@ -127,7 +123,7 @@ void BaseDatos::execute(const QString& sql, const QVariantList& parametros, int)
         e.registrosAfectados = 0;
         return;
     }
-    const SqlJet::Traduccion t = SqlJet::Traducir(sql, e.catalogoSql);
+    const SqlJet::Traduccion t = e.traducir(sql);
     if (t.clase == SqlJet::Traduccion::Clase::Consulta && t.tablaDestino.isEmpty())
         throw ErrorJet(ConsultaSeleccion);
     if (e.soloLectura)
@@ -155,16 +151,32 @@ void BaseDatos::execute(const QString& sql, const QVariantList& parametros, int)
                 t.sql;
     }
 
+    // What a statement writes is learnt as it is prepared. A statement of this file's tables
+    // alone is prepared once and kept with what it writes, as its translation is.
     Escrituras escrituras;
-    std::unique_ptr<sqlite3_stmt, Conexion::Finalizar> st;
-    sqlite3_set_authorizer(cx.db(), Autorizar, &escrituras);
-    try {
-        st = cx.prepararUnica(texto);
-    } catch (...) {
+    std::unique_ptr<sqlite3_stmt, Conexion::Finalizar> unica;
+    sqlite3_stmt* st = nullptr;
+    const bool guardar = t.tablaDestino.isEmpty() && e.vinculos.empty();
+    if (const auto it = e.escriturasPreparadas.constFind(texto);
+        guardar && it != e.escriturasPreparadas.cend()) {
+        escrituras = it.value();
+        st = cx.preparar(texto.toUtf8());
+    } else {
+        // Prepared anew, never taken from the connection's statements: SQLite names what it
+        // writes only while preparing it. A bounded number is kept: statements of varying text
+        // are prepared each time.
+        sqlite3_set_authorizer(cx.db(), Autorizar, &escrituras);
+        try {
+            unica = cx.prepararUnica(texto);
+        } catch (...) {
+            sqlite3_set_authorizer(cx.db(), nullptr, nullptr);
+            throw;
+        }
         sqlite3_set_authorizer(cx.db(), nullptr, nullptr);
-        throw;
+        if (guardar && e.escriturasPreparadas.size() < 256)
+            e.escriturasPreparadas.insert(texto, escrituras);
+        st = unica.get();
     }
-    sqlite3_set_authorizer(cx.db(), nullptr, nullptr);
 
     // Rows inserted get the rowids after the last one: that is where their counters go.
     QList<std::tuple<QString, QString, QString, int64_t>> numerar;
@@ -189,9 +201,9 @@ void BaseDatos::execute(const QString& sql, const QVariantList& parametros, int)
     }
 
     QVector<QVariant> normalizados;
-    ValoresCampo::EnlazarParametros(st.get(), t.parametros, parametros, normalizados);
+    ValoresCampo::EnlazarParametros(st, t.parametros, parametros, normalizados);
     {
-        Sentencia s(cx, st.get(), OperacionSqlite::Escritura, e.nombre);
+        Sentencia s(cx, st, OperacionSqlite::Escritura, e.nombre);
         s.ejecutar();
     }
     e.registrosAfectados = sqlite3_changes(cx.db());

@@ -11,7 +11,7 @@ namespace {
 
 SqlJet::Traduccion TraducirPagina(EstadoBase& e, const QString& sql) {
     e.catalogo().actualizarSiCambio(*e.cx);
-    SqlJet::Traduccion t = SqlJet::Traducir(sql, e.catalogoSql);
+    SqlJet::Traduccion t = e.traducir(sql);
     if (t.clase != SqlJet::Traduccion::Clase::Consulta || !t.tablaDestino.isEmpty())
         throw ErrorJet(OperacionNoValida);
     return t;

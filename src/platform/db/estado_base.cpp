@@ -25,6 +25,29 @@ std::optional<SqlJet::Catalogo::Tabla> CatalogoSql::tabla(const QString& nombre)
     return t;
 }
 
+SqlJet::Traduccion EstadoBase::traducir(const QString& sql, const SqlJet::Opciones& opciones) {
+    const uint64_t version = catalogo().version();
+    if (!vinculos.empty())
+        return SqlJet::Traducir(sql, catalogoSql, opciones);
+    if (version != versionTraducciones_) {
+        for (auto& t : traducciones_)
+            t.clear();
+        escriturasPreparadas.clear();
+        versionTraducciones_ = version;
+    }
+    auto& guardadas = traducciones_[opciones.anadirRowid ? 1 : 0];
+    if (const auto it = guardadas.constFind(sql); it != guardadas.cend())
+        return it.value();
+    SqlJet::Traduccion t = SqlJet::Traducir(sql, catalogoSql, opciones);
+    // Kept only when it read this file's tables alone, as they still stand.
+    if (vinculos.empty() && catalogo().version() == version) {
+        if (guardadas.size() >= 256)
+            guardadas.clear();
+        guardadas.insert(sql, t);
+    }
+    return t;
+}
+
 void EstadoBase::comprobar() const {
     if (!abierta)
         throw ErrorJet(ObjetoNoValido);

@@ -35,7 +35,7 @@ RecordsetConsulta::RecordsetConsulta(std::shared_ptr<EstadoBase> base, const QSt
     nombre_ = sql;
     SqlJet::Opciones opciones;
     opciones.anadirRowid = tipo == TipoRecordset::Dynaset;
-    traduccion_ = SqlJet::Traducir(sql, base_->catalogoSql, opciones);
+    traduccion_ = base_->traducir(sql, opciones);
     if (traduccion_.clase != SqlJet::Traduccion::Clase::Consulta || !traduccion_.tablaDestino.isEmpty())
         throw ErrorJet(OperacionNoValida);
     columnaRowid_ = traduccion_.columnaRowid;

@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 SinErrores::SinErrores() : anterior_(InformadorErroresActual()) {
@@ -42,13 +43,23 @@ RegistroMapa ContribuyentePrueba(bool mensual) {
 }
 
 BaseDatos CrearDatos(EspacioTrabajo& espacio, const QString& ruta) {
-    QFile fichero(QStringLiteral(RUK_DATOS "/schema/RUK16.sql"));
-    EXPECT_TRUE(fichero.open(QIODevice::ReadOnly));
-    BaseDatos bd = espacio.createDatabase(ruta);
-    const QRegularExpression tabla(QStringLiteral(R"(\[Liquidaciones\]\s*\()"));
-    for (const QString& sentencia : SqlJet::DividirSentencias(QString::fromUtf8(fichero.readAll())))
-        if (tabla.match(sentencia).hasMatch()) bd.execute(sentencia);
-    return bd;
+    // Made once per program and copied: each statement that makes the table is a commit the disk
+    // syncs, and the tests of the returns load a form hundreds of times.
+    static QTemporaryDir carpetaPlantilla;
+    static const QString plantilla = [&] {
+        const QString r = carpetaPlantilla.filePath(QStringLiteral("RUK16.MDB"));
+        QFile fichero(QStringLiteral(RUK_DATOS "/schema/RUK16.sql"));
+        EXPECT_TRUE(fichero.open(QIODevice::ReadOnly));
+        BaseDatos bd = espacio.createDatabase(r);
+        const QRegularExpression tabla(QStringLiteral(R"(\[Liquidaciones\]\s*\()"));
+        for (const QString& sentencia :
+             SqlJet::DividirSentencias(QString::fromUtf8(fichero.readAll())))
+            if (tabla.match(sentencia).hasMatch()) bd.execute(sentencia);
+        bd.close();
+        return r;
+    }();
+    EXPECT_TRUE(QFile::copy(plantilla, ruta));
+    return espacio.openDatabase(ruta);
 }
 
 bool CargarImpresoConstruido(ImpresoCargado& impreso, const QString& modelo, const QString& periodo,

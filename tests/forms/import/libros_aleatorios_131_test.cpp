@@ -64,6 +64,8 @@ TEST_F(LibrosAleatorios131, El131DeLasFichasDeModulos) {
     Azar azar(semilla);
     for (int n = 0; n < kLibros131 && !HasFailure(); ++n) {
         SCOPED_TRACE("libro " + std::to_string(n));
+        // The book and its cards in one commit, as a book is written.
+        Espacio().beginTrans();
         LibroSinModulos(azar);
         QVariantList empresa{kCodigo303, QStringLiteral("6521"),
                              QVariant::fromValue(Importe::desdeEntero(20000))};
@@ -86,6 +88,7 @@ TEST_F(LibrosAleatorios131, El131DeLasFichasDeModulos) {
             QStringLiteral("UPDATE Movimientos SET TipoActividad = 'A', "
                            "NumeroActividad = ? WHERE Codigo = ? AND Contador Mod 3 = 0"),
             {agraria, kCodigo303});
+        Espacio().commitTrans();
         PeticionAcumulacion p;
         p.codigo = kCodigo303;
         p.tipoActividad = QStringLiteral("A");
@@ -167,12 +170,15 @@ std::optional<int> MesDeLasDeclaraciones(qint64 contador) {
 // without a line in the VAT register (not liable to VAT, or without amounts), whose withholding
 // the register does not show; an entry of another year or undated, which the register, limited
 // to the year's days, leaves out and the returns place by their period rule.
+// About 30 s of a Debug build on a busy machine: each of the 250 books imports the 131 of its
+// four quarters through the forms engine.
 TEST_F(LibrosAleatorios131, RetencionesDelLibroRegistro) {
     const uint32_t semilla = SemillaDeLaRonda();
     SCOPED_TRACE("semilla " + std::to_string(semilla) + " (RUK_SEMILLA repite la serie)");
     Azar azar(semilla);
     for (int n = 0; n < kLibros && !HasFailure(); ++n) {
         SCOPED_TRACE("libro " + std::to_string(n));
+        Espacio().beginTrans();
         LibroSinModulos(azar);
         DbDatos.execute(
             QStringLiteral("INSERT INTO [Modulos Empresariales] (Codigo, Epigrafe, NetoAnterior, "
@@ -185,6 +191,7 @@ TEST_F(LibrosAleatorios131, RetencionesDelLibroRegistro) {
                                        "NumeroActividad = ? WHERE Codigo = ? AND (Contador Mod 3 "
                                        "= 1 OR TipoActividad = 'E')"),
                         {empresa, kCodigo303});
+        Espacio().commitTrans();
 
         std::array<Importe, 4> delImpreso{};
         for (int t = 1; t <= 4; ++t) {

@@ -141,6 +141,9 @@ protected:
 //   and it groups an invoice under the quarter it was booked in, the return an invoice under the
 //   cash criterion under the quarter of its collection (RIVA art. 61 decies, LIVA art. 163
 //   terdecies).
+// About 45 s of a Debug build on a busy machine: each of the 250 books loads and imports the
+// form four times through the forms engine, which is what the test walks; the books themselves
+// cost little.
 TEST_F(LibrosAleatorios303, DeclaracionResumenYRegistro) {
     const uint32_t semilla = SemillaDeLaRonda();
     SCOPED_TRACE("semilla " + std::to_string(semilla) + " (RUK_SEMILLA repite la serie)");

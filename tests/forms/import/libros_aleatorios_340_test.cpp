@@ -87,6 +87,11 @@ protected:
     // amount collected under the cash criterion without sign (the record's field has none, and
     // the import refuses a negative one, which the 340's own tests show).
     void Retocar(Azar& azar) {
+        // One commit for all the changes, as the book itself is written.
+        EnTransaccion(Espacio(), [&] { RetocarEntradas(azar); });
+    }
+
+    void RetocarEntradas(Azar& azar) {
         std::vector<std::pair<qint64, Importe>> entradas;
         DbDatos.recorrerConsulta(QStringLiteral("SELECT Contador, ImporteCriterioCaja FROM Movimientos "
                                                 "WHERE Codigo = ?"),

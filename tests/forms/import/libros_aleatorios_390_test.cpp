@@ -145,6 +145,8 @@ Importe EnCentimos(double v) {
 // as kSumas pairs them, and the settlements summary's rows of the 303 and the 130 against the
 // stored result of each quarter, [71] and [19]. An entry dated outside the year counts by its
 // month alone, an undated one in the last period, in the 303s as in the 390.
+// About 20 s of a Debug build on a busy machine: each book imports and saves eight returns and
+// gathers the 390 through the forms engine.
 TEST_F(LibrosAleatorios390, ElResumenAnualSumaSusCuatroTrimestres) {
     const uint32_t semilla = SemillaDeLaRonda();
     SCOPED_TRACE("semilla " + std::to_string(semilla) + " (RUK_SEMILLA repite la serie)");

@@ -43,6 +43,11 @@ protected:
     // NIF alone (as typed, or in lower case), to his record without NIF or with another's NIF, or
     // to nobody known; and now and then a lessor with a second record (two premises).
     void Retenciones(Azar& azar) {
+        // One commit, as the book itself is written.
+        EnTransaccion(Espacio(), [&] { AnadirRetenciones(azar); });
+    }
+
+    void AnadirRetenciones(Azar& azar) {
         QList<std::pair<qint64, QString>> registros = Registros();
         if (azar.tanto(25)) {
             Fila(QStringLiteral("ClientesProveedores"),
@@ -113,6 +118,8 @@ protected:
 // its withholdings ([30] = [03] + [09] of the 111, [05] = [03] of the 115, nothing to deduct), and
 // the settlements summary shows each quarter's as the stored returns hold it (a monthly filer's,
 // the sum of its three months).
+// About 25 s of a Debug build on a busy machine: each book imports and saves eight returns (a
+// monthly filer twenty-four) and the 180 through the forms engine.
 TEST_F(LibrosAleatoriosRetenciones, El180SumaLosCuatro115YElResumenLosResultados) {
     const uint32_t semilla = SemillaDeLaRonda();
     SCOPED_TRACE("semilla " + std::to_string(semilla) + " (RUK_SEMILLA repite la serie)");

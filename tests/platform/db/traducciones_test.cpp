@@ -1,0 +1,104 @@
+#include "bd_prueba.h"
+
+#include "platform/db/base_datos.h"
+#include "platform/db/constantes_dao.h"
+#include "platform/db/recordset.h"
+
+namespace {
+
+class TraduccionesPrueba : public BdPrueba {
+protected:
+    // The query's columns as the layer reads them: name and type.
+    QStringList Columnas(const QString& sql) {
+        QStringList r;
+        for (const DefinicionCampo& c : bd.camposConsulta(sql))
+            r << c.nombre + u':' + QString::number(c.tipo);
+        return r;
+    }
+};
+
+// A statement run again and again is translated once, yet it always reads the table as it stands:
+// a column added or dropped here or by another workspace, a table made again with other types,
+// and a recordset that writes back (which reads one more, hidden, column) beside one that does not.
+TEST_F(TraduccionesPrueba, LaMismaSentenciaSigueALaTablaComoEsta) {
+    Ddl({"CREATE TABLE T (A LONG, B TEXT(5))", "INSERT INTO T (A, B) VALUES (1, 'x')"});
+    const QString todo = QStringLiteral("SELECT * FROM T");
+    const QString poner = QStringLiteral("UPDATE T SET A = ? WHERE B = ?");
+    const QStringList antes = Columnas(todo);
+    EXPECT_EQ(antes.size(), 2);
+    EXPECT_EQ(Columnas(todo), antes);
+
+    Ddl({"ALTER TABLE T ADD COLUMN C TEXT(3)"});
+    EXPECT_EQ(Columnas(todo).size(), 3);
+    bd.execute(poner, {7, QStringLiteral("x")});
+    bd.execute(poner, {8, QStringLiteral("x")});
+    EXPECT_EQ(bd.recordsAffected(), 1);
+
+    {
+        EspacioTrabajo otro;
+        BaseDatos misma = otro.openDatabase(ruta(QStringLiteral("DATOS.MDB")));
+        misma.execute(QStringLiteral("ALTER TABLE T DROP COLUMN C"));
+        misma.close();
+    }
+    EXPECT_EQ(Columnas(todo), antes);
+
+    // Made again with A as text: the same UPDATE binds its first value as text.
+    Ddl({"DROP TABLE T", "CREATE TABLE T (A TEXT(5), B TEXT(5))",
+         "INSERT INTO T (A, B) VALUES ('1', 'x')"});
+    EXPECT_NE(Columnas(todo), antes);
+    bd.execute(poner, {9, QStringLiteral("x")});
+    QVariant a;
+    bd.recorrerFilas(QStringLiteral("SELECT A FROM T"), {}, [&](const QVector<QVariant>& f) {
+        a = f[0];
+        return false;
+    });
+    EXPECT_EQ(a.typeId(), QMetaType::QString);
+    EXPECT_EQ(a.toString(), QStringLiteral("9"));
+
+    const QString una = QStringLiteral("SELECT A, B FROM T WHERE B = ?");
+    for (int vuelta = 0; vuelta < 2; ++vuelta) {
+        Recordset foto = bd.openRecordset(una, {QStringLiteral("x")}, TipoRecordset::Snapshot);
+        EXPECT_EQ(foto.fieldCount(), 2);
+        foto.close();
+        Recordset hoja = bd.openRecordset(una, {QStringLiteral("x")}, TipoRecordset::Dynaset);
+        EXPECT_EQ(hoja.fieldCount(), 2);
+        hoja.edit();
+        hoja.setValue(0, QString::number(10 + vuelta));
+        hoja.update();
+        hoja.close();
+    }
+    bd.recorrerFilas(QStringLiteral("SELECT A FROM T"), {}, [&](const QVector<QVariant>& f) {
+        a = f[0];
+        return false;
+    });
+    EXPECT_EQ(a.toString(), QStringLiteral("11"));
+}
+
+} // namespace
+
+namespace {
+
+// A statement prepared once and run again numbers each new row's counter as the first run did,
+// also once its table is made again.
+TEST_F(TraduccionesPrueba, ElContadorSigueAlRepetirLaInsercion) {
+    const QString nueva = QStringLiteral("INSERT INTO C (Nombre) VALUES (?)");
+    const auto contadores = [&] {
+        QStringList r;
+        bd.recorrerFilas(QStringLiteral("SELECT Contador, Nombre FROM C ORDER BY Contador"), {},
+                         [&](const QVector<QVariant>& f) {
+                             r << f[0].toString() + u'=' + f[1].toString();
+                             return true;
+                         });
+        return r.join(u' ');
+    };
+    Ddl({"CREATE TABLE C (Contador COUNTER, Nombre TEXT(9))"});
+    for (const char* n : {"a", "b", "c"})
+        bd.execute(nueva, {QString::fromLatin1(n)});
+    EXPECT_EQ(contadores(), QStringLiteral("1=a 2=b 3=c"));
+    Ddl({"DROP TABLE C", "CREATE TABLE C (Nombre TEXT(9), Contador COUNTER)"});
+    for (const char* n : {"d", "e"})
+        bd.execute(nueva, {QString::fromLatin1(n)});
+    EXPECT_EQ(contadores(), QStringLiteral("1=d 2=e"));
+}
+
+} // namespace
