@@ -162,15 +162,13 @@ TEST_F(TrimestreVentas303, LasCuotasDeLasFacturasSeDeclaranYSeGraban) {
             if (d.OpTipoDec()->isVisible() && d.OpTipoDec()->isChecked()) d.OpTipoDec()->click();
             guion.responder(
                 Respuesta::No,
+                // The quota typed over makes its row one line: no tolerance of the imported entries.
                 QStringLiteral("La casilla [09] de la hoja 1 tiene %1, pero la base [07] de %2 al 21,00 % da una "
-                               "cuota de %3, de la que la suma de las cuotas de sus %4 asientos importados, "
-                               "redondeada cada una, no se aparta más de medio céntimo por asiento.\n\n¿Desea "
-                               "grabar el fichero?")
+                               "cuota de %3.\n\n¿Desea grabar el fichero?")
                     .arg(FormatearImporte(Importe::desdeCentimos(trimestre.ventas21.cuota + 500), u"#,##0.00"),
                          FormatearImporte(Importe::desdeCentimos(trimestre.ventas21.base), u"#,##0.00"),
                          FormatearImporte(Importe::desdeCentimos((trimestre.ventas21.base * 21 + 50) / 100),
-                                          u"#,##0.00"))
-                    .arg(trimestre.lineas21),
+                                          u"#,##0.00")),
                 {.titulo = QStringLiteral("Información"),
                  .estilo = Dialogos::Botones::SiNo + Dialogos::Icono::Pregunta + Dialogos::Defecto::Segundo});
             d.CmOp(1)->click();
