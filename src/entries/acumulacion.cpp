@@ -260,14 +260,10 @@ private:
     }
 
     void cliPro(const QVector<QVariant>& f) {
-        if (!EsCodigo(f[mC3471], u"Sí"))
+        if (!EsCodigo(f[mC3471], u"Sí") || !Operacion347(f[mClaseMov].toString()))
             return;
-        const QString nif = f[mNif].toString().trimmed();
-        if (nif.isEmpty())
-            return;
-        qint64 contador = f[mContadorCliPro].toLongLong();
-        if (contador == 0)
-            contador = nifs_.value(nif.toUpper(), 0);
+        const qint64 contador =
+            ContadorParte347(f[mNif].toString(), f[mContadorCliPro].toLongLong(), nifs_);
         // A counterpart not identified is never written: it needs no slot.
         if (contador <= 0)
             return;
@@ -297,8 +293,12 @@ private:
         a.tipoIG = f[mTipoIG].toString();
         a.regimenIva = f[mRegimenIva].toString();
         a.deducible1 = f[mIvaDeducible1].toString();
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < 3; ++i) {
             a.bases[i] = Informes::ImporteDeValor(f[mBase1 + i]);
+            a.deducibles[i] = f[mIvaDeducible1 + i].toString();
+            a.cuotas[i] = Informes::ImporteDeValor(f[mCuotaIva1 + i]) +
+                          Informes::ImporteDeValor(f[mCuotaEquiv1 + i]);
+        }
         a.importeFactura = Informes::ImporteDeValor(f[mImporteFactura]);
         a.retencion = Informes::ImporteDeValor(f[mRetencion]);
         if (const std::optional<ApunteRenta> apunte = RentaDeAsiento(a))
@@ -404,6 +404,13 @@ private:
 };
 
 } // namespace
+
+qint64 ContadorParte347(const QString& nif, qint64 contadorCliPro,
+                        const QHash<QString, qint64>& primeroDeNif) {
+    const QString clave = nif.trimmed().toUpper();
+    if (clave.isEmpty()) return 0;
+    return contadorCliPro != 0 ? contadorCliPro : primeroDeNif.value(clave, 0);
+}
 
 std::array<TrimestreDirecta, 4> CalcularDirecta(const TotalesActividad& t, Importe coeficienteGastos,
                                                 const QString& codigoPostal) {
