@@ -109,6 +109,17 @@ TEST_F(RentaAsientos, LoQueCadaAsientoSumaAl130) {
     }
 }
 
+// Under the surcharge regime the retailer deducts nothing (Ley 37/1992 art. 154): a purchase
+// whose first line is exempt counts its lines, each with its quota: 500 + 1.000 + 210.
+TEST_F(RentaAsientos, RecargoDeEquivalenciaNoDeduce) {
+    SinErrores sinErrores;
+    Entrada("D", directa, "I", "+", "G", {{10000, 2100, "Sí"}});
+    Entrada("D", directa, "G", "+", "R", {{500, 0, "Ex"}, {1000, 210, "Sí"}});
+    Acumular("D", directa);
+    ImportarPago(QStringLiteral("130"), 1);
+    EXPECT_DOUBLE_EQ(Casilla(1, 2), 500 + 1000 + 210);
+}
+
 // The 131's agricultural volume of income (art. 110.1 c) RIRPF) is what the farmer sells: an
 // intra-community acquisition of 3.000 beside 10.000 of sales gives [04] 10.000 and [05] 2 % of
 // it, 200; the counterpart's withholding is none of the farmer's income's, and [07] keeps only
