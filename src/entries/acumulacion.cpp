@@ -274,14 +274,9 @@ public:
 
 private:
     void cliPro(const FilaConsulta& f, const QString& clase) {
-        if (!EsCodigo(f.texto(mC3471), u"Sí"))
+        if (!EsCodigo(f.texto(mC3471), u"Sí") || !Operacion347(clase))
             return;
-        const QString nif = f.texto(mNif).trimmed();
-        if (nif.isEmpty())
-            return;
-        qint64 contador = f.entero(mContadorCliPro);
-        if (contador == 0)
-            contador = nifs_.value(nif.toUpper(), 0);
+        const qint64 contador = ContadorParte347(f.texto(mNif), f.entero(mContadorCliPro), nifs_);
         // A counterpart not identified is never written: it needs no slot.
         if (contador <= 0)
             return;
@@ -312,8 +307,11 @@ private:
         a.tipoIG = f.texto(mTipoIG);
         a.regimenIva = f.texto(mRegimenIva);
         a.deducible1 = f.texto(mIvaDeducible1);
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < 3; ++i) {
             a.bases[i] = ImporteDe(f, mBase1 + i);
+            a.deducibles[i] = f.texto(mIvaDeducible1 + i);
+            a.cuotas[i] = ImporteDe(f, mCuotaIva1 + i) + ImporteDe(f, mCuotaEquiv1 + i);
+        }
         a.importeFactura = ImporteDe(f, mImporteFactura);
         a.retencion = ImporteDe(f, mRetencion);
         if (const std::optional<ApunteRenta> apunte = RentaDeAsiento(a))
@@ -419,6 +417,13 @@ private:
 };
 
 } // namespace
+
+qint64 ContadorParte347(const QString& nif, qint64 contadorCliPro,
+                        const QHash<QString, qint64>& primeroDeNif) {
+    const QString clave = nif.trimmed().toUpper();
+    if (clave.isEmpty()) return 0;
+    return contadorCliPro != 0 ? contadorCliPro : primeroDeNif.value(clave, 0);
+}
 
 std::array<TrimestreDirecta, 4> CalcularDirecta(const TotalesActividad& t, Importe coeficienteGastos,
                                                 const QString& codigoPostal) {

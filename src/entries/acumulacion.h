@@ -3,6 +3,7 @@
 #include "entries/renta_actividad.h"
 #include "platform/text/importe.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <array>
@@ -52,6 +53,13 @@ QString CondicionVentas347();
 // The same for a supplier's purchases: the purchases and the rent the taxpayer pays it together.
 bool ComprasDeclaradas347(Importe compras, Importe arrendadoGastos);
 QString CondicionCompras347();
+
+// The client or supplier record whose totals an entry's operation with a third party adds to: the
+// one the entry names, else the first record of its NIF (primeroDeNif: NIF trimmed in capitals to
+// counter); none (0) for an entry without NIF. The accumulation and the 347's cash-criterion part
+// decide by it.
+qint64 ContadorParte347(const QString& nif, qint64 contadorCliPro,
+                        const QHash<QString, qint64>& primeroDeNif);
 
 // Runs the whole accumulation as one transaction of the workspace: the counterpart entries and
 // their marks, the clearing and every total are stored together or not at all. An error undoes

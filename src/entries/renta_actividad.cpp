@@ -1,5 +1,6 @@
 #include "entries/renta_actividad.h"
 
+#include "entries/iva_asiento.h"
 #include "taxpayers/calculo_directa.h"
 
 #include <QStringList>
@@ -13,6 +14,14 @@ bool Es(const QString& valor, QStringView codigo) {
 
 bool CompraDeInversion(const QString& claseMov) {
     return Es(claseMov, u"I") || Es(claseMov, u"C") || Es(claseMov, u"G");
+}
+
+// The income classes of a counterpart: the output VAT of an acquisition the taxpayer himself
+// pays, no income of the activity.
+bool Contrapartida(const QString& claseMov) {
+    for (const char16_t* c : {u"B", u"C", u"D", u"G", u"I"})
+        if (Es(claseMov, c)) return true;
+    return false;
 }
 
 // The classes of an activity's own sales and services, whose withholding under modules the 131
@@ -42,12 +51,48 @@ bool ProvisionOSuplido(const QString& claseMov) {
     return Es(claseMov, u"P") || Es(claseMov, u"S");
 }
 
+bool CuotaDeducibleRenta(const AsientoRenta& a, int linea) {
+    using renta_actividad::Es;
+    if (!MarcaIvaSi(a.deducibles[linea])) return false;
+    // The surcharge, agricultural and exempt regimes deduct nothing (Ley 37/1992 arts. 154, 130
+    // and 94).
+    if (Es(a.regimenIva, u"R") || Es(a.regimenIva, u"A") || Es(a.regimenIva, u"E")) return false;
+    // The simplified regime deducts the quotas of its current purchases in its own quota, as the
+    // accumulation adds them up.
+    if (Es(a.regimenIva, u"S")) {
+        for (const char16_t* c : {u"+", u"A", u"F", u"S", u"P", u"C", u"G", u"I"})
+            if (Es(a.claseMov, c)) return true;
+        return false;
+    }
+    const DestinoIva d = DestinoLineaIva(
+        {a.regimenIva, a.tipoIG, a.claseMov, a.deducibles[linea], a.bases[linea], Importe()});
+    return d.operacion != FiguraIva::Ninguna && !d.devengado;
+}
+
+namespace renta_actividad {
+constexpr const char16_t* kFuera347[] = {u"P", u"S", u"D", u"G", u"K", u"B", u"C", u"H", u"E"};
+} // namespace renta_actividad
+
+bool Operacion347(const QString& claseMov) {
+    for (const char16_t* c : renta_actividad::kFuera347)
+        if (renta_actividad::Es(claseMov, c)) return false;
+    return true;
+}
+
+QString ClasesFuera347Sql() {
+    QStringList clases;
+    for (const char16_t* c : renta_actividad::kFuera347)
+        clases << u'\'' + QString::fromUtf16(c) + u'\'';
+    return u'(' + clases.join(QStringLiteral(", ")) + u')';
+}
+
 std::optional<ApunteRenta> RentaDeAsiento(const AsientoRenta& a) {
     using renta_actividad::Es;
     if (ProvisionOSuplido(a.claseMov)) return std::nullopt;
     if (!a.irpf[0] && !a.irpf[1] && !a.irpf[2]) return std::nullopt;
     const bool ingreso = Es(a.tipoIG, u"I");
     if (!ingreso && renta_actividad::CompraDeInversion(a.claseMov)) return std::nullopt;
+    if (ingreso && renta_actividad::Contrapartida(a.claseMov)) return std::nullopt;
     const bool todaLaFactura = Es(a.regimenIva, u"R") || Es(a.regimenIva, u"A");
     const bool sinIva = ingreso ? todaLaFactura
                                 : (todaLaFactura || Es(a.regimenIva, u"E")) && !Es(a.deducible1, u"Ex");
@@ -57,7 +102,10 @@ std::optional<ApunteRenta> RentaDeAsiento(const AsientoRenta& a) {
         r.importe = a.importeFactura + a.retencion;
     } else {
         for (int i = 0; i < 3; ++i)
-            if (a.irpf[i]) r.importe += a.bases[i];
+            if (a.irpf[i]) {
+                r.importe += a.bases[i];
+                if (!ingreso && !CuotaDeducibleRenta(a, i)) r.importe += a.cuotas[i];
+            }
     }
     if (ingreso) r.retencion = a.retencion;
     return r;

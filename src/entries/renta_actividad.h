@@ -19,6 +19,9 @@ struct AsientoRenta {
     QString deducible1; // "Ex" keeps an exempt purchase at its bases
     std::array<bool, 3> irpf{};
     std::array<Importe, 3> bases{};
+    // Each line's VAT mark ("Sí" carries VAT) and its quota with its surcharge.
+    std::array<QString, 3> deducibles{};
+    std::array<Importe, 3> cuotas{};
     Importe importeFactura;
     Importe retencion;
 };
@@ -31,16 +34,35 @@ struct ApunteRenta {
 };
 
 // Nothing for an entry that counts for no figure: a fund provision or outlay (classes "P" and
-// "S"), one with no line marked for income tax, or the purchase of a capital good (classes "I",
-// "C" and "G": only its depreciation is an expense of the year). An income under the surcharge or
-// the agricultural regime counts its invoice with the withholding, as does an expense under those
-// or the exempt regime (an "Ex" first line excepted); any other entry the bases of its lines marked
-// for income tax.
+// "S"), one with no line marked for income tax, the purchase of a capital good (classes "I",
+// "C" and "G": only its depreciation is an expense of the year), or the income entry that is the
+// counterpart of an acquisition the taxpayer pays the VAT of (classes "B", "C", "D", "G" and "I":
+// an intra-community acquisition, an import, a reverse charge), which the VAT return books as
+// output VAT and is no income. An income under the surcharge or the agricultural regime counts
+// its invoice with the withholding, as does an expense under those or the exempt regime (an "Ex"
+// first line excepted); any other income the bases of its lines marked for income tax, and any
+// other expense those bases with the quota of each such line the taxpayer cannot deduct (not
+// marked "Sí", or of a class that deducts nothing): VAT not deductible is part of the cost of
+// what was bought (the accounting rules that the corporate-tax law follows, to which art. 28 of
+// the Ley del IRPF refers).
 std::optional<ApunteRenta> RentaDeAsiento(const AsientoRenta& asiento);
+
+// Whether the taxpayer deducts the VAT quota of an expense's line (0 to 2): one marked "Sí" of a
+// class that deducts (DestinoLineaIva), or under the simplified regime one of its current
+// purchases or capital goods; none under the surcharge, agricultural or exempt regimes.
+bool CuotaDeducibleRenta(const AsientoRenta& asiento, int linea);
 
 // The fund provisions and outlays (classes "P" and "S"): neither income nor expense of the
 // activity, nor an operation with a third party.
 bool ProvisionOSuplido(const QString& claseMov);
+
+// Whether an entry of the class is an operation the 347 declares when marked for it: not a fund
+// provision or outlay, nor an operation art. 33.2 of Real Decreto 1065/2007 leaves out of it
+// whatever the mark: imports ("D", "G") and exports ("K"), intra-community operations, which the
+// 349 declares ("B", "C", "H"), and payrolls ("E"), which the 190 declares.
+bool Operacion347(const QString& claseMov);
+// The classes Operacion347 leaves out, as a list of an SQL statement.
+QString ClasesFuera347Sql();
 
 // Whether the instalment 131 deducts the withholding of an entry of a business activity under
 // modules. The 131 of a quarter deducts the withholdings made in it under art. 95.6.2.º of the

@@ -197,6 +197,8 @@ AsientoRenta AsientoRentaDe(const MovimientoLibro& m) {
     for (int l = 0; l < 3; ++l) {
         a.irpf[l] = m.lineas[l].irpf.trimmed().compare(u"Sí", Qt::CaseInsensitive) == 0;
         a.bases[l] = m.lineas[l].base;
+        a.deducibles[l] = m.lineas[l].deducible;
+        a.cuotas[l] = m.lineas[l].cuotaIva + m.lineas[l].cuotaEquivalencia;
     }
     a.importeFactura = m.importeFactura;
     a.retencion = m.retencion;

@@ -7,6 +7,7 @@
 #include "maintenance/formato_campo.h"
 #include "maintenance/lista_valores.h"
 #include "maintenance/tipo_epigrafe.h"
+#include "platform/text/formato.h"
 #include "platform/text/importe.h"
 #include "platform/ui/dialogos.h"
 #include "platform/ui/puntero.h"
@@ -114,6 +115,23 @@ void Directa::LbOp_Click(int indice) {
 // The first activity starts in its type field as if the user had entered it.
 void Directa::trasCrearPrimerRegistro() {
     EntrarCampo(*this, 0);
+}
+
+bool Directa::antesDeGrabar(Recordset& rs, const PasoGrabacion& paso) {
+    if (!VentanaFichero::antesDeGrabar(rs, paso))
+        return false;
+    QLineEdit* coeficiente = Cmp(kDirCoeficiente);
+    QLineEdit* tipo = Cmp(kDirTipoActividad);
+    if (!coeficiente || Normal() || (tipo && CodigoDeLista(ParteListaDe(Tag(tipo)), tipo->text()) == u"A"))
+        return true;
+    const Importe escrito = LeerImporte(coeficiente->text().trimmed()).value_or(Importe());
+    if (escrito != Importe::desdeEntero(5))
+        Dialogos::Informacion(
+            QStringLiteral("El coeficiente de gastos de difícil justificación de esta actividad es "
+                           "%1 %, no el 5 % de la estimación directa simplificada (art. 30.2.ª del "
+                           "Reglamento del IRPF). Se guarda y se aplica el que ha escrito.")
+                .arg(ImporteConMiles(escrito)));
+    return true;
 }
 
 void Directa::LbMov_Click(int indice) {

@@ -21,6 +21,9 @@ public:
     void LbOp_Click(int indice) override;
     void LbMov_Click(int indice) override;
     void trasCrearPrimerRegistro() override;
+    // A simplified card whose coefficient of expenses hard to justify is not the 5 % of art.
+    // 30.2.ª of the Reglamento del IRPF is saved as typed, and the coefficient named.
+    bool antesDeGrabar(Recordset& rs, const PasoGrabacion& paso) override;
 
     // Enables the group of fields that fits the activity type of field 0, and disables and
     // clears the other.

@@ -271,7 +271,9 @@ TEST_F(Acumulacion, TrimestresDeLaActividadDirecta) {
 }
 
 // An expense of the regimes E, R and A takes the whole invoice and its withholding, except when
-// its first line is exempt ("Ex"): then, as in every other regime, its income-tax lines.
+// its first line is exempt ("Ex"): then, as in every other regime, its income-tax lines, each with
+// the quota the taxpayer does not deduct: the line's 100 and its 21 (a line not charged "Sí" is
+// deducted by no VAT return, and those regimes deduct nothing), not the 100 alone.
 TEST_F(Acumulacion, GastoExentoPorSusLineas) {
     const struct {
         const char* regimen;
@@ -279,8 +281,8 @@ TEST_F(Acumulacion, GastoExentoPorSusLineas) {
         const char* deducible2;
         const char* gastos;
     } casos[] = {
-        {"E", "Sí", "Sí", "122"}, {"E", "Ex", "Sí", "100"}, {"R", "Ex", "Sí", "100"},
-        {"A", "Ex", "Sí", "100"}, {"A", "No", "Sí", "122"}, {"G", "Ex", "Sí", "100"},
+        {"E", "Sí", "Sí", "122"}, {"E", "Ex", "Sí", "121"}, {"R", "Ex", "Sí", "121"},
+        {"A", "Ex", "Sí", "121"}, {"A", "No", "Sí", "122"}, {"G", "Ex", "Sí", "121"},
         {"E", "Sí", "Ex", "122"},
     };
     for (const auto& c : casos) {
@@ -416,8 +418,10 @@ TEST_F(Acumulacion, ContrapartidaIntracomunitaria) {
     for (const char* c : {"IRPF1", "IRPF2", "IRPF3"})
         EXPECT_EQ(copia->value(QString::fromLatin1(c)).toString(), QStringLiteral("No"));
     EXPECT_EQ(Dinero(copia->value(QStringLiteral("BaseImponible1"))), Euros("100"));
-    EXPECT_EQ(CliPro("VolumenVentas"), Euros("121"));
-    EXPECT_EQ(CliPro("VolumenCompras"), Euros("121"));
+    // An intra-community acquisition and its counterpart are outside the 347 (art. 33.2 of Real
+    // Decreto 1065/2007: the 349 declares them), whatever their marks.
+    EXPECT_EQ(CliPro("VolumenVentas"), Importe());
+    EXPECT_EQ(CliPro("VolumenCompras"), Importe());
 
     AcumularMovimientos(DbDatos, p);
     EXPECT_EQ(preguntas, 2);

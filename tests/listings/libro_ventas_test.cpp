@@ -55,8 +55,11 @@ TEST(ImporteRenta, Casos) {
          "G", "G"},
         {"adquisición intracomunitaria de inversión", "G", "121", "0", {"100", "0", "0"},
          {"Sí", "No", "No"}, "0,00", "G", "C"},
-        {"venta de un bien de inversión", "G", "121", "0", {"100", "0", "0"}, {"Sí", "No", "No"},
-         "100,00", "I", "I"},
+        // An income of class "I" is the counterpart of a reverse charge, as the VAT return books
+        // it: no income of the activity (nor would the sale of a capital good be one: art. 28.2
+        // LIRPF makes it a gain).
+        {"contrapartida de inversión del sujeto pasivo", "G", "121", "0", {"100", "0", "0"},
+         {"Sí", "No", "No"}, "0,00", "I", "I"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);

@@ -263,6 +263,35 @@ TEST(Amortizacion, MaximoYMinimoDeLaClase) {
     }
 }
 
+// The objective-estimation table (Orden HAP/2430/2015, annex II, instruction 2.2) caps the
+// percentage of its own classes, except that new goods of a unit value up to 601,01 may be
+// depreciated freely: 601,01 at 100 % takes 601,01 in a year of use from 1 January; 601,02 is
+// over the threshold and takes its class's 40 %, 601,02 × 40 / 100 = 240,408, 240,41. The
+// direct-estimation classes are not capped by that table: the buildings' 3 % class (the first of
+// them) at 6 % takes 10.000 × 6 / 100 = 600,00, while the objective buildings' class at 6 % takes
+// its 5 %, 500,00.
+TEST(Amortizacion, LibreHasta60101YTopesSoloDeLaObjetiva) {
+    const struct {
+        const char *nombre, *clase, *valor, *porcentaje, *delAnio;
+    } casos[] = {
+        {"601,01 libre", "40%-Utiles, herramientas y equipos informáticos", "601,01", "100",
+         "601,01"},
+        {"601,02 al máximo", "40%-Utiles, herramientas y equipos informáticos", "601,02", "100",
+         "240,41"},
+        {"edificios de directa al 6 %", " 3%-Edificios y otras construcciones", "10000", "6",
+         "600,00"},
+        {"edificios de objetiva al 6 %", " 5%-Edificios y otras construcciones", "10000", "6",
+         "500,00"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QStringList campos = Bien({{1, c.clase}, {6, c.valor}, {8, "01-01-2016"}, {9, "Anual"},
+                                   {11, c.porcentaje}});
+        TotalesB(campos, ClasesBienes());
+        EXPECT_EQ(campos[kBiAmortizacionAnual], QString::fromUtf8(c.delAnio));
+    }
+}
+
 // A good not in use (no date of first use, or one that is no date) depreciates nothing in the
 // year: what an earlier date computed is cleared, the whole rest is still to depreciate.
 TEST(Amortizacion, SinFechaDeUsoNadaDelAnio) {

@@ -309,6 +309,52 @@ TEST_F(DirectaBienes, LaModalidadNormalQuitaLosGastosDeDificilJustificacion) {
     EXPECT_TRUE(informador.llamadas.isEmpty());
 }
 
+// The simplified method's coefficient of expenses hard to justify is 5 % (art. 30.2.ª RIRPF): a
+// card saved with another one keeps it and applies it as typed, and the save names it.
+TEST_F(DirectaBienes, UnCoeficienteDistintoDelCincoSeNombraAlGuardar) {
+    const struct {
+        const char* coeficiente;
+        const char* aviso; // nullptr: none
+        int64_t centimos;
+    } casos[] = {
+        {"7,5", "El coeficiente de gastos de difícil justificación de esta actividad es 7,50 %, no "
+                "el 5 % de la estimación directa simplificada (art. 30.2.ª del Reglamento del "
+                "IRPF). Se guarda y se aplica el que ha escrito.", 750},
+        {"0", "El coeficiente de gastos de difícil justificación de esta actividad es 0,00 %, no "
+              "el 5 % de la estimación directa simplificada (art. 30.2.ª del Reglamento del "
+              "IRPF). Se guarda y se aplica el que ha escrito.", 0},
+        {"5", nullptr, 500},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.coeficiente);
+        DbDatos.execute(QStringLiteral("DELETE FROM [Actividades Directas]"));
+        DbDatos.execute(
+            QStringLiteral("INSERT INTO [Actividades Directas] (Codigo, TipoActividad, Descripcion, "
+                           "Regimen, CoeficienteGastos) VALUES (?, 'E', 'Tienda', 'S', 5)"),
+            {kCodigoDirecta});
+        Dialogos::Guion avisos;
+        if (c.aviso)
+            avisos.responder(Respuesta::Aceptar, QString::fromUtf8(c.aviso),
+                             {.titulo = QStringLiteral("Información")});
+        auto w = Abrir<Directa>();
+        ASSERT_TRUE(abierta);
+        Teclear(w->Cmp(8), QString::fromLatin1(c.coeficiente));
+        Teclear(w->Cmp(9), QStringLiteral("2000"));
+        w->Cmp(2)->setFocus();
+        TeclaEnFoco(Qt::Key_G, Qt::ControlModifier);
+        EXPECT_TRUE(avisos.agotado()) << avisos.textos().join(u'\n').toStdString();
+        if (!c.aviso) {
+            EXPECT_TRUE(avisos.textos().isEmpty()) << avisos.textos().join(u'\n').toStdString();
+        }
+        Recordset r = Filas(QStringLiteral("Actividades Directas"));
+        ASSERT_FALSE(r.eof());
+        EXPECT_EQ(Centimos(r.value(QStringLiteral("CoeficienteGastos"))), c.centimos);
+        // 2.000 of income at the coefficient typed.
+        EXPECT_EQ(Centimos(r.value(QStringLiteral("ImpCoefGasTrim1"))), 2000 * c.centimos / 100);
+        w->close();
+    }
+}
+
 // A percentage that would end the depreciation beyond the calendar is told to the user; the
 // card keeps what it had computed until then.
 TEST_F(DirectaBienes, UnaAmortizacionDemasiadoLargaSeAvisa) {

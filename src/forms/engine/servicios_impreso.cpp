@@ -5,6 +5,8 @@
 #include "forms/engine/valores_impreso.h"
 #include "platform/ui/dialogos.h"
 
+#include <QSet>
+
 ServiciosImpreso& ServiciosDeImpreso() {
     static ServiciosImpreso servicios;
     return servicios;
@@ -59,17 +61,22 @@ const std::function<void(ImportacionImpreso&)>& ImportacionDeModelo(const QStrin
 }
 
 void LimpiarParaImportar(ImpresoCargado& impreso) {
-    const bool modelo347 = impreso.contexto.modelo == u"347";
+    // The 347's cover keeps what the user types there and the import does not write: the
+    // declarant's NIF and name, the contact and telephone, the complementary and substitutive
+    // marks and the earlier declaration's number, both of its boxes.
+    QSet<int> portada;
+    if (impreso.contexto.modelo == u"347" && impreso.numeroHojas() >= 33)
+        for (int numero : {5, 6, 7, 8, 10, 11, 12, 13}) portada.insert(impreso.IndexCampos(33, numero));
     for (int hoja = 1; hoja <= impreso.numeroHojas(); ++hoja) {
         for (int slot = 0; slot < kCamposHoja; ++slot) {
             CampoImpreso& c = impreso.Hojas(hoja, slot);
             if (c.vacio()) break;
-            const bool portada = modelo347 && hoja == 33;
-            if (!(portada && slot == 8)) c.ValorNume = 0;
-            if (!(portada && slot >= 3 && slot <= 7)) c.ValorAlfa.clear();
+            if (hoja == 33 && portada.contains(slot)) continue;
+            c.ValorNume = 0;
+            c.ValorAlfa.clear();
             // A box cleared whole starts again as on a blank form: a default such as the 100 %
             // of the State's share would otherwise stay at 0, as a number box never shows blank.
-            if (!(portada && slot >= 3 && slot <= 8)) ValorInicialCampo(impreso, c);
+            ValorInicialCampo(impreso, c);
         }
     }
 }

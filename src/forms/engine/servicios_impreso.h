@@ -89,8 +89,8 @@ void AvisarFicheroIncompletoImportacion(const QString& modelo, const QStringList
 const std::function<void(ImportacionImpreso&)>& ImportacionDeModelo(const QString& codigoModelo);
 
 // Clears every box before an import, back to the value it starts with on a blank form (its
-// default or taxpayer datum, else nothing); on model 347's cover page (33) slots 3 to 7 keep their
-// text and slot 8 its number.
+// default or taxpayer datum, else nothing); on model 347's cover page (33) the boxes the user types
+// and the import does not write (5 to 8 and 10 to 13) keep what they hold.
 void LimpiarParaImportar(ImpresoCargado& impreso);
 
 // A box of a model 303 typed over (its page and slot): when it is the base or the quota of a rate

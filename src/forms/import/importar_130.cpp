@@ -6,7 +6,10 @@
 #include "forms/import/paso_importacion.h"
 #include "platform/db/base_datos.h"
 #include "platform/report/fila.h"
+#include "platform/text/cantidad_exacta.h"
 #include "taxpayers/calculo_directa.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -84,58 +87,77 @@ Total130 TotalLiquidacion130(Importe suma12, Importe minoracion13, Importe pendi
     return r;
 }
 
+Importe PagoRendimiento130(Importe neto03, Importe netoCeutaMelilla) {
+    if (neto03 <= Importe()) return Importe();
+    const Importe reducido = std::clamp(netoCeutaMelilla, Importe(), neto03);
+    const CantidadExacta veinte(20);
+    const CantidadExacta ahorro = veinte - CantidadExacta(TantoCeutaMelilla(PorCiento(20)));
+    return ((CantidadExacta(neto03) * veinte - CantidadExacta(reducido) * ahorro) /
+            CantidadExacta(100))
+        .alCentimo();
+}
+
+bool Entrada130::hayCeutaMelilla() const {
+    return std::any_of(actividades.begin(), actividades.end(),
+                       [](const SumasDirecta& a) { return a.ceutaMelilla; });
+}
+
 Resultado130 Liquidar130(const Entrada130& e) {
     Resultado130 r;
     auto& c = r.casillas;
     const int t = e.trimestre;
     const Importe p = e.participacion;
-    const SumasDirecta& g = e.general;
-    const SumasDirecta& cm = e.ceutaMelilla;
 
     // Business and agricultural income together give no habitual-residence deduction.
     r.pagoHipoteca = e.pagoHipoteca;
-    const Importe ingresosEmpresa = HastaTrimestre(g.ingresos, t) + HastaTrimestre(cm.ingresos, t);
-    const Importe ingresosAgrarios = g.ingresosAgrarios[t - 1] + cm.ingresosAgrarios[t - 1];
+    Importe ingresosEmpresa, ingresosAgrarios;
+    for (const SumasDirecta& a : e.actividades) {
+        ingresosEmpresa += HastaTrimestre(a.ingresos, t);
+        ingresosAgrarios += a.ingresosAgrarios[t - 1];
+    }
     if (!ingresosEmpresa.esCero() && !ingresosAgrarios.esCero())
         r.pagoHipoteca = QStringLiteral("No");
     const ViviendaHabitual vivienda = ViviendaDe(r.pagoHipoteca);
 
-    // Section I: the year to date, the allowance for expenses hard to justify shared by all the
-    // activities, in Ceuta and Melilla at the reduced rate.
-    Importe provision = ParteDe(Importe::desdeEntero(2000), p);
-    const RendimientoDirecta general =
-        CalcularRendimientoDirecta(ParteDe(HastaTrimestre(g.ingresos, t), p),
-                                   ParteDe(HastaTrimestre(g.gastos, t), p), g.coeficiente,
-                                   provision, PorCiento(20));
-    c[1] = general.ingresos;
-    c[2] = general.gastos;
-    c[3] = general.neto;
-    c[4] = general.pago;
-    c[6] = ParteDe(HastaTrimestre(g.retenciones, t), p);
-    if (e.hayCeutaMelilla) {
-        const RendimientoDirecta ceuta =
-            CalcularRendimientoDirecta(ParteDe(HastaTrimestre(cm.ingresos, t), p),
-                                       ParteDe(HastaTrimestre(cm.gastos, t), p), cm.coeficiente,
-                                       provision, TantoCeutaMelilla(PorCiento(20)));
-        c[1] += ceuta.ingresos;
-        c[2] += ceuta.gastos;
-        c[3] += ceuta.neto;
-        c[4] += ceuta.pago;
-        c[6] += ParteDe(HastaTrimestre(cm.retenciones, t), p);
-    }
+    // Section I: the year to date of each activity (the partner's share of it) with its own
+    // allowance for expenses hard to justify on its positive yield (art. 30.2.4.ª of the Ley del
+    // IRPF and 30.2.ª of its Reglamento: the yield is determined activity by activity, as its card
+    // and its statement show it), the 2.000 of the year shared by them all, those outside Ceuta
+    // and Melilla first; a partner has his own 2.000, as the 184 attributes them.
+    Importe provision = TopeGastosDificilJustificacion();
+    Importe netoCeuta;
+    for (const bool ceuta : {false, true})
+        for (const SumasDirecta& a : e.actividades) {
+            if (a.ceutaMelilla != ceuta) continue;
+            const RendimientoDirecta rd = CalcularRendimientoDirecta(
+                ParteDe(HastaTrimestre(a.ingresos, t), p), ParteDe(HastaTrimestre(a.gastos, t), p),
+                a.coeficiente, provision, Importe());
+            c[1] += rd.ingresos;
+            c[2] += rd.gastos;
+            c[6] += ParteDe(HastaTrimestre(a.retenciones, t), p);
+            if (ceuta) netoCeuta += rd.neto;
+        }
+    c[3] = c[1] - c[2];
+    c[4] = PagoRendimiento130(c[3], netoCeuta);
     const Importe anteriores16 = e.anteriores.positivo(36);
     c[5] = PagosAnteriores130(e.anteriores.positivo(7),
                               vivienda.aplica && !c[3].esCero() ? anteriores16 : Importe());
     c[7] = c[4] - c[5] - c[6];
 
     // Section II: the quarter's agricultural income, at the reduced rate in Ceuta and Melilla.
-    const Importe agrarios = ParteDe(g.ingresosAgrarios[t - 1], p);
-    const Importe agrariosCeuta = ParteDe(cm.ingresosAgrarios[t - 1], p);
+    Importe sumaAgrarios, sumaAgrariosCeuta, sumaRetencionesAgrarias;
+    for (const SumasDirecta& a : e.actividades) {
+        (a.ceutaMelilla ? sumaAgrariosCeuta : sumaAgrarios) += a.ingresosAgrarios[t - 1];
+        sumaRetencionesAgrarias += a.retencionesAgrarias[t - 1];
+    }
+    const Importe agrarios = ParteDe(sumaAgrarios, p);
+    const Importe agrariosCeuta = ParteDe(sumaAgrariosCeuta, p);
     PagoAgrario agrario = CalcularPagoAgrario(agrarios, Importe());
     agrario.pago += AplicarTanto(agrariosCeuta, TantoCeutaMelilla(PorCiento(2)));
-    if (agrario.pago > Importe())
-        agrario.retenciones = ParteDe(g.retencionesAgrarias[t - 1], p) +
-                              ParteDe(cm.retencionesAgrarias[t - 1], p);
+    // No instalment is negative: a quarter whose credit notes pass its sales pays nothing, as
+    // the form's own [09] takes it (the import fixes [09] when part of it is of Ceuta or Melilla).
+    agrario.pago = std::max(agrario.pago, Importe());
+    if (agrario.pago > Importe()) agrario.retenciones = ParteDe(sumaRetencionesAgrarias, p);
     c[8] = agrarios + agrariosCeuta;
     c[9] = agrario.pago;
     c[10] = agrario.retenciones;
@@ -146,10 +168,11 @@ Resultado130 Liquidar130(const Entrada130& e) {
     c[35] = MinoracionRendimientoAnterior(e.rendimientoAnterior);
     r.avisarMinoracion = e.rendimientoAnterior.esCero();
     std::array<Importe, 4> ingresosTrimestre{};
-    for (int q = 0; q < 4; ++q)
-        ingresosTrimestre[q] = ParteDe(g.ingresos[q] + cm.ingresos[q] + g.ingresosAgrarios[q] +
-                                           cm.ingresosAgrarios[q],
-                                       p);
+    for (int q = 0; q < 4; ++q) {
+        Importe suma;
+        for (const SumasDirecta& a : e.actividades) suma += a.ingresos[q] + a.ingresosAgrarios[q];
+        ingresosTrimestre[q] = ParteDe(suma, p);
+    }
     const Importe deduccion = DeduccionVivienda130(vivienda, c[3], c[8], anteriores16,
                                                    EstimacionAnual(ingresosTrimestre, t));
     const Importe pendiente = -e.anteriores.negativo(15) - e.anteriores.positivo(32);
@@ -173,28 +196,27 @@ int LeerActividades130(BaseDatos& db, const QString& codigo, Entrada130& e,
             columnas << QString::fromLatin1(campo) + QString::number(q);
     columnas << QStringLiteral("TipoActividad");
     const QString sql = QStringLiteral("SELECT ") + columnas.join(u", ") +
-                        QStringLiteral(" FROM [Actividades Directas] WHERE Codigo = ?");
+                        QStringLiteral(" FROM [Actividades Directas] WHERE Codigo = ? ORDER BY "
+                                       "Contador");
     int actividades = 0;
     netoAnterior = Importe();
-    e.general = e.ceutaMelilla = SumasDirecta();
-    e.hayCeutaMelilla = false;
+    e.actividades.clear();
     db.recorrerFilas(sql, {codigo}, [&](const QVector<QVariant>& f) {
         ++actividades;
-        const bool ceuta = EnCeutaMelilla(f[0].toString());
-        e.hayCeutaMelilla = e.hayCeutaMelilla || ceuta;
-        SumasDirecta& s = ceuta ? e.ceutaMelilla : e.general;
+        SumasDirecta s;
+        s.ceutaMelilla = EnCeutaMelilla(f[0].toString());
         // An agricultural activity pays on its income: its card's coefficient is no allowance of
         // the business yield.
         if (f[24].toString().trimmed().compare(u"A", Qt::CaseInsensitive) != 0)
-            s.coeficiente = std::max(
-                s.coeficiente,
-                CoeficienteGastosAplicable(f[3].toString(), Informes::ImporteDeValor(f[1])));
+            s.coeficiente =
+                CoeficienteGastosAplicable(f[3].toString(), Informes::ImporteDeValor(f[1]));
         netoAnterior += Informes::ImporteDeValor(f[2]);
         std::array<Importe, 4>* destinos[] = {&s.ingresos, &s.gastos, &s.retenciones,
                                                &s.ingresosAgrarios, &s.retencionesAgrarias};
         for (int k = 0; k < 5; ++k)
             for (int q = 0; q < 4; ++q)
-                (*destinos[k])[q] += Informes::ImporteDeValor(f[4 + 4 * k + q]);
+                (*destinos[k])[q] = Informes::ImporteDeValor(f[4 + 4 * k + q]);
+        e.actividades.push_back(s);
         return true;
     });
     return actividades;
@@ -253,12 +275,13 @@ void Importar130(ImpresoCargado& impreso, ImportacionImpreso& datos,
         AvisarSinRendimientoAnterior(QStringLiteral("la actividad directa"), QStringLiteral("   "));
     datos.pagoHipoteca = r.pagoHipoteca;
     // The recalculation keeps the reduced instalment of Ceuta and Melilla in [04].
-    impreso.ActividadCeutaMelilla = e.hayCeutaMelilla ? 1 : 0;
+    impreso.ActividadCeutaMelilla = e.hayCeutaMelilla() ? 1 : 0;
     CasillasImportacion c(impreso);
     for (int k = 1; k <= 15; ++k)
         c.numero(1, k, r.casillas[k]);
     for (int k : {31, 32, 35, 33, 36})
         c.numero(1, k, r.casillas[k]);
     // [09] at the reduced rate for agricultural income of Ceuta and Melilla is kept the same way.
-    if (!e.ceutaMelilla.ingresosAgrarios[e.trimestre - 1].esCero()) c.fijar(1, 9);
+    for (const SumasDirecta& a : e.actividades)
+        if (a.ceutaMelilla && !a.ingresosAgrarios[e.trimestre - 1].esCero()) c.fijar(1, 9);
 }

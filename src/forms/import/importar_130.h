@@ -4,6 +4,7 @@
 #include "forms/import/pagos_fraccionados.h"
 
 #include <array>
+#include <vector>
 
 class BaseDatos;
 class ImpresoCargado;
@@ -12,16 +13,17 @@ struct ImportacionImpreso;
 
 // The instalment 130 of activities under direct estimation (Reglamento del IRPF, art. 110.1 a)
 // and c), 110.2, 110.3): the yield of the year to date with the allowance for expenses hard to
-// justify, its 20 % (10 % in Ceuta and Melilla), the instalments of earlier quarters, the
+// justify, its 20 % (8 % for the part of it earned in Ceuta and Melilla), the instalments of earlier quarters, the
 // withholdings, 2 % of the quarter's agricultural income, the minoration, the compensation of
 // earlier negative results and the habitual-residence deduction. Each rule is a function of its
 // amounts; Liquidar130 puts them together and Importar130 reads the books for it.
 
-// The amounts of a group of direct activities, by quarter (index 0 the first).
+// The amounts of a direct activity, by quarter (index 0 the first).
 struct SumasDirecta {
     std::array<Importe, 4> ingresos{}, gastos{}, retenciones{}, ingresosAgrarios{},
         retencionesAgrarias{};
-    Importe coeficiente; // the highest percentage of expenses hard to justify
+    Importe coeficiente; // the percentage of expenses hard to justify it applies
+    bool ceutaMelilla = false; // its premises are in Ceuta or Melilla
 };
 
 // From the first quarter to this one.
@@ -67,15 +69,23 @@ struct Total130 {
 Total130 TotalLiquidacion130(Importe suma12, Importe minoracion13, Importe pendiente,
                              Importe vivienda);
 
+// [04]: 20 % of a positive [03], none of a [03] not above 0 (art. 110.1 a)). The part of [03]
+// with the right to the Ceuta and Melilla deduction, the yield of the activities there, pays 8 %
+// instead (art. 110.2): that yield as the whole yield leaves it, never below 0 nor above [03],
+// so that a loss of the activities elsewhere lowers it first and a loss there lowers the rest.
+// One product rounded once: 20 % of [03] less the 12 points the reduced part is spared.
+Importe PagoRendimiento130(Importe neto03, Importe netoCeutaMelilla);
+
 struct Entrada130 {
     int trimestre = 1;
     Importe participacion = Importe::desdeEntero(100);
     QString pagoHipoteca;
-    SumasDirecta general;      // activities outside Ceuta and Melilla
-    SumasDirecta ceutaMelilla; // activities there
-    bool hayCeutaMelilla = false;
+    // The taxpayer's direct activities, each with its own yield and allowance.
+    std::vector<SumasDirecta> actividades;
     Importe rendimientoAnterior; // of all the taxpayer's activities, the year before
     ValoresAnteriores anteriores;
+
+    bool hayCeutaMelilla() const;
 };
 
 struct Resultado130 {
@@ -88,9 +98,9 @@ Resultado130 Liquidar130(const Entrada130& e);
 // The boxes of page 1 that the form keeps from earlier quarters.
 inline constexpr int kCasillasAnteriores130[] = {7, 15, 32, 36};
 
-// The taxpayer's direct activities as the 130 sums them, from the quarterly totals the
-// accumulation stored: e's general and Ceuta-and-Melilla sums with the coefficient each applies,
-// and the yield of the year before. Answers how many activities there are.
+// The taxpayer's direct activities as the 130 reads them, from the quarterly totals the
+// accumulation stored: e's activities with the coefficient each applies and where it is, and the
+// yield of the year before. Answers how many activities there are.
 int LeerActividades130(BaseDatos& db, const QString& codigo, Entrada130& e,
                        Importe& netoAnterior);
 

@@ -176,8 +176,9 @@ Declaracion180 Recoger180(const BaseDatos& datos, const QString& codigo, PasoImp
     paso.contexto = QStringLiteral("Movimientos");
     QList<int> anyo;
     for (int mes = 1; mes <= 12; ++mes) anyo << mes;
+    const QList<ApunteRetencion> rentas = ApuntesRetencion(datos, codigo, anyo, true, paso);
     QList<PerceptorRetencion> lista =
-        PerceptoresRetencion(ApuntesRetencion(datos, codigo, anyo, true, paso), nifs);
+        PerceptoresRetencion(AlquileresConRetencion(rentas, rentas, nifs), nifs);
     // Those with a record in its order, then the others in the order of their first entry.
     std::stable_sort(lista.begin(), lista.end(),
                      [](const PerceptorRetencion& x, const PerceptorRetencion& y) {

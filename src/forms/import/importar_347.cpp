@@ -69,25 +69,36 @@ int TrimestreFactura(const QVariant& fecha) {
     return TrimestreDe(d.isValid() ? std::optional<int>(d.month()) : std::nullopt);
 }
 
-struct LectorCajas {
-    QHash<qint64, CajaParte> porContador;
-    QHash<QString, CajaParte> porNif;
-};
+// The cash-criterion operations of each client or supplier record, by its counter.
+using LectorCajas = QHash<qint64, CajaParte>;
 
 LectorCajas LeerCajas(const BaseDatos& db, const QString& codigo) {
+    // The entries go to the records the accumulation adds them to (ContadorParte347).
+    QHash<QString, qint64> primeroDeNif;
+    db.recorrerFilas(QStringLiteral("SELECT Nif, Contador FROM ClientesProveedores WHERE "
+                                    "Codigo = ? ORDER BY Contador"),
+                     {codigo}, [&](const QVector<QVariant>& f) {
+                         const QString nif = f[0].toString().trimmed().toUpper();
+                         if (!primeroDeNif.contains(nif)) primeroDeNif.insert(nif, f[1].toLongLong());
+                         return true;
+                     });
     LectorCajas cajas;
     db.recorrerFilas(
         QStringLiteral("SELECT ContadorClienteProveedor, NifClienteProveedor, TipoIG, ClaseMov, "
                        "FechaFactura, ImporteFactura, Retencion, ImporteCriterioCaja, "
-                       "FechaCobroCriterioCaja FROM Movimientos WHERE Codigo = ? AND "
-                       "ClaveCriterioCaja = 'Z' AND C3471 = ?"),
-        {codigo, QStringLiteral("Sí")}, [&](const QVector<QVariant>& f) {
-            // A fund provision or outlay is no operation with the party: the accumulation leaves
-            // it out of the party's record, so it is not taken out of it either.
-            if (ProvisionOSuplido(f[3].toString())) return true;
-            const qint64 contador = f[0].toLongLong();
-            const QString nif = f[1].toString().trimmed().toUpper();
-            CajaParte& parte = contador > 0 ? cajas.porContador[contador] : cajas.porNif[nif];
+                       "FechaCobroCriterioCaja, C3471 FROM Movimientos WHERE Codigo = ? AND "
+                       "ClaveCriterioCaja = 'Z'"),
+        {codigo}, [&](const QVector<QVariant>& f) {
+            // The mark as the accumulation reads it.
+            if (f[9].toString().trimmed().compare(u"Sí", Qt::CaseInsensitive) != 0) return true;
+            // A fund provision, an outlay or a class outside the 347 is no operation with the
+            // party: the accumulation leaves it out of the party's record, so it is not taken out
+            // of it either.
+            if (!Operacion347(f[3].toString())) return true;
+            const qint64 contador =
+                ContadorParte347(f[1].toString(), f[0].toLongLong(), primeroDeNif);
+            if (contador <= 0) return true;
+            CajaParte& parte = cajas[contador];
             const bool ingreso = f[2].toString().trimmed() == u"I";
             const bool alquiler = f[3].toString().trimmed() == u"A";
             const TipoCaja tipo = ingreso ? (alquiler ? kCajaArrIngresos : kCajaVentas)
@@ -258,9 +269,13 @@ void Rellenar(ImpresoCargado& impreso, const Declaracion347& d, const RegistroDa
     c.numero(33, 20, static_cast<double>(hoy.year()));
     c.texto(33, 19, NombreDelMes(hoy.month()));
     c.numero(33, 18, static_cast<double>(hoy.day()));
+    // The contact and telephone of the taxpayer's card go where the user typed none: the file
+    // carries what the form shows.
     QString telefono = contribuyente.campo(QStringLiteral("TelefonoContacto")).toString().trimmed();
     if (telefono.isEmpty()) telefono = contribuyente.campo(QStringLiteral("Telefono")).toString().trimmed();
-    c.texto(33, 8, telefono);
+    if (c.textoDe(33, 8).trimmed().isEmpty()) c.texto(33, 8, telefono);
+    if (c.textoDe(33, 7).trimmed().isEmpty())
+        c.texto(33, 7, contribuyente.campo(QStringLiteral("PersonaContacto")).toString().trimmed());
 }
 
 Importe ImporteDe(const CasillasImportacion& c, int hoja, int casilla) {
@@ -375,11 +390,12 @@ Formulario347 Leer347(ImpresoCargado& impreso, const RegistroDatos& contribuyent
             i.codigoPostal = siguiente();
             f.declaracion.inmuebles.append(i);
         }
-    // Page 33: the declarant's name, contact and telephone typed there are the file's.
+    // Page 33: the declarant's NIF and name typed there are the file's; the contact and the
+    // telephone are what the page shows, blank too (the import writes the card's there).
     if (!texto(33, 5).isEmpty()) f.declarante.nif = texto(33, 5);
     if (!texto(33, 6).isEmpty()) f.declarante.nombre = texto(33, 6);
-    if (!texto(33, 7).isEmpty()) f.declarante.contacto = texto(33, 7);
-    if (!texto(33, 8).isEmpty()) f.declarante.telefono = texto(33, 8);
+    f.declarante.contacto = texto(33, 7);
+    f.declarante.telefono = texto(33, 8);
     const auto casilla33 = [](const char* rotulo) {
         return QStringLiteral("La casilla «%1» de la hoja 33").arg(QString::fromUtf8(rotulo));
     };
@@ -420,13 +436,7 @@ Declaracion347 Recoger347(const BaseDatos& datos, const QString& codigo, PasoImp
             {codigo}, [&](const QVector<QVariant>& f) {
                 ++r.partes;
                 const Parte p(f);
-                CajaParte caja = cajas.porContador.value(f[cContador].toLongLong());
-                const CajaParte porNif = cajas.porNif.value(p.texto(cNif).trimmed().toUpper());
-                for (int t = 0; t < kTiposCaja; ++t) {
-                    caja[t].devengo.total += porNif[t].devengo.total;
-                    for (int q = 0; q < 4; ++q) caja[t].devengo.trimestres[q] += porNif[t].devengo.trimestres[q];
-                    caja[t].cobrado += porNif[t].cobrado;
-                }
+                const CajaParte caja = cajas.value(f[cContador].toLongLong());
                 const Anual ventas = p.anual(cVentas), compras = p.anual(cCompras);
                 const Anual arrIngresos = p.anual(cArrIngresos), arrGastos = p.anual(cArrGastos);
                 const Anual inmuebles = p.anual(cInmueble);
@@ -509,7 +519,8 @@ void Importar347(ImpresoCargado& impreso, const ImportacionImpreso& datos,
                          QStringLiteral(" FROM Movimientos WHERE Codigo = ? AND Contador > 0 AND "
                                         "Trim('' & C3471) = '' AND Trim('' & "
                                         "NifClienteProveedor) <> '' AND ImporteFactura <> 0 "
-                                        "AND Trim('' & ClaseMov) NOT IN ('P', 'S')"),
+                                        "AND Trim('' & ClaseMov) NOT IN ") +
+                             ClasesFuera347Sql(),
                          {datos.codigoContribuyente}, paso));
     if (d.partes == 0) {
         // Without clients or suppliers only the date of the declaration is written.

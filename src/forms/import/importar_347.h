@@ -59,8 +59,8 @@ QString AvisoSoporte347();
 
 // What the form holds, as the telematic writer files it: the declared operations of pages 1 to 30
 // and the premises of pages 31 and 32 whose NIF or name is not blank, in sheet and block order;
-// the declarant from the taxpayer, with the NIF, name, contact, telephone and the complementary or
-// substitutive marks typed on page 33.
+// the declarant from the taxpayer, with the NIF and name typed on page 33, the contact and the
+// telephone page 33 shows (blank too) and its complementary or substitutive marks.
 struct Formulario347 {
     Declarante347 declarante;
     Declaracion347 declaracion;

@@ -77,24 +77,57 @@ QHash<qint64, QString> NifsDeClientes(const BaseDatos& db, const QString& codigo
     return r;
 }
 
-QList<PerceptorRetencion> PerceptoresRetencion(const QList<ApunteRetencion>& apuntes,
-                                               const QHash<qint64, QString>& nifsDeClientes) {
-    // The first record of each NIF, by counter.
+namespace {
+
+// The first record of each NIF, by counter.
+QHash<QString, qint64> PrimeroDeNif(const QHash<qint64, QString>& nifsDeClientes) {
     QHash<QString, qint64> primeroDeNif;
     for (auto it = nifsDeClientes.cbegin(); it != nifsDeClientes.cend(); ++it) {
         if (it.value().isEmpty()) continue;
         const auto p = primeroDeNif.constFind(it.value());
         if (p == primeroDeNif.cend() || it.key() < *p) primeroDeNif.insert(it.value(), it.key());
     }
+    return primeroDeNif;
+}
+
+// The record an entry's payee is (PerceptoresRetencion), and the key that tells him apart:
+// "C" and the record, "N" and the NIF of one without record, empty for an entry alone.
+std::pair<qint64, QString> PerceptorDe(const ApunteRetencion& a,
+                                       const QHash<qint64, QString>& nifsDeClientes,
+                                       const QHash<QString, qint64>& primeroDeNif) {
+    const qint64 cliente =
+        nifsDeClientes.contains(a.cliente) ? a.cliente : primeroDeNif.value(a.nif, 0);
+    return {cliente, cliente > 0        ? QStringLiteral("C%1").arg(cliente)
+                     : !a.nif.isEmpty() ? u'N' + a.nif
+                                        : QString()};
+}
+
+} // namespace
+
+QList<ApunteRetencion> AlquileresConRetencion(const QList<ApunteRetencion>& rentas,
+                                              const QList<ApunteRetencion>& delAnyo,
+                                              const QHash<qint64, QString>& nifsDeClientes) {
+    const QHash<QString, qint64> primeroDeNif = PrimeroDeNif(nifsDeClientes);
+    QHash<QString, Importe> retenido;
+    for (const ApunteRetencion& a : delAnyo)
+        retenido[PerceptorDe(a, nifsDeClientes, primeroDeNif).second] += a.retencion;
+    QList<ApunteRetencion> r;
+    for (const ApunteRetencion& a : rentas) {
+        const QString clave = PerceptorDe(a, nifsDeClientes, primeroDeNif).second;
+        if (!(clave.isEmpty() ? a.retencion : retenido.value(clave)).esCero()) r << a;
+    }
+    return r;
+}
+
+QList<PerceptorRetencion> PerceptoresRetencion(const QList<ApunteRetencion>& apuntes,
+                                               const QHash<qint64, QString>& nifsDeClientes) {
+    const QHash<QString, qint64> primeroDeNif = PrimeroDeNif(nifsDeClientes);
     QList<PerceptorRetencion> lista;
     QHash<QString, qsizetype> indice;
     for (qsizetype n = 0; n < apuntes.size(); ++n) {
         const ApunteRetencion& a = apuntes[n];
-        const qint64 cliente =
-            nifsDeClientes.contains(a.cliente) ? a.cliente : primeroDeNif.value(a.nif, 0);
-        const QString clave = cliente > 0     ? QStringLiteral("C%1").arg(cliente)
-                              : !a.nif.isEmpty() ? u'N' + a.nif
-                                                 : QStringLiteral("E%1").arg(n);
+        auto [cliente, clave] = PerceptorDe(a, nifsDeClientes, primeroDeNif);
+        if (clave.isEmpty()) clave = QStringLiteral("E%1").arg(n);
         qsizetype i = indice.value(clave, -1);
         if (i < 0) {
             PerceptorRetencion p;
@@ -134,12 +167,20 @@ bool ImportarRetenciones(ImpresoCargado& impreso, const ImportacionImpreso& dato
     if (periodo.meses.isEmpty()) return false;
     const bool arrendamientos = datos.codigoModelo == u"115";
     paso.contexto = QStringLiteral("Movimientos");
-    const QList<ApunteRetencion> apuntes = ApuntesRetencion(
+    QList<ApunteRetencion> apuntes = ApuntesRetencion(
         *fuente.datos, datos.codigoContribuyente, periodo.meses, arrendamientos, paso);
-    if (apuntes.isEmpty()) return false;
     paso.contexto = QStringLiteral("ClientesProveedores");
     const QHash<qint64, QString> nifs =
         NifsDeClientes(*fuente.datos, datos.codigoContribuyente, paso);
+    if (arrendamientos) {
+        paso.contexto = QStringLiteral("Movimientos");
+        apuntes = AlquileresConRetencion(
+            apuntes,
+            ApuntesRetencion(*fuente.datos, datos.codigoContribuyente,
+                             {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, true, paso),
+            nifs);
+    }
+    if (apuntes.isEmpty()) return false;
 
     // A section's payees, bases and withholdings: boxes k to k + 2.
     QStringList anonimos;

@@ -70,6 +70,17 @@ struct PerceptorRetencion {
 QList<PerceptorRetencion> PerceptoresRetencion(const QList<ApunteRetencion>& apuntes,
                                                const QHash<qint64, QString>& nifsDeClientes);
 
+// The rents of the withholding returns 115 and 180: those of the lessors (told apart as
+// PerceptoresRetencion tells them) whose rents of the year bore a withholding (art. 101.8 of the
+// Ley del IRPF); an entry of a lessor without record or NIF stands alone. A lessor exempt from
+// the withholding (art. 75.3 of its Reglamento: a rent of up to 900 a year, a lessor whose
+// letting is his activity) is declared in the 347 instead, which leaves out the rents that bore
+// it (art. 33.2 of Real Decreto 1065/2007), as the 347 tells its parties apart by their records'
+// rent withholdings.
+QList<ApunteRetencion> AlquileresConRetencion(const QList<ApunteRetencion>& rentas,
+                                              const QList<ApunteRetencion>& delAnyo,
+                                              const QHash<qint64, QString>& nifsDeClientes);
+
 // How many persons the payees are: one per NIF, and each payee without NIF. A person with two
 // records (two premises let by one lessor) is one.
 qsizetype NumeroPerceptores(const QList<PerceptorRetencion>& perceptores);

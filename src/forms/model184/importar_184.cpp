@@ -76,20 +76,25 @@ QString ClaveTipoActividad184(const QString& tipo) {
     return QStringLiteral(" ");
 }
 
-Importe GastosDificilJustificacion184(Importe porcentaje, Importe netoSimplificada) {
-    const Importe g = (CantidadExacta(porcentaje) * CantidadExacta(netoSimplificada) *
-                       CantidadExacta(5) / CantidadExacta(10000))
-                          .alCentimo();
-    const Importe limite = Importe::desdeEntero(2000);
-    if (g > limite) return limite;
-    if (g < Importe()) return Importe();
-    return g;
+Importe GastosDificilJustificacion184(Importe porcentaje,
+                                      const QList<ActividadDirecta184>& directas) {
+    Importe resto = TopeGastosDificilJustificacion();
+    Importe suma;
+    for (const ActividadDirecta184& a : directas) {
+        const auto parte = [&porcentaje](Importe i) {
+            return (CantidadExacta(i) * CantidadExacta(porcentaje) / CantidadExacta(100))
+                .alCentimo();
+        };
+        suma += GastoDificilJustificacion(parte(a.ingresos) - parte(a.gastos), a.coeficiente,
+                                          resto);
+    }
+    return suma;
 }
 
 SalidaImportacion184 CalcularImportacion184(const EntradaImportacion184& e) {
     SalidaImportacion184 s;
     BloquesActividad bloques;
-    Importe modulos, netoDirecta, netoSimplificada;
+    Importe modulos, netoDirecta;
     for (const ActividadModulos184& a : e.modulos) {
         bloques.modulos(a);
         modulos += a.neto;
@@ -99,8 +104,6 @@ SalidaImportacion184 CalcularImportacion184(const EntradaImportacion184& e) {
         bloques.directa(a);
         const Importe neto = a.ingresos - a.gastos;
         netoDirecta += neto;
-        // An activity without a method stated is simplified, as its card and its 130 take it.
-        if (!EstimacionNormal(a.regimen)) netoSimplificada += neto;
         s.importeNeto += a.ingresos;
     }
     s.rentasI = bloques.filas;
@@ -121,7 +124,7 @@ SalidaImportacion184 CalcularImportacion184(const EntradaImportacion184& e) {
         f.fijar("D_185", Dinero((CantidadExacta(socio.porcentaje) *
                                  CantidadExacta(modulos + netoDirecta) / CantidadExacta(100))
                                     .alCentimo()));
-        f.fijar("D_210", Dinero(GastosDificilJustificacion184(socio.porcentaje, netoSimplificada)));
+        f.fijar("D_210", Dinero(GastosDificilJustificacion184(socio.porcentaje, e.directas)));
         f.fijar("K_201", Dinero(socio.hayLiquidaciones ? socio.retenciones : Importe()));
         s.socios.append(f);
         porcentajes += socio.porcentaje;
@@ -193,7 +196,7 @@ EntradaImportacion184 LeerImportacion184(const BaseDatos& db, const QString& cod
                        "IngresoTrimestre3, IngresoTrimestre4, GastosTrimestre1, GastosTrimestre2, "
                        "GastosTrimestre3, GastosTrimestre4, AgrariasIngresoTrimestre1, "
                        "AgrariasIngresoTrimestre2, AgrariasIngresoTrimestre3, "
-                       "AgrariasIngresoTrimestre4, Descripcion FROM [Actividades Directas] "
+                       "AgrariasIngresoTrimestre4, Descripcion, CoeficienteGastos FROM [Actividades Directas] "
                        "WHERE Codigo = ? ORDER BY Contador"),
         {codigo}, [&](const FilaConsulta& f) {
             ActividadDirecta184 a;
@@ -201,6 +204,8 @@ EntradaImportacion184 LeerImportacion184(const BaseDatos& db, const QString& cod
             a.tipo = f.texto(1);
             a.epigrafe = f.texto(2);
             a.descripcion = f.texto(15);
+            // An activity without a method stated is simplified, as its card and its 130 take it.
+            a.coeficiente = CoeficienteGastosAplicable(a.regimen, f.importe(16).value_or(Importe()));
             // The accumulation keeps a farming activity's income in its own columns.
             for (int q = 0; q < 4; ++q) {
                 a.ingresos += f.importe(3 + q).value_or(Importe()) +

@@ -33,6 +33,7 @@ struct ActividadDirecta184 {
     QString descripcion;
     Importe ingresos; // the four quarters, a farming activity's kept apart by its card
     Importe gastos;   // the four quarters; a farming activity's card keeps none
+    Importe coeficiente; // of expenses hard to justify, as it applies it (CoeficienteGastosAplicable)
 };
 struct EntradaImportacion184 {
     QList<SocioImportacion184> socios;
@@ -52,9 +53,12 @@ struct SalidaImportacion184 {
 
 // The activity-type key of an activity of the books: "E" 1, "A" 2, "T" 4, "P" 5.
 QString ClaveTipoActividad184(const QString& tipo);
-// The member's hard-to-justify expenses: 5 % of the member's share of the simplified net yield,
-// rounded once, not below 0 nor above 2,000.
-Importe GastosDificilJustificacion184(Importe porcentaje, Importe netoSimplificada);
+// The member's hard-to-justify expenses: activity by activity, the coefficient its card applies
+// (5 % in 2016) of the member's positive share of its yield, each rounded once, together not above
+// the 2.000 of the year, which apply to each member of the entity (as the member's own 130 takes
+// them).
+Importe GastosDificilJustificacion184(Importe porcentaje,
+                                      const QList<ActividadDirecta184>& directas);
 
 SalidaImportacion184 CalcularImportacion184(const EntradaImportacion184& entrada);
 

@@ -32,16 +32,20 @@ TEST(ServiciosImpreso, MarcaDePagoPorResultado) {
     }
 }
 
-// Before an import every box restarts from zero, except the texts of slots 3 to 7 and the number
-// of slot 8 on model 347's cover page.
+// Before an import every box restarts from zero, except on model 347's cover page the boxes the
+// user types there and the import does not write: the declarant (5, 6), the telephone (8) and
+// contact (7), the complementary and substitutive marks (10, 11) and both boxes of the earlier
+// declaration's number (12, 13), whole. The count of declared parties (1) and the date are the
+// import's.
 TEST(ServiciosImpreso, LimpiezaAntesDeImportar) {
+    const QList<int> tecleadas{5, 6, 7, 8, 10, 11, 12, 13};
     for (const char* modelo : {"347", "303"}) {
         SCOPED_TRACE(modelo);
         QList<CampoPrueba> campos;
-        for (int n = 0; n < 10; ++n) {
-            campos.append({1, n, 'N', {}, 5, QStringLiteral("F")});
-            campos.append({33, n, 'A', {}, 7, QStringLiteral("texto")});
-        }
+        for (int n = 0; n < 10; ++n) campos.append({1, n, 'N', {}, 5, QStringLiteral("F")});
+        // In the order of the form's page: 5, 6, 8, 7, 10, 11, 12, 13, then 1, 3, 18.
+        for (int n : {5, 6, 8, 7, 10, 11, 12, 13, 1, 3, 18})
+            campos.append({33, n, n == 13 || n == 1 ? 'n' : 'A', {}, 7, QStringLiteral("texto")});
         ImpresoCargado impreso;
         MontarImpreso(impreso, campos);
         impreso.contexto.modelo = QString::fromLatin1(modelo);
@@ -51,10 +55,13 @@ TEST(ServiciosImpreso, LimpiezaAntesDeImportar) {
             SCOPED_TRACE(slot);
             EXPECT_EQ(impreso.Hojas(1, slot).ValorNume, 0);
             EXPECT_EQ(impreso.Hojas(1, slot).ValorAlfa, QString());
-            const CampoImpreso& c = impreso.Hojas(33, slot);
-            EXPECT_EQ(c.ValorAlfa, es347 && slot >= 3 && slot <= 7 ? QStringLiteral("texto")
-                                                                  : QString());
-            EXPECT_EQ(c.ValorNume, es347 && slot == 8 ? 7 : 0);
+        }
+        for (int n : {5, 6, 8, 7, 10, 11, 12, 13, 1, 3, 18}) {
+            SCOPED_TRACE(n);
+            const CampoImpreso& c = impreso.campo(33, n);
+            const bool guarda = es347 && tecleadas.contains(n);
+            EXPECT_EQ(c.ValorAlfa, guarda ? QStringLiteral("texto") : QString());
+            EXPECT_EQ(c.ValorNume, guarda ? 7 : 0);
         }
     }
 }

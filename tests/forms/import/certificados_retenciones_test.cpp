@@ -458,7 +458,7 @@ TEST_F(Certificados, ArrendadoresDelCertificado001) {
 
 // The certificate and the 180 read the same lessors: for each, the 001's rent and withholding
 // are the 180's base and withholding, refunds netted in, and a lessor whose rents carried no
-// withholding is in the 180 but gets no certificate.
+// withholding (exempt, art. 75.3 RIRPF) is in neither: the 347 declares him.
 TEST_F(Certificados, Certificado001YModelo180Coinciden) {
     Arrendador(1, QStringLiteral("44444444A"), QStringLiteral("MARTIN SOLA, PEDRO"));
     Arrendador(2, QStringLiteral("B12345674"), QStringLiteral("LOCALES SORIA SL"));
@@ -484,7 +484,7 @@ TEST_F(Certificados, Certificado001YModelo180Coinciden) {
     }
     EXPECT_DOUBLE_EQ(Casilla(1, 18), 600.5);
     EXPECT_DOUBLE_EQ(Casilla(1, 17), 133.1);
-    EXPECT_EQ(std::get<0>(en180[2]), QStringLiteral("55555555K"));
+    EXPECT_EQ(std::get<0>(en180[2]), QString());
 }
 
 } // namespace

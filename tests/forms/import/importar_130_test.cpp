@@ -18,8 +18,7 @@ Importe E(const char* texto) {
 }
 
 // Rules 1 to 4. The yield of the year to date (art. 110.1 a), with the expenses hard to justify
-// at the activity's 5 % of the positive net yield, at most 2.000 a year (art. 30.2.4.ª), that
-// limit being the partner's share of it (art. 112); 20 % of it, 8 % in Ceuta and Melilla, whose
+// at the activity's 5 % of the positive net yield, at most 2.000 a year (art. 30.2.4.ª); 20 % of it, 8 % in Ceuta and Melilla, whose
 // percentages "se reducirán en un 60 por ciento" (art. 110.2 as worded from 2015 on).
 TEST(Reglas130, RendimientoConGastosDeDificilJustificacion) {
     const struct {
@@ -28,8 +27,8 @@ TEST(Reglas130, RendimientoConGastosDeDificilJustificacion) {
     } casos[] = {
         // 80.000 - 20.000 = 60.000; 5 % is 3.000, capped at 2.000.
         {"60.000 topado en 2.000", "80000", "20000", "2000", "20", "22000", "58000", "11600", "0"},
-        // A partner at 50 %: his 30.000 gives 1.500, capped at his 1.000.
-        {"socio al 50 %", "40000", "10000", "1000", "20", "11000", "29000", "5800", "0"},
+        // The 1.000 left of the year: 30.000 gives 1.500, capped at 1.000.
+        {"lo que queda del año", "40000", "10000", "1000", "20", "11000", "29000", "5800", "0"},
         // 6.000 gives 300 and leaves 1.700 of the year's allowance.
         {"dentro del límite", "10000", "4000", "2000", "20", "4300", "5700", "1140", "1700"},
         {"Ceuta al 8 %", "10000", "4000", "2000", "8", "4300", "5700", "456", "1700"},
@@ -176,14 +175,16 @@ TEST(Reglas130, TotalDeLaLiquidacion) {
 TEST(Reglas130, CeutaJuntoAMadrid) {
     Entrada130 e;
     e.trimestre = 1;
-    e.general.ingresos[0] = E("30000");
-    e.general.gastos[0] = E("10000");
-    e.general.coeficiente = E("5");
-    e.hayCeutaMelilla = true;
-    e.ceutaMelilla.ingresos[0] = E("50000");
-    e.ceutaMelilla.gastos[0] = E("20000");
-    e.ceutaMelilla.coeficiente = E("5");
-    e.ceutaMelilla.retenciones[0] = E("150");
+    SumasDirecta madrid, ceuta;
+    madrid.ingresos[0] = E("30000");
+    madrid.gastos[0] = E("10000");
+    madrid.coeficiente = E("5");
+    ceuta.ceutaMelilla = true;
+    ceuta.ingresos[0] = E("50000");
+    ceuta.gastos[0] = E("20000");
+    ceuta.coeficiente = E("5");
+    ceuta.retenciones[0] = E("150");
+    e.actividades = {ceuta, madrid};
     e.rendimientoAnterior = E("20000");
     const Resultado130 r = Liquidar130(e);
     // Madrid: 20.000 takes 1.000 (5 %), leaving 1.000 of the 2.000; 19.000 at 20 % is 3.800.
@@ -212,10 +213,13 @@ TEST(Reglas130, AgrariasEnCeutaYMelilla) {
         SCOPED_TRACE(c.nombre);
         Entrada130 e;
         e.trimestre = 2;
-        e.general.ingresosAgrarios[1] = E(c.general);
-        e.hayCeutaMelilla = !E(c.ceuta).esCero();
-        e.ceutaMelilla.ingresosAgrarios[1] = E(c.ceuta);
-        e.general.retencionesAgrarias[1] = E("30");
+        SumasDirecta general, ceuta;
+        general.ingresosAgrarios[1] = E(c.general);
+        general.retencionesAgrarias[1] = E("30");
+        ceuta.ceutaMelilla = true;
+        ceuta.ingresosAgrarios[1] = E(c.ceuta);
+        e.actividades = {general};
+        if (!E(c.ceuta).esCero()) e.actividades.push_back(ceuta);
         const Resultado130 r = Liquidar130(e);
         EXPECT_EQ(r.casillas[8], E(c.ingresos));
         EXPECT_EQ(r.casillas[9], E(c.pago));
@@ -232,8 +236,9 @@ TEST(Reglas130, ViviendaSegunElPrimerTrimestre) {
     Entrada130 e;
     e.trimestre = 3;
     e.pagoHipoteca = QStringLiteral("Sí");
-    e.general.ingresos = {E("8000"), E("10000"), E("10000"), Importe()};
-    e.general.gastos = {E("2000"), E("2000"), E("2000"), Importe()};
+    e.actividades.resize(1);
+    e.actividades[0].ingresos = {E("8000"), E("10000"), E("10000"), Importe()};
+    e.actividades[0].gastos = {E("2000"), E("2000"), E("2000"), Importe()};
     e.rendimientoAnterior = E("30000");
     Resultado130 r = Liquidar130(e);
     // [03] 22.000: [04] 4.400 and [16] 2 % = 440.
@@ -242,7 +247,7 @@ TEST(Reglas130, ViviendaSegunElPrimerTrimestre) {
     EXPECT_EQ(r.casillas[33], E("3960"));
     EXPECT_EQ(r.pagoHipoteca, QStringLiteral("Sí"));
 
-    e.general.ingresosAgrarios[2] = E("1000");
+    e.actividades[0].ingresosAgrarios[2] = E("1000");
     r = Liquidar130(e);
     EXPECT_EQ(r.pagoHipoteca, QStringLiteral("No"));
     EXPECT_EQ(r.casillas[36], Importe());
@@ -254,7 +259,8 @@ TEST(Reglas130, ViviendaAgrariaTopadaEnElAnyo) {
     Entrada130 e;
     e.trimestre = 3;
     e.pagoHipoteca = QStringLiteral("Sí");
-    e.general.ingresosAgrarios = {E("5000"), E("5000"), E("20000"), Importe()};
+    e.actividades.resize(1);
+    e.actividades[0].ingresosAgrarios = {E("5000"), E("5000"), E("20000"), Importe()};
     e.rendimientoAnterior = E("30000");
     e.anteriores.positivos[36] = E("500");
     const Resultado130 r = Liquidar130(e);
@@ -369,6 +375,69 @@ TEST_F(Libro130, TodasEnCeuta) {
     EXPECT_DOUBLE_EQ(Casilla(1, 15), 640);
 }
 
+// Two activities, one of them in Ceuta or in Madrid, through the import. Each activity's yield
+// takes its own 5 % (art. 30.2.4.ª of the Ley del IRPF, 30.2.ª of its Reglamento), so that where
+// an activity is changes the rate and never [03]. [04] is 20 % of a positive [03] (art. 110.1 a)
+// of the Reglamento) and 8 % of the part of it earned in Ceuta and Melilla (art. 110.2): that
+// part is the Ceuta activity's yield as far as the whole [03] reaches, so that a loss of either
+// activity lowers the other's; never positive on a loss, never above 20 % of [03].
+TEST_F(Libro130, CeutaYMelillaAlTipoReducidoSinCambiarElRendimiento) {
+    SinErrores sinErrores;
+    const struct {
+        const char *nombre, *postal;
+        double ingresoA, gastoA; // the activity whose postal code changes
+        double ingresoB, gastoB; // one in Soria
+        double c1, c2, c3, c4;
+    } casos[] = {
+        // A sale of 10.000 and a purchase of 10.000: 10.000 - 5 % = 9.500 and -10.000.
+        {"venta en Ceuta, compra en Soria", "51001", 10000, 0, 0, 10000, 10000, 10500, -500, 0},
+        {"venta en Madrid, compra en Soria", "28001", 10000, 0, 0, 10000, 10000, 10500, -500, 0},
+        // 9.500 in Ceuta less 4.000 lost in Soria: 5.500, all of it earned in Ceuta, at 8 %.
+        {"pérdida fuera", "51001", 10000, 0, 0, 4000, 10000, 4500, 5500, 5500 * 0.08},
+        {"pérdida fuera, en Madrid", "28001", 10000, 0, 0, 4000, 10000, 4500, 5500, 5500 * 0.20},
+        // 9.500 in Soria less 4.000 lost in Melilla: 5.500, none of it earned there, at 20 %.
+        {"pérdida en Melilla", "52001", 0, 4000, 10000, 0, 10000, 4500, 5500, 5500 * 0.20},
+        // Both positive: 8.000 - 400 = 7.600 at 8 % and 4.000 - 200 = 3.800 at 20 %.
+        {"las dos con rendimiento", "51001", 10000, 2000, 5000, 1000, 15000, 3600, 11400,
+         7600 * 0.08 + 3800 * 0.20},
+        {"las dos con rendimiento, en Madrid", "28001", 10000, 2000, 5000, 1000, 15000, 3600,
+         11400, 11400 * 0.20},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        DbDatos.execute(QStringLiteral("DELETE FROM [Actividades Directas]"));
+        for (const auto& [postal, ingreso, gasto] :
+             {std::tuple{c.postal, c.ingresoA, c.gastoA}, std::tuple{"42001", c.ingresoB, c.gastoB}})
+            Directa({{QStringLiteral("CodigoPostal"), QString::fromLatin1(postal)},
+                     {QStringLiteral("CoeficienteGastos"), Dinero(5)},
+                     {QStringLiteral("IngresoTrimestre1"), Dinero(ingreso)},
+                     {QStringLiteral("GastosTrimestre1"), Dinero(gasto)},
+                     {QStringLiteral("NetoAnterior"), Dinero(10000)}});
+        ImportarPago(QStringLiteral("130"), 1);
+        EXPECT_DOUBLE_EQ(Casilla(1, 1), c.c1);
+        EXPECT_DOUBLE_EQ(Casilla(1, 2), c.c2);
+        EXPECT_DOUBLE_EQ(Casilla(1, 3), c.c3);
+        EXPECT_DOUBLE_EQ(Casilla(1, 4), c.c4);
+        EXPECT_DOUBLE_EQ(Casilla(1, 7), c.c4);
+    }
+}
+
+// [04] one product rounded once, never above 20 % of [03]: 0,06 of yield all of it in Ceuta is
+// 0,0048 (0,00); 1,01 of which 0,51 in Ceuta is 0,2020 - 0,0612 = 0,1408 (0,14); a Ceuta part
+// above [03] is [03].
+TEST(Reglas130, PagoConParteReducida) {
+    const struct {
+        const char *neto, *ceuta, *pago;
+    } casos[] = {{"0.06", "0.06", "0"},         {"1.01", "0.51", "0.14"},
+                 {"5500", "9500", "440"},       {"5500", "-4000", "1100"},
+                 {"-500", "9500", "0"},         {"0", "100", "0"},
+                 {"11400", "7600", "1368"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.neto) + " / " + c.ceuta);
+        EXPECT_EQ(PagoRendimiento130(E(c.neto), E(c.ceuta)), E(c.pago));
+    }
+}
+
 // Four quarters imported and saved in order. Nothing earned until the fourth: each of the first
 // three is only the minoration (100, with 8.000 the year before), a result of -100; the fourth,
 // 2.500 of yield, pays 500, less 100, less the 300 not yet compensated: 100.
@@ -433,8 +502,9 @@ TEST_F(Libro130, AvisoSinRendimientoAnterior) {
     EXPECT_DOUBLE_EQ(Casilla(1, 15), 100); // 200 - 100
 }
 
-// A partner's form: half of everything, the allowance limited to his 1.000; the bank account
-// of the partner. Without a share the import stops with a message and writes nothing.
+// A partner's form: half of everything, the allowance 5 % of his half of the yield within his
+// own 2.000 (the limit applies to each member of an entity, as the 184 attributes it: 5 % of
+// 30.000 is 1.500, not cut to 1.000); the bank account of the partner. Without a share the import stops with a message and writes nothing.
 TEST_F(Libro130, FormularioDeSocio) {
     SinErrores sinErrores;
     Directa({{QStringLiteral("CoeficienteGastos"), Dinero(5)},
@@ -444,9 +514,9 @@ TEST_F(Libro130, FormularioDeSocio) {
     socioRegistro.poner(QStringLiteral("BancoIBAN"), QStringLiteral("ES00"));
     ImportarPago(QStringLiteral("130"), 1, {.prefijo = "S", .participacion = 50});
     EXPECT_DOUBLE_EQ(Casilla(1, 1), 40000);
-    EXPECT_DOUBLE_EQ(Casilla(1, 2), 11000);
-    EXPECT_DOUBLE_EQ(Casilla(1, 3), 29000);
-    EXPECT_DOUBLE_EQ(Casilla(1, 4), 5800);
+    EXPECT_DOUBLE_EQ(Casilla(1, 2), 10000 + 1500);
+    EXPECT_DOUBLE_EQ(Casilla(1, 3), 40000 - 11500);
+    EXPECT_DOUBLE_EQ(Casilla(1, 4), 28500 * 0.20);
     EXPECT_TRUE(Texto(1, 23).startsWith(QStringLiteral("ES00")));
 
     Dialogos::Guion guion;

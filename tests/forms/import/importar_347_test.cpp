@@ -53,16 +53,23 @@ protected:
         return ultimo;
     }
 
-    // An entry of the party under the cash criterion (key "Z"), declared in the 347.
+    // An entry of the party under the cash criterion (key "Z"), declared in the 347: it names the
+    // party's record and NIF, as the entry window writes them.
     void Caja(qint64 parte, const char* tipo, const char* clase, const QDate& factura, double importe,
               double cobrado, const QDate& cobro) {
+        QString nif;
+        DbDatos.recorrerFilas(QStringLiteral("SELECT Nif FROM ClientesProveedores WHERE Contador = ?"),
+                              {parte}, [&](const QVector<QVariant>& f) {
+                                  nif = f[0].toString();
+                                  return false;
+                              });
         DbDatos.execute(QStringLiteral("INSERT INTO Movimientos (Codigo, TipoIG, ClaseMov, Fecha, "
-                                       "FechaFactura, ContadorClienteProveedor, ImporteFactura, "
-                                       "Retencion, C3471, ClaveCriterioCaja, ImporteCriterioCaja, "
-                                       "FechaCobroCriterioCaja) VALUES (?, ?, ?, ?, ?, ?, ?, 0, ?, "
-                                       "'Z', ?, ?)"),
+                                       "FechaFactura, ContadorClienteProveedor, NifClienteProveedor, "
+                                       "ImporteFactura, Retencion, C3471, ClaveCriterioCaja, "
+                                       "ImporteCriterioCaja, FechaCobroCriterioCaja) VALUES (?, ?, ?, "
+                                       "?, ?, ?, ?, ?, 0, ?, 'Z', ?, ?)"),
                         {kCodigo303, QString::fromLatin1(tipo), QString::fromLatin1(clase), factura,
-                         factura, parte, Dinero(importe), QStringLiteral("Sí"), Dinero(cobrado),
+                         factura, parte, nif, Dinero(importe), QStringLiteral("Sí"), Dinero(cobrado),
                          cobro.isValid() ? QVariant(cobro) : QVariant()});
     }
 

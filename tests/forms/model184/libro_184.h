@@ -67,7 +67,8 @@ protected:
         QList<std::pair<QString, QVariant>> c{{"Codigo", kCodigo184},
                                               {"TipoActividad", QString::fromLatin1(tipo)},
                                               {"Regimen", QString::fromLatin1(regimen)},
-                                              {"Epigrafe", QString::fromLatin1(epigrafe)}};
+                                              {"Epigrafe", QString::fromLatin1(epigrafe)},
+                                              {"CoeficienteGastos", Dinero184("5")}};
         for (int q = 1; q <= 4; ++q) {
             c.append({QStringLiteral("IngresoTrimestre%1").arg(q), Dinero184(ingresoTrimestre)});
             c.append({QStringLiteral("GastosTrimestre%1").arg(q), Dinero184(gastoTrimestre)});

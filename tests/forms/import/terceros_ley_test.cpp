@@ -1,0 +1,231 @@
+#include "entries/acumulacion.h"
+#include "forms/engine/registro_datos.h"
+#include "forms/import/importar_347.h"
+#include "forms/import/libro_303.h"
+
+// The withholding returns on rents and the 347 read one book, each declaring what the law gives
+// it: the 115 and the 180 the rents of lessors that bore a withholding (art. 101.8 LIRPF), the 347
+// the operations with third parties above 3.005,06 that art. 33.2 of Real Decreto 1065/2007 does
+// not leave out (rents that bore a withholding, imports, exports, intra-community operations,
+// payrolls). Through the accumulation and the form window's import.
+namespace terceros_ley {
+
+class TercerosLey : public Libro303 {
+protected:
+    void SetUp() override {
+        Fila(QStringLiteral("Actividades Directas"),
+             {{QStringLiteral("TipoActividad"), QStringLiteral("E")},
+              {QStringLiteral("CodigoPostal"), QStringLiteral("42001")}});
+        directa = Ultimo("Actividades Directas");
+    }
+
+    static qint64 Ultimo(const char* tabla) {
+        qint64 r = 0;
+        DbDatos.recorrerFilas(
+            QStringLiteral("SELECT Max(Contador) FROM [%1]").arg(QString::fromLatin1(tabla)), {},
+            [&](const QVector<QVariant>& f) {
+                r = f[0].toLongLong();
+                return false;
+            });
+        return r;
+    }
+
+    qint64 Tercero(const char* nif, const char* nombre) {
+        DbDatos.execute(QStringLiteral("INSERT INTO ClientesProveedores (Codigo, Nif, Nombre) VALUES (?, ?, ?)"),
+                        {kCodigo303, QString::fromLatin1(nif), QString::fromUtf8(nombre)});
+        return Ultimo("ClientesProveedores");
+    }
+
+    struct Apunte {
+        const char* tipo = "G";
+        const char* clase = "+";
+        int mes = 1;
+        double base = 0, cuota = 0, retencion = 0;
+        const char* nif = "";
+        qint64 tercero = 0;
+        const char* caja = ""; // "Z" under the cash criterion
+    };
+    void Entrada(const Apunte& a) {
+        const QDate fecha(2016, a.mes, 10);
+        DbDatos.execute(
+            QStringLiteral("INSERT INTO Movimientos (Codigo, TipoActividad, NumeroActividad, TipoIG, "
+                           "ClaseMov, RegimenIva, Fecha, FechaFactura, BaseImponible1, CuotaIva1, "
+                           "IvaDeducible1, IRPF1, ImporteFactura, Retencion, NifClienteProveedor, "
+                           "ContadorClienteProveedor, C3471, ClaveCriterioCaja, ImporteCriterioCaja, "
+                           "FechaCobroCriterioCaja) VALUES (?, 'D', ?, ?, ?, 'G', ?, ?, ?, ?, 'Sí', "
+                           "'Sí', ?, ?, ?, ?, 'Sí', ?, ?, ?)"),
+            {kCodigo303, directa, QString::fromLatin1(a.tipo), QString::fromLatin1(a.clase), fecha,
+             fecha, Dinero(a.base), Dinero(a.cuota), Dinero(a.base + a.cuota - a.retencion),
+             Dinero(a.retencion), QString::fromLatin1(a.nif), a.tercero, QString::fromLatin1(a.caja),
+             Dinero(a.base + a.cuota), fecha});
+    }
+
+    void Acumular() {
+        PeticionAcumulacion p;
+        p.codigo = kCodigo303;
+        p.tipoActividad = QStringLiteral("D");
+        p.numeroActividad = directa;
+        AcumularMovimientos(DbDatos, p);
+    }
+
+    void Resumen(const char* modelo) {
+        contribuyente = ContribuyentePrueba(false);
+        contribuyente.poner(QStringLiteral("TelefonoContacto"), QStringLiteral("975000000"));
+        contribuyente.poner(QStringLiteral("PersonaContacto"), QStringLiteral("Ana García"));
+        ImportarImpreso(QString::fromLatin1(modelo), QStringLiteral("A"), {.importar = ImportarDatosResumenes});
+    }
+
+    // The 347's declared operations as the form shows them: NIF, key, rent mark, cash mark and
+    // amount.
+    QStringList Declarados347() const {
+        QStringList r;
+        for (int hoja = 1; hoja <= 30; ++hoja)
+            for (int k = 0; k < 4; ++k) {
+                const int b = 1 + 25 * k;
+                if (Texto(hoja, b + 8).trimmed().isEmpty()) continue;
+                r << QStringLiteral("%1 %2%3%4 %5")
+                         .arg(Texto(hoja, b + 1).trimmed(), Texto(hoja, b + 8).trimmed(),
+                              Texto(hoja, b + 9).trimmed().isEmpty() ? QString() : QStringLiteral(" local"),
+                              Texto(hoja, b + 11).trimmed().isEmpty() ? QString() : QStringLiteral(" caja"))
+                         .arg(Casilla(hoja, b + 15), 0, 'f', 2);
+            }
+        r.sort();
+        return r;
+    }
+
+    qint64 directa = 0;
+};
+
+// A rent of 1.200 a month paid from January to April to a lessor exempt from the withholding
+// (none withheld), beside one of 1.000 a month to a lessor whose rents bore 19 %. The exempt
+// lessor is in neither the 115 nor the 180 and the 347 declares his 4 × (1.200 + 252) = 5.808 as a
+// rent (key A, premises); the other is in the 115 (1.000 × 3 and 570 in the first quarter) and
+// the 180 (4.000, 760) and not in the 347.
+TEST_F(TercerosLey, AlquilerSinRetencionSoloEnEl347) {
+    const qint64 exento = Tercero("11111111H", "EXENTO");
+    const qint64 retenido = Tercero("22222222J", "RETENIDO");
+    for (int mes = 1; mes <= 4; ++mes) {
+        Entrada({.clase = "A", .mes = mes, .base = 1200, .cuota = 252, .nif = "11111111H", .tercero = exento});
+        Entrada({.clase = "A", .mes = mes, .base = 1000, .cuota = 210, .retencion = 190,
+                 .nif = "22222222J", .tercero = retenido});
+    }
+    Acumular();
+    Importar(QStringLiteral("115"), QStringLiteral("1"), false);
+    EXPECT_DOUBLE_EQ(Casilla(1, 1), 1);
+    EXPECT_DOUBLE_EQ(Casilla(1, 2), 3000);
+    EXPECT_DOUBLE_EQ(Casilla(1, 3), 570);
+    Resumen("180");
+    EXPECT_DOUBLE_EQ(Casilla(11, 10), 1);
+    EXPECT_EQ(Texto(1, 2), QStringLiteral("22222222J"));
+    EXPECT_DOUBLE_EQ(Casilla(1, 7), 4000);
+    EXPECT_DOUBLE_EQ(Casilla(1, 9), 760);
+    Resumen("347");
+    EXPECT_EQ(Declarados347(), QStringList{QStringLiteral("11111111H A local 5808.00")});
+}
+
+// Operations of one supplier marked for the 347: imports (5.000 + 1.050), intra-community
+// acquisitions (6.000 + 1.260) and payrolls (12.000) are left out whatever the mark (art. 33.2:
+// the 349 and the 190 declare the last ones); his ordinary purchases of 4.000 + 840 are declared.
+TEST_F(TercerosLey, ClasesFueraDel347) {
+    const qint64 proveedor = Tercero("B00000001", "PROVEEDOR");
+    const struct {
+        const char* clase;
+        double base, cuota;
+    } fuera[] = {{"D", 5000, 1050}, {"G", 5000, 1050}, {"B", 6000, 1260}, {"C", 6000, 1260},
+                 {"K", 9000, 0},    {"H", 9000, 0},    {"E", 12000, 0}};
+    for (const auto& f : fuera)
+        Entrada({.clase = f.clase, .base = f.base, .cuota = f.cuota, .nif = "B00000001", .tercero = proveedor});
+    Entrada({.clase = "+", .base = 4000, .cuota = 840, .nif = "B00000001", .tercero = proveedor});
+    Acumular();
+    Resumen("347");
+    EXPECT_EQ(Declarados347(), QStringList{QStringLiteral("B00000001 A 4840.00")});
+}
+
+// The entries of a party are those the accumulation adds to its record: one that names no record
+// goes to the first record of its NIF, one without NIF to none. Two records share a NIF: the
+// second sells 4.000 by its record; an 800 sale under the cash criterion names only the NIF and
+// is the first's (beside its own 5.000), not the second's too. A record without NIF does not take
+// 1.500 of cash sales that name no one.
+TEST_F(TercerosLey, LasEntradasDeCadaParteComoLaAcumulacion) {
+    const qint64 primera = Tercero("33333333P", "PRIMERA");
+    const qint64 segunda = Tercero("33333333P", "SEGUNDA");
+    const qint64 sinNif = Tercero("", "SIN NIF");
+    Entrada({.tipo = "I", .mes = 2, .base = 5000, .nif = "33333333P", .tercero = primera});
+    Entrada({.tipo = "I", .mes = 3, .base = 4000, .nif = "33333333P", .tercero = segunda});
+    Entrada({.tipo = "I", .mes = 5, .base = 800, .nif = "33333333P", .caja = "Z"});
+    Entrada({.tipo = "I", .mes = 6, .base = 5000, .nif = "X5000000", .tercero = sinNif});
+    Entrada({.tipo = "I", .mes = 7, .base = 1500, .caja = "Z"});
+    Acumular();
+    Resumen("347");
+    EXPECT_EQ(Declarados347(),
+              (QStringList{QStringLiteral(" B 5000.00"), QStringLiteral("33333333P B 4000.00"),
+                           QStringLiteral("33333333P B 5000.00"), QStringLiteral("33333333P B caja 800.00")}));
+}
+
+// "Imp&ortar" keeps every box of the cover the user typed: the contact, the telephone, the
+// complementary mark and both boxes of the earlier declaration's number; the file carries what
+// the form shows, the card's contact and telephone only where the form shows them.
+TEST_F(TercerosLey, LaPortadaDel347SeConserva) {
+    const qint64 cliente = Tercero("44444444A", "CLIENTE");
+    Entrada({.tipo = "I", .base = 4000, .cuota = 840, .nif = "44444444A", .tercero = cliente});
+    Acumular();
+    contribuyente = ContribuyentePrueba(false);
+    contribuyente.poner(QStringLiteral("TelefonoContacto"), QStringLiteral("975000000"));
+    contribuyente.poner(QStringLiteral("PersonaContacto"), QStringLiteral("Ana García"));
+    impreso = ImpresoCargado();
+    ASSERT_TRUE(CargarImpresoConstruido(impreso, QStringLiteral("347"), QStringLiteral("A"), contribuyente));
+    impreso.contexto.codigo = kCodigo303;
+    CasillasImportacion c(impreso);
+    c.texto(33, 7, QStringLiteral("Luis Pérez"));
+    c.texto(33, 8, QStringLiteral("600111222"));
+    c.texto(33, 10, QStringLiteral("C"));
+    c.texto(33, 12, QStringLiteral("347"));
+    c.numero(33, 13, 1234567890);
+    LimpiarParaImportar(impreso);
+    ImportacionImpreso datos;
+    datos.codigoContribuyente = kCodigo303;
+    datos.periodo = QStringLiteral("A");
+    datos.codigoModelo = QStringLiteral("347");
+    datos.impreso = &impreso;
+    FuenteImportacion fuente;
+    fuente.datos = &DbDatos;
+    fuente.contribuyente = &contribuyente;
+    fuente.hoy = QDate(2017, 2, 1);
+    ImportarDatosResumenes(datos, fuente);
+    EXPECT_EQ(Texto(33, 7), QStringLiteral("Luis Pérez"));
+    EXPECT_EQ(Texto(33, 8), QStringLiteral("600111222"));
+    EXPECT_EQ(Texto(33, 10), QStringLiteral("C"));
+    EXPECT_EQ(Texto(33, 12), QStringLiteral("347"));
+    EXPECT_DOUBLE_EQ(Casilla(33, 13), 1234567890);
+    Formulario347 f = Leer347(impreso, contribuyente);
+    EXPECT_EQ(f.declarante.contacto, QStringLiteral("Luis Pérez"));
+    EXPECT_EQ(f.declarante.telefono, QStringLiteral("600111222"));
+    EXPECT_EQ(f.declarante.declaracionAnterior, QStringLiteral("3471234567890"));
+    EXPECT_TRUE(f.errores.isEmpty()) << f.errores.join(u'\n').toStdString();
+
+    // Boxes left empty: the import writes the card's; emptied afterwards, the file has none.
+    c.texto(33, 7, QString());
+    c.texto(33, 8, QString());
+    LimpiarParaImportar(impreso);
+    ImportarDatosResumenes(datos, fuente);
+    EXPECT_EQ(Texto(33, 7), QStringLiteral("Ana García"));
+    EXPECT_EQ(Texto(33, 8), QStringLiteral("975000000"));
+    c.texto(33, 7, QString());
+    f = Leer347(impreso, contribuyente);
+    EXPECT_EQ(f.declarante.contacto, QString());
+    EXPECT_EQ(f.declarante.telefono, QStringLiteral("975000000"));
+}
+
+// The 180 gives a rent that names no lessor record to the first record of its NIF, not the last.
+TEST_F(TercerosLey, El180AlPrimerRegistroDelNif) {
+    Tercero("55555555K", "LOCAL PRIMERO");
+    Tercero("55555555K", "LOCAL SEGUNDO");
+    Entrada({.clase = "A", .base = 1000, .cuota = 210, .retencion = 190, .nif = "55555555K"});
+    Acumular();
+    Resumen("180");
+    EXPECT_DOUBLE_EQ(Casilla(11, 10), 1);
+    EXPECT_EQ(Texto(1, 4), QStringLiteral("LOCAL PRIMERO"));
+    EXPECT_DOUBLE_EQ(Casilla(1, 7), 1000);
+}
+
+} // namespace terceros_ley
