@@ -64,8 +64,10 @@ bool CuotaDeducibleRenta(const AsientoRenta& a, int linea) {
             if (Es(a.claseMov, c)) return true;
         return false;
     }
+    // A compensation paid to a farmer is deducted as any other quota: the rate that tells it
+    // apart changes nothing here.
     const DestinoIva d = DestinoLineaIva(
-        {a.regimenIva, a.tipoIG, a.claseMov, a.deducibles[linea], a.bases[linea], Importe()});
+        {a.regimenIva, a.tipoIG, a.claseMov, a.deducibles[linea], a.bases[linea], Importe(), Importe()});
     return d.operacion != FiguraIva::Ninguna && !d.devengado;
 }
 
