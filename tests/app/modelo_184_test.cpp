@@ -73,9 +73,12 @@ protected:
         };
         socio("11111111H", "ALONSO", 60);
         socio("22222222J", "BENITO", 40);
+        // A simplified card as a new one is made: 5 % of expenses hard to justify.
         QStringList columnas{QStringLiteral("Codigo"), QStringLiteral("TipoActividad"),
-                             QStringLiteral("Regimen"), QStringLiteral("Epigrafe")};
-        QVariantList valores{kCodigo, QStringLiteral("P"), QStringLiteral("S"), QStringLiteral("731")};
+                             QStringLiteral("Regimen"), QStringLiteral("Epigrafe"),
+                             QStringLiteral("CoeficienteGastos")};
+        QVariantList valores{kCodigo, QStringLiteral("P"), QStringLiteral("S"), QStringLiteral("731"),
+                             Euros(5)};
         for (int q = 1; q <= 4; ++q) {
             columnas << QStringLiteral("IngresoTrimestre%1").arg(q)
                      << QStringLiteral("GastosTrimestre%1").arg(q);

@@ -231,12 +231,13 @@ const Trimestral kTrimestrales[] = {
      "115",
      "115",
      "4",
-     {{1, "01", 3}, {2, "02", 4500}, {3, "03", 912}, {4, "04", 0}, {5, "05", 912}}},
+     // The December refund of a lessor whose rents bore no withholding is the 347's, not the 115's.
+     {{1, "01", 2}, {2, "02", 4800}, {3, "03", 912}, {4, "04", 0}, {5, "05", 912}}},
 };
 
 // A supplier made in the entry window, and what leaving the taxpayer added up for it: purchases
 // (total plus withholding) or, for a lessor, the rents' bases and withholdings.
-//   11111111H 5 x 2.000,00; 22222222J 4 x 1.500,00; B12345674 1.210,00 + 2.420,00;
+//   11111111H and 22222222J payrolls only, outside the 347: 0; B12345674 1.210,00 + 2.420,00;
 //   33333333P 968,00 + 1.452,00 + 605,00; 44444444A 605,00;
 //   55555555K 4 x 3.000,00 = 12.000,00 withheld 4 x 570,00 = 2.280,00;
 //   B76543214 4 x 1.800,00 - 100,00 = 7.100,00 withheld 4 x 342,00 - 19,00 = 1.349,00;
@@ -247,8 +248,9 @@ struct Proveedor {
     double compras, alquiler, retenido;
 };
 const Proveedor kProveedores[] = {
-    {"11111111H", "LOPEZ RUIZ JUAN", 10000, 0, 0},
-    {"22222222J", "MARTIN SANZ ROSA", 6000, 0, 0},
+    // Payrolls are declared in the 190, never in the 347's volume.
+    {"11111111H", "LOPEZ RUIZ JUAN", 0, 0, 0},
+    {"22222222J", "MARTIN SANZ ROSA", 0, 0, 0},
     {"B12345674", "ASESORES DEL NORTE SL", 3630, 0, 0},
     {"33333333P", "GIL PRADO LUIS", 3025, 0, 0},
     {"44444444A", "DIAZ MORA EVA", 605, 0, 0},
@@ -261,7 +263,7 @@ const Proveedor kProveedores[] = {
 //   55555555K 4 x 3.000,00 = 12.000,00, withheld 4 x 570,00 = 2.280,00;
 //   B76543214 4 x 1.800,00 - 100,00 (the March refund) = 7.100,00, withheld 4 x 342,00 - 19,00 =
 //     1.349,00;
-//   66666666Q the December refund alone, -300,00: a negative base, nothing withheld.
+// 66666666Q, whose December refund bore no withholding, is a lessor of the 347, not of the 180.
 struct Arrendador {
     const char* nif;
     const char* nombre;
@@ -270,7 +272,6 @@ struct Arrendador {
 const Arrendador kArrendadores[] = {
     {"55555555K", "VEGA SOTO PEDRO", 12000, 2280},
     {"B76543214", "INMUEBLES DEL SUR SL", 7100, 1349},
-    {"66666666Q", "ROMERO PAZ ANA", -300, 0},
 };
 
 // The shop's expenses by quarter, as leaving the taxpayer added them up: the bases.
@@ -704,13 +705,12 @@ protected:
         const QStringList r = PresentarAnual(principal, 2, QStringLiteral("180"), 11);
         if (HasFailure()) return;
         ASSERT_EQ(r.size(), 1 + std::ssize(kArrendadores));
-        // [02] and [03] of the 115s: 4.700 + 2 x 4.800 + 4.500 = 18.800,00; 893 + 3 x 912 =
-        // 3.629,00.
+        // [02] and [03] of the 115s: 4.700 + 3 x 4.800 = 19.100,00; 893 + 3 x 912 = 3.629,00.
         const double base = SumaTrimestres("115", {2});
         const double retenido = SumaTrimestres("115", {3});
-        EXPECT_DOUBLE_EQ(base, 18800);
+        EXPECT_DOUBLE_EQ(base, 19100);
         EXPECT_DOUBLE_EQ(retenido, 3629);
-        LeerDeclarante(Campos(r[0], "180_type1.csv"), "180", 3, base, retenido);
+        LeerDeclarante(Campos(r[0], "180_type1.csv"), "180", 2, base, retenido);
         for (qsizetype i = 0; i < std::ssize(kArrendadores); ++i) {
             const Arrendador& a = kArrendadores[i];
             SCOPED_TRACE(a.nif);
@@ -736,7 +736,7 @@ protected:
         }
         const QHash<int, double> resumen =
             GuardadosHoja(kCodigo, QStringLiteral("180E"), QStringLiteral("A"), 11);
-        EXPECT_DOUBLE_EQ(resumen.value(10), 3);
+        EXPECT_DOUBLE_EQ(resumen.value(10), 2);
         EXPECT_DOUBLE_EQ(resumen.value(11), base);
         EXPECT_DOUBLE_EQ(resumen.value(12), retenido);
     }
