@@ -285,7 +285,7 @@ bool ReglaDeTabla(const QString& tabla, FilaDestino& fila, const QVector<QVarian
 struct Registro {
     qint64 contador = 0;
     QString clave;
-    QString entero;
+    QStringList entero; // every field compared, kept apart: a typed "|" joins nothing
     QString nombre;
 };
 
@@ -325,7 +325,7 @@ RegistrosDelAnio LeerRegistros(const BaseDatos& datos, const QString& codigo) {
                                     todo << Normal(f[i]);
                                 const QString nombre =
                                     Texto(f[1]).trimmed() + u' ' + Texto(f[2]).trimmed();
-                                lista.append({f[0].toLongLong(), Normal(f[1]), todo.join(u'|'),
+                                lista.append({f[0].toLongLong(), Normal(f[1]), todo,
                                               QStringLiteral("de la actividad ") + nombre.trimmed()});
                                 return true;
                             });
@@ -338,7 +338,7 @@ RegistrosDelAnio LeerRegistros(const BaseDatos& datos, const QString& codigo) {
             const QString nombre = Texto(f[1]).trimmed() + u' ' + Texto(f[2]).trimmed();
             r.clientes.append({f[0].toLongLong(),
                                nif.isEmpty() ? QStringLiteral("NOMBRE ") + Normal(f[2]) : nif,
-                               nif + u'|' + Normal(f[2]),
+                               {nif, Normal(f[2])},
                                QStringLiteral("del cliente o proveedor ") + nombre.trimmed()});
             return true;
         });
@@ -599,9 +599,9 @@ void CambioDeActividad(BaseDatos& datos, const BaseDatos& datosAnt, const QStrin
         QStringList r;
         for (const QVariant& v : f)
             r << Texto(v).trimmed().toUpper();
-        return r.join(u'|');
+        return r;
     };
-    QHash<QString, int> existentes; // each whole activity, as many times as the code has it
+    QHash<QStringList, int> existentes; // each whole activity, as many times as the code has it
     datos.recorrerFilas(QStringLiteral("SELECT ") + ListaSql(copiados) +
                             QStringLiteral(" FROM [Actividades Directas] WHERE Codigo = ?"),
                         {codigo}, [&](const QVector<QVariant>& f) {
