@@ -467,4 +467,22 @@ TEST_F(TraspasoIdentidad, LibrosAlAzar) {
     }
 }
 
+// A "|" typed in a description or an address joins no two fields: a 2015 shop described "TIENDA|A"
+// at "B" is not the 2016 shop "TIENDA" at "A|B", and the transfer of the 347 carries it beside it.
+TEST_F(TraspasoIdentidad, UnaBarraTecleadaNoHaceIgualesDosActividades) {
+    const QString c = QStringLiteral("BARRA");
+    Contribuyente15(c);
+    Contribuyente16(c);
+    Modulo15(c, "453", "TIENDA|A", "B");
+    CerrarAnterior();
+    Directa16(c, "453", "TIENDA", "A|B");
+    const ResultadoTraspaso r = Traspasar(c, FicherosTraspaso::Solo347);
+    EXPECT_TRUE(r.traspasado) << r.motivo.toStdString();
+    int cuantos = 0;
+    EXPECT_EQ(MovimientosAjenos(c, cuantos), QStringList());
+    // Both shops, each written here with its own fields joined.
+    EXPECT_EQ(Actividades(c), QStringList({QStringLiteral("453|TIENDA|A|B|"),
+                                           QStringLiteral("453|TIENDA|A|B|")}));
+}
+
 } // namespace traspaso_identidad_prueba
