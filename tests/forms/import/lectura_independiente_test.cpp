@@ -546,6 +546,9 @@ protected:
     }
 };
 
+// About 45 s of a Debug build: each of its hundred books imports and saves four 130s, the 131,
+// four 115s, the 180 and the 347 through the forms engine, and fewer books would leave classes,
+// regimes and places untried in a run.
 TEST_F(LecturaIndependiente, LasDeclaracionesSegunLaLey) {
     const uint32_t semilla = qEnvironmentVariableIsSet("RUK_SEMILLA")
                                  ? uint32_t(qEnvironmentVariableIntValue("RUK_SEMILLA"))

@@ -304,6 +304,8 @@ protected:
 // interior purchases by rate: the rate rows [01] to [09], the surcharge rows
 // of 5,2, 1,4 and 0,5 % when no tobacco surcharge shares them, [10] to [15], [25]/[26] (with the
 // tobacco's, when it fell there), [28] to [42], [59] to [61] and the simplified regime's quotas.
+// About 25 s of a Debug build: each of its two hundred books imports the 303 of every quarter
+// and the year's 390 through the forms engine.
 TEST_F(LeyIvaAleatoria303, CadaCasillaComoLaLey) {
     // Read as an unsigned number: a seed above the largest int is repeated too.
     const uint32_t semilla = qEnvironmentVariableIsSet("RUK_SEMILLA")
