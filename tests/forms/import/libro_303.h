@@ -78,14 +78,15 @@ protected:
                         v);
     }
 
-    // The counter of the entry written last.
-    static qint64 UltimoContador() {
+    // The counter of the row written last to a table, by default the entries.
+    static qint64 UltimoContador(const char* tabla = "Movimientos") {
         qint64 ultimo = 0;
-        DbDatos.recorrerFilas(QStringLiteral("SELECT Max(Contador) FROM Movimientos"), {},
-                              [&](const QVector<QVariant>& f) {
-                                  ultimo = f[0].toLongLong();
-                                  return false;
-                              });
+        DbDatos.recorrerFilas(
+            QStringLiteral("SELECT Max(Contador) FROM [%1]").arg(QString::fromLatin1(tabla)), {},
+            [&](const QVector<QVariant>& f) {
+                ultimo = f[0].toLongLong();
+                return false;
+            });
         return ultimo;
     }
 

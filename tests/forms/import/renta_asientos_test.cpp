@@ -24,18 +24,7 @@ protected:
               {QStringLiteral("Regimen"), QStringLiteral("N")},
               {QStringLiteral("CodigoPostal"), QStringLiteral("42001")},
               {QStringLiteral("NetoAnterior"), Dinero(20000)}});
-        directa = Ultimo("Actividades Directas");
-    }
-
-    static qint64 Ultimo(const char* tabla) {
-        qint64 r = 0;
-        DbDatos.recorrerFilas(
-            QStringLiteral("SELECT Max(Contador) FROM [%1]").arg(QString::fromLatin1(tabla)), {},
-            [&](const QVector<QVariant>& f) {
-                r = f[0].toLongLong();
-                return false;
-            });
-        return r;
+        directa = UltimoContador("Actividades Directas");
     }
 
     // An entry of January, every line marked for income tax.
@@ -129,7 +118,7 @@ TEST_F(RentaAsientos, VolumenAgrarioSinContrapartidas) {
     Fila(QStringLiteral("Modulos Agrarios"), {{QStringLiteral("Epigrafe"), QStringLiteral("011")},
                                               {QStringLiteral("IndiceJovenes"), QStringLiteral("No")},
                                               {QStringLiteral("NetoAnterior"), Dinero(20000)}});
-    const qint64 agraria = Ultimo("Modulos Agrarios");
+    const qint64 agraria = UltimoContador("Modulos Agrarios");
     for (const char* clase : {"B", "C", "D", "G", "I"}) {
         SCOPED_TRACE(clase);
         DbDatos.execute(QStringLiteral("DELETE FROM Movimientos"));

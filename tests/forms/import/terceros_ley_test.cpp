@@ -16,24 +16,13 @@ protected:
         Fila(QStringLiteral("Actividades Directas"),
              {{QStringLiteral("TipoActividad"), QStringLiteral("E")},
               {QStringLiteral("CodigoPostal"), QStringLiteral("42001")}});
-        directa = Ultimo("Actividades Directas");
-    }
-
-    static qint64 Ultimo(const char* tabla) {
-        qint64 r = 0;
-        DbDatos.recorrerFilas(
-            QStringLiteral("SELECT Max(Contador) FROM [%1]").arg(QString::fromLatin1(tabla)), {},
-            [&](const QVector<QVariant>& f) {
-                r = f[0].toLongLong();
-                return false;
-            });
-        return r;
+        directa = UltimoContador("Actividades Directas");
     }
 
     qint64 Tercero(const char* nif, const char* nombre) {
         DbDatos.execute(QStringLiteral("INSERT INTO ClientesProveedores (Codigo, Nif, Nombre) VALUES (?, ?, ?)"),
                         {kCodigo303, QString::fromLatin1(nif), QString::fromUtf8(nombre)});
-        return Ultimo("ClientesProveedores");
+        return UltimoContador("ClientesProveedores");
     }
 
     struct Apunte {
