@@ -1,8 +1,8 @@
+#include "apoyo/apoyo.h"
+#include "apoyo/espera_quieta.h"
 #include "entries/libro_movimientos.h"
 #include "entries/movimientos.h"
 #include "libro_prueba.h"
-#include "apoyo/apoyo.h"
-#include "apoyo/espera_quieta.h"
 #include "taxpayers/datos_contribuyente.h"
 
 #include "maintenance/brw_mnt.h"
@@ -10,9 +10,9 @@
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QPointer>
 #include <QTableView>
 #include <QTest>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -29,6 +29,26 @@ protected:
     static int CampoConFoco(const Movimientos& v) { return ::CampoConFoco(v, kCamposMov - 1); }
 };
 
+// Calls back for every search grid as it is shown.
+class GridsMostradas : public QObject {
+public:
+    explicit GridsMostradas(std::function<void(BrwMnt*)> alMostrar)
+        : alMostrar_(std::move(alMostrar)) {
+        qApp->installEventFilter(this);
+    }
+    ~GridsMostradas() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        if (evento->type() == QEvent::Show)
+            if (auto* b = dynamic_cast<BrwMnt*>(objeto)) alMostrar_(b);
+        return false;
+    }
+
+private:
+    std::function<void(BrwMnt*)> alMostrar_;
+};
+
 } // namespace
 
 // While the activity look-up is up, a key queued for the entry window it blocks (as the desktop
@@ -38,10 +58,10 @@ protected:
 // order: End picks the last activity before Enter chooses it; the day and Enter open the list of
 // the entries from that day, and Enter there loads the entry of that day.
 TEST_F(TeclasAdelantadasMov, LasTeclasDeLaBusquedaLleganDondeVan) {
-    DbDatos.execute(QStringLiteral("INSERT INTO [Actividades Directas] (Codigo, Epigrafe, "
-                                   "Descripcion, RegimenIVA) VALUES (?, ?, ?, ?)"),
-                    {kCodigoMov, QStringLiteral("659.4"), QStringLiteral("Papelería"),
-                     QStringLiteral("G")});
+    DbDatos.execute(
+        QStringLiteral("INSERT INTO [Actividades Directas] (Codigo, Epigrafe, "
+                       "Descripcion, RegimenIVA) VALUES (?, ?, ?, ?)"),
+        {kCodigoMov, QStringLiteral("659.4"), QStringLiteral("Papelería"), QStringLiteral("G")});
     const qint64 papeleria =
         Valor(QStringLiteral("SELECT Max(Contador) FROM [Actividades Directas]"), {}).toLongLong();
     // Two entries whose days are the same digits in another order: the day typed picks one.
@@ -49,7 +69,8 @@ TEST_F(TeclasAdelantadasMov, LasTeclasDeLaBusquedaLleganDondeVan) {
     fin[6] = fin[23] = QStringLiteral("13/12");
     GrabarMovimiento(DbDatos, fin, papeleria, std::nullopt, Datos340());
     fin[6] = fin[23] = QStringLiteral("31/12");
-    const qint64 guardado = GrabarMovimiento(DbDatos, fin, papeleria, std::nullopt, Datos340()).contador;
+    const qint64 guardado =
+        GrabarMovimiento(DbDatos, fin, papeleria, std::nullopt, Datos340()).contador;
     Movimientos v;
     v.show();
     v.activateWindow();
@@ -58,21 +79,24 @@ TEST_F(TeclasAdelantadasMov, LasTeclasDeLaBusquedaLleganDondeVan) {
     TeclaEnFoco(Qt::Key_Return);
     ASSERT_EQ(CampoConFoco(v), 2);
 
-    // The grids as they open; one that opens again, as a key that went astray would open it, is
-    // closed at once.
+    // The grids as they are shown, each seen by its show event however soon the keys queued for
+    // it close it again; one that opens again, as a key that went astray would open it, is closed
+    // at once.
     QStringList abiertas;
-    QPointer<BrwMnt> ultima;
+    GridsMostradas mostradas([&](BrwMnt* b) {
+        if (abiertas.contains(b->windowTitle()))
+            QMetaObject::invokeMethod(b, &QDialog::reject, Qt::QueuedConnection);
+        abiertas << b->windowTitle();
+    });
+    // The keys for the first grid are queued once it is the active modal window, as the desktop
+    // sends them.
+    bool encoladas = false;
     QTimer sondeo;
     QObject::connect(&sondeo, &QTimer::timeout, [&] {
         auto* b = dynamic_cast<BrwMnt*>(QApplication::activeModalWidget());
-        if (!b || b == ultima)
-            return;
-        ultima = b;
-        const bool repetida = abiertas.contains(b->windowTitle());
-        abiertas << b->windowTitle();
-        if (repetida) {
-            b->reject();
-        } else if (abiertas.size() == 1) {
+        if (!encoladas && b &&
+            b->windowTitle().startsWith(QStringLiteral("Búsqueda de Actividades"))) {
+            encoladas = true;
             EncolarTecla(v.Cmp(2), Qt::Key_End);
             EncolarTecla(b->DbGrid(), Qt::Key_Return);
             EncolarTexto(b->DbGrid(), QStringLiteral("3112"));
