@@ -127,6 +127,9 @@ Conexion::~Conexion() {
     for (sqlite3_stmt* st : std::as_const(sentencias_))
         sqlite3_finalize(st);
     sentencias_.clear();
+    for (sqlite3_stmt* st : std::as_const(consultas_))
+        sqlite3_finalize(st);
+    consultas_.clear();
     sqlite3_close_v2(db_);
 }
 
@@ -155,6 +158,22 @@ std::unique_ptr<sqlite3_stmt, Conexion::Finalizar> Conexion::prepararUnica(const
     return r;
 }
 
+sqlite3_stmt* Conexion::prepararConsulta(const QString& sql) {
+    if (const auto it = consultas_.constFind(sql); it != consultas_.constEnd()) {
+        sqlite3_clear_bindings(*it);
+        return *it;
+    }
+    // No kept query is in use now: when there are too many, they all go.
+    if (consultas_.size() >= 256) {
+        for (sqlite3_stmt* st : std::as_const(consultas_))
+            sqlite3_finalize(st);
+        consultas_.clear();
+    }
+    sqlite3_stmt* st = prepararUnica(sql).release();
+    consultas_.insert(sql, st);
+    return st;
+}
+
 void Conexion::Finalizar::operator()(sqlite3_stmt* st) const {
     sqlite3_finalize(st);
 }
@@ -175,6 +194,15 @@ void Conexion::olvidarSentencias(const QString& alias) {
         if (it.key().contains(marca)) {
             sqlite3_finalize(it.value());
             it = sentencias_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    const QString texto = QString::fromUtf8(marca);
+    for (auto it = consultas_.begin(); it != consultas_.end();) {
+        if (it.key().contains(texto)) {
+            sqlite3_finalize(it.value());
+            it = consultas_.erase(it);
         } else {
             ++it;
         }
