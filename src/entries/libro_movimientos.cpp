@@ -274,6 +274,8 @@ std::optional<ClienteProveedor> BuscarCliPro(BaseDatos& db, const QString& codig
     cp.metalico = rs.value(12).toString();
     cp.porcentajeIva = Informes::ImporteDeValor(rs.value(13));
     cp.porcentajeRecargo = Informes::ImporteDeValor(rs.value(14));
+    cp.sinPorcentajeIva = rs.value(13).isNull();
+    cp.sinPorcentajeRecargo = rs.value(14).isNull();
     rs.close();
     return cp;
 }
@@ -325,18 +327,23 @@ MovimientoGrabado GrabarMovimiento(BaseDatos& db, const CamposMov& campos, qint6
                 if (i == 0)
                     texto = texto.left(40);
                 texto = texto.trimmed();
-                if (texto.isEmpty())
+                // Empty leaves the stored text; the same text needs no writing.
+                if (texto.isEmpty() || texto == cp->datos[i])
                     continue;
                 sets += QStringLiteral("[%1] = ?, ").arg(QLatin1String(kColumnas[i]));
                 valores.append(texto);
             }
-            if (cp->porcentajeIva.esCero()) {
+            // A rate at 0 takes the entry's; a 0 stored over a 0 changes nothing.
+            const Importe iva = ImporteDe(c[PorcentajeIva1]);
+            if (cp->porcentajeIva.esCero() && (cp->sinPorcentajeIva || !iva.esCero())) {
                 sets += QStringLiteral("PorcentajeIVA = ?, ");
-                valores.append(QVariant::fromValue(ImporteDe(c[PorcentajeIva1])));
+                valores.append(QVariant::fromValue(iva));
             }
-            if (cp->porcentajeRecargo.esCero()) {
+            const Importe recargo = ImporteDe(c[PorcentajeEquiva1]);
+            if (cp->porcentajeRecargo.esCero() &&
+                (cp->sinPorcentajeRecargo || !recargo.esCero())) {
                 sets += QStringLiteral("PorcentajeRecargo = ?, ");
-                valores.append(QVariant::fromValue(ImporteDe(c[PorcentajeEquiva1])));
+                valores.append(QVariant::fromValue(recargo));
             }
             if (!sets.isEmpty()) {
                 sets.chop(2);
