@@ -18,14 +18,6 @@ QVariant FechaONulo(const std::optional<QDate>& f) {
     return f ? QVariant(*f) : QVariant();
 }
 
-QVariantMap FilaActual(const Recordset& rs) {
-    QVariantMap fila;
-    const QList<DefinicionCampo> campos = rs.fields();
-    for (int i = 0; i < campos.size(); ++i)
-        fila.insert(campos[i].nombre, rs.value(i));
-    return fila;
-}
-
 const char* const kColumnasConcepto[8] = {"DescripcionIngreso", "DescripcionGasto",
                                           "RentaIngreso",       "RentaGasto",
                                           "IvaIngreso",         "IvaGasto",
@@ -218,13 +210,16 @@ ConsultaMov ConsultaRejillaMov(const QString& codigo, const QString& tipoActivid
 }
 
 std::optional<QVariantMap> LeerMovimiento(BaseDatos& db, const QString& codigo, qint64 contador) {
-    Recordset rs = db.openRecordset(
-        QStringLiteral("SELECT * FROM [Movimientos] WHERE Codigo = ? AND Contador = ?"),
-        {codigo, contador}, TipoRecordset::Snapshot);
-    if (rs.eof())
+    // Read as a page of one row: each save reads its entry back, with no recordset to build.
+    static const QString kSql =
+        QStringLiteral("SELECT * FROM [Movimientos] WHERE Codigo = ? AND Contador = ?");
+    const QList<QVector<QVariant>> filas = db.leerFilas(kSql, {codigo, contador}, 0, 1);
+    if (filas.isEmpty())
         return std::nullopt;
-    QVariantMap fila = FilaActual(rs);
-    rs.close();
+    const QList<DefinicionCampo> campos = db.camposConsulta(kSql);
+    QVariantMap fila;
+    for (int i = 0; i < campos.size(); ++i)
+        fila.insert(campos[i].nombre, filas.first().value(i));
     return fila;
 }
 
@@ -386,10 +381,12 @@ MovimientoGrabado GrabarMovimiento(BaseDatos& db, const CamposMov& campos, qint6
             db.execute(QStringLiteral("INSERT INTO [Movimientos] (") + nombres +
                            QStringLiteral(") VALUES (") + marcas + u')',
                        valores);
-            Recordset rs = db.openRecordset(
-                QStringLiteral("SELECT Max(Contador) FROM [Movimientos] WHERE Codigo = ?"),
-                {codigo}, TipoRecordset::Snapshot);
-            g.contador = rs.value(0).toLongLong();
+            g.contador = db.leerFilas(QStringLiteral("SELECT Max(Contador) FROM [Movimientos] "
+                                                     "WHERE Codigo = ?"),
+                                      {codigo}, 0, 1)
+                             .value(0)
+                             .value(0)
+                             .toLongLong();
         }
         // What a later save of the same entry compares with.
         g.fila = RegistroLeido(LeerMovimiento(db, codigo, g.contador).value_or(QVariantMap()));
