@@ -280,13 +280,17 @@ Adjunto& Conexion::adjuntar(const QString& ruta, bool exclusivo, bool escribir) 
             throw ErrorJet(FormatoNoReconocido, ruta);
         if (a->escribible) {
             // Our files keep a rollback journal: the commit over two files is atomic only then.
-            // The journal stays beside the file between commits, cut to nothing, instead of
-            // being made and deleted at each one: that file-system work was half the cost of
-            // saving one entry. Empty rather than with its header cleared: every read checks for
-            // a journal left by a crash, and an empty one is passed over without opening it.
+            // The journal stays beside the file between commits, instead of being made and
+            // deleted at each one, and keeps its size: a commit clears its header and writes
+            // the next one over the same blocks, so its syncs carry data alone and not the
+            // file system's record of a size that changed (cut to nothing and grown again, they
+            // took twice as long). Beyond 1 MB it is cut back after the commit.
             const QByteArray diario =
-                "PRAGMA " + Identificador(a->alias) + ".journal_mode=TRUNCATE";
+                "PRAGMA " + Identificador(a->alias) + ".journal_mode=PERSIST";
             sqlite3_exec(db_, diario.constData(), nullptr, nullptr, nullptr);
+            const QByteArray limite =
+                "PRAGMA " + Identificador(a->alias) + ".journal_size_limit=1048576";
+            sqlite3_exec(db_, limite.constData(), nullptr, nullptr, nullptr);
         }
         a->catalogo = std::make_unique<CatalogoBD>(a->alias, ruta);
         a->catalogo->cargar(*this);
