@@ -126,16 +126,23 @@ QString TagCampoMov(int campo) {
 }
 
 namespace {
-QStringList PartesListaMov(int campo) {
-    const DefinicionCampoMov& d = kCamposMovimiento.at(campo);
-    if (!*d.lista)
-        return {};
-    return AsignaListaMov(QString::fromLatin1(d.lista)).split(u'|');
+// Split once: every save turns a dozen list texts into their codes.
+const QStringList& PartesListaMov(int campo) {
+    static const std::array<QStringList, kCamposMov> kPartes = [] {
+        std::array<QStringList, kCamposMov> partes;
+        for (int i = 0; i < kCamposMov; ++i) {
+            const DefinicionCampoMov& d = kCamposMovimiento[i];
+            if (*d.lista)
+                partes[i] = AsignaListaMov(QString::fromLatin1(d.lista)).split(u'|');
+        }
+        return partes;
+    }();
+    return kPartes.at(campo);
 }
 } // namespace
 
 QString CodigoListaMov(int campo, const QString& texto) {
-    const QStringList p = PartesListaMov(campo);
+    const QStringList& p = PartesListaMov(campo);
     for (int i = 0; i + 1 < p.size(); i += 2)
         if (p[i] == texto)
             return p[i + 1];
@@ -143,7 +150,7 @@ QString CodigoListaMov(int campo, const QString& texto) {
 }
 
 QString TextoListaMov(int campo, const QString& codigo) {
-    const QStringList p = PartesListaMov(campo);
+    const QStringList& p = PartesListaMov(campo);
     for (int i = 0; i + 1 < p.size(); i += 2)
         if (p[i + 1] == codigo)
             return p[i];

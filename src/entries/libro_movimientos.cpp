@@ -18,14 +18,6 @@ QVariant FechaONulo(const std::optional<QDate>& f) {
     return f ? QVariant(*f) : QVariant();
 }
 
-QVariantMap FilaActual(const Recordset& rs) {
-    QVariantMap fila;
-    const QList<DefinicionCampo> campos = rs.fields();
-    for (int i = 0; i < campos.size(); ++i)
-        fila.insert(campos[i].nombre, rs.value(i));
-    return fila;
-}
-
 const char* const kColumnasConcepto[8] = {"DescripcionIngreso", "DescripcionGasto",
                                           "RentaIngreso",       "RentaGasto",
                                           "IvaIngreso",         "IvaGasto",
@@ -218,13 +210,16 @@ ConsultaMov ConsultaRejillaMov(const QString& codigo, const QString& tipoActivid
 }
 
 std::optional<QVariantMap> LeerMovimiento(BaseDatos& db, const QString& codigo, qint64 contador) {
-    Recordset rs = db.openRecordset(
-        QStringLiteral("SELECT * FROM [Movimientos] WHERE Codigo = ? AND Contador = ?"),
-        {codigo, contador}, TipoRecordset::Snapshot);
-    if (rs.eof())
+    // Read as a page of one row: each save reads its entry back, with no recordset to build.
+    static const QString kSql =
+        QStringLiteral("SELECT * FROM [Movimientos] WHERE Codigo = ? AND Contador = ?");
+    const QList<QVector<QVariant>> filas = db.leerFilas(kSql, {codigo, contador}, 0, 1);
+    if (filas.isEmpty())
         return std::nullopt;
-    QVariantMap fila = FilaActual(rs);
-    rs.close();
+    const QList<DefinicionCampo> campos = db.camposConsulta(kSql);
+    QVariantMap fila;
+    for (int i = 0; i < campos.size(); ++i)
+        fila.insert(campos[i].nombre, filas.first().value(i));
     return fila;
 }
 
@@ -274,6 +269,8 @@ std::optional<ClienteProveedor> BuscarCliPro(BaseDatos& db, const QString& codig
     cp.metalico = rs.value(12).toString();
     cp.porcentajeIva = Informes::ImporteDeValor(rs.value(13));
     cp.porcentajeRecargo = Informes::ImporteDeValor(rs.value(14));
+    cp.sinPorcentajeIva = rs.value(13).isNull();
+    cp.sinPorcentajeRecargo = rs.value(14).isNull();
     rs.close();
     return cp;
 }
@@ -325,18 +322,23 @@ MovimientoGrabado GrabarMovimiento(BaseDatos& db, const CamposMov& campos, qint6
                 if (i == 0)
                     texto = texto.left(40);
                 texto = texto.trimmed();
-                if (texto.isEmpty())
+                // Empty leaves the stored text; the same text needs no writing.
+                if (texto.isEmpty() || texto == cp->datos[i])
                     continue;
                 sets += QStringLiteral("[%1] = ?, ").arg(QLatin1String(kColumnas[i]));
                 valores.append(texto);
             }
-            if (cp->porcentajeIva.esCero()) {
+            // A rate at 0 takes the entry's; a 0 stored over a 0 changes nothing.
+            const Importe iva = ImporteDe(c[PorcentajeIva1]);
+            if (cp->porcentajeIva.esCero() && (cp->sinPorcentajeIva || !iva.esCero())) {
                 sets += QStringLiteral("PorcentajeIVA = ?, ");
-                valores.append(QVariant::fromValue(ImporteDe(c[PorcentajeIva1])));
+                valores.append(QVariant::fromValue(iva));
             }
-            if (cp->porcentajeRecargo.esCero()) {
+            const Importe recargo = ImporteDe(c[PorcentajeEquiva1]);
+            if (cp->porcentajeRecargo.esCero() &&
+                (cp->sinPorcentajeRecargo || !recargo.esCero())) {
                 sets += QStringLiteral("PorcentajeRecargo = ?, ");
-                valores.append(QVariant::fromValue(ImporteDe(c[PorcentajeEquiva1])));
+                valores.append(QVariant::fromValue(recargo));
             }
             if (!sets.isEmpty()) {
                 sets.chop(2);
@@ -379,10 +381,12 @@ MovimientoGrabado GrabarMovimiento(BaseDatos& db, const CamposMov& campos, qint6
             db.execute(QStringLiteral("INSERT INTO [Movimientos] (") + nombres +
                            QStringLiteral(") VALUES (") + marcas + u')',
                        valores);
-            Recordset rs = db.openRecordset(
-                QStringLiteral("SELECT Max(Contador) FROM [Movimientos] WHERE Codigo = ?"),
-                {codigo}, TipoRecordset::Snapshot);
-            g.contador = rs.value(0).toLongLong();
+            g.contador = db.leerFilas(QStringLiteral("SELECT Max(Contador) FROM [Movimientos] "
+                                                     "WHERE Codigo = ?"),
+                                      {codigo}, 0, 1)
+                             .value(0)
+                             .value(0)
+                             .toLongLong();
         }
         // What a later save of the same entry compares with.
         g.fila = RegistroLeido(LeerMovimiento(db, codigo, g.contador).value_or(QVariantMap()));

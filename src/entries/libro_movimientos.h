@@ -101,6 +101,9 @@ struct ClienteProveedor {
     QString metalico;
     Importe porcentajeIva;
     Importe porcentajeRecargo;
+    // The rates' columns hold no value.
+    bool sinPorcentajeIva = true;
+    bool sinPorcentajeRecargo = true;
 };
 // By its counter when it is not 0, otherwise by the NIF.
 std::optional<ClienteProveedor> BuscarCliPro(BaseDatos& db, const QString& codigo,

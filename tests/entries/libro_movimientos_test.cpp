@@ -157,6 +157,41 @@ TEST_F(LibroMovimientos, ElClienteNoPierdeSusDatos) {
     EXPECT_EQ(cambiado->datos[8], QStringLiteral("Lugo"));
 }
 
+// A rate never stored takes the entry's, a 0 included; a stored 0 takes the next entry's rate
+// and a rate over 0 stays; a name or address already stored stays as it was.
+TEST_F(LibroMovimientos, UnaTasaSinValorTomaLaDeLaEntrada) {
+    const qint64 cp = AltaCliPro(DbDatos, kCodigoMov, QStringLiteral("B7"), QStringLiteral("No"));
+    const auto tasas = [&] {
+        const QString sql = QStringLiteral("SELECT %1 FROM ClientesProveedores WHERE Contador = ?");
+        QStringList r;
+        for (const char* columna : {"PorcentajeIVA", "PorcentajeRecargo", "Nombre"}) {
+            const QVariant v = Valor(sql.arg(QLatin1String(columna)), {cp});
+            r << (v.isNull() ? QStringLiteral("Nulo")
+                  : v.typeId() == QMetaType::QString ? v.toString()
+                                                      : Dinero(v).texto());
+        }
+        return r.join(u'/');
+    };
+    ASSERT_EQ(tasas(), QStringLiteral("Nulo/Nulo/Nulo"));
+    CamposMov c = Entrada();
+    c[9] = QStringLiteral("B7");
+    c[10] = QStringLiteral("Papelera SL");
+    c[28] = QString();
+    c[31] = QString();
+    GrabarMovimiento(DbDatos, c, actividad, std::nullopt, Datos340());
+    EXPECT_EQ(tasas(), QStringLiteral("0/0/Papelera SL"));
+    c[28] = QStringLiteral("21,00");
+    c[31] = QStringLiteral("5,20");
+    GrabarMovimiento(DbDatos, c, actividad, std::nullopt, Datos340());
+    EXPECT_EQ(tasas(), QStringLiteral("21/5.2/Papelera SL"));
+    c[28] = QStringLiteral("10,00");
+    c[31] = QString();
+    GrabarMovimiento(DbDatos, c, actividad, std::nullopt, Datos340());
+    EXPECT_EQ(tasas(), QStringLiteral("21/5.2/Papelera SL"));
+    EXPECT_EQ(BuscarCliPro(DbDatos, kCodigoMov, QStringLiteral("B7"), 0)->datos[0],
+              QStringLiteral("Papelera SL"));
+}
+
 // Two rows of one NIF are told apart by the counter.
 TEST_F(LibroMovimientos, ElContadorDistingueClientesDelMismoNif) {
     const qint64 uno = AltaCliPro(DbDatos, kCodigoMov, QStringLiteral("X1"), QStringLiteral("No"));

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -45,7 +46,8 @@ struct LanzadorPrueba {
 // when it did not run within a few seconds.
 inline std::optional<QByteArray> ArgumentosDe(const QString& programa) {
     const QString traza = programa + QStringLiteral(".ejecutado");
-    for (int i = 0; i < 200 && !QFile::exists(traza); ++i)
+    // The shell makes the file before it writes the line (at least its end): wait for the line.
+    for (int i = 0; i < 200 && QFileInfo(traza).size() == 0; ++i)
         QTest::qWait(25);
     QFile f(traza);
     if (!f.open(QIODevice::ReadOnly)) return std::nullopt;

@@ -118,10 +118,15 @@ void BaseDatos::execute(const QString& sql, const QVariantList& parametros, int)
     EstadoBase& e = estado();
     Conexion& cx = *e.cx;
     e.catalogo().actualizarSiCambio(cx);
-    if (const auto ddl = SqlJet::AnalizarDdl(sql)) {
-        aplicar(*ddl);
-        e.registrosAfectados = 0;
-        return;
+    if (!e.sinDefinicion.contains(sql)) {
+        if (const auto ddl = SqlJet::AnalizarDdl(sql)) {
+            aplicar(*ddl);
+            e.registrosAfectados = 0;
+            return;
+        }
+        if (e.sinDefinicion.size() >= 256)
+            e.sinDefinicion.clear();
+        e.sinDefinicion.insert(sql);
     }
     const SqlJet::Traduccion t = e.traducir(sql);
     if (t.clase == SqlJet::Traduccion::Clase::Consulta && t.tablaDestino.isEmpty())

@@ -82,15 +82,15 @@ QList<QVector<QVariant>> BaseDatos::leerFilas(const QString& sql, const QVariant
                                .arg(t.sql)
                                .arg(qMax(0L, filas))
                                .arg(qMax(0L, desde));
-    auto st = e.cx->prepararUnica(pagina);
+    sqlite3_stmt* st = e.cx->prepararConsulta(pagina);
     QVector<QVariant> normalizados;
-    ValoresCampo::EnlazarParametros(st.get(), t.parametros, parametros, normalizados);
+    ValoresCampo::EnlazarParametros(st, t.parametros, parametros, normalizados);
     QList<QVector<QVariant>> resultado;
-    Sentencia s(*e.cx, st.get(), OperacionSqlite::Lectura, sql);
+    Sentencia s(*e.cx, st, OperacionSqlite::Lectura, sql);
     while (s.paso()) {
         QVector<QVariant> fila(tipos.size());
         for (int i = 0; i < tipos.size(); ++i)
-            fila[i] = ValoresCampo::Leer(tipos[i], st.get(), i);
+            fila[i] = ValoresCampo::Leer(tipos[i], st, i);
         resultado.append(std::move(fila));
     }
     return resultado;
@@ -104,11 +104,11 @@ long BaseDatos::contarFilas(const QString& sql, const QVariantList& parametros) 
     } catch (const ErrorSistema&) {
         t = TraducirPagina(e, sql);
     }
-    auto st = e.cx->prepararUnica(QStringLiteral("SELECT count(*) FROM (") + t.sql + u')');
+    sqlite3_stmt* st = e.cx->prepararConsulta(QStringLiteral("SELECT count(*) FROM (") + t.sql + u')');
     QVector<QVariant> normalizados;
-    ValoresCampo::EnlazarParametros(st.get(), t.parametros, parametros, normalizados);
-    Sentencia s(*e.cx, st.get(), OperacionSqlite::Lectura, sql);
-    return s.paso() ? static_cast<long>(sqlite3_column_int64(st.get(), 0)) : 0;
+    ValoresCampo::EnlazarParametros(st, t.parametros, parametros, normalizados);
+    Sentencia s(*e.cx, st, OperacionSqlite::Lectura, sql);
+    return s.paso() ? static_cast<long>(sqlite3_column_int64(st, 0)) : 0;
 }
 
 long BaseDatos::buscarFila(const QString& sql, const QVariantList& parametros,

@@ -127,6 +127,9 @@ Conexion::~Conexion() {
     for (sqlite3_stmt* st : std::as_const(sentencias_))
         sqlite3_finalize(st);
     sentencias_.clear();
+    for (sqlite3_stmt* st : std::as_const(consultas_))
+        sqlite3_finalize(st);
+    consultas_.clear();
     sqlite3_close_v2(db_);
 }
 
@@ -155,6 +158,22 @@ std::unique_ptr<sqlite3_stmt, Conexion::Finalizar> Conexion::prepararUnica(const
     return r;
 }
 
+sqlite3_stmt* Conexion::prepararConsulta(const QString& sql) {
+    if (const auto it = consultas_.constFind(sql); it != consultas_.constEnd()) {
+        sqlite3_clear_bindings(*it);
+        return *it;
+    }
+    // No kept query is in use now: when there are too many, they all go.
+    if (consultas_.size() >= 256) {
+        for (sqlite3_stmt* st : std::as_const(consultas_))
+            sqlite3_finalize(st);
+        consultas_.clear();
+    }
+    sqlite3_stmt* st = prepararUnica(sql).release();
+    consultas_.insert(sql, st);
+    return st;
+}
+
 void Conexion::Finalizar::operator()(sqlite3_stmt* st) const {
     sqlite3_finalize(st);
 }
@@ -175,6 +194,15 @@ void Conexion::olvidarSentencias(const QString& alias) {
         if (it.key().contains(marca)) {
             sqlite3_finalize(it.value());
             it = sentencias_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    const QString texto = QString::fromUtf8(marca);
+    for (auto it = consultas_.begin(); it != consultas_.end();) {
+        if (it.key().contains(texto)) {
+            sqlite3_finalize(it.value());
+            it = consultas_.erase(it);
         } else {
             ++it;
         }
@@ -252,13 +280,17 @@ Adjunto& Conexion::adjuntar(const QString& ruta, bool exclusivo, bool escribir) 
             throw ErrorJet(FormatoNoReconocido, ruta);
         if (a->escribible) {
             // Our files keep a rollback journal: the commit over two files is atomic only then.
-            // The journal stays beside the file between commits, cut to nothing, instead of
-            // being made and deleted at each one: that file-system work was half the cost of
-            // saving one entry. Empty rather than with its header cleared: every read checks for
-            // a journal left by a crash, and an empty one is passed over without opening it.
+            // The journal stays beside the file between commits, instead of being made and
+            // deleted at each one, and keeps its size: a commit clears its header and writes
+            // the next one over the same blocks, so its syncs carry data alone and not the
+            // file system's record of a size that changed (cut to nothing and grown again, they
+            // took twice as long). Beyond 1 MB it is cut back after the commit.
             const QByteArray diario =
-                "PRAGMA " + Identificador(a->alias) + ".journal_mode=TRUNCATE";
+                "PRAGMA " + Identificador(a->alias) + ".journal_mode=PERSIST";
             sqlite3_exec(db_, diario.constData(), nullptr, nullptr, nullptr);
+            const QByteArray limite =
+                "PRAGMA " + Identificador(a->alias) + ".journal_size_limit=1048576";
+            sqlite3_exec(db_, limite.constData(), nullptr, nullptr, nullptr);
         }
         a->catalogo = std::make_unique<CatalogoBD>(a->alias, ruta);
         a->catalogo->cargar(*this);

@@ -78,6 +78,10 @@ public:
         void operator()(sqlite3_stmt* sentencia) const;
     };
     std::unique_ptr<sqlite3_stmt, Finalizar> prepararUnica(const QString& sql);
+    // A query of the program's SQL that its caller steps to the end, or gives up, before it asks
+    // for another: kept, its parameters cleared, for the next call with the same text (a bounded
+    // number of them) until the files it names are detached.
+    sqlite3_stmt* prepararConsulta(const QString& sql);
     // Runs a statement without results; not kept.
     void ejecutar(const QByteArray& sql, OperacionSqlite operacion = OperacionSqlite::Escritura,
                   const QString& objeto = QString());
@@ -189,6 +193,7 @@ private:
     sqlite3* db_ = nullptr;
     QString rutaPrincipal_;
     QHash<QByteArray, sqlite3_stmt*> sentencias_;
+    QHash<QString, sqlite3_stmt*> consultas_;
     std::vector<std::unique_ptr<Adjunto>> adjuntos_;
     int siguienteAlias_ = 1;
     int nivel_ = 0;

@@ -4,6 +4,7 @@
 #include "platform/db/conexion.h"
 
 #include <QHash>
+#include <QSet>
 #include <QPair>
 #include <QString>
 #include <QStringList>
@@ -60,6 +61,9 @@ struct EstadoBase : std::enable_shared_from_this<EstadoBase> {
     // Of the statements prepared once (by their text for SQLite): what each writes. Forgotten
     // with the translations when a table changes.
     QHash<QString, EscriturasSentencia> escriturasPreparadas;
+    // Statements already found to define nothing (a bounded number): asked again, they are not
+    // read once more for a definition.
+    QSet<QString> sinDefinicion;
 
     void comprobar() const;
     CatalogoBD& catalogo() const;

@@ -77,15 +77,16 @@ RecordsetConsulta::RecordsetConsulta(const RecordsetConsulta& otro) = default;
 
 void RecordsetConsulta::ejecutar() {
     auto datos = std::make_shared<Datos>();
-    auto st = cx_->prepararUnica(traduccion_.sql);
+    // Read whole here, nothing else of the program's SQL run meanwhile: a kept statement.
+    sqlite3_stmt* st = cx_->prepararConsulta(traduccion_.sql);
     QVector<QVariant> normalizados;
-    ValoresCampo::EnlazarParametros(st.get(), traduccion_.parametros, parametros_, normalizados);
+    ValoresCampo::EnlazarParametros(st, traduccion_.parametros, parametros_, normalizados);
     {
-        Sentencia s(*cx_, st.get(), OperacionSqlite::Lectura, nombre_);
-        datos->filas.reiniciar(sqlite3_column_count(st.get()));
+        Sentencia s(*cx_, st, OperacionSqlite::Lectura, nombre_);
+        datos->filas.reiniciar(sqlite3_column_count(st));
         if (!soloAnadir_) {
             while (s.paso())
-                datos->filas.anadir(st.get());
+                datos->filas.anadir(st);
         }
     }
     const int n = datos->filas.filas();

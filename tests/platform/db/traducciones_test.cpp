@@ -102,3 +102,48 @@ TEST_F(TraduccionesPrueba, ElContadorSigueAlRepetirLaInsercion) {
 }
 
 } // namespace
+
+namespace {
+
+// A query run again and again is prepared once, yet each run reads the rows as they are now with
+// its own values, and holds no lock between runs: another workspace writes in between without
+// waiting. Past the number of queries kept, every one still answers.
+TEST_F(TraduccionesPrueba, LaConsultaRepetidaLeeLoQueHayAhora) {
+    Ddl({"CREATE TABLE T (A LONG, B TEXT(5))"});
+    for (int i = 1; i <= 4; ++i)
+        bd.execute(QStringLiteral("INSERT INTO T (A, B) VALUES (?, ?)"),
+                   {i, i % 2 ? QStringLiteral("impar") : QStringLiteral("par")});
+    const QString cuantas = QStringLiteral("SELECT A FROM T WHERE B = ?");
+    const QString foto = QStringLiteral("SELECT A FROM T WHERE B = ? ORDER BY A");
+    const auto filas = [&](const QString& b) {
+        Recordset rs = bd.openRecordset(foto, {b}, TipoRecordset::Snapshot);
+        return Todos(rs, QStringLiteral("A")).join(u' ');
+    };
+    EXPECT_EQ(bd.contarFilas(cuantas, {QStringLiteral("par")}), 2);
+    EXPECT_EQ(bd.contarFilas(cuantas, {QStringLiteral("nada")}), 0);
+    EXPECT_EQ(filas(QStringLiteral("impar")), QStringLiteral("1 3"));
+    EXPECT_EQ(filas(QStringLiteral("par")), QStringLiteral("2 4"));
+    {
+        EspacioTrabajo otro;
+        otro.setEsperaBloqueo(0);
+        BaseDatos misma = otro.openDatabase(ruta(QStringLiteral("DATOS.MDB")));
+        misma.execute(QStringLiteral("UPDATE T SET B = 'par' WHERE A = 3"));
+        misma.close();
+    }
+    EXPECT_EQ(bd.contarFilas(cuantas, {QStringLiteral("par")}), 3);
+    EXPECT_EQ(filas(QStringLiteral("par")), QStringLiteral("2 3 4"));
+    EXPECT_EQ(bd.leerFilas(foto, {QStringLiteral("impar")}, 0, 5).size(), 1);
+
+    for (int i = 0; i < 300; ++i)
+        EXPECT_EQ(bd.contarFilas(QStringLiteral("SELECT A FROM T WHERE A > %1").arg(i), {}),
+                  qMax(0, 4 - i));
+    EXPECT_EQ(bd.contarFilas(cuantas, {QStringLiteral("impar")}), 1);
+
+    // Closed and opened again, the file's queries are prepared anew.
+    bd.close();
+    bd = espacio.openDatabase(ruta(QStringLiteral("DATOS.MDB")));
+    EXPECT_EQ(bd.contarFilas(cuantas, {QStringLiteral("par")}), 3);
+    EXPECT_EQ(filas(QStringLiteral("impar")), QStringLiteral("1"));
+}
+
+} // namespace

@@ -3,6 +3,8 @@
 #include "platform/db/errores_jet.h"
 #include "platform/sistema/bloqueo_fichero.h"
 
+#include <QFile>
+
 #include <functional>
 #include <string>
 
@@ -54,6 +56,42 @@ TEST_F(TransaccionesPrueba, AbarcaLaBaseGeneralYLaDeDatos) {
     espacio.commitTrans();
     EXPECT_EQ(Filas("DATOS.MDB"), 1);
     EXPECT_EQ(Filas("GEN16.MDB"), 1);
+}
+
+// A commit of one file leaves its journal beside it with the header cleared, so that nothing
+// plays it back, and no bigger than 1 MB however much the transaction wrote; a commit over both
+// files leaves both journals empty. Another program sees every row.
+TEST_F(TransaccionesPrueba, ElDiarioQuedaSinCabeceraYAcotado) {
+    Anadir(bd, "A");
+    espacio.beginTrans();
+    for (int i = 0; i < 17; ++i)
+        bd.execute(QStringLiteral("INSERT INTO T (Codigo, Valor) SELECT Codigo, Valor FROM T"));
+    espacio.commitTrans();
+    bd.execute(QStringLiteral("UPDATE T SET Valor = 2"));
+    const auto diario = [&](const char* fichero) {
+        QFile f(ruta(QString::fromLatin1(fichero) + QStringLiteral("-journal")));
+        return f.open(QIODevice::ReadOnly) ? std::make_pair(f.size(), f.read(28))
+                                           : std::make_pair(qint64(-1), QByteArray());
+    };
+    const auto [tamano, cabecera] = diario("DATOS.MDB");
+    EXPECT_GT(tamano, 0);
+    EXPECT_LE(tamano, 1048576);
+    EXPECT_EQ(cabecera, QByteArray(28, '\0'));
+    EXPECT_EQ(otro.openDatabase(ruta(QStringLiteral("DATOS.MDB")))
+                  .contarFilas(QStringLiteral("SELECT Valor FROM T WHERE Valor = 2"), {}),
+              131072);
+
+    espacio.beginTrans();
+    bd.execute(QStringLiteral("UPDATE T SET Valor = 3 WHERE Valor = 2"));
+    Anadir(general, "B");
+    espacio.commitTrans();
+    EXPECT_EQ(diario("DATOS.MDB").first, 0);
+    EXPECT_EQ(diario("GEN16.MDB").first, 0);
+    EXPECT_EQ(Filas("GEN16.MDB"), 1);
+    EspacioTrabajo ajeno;
+    EXPECT_EQ(ajeno.openDatabase(ruta(QStringLiteral("DATOS.MDB")))
+                  .contarFilas(QStringLiteral("SELECT Valor FROM T WHERE Valor = 3"), {}),
+              131072);
 }
 
 TEST_F(TransaccionesPrueba, NivelesAnidados) {
