@@ -291,15 +291,18 @@ void ImportarInformacionAnual(CasillasImportacion& c, BaseDatos& db, const QStri
     });
 }
 
-// The counter condition walks the entries in file order, as the period's selection does.
+// The counter condition walks the entries in file order, as the period's selection does. Only
+// the taxpayer's own deliveries and services of the year make the volume (Ley 37/1992 art. 121):
+// not the outlays he pays in his client's name, nor his acquisitions, imports and reverse
+// charges, nor an entry dated in another year.
 std::optional<Importe> AcumularIvaDevengado303(BaseDatos& db, const QString& codigo) {
     std::optional<Importe> total;
     QStringList sumas;
     for (int n = 1; n <= 3; ++n)
-        sumas << QStringLiteral("Sum(IIf(%2 AND ClaseMov IN ('+', 'A', 'F', 'S', 'P', 'I', 'G', "
-                                "'D', 'C'), BaseImponible%1, 0))")
+        sumas << QStringLiteral("Sum(IIf(%2 AND Trim('' & ClaseMov) IN %3, BaseImponible%1, 0))")
                      .arg(n)
-                     .arg(MarcaIvaSiSql(QStringLiteral("IvaDeducible%1").arg(n)));
+                     .arg(MarcaIvaSiSql(QStringLiteral("IvaDeducible%1").arg(n)),
+                          ClasesEntregasSql());
     const bool hecho = ConReintento(
         QStringLiteral("IVA DEVENGADO 303"), QStringLiteral("ICargarValImportar()"), QString(),
         [&] {
@@ -309,7 +312,8 @@ std::optional<Importe> AcumularIvaDevengado303(BaseDatos& db, const QString& cod
                     QStringLiteral(" FROM Movimientos WHERE Codigo = ? AND Contador > 0 AND "
                                    "RegimenIva = 'G' AND TipoIG = 'I' AND (Trim('' & "
                                    "ClaveCriterioCaja) <> 'Z' OR FechaCobroCriterioCaja IS NOT "
-                                   "NULL)"),
+                                   "NULL) AND NOT (") +
+                    CondicionOtroAnyo() + u')',
                 {codigo}, [&](const QVector<QVariant>& f) {
                     if (f[0].toLongLong() > 0) {
                         Importe suma;

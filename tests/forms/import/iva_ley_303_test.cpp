@@ -349,4 +349,52 @@ TEST_F(Libro303, LoQueElImpresoDejaFueraSeNombra) {
     }
 }
 
+// The last period's additional information [80] (page 4, box 76) for a taxpayer exonerated from
+// the summary: the year's volume of operations in the general regime, which only the taxpayer's
+// own deliveries and services make (Ley 37/1992 art. 121). (mended) Outlays paid in the client's
+// name ("S", art. 78.Tres.3.º), the counterparts of intra-community acquisitions ("B", "C"),
+// imports ("D", "G") and reverse charges owed ("I"), none of them his supply, and an entry dated
+// in another year, were added to it. Beside each case a sale of 1.000 in October.
+TEST_F(Libro303, VolumenDeOperacionesSoloDeEntregasPropias) {
+    SinErrores sinErrores;
+    ActividadIva({{QStringLiteral("TipoActividad"), QStringLiteral("E")},
+                  {QStringLiteral("Regimen"), QStringLiteral("G")},
+                  {QStringLiteral("Epigrafe"), QStringLiteral("8612")},
+                  {QStringLiteral("Descripcion"), QStringLiteral("Alquiler de locales")},
+                  {QStringLiteral("ActividadPrincipal"), QStringLiteral("Sí")}});
+    const struct Caso {
+        const char* nombre;
+        QDate fecha;
+        const char* clase;
+        Linea303 linea;
+        double volumen; // 1.000 and what the case adds by art. 121
+    } casos[] = {
+        {"venta", D(5, 3), "+", {"Sí", 500, 21, 105}, 1000 + 500},
+        {"venta de la clase A", D(5, 3), "A", {"Sí", 500, 21, 105}, 1000 + 500},
+        {"venta de la clase F", D(5, 3), "F", {"Sí", 500, 21, 105}, 1000 + 500},
+        // A payment on account accrues when paid (art. 75.Dos): a supply of the year.
+        {"provisión de fondos", D(5, 3), "P", {"Sí", 500, 21, 105}, 1000 + 500},
+        {"abono de venta", D(5, 3), "+", {"Sí", -200, 21, -42}, 1000 - 200},
+        {"venta marcada SI", D(5, 3), "+", {"SI", 500, 21, 105}, 1000 + 500},
+        {"venta sin IVA marcado", D(5, 3), "+", {"No", 500, 0, 0}, 1000},
+        {"suplido", D(5, 3), "S", {"Sí", 500, 0, 0}, 1000},
+        {"contraprestación de adquisición intracomunitaria", D(5, 3), "B",
+         {"Sí", 500, 21, 105}, 1000},
+        {"contraprestación de adquisición de inversión", D(5, 3), "C", {"Sí", 500, 21, 105}, 1000},
+        {"inversión del sujeto pasivo", D(5, 3), "I", {"Sí", 500, 21, 105}, 1000},
+        {"importación", D(5, 3), "D", {"Sí", 500, 21, 105}, 1000},
+        {"importación de inversión", D(5, 3), "G", {"Sí", 500, 21, 105}, 1000},
+        {"venta de 2015", QDate(2015, 5, 3), "+", {"Sí", 500, 21, 105}, 1000},
+        {"venta de 2017", QDate(2017, 5, 3), "+", {"Sí", 500, 21, 105}, 1000},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        DbDatos.execute(QStringLiteral("DELETE FROM Movimientos WHERE Codigo = ?"), {kCodigo303});
+        Asiento(D(10, 1), "I", "+", {{"Sí", 1000, 21, 210}});
+        Asiento(c.fecha, "I", c.clase, {c.linea});
+        Importar(QStringLiteral("303"), QStringLiteral("4"), false, false);
+        EXPECT_DOUBLE_EQ(Casilla(4, 76), c.volumen);
+    }
+}
+
 } // namespace iva_ley_303
