@@ -777,23 +777,16 @@ void AvisosDevengado(BaseDatos& db, const Declarante390& d, const SinDeclaracion
     const QString desdeLados =
         DesdeAsientos390() + QStringLiteral(" AND TipoIG IN (") + lados.join(u", ") + u')';
     if (!lados.isEmpty()) {
-        const QStringList sinMarca = AsientosSinMarca(
-            db, desdeLados + QStringLiteral(" AND ") + CondicionSinMarcaIva(), {d.codigo}, paso);
-        if (!sinMarca.isEmpty()) r.avisos << lista(MotivoSinMarcaIva(), sinMarca);
-        const QStringList cuotaSinIva = AsientosConImporte(
-            db, desdeLados + QStringLiteral(" AND ") + CondicionCuotaSinIva(), {d.codigo}, paso);
-        if (!cuotaSinIva.isEmpty()) r.avisos << lista(MotivoCuotaSinIva(), cuotaSinIva);
-        const QStringList sinFecha = AsientosConImporte(
-            db,
-            desdeLados + QStringLiteral(" AND Fecha IS NULL AND NOT ") + CondicionCriterioCajaSql(),
-            {d.codigo}, paso);
-        if (!sinFecha.isEmpty()) r.avisos << lista(MotivoSinFecha(), sinFecha);
-        const QStringList otroAnyo = AsientosConImporte(
-            db,
+        const AsientosNombrados n = AsientosQueSeNombran(
+            db, desdeLados, {d.codigo}, true,
             QStringLiteral(" FROM Movimientos WHERE Codigo = ? AND Contador > 0 AND RegimenIva = "
                            "'G' AND TipoIG IN (") +
                 lados.join(u", ") + QStringLiteral(") AND ") + CondicionOtroAnyo(),
             {d.codigo}, paso);
+        if (!n.sinMarca.isEmpty()) r.avisos << lista(MotivoSinMarcaIva(), n.sinMarca);
+        if (!n.cuotaSinIva.isEmpty()) r.avisos << lista(MotivoCuotaSinIva(), n.cuotaSinIva);
+        if (!n.sinFecha.isEmpty()) r.avisos << lista(MotivoSinFecha(), n.sinFecha);
+        const QStringList& otroAnyo = n.otroAnyo;
         if (!otroAnyo.isEmpty()) r.avisos << lista(MotivoOtroAnyo(), otroAnyo);
     }
     if (!devengadoDeAsientos && !sin.negativas.empty()) {
