@@ -277,18 +277,25 @@ void ImportarInformacionAnual(CasillasImportacion& c, BaseDatos& db, const QStri
     paso.contexto = QStringLiteral("Movimientos");
     paso([&] {
         Importe simplificado;
-        db.recorrerFilas(QStringLiteral("SELECT Sum(BaseImponible1), Sum(BaseImponible2), "
-                                        "Sum(BaseImponible3) FROM Movimientos WHERE Codigo = ? AND "
-                                        "Contador > 0 AND ") +
-                             MarcaIvaSiSql(QStringLiteral("IvaDeducible1")) +
-                             QStringLiteral(" AND RegimenIva = 'S' AND TipoIG = 'I'"),
-                         {codigo}, [&](const QVector<QVariant>& f) {
+        db.recorrerFilas(IngresosSimplificadoSql(), {codigo}, [&](const QVector<QVariant>& f) {
                              for (const QVariant& v : f)
                                  simplificado += Informes::ImporteDeValor(v);
                              return false;
                          });
         c.numero(4, 82, c.valor(4, 82) + simplificado.aDouble());
     });
+}
+
+QString IngresosSimplificadoSql() {
+    QStringList sumas;
+    for (int n = 1; n <= 3; ++n)
+        sumas << QStringLiteral("Sum(IIf(%2, BaseImponible%1, 0))")
+                     .arg(n)
+                     .arg(MarcaIvaSiSql(QStringLiteral("IvaDeducible%1").arg(n)));
+    return QStringLiteral("SELECT ") + sumas.join(u", ") +
+           QStringLiteral(" FROM Movimientos WHERE Codigo = ? AND Contador > 0 AND RegimenIva = "
+                          "'S' AND TipoIG = 'I' AND NOT (") +
+           CondicionOtroAnyo() + u')';
 }
 
 // The counter condition walks the entries in file order, as the period's selection does. Only

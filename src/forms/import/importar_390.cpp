@@ -9,6 +9,7 @@
 #include "forms/import/casillas_importacion.h"
 #include "entries/iva_asiento.h"
 #include "forms/import/importar_303.h"
+#include "forms/import/importar_303_simplificado.h"
 #include "forms/import/importar_modelo.h"
 #include "forms/import/paso_importacion.h"
 #include "platform/db/base_datos.h"
@@ -875,12 +876,7 @@ void IngresosSimplificado(BaseDatos& db, const Declarante390& d, Sumas390& s,
     paso.contexto = QStringLiteral("Movimientos");
     paso([&] {
         Importe total;
-        db.recorrerFilas(QStringLiteral("SELECT Sum(BaseImponible1), Sum(BaseImponible2), "
-                                        "Sum(BaseImponible3) FROM Movimientos WHERE Codigo = ? "
-                                        "AND Contador > 0 AND ") +
-                             MarcaIvaSiSql(QStringLiteral("IvaDeducible1")) +
-                             QStringLiteral(" AND RegimenIva = 'S' AND TipoIG = 'I'"),
-                         {d.codigo}, [&](const QVector<QVariant>& f) {
+        db.recorrerFilas(IngresosSimplificadoSql(), {d.codigo}, [&](const QVector<QVariant>& f) {
                              for (const QVariant& v : f)
                                  total += Informes::ImporteDeValor(v);
                              return false;

@@ -1,4 +1,6 @@
+#include "forms/import/importar_390.h"
 #include "forms/import/libro_303.h"
+#include "forms/import/paso_importacion.h"
 
 // Each class and regime of an entry as Ley 37/1992 settles it, through the real import of the
 // 303. Box numbers are the program's form's (page, number), the official box beside each:
@@ -394,6 +396,44 @@ TEST_F(Libro303, VolumenDeOperacionesSoloDeEntregasPropias) {
         Asiento(c.fecha, "I", c.clase, {c.linea});
         Importar(QStringLiteral("303"), QStringLiteral("4"), false, false);
         EXPECT_DOUBLE_EQ(Casilla(4, 76), c.volumen);
+    }
+}
+
+// The simplified regime's income of the year in the last period's additional information (page
+// 4, box 82) and in the summary's volume (page 7, box 19): each line by its own VAT mark.
+// (mended) Every line was counted by the first line's mark, and an entry of another year counted.
+TEST_F(Libro303, IngresosDelSimplificadoDelAnyoLineaALinea) {
+    SinErrores sinErrores;
+    ActividadIva({{QStringLiteral("TipoActividad"), QStringLiteral("E")},
+                  {QStringLiteral("Regimen"), QStringLiteral("S")},
+                  {QStringLiteral("Epigrafe"), QStringLiteral("6721")},
+                  {QStringLiteral("Descripcion"), QStringLiteral("Cafetería")}});
+    const struct Caso {
+        const char* nombre;
+        QDate fecha;
+        QList<Linea303> lineas;
+        double ingresos;
+    } casos[] = {
+        {"una línea", D(5, 3), {{"Sí", 500, 10, 50}}, 500},
+        {"la segunda sin IVA", D(5, 3), {{"Sí", 500, 10, 50}, {"No", 300, 0, 0}}, 500},
+        {"la primera sin IVA", D(5, 3), {{"No", 300, 0, 0}, {"Sí", 500, 10, 50}}, 500},
+        {"marcadas SI y si", D(5, 3), {{"SI", 500, 10, 50}, {"si", 200, 21, 42}}, 500 + 200},
+        {"de 2015", QDate(2015, 5, 3), {{"Sí", 500, 10, 50}}, 0},
+        {"de 2017", QDate(2017, 5, 3), {{"Sí", 500, 10, 50}}, 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        DbDatos.execute(QStringLiteral("DELETE FROM Movimientos WHERE Codigo = ?"), {kCodigo303});
+        Asiento(c.fecha, "I", "+", c.lineas, "S");
+        Importar(QStringLiteral("303"), QStringLiteral("4"), false, false);
+        EXPECT_DOUBLE_EQ(Casilla(4, 82), c.ingresos);
+        Declarante390 d;
+        d.codigo = kCodigo303;
+        d.clave = u'E' + kCodigo303;
+        PasoImportacion paso;
+        Resultado390 r;
+        Calcular390(DbDatos, d, r, paso);
+        EXPECT_DOUBLE_EQ((r.numeros[{7, 19}]), c.ingresos);
     }
 }
 

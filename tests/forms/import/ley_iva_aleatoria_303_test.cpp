@@ -287,6 +287,11 @@ void Ley::anadirAnual(const AsientoLey& a) {
     // The general regime's entries; of the farmer's, only the acquisitions and reverse charges he
     // owes (art. 129.Uno, 2.º and 3.º). The simplified regime settles by its own pages, the
     // surcharge and exempt regimes settle nothing (arts. 122, 154 and 20).
+    // The simplified regime's income of the year, each line by its own mark: its volume of
+    // operations (art. 121).
+    if (a.regimen == u"S" && ingreso)
+        for (const LineaLey& l : a.lineas)
+            if (Marcada(l.marca)) anual[{7, 19}] += l.base;
     const bool general = a.regimen == u"G";
     if (!general && !(a.regimen == u"A" && ingreso && (k == u"B" || k == u"C" || k == u"I")))
         return;
@@ -435,7 +440,7 @@ protected:
 // tobacco's, when it fell there), [28] to [42], [59] to [61] and the simplified regime's quotas;
 // and of the year's summary 390, every box of its pages 2 to 4 (output VAT by rate and under the
 // cash criterion, acquisitions, reverse charges, modifications, surcharges by rate, deductions of
-// every kind by rate and their rectifications), both volumes of operations and the cash
+// every kind by rate and their rectifications), the volumes of operations and the cash
 // criterion's marks. The first book also holds an entry of every kind the summary has boxes for.
 // About 35 to 80 s of a Debug build: each of its two hundred books imports the 303 of every
 // quarter and the year's 390 through the forms engine.
@@ -506,7 +511,7 @@ TEST_F(LeyIvaAleatoria303, CadaCasillaComoLaLey) {
         Resultado390 r;
         Calcular390(DbDatos, d, r, paso);
         // Every box of pages 2 to 4 the summary wrote or the law fills, and the volumes.
-        std::set<std::pair<int, int>> cajas{{7, 18}, {7, 38}};
+        std::set<std::pair<int, int>> cajas{{7, 18}, {7, 19}, {7, 38}};
         for (const auto& [k, v] : r.numeros)
             if (k.hoja >= 2 && k.hoja <= 4) cajas.insert({k.hoja, k.numero});
         for (const auto& [k, v] : ley.anual) {
@@ -535,7 +540,7 @@ TEST_F(LeyIvaAleatoria303, CadaCasillaComoLaLey) {
         {2, 1},  {2, 3},  {2, 5},  {2, 15}, {2, 17}, {2, 19}, {2, 21}, {2, 23},  {2, 29},
         {2, 31}, {2, 33}, {2, 35}, {2, 37}, {2, 42}, {2, 44}, {2, 100}, {2, 102}, {2, 104},
         {4, 38}, {4, 45}, {4, 74}, {4, 63}, {4, 47}, {4, 76}, {4, 84},  {4, 56},  {7, 18},
-        {7, 38}};
+        {7, 19}, {7, 38}};
     for (const auto& [hoja, pares] :
          {std::pair{3, std::array{2, 4, 71, 32, 6, 73, 34}}, {3, {14, 16, 79, 40, 18, 81, 48}},
           {3, {26, 28, 87, 54, 30, 89, 56}}, {4, {23, 25, 27, 29, 31, 33, 35}}})
