@@ -152,6 +152,12 @@ TEST_F(LibrosAleatorios303, DeclaracionResumenYRegistro) {
     for (int n = 0; n < kLibros && !HasFailure(); ++n) {
         SCOPED_TRACE("libro " + std::to_string(n));
         const LibroAzar libro = CrearLibroAzar(azar, kCodigo303);
+        // An entry of another year counts nowhere, and is compared; an undated one the return
+        // counts in the year's last period and names, while the register, which lists by date,
+        // leaves it out.
+        const bool sinFecha = DbDatos.contarFilas(QStringLiteral("SELECT Contador FROM Movimientos "
+                                                                 "WHERE Codigo = ? AND Fecha IS NULL"),
+                                                  {kCodigo303}) > 0;
         ResumenIva resumen;
         std::array<Importe, 4> tabaco{};
         for (const ActividadAzar& a : libro.actividades) {
@@ -228,7 +234,7 @@ TEST_F(LibrosAleatorios303, DeclaracionResumenYRegistro) {
                               "");
                 }
             }
-            for (int q = 0; q < 4 && !libro.fueraDelAnyo; ++q) {
+            for (int q = 0; q < 4 && !sinFecha; ++q) {
                 SCOPED_TRACE("registros y resumen, trimestre " + std::to_string(q + 1));
                 std::array<BaseCuota, 2> lado{};
                 Importe recargo;
@@ -324,7 +330,7 @@ TEST_F(LibrosAleatorios303, DeclaracionResumenYRegistro) {
                  deducido},
             };
             EXPECT_EQ(Diferencias(pares), "");
-            if (!libro.fueraDelAnyo) {
+            if (!sinFecha) {
                 const auto adicional = [&](int casilla) {
                     return Importe::desdeDouble(Casilla(4, casilla)).value_or(Importe());
                 };
