@@ -301,7 +301,8 @@ QString IngresosSimplificadoSql() {
 // The counter condition walks the entries in file order, as the period's selection does. Only
 // the taxpayer's own deliveries and services of the year make the volume (Ley 37/1992 art. 121):
 // not the outlays he pays in his client's name, nor his acquisitions, imports and reverse
-// charges, nor an entry dated in another year.
+// charges, nor an entry dated in another year. Those under the cash criterion count by their
+// date, collected or not, as they would have accrued without it (art. 121.Tres).
 std::optional<Importe> AcumularIvaDevengado303(BaseDatos& db, const QString& codigo) {
     std::optional<Importe> total;
     QStringList sumas;
@@ -317,9 +318,7 @@ std::optional<Importe> AcumularIvaDevengado303(BaseDatos& db, const QString& cod
             db.recorrerFilas(
                 QStringLiteral("SELECT Count(*), ") + sumas.join(u", ") +
                     QStringLiteral(" FROM Movimientos WHERE Codigo = ? AND Contador > 0 AND "
-                                   "RegimenIva = 'G' AND TipoIG = 'I' AND (Trim('' & "
-                                   "ClaveCriterioCaja) <> 'Z' OR FechaCobroCriterioCaja IS NOT "
-                                   "NULL) AND NOT (") +
+                                   "RegimenIva = 'G' AND TipoIG = 'I' AND NOT (") +
                     CondicionOtroAnyo() + u')',
                 {codigo}, [&](const QVector<QVariant>& f) {
                     if (f[0].toLongLong() > 0) {

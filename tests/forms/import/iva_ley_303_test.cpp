@@ -356,7 +356,8 @@ TEST_F(Libro303, LoQueElImpresoDejaFueraSeNombra) {
 // own deliveries and services make (Ley 37/1992 art. 121). (mended) Outlays paid in the client's
 // name ("S", art. 78.Tres.3.º), the counterparts of intra-community acquisitions ("B", "C"),
 // imports ("D", "G") and reverse charges owed ("I"), none of them his supply, and an entry dated
-// in another year, were added to it. Beside each case a sale of 1.000 in October.
+// in another year, were added to it; a sale under the cash criterion counted only once collected,
+// and then whatever the year of its collection. Beside each case a sale of 1.000 in October.
 TEST_F(Libro303, VolumenDeOperacionesSoloDeEntregasPropias) {
     SinErrores sinErrores;
     ActividadIva({{QStringLiteral("TipoActividad"), QStringLiteral("E")},
@@ -370,6 +371,8 @@ TEST_F(Libro303, VolumenDeOperacionesSoloDeEntregasPropias) {
         const char* clase;
         Linea303 linea;
         double volumen; // 1.000 and what the case adds by art. 121
+        QDate cobro = QDate(); // under the cash criterion: its collection, or none yet
+        bool caja = false;
     } casos[] = {
         {"venta", D(5, 3), "+", {"Sí", 500, 21, 105}, 1000 + 500},
         {"venta de la clase A", D(5, 3), "A", {"Sí", 500, 21, 105}, 1000 + 500},
@@ -388,12 +391,22 @@ TEST_F(Libro303, VolumenDeOperacionesSoloDeEntregasPropias) {
         {"importación de inversión", D(5, 3), "G", {"Sí", 500, 21, 105}, 1000},
         {"venta de 2015", QDate(2015, 5, 3), "+", {"Sí", 500, 21, 105}, 1000},
         {"venta de 2017", QDate(2017, 5, 3), "+", {"Sí", 500, 21, 105}, 1000},
+        // Under the cash criterion a supply counts when it would have accrued without it, at its
+        // date, collected or not (art. 121.Tres).
+        {"venta de caja de 2016 cobrada en 2017", D(5, 3), "+", {"Sí", 500, 21, 105}, 1000 + 500,
+         QDate(2017, 2, 10), true},
+        {"venta de caja de 2016 sin cobrar", D(5, 3), "+", {"Sí", 500, 21, 105}, 1000 + 500,
+         QDate(), true},
+        {"venta de caja de 2016 cobrada en 2016", D(5, 3), "+", {"Sí", 500, 21, 105}, 1000 + 500,
+         D(6, 9), true},
+        {"venta de caja de 2015 cobrada en 2016", QDate(2015, 11, 20), "+", {"Sí", 500, 21, 105},
+         1000, D(2, 10), true},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         DbDatos.execute(QStringLiteral("DELETE FROM Movimientos WHERE Codigo = ?"), {kCodigo303});
         Asiento(D(10, 1), "I", "+", {{"Sí", 1000, 21, 210}});
-        Asiento(c.fecha, "I", c.clase, {c.linea});
+        Asiento(c.fecha, "I", c.clase, {c.linea}, "G", c.caja ? "Z" : nullptr, c.cobro);
         Importar(QStringLiteral("303"), QStringLiteral("4"), false, false);
         EXPECT_DOUBLE_EQ(Casilla(4, 76), c.volumen);
     }

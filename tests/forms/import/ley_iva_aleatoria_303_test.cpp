@@ -131,6 +131,8 @@ struct Ley {
     // operations of page 7 and the cash criterion's marks of page 1.
     Cajas anual;
     bool cajaIngresos = false, cajaGastos = false;
+    // The year's volume of operations in the last 303 (art. 121), in cents.
+    int64_t volumen303 = 0;
 
     static bool Marcada(const QString& marca) {
         const QString m = marca.trimmed().toLower();
@@ -316,6 +318,9 @@ void Ley::anadirAnual(const AsientoLey& a) {
                 // those under the cash criterion, collected or not, by the date they would have
                 // accrued without it (art. 121.Tres), in a box of their own.
                 anual[{7, caja ? 38 : 18}] += l.base;
+                // The last 303's [80] for one exonerated from the summary: the same volume in one
+                // sum, the cash criterion's supplies at their date too (art. 121.Tres).
+                volumen303 += l.base;
                 if (!enElAnyo) continue;
                 // By the rates of 2016 (arts. 90 and 91); the cash criterion's collected sales in
                 // their own boxes. A credit note, and a rate not of 2016 (an earlier year's
@@ -453,6 +458,12 @@ TEST_F(LeyIvaAleatoria303, CadaCasillaComoLaLey) {
     std::mt19937 motor(semilla);
     contribuyente = ContribuyentePrueba(false);
     contribuyente.poner(QStringLiteral("IvaTrimestre4"), QStringLiteral("C"));
+    // A leasing of premises: exonerated from the summary, so the last 303 gives the volume.
+    ActividadIva({{QStringLiteral("TipoActividad"), QStringLiteral("E")},
+                  {QStringLiteral("Regimen"), QStringLiteral("G")},
+                  {QStringLiteral("Epigrafe"), QStringLiteral("8612")},
+                  {QStringLiteral("Descripcion"), QStringLiteral("Alquiler de locales")},
+                  {QStringLiteral("ActividadPrincipal"), QStringLiteral("Sí")}});
     const std::pair<int, int> kCasillas[] = {
         {1, 1},  {1, 3},  {1, 4},  {1, 6},  {1, 7},  {1, 9},  {1, 19}, {1, 20}, {1, 29},
         {1, 30}, {1, 33}, {1, 34}, {1, 43}, {1, 22}, {1, 57}, {1, 23}, {1, 58}, {1, 24},
@@ -498,6 +509,9 @@ TEST_F(LeyIvaAleatoria303, CadaCasillaComoLaLey) {
             }
             recargos += Centimos(1, 36);
             EXPECT_EQ(recargos, recargosLey) << "recargos";
+            if (t == 3) {
+                EXPECT_EQ(Centimos(4, 76), ley.volumen303) << "volumen de operaciones";
+            }
             if (!tabaco) {
                 EXPECT_EQ(Centimos(1, 35), (c[{1, 35}])) << "casilla 35";
             }
