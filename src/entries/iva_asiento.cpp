@@ -77,6 +77,10 @@ QString ClasesIntracomunitariasSql() {
     return iva_asiento::ListaSql(iva_asiento::kIntracomunitarias);
 }
 
+QString ClasesEntregasSql() {
+    return iva_asiento::ListaSql(iva_asiento::kEntregas);
+}
+
 bool MarcaIvaSi(const QString& deducible) {
     return iva_asiento::Es(deducible, u"Sí") || iva_asiento::Es(deducible, u"Si");
 }

@@ -19,6 +19,10 @@ QString RegimenesIvaSql();
 // The classes whose marked lines are intra-community acquisitions or their counterparts, outside
 // the simplified regime (DestinoLineaIva), as a list of an SQL statement: "('B', 'C')".
 QString ClasesIntracomunitariasSql();
+// The classes of the taxpayer's own deliveries and services ("+", "A", "F", "P"), the only income
+// that makes his volume of operations (Ley 37/1992 art. 121): not outlays paid in the client's
+// name ("S"), nor what he acquires, imports or owes by reverse charge. As an SQL list.
+QString ClasesEntregasSql();
 
 // Whether an operation of this side ("I" income) and class accrues when it is made even under the
 // cash criterion (Ley 37/1992 art. 163 nonies.Cuatro): exports and intra-community deliveries

@@ -480,30 +480,23 @@ void Importar303(ImpresoCargado& impreso, const ImportacionImpreso& datos,
                                      "la línea si la adquisición está exenta) y vuelva a "
                                      "importar.\n\n") +
                           otroTipo.join(u'\n');
-        sinMarca = AsientosSinMarca(db,
-                                    Seleccion303(periodo.meses.size()) + QStringLiteral(" AND ") +
-                                        CondicionSinMarcaIva(),
-                                    p, paso);
-        // What the period counts by a rule the user may not expect, or leaves out, is named.
-        cuotaSinIva = AsientosConImporte(
-            db, desde + QStringLiteral(" AND ") + CondicionCuotaSinIva(), p, paso);
-        if (periodo.meses.contains(12))
-            sinFecha = AsientosConImporte(db,
-                                          desde + QStringLiteral(" AND Fecha IS NULL AND NOT ") +
-                                              CondicionCriterioCajaSql(),
-                                          p, paso);
-        // An entry of another year is named in the period of its month.
+        // What the period counts by a rule the user may not expect, or leaves out, is named; an
+        // entry of another year in the period of its month.
         QVariantList pm{codigo};
         for (int m : periodo.meses)
             pm << m;
         QStringList marcas(periodo.meses.size(), QStringLiteral("?"));
-        otroAnyo = AsientosConImporte(
-            db,
+        AsientosNombrados nombrados = AsientosQueSeNombran(
+            db, desde, p, periodo.meses.contains(12),
             QStringLiteral(" FROM Movimientos WHERE Codigo = ? AND Contador > 0 AND RegimenIva "
                            "IN ") +
                 RegimenesIvaSql() + QStringLiteral(" AND ") + CondicionOtroAnyo() +
                 QStringLiteral(" AND Month(Fecha) IN (") + marcas.join(u", ") + u')',
             pm, paso);
+        sinMarca = std::move(nombrados.sinMarca);
+        cuotaSinIva = std::move(nombrados.cuotaSinIva);
+        sinFecha = std::move(nombrados.sinFecha);
+        otroAnyo = std::move(nombrados.otroAnyo);
         // One pass over the period's entries for the three lines: each line's keys and sums.
         QStringList claves{QStringLiteral("RegimenIva"), QStringLiteral("TipoIG"),
                            QStringLiteral("ClaseMov")};

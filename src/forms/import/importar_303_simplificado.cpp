@@ -277,12 +277,7 @@ void ImportarInformacionAnual(CasillasImportacion& c, BaseDatos& db, const QStri
     paso.contexto = QStringLiteral("Movimientos");
     paso([&] {
         Importe simplificado;
-        db.recorrerFilas(QStringLiteral("SELECT Sum(BaseImponible1), Sum(BaseImponible2), "
-                                        "Sum(BaseImponible3) FROM Movimientos WHERE Codigo = ? AND "
-                                        "Contador > 0 AND ") +
-                             MarcaIvaSiSql(QStringLiteral("IvaDeducible1")) +
-                             QStringLiteral(" AND RegimenIva = 'S' AND TipoIG = 'I'"),
-                         {codigo}, [&](const QVector<QVariant>& f) {
+        db.recorrerFilas(IngresosSimplificadoSql(), {codigo}, [&](const QVector<QVariant>& f) {
                              for (const QVariant& v : f)
                                  simplificado += Informes::ImporteDeValor(v);
                              return false;
@@ -291,15 +286,31 @@ void ImportarInformacionAnual(CasillasImportacion& c, BaseDatos& db, const QStri
     });
 }
 
-// The counter condition walks the entries in file order, as the period's selection does.
+QString IngresosSimplificadoSql() {
+    QStringList sumas;
+    for (int n = 1; n <= 3; ++n)
+        sumas << QStringLiteral("Sum(IIf(%2, BaseImponible%1, 0))")
+                     .arg(n)
+                     .arg(MarcaIvaSiSql(QStringLiteral("IvaDeducible%1").arg(n)));
+    return QStringLiteral("SELECT ") + sumas.join(u", ") +
+           QStringLiteral(" FROM Movimientos WHERE Codigo = ? AND Contador > 0 AND RegimenIva = "
+                          "'S' AND TipoIG = 'I' AND NOT (") +
+           CondicionOtroAnyo() + u')';
+}
+
+// The counter condition walks the entries in file order, as the period's selection does. Only
+// the taxpayer's own deliveries and services of the year make the volume (Ley 37/1992 art. 121):
+// not the outlays he pays in his client's name, nor his acquisitions, imports and reverse
+// charges, nor an entry dated in another year. Those under the cash criterion count by their
+// date, collected or not, as they would have accrued without it (art. 121.Tres).
 std::optional<Importe> AcumularIvaDevengado303(BaseDatos& db, const QString& codigo) {
     std::optional<Importe> total;
     QStringList sumas;
     for (int n = 1; n <= 3; ++n)
-        sumas << QStringLiteral("Sum(IIf(%2 AND ClaseMov IN ('+', 'A', 'F', 'S', 'P', 'I', 'G', "
-                                "'D', 'C'), BaseImponible%1, 0))")
+        sumas << QStringLiteral("Sum(IIf(%2 AND Trim('' & ClaseMov) IN %3, BaseImponible%1, 0))")
                      .arg(n)
-                     .arg(MarcaIvaSiSql(QStringLiteral("IvaDeducible%1").arg(n)));
+                     .arg(MarcaIvaSiSql(QStringLiteral("IvaDeducible%1").arg(n)),
+                          ClasesEntregasSql());
     const bool hecho = ConReintento(
         QStringLiteral("IVA DEVENGADO 303"), QStringLiteral("ICargarValImportar()"), QString(),
         [&] {
@@ -307,9 +318,8 @@ std::optional<Importe> AcumularIvaDevengado303(BaseDatos& db, const QString& cod
             db.recorrerFilas(
                 QStringLiteral("SELECT Count(*), ") + sumas.join(u", ") +
                     QStringLiteral(" FROM Movimientos WHERE Codigo = ? AND Contador > 0 AND "
-                                   "RegimenIva = 'G' AND TipoIG = 'I' AND (Trim('' & "
-                                   "ClaveCriterioCaja) <> 'Z' OR FechaCobroCriterioCaja IS NOT "
-                                   "NULL)"),
+                                   "RegimenIva = 'G' AND TipoIG = 'I' AND NOT (") +
+                    CondicionOtroAnyo() + u')',
                 {codigo}, [&](const QVector<QVariant>& f) {
                     if (f[0].toLongLong() > 0) {
                         Importe suma;

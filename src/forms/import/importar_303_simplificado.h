@@ -26,3 +26,7 @@ void ImportarInformacionAnual(CasillasImportacion& c, BaseDatos& db, const QStri
 // The output bases of the whole year's general-regime income (cash-criterion entries once
 // collected); nothing when the year has no such entry or it could not be read.
 std::optional<Importe> AcumularIvaDevengado303(BaseDatos& db, const QString& codigo);
+
+// The statement that sums the year's simplified-regime income bases, one row of three sums, bound
+// to the taxpayer's code: each line by its own VAT mark, and no entry dated in another year.
+QString IngresosSimplificadoSql();

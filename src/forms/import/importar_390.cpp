@@ -9,6 +9,7 @@
 #include "forms/import/casillas_importacion.h"
 #include "entries/iva_asiento.h"
 #include "forms/import/importar_303.h"
+#include "forms/import/importar_303_simplificado.h"
 #include "forms/import/importar_modelo.h"
 #include "forms/import/paso_importacion.h"
 #include "platform/db/base_datos.h"
@@ -777,23 +778,16 @@ void AvisosDevengado(BaseDatos& db, const Declarante390& d, const SinDeclaracion
     const QString desdeLados =
         DesdeAsientos390() + QStringLiteral(" AND TipoIG IN (") + lados.join(u", ") + u')';
     if (!lados.isEmpty()) {
-        const QStringList sinMarca = AsientosSinMarca(
-            db, desdeLados + QStringLiteral(" AND ") + CondicionSinMarcaIva(), {d.codigo}, paso);
-        if (!sinMarca.isEmpty()) r.avisos << lista(MotivoSinMarcaIva(), sinMarca);
-        const QStringList cuotaSinIva = AsientosConImporte(
-            db, desdeLados + QStringLiteral(" AND ") + CondicionCuotaSinIva(), {d.codigo}, paso);
-        if (!cuotaSinIva.isEmpty()) r.avisos << lista(MotivoCuotaSinIva(), cuotaSinIva);
-        const QStringList sinFecha = AsientosConImporte(
-            db,
-            desdeLados + QStringLiteral(" AND Fecha IS NULL AND NOT ") + CondicionCriterioCajaSql(),
-            {d.codigo}, paso);
-        if (!sinFecha.isEmpty()) r.avisos << lista(MotivoSinFecha(), sinFecha);
-        const QStringList otroAnyo = AsientosConImporte(
-            db,
+        const AsientosNombrados n = AsientosQueSeNombran(
+            db, desdeLados, {d.codigo}, true,
             QStringLiteral(" FROM Movimientos WHERE Codigo = ? AND Contador > 0 AND RegimenIva = "
                            "'G' AND TipoIG IN (") +
                 lados.join(u", ") + QStringLiteral(") AND ") + CondicionOtroAnyo(),
             {d.codigo}, paso);
+        if (!n.sinMarca.isEmpty()) r.avisos << lista(MotivoSinMarcaIva(), n.sinMarca);
+        if (!n.cuotaSinIva.isEmpty()) r.avisos << lista(MotivoCuotaSinIva(), n.cuotaSinIva);
+        if (!n.sinFecha.isEmpty()) r.avisos << lista(MotivoSinFecha(), n.sinFecha);
+        const QStringList& otroAnyo = n.otroAnyo;
         if (!otroAnyo.isEmpty()) r.avisos << lista(MotivoOtroAnyo(), otroAnyo);
     }
     if (!devengadoDeAsientos && !sin.negativas.empty()) {
@@ -882,12 +876,7 @@ void IngresosSimplificado(BaseDatos& db, const Declarante390& d, Sumas390& s,
     paso.contexto = QStringLiteral("Movimientos");
     paso([&] {
         Importe total;
-        db.recorrerFilas(QStringLiteral("SELECT Sum(BaseImponible1), Sum(BaseImponible2), "
-                                        "Sum(BaseImponible3) FROM Movimientos WHERE Codigo = ? "
-                                        "AND Contador > 0 AND ") +
-                             MarcaIvaSiSql(QStringLiteral("IvaDeducible1")) +
-                             QStringLiteral(" AND RegimenIva = 'S' AND TipoIG = 'I'"),
-                         {d.codigo}, [&](const QVector<QVariant>& f) {
+        db.recorrerFilas(IngresosSimplificadoSql(), {d.codigo}, [&](const QVector<QVariant>& f) {
                              for (const QVariant& v : f)
                                  total += Informes::ImporteDeValor(v);
                              return false;

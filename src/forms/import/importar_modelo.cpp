@@ -3,6 +3,7 @@
 #include "core/bases_datos.h"
 #include "core/globales.h"
 #include "core/rutinas_gen.h"
+#include "entries/iva_asiento.h"
 #include "forms/engine/impreso_cargado.h"
 #include "forms/engine/registro_datos.h"
 #include "forms/engine/servicios_impreso.h"
@@ -98,6 +99,59 @@ QStringList AsientosConImporte(const BaseDatos& db, const QString& desde,
             });
     });
     return asientos;
+}
+
+AsientosNombrados AsientosQueSeNombran(const BaseDatos& db, const QString& desde,
+                                       const QVariantList& parametros, bool sinFecha,
+                                       const QString& otroAnyo,
+                                       const QVariantList& parametrosOtroAnyo,
+                                       PasoImportacion& paso) {
+    // Both selections are of one taxpayer's entries: their WHERE parts are joined under one
+    // FROM and the taxpayer's condition, so that his book is read once however many notices
+    // there are, by its index.
+    static const QString kDesde =
+        QStringLiteral(" FROM Movimientos WHERE Codigo = ? AND Contador > 0 AND ");
+    Q_ASSERT(desde.startsWith(kDesde) && otroAnyo.startsWith(kDesde));
+    Q_ASSERT(!parametros.isEmpty() && parametros.value(0) == parametrosOtroAnyo.value(0));
+    const QString donde = desde.mid(kDesde.size()), dondeOtro = otroAnyo.mid(kDesde.size());
+    const QString sinMarca = CondicionSinMarcaIva(), cuota = CondicionCuotaSinIva();
+    const QString undated =
+        sinFecha ? QStringLiteral("Fecha IS NULL AND NOT ") + CondicionCriterioCajaSql()
+                 : QStringLiteral("1 = 0");
+    const QString sql =
+        QStringLiteral("SELECT Fecha, SerieFactura, NumeroFactura, Concepto, ImporteFactura, "
+                       "IIf(%1, 1, 0), IIf(%2, 1, 0), IIf(%3, 1, 0)")
+            .arg(sinMarca, cuota, undated) +
+        // The notices' own conditions first, as they are cheaper than the period's and most
+        // entries meet none of them.
+        kDesde + QStringLiteral("((%1) OR (((%2) OR (%3) OR (%4)) AND (%5)))")
+                     .arg(dondeOtro, undated, cuota, sinMarca, donde) +
+        QStringLiteral(" ORDER BY Fecha, Contador");
+    QVariantList todos{parametros.value(0)};
+    todos += parametrosOtroAnyo.mid(1);
+    todos += parametros.mid(1);
+    AsientosNombrados n;
+    paso([&] {
+        n = {};
+        db.recorrerConsulta(sql, todos, [&](const FilaConsulta& f) {
+            const QDate fecha = f.fecha(0).value_or(QDate());
+            const QString importe =
+                QStringLiteral("importe %1").arg(ImporteConMiles(f.importe(4).value_or(Importe())));
+            const QString conImporte =
+                DescripcionApunte(fecha, f.texto(1), f.texto(2), {f.texto(3), importe});
+            // An entry of the year is in the first selection; one of another year, in the second.
+            if (fecha.isValid() && fecha.year() != kAnyoFiscal) {
+                n.otroAnyo << conImporte;
+                return true;
+            }
+            if (f.entero(5) != 0)
+                n.sinMarca << DescripcionApunte(fecha, f.texto(1), f.texto(2), {f.texto(3)});
+            if (f.entero(6) != 0) n.cuotaSinIva << conImporte;
+            if (f.entero(7) != 0) n.sinFecha << conImporte;
+            return true;
+        });
+    });
+    return n;
 }
 
 QString CondicionCuotaSinIva() {

@@ -91,6 +91,21 @@ QString MotivoSinFecha();
 QString CondicionOtroAnyo();
 QString MotivoOtroAnyo();
 
+// The entries a VAT return names, found in one pass over the book: of those of desde (its FROM
+// and WHERE, bound to parametros), the unmarked ones (CondicionSinMarcaIva), those with a quota
+// their class neither charges nor deducts (CondicionCuotaSinIva) and, with sinFecha, the undated
+// ones outside the cash criterion; and those of otroAnyo (bound to parametrosOtroAnyo), which
+// holds the entries of another year. Each list in date order, as AsientosSinMarca and
+// AsientosConImporte give it.
+struct AsientosNombrados {
+    QStringList sinMarca, cuotaSinIva, sinFecha, otroAnyo;
+};
+AsientosNombrados AsientosQueSeNombran(const BaseDatos& db, const QString& desde,
+                                       const QVariantList& parametros, bool sinFecha,
+                                       const QString& otroAnyo,
+                                       const QVariantList& parametrosOtroAnyo,
+                                       PasoImportacion& paso);
+
 // Tells the user which entries a return has left out, why, and what to do ("Importación").
 void AvisarSinMarca(const QString& motivo, const QStringList& asientos);
 

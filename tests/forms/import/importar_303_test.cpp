@@ -1070,8 +1070,9 @@ TEST_F(Libro303, CuartoTrimestreConInformacionAnual) {
     EXPECT_DOUBLE_EQ(Casilla(4, 61), 1);
     EXPECT_EQ(Texto(4, 62), QStringLiteral("6721"));
     EXPECT_EQ(Texto(4, 63), QString());
-    // [80]: the year's general-regime output bases, 4 × 1.000 + 100, the uncollected one out.
-    EXPECT_DOUBLE_EQ(Casilla(4, 76), 4100);
+    // [80]: the year's general-regime output bases, 4 × 1.000 + 100 + 999: the cash criterion's
+    // rents by their date, the uncollected one too (Ley 37/1992 art. 121.Tres).
+    EXPECT_DOUBLE_EQ(Casilla(4, 76), 4 * 1000 + 100 + 999);
     // [82]: this quarter's intra-community supplies, the first quarter's and the second's exports.
     EXPECT_DOUBLE_EQ(Casilla(4, 78), 330);
     // [49]: the instalments of the earlier quarters; [86]: the simplified regime's income.

@@ -1014,12 +1014,14 @@ TEST_F(Libro390, LecturaFallida) {
                                    "Tipo TEXT(2), Hoja SHORT, IndexCampo SHORT, TipoCampo "
                                    "TEXT(1), ValorNume DOUBLE, ValorAlfa TEXT(255))"));
     almacenar();
-    // The entries' table without its VAT columns: both sums fail, the rest is read.
+    // The entries' table without its VAT columns: both sums fail, the rest is read (the
+    // simplified regime's income reads the date, the marks and the bases).
     DbDatos.execute(QStringLiteral("DROP TABLE Movimientos"));
     DbDatos.execute(QStringLiteral(
-        "CREATE TABLE Movimientos (Codigo TEXT(9), Contador COUNTER, TipoIG TEXT(1), RegimenIva "
-        "TEXT(1), ClaveCriterioCaja TEXT(1), IvaDeducible1 TEXT(2), BaseImponible1 CURRENCY, "
-        "BaseImponible2 CURRENCY, BaseImponible3 CURRENCY)"));
+        "CREATE TABLE Movimientos (Codigo TEXT(9), Contador COUNTER, Fecha DATETIME, TipoIG "
+        "TEXT(1), RegimenIva TEXT(1), ClaveCriterioCaja TEXT(1), IvaDeducible1 TEXT(2), "
+        "IvaDeducible2 TEXT(2), IvaDeducible3 TEXT(2), BaseImponible1 CURRENCY, BaseImponible2 "
+        "CURRENCY, BaseImponible3 CURRENCY)"));
     Informes390 informes;
     Importar390();
     ASSERT_EQ(informes.informes.size(), 2);

@@ -1,4 +1,6 @@
+#include "forms/import/importar_390.h"
 #include "forms/import/libro_303.h"
+#include "forms/import/paso_importacion.h"
 
 // Each class and regime of an entry as Ley 37/1992 settles it, through the real import of the
 // 303. Box numbers are the program's form's (page, number), the official box beside each:
@@ -346,6 +348,105 @@ TEST_F(Libro303, LoQueElImpresoDejaFueraSeNombra) {
         })) << textos.join(u'\n').toStdString();
         EXPECT_DOUBLE_EQ(Casilla(1, 1), c.base);
         EXPECT_DOUBLE_EQ(Casilla(1, 3), c.cuota);
+    }
+}
+
+// The last period's additional information [80] (page 4, box 76) for a taxpayer exonerated from
+// the summary: the year's volume of operations in the general regime, which only the taxpayer's
+// own deliveries and services make (Ley 37/1992 art. 121). (mended) Outlays paid in the client's
+// name ("S", art. 78.Tres.3.º), the counterparts of intra-community acquisitions ("B", "C"),
+// imports ("D", "G") and reverse charges owed ("I"), none of them his supply, and an entry dated
+// in another year, were added to it; a sale under the cash criterion counted only once collected,
+// and then whatever the year of its collection. Beside each case a sale of 1.000 in October.
+TEST_F(Libro303, VolumenDeOperacionesSoloDeEntregasPropias) {
+    SinErrores sinErrores;
+    ActividadIva({{QStringLiteral("TipoActividad"), QStringLiteral("E")},
+                  {QStringLiteral("Regimen"), QStringLiteral("G")},
+                  {QStringLiteral("Epigrafe"), QStringLiteral("8612")},
+                  {QStringLiteral("Descripcion"), QStringLiteral("Alquiler de locales")},
+                  {QStringLiteral("ActividadPrincipal"), QStringLiteral("Sí")}});
+    const struct Caso {
+        const char* nombre;
+        QDate fecha;
+        const char* clase;
+        Linea303 linea;
+        double volumen; // 1.000 and what the case adds by art. 121
+        QDate cobro = QDate(); // under the cash criterion: its collection, or none yet
+        bool caja = false;
+    } casos[] = {
+        {"venta", D(5, 3), "+", {"Sí", 500, 21, 105}, 1000 + 500},
+        {"venta de la clase A", D(5, 3), "A", {"Sí", 500, 21, 105}, 1000 + 500},
+        {"venta de la clase F", D(5, 3), "F", {"Sí", 500, 21, 105}, 1000 + 500},
+        // A payment on account accrues when paid (art. 75.Dos): a supply of the year.
+        {"provisión de fondos", D(5, 3), "P", {"Sí", 500, 21, 105}, 1000 + 500},
+        {"abono de venta", D(5, 3), "+", {"Sí", -200, 21, -42}, 1000 - 200},
+        {"venta marcada SI", D(5, 3), "+", {"SI", 500, 21, 105}, 1000 + 500},
+        {"venta sin IVA marcado", D(5, 3), "+", {"No", 500, 0, 0}, 1000},
+        {"suplido", D(5, 3), "S", {"Sí", 500, 0, 0}, 1000},
+        {"contraprestación de adquisición intracomunitaria", D(5, 3), "B",
+         {"Sí", 500, 21, 105}, 1000},
+        {"contraprestación de adquisición de inversión", D(5, 3), "C", {"Sí", 500, 21, 105}, 1000},
+        {"inversión del sujeto pasivo", D(5, 3), "I", {"Sí", 500, 21, 105}, 1000},
+        {"importación", D(5, 3), "D", {"Sí", 500, 21, 105}, 1000},
+        {"importación de inversión", D(5, 3), "G", {"Sí", 500, 21, 105}, 1000},
+        {"venta de 2015", QDate(2015, 5, 3), "+", {"Sí", 500, 21, 105}, 1000},
+        {"venta de 2017", QDate(2017, 5, 3), "+", {"Sí", 500, 21, 105}, 1000},
+        // Under the cash criterion a supply counts when it would have accrued without it, at its
+        // date, collected or not (art. 121.Tres).
+        {"venta de caja de 2016 cobrada en 2017", D(5, 3), "+", {"Sí", 500, 21, 105}, 1000 + 500,
+         QDate(2017, 2, 10), true},
+        {"venta de caja de 2016 sin cobrar", D(5, 3), "+", {"Sí", 500, 21, 105}, 1000 + 500,
+         QDate(), true},
+        {"venta de caja de 2016 cobrada en 2016", D(5, 3), "+", {"Sí", 500, 21, 105}, 1000 + 500,
+         D(6, 9), true},
+        {"venta de caja de 2015 cobrada en 2016", QDate(2015, 11, 20), "+", {"Sí", 500, 21, 105},
+         1000, D(2, 10), true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        DbDatos.execute(QStringLiteral("DELETE FROM Movimientos WHERE Codigo = ?"), {kCodigo303});
+        Asiento(D(10, 1), "I", "+", {{"Sí", 1000, 21, 210}});
+        Asiento(c.fecha, "I", c.clase, {c.linea}, "G", c.caja ? "Z" : nullptr, c.cobro);
+        Importar(QStringLiteral("303"), QStringLiteral("4"), false, false);
+        EXPECT_DOUBLE_EQ(Casilla(4, 76), c.volumen);
+    }
+}
+
+// The simplified regime's income of the year in the last period's additional information (page
+// 4, box 82) and in the summary's volume (page 7, box 19): each line by its own VAT mark.
+// (mended) Every line was counted by the first line's mark, and an entry of another year counted.
+TEST_F(Libro303, IngresosDelSimplificadoDelAnyoLineaALinea) {
+    SinErrores sinErrores;
+    ActividadIva({{QStringLiteral("TipoActividad"), QStringLiteral("E")},
+                  {QStringLiteral("Regimen"), QStringLiteral("S")},
+                  {QStringLiteral("Epigrafe"), QStringLiteral("6721")},
+                  {QStringLiteral("Descripcion"), QStringLiteral("Cafetería")}});
+    const struct Caso {
+        const char* nombre;
+        QDate fecha;
+        QList<Linea303> lineas;
+        double ingresos;
+    } casos[] = {
+        {"una línea", D(5, 3), {{"Sí", 500, 10, 50}}, 500},
+        {"la segunda sin IVA", D(5, 3), {{"Sí", 500, 10, 50}, {"No", 300, 0, 0}}, 500},
+        {"la primera sin IVA", D(5, 3), {{"No", 300, 0, 0}, {"Sí", 500, 10, 50}}, 500},
+        {"marcadas SI y si", D(5, 3), {{"SI", 500, 10, 50}, {"si", 200, 21, 42}}, 500 + 200},
+        {"de 2015", QDate(2015, 5, 3), {{"Sí", 500, 10, 50}}, 0},
+        {"de 2017", QDate(2017, 5, 3), {{"Sí", 500, 10, 50}}, 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        DbDatos.execute(QStringLiteral("DELETE FROM Movimientos WHERE Codigo = ?"), {kCodigo303});
+        Asiento(c.fecha, "I", "+", c.lineas, "S");
+        Importar(QStringLiteral("303"), QStringLiteral("4"), false, false);
+        EXPECT_DOUBLE_EQ(Casilla(4, 82), c.ingresos);
+        Declarante390 d;
+        d.codigo = kCodigo303;
+        d.clave = u'E' + kCodigo303;
+        PasoImportacion paso;
+        Resultado390 r;
+        Calcular390(DbDatos, d, r, paso);
+        EXPECT_DOUBLE_EQ((r.numeros[{7, 19}]), c.ingresos);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <map>
 #include <random>
+#include <set>
 
 // Random books of every regime, class, mark, date and the cash criterion through the real import
 // of the 303, held to a second reading of the law written here from Ley 37/1992 as plain
@@ -57,7 +58,7 @@ AsientoLey AsientoAlAzar(std::mt19937& motor) {
         a.fecha = QDate();
     else if (fuera < 6)
         a.fecha = a.fecha.addYears(entre(0, 1) ? 1 : -1);
-    a.caja = entre(0, 99) < 15;
+    a.caja = entre(0, 99) < 25;
     if (a.caja && entre(0, 99) < 85) a.cobro = dia.addDays(entre(0, 120));
     const int64_t signo = entre(0, 99) < 10 ? -1 : 1;
     const bool conRecargo = a.tipo == u"I" && entre(0, 99) < 20;
@@ -65,8 +66,9 @@ AsientoLey AsientoAlAzar(std::mt19937& motor) {
     for (int l = 0; l < n; ++l) {
         LineaLey x;
         // 2016's rates, the compensations of the agricultural regime, earlier years' rates.
-        static constexpr int64_t kTantos[] = {2100, 2100, 1000, 400, 1200, 1050, 1800, 800, 700, 0};
-        x.tanto = kTantos[entre(0, 9)];
+        static constexpr int64_t kTantos[] = {2100, 2100, 1000, 400, 400, 1200,
+                                              1050, 1800, 1600, 800,  700, 0};
+        x.tanto = kTantos[entre(0, 11)];
         x.base = signo * entre(1, 500000);
         x.cuota = Cuota(x.base, x.tanto);
         if (conRecargo) {
@@ -84,16 +86,53 @@ AsientoLey AsientoAlAzar(std::mt19937& motor) {
     return a;
 }
 
+// Entries of every kind the summary has boxes for, each once, so that every run reaches them all
+// besides the random books: own sales by rate, outside the cash criterion and collected under it;
+// a credit note; a surcharge of each rate; acquisitions and a reverse charge; purchases of every
+// kind by rate, and a rectified one.
+std::vector<AsientoLey> AsientosDeMuestra() {
+    std::vector<AsientoLey> v;
+    const auto asiento = [&v](const char* tipo, const char* clase, int64_t base, int64_t tanto,
+                              int64_t tantoRecargo = 0, bool caja = false) {
+        AsientoLey a;
+        a.regimen = QStringLiteral("G");
+        a.tipo = QString::fromLatin1(tipo);
+        a.clase = QString::fromLatin1(clase);
+        a.fecha = QDate(2016, 3, 15);
+        a.caja = caja;
+        if (caja) a.cobro = QDate(2016, 5, 2);
+        a.lineas.push_back({QStringLiteral("Sí"), base, tanto, Cuota(base, tanto), tantoRecargo,
+                            Cuota(base, tantoRecargo)});
+        v.push_back(a);
+    };
+    for (const int64_t t : {400, 1000, 2100}) {
+        asiento("I", "+", 10000, t);
+        asiento("I", "+", 20000, t, 0, true);
+        asiento("I", "B", 30000, t);
+    }
+    asiento("I", "+", -5000, 2100, 520);
+    for (const int64_t r : {50, 100, 400, 175, 140, 520})
+        asiento("I", "+", 40000, 2100, r);
+    asiento("I", "I", 50000, 2100);
+    for (const char* clase : {"+", "I", "D", "G", "B", "C"})
+        for (const int64_t t : {400, 700, 800, 1000, 1600, 1800, 2100})
+            asiento("G", clase, 60000, t);
+    asiento("G", "+", -7000, 2100);
+    return v;
+}
+
 // What the 303 declares, box by box, in cents (the program's form's numbering).
 using Cajas = std::map<std::pair<int, int>, int64_t>;
 
 // The second reading. Each rule with its article of Ley 37/1992.
 struct Ley {
     std::array<Cajas, 4> trimestres;
-    // The annual summary 390 from the year's entries: the taxpayer's own supplies at 4, 10 and
-    // 21 % (page 2, [01] to [06]) outside the cash criterion, whose sales the summary takes by
-    // collection in boxes of their own, and his interior purchases at 21 % (page 3).
+    // The annual summary 390 from the year's entries: pages 2 to 4 box by box, the volumes of
+    // operations of page 7 and the cash criterion's marks of page 1.
     Cajas anual;
+    bool cajaIngresos = false, cajaGastos = false;
+    // The year's volume of operations in the last 303 (art. 121), in cents.
+    int64_t volumen303 = 0;
 
     static bool Marcada(const QString& marca) {
         const QString m = marca.trimmed().toLower();
@@ -120,9 +159,9 @@ struct Ley {
     }
 
     void anadir(const AsientoLey& a) {
+        anadirAnual(a);
         const std::optional<int> t = Trimestre(a);
         if (!t) return;
-        anadirAnual(a);
         Cajas& c = trimestres[*t];
         const auto sumar = [&c](int hoja, int casilla, int64_t v) { c[{hoja, casilla}] += v; };
         const bool ingreso = a.tipo == u"I";
@@ -239,28 +278,129 @@ struct Ley {
     }
 };
 
-// The summary's page 2 and 3 boxes the second reading holds: only the general regime's own
-// supplies and purchases (art. 129 leaves the farmer's out; the simplified regime settles by its
-// own pages), by the rates of 2016 (arts. 90 and 91); a compensation paid (12, 10,5 %) is no
-// purchase at a rate (art. 134), a credit note a modification (arts. 80 and 114).
+// The year's summary 390 as the law reads the year's entries (the program's form's numbering):
+// only what the summary takes from the entries, as no 303 of the year is stored here.
 void Ley::anadirAnual(const AsientoLey& a) {
-    const bool fuera = QStringList{"H", "K", "B", "C", "D", "G"}.contains(a.clase) ||
-                       (a.tipo == u"I" && a.clase == u"I");
-    // Under the cash criterion a purchase is deducted when paid, with the others (art. 163
-    // terdecies); a sale collected goes to the criterion's own boxes.
-    const bool pagada = a.cobro.isValid() && a.cobro.year() == 2016;
-    if (a.regimen != u"G" || (a.caja && !fuera && (a.tipo == u"I" || !pagada))) return;
-    if (!(a.clase == u"+" || a.clase == u"A" || a.clase == u"F" || a.clase == u"P")) return;
+    // An entry of another year is none of the year's books.
+    if (a.fecha.isValid() && a.fecha.year() != 2016) return;
+    const bool ingreso = a.tipo == u"I";
+    const QString& k = a.clase;
+    const bool propia = k == u"+" || k == u"A" || k == u"F" || k == u"P";
+    // The general regime's entries; of the farmer's, only the acquisitions and reverse charges he
+    // owes (art. 129.Uno, 2.º and 3.º). The simplified regime settles by its own pages, the
+    // surcharge and exempt regimes settle nothing (arts. 122, 154 and 20).
+    // The simplified regime's income of the year, each line by its own mark: its volume of
+    // operations (art. 121).
+    if (a.regimen == u"S" && ingreso)
+        for (const LineaLey& l : a.lineas)
+            if (Marcada(l.marca)) anual[{7, 19}] += l.base;
+    const bool general = a.regimen == u"G";
+    if (!general && !(a.regimen == u"A" && ingreso && (k == u"B" || k == u"C" || k == u"I")))
+        return;
+    const bool fuera = QStringList{"H", "K", "B", "C", "D", "G"}.contains(k) ||
+                       (ingreso && k == u"I");
+    const bool caja = a.caja && !fuera;
+    // Page 1: the taxpayer is under the cash criterion, or the recipient of operations under
+    // it, when the year has such an entry on that side (arts. 163 undecies and terdecies).
+    if (caja) (ingreso ? cajaIngresos : cajaGastos) = true;
+    // Collected (or paid) in the year: the rest waits for its collection (art. 163 terdecies).
+    const bool enElAnyo = !caja || (a.cobro.isValid() && a.cobro.year() == 2016);
     for (const LineaLey& l : a.lineas) {
-        if (!Marcada(l.marca) || l.base < 0) continue;
-        if (a.tipo == u"I") {
-            const int b = l.tanto == 400 ? 1 : l.tanto == 1000 ? 3 : l.tanto == 2100 ? 5 : 0;
-            if (!b) continue;
-            anual[{2, b}] += l.base;
-            anual[{2, b + 1}] += l.cuota;
-        } else if (l.tanto == 2100) {
-            anual[{3, 34}] += l.base;
-            anual[{3, 35}] += l.cuota;
+        if (!Marcada(l.marca)) continue;
+        const bool negativa = l.base < 0;
+        const auto par = [this](int hoja, int b, const LineaLey& x) {
+            anual[{hoja, b}] += x.base;
+            anual[{hoja, b + 1}] += x.cuota;
+        };
+        if (ingreso) {
+            if (propia) {
+                // The volume of operations (art. 121): the taxpayer's own supplies of the year;
+                // those under the cash criterion, collected or not, by the date they would have
+                // accrued without it (art. 121.Tres), in a box of their own.
+                anual[{7, caja ? 38 : 18}] += l.base;
+                // The last 303's [80] for one exonerated from the summary: the same volume in one
+                // sum, the cash criterion's supplies at their date too (art. 121.Tres).
+                volumen303 += l.base;
+                if (!enElAnyo) continue;
+                // By the rates of 2016 (arts. 90 and 91); the cash criterion's collected sales in
+                // their own boxes. A credit note, and a rate not of 2016 (an earlier year's
+                // operation corrected, art. 89), are modifications (art. 80).
+                int b = l.tanto == 400 ? 1 : l.tanto == 1000 ? 3 : l.tanto == 2100 ? 5 : 0;
+                if (negativa || !b)
+                    b = 23;
+                else if (caja)
+                    b += 99;
+                par(2, b, l);
+                if (l.tantoRecargo == 0) continue;
+                // The surcharge with its delivery (art. 161), by the rows the summary has for
+                // its rates; a credit note's with the surcharge's modifications.
+                const int r = negativa                ? 37
+                              : l.tantoRecargo == 50  ? 29
+                              : l.tantoRecargo == 100 ? 31
+                              : l.tantoRecargo == 400 ? 33
+                              : l.tantoRecargo == 175 ? 35
+                              : l.tantoRecargo == 140 ? 42
+                                                      : 44;
+                anual[{2, r}] += l.base;
+                anual[{2, r + 1}] += l.recargo;
+                continue;
+            }
+            if (k == u"I") {
+                // Another reverse charge the taxpayer owes (art. 84.Uno.2.º), its credit note
+                // with it.
+                par(2, 21, l);
+                continue;
+            }
+            if (k == u"B" || k == u"C") {
+                // An intra-community acquisition of goods (art. 85) by its rate, its credit note
+                // with it; one of an earlier year's rate is a modification. Lawful difference:
+                // an acquisition at a rate the summary has no row for is named by the import and
+                // left out, its deduction with it (below).
+                const int b = l.tanto == 400 ? 15 : l.tanto == 1000 ? 17 : l.tanto == 2100 ? 19 : 0;
+                if (b)
+                    par(2, b, l);
+                else if (negativa && (l.tanto == 700 || l.tanto == 800 || l.tanto == 1600 ||
+                                      l.tanto == 1800))
+                    par(2, 23, l);
+            }
+            continue;
+        }
+        if (!enElAnyo) continue;
+        // Deductions (art. 92) by the kind of purchase and its rate. Lawful difference: the
+        // compensation paid to a farmer [42] (arts. 130.Tres and 134) is taken from the year's
+        // stored returns, and none is stored here.
+        if (propia && (l.tanto == 1200 || l.tanto == 1050)) continue;
+        struct Fila {
+            const char16_t* clase;
+            int hoja;
+            int pares[7]; // 4, 7, 8, 10, 16, 18 % and any other rate
+        };
+        static constexpr Fila kFilas[] = {{u"+", 3, {2, 4, 71, 32, 6, 73, 34}},
+                                          {u"I", 3, {14, 16, 79, 40, 18, 81, 48}},
+                                          {u"D", 3, {26, 28, 87, 54, 30, 89, 56}},
+                                          {u"G", 4, {23, 25, 27, 29, 31, 33, 35}},
+                                          {u"B", 4, {38, 40, 2, 45, 61, 4, 74}},
+                                          {u"C", 4, {63, 65, 6, 47, 72, 8, 76}}};
+        const QString fila = propia ? QStringLiteral("+") : k;
+        for (const Fila& f : kFilas) {
+            if (fila != f.clase) continue;
+            if ((k == u"B" || k == u"C") &&
+                !(l.tanto == 400 || l.tanto == 1000 || l.tanto == 2100 ||
+                  (negativa && (l.tanto == 700 || l.tanto == 800 || l.tanto == 1600 ||
+                                l.tanto == 1800))))
+                break;
+            if (negativa) {
+                // A rectified deduction (art. 114).
+                anual[{4, 84}] += l.base;
+                anual[{4, 56}] += l.cuota;
+                break;
+            }
+            static constexpr int64_t kTantos[] = {400, 700, 800, 1000, 1600, 1800};
+            int b = f.pares[6];
+            for (int t = 0; t < 6; ++t)
+                if (l.tanto == kTantos[t]) b = f.pares[t];
+            par(f.hoja, b, l);
+            break;
         }
     }
 }
@@ -300,12 +440,15 @@ protected:
     }
 };
 
-// The boxes held to the law's figure one by one, and the year's summary 390's own supplies and
-// interior purchases by rate: the rate rows [01] to [09], the surcharge rows
+// The boxes held to the law's figure one by one: the rate rows [01] to [09], the surcharge rows
 // of 5,2, 1,4 and 0,5 % when no tobacco surcharge shares them, [10] to [15], [25]/[26] (with the
-// tobacco's, when it fell there), [28] to [42], [59] to [61] and the simplified regime's quotas.
-// About 25 s of a Debug build: each of its two hundred books imports the 303 of every quarter
-// and the year's 390 through the forms engine.
+// tobacco's, when it fell there), [28] to [42], [59] to [61] and the simplified regime's quotas;
+// and of the year's summary 390, every box of its pages 2 to 4 (output VAT by rate and under the
+// cash criterion, acquisitions, reverse charges, modifications, surcharges by rate, deductions of
+// every kind by rate and their rectifications), the volumes of operations and the cash
+// criterion's marks. The first book also holds an entry of every kind the summary has boxes for.
+// About 35 to 80 s of a Debug build: each of its two hundred books imports the 303 of every
+// quarter and the year's 390 through the forms engine.
 TEST_F(LeyIvaAleatoria303, CadaCasillaComoLaLey) {
     // Read as an unsigned number: a seed above the largest int is repeated too.
     const uint32_t semilla = qEnvironmentVariableIsSet("RUK_SEMILLA")
@@ -315,17 +458,30 @@ TEST_F(LeyIvaAleatoria303, CadaCasillaComoLaLey) {
     std::mt19937 motor(semilla);
     contribuyente = ContribuyentePrueba(false);
     contribuyente.poner(QStringLiteral("IvaTrimestre4"), QStringLiteral("C"));
+    // A leasing of premises: exonerated from the summary, so the last 303 gives the volume.
+    ActividadIva({{QStringLiteral("TipoActividad"), QStringLiteral("E")},
+                  {QStringLiteral("Regimen"), QStringLiteral("G")},
+                  {QStringLiteral("Epigrafe"), QStringLiteral("8612")},
+                  {QStringLiteral("Descripcion"), QStringLiteral("Alquiler de locales")},
+                  {QStringLiteral("ActividadPrincipal"), QStringLiteral("Sí")}});
     const std::pair<int, int> kCasillas[] = {
         {1, 1},  {1, 3},  {1, 4},  {1, 6},  {1, 7},  {1, 9},  {1, 19}, {1, 20}, {1, 29},
         {1, 30}, {1, 33}, {1, 34}, {1, 43}, {1, 22}, {1, 57}, {1, 23}, {1, 58}, {1, 24},
         {1, 59}, {1, 25}, {1, 60}, {1, 26}, {1, 61}, {1, 38}, {1, 40}, {1, 41}, {1, 39},
         {4, 2},  {4, 3},  {4, 4},  {3, 82}, {3, 84}, {3, 86}};
+    // The summary's boxes the books filled, by the law's reading: a run must reach each kind.
+    std::set<std::pair<int, int>> alcanzadas;
     for (int n = 0; n < kLibros && !HasFailure(); ++n) {
         SCOPED_TRACE("libro " + std::to_string(n));
         DbDatos.execute(QStringLiteral("DELETE FROM Movimientos WHERE Codigo = ?"), {kCodigo303});
         Ley ley;
         const int asientos = std::uniform_int_distribution<int>(4, 30)(motor);
         Espacio().beginTrans();
+        if (n == 0)
+            for (const AsientoLey& a : AsientosDeMuestra()) {
+                Escribir(a);
+                ley.anadir(a);
+            }
         for (int i = 0; i < asientos; ++i) {
             const AsientoLey a = AsientoAlAzar(motor);
             Escribir(a);
@@ -353,6 +509,9 @@ TEST_F(LeyIvaAleatoria303, CadaCasillaComoLaLey) {
             }
             recargos += Centimos(1, 36);
             EXPECT_EQ(recargos, recargosLey) << "recargos";
+            if (t == 3) {
+                EXPECT_EQ(Centimos(4, 76), ley.volumen303) << "volumen de operaciones";
+            }
             if (!tabaco) {
                 EXPECT_EQ(Centimos(1, 35), (c[{1, 35}])) << "casilla 35";
             }
@@ -365,15 +524,45 @@ TEST_F(LeyIvaAleatoria303, CadaCasillaComoLaLey) {
         PasoImportacion paso;
         Resultado390 r;
         Calcular390(DbDatos, d, r, paso);
-        for (const std::pair<int, int>& k :
-             {std::pair{2, 1}, {2, 2}, {2, 3}, {2, 4}, {2, 5}, {2, 6}, {3, 34}, {3, 35}}) {
+        // Every box of pages 2 to 4 the summary wrote or the law fills, and the volumes.
+        std::set<std::pair<int, int>> cajas{{7, 18}, {7, 19}, {7, 38}};
+        for (const auto& [k, v] : r.numeros)
+            if (k.hoja >= 2 && k.hoja <= 4) cajas.insert({k.hoja, k.numero});
+        for (const auto& [k, v] : ley.anual) {
+            cajas.insert(k);
+            if (v != 0) alcanzadas.insert(k);
+        }
+        for (const auto& k : cajas) {
             const auto i = r.numeros.find({k.first, k.second});
             const double v = i == r.numeros.end() ? 0 : i->second;
             EXPECT_EQ(Importe::desdeDouble(v).value_or(Importe()).diezmilesimas() / 100,
                       ley.anual[k])
                 << "hoja " << k.first << ", casilla " << k.second;
         }
+        const auto marca = [&r](Casilla390 k) {
+            const auto i = r.textos.find(k);
+            return i != r.textos.end() && i->second == u"X";
+        };
+        EXPECT_EQ(marca(kCriterioCajaSi390), ley.cajaIngresos) << "criterio de caja";
+        EXPECT_EQ(marca(kDestinatarioCajaSi390), ley.cajaGastos) << "destinatario";
     }
+    if (HasFailure()) return;
+    // Own supplies by rate and under the cash criterion, acquisitions, reverse charges,
+    // modifications, surcharges by rate and their modification; deductions of every kind and
+    // their rectification; both volumes.
+    std::vector<std::pair<int, int>> alcanzables{
+        {2, 1},  {2, 3},  {2, 5},  {2, 15}, {2, 17}, {2, 19}, {2, 21}, {2, 23},  {2, 29},
+        {2, 31}, {2, 33}, {2, 35}, {2, 37}, {2, 42}, {2, 44}, {2, 100}, {2, 102}, {2, 104},
+        {4, 38}, {4, 45}, {4, 74}, {4, 63}, {4, 47}, {4, 76}, {4, 84},  {4, 56},  {7, 18},
+        {7, 19}, {7, 38}};
+    for (const auto& [hoja, pares] :
+         {std::pair{3, std::array{2, 4, 71, 32, 6, 73, 34}}, {3, {14, 16, 79, 40, 18, 81, 48}},
+          {3, {26, 28, 87, 54, 30, 89, 56}}, {4, {23, 25, 27, 29, 31, 33, 35}}})
+        for (const int b : pares)
+            alcanzables.push_back({hoja, b});
+    for (const auto& k : alcanzables)
+        EXPECT_TRUE(alcanzadas.contains(k))
+            << "ningún libro llenó la hoja " << k.first << ", casilla " << k.second;
 }
 
 } // namespace ley_iva_aleatoria_303

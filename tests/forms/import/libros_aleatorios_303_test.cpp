@@ -79,6 +79,27 @@ void SumarInformativas(const std::vector<MovimientoLibro>& movimientos, bool emi
     }
 }
 
+// The bases of the undated entries for the 303's additional information, by the quarter the
+// return counts them in: the register, which lists by date, has no row for them.
+void SumarInformativasSinFecha(const std::vector<MovimientoLibro>& movimientos,
+                               Informativas& suma) {
+    for (const MovimientoLibro& m : movimientos) {
+        if (m.fecha.isValid() || !RegimenDeclaraIva(m.regimenIva)) continue;
+        const std::optional<int> mes =
+            MesIva(m.fecha, m.claveCriterioCaja, m.fechaCobro, 2016, m.tipoIG, m.claseMov);
+        if (!mes) continue;
+        for (const LineaIva& l : m.lineas) {
+            const int informativa = DestinoLineaIva({m.regimenIva, m.tipoIG, m.claseMov,
+                                                     l.deducible, l.base, l.porcentajeEquiva,
+                                                     l.porcentajeIva})
+                                        .informativa;
+            const int k =
+                informativa == 32 ? 0 : informativa == 65 ? 1 : informativa == 64 ? 2 : -1;
+            if (k >= 0) suma[(*mes - 1) / 3][k] += l.base;
+        }
+    }
+}
+
 // The surcharge on tobacco (1,75 %) of the entries, by the quarter the return counts it in.
 void SumarTabaco(std::array<Importe, 4>& tabaco, const std::vector<MovimientoLibro>& movimientos) {
     for (const MovimientoLibro& m : movimientos) {
@@ -130,11 +151,12 @@ protected:
 //   quarter leaves free (a row of the form's, with its rate), in the summary's other rates;
 //   the return has no base for the agricultural compensations [42], so the deductions are compared
 //   by quota; its additional information (exempt supplies, exports, not subject) is in no summary.
-// - 303 ↔ VAT registers, for the books dated in the year: the additional information [59], [60]
-//   and [61] = the bases the registers list for it, whatever the lines' mark.
+// - 303 ↔ VAT registers, for every book: the additional information [59], [60] and [61] = the
+//   bases the registers list for it, whatever the lines' mark, with an undated entry's, which the
+//   return counts in the last period and the registers (by date) do not list.
 // - VAT register ↔ VAT summary, for each activity and side: the register's lines that the return
-//   counts, by the quarter the return counts them in, = the summary's, but for entries dated in
-//   another year (the register reads the year's dates; the summary by month, as the return). The
+//   counts, by the quarter the return counts them in, = the summary's less the undated entries'
+//   own figures (the register reads the year's dates; the summary by month, as the return). The
 //   register lists more, lawfully: exempt ("Ex") lines, lines left unmarked (the return counts
 //   nothing of them and names their entries), the regimes that settle no VAT, lines of a class
 //   that deducts nothing (the book of invoices keeps every invoice, RIVA arts. 63 and 64);
@@ -152,12 +174,19 @@ TEST_F(LibrosAleatorios303, DeclaracionResumenYRegistro) {
     for (int n = 0; n < kLibros && !HasFailure(); ++n) {
         SCOPED_TRACE("libro " + std::to_string(n));
         const LibroAzar libro = CrearLibroAzar(azar, kCodigo303);
+        // An entry of another year counts nowhere; an undated one the return and the summary
+        // count in the year's last period (the return names it), while the register, which lists
+        // by date, leaves it out: its own amounts are set aside, the rest of its book compared.
         ResumenIva resumen;
         std::array<Importe, 4> tabaco{};
         for (const ActividadAzar& a : libro.actividades) {
             const std::vector<MovimientoLibro> suyos =
                 LeerMovimientosActividad(DbDatos, kCodigo303, a.contador);
             const ResumenIva r = CalcularResumenIva(suyos);
+            std::vector<MovimientoLibro> suyosSinFecha;
+            for (const MovimientoLibro& m : suyos)
+                if (!m.fecha.isValid()) suyosSinFecha.push_back(m);
+            const ResumenIva sinFecha = CalcularResumenIva(suyosSinFecha);
             SumarTabaco(tabaco, suyos);
             for (int q = 0; q < 4; ++q)
                 SumarBloqueIva(resumen.trimestres[q], r.trimestres[q]);
@@ -228,7 +257,7 @@ TEST_F(LibrosAleatorios303, DeclaracionResumenYRegistro) {
                               "");
                 }
             }
-            for (int q = 0; q < 4 && !libro.fueraDelAnyo; ++q) {
+            for (int q = 0; q < 4; ++q) {
                 SCOPED_TRACE("registros y resumen, trimestre " + std::to_string(q + 1));
                 std::array<BaseCuota, 2> lado{};
                 Importe recargo;
@@ -238,9 +267,16 @@ TEST_F(LibrosAleatorios303, DeclaracionResumenYRegistro) {
                             l == 0 ? r.trimestres[q].devengado[k] : r.trimestres[q].deducible[k];
                         lado[l].base += c.base;
                         lado[l].cuota += c.cuota;
+                        // Less the undated entries' own figures.
+                        const BaseCuota& s = l == 0 ? sinFecha.trimestres[q].devengado[k]
+                                                    : sinFecha.trimestres[q].deducible[k];
+                        lado[l].base -= s.base;
+                        lado[l].cuota -= s.cuota;
                     }
                 for (const Importe& i : r.trimestres[q].recargo)
                     recargo += i;
+                for (const Importe& i : sinFecha.trimestres[q].recargo)
+                    recargo -= i;
                 EXPECT_EQ(Diferencias({{"devengado base", registro[0][q].base, lado[0].base},
                                        {"devengado cuota", registro[0][q].cuota, lado[0].cuota},
                                        {"deducible base", registro[1][q].base, lado[1].base},
@@ -266,6 +302,15 @@ TEST_F(LibrosAleatorios303, DeclaracionResumenYRegistro) {
                                                emitidas ? QStringLiteral("I") : QStringLiteral("G"),
                                                false),
                                       emitidas, informativas);
+        // The undated entries' bases, which the return counts and the register does not list.
+        Informativas informativasSinFecha{};
+        for (const ActividadAzar& a : libro.actividades)
+            for (const char* tipo : {"D", "E"})
+                for (const bool emitidas : {true, false})
+                    SumarInformativasSinFecha(
+                        Entradas(QString::fromLatin1(tipo), a.contador,
+                                 emitidas ? QStringLiteral("I") : QStringLiteral("G"), true),
+                        informativasSinFecha);
         for (int t = 1; t <= 4; ++t) {
             SCOPED_TRACE("303 del trimestre " + std::to_string(t));
             ImportarImpreso(QStringLiteral("303"), QString::number(t), {.recalcular = false});
@@ -324,16 +369,16 @@ TEST_F(LibrosAleatorios303, DeclaracionResumenYRegistro) {
                  deducido},
             };
             EXPECT_EQ(Diferencias(pares), "");
-            if (!libro.fueraDelAnyo) {
-                const auto adicional = [&](int casilla) {
-                    return Importe::desdeDouble(Casilla(4, casilla)).value_or(Importe());
-                };
-                const std::array<Importe, 3>& i = informativas[t - 1];
-                EXPECT_EQ(Diferencias({{"[59] entregas intracomunitarias", adicional(2), i[0]},
-                                       {"[60] exportaciones", adicional(3), i[1]},
-                                       {"[61] no sujetas", adicional(4), i[2]}}),
-                          "");
-            }
+            // The additional information: the register's bases and the undated entries'.
+            const auto adicional = [&](int casilla) {
+                return Importe::desdeDouble(Casilla(4, casilla)).value_or(Importe());
+            };
+            const std::array<Importe, 3>& i = informativas[t - 1];
+            const std::array<Importe, 3>& f = informativasSinFecha[t - 1];
+            EXPECT_EQ(Diferencias({{"[59] entregas intracomunitarias", adicional(2), i[0] + f[0]},
+                                   {"[60] exportaciones", adicional(3), i[1] + f[1]},
+                                   {"[61] no sujetas", adicional(4), i[2] + f[2]}}),
+                      "");
         }
     }
 }
