@@ -9,6 +9,7 @@
 #include "forms/engine/servicios_impreso.h"
 #include "forms/import/casillas_importacion.h"
 #include "forms/import/importar_modelo.h"
+#include "forms/import/importar_retenciones.h"
 #include "forms/import/paso_importacion.h"
 #include "platform/db/base_datos.h"
 #include "platform/report/fila.h"
@@ -424,9 +425,16 @@ Declaracion347 Recoger347(const BaseDatos& datos, const QString& codigo, PasoImp
     Declaracion347 r;
     paso.contexto = QStringLiteral("Movimientos");
     const LectorCajas cajas = paso([&] { return LeerCajas(datos, codigo); });
+    // The rents paid to a lessor whose rents bore a withholding are the 180's, as it reads them
+    // (art. 33.2 of Real Decreto 1065/2007: another return holds them). Rents received are the
+    // taxpayer's own operations, which no return of his declares: they stay here whatever the
+    // tenant withheld.
+    const QList<ApunteRetencion> rentas =
+        ApuntesRetencion(datos, codigo, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, true, paso);
+    paso.contexto = QStringLiteral("ClientesProveedores");
+    const QSet<qint64> retenidos = ArrendadoresConRetencion(rentas, NifsDeClientes(datos, codigo, paso));
     QStringList columnas;
     for (const char* c : kColumnas) columnas << QString::fromLatin1(c);
-    paso.contexto = QStringLiteral("ClientesProveedores");
     paso([&] {
         r = {};
         datos.recorrerFilas(
@@ -440,12 +448,13 @@ Declaracion347 Recoger347(const BaseDatos& datos, const QString& codigo, PasoImp
                 const Anual ventas = p.anual(cVentas), compras = p.anual(cCompras);
                 const Anual arrIngresos = p.anual(cArrIngresos), arrGastos = p.anual(cArrGastos);
                 const Anual inmuebles = p.anual(cInmueble);
-                const bool sinRetencion = p.importe(cArrRetencion).esCero();
+                const bool sinRetencion = !retenidos.contains(f[cContador].toLongLong());
                 const Importe metalico = p.importe(cMetalico);
-                if (sinRetencion && Absoluto(arrIngresos.total) > Importe() &&
+                if (Absoluto(arrIngresos.total) > Importe() &&
                     Absoluto(ventas.total + arrIngresos.total) > kUmbral347)
                     r.inmuebles.append(Local(p));
-                if (ComprasDeclaradas347(compras.total, arrGastos.total)) {
+                // The threshold reads only what this return declares.
+                if (ComprasDeclaradas347(compras.total, sinRetencion ? arrGastos.total : Importe())) {
                     if (Absoluto(compras.total) > Importe())
                         Declarar(r.declarados, p, u'A', false, compras, caja[kCajaCompras], {}, {});
                     if (sinRetencion && Absoluto(arrGastos.total) > Importe())
@@ -456,7 +465,7 @@ Declaracion347 Recoger347(const BaseDatos& datos, const QString& codigo, PasoImp
                     if (Absoluto(inmuebles.total) > Importe() || Absoluto(ventas.total) > Importe())
                         Declarar(r.declarados, p, u'B', false, ventas, caja[kCajaVentas],
                                  metalico > kUmbralMetalico347 ? metalico : Importe(), inmuebles);
-                    if (sinRetencion && Absoluto(arrIngresos.total) > Importe())
+                    if (Absoluto(arrIngresos.total) > Importe())
                         Declarar(r.declarados, p, u'B', true, arrIngresos, caja[kCajaArrIngresos], {}, {});
                 }
                 const Importe cobros = p.importe(cPagosMediante);

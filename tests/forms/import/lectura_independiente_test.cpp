@@ -210,9 +210,7 @@ LibroLey CrearLibro(Azar& azar) {
             x.irpf = a.regimen == u"R" ? irpfComun : todasIrpf ? irpfComun : azar.tanto(75);
             a.lineas.push_back(x);
         }
-        // Rents received bear none here: whether the 347 leaves out the rents a tenant withheld
-        // from is not settled by this reading.
-        if (azar.tanto(30) && !(a.clase == u"A" && a.ingreso))
+        if (azar.tanto(30))
             a.retencion = Tanto(a.lineas[0].base, azar.de({100, 200, 1500, 1900}));
         // A party by its record, by its NIF alone, or none.
         const ParteLey& p = libro.partes[size_t(azar.entre(0, partes - 1))];
@@ -223,9 +221,11 @@ LibroLey CrearLibro(Azar& azar) {
         } else if (como < 9) {
             a.nif = p.nif;
         }
-        // A rent paid bears a withholding as its lessor's rents do.
+        // A rent paid bears a withholding as its lessor's rents mostly do; now and then one of a
+        // lessor whose rents bear it does not (a payment the tenant forgot to withhold from).
         if (a.clase == u"A" && !a.ingreso) {
-            const bool retiene = a.contadorParte ? conRetencion[a.contadorParte] : azar.tanto(50);
+            const bool retiene = (a.contadorParte ? conRetencion[a.contadorParte] : azar.tanto(50)) &&
+                                 azar.tanto(85);
             a.retencion = retiene ? Tanto(a.lineas[0].base, 1900) : 0;
             if (retiene && a.retencion == 0) a.retencion = signo;
         }
@@ -457,11 +457,19 @@ std::map<QString, std::pair<int64_t, int64_t>> Arrendadores(const LibroLey& libr
 // does not leave out (imports, exports, intra-community operations, payrolls; fund provisions and
 // outlays are no operations of the taxpayer), the amount with VAT (invoice plus withholding); the
 // purchases (key A) or the sales (key B) of a party above 3.005,06 in the year; rents of premises
-// apart (local), and only those that bore no withholding (the 180 declares the others).
+// apart (local). Art. 33.2 i) leaves out what another return of the taxpayer declares: the rents
+// paid to a lessor whose rents bore a withholding, all of them, are the 180's (Arrendadores),
+// whatever each entry's mark, and do not count towards the threshold; the rents received are
+// declared whatever the tenant withheld (the tenant's 180 is no return of the taxpayer's).
 using Declarado = std::tuple<QString, QChar, bool, int64_t>; // NIF, key, rent, amount
 std::multiset<Declarado> Ley347(const LibroLey& libro) {
+    std::map<QString, int64_t> retenidoDelArrendador;
+    for (size_t i = 0; i < libro.asientos.size(); ++i) {
+        const AsientoLey& a = libro.asientos[i];
+        if (!a.ingreso && a.clase == u"A") retenidoDelArrendador[Perceptor(libro, a, i)] += a.retencion;
+    }
     struct Sumas {
-        int64_t compras = 0, ventas = 0, arrGastos = 0, arrIngresos = 0, retenidoAlquiler = 0;
+        int64_t compras = 0, ventas = 0, arrGastos = 0, arrIngresos = 0;
     };
     std::map<qint64, Sumas> porParte;
     for (const AsientoLey& a : libro.asientos) {
@@ -479,7 +487,6 @@ std::multiset<Declarado> Ley347(const LibroLey& libro) {
         const int64_t importe = a.total();
         if (a.clase == u"A") {
             (a.ingreso ? s.arrIngresos : s.arrGastos) += importe;
-            if (!a.ingreso) s.retenidoAlquiler += a.retencion;
         } else {
             (a.ingreso ? s.ventas : s.compras) += importe;
         }
@@ -489,14 +496,15 @@ std::multiset<Declarado> Ley347(const LibroLey& libro) {
         const auto it = porParte.find(p.contador);
         if (it == porParte.end()) continue;
         const Sumas& s = it->second;
-        const bool sinRetencion = s.retenidoAlquiler == 0;
-        if (std::llabs(s.compras + s.arrGastos) > 300506) {
+        const int64_t arrGastos =
+            retenidoDelArrendador[QStringLiteral("C%1").arg(p.contador)] == 0 ? s.arrGastos : 0;
+        if (std::llabs(s.compras + arrGastos) > 300506) {
             if (s.compras != 0) r.insert({p.nif, u'A', false, s.compras});
-            if (sinRetencion && s.arrGastos != 0) r.insert({p.nif, u'A', true, s.arrGastos});
+            if (arrGastos != 0) r.insert({p.nif, u'A', true, arrGastos});
         }
         if (std::llabs(s.ventas + s.arrIngresos) > 300506) {
             if (s.ventas != 0) r.insert({p.nif, u'B', false, s.ventas});
-            if (sinRetencion && s.arrIngresos != 0) r.insert({p.nif, u'B', true, s.arrIngresos});
+            if (s.arrIngresos != 0) r.insert({p.nif, u'B', true, s.arrIngresos});
         }
     }
     return r;
