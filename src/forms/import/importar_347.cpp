@@ -461,12 +461,17 @@ Declaracion347 Recoger347(const BaseDatos& datos, const QString& codigo, PasoImp
                         Declarar(r.declarados, p, u'A', true, arrGastos, caja[kCajaArrGastos], {}, {});
                 }
                 if (VentasDeclaradas347(ventas.total, arrIngresos.total, inmuebles.total)) {
-                    // Cash and property transfers are declared once, on the sales record.
-                    if (Absoluto(inmuebles.total) > Importe() || Absoluto(ventas.total) > Importe())
-                        Declarar(r.declarados, p, u'B', false, ventas, caja[kCajaVentas],
-                                 metalico > kUmbralMetalico347 ? metalico : Importe(), inmuebles);
+                    // Cash and property transfers are declared once, on the sales record; the
+                    // cash of a tenant the taxpayer sold nothing to, on his rent's.
+                    const Importe enMetalico = metalico > kUmbralMetalico347 ? metalico : Importe();
+                    const bool registroVentas =
+                        Absoluto(inmuebles.total) > Importe() || Absoluto(ventas.total) > Importe();
+                    if (registroVentas)
+                        Declarar(r.declarados, p, u'B', false, ventas, caja[kCajaVentas], enMetalico,
+                                 inmuebles);
                     if (Absoluto(arrIngresos.total) > Importe())
-                        Declarar(r.declarados, p, u'B', true, arrIngresos, caja[kCajaArrIngresos], {}, {});
+                        Declarar(r.declarados, p, u'B', true, arrIngresos, caja[kCajaArrIngresos],
+                                 registroVentas ? Importe() : enMetalico, {});
                 }
                 const Importe cobros = p.importe(cPagosMediante);
                 if (Absoluto(cobros) > kUmbralCobros347) {

@@ -28,7 +28,7 @@
 // many books a run walks.
 namespace lectura_independiente {
 
-constexpr int kLibrosPorDefecto = 100;
+constexpr int kLibrosPorDefecto = 300;
 
 int64_t Redondeo(int64_t numerador, int64_t denominador) {
     // Halves away from zero, as money is rounded.
@@ -68,6 +68,11 @@ struct AsientoLey {
     QString nif;
     qint64 contadorParte = 0;
     QString marca347;
+    QString metalico; // the cash mark of an income
+    // Under the VAT cash criterion (key "Z"): what was collected or paid, and when.
+    bool caja = false;
+    int64_t cobrado = 0;
+    QDate fechaCobro;
     int64_t total() const {
         int64_t t = 0;
         for (const LineaLey& l : lineas) t += l.base + l.cuota + l.recargo;
@@ -122,6 +127,8 @@ QVariant Centimos(int64_t c) {
 
 LibroLey CrearLibro(Azar& azar) {
     const QString c = kCodigo303;
+    // One transaction for the whole book: each statement alone would be a commit the disk syncs.
+    Espacio().beginTrans();
     for (const char* tabla : {"Movimientos", "Actividades Directas", "Modulos Empresariales",
                               "Modulos Agrarios", "ClientesProveedores"})
         DbDatos.execute(QStringLiteral("DELETE FROM [%1] WHERE Codigo = ?").arg(QString::fromLatin1(tabla)),
@@ -172,7 +179,6 @@ LibroLey CrearLibro(Azar& azar) {
     std::map<qint64, bool> conRetencion;
     for (const ParteLey& p : libro.partes) conRetencion[p.contador] = azar.tanto(50);
 
-    Espacio().beginTrans();
     const int entradas = azar.entre(10, 45);
     for (int i = 0; i < entradas; ++i) {
         AsientoLey a;
@@ -230,15 +236,30 @@ LibroLey CrearLibro(Azar& azar) {
             if (retiene && a.retencion == 0) a.retencion = signo;
         }
         a.marca347 = QString::fromUtf8(azar.de({"Sí", "Sí", "Sí", "Sí", "No", "", "sí"}));
+        if (a.ingreso) a.metalico = QString::fromUtf8(azar.de({"", "No", "Sí", "Sí"}));
+        // Now and then an operation other than a rent is under the VAT cash criterion, collected
+        // or paid in whole or in half, in the year or the next. It bears no withholding here:
+        // which quarter's 130 deducts a withholding collected after the invoice is not settled by
+        // this reading.
+        if (a.clase != u"A" && azar.tanto(12)) {
+            a.caja = true;
+            a.retencion = 0;
+            a.cobrado = azar.tanto(60) ? a.total() : a.total() / 2;
+            a.fechaCobro = QDate(azar.tanto(80) ? 2016 : 2017, azar.entre(a.mes, 12), 15);
+        }
         libro.asientos.push_back(a);
 
         QStringList columnas{"Codigo", "TipoActividad", "NumeroActividad", "TipoIG", "RegimenIva",
                              "Fecha", "FechaFactura", "NumConcepto", "ClaseMov", "ImporteFactura",
-                             "Retencion", "NifClienteProveedor", "ContadorClienteProveedor", "C3471"};
+                             "Retencion", "NifClienteProveedor", "ContadorClienteProveedor", "C3471",
+                             "Metalico", "ClaveCriterioCaja", "ImporteCriterioCaja",
+                             "FechaCobroCriterioCaja"};
         const QDate fecha(2016, a.mes, azar.entre(1, 28));
         QVariantList v{c, QString(a.actividad), a.numero, a.ingreso ? QStringLiteral("I") : QStringLiteral("G"),
                        a.regimen, fecha, fecha, 1, a.clase, Centimos(a.total() - a.retencion),
-                       Centimos(a.retencion), a.nif, a.contadorParte, a.marca347};
+                       Centimos(a.retencion), a.nif, a.contadorParte, a.marca347, a.metalico,
+                       a.caja ? QStringLiteral("Z") : QString(), Centimos(a.cobrado),
+                       a.caja ? QVariant(a.fechaCobro) : QVariant()};
         for (int l = 0; l < 3; ++l) {
             const QString n = QString::number(l + 1);
             columnas << "BaseImponible" + n << "CuotaIva" + n << "CuotaEquivalencia" + n
@@ -461,15 +482,48 @@ std::map<QString, std::pair<int64_t, int64_t>> Arrendadores(const LibroLey& libr
 // paid to a lessor whose rents bore a withholding, all of them, are the 180's (Arrendadores),
 // whatever each entry's mark, and do not count towards the threshold; the rents received are
 // declared whatever the tenant withheld (the tenant's 180 is no return of the taxpayer's).
-using Declarado = std::tuple<QString, QChar, bool, int64_t>; // NIF, key, rent, amount
-std::multiset<Declarado> Ley347(const LibroLey& libro) {
+// Each amount by the quarter of its invoice (art. 34.1 b); the operations under the VAT cash
+// criterion in a record of their own, with what was collected or paid in the year (art. 34.1 f
+// and g), without quarters, as the Order's example lists them; the cash received from a party
+// above 6.000 once, on its sales record, or on its rent record when it sold nothing (art. 34.1
+// h); a premises record for each tenant declared (art. 34.1 i).
+struct Declarado {
+    QString nif;
+    QChar clave;
+    bool local = false, caja = false;
+    int64_t importe = 0, cobrado = 0, metalico = 0;
+    std::array<int64_t, 4> trimestres{};
+    auto orden() const {
+        return std::tuple(nif, clave.unicode(), local, caja, importe, cobrado, metalico, trimestres);
+    }
+    bool operator<(const Declarado& o) const { return orden() < o.orden(); }
+    bool operator==(const Declarado& o) const { return orden() == o.orden(); }
+    std::string texto() const {
+        std::string r = nif.toStdString() + " " + char(clave.unicode()) + (local ? " local" : "") +
+                         (caja ? " caja" : "") + " " + std::to_string(importe) + " cobrado " +
+                         std::to_string(cobrado) + " metálico " + std::to_string(metalico) + " [";
+        for (int64_t t : trimestres) r += " " + std::to_string(t);
+        return r + " ]";
+    }
+};
+struct Ley347Esperada {
+    std::multiset<Declarado> declarados;
+    std::multiset<std::pair<QString, int64_t>> locales; // tenant's NIF, rent of the year
+};
+Ley347Esperada Ley347(const LibroLey& libro) {
     std::map<QString, int64_t> retenidoDelArrendador;
     for (size_t i = 0; i < libro.asientos.size(); ++i) {
         const AsientoLey& a = libro.asientos[i];
         if (!a.ingreso && a.clase == u"A") retenidoDelArrendador[Perceptor(libro, a, i)] += a.retencion;
     }
+    struct Clase {
+        int64_t total = 0, caja = 0, cobrado = 0;
+        std::array<int64_t, 4> trimestres{};
+    };
+    enum { kCompras, kVentas, kArrGastos, kArrIngresos };
     struct Sumas {
-        int64_t compras = 0, ventas = 0, arrGastos = 0, arrIngresos = 0;
+        std::array<Clase, 4> clases;
+        int64_t metalico = 0;
     };
     std::map<qint64, Sumas> porParte;
     for (const AsientoLey& a : libro.asientos) {
@@ -485,26 +539,44 @@ std::multiset<Declarado> Ley347(const LibroLey& libro) {
         if (!parte) continue;
         Sumas& s = porParte[parte];
         const int64_t importe = a.total();
-        if (a.clase == u"A") {
-            (a.ingreso ? s.arrIngresos : s.arrGastos) += importe;
+        Clase& k = s.clases[size_t(a.clase == u"A" ? (a.ingreso ? kArrIngresos : kArrGastos)
+                                                   : (a.ingreso ? kVentas : kCompras))];
+        k.total += importe;
+        if (a.caja) {
+            k.caja += importe;
+            if (a.fechaCobro.year() == 2016) k.cobrado += a.cobrado;
         } else {
-            (a.ingreso ? s.ventas : s.compras) += importe;
+            k.trimestres[size_t(Trimestre(a.mes))] += importe;
         }
+        if (a.ingreso && MarcaSi(a.metalico)) s.metalico += importe;
     }
-    std::multiset<Declarado> r;
+    Ley347Esperada r;
     for (const ParteLey& p : libro.partes) {
         const auto it = porParte.find(p.contador);
         if (it == porParte.end()) continue;
         const Sumas& s = it->second;
-        const int64_t arrGastos =
-            retenidoDelArrendador[QStringLiteral("C%1").arg(p.contador)] == 0 ? s.arrGastos : 0;
-        if (std::llabs(s.compras + arrGastos) > 300506) {
-            if (s.compras != 0) r.insert({p.nif, u'A', false, s.compras});
-            if (arrGastos != 0) r.insert({p.nif, u'A', true, arrGastos});
+        const auto declarar = [&](QChar clave, bool local, const Clase& k, int64_t metalico) {
+            if (k.caja != 0 || k.cobrado != 0)
+                r.declarados.insert({p.nif, clave, local, true, k.caja, k.cobrado, 0, {}});
+            if (k.total - k.caja != 0 || metalico != 0)
+                r.declarados.insert({p.nif, clave, local, false, k.total - k.caja, 0, metalico, k.trimestres});
+        };
+        Clase arrGastos = s.clases[kArrGastos];
+        if (retenidoDelArrendador[QStringLiteral("C%1").arg(p.contador)] != 0) arrGastos = {};
+        const Clase& compras = s.clases[kCompras];
+        if (std::llabs(compras.total + arrGastos.total) > 300506) {
+            if (compras.total != 0) declarar(u'A', false, compras, 0);
+            if (arrGastos.total != 0) declarar(u'A', true, arrGastos, 0);
         }
-        if (std::llabs(s.ventas + s.arrIngresos) > 300506) {
-            if (s.ventas != 0) r.insert({p.nif, u'B', false, s.ventas});
-            if (s.arrIngresos != 0) r.insert({p.nif, u'B', true, s.arrIngresos});
+        const Clase& ventas = s.clases[kVentas];
+        const Clase& arrIngresos = s.clases[kArrIngresos];
+        const int64_t metalico = s.metalico > 600000 ? s.metalico : 0;
+        if (std::llabs(ventas.total + arrIngresos.total) > 300506) {
+            if (ventas.total != 0) declarar(u'B', false, ventas, metalico);
+            if (arrIngresos.total != 0) {
+                declarar(u'B', true, arrIngresos, ventas.total != 0 ? 0 : metalico);
+                r.locales.insert({p.nif, arrIngresos.total});
+            }
         }
     }
     return r;
@@ -550,13 +622,57 @@ protected:
         contribuyente = ContribuyentePrueba(false);
         contribuyente.poner(QStringLiteral("TelefonoContacto"), QStringLiteral("975000000"));
         contribuyente.poner(QStringLiteral("PersonaContacto"), QStringLiteral("Ana García"));
-        ImportarImpreso(modelo, QStringLiteral("A"), {.importar = ImportarDatosResumenes});
+        Importar(modelo, QStringLiteral("A"), ImportarDatosResumenes, QDate(2017, 1, 20));
     }
+
+    // The quarter's 130, 131 or 115 as the window imports it.
+    void Pago(const QString& modelo, int trimestre) {
+        contribuyente = ContribuyentePrueba(false);
+        contribuyente.poner(QStringLiteral("Poblacion"), QStringLiteral("SORIA"));
+        Importar(modelo, QString::number(trimestre), ImportarDatosModelo, QDate(2016, 4, 12));
+    }
+
+    // As the fixture's ImportarImpreso, with each form loaded once a run and copied for every
+    // import: a form as loaded does not depend on the book (it is loaded beside an empty data
+    // file) and is cleared before the import, and loading is most of what an import costs.
+    void Importar(const QString& modelo, const QString& periodo,
+                  void (*importar)(ImportacionImpreso&, const FuenteImportacion&), const QDate& hoy) {
+        const QString clave = modelo + u'/' + periodo;
+        auto cargado = cargados_.constFind(clave);
+        if (cargado == cargados_.cend()) {
+            ImpresoCargado nuevo;
+            ASSERT_TRUE(CargarImpresoConstruido(nuevo, modelo, periodo, contribuyente));
+            cargado = cargados_.insert(clave, nuevo);
+        }
+        impreso = *cargado;
+        impreso.contexto.prefijo = QStringLiteral("E");
+        impreso.contexto.codigo = kCodigo303;
+        impreso.contexto.contribuyente = &contribuyente;
+        LimpiarParaImportar(impreso);
+        importacion = ImportacionImpreso();
+        importacion.codigoContribuyente = kCodigo303;
+        importacion.periodo = periodo;
+        importacion.codigoModelo = modelo;
+        importacion.participacion = Importe::desdeEntero(100);
+        importacion.impreso = &impreso;
+        importacion.prefijo = QStringLiteral("E");
+        importacion.identificador = kCodigo303;
+        importacion.pagoHipoteca = QStringLiteral("No");
+        FuenteImportacion fuente;
+        fuente.datos = &DbDatos;
+        fuente.contribuyente = &contribuyente;
+        fuente.pathDatos = PathDatos;
+        fuente.hoy = hoy;
+        importar(importacion, fuente);
+        ASSERT_TRUE(RecalcularModelo(impreso, 1, 0));
+    }
+
+    QHash<QString, ImpresoCargado> cargados_;
 };
 
-// About 45 s of a Debug build: each of its hundred books imports and saves four 130s, the 131,
-// four 115s, the 180 and the 347 through the forms engine, and fewer books would leave classes,
-// regimes and places untried in a run.
+// About 25 s of a Debug build: each of its three hundred books imports and saves four 130s,
+// the 131, four 115s, the 180 and the 347 through the forms engine, and fewer books would leave
+// classes, regimes, marks and places untried in a run.
 TEST_F(LecturaIndependiente, LasDeclaracionesSegunLaLey) {
     const uint32_t semilla = qEnvironmentVariableIsSet("RUK_SEMILLA")
                                  ? uint32_t(qEnvironmentVariableIntValue("RUK_SEMILLA"))
@@ -574,7 +690,7 @@ TEST_F(LecturaIndependiente, LasDeclaracionesSegunLaLey) {
         const auto ley130 = Ley130(libro);
         for (int t = 1; t <= 4; ++t) {
             SCOPED_TRACE("130 del trimestre " + std::to_string(t));
-            ImportarPago(QStringLiteral("130"), t);
+            Pago(QStringLiteral("130"), t);
             for (int k = 1; k <= 11; ++k)
                 EXPECT_EQ(Cent(1, k), ley130[size_t(t - 1)].c[size_t(k)]) << "[" << k << "]"
                                                                           << Listado(libro);
@@ -585,7 +701,7 @@ TEST_F(LecturaIndependiente, LasDeclaracionesSegunLaLey) {
             const auto ley131 = Ley131(libro);
             for (int t = 1; t <= 4; ++t) {
                 SCOPED_TRACE("131 del trimestre " + std::to_string(t));
-                ImportarPago(QStringLiteral("131"), t);
+                Pago(QStringLiteral("131"), t);
                 const Esperado131& e = ley131[size_t(t - 1)];
                 EXPECT_EQ(Cent(1, 4), libro.agraria ? e.volumen : 0) << "[04]";
                 EXPECT_EQ(Cent(1, 5), libro.agraria ? e.pago : 0) << "[05]";
@@ -601,7 +717,7 @@ TEST_F(LecturaIndependiente, LasDeclaracionesSegunLaLey) {
             SCOPED_TRACE("115 del trimestre " + std::to_string(t));
             std::map<QString, QString> nifs;
             const auto arrendadores = Arrendadores(libro, 3 * t - 2, 3 * t, &nifs);
-            ImportarPago(QStringLiteral("115"), t);
+            Pago(QStringLiteral("115"), t);
             std::set<QString> personas;
             int64_t base = 0, retencion = 0;
             for (const auto& [p, importes] : arrendadores) {
@@ -634,7 +750,7 @@ TEST_F(LecturaIndependiente, LasDeclaracionesSegunLaLey) {
             EXPECT_EQ(hallados, esperados);
         }
 
-        // The 347's declared parties.
+        // The 347's declared parties and premises.
         {
             SCOPED_TRACE("347");
             Resumen(QStringLiteral("347"));
@@ -644,20 +760,27 @@ TEST_F(LecturaIndependiente, LasDeclaracionesSegunLaLey) {
                     const int b = 1 + 25 * k;
                     const QString clave = Texto(hoja, b + 8).trimmed();
                     if (clave.isEmpty()) continue;
-                    hallados.insert({Texto(hoja, b + 1).trimmed(), clave.at(0),
-                                     !Texto(hoja, b + 9).trimmed().isEmpty(), Cent(hoja, b + 15)});
+                    Declarado d{Texto(hoja, b + 1).trimmed(), clave.at(0),
+                                !Texto(hoja, b + 9).trimmed().isEmpty(),
+                                !Texto(hoja, b + 11).trimmed().isEmpty(), Cent(hoja, b + 15),
+                                Cent(hoja, b + 17), Cent(hoja, b + 13), {}};
+                    for (int t = 0; t < 4; ++t) d.trimestres[size_t(t)] = Cent(hoja, b + 18 + t);
+                    hallados.insert(d);
                 }
-            const std::multiset<Declarado> esperados = Ley347(libro);
-            EXPECT_EQ(hallados.size(), esperados.size());
-            EXPECT_TRUE(hallados == esperados);
-            if (hallados != esperados) {
-                for (const auto& [nif, clave, local, importe] : esperados)
-                    ADD_FAILURE() << "ley: " << nif.toStdString() << " " << char(clave.unicode()) << " "
-                                  << local << " " << importe;
-                for (const auto& [nif, clave, local, importe] : hallados)
-                    ADD_FAILURE() << "programa: " << nif.toStdString() << " " << char(clave.unicode())
-                                  << " " << local << " " << importe;
+            const Ley347Esperada esperada = Ley347(libro);
+            EXPECT_EQ(Cent(33, 1), int64_t(esperada.declarados.size()) * 100);
+            EXPECT_TRUE(hallados == esperada.declarados);
+            if (hallados != esperada.declarados) {
+                for (const Declarado& d : esperada.declarados) ADD_FAILURE() << "ley: " << d.texto();
+                for (const Declarado& d : hallados) ADD_FAILURE() << "programa: " << d.texto();
             }
+            std::multiset<std::pair<QString, int64_t>> locales;
+            for (int j = 0; j < int(esperada.locales.size()) && j < 8; ++j) {
+                const int hoja = 31 + j / 4, b = 4 + 23 * (j % 4);
+                locales.insert({Texto(hoja, b).trimmed(), Cent(hoja, b + 3)});
+            }
+            EXPECT_EQ(Cent(33, 3), int64_t(esperada.locales.size()) * 100);
+            EXPECT_TRUE(locales == esperada.locales);
         }
     }
 }
