@@ -121,9 +121,10 @@ TEST_F(TercerosLey, AlquilerSinRetencionSoloEnEl347) {
 // the 347 declares.
 TEST_F(TercerosLey, AlquileresConRetencionEn180YCobradosEn347) {
     // A lessor: 1.000 + 210 withheld 190 in January and February (not marked for the 347), then
-    // 1.000 + 210 in March and April with nothing withheld. The 180: 4.000 and 380, one lessor.
+    // 1.000 + 210 from March to June with nothing withheld (4.840, past the threshold). The 180:
+    // 6.000 and 380, one lessor.
     const qint64 mixto = Tercero("66666666Q", "MIXTO");
-    for (int mes = 1; mes <= 4; ++mes)
+    for (int mes = 1; mes <= 6; ++mes)
         Entrada({.clase = "A", .mes = mes, .base = 1000, .cuota = 210, .retencion = mes <= 2 ? 190.0 : 0.0,
                  .nif = "66666666Q", .tercero = mixto, .marca347 = mes <= 2 ? "No" : "Sí"});
     // A tenant that withheld 19 % of the 2.000 + 420 a month it paid from May to June.
@@ -145,7 +146,7 @@ TEST_F(TercerosLey, AlquileresConRetencionEn180YCobradosEn347) {
     Resumen("180");
     EXPECT_DOUBLE_EQ(Casilla(11, 10), 2);
     EXPECT_EQ(Texto(1, 2), QStringLiteral("66666666Q"));
-    EXPECT_DOUBLE_EQ(Casilla(1, 7), 4 * 1000);
+    EXPECT_DOUBLE_EQ(Casilla(1, 7), 6 * 1000);
     EXPECT_DOUBLE_EQ(Casilla(1, 9), 2 * 190);
     Resumen("347");
     EXPECT_EQ(Declarados347(),
