@@ -102,10 +102,6 @@ std::pair<qint64, QString> PerceptorDe(const ApunteRetencion& a,
                                         : QString()};
 }
 
-} // namespace
-
-namespace {
-
 // What each lessor's rents of the year bore, by the key PerceptorDe tells him apart by.
 QHash<QString, Importe> RetenidoPorArrendador(const QList<ApunteRetencion>& delAnyo,
                                               const QHash<qint64, QString>& nifsDeClientes,
