@@ -1,6 +1,7 @@
 #include "entries/acumulacion.h"
 #include "forms/import/libro_pagos.h"
 #include "platform/report/fila.h"
+#include "taxpayers/calculo_modulos.h"
 
 #include <map>
 #include <random>
@@ -21,6 +22,8 @@
 //   card, and so does this reading.
 // - The 347 threshold (art. 33.1 RD 1065/2007) is taken on the absolute value of a party's year,
 //   so that a year of credit notes is declared too.
+// - The business module card's figures are the card's own computation, run as its window runs it
+//   when the units are typed; this reading derives them again from the Order's amounts.
 // - What an entry is of: the user's marks (the income-tax column of each line, the 347 column)
 //   say whether it counts at all; the law decides what it counts once it does.
 //
@@ -93,6 +96,11 @@ struct ParteLey {
 struct LibroLey {
     std::vector<DirectaLey> directas;
     qint64 empresarial = 0, agraria = 0; // the module activities, 0 when none
+    // The business module card (retail of office furniture, IAE 659.2): its units of salaried
+    // staff, energy (100 kWh) and premises (m2), one non-salaried person, and whether it is in
+    // Ceuta or Melilla.
+    int asalariados = 0, energia = 0, superficie = 0;
+    bool empresarialCeuta = false;
     std::vector<ParteLey> partes;
     std::vector<AsientoLey> asientos;
 };
@@ -153,9 +161,14 @@ LibroLey CrearLibro(Azar& azar) {
         libro.directas.push_back(d);
     }
     if (azar.tanto(50)) {
+        libro.asalariados = azar.entre(0, 1);
+        libro.energia = azar.entre(10, 200);
+        libro.superficie = azar.entre(20, 300);
+        libro.empresarialCeuta = azar.tanto(25);
         DbDatos.execute(QStringLiteral("INSERT INTO [Modulos Empresariales] (Codigo, Epigrafe, "
-                                       "NetoAnterior) VALUES (?, '6521', ?)"),
-                        {c, Centimos(2000000)});
+                                       "CeutaMelilla, NetoAnterior) VALUES (?, '6592', ?, ?)"),
+                        {c, libro.empresarialCeuta ? QStringLiteral("Sí") : QStringLiteral("No"),
+                         Centimos(2000000)});
         libro.empresarial = Ultimo("Modulos Empresariales");
     }
     if (azar.tanto(50)) {
@@ -400,6 +413,26 @@ std::array<Esperado130, 4> Ley130(const LibroLey& libro) {
     return r;
 }
 
+// The 131's business part (art. 110.1 b) and 110.2 RIRPF, Orden HAP/2430/2015 annex II): the
+// yield of the modules of IAE 659.2 (4.157,08 a salaried person, 16.521,25 a non-salaried one,
+// 56,69 per 100 kWh, 17,01 per m2), less the employment incentive (0,10 of the salaried person's
+// amount for the first person), the excess index (1,30 on what passes 30.718,31), less the
+// general reduction of 5 % of 2016; the instalment is 4 % of it, 3 % with one salaried person, 2 %
+// without, reduced by 60 % in Ceuta and Melilla, the same each quarter.
+struct Modulos131 {
+    int64_t neto = 0, cuota = 0;
+};
+Modulos131 Ley131Modulos(const LibroLey& libro) {
+    int64_t rdto = libro.asalariados * 415708 + 1652125 + libro.energia * 5669 + libro.superficie * 1701;
+    rdto -= libro.asalariados * Tanto(415708, 1000);
+    if (rdto > 3071831) rdto = 3071831 + Tanto(rdto - 3071831, 13000);
+    Modulos131 r;
+    r.neto = rdto - Tanto(rdto, 500);
+    const int64_t tipo = libro.asalariados == 1 ? 300 : 200;
+    r.cuota = Tanto(r.neto, libro.empresarialCeuta ? tipo * 40 / 100 : tipo);
+    return r;
+}
+
 // The 131's agricultural part and its withholdings (art. 110.1 c) and 110.3 b) RIRPF): the
 // quarter's volume of income of the agricultural activity, 2 % of it, and the withholdings of
 // the agricultural income and of the 1 % withheld from the business activity's own sales and
@@ -618,6 +651,34 @@ protected:
         if (libro.agraria) acumular("A", libro.agraria);
     }
 
+    // The business module card's figures as its window works them out when the units are typed
+    // (the legal row's amounts per unit and excess threshold shown on the card), saved.
+    void TarjetaModulos(const LibroLey& libro) {
+        if (!libro.empresarial) return;
+        QStringList campos(kCamposModulosEmpre);
+        campos[kEpigrafe] = QStringLiteral("6592");
+        const int unidades[] = {libro.asalariados, 1, libro.energia, libro.superficie};
+        const char* precios[] = {"4157,08", "16521,25", "56,69", "17,01"};
+        for (int i = 0; i < 4; ++i) {
+            campos[kUnidad1 + i] = QString::number(unidades[i]);
+            campos[kPrecio1 + i] = QString::fromLatin1(precios[i]);
+        }
+        for (int i = 0; i < 4; ++i) CalRdtoModulo(campos, kUnidad1 + i);
+        const ResultadoCalculo r =
+            Calculo(campos, kUnidad1, FilaLegalModulos{*Importe::desdeTexto(QStringLiteral("30718.31"))},
+                    libro.empresarialCeuta);
+        ASSERT_EQ(r.fallo, FalloCalculo::Ninguno) << r.mensaje.toStdString();
+        QVariantList v;
+        for (int q = 0; q < 4; ++q) v << QVariant::fromValue(ImporteModulos(r.campos[kNetoTrimestre1 + q]));
+        for (int q = 0; q < 4; ++q) v << QVariant::fromValue(ImporteModulos(r.campos[kCuotaTrimestre1 + q]));
+        v << libro.empresarial;
+        DbDatos.execute(QStringLiteral("UPDATE [Modulos Empresariales] SET NetoTrimestre1 = ?, "
+                                       "NetoTrimestre2 = ?, NetoTrimestre3 = ?, NetoTrimestre4 = ?, "
+                                       "CuotaTrimestre1 = ?, CuotaTrimestre2 = ?, CuotaTrimestre3 = ?, "
+                                       "CuotaTrimestre4 = ? WHERE Contador = ?"),
+                        v);
+    }
+
     void Resumen(const QString& modelo) {
         contribuyente = ContribuyentePrueba(false);
         contribuyente.poner(QStringLiteral("TelefonoContacto"), QStringLiteral("975000000"));
@@ -686,6 +747,7 @@ TEST_F(LecturaIndependiente, LasDeclaracionesSegunLaLey) {
         SCOPED_TRACE("libro " + std::to_string(n));
         const LibroLey libro = CrearLibro(azar);
         Acumular(libro);
+        TarjetaModulos(libro);
 
         const auto ley130 = Ley130(libro);
         for (int t = 1; t <= 4; ++t) {
@@ -699,16 +761,21 @@ TEST_F(LecturaIndependiente, LasDeclaracionesSegunLaLey) {
 
         if (libro.empresarial || libro.agraria) {
             const auto ley131 = Ley131(libro);
+            const Modulos131 modulos = libro.empresarial ? Ley131Modulos(libro) : Modulos131();
             for (int t = 1; t <= 4; ++t) {
                 SCOPED_TRACE("131 del trimestre " + std::to_string(t));
                 Pago(QStringLiteral("131"), t);
                 const Esperado131& e = ley131[size_t(t - 1)];
+                // The business activity's row (boxes 27 to 30) and [01]; no group without
+                // data-base, so [02] and [03] are 0.
+                EXPECT_EQ(Cent(1, 28), modulos.neto) << "[28]";
+                EXPECT_EQ(Cent(1, 30), modulos.cuota) << "[30]";
+                EXPECT_EQ(Cent(1, 1), modulos.cuota) << "[01]";
+                EXPECT_EQ(Cent(1, 3), 0) << "[03]";
                 EXPECT_EQ(Cent(1, 4), libro.agraria ? e.volumen : 0) << "[04]";
                 EXPECT_EQ(Cent(1, 5), libro.agraria ? e.pago : 0) << "[05]";
-                // The business activity's card says no amount: [01] is 0.
-                EXPECT_EQ(Cent(1, 6), Cent(1, 5)) << "[06]";
-                EXPECT_EQ(Cent(1, 7), libro.agraria ? e.retenciones
-                                                    : e.retenciones) << "[07]";
+                EXPECT_EQ(Cent(1, 6), modulos.cuota + (libro.agraria ? e.pago : 0)) << "[06]";
+                EXPECT_EQ(Cent(1, 7), e.retenciones) << "[07]";
             }
         }
 
