@@ -92,10 +92,12 @@ LectorCajas LeerCajas(const BaseDatos& db, const QString& codigo) {
         {codigo}, [&](const QVector<QVariant>& f) {
             // The mark as the accumulation reads it.
             if (f[9].toString().trimmed().compare(u"Sí", Qt::CaseInsensitive) != 0) return true;
-            // A fund provision, an outlay or a class outside the 347 is no operation with the
-            // party: the accumulation leaves it out of the party's record, so it is not taken out
-            // of it either.
-            if (!Operacion347(f[3].toString())) return true;
+            // A fund provision, an outlay, a class outside the 347 or an operation the 190
+            // declares is no operation with the party here: the accumulation leaves it out of the
+            // party's record, so it is not taken out of it either.
+            if (!Operacion347(f[3].toString()) ||
+                RetenidaFuera347(f[3].toString(), Informes::ImporteDeValor(f[6])))
+                return true;
             const qint64 contador =
                 ContadorParte347(f[1].toString(), f[0].toLongLong(), primeroDeNif);
             if (contador <= 0) return true;
@@ -522,7 +524,8 @@ bool Grabar347Directo(const Declarante347& declarante, const Declaracion347& dec
 void Importar347(ImpresoCargado& impreso, const ImportacionImpreso& datos,
                  const FuenteImportacion& fuente, PasoImportacion& paso) {
     const Declaracion347 d = Recoger347(*fuente.datos, datos.codigoContribuyente, paso);
-    // The parties' totals take an entry by its 347 mark: one without it is left out.
+    // The parties' totals take an entry by its 347 mark: one without it is left out. One the 347
+    // leaves out whatever its mark is not named.
     paso.contexto = QStringLiteral("Movimientos");
     AvisarSinMarca(
         QStringLiteral("Estos asientos con NIF no tienen marcada la columna «347» (ni «Sí» ni "
@@ -533,7 +536,8 @@ void Importar347(ImpresoCargado& impreso, const ImportacionImpreso& datos,
                          QStringLiteral(" FROM Movimientos WHERE Codigo = ? AND Contador > 0 AND "
                                         "Trim('' & C3471) = '' AND Trim('' & "
                                         "NifClienteProveedor) <> '' AND ImporteFactura <> 0 "
-                                        "AND Trim('' & ClaseMov) NOT IN ") +
+                                        "AND (Nz(Retencion, 0) = 0 OR Trim('' & ClaseMov) "
+                                        "IN ('A', 'a')) AND Trim('' & ClaseMov) NOT IN ") +
                              ClasesFuera347Sql(),
                          {datos.codigoContribuyente}, paso));
     if (d.partes == 0) {

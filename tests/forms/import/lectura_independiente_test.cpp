@@ -514,7 +514,9 @@ std::map<QString, std::pair<int64_t, int64_t>> Arrendadores(const LibroLey& libr
 // apart (local). Art. 33.2 i) leaves out what another return of the taxpayer declares: the rents
 // paid to a lessor whose rents bore a withholding, all of them, are the 180's (Arrendadores),
 // whatever each entry's mark, and do not count towards the threshold; the rents received are
-// declared whatever the tenant withheld (the tenant's 180 is no return of the taxpayer's).
+// declared whatever the tenant withheld (the tenant's 180 is no return of the taxpayer's). Any
+// other operation that bore a withholding, paid or received, the payer declares in the 190: it is
+// in neither side's 347 and does not count towards the threshold.
 // Each amount by the quarter of its invoice (art. 34.1 b); the operations under the VAT cash
 // criterion in a record of their own, with what was collected or paid in the year (art. 34.1 f
 // and g), without quarters, as the Order's example lists them; the cash received from a party
@@ -562,6 +564,8 @@ Ley347Esperada Ley347(const LibroLey& libro) {
     for (const AsientoLey& a : libro.asientos) {
         if (!MarcaSi(a.marca347) || a.nif.trimmed().isEmpty()) continue;
         if (En(a.clase, {"P", "S", "D", "G", "K", "B", "C", "H", "E"})) continue;
+        // What bore a withholding the payer declares in the 190, rents apart.
+        if (a.retencion != 0 && a.clase != u"A") continue;
         qint64 parte = a.contadorParte;
         if (!parte)
             for (const ParteLey& p : libro.partes)

@@ -178,6 +178,62 @@ TEST_F(TercerosLey, ClasesFueraDel347) {
     EXPECT_EQ(Declarados347(), QStringList{QStringLiteral("B00000001 A 4840.00")});
 }
 
+// Fees and other operations that bore an income-tax withholding are the 190's, declared by the
+// payer: art. 33.2 of Real Decreto 1065/2007 leaves them out of the 347 of the payer and of the one
+// paid, whatever their mark, under the cash criterion too; only rents received stay in (the
+// lessor's premises). The threshold of 3.005,06 reads what the 347 declares. A fee of 1.000 + 210
+// with 15 % withheld (150) is 1.210 in the 347's terms.
+TEST_F(TercerosLey, RetenidosFueraDel347) {
+    struct Caso {
+        const char* que;
+        QList<Apunte> apuntes; // of one party, NIF 44444444A
+        QStringList declarados;
+    };
+    const auto honorario = [](const char* tipo, int mes, const char* caja = "") {
+        return Apunte{.tipo = tipo, .mes = mes, .base = 1000, .cuota = 210, .retencion = 150,
+                      .nif = "44444444A", .caja = caja};
+    };
+    const auto sinRetencion = [](const char* tipo, double base) {
+        return Apunte{.tipo = tipo, .mes = 9, .base = base, .cuota = base * 0.21, .nif = "44444444A"};
+    };
+    const Caso casos[] = {
+        {"cuatro honorarios pagados con retención (4 × 1.210 = 4.840): nada",
+         {honorario("G", 1), honorario("G", 2), honorario("G", 3), honorario("G", 4)}, {}},
+        {"cuatro honorarios pagados con retención y compras de 2.000 + 420: nada (2.420 ≤ 3.005,06)",
+         {honorario("G", 1), honorario("G", 2), honorario("G", 3), honorario("G", 4), sinRetencion("G", 2000)},
+         {}},
+        {"honorarios pagados con retención y compras de 2.500 + 525: sólo las compras",
+         {honorario("G", 1), honorario("G", 2), sinRetencion("G", 2500)},
+         {QStringLiteral("44444444A A %1").arg(2500 + 525.0, 0, 'f', 2)}},
+        {"honorarios pagados con retención por criterio de caja y compras de 2.500 + 525: sólo las compras",
+         {honorario("G", 1, "Z"), honorario("G", 2, "Z"), honorario("G", 3, "Z"), sinRetencion("G", 2500)},
+         {QStringLiteral("44444444A A %1").arg(2500 + 525.0, 0, 'f', 2)}},
+        {"cuatro honorarios cobrados con retención del cliente: nada",
+         {honorario("I", 1), honorario("I", 2), honorario("I", 3), honorario("I", 4)}, {}},
+        {"honorarios cobrados con retención y ventas de 2.500 + 525: sólo las ventas",
+         {honorario("I", 5), honorario("I", 6), honorario("I", 7), sinRetencion("I", 2500)},
+         {QStringLiteral("44444444A B %1").arg(2500 + 525.0, 0, 'f', 2)}},
+        {"alquiler cobrado con retención del inquilino (3 × 1.210 = 3.630): B local",
+         {{.tipo = "I", .clase = "A", .mes = 1, .base = 1000, .cuota = 210, .retencion = 190, .nif = "44444444A"},
+          {.tipo = "I", .clase = "A", .mes = 2, .base = 1000, .cuota = 210, .retencion = 190, .nif = "44444444A"},
+          {.tipo = "I", .clase = "A", .mes = 3, .base = 1000, .cuota = 210, .retencion = 190, .nif = "44444444A"}},
+         {QStringLiteral("44444444A B local %1").arg(3 * (1000 + 210.0), 0, 'f', 2)}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        DbDatos.execute(QStringLiteral("DELETE FROM Movimientos"));
+        DbDatos.execute(QStringLiteral("DELETE FROM ClientesProveedores"));
+        const qint64 parte = Tercero("44444444A", "PROFESIONAL");
+        for (Apunte a : c.apuntes) {
+            a.tercero = parte;
+            Entrada(a);
+        }
+        Acumular();
+        Resumen("347");
+        EXPECT_EQ(Declarados347(), c.declarados);
+    }
+}
+
 // The entries of a party are those the accumulation adds to its record: one that names no record
 // goes to the first record of its NIF, one without NIF to none. Two records share a NIF: the
 // second sells 4.000 by its record; an 800 sale under the cash criterion names only the NIF and
