@@ -274,7 +274,8 @@ public:
 
 private:
     void cliPro(const FilaConsulta& f, const QString& clase) {
-        if (!EsCodigo(f.texto(mC3471), u"Sí") || !Operacion347(clase))
+        if (!EsCodigo(f.texto(mC3471), u"Sí") || !Operacion347(clase) ||
+            RetenidaFuera347(clase, ImporteDe(f, mRetencion)))
             return;
         const qint64 contador = ContadorParte347(f.texto(mNif), f.entero(mContadorCliPro), nifs_);
         // A counterpart not identified is never written: it needs no slot.

@@ -81,6 +81,10 @@ bool Operacion347(const QString& claseMov) {
     return true;
 }
 
+bool RetenidaFuera347(const QString& claseMov, const Importe& retencion) {
+    return !retencion.esCero() && !renta_actividad::Es(claseMov, u"A");
+}
+
 QString ClasesFuera347Sql() {
     QStringList clases;
     for (const char16_t* c : renta_actividad::kFuera347)

@@ -64,6 +64,13 @@ bool Operacion347(const QString& claseMov);
 // The classes Operacion347 leaves out, as a list of an SQL statement.
 QString ClasesFuera347Sql();
 
+// Whether an entry that bore an income-tax withholding is left out of the 347 whatever its mark
+// (art. 33.2 of Real Decreto 1065/2007): the payer declares it in the 190, so neither the payer
+// nor the one he paid declares it in the 347. Rents are decided apart: the lessor declares the
+// rents he received whatever the tenant withheld; the rents paid to a lessor whose rents bore a
+// withholding are the 180's, decided per lessor.
+bool RetenidaFuera347(const QString& claseMov, const Importe& retencion);
+
 // Whether the instalment 131 deducts the withholding of an entry of a business activity under
 // modules. The 131 of a quarter deducts the withholdings made in it under art. 95.6.2.º of the
 // Reglamento del IRPF (art. 110.3 b)): the 1 % that a business paying for them withholds from the

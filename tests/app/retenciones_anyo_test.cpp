@@ -237,8 +237,9 @@ const Trimestral kTrimestrales[] = {
 
 // A supplier made in the entry window, and what leaving the taxpayer added up for it: purchases
 // (total plus withholding) or, for a lessor, the rents' bases and withholdings.
-//   11111111H and 22222222J payrolls only, outside the 347: 0; B12345674 1.210,00 + 2.420,00;
-//   33333333P 968,00 + 1.452,00 + 605,00; 44444444A 605,00;
+//   11111111H and 22222222J payrolls only, outside the 347: 0; B12345674 and 33333333P fees that
+//   bore a withholding only, which the 190 declares, outside the 347 too (art. 33.2 of Real
+//   Decreto 1065/2007): 0; 44444444A, whose invoice bore none, 605,00;
 //   55555555K 4 x 3.000,00 = 12.000,00 withheld 4 x 570,00 = 2.280,00;
 //   B76543214 4 x 1.800,00 - 100,00 = 7.100,00 withheld 4 x 342,00 - 19,00 = 1.349,00;
 //   66666666Q the refund, -300,00, nothing withheld.
@@ -251,8 +252,9 @@ const Proveedor kProveedores[] = {
     // Payrolls are declared in the 190, never in the 347's volume.
     {"11111111H", "LOPEZ RUIZ JUAN", 0, 0, 0},
     {"22222222J", "MARTIN SANZ ROSA", 0, 0, 0},
-    {"B12345674", "ASESORES DEL NORTE SL", 3630, 0, 0},
-    {"33333333P", "GIL PRADO LUIS", 3025, 0, 0},
+    // Fees that bore a withholding are the 190's too.
+    {"B12345674", "ASESORES DEL NORTE SL", 0, 0, 0},
+    {"33333333P", "GIL PRADO LUIS", 0, 0, 0},
     {"44444444A", "DIAZ MORA EVA", 605, 0, 0},
     {"55555555K", "VEGA SOTO PEDRO", 0, 12000, 2280},
     {"B76543214", "INMUEBLES DEL SUR SL", 0, 7100, 1349},

@@ -9,6 +9,7 @@
 #include "forms/engine/servicios_impreso.h"
 #include "forms/import/casillas_importacion.h"
 #include "forms/import/importar_modelo.h"
+#include "forms/import/importar_retenciones.h"
 #include "forms/import/paso_importacion.h"
 #include "platform/db/base_datos.h"
 #include "platform/report/fila.h"
@@ -91,10 +92,12 @@ LectorCajas LeerCajas(const BaseDatos& db, const QString& codigo) {
         {codigo}, [&](const QVector<QVariant>& f) {
             // The mark as the accumulation reads it.
             if (f[9].toString().trimmed().compare(u"Sí", Qt::CaseInsensitive) != 0) return true;
-            // A fund provision, an outlay or a class outside the 347 is no operation with the
-            // party: the accumulation leaves it out of the party's record, so it is not taken out
-            // of it either.
-            if (!Operacion347(f[3].toString())) return true;
+            // A fund provision, an outlay, a class outside the 347 or an operation the 190
+            // declares is no operation with the party here: the accumulation leaves it out of the
+            // party's record, so it is not taken out of it either.
+            if (!Operacion347(f[3].toString()) ||
+                RetenidaFuera347(f[3].toString(), Informes::ImporteDeValor(f[6])))
+                return true;
             const qint64 contador =
                 ContadorParte347(f[1].toString(), f[0].toLongLong(), primeroDeNif);
             if (contador <= 0) return true;
@@ -424,9 +427,16 @@ Declaracion347 Recoger347(const BaseDatos& datos, const QString& codigo, PasoImp
     Declaracion347 r;
     paso.contexto = QStringLiteral("Movimientos");
     const LectorCajas cajas = paso([&] { return LeerCajas(datos, codigo); });
+    // The rents paid to a lessor whose rents bore a withholding are the 180's, as it reads them
+    // (art. 33.2 of Real Decreto 1065/2007: another return holds them). Rents received are the
+    // taxpayer's own operations, which no return of his declares: they stay here whatever the
+    // tenant withheld.
+    const QList<ApunteRetencion> rentas =
+        ApuntesRetencion(datos, codigo, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, true, paso);
+    paso.contexto = QStringLiteral("ClientesProveedores");
+    const QSet<qint64> retenidos = ArrendadoresConRetencion(rentas, NifsDeClientes(datos, codigo, paso));
     QStringList columnas;
     for (const char* c : kColumnas) columnas << QString::fromLatin1(c);
-    paso.contexto = QStringLiteral("ClientesProveedores");
     paso([&] {
         r = {};
         datos.recorrerFilas(
@@ -440,24 +450,30 @@ Declaracion347 Recoger347(const BaseDatos& datos, const QString& codigo, PasoImp
                 const Anual ventas = p.anual(cVentas), compras = p.anual(cCompras);
                 const Anual arrIngresos = p.anual(cArrIngresos), arrGastos = p.anual(cArrGastos);
                 const Anual inmuebles = p.anual(cInmueble);
-                const bool sinRetencion = p.importe(cArrRetencion).esCero();
+                const bool sinRetencion = !retenidos.contains(f[cContador].toLongLong());
                 const Importe metalico = p.importe(cMetalico);
-                if (sinRetencion && Absoluto(arrIngresos.total) > Importe() &&
+                if (Absoluto(arrIngresos.total) > Importe() &&
                     Absoluto(ventas.total + arrIngresos.total) > kUmbral347)
                     r.inmuebles.append(Local(p));
-                if (ComprasDeclaradas347(compras.total, arrGastos.total)) {
+                // The threshold reads only what this return declares.
+                if (ComprasDeclaradas347(compras.total, sinRetencion ? arrGastos.total : Importe())) {
                     if (Absoluto(compras.total) > Importe())
                         Declarar(r.declarados, p, u'A', false, compras, caja[kCajaCompras], {}, {});
                     if (sinRetencion && Absoluto(arrGastos.total) > Importe())
                         Declarar(r.declarados, p, u'A', true, arrGastos, caja[kCajaArrGastos], {}, {});
                 }
                 if (VentasDeclaradas347(ventas.total, arrIngresos.total, inmuebles.total)) {
-                    // Cash and property transfers are declared once, on the sales record.
-                    if (Absoluto(inmuebles.total) > Importe() || Absoluto(ventas.total) > Importe())
-                        Declarar(r.declarados, p, u'B', false, ventas, caja[kCajaVentas],
-                                 metalico > kUmbralMetalico347 ? metalico : Importe(), inmuebles);
-                    if (sinRetencion && Absoluto(arrIngresos.total) > Importe())
-                        Declarar(r.declarados, p, u'B', true, arrIngresos, caja[kCajaArrIngresos], {}, {});
+                    // Cash and property transfers are declared once, on the sales record; the
+                    // cash of a tenant the taxpayer sold nothing to, on his rent's.
+                    const Importe enMetalico = metalico > kUmbralMetalico347 ? metalico : Importe();
+                    const bool registroVentas =
+                        Absoluto(inmuebles.total) > Importe() || Absoluto(ventas.total) > Importe();
+                    if (registroVentas)
+                        Declarar(r.declarados, p, u'B', false, ventas, caja[kCajaVentas], enMetalico,
+                                 inmuebles);
+                    if (Absoluto(arrIngresos.total) > Importe())
+                        Declarar(r.declarados, p, u'B', true, arrIngresos, caja[kCajaArrIngresos],
+                                 registroVentas ? Importe() : enMetalico, {});
                 }
                 const Importe cobros = p.importe(cPagosMediante);
                 if (Absoluto(cobros) > kUmbralCobros347) {
@@ -508,7 +524,8 @@ bool Grabar347Directo(const Declarante347& declarante, const Declaracion347& dec
 void Importar347(ImpresoCargado& impreso, const ImportacionImpreso& datos,
                  const FuenteImportacion& fuente, PasoImportacion& paso) {
     const Declaracion347 d = Recoger347(*fuente.datos, datos.codigoContribuyente, paso);
-    // The parties' totals take an entry by its 347 mark: one without it is left out.
+    // The parties' totals take an entry by its 347 mark: one without it is left out. One the 347
+    // leaves out whatever its mark is not named.
     paso.contexto = QStringLiteral("Movimientos");
     AvisarSinMarca(
         QStringLiteral("Estos asientos con NIF no tienen marcada la columna «347» (ni «Sí» ni "
@@ -519,7 +536,8 @@ void Importar347(ImpresoCargado& impreso, const ImportacionImpreso& datos,
                          QStringLiteral(" FROM Movimientos WHERE Codigo = ? AND Contador > 0 AND "
                                         "Trim('' & C3471) = '' AND Trim('' & "
                                         "NifClienteProveedor) <> '' AND ImporteFactura <> 0 "
-                                        "AND Trim('' & ClaseMov) NOT IN ") +
+                                        "AND (Nz(Retencion, 0) = 0 OR Trim('' & ClaseMov) "
+                                        "IN ('A', 'a')) AND Trim('' & ClaseMov) NOT IN ") +
                              ClasesFuera347Sql(),
                          {datos.codigoContribuyente}, paso));
     if (d.partes == 0) {

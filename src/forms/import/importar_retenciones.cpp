@@ -102,20 +102,38 @@ std::pair<qint64, QString> PerceptorDe(const ApunteRetencion& a,
                                         : QString()};
 }
 
+// What each lessor's rents of the year bore, by the key PerceptorDe tells him apart by.
+QHash<QString, Importe> RetenidoPorArrendador(const QList<ApunteRetencion>& delAnyo,
+                                              const QHash<qint64, QString>& nifsDeClientes,
+                                              const QHash<QString, qint64>& primeroDeNif) {
+    QHash<QString, Importe> retenido;
+    for (const ApunteRetencion& a : delAnyo)
+        retenido[PerceptorDe(a, nifsDeClientes, primeroDeNif).second] += a.retencion;
+    return retenido;
+}
+
 } // namespace
 
 QList<ApunteRetencion> AlquileresConRetencion(const QList<ApunteRetencion>& rentas,
                                               const QList<ApunteRetencion>& delAnyo,
                                               const QHash<qint64, QString>& nifsDeClientes) {
     const QHash<QString, qint64> primeroDeNif = PrimeroDeNif(nifsDeClientes);
-    QHash<QString, Importe> retenido;
-    for (const ApunteRetencion& a : delAnyo)
-        retenido[PerceptorDe(a, nifsDeClientes, primeroDeNif).second] += a.retencion;
+    const QHash<QString, Importe> retenido = RetenidoPorArrendador(delAnyo, nifsDeClientes, primeroDeNif);
     QList<ApunteRetencion> r;
     for (const ApunteRetencion& a : rentas) {
         const QString clave = PerceptorDe(a, nifsDeClientes, primeroDeNif).second;
         if (!(clave.isEmpty() ? a.retencion : retenido.value(clave)).esCero()) r << a;
     }
+    return r;
+}
+
+QSet<qint64> ArrendadoresConRetencion(const QList<ApunteRetencion>& delAnyo,
+                                      const QHash<qint64, QString>& nifsDeClientes) {
+    const QHash<QString, qint64> primeroDeNif = PrimeroDeNif(nifsDeClientes);
+    const QHash<QString, Importe> retenido = RetenidoPorArrendador(delAnyo, nifsDeClientes, primeroDeNif);
+    QSet<qint64> r;
+    for (auto it = retenido.cbegin(); it != retenido.cend(); ++it)
+        if (it.key().startsWith(u'C') && !it.value().esCero()) r.insert(it.key().mid(1).toLongLong());
     return r;
 }
 

@@ -3,6 +3,7 @@
 #include "forms/import/importar_modelo.h"
 
 #include <QHash>
+#include <QSet>
 #include <QList>
 
 class BaseDatos;
@@ -74,12 +75,17 @@ QList<PerceptorRetencion> PerceptoresRetencion(const QList<ApunteRetencion>& apu
 // PerceptoresRetencion tells them) whose rents of the year bore a withholding (art. 101.8 of the
 // Ley del IRPF); an entry of a lessor without record or NIF stands alone. A lessor exempt from
 // the withholding (art. 75.3 of its Reglamento: a rent of up to 900 a year, a lessor whose
-// letting is his activity) is declared in the 347 instead, which leaves out the rents that bore
-// it (art. 33.2 of Real Decreto 1065/2007), as the 347 tells its parties apart by their records'
-// rent withholdings.
+// letting is his activity) is declared in the 347 instead, which leaves out the rents the 180
+// declares (art. 33.2 of Real Decreto 1065/2007, ArrendadoresConRetencion).
 QList<ApunteRetencion> AlquileresConRetencion(const QList<ApunteRetencion>& rentas,
                                               const QList<ApunteRetencion>& delAnyo,
                                               const QHash<qint64, QString>& nifsDeClientes);
+
+// The lessor records whose rents of the year bore a withholding, as AlquileresConRetencion
+// decides it: the 180 declares their rents, whatever the entries' 347 marks, so the 347 leaves
+// every rent paid to them out.
+QSet<qint64> ArrendadoresConRetencion(const QList<ApunteRetencion>& delAnyo,
+                                      const QHash<qint64, QString>& nifsDeClientes);
 
 // How many persons the payees are: one per NIF, and each payee without NIF. A person with two
 // records (two premises let by one lessor) is one.

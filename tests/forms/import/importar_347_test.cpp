@@ -224,7 +224,8 @@ TEST(Registros347, TextoLimpio) {
 }
 
 // Who is declared, and with what (RGAT art. 33): thresholds on the year's amounts, cash and
-// property transfers on the sales record only, rent without withholding as a premises record and
+// property transfers on the sales record only, rent received as a premises record (rent paid with
+// a withholding is the 180's, and the threshold reads only what the 347 declares) and
 // a record marked at 100.
 TEST_F(Libro347, UmbralesYClaves) {
     struct Esperado {
@@ -238,6 +239,7 @@ TEST_F(Libro347, UmbralesYClaves) {
         QList<std::pair<const char*, QVariant>> campos;
         QList<Esperado> registros;
         int inmuebles;
+        double retenidoEnAsiento = 0; // a rent entry of the party's that bore this withholding
     };
     const Caso casos[] = {
         {"ventas de 3.005,06: nada", {{"VolumenVentas", Dinero(3005.06)}}, {}, 0},
@@ -255,6 +257,9 @@ TEST_F(Libro347, UmbralesYClaves) {
         {"metálico de 6.000,01: sólo en la B",
          {{"VolumenVentas", Dinero(9000)}, {"VolumenCompras", Dinero(4000)}, {"ImporteMetalico", Dinero(6000.01)}},
          {{'A', false, "4000", "0"}, {'B', false, "9000", "6000.01"}}, 0},
+        {"metálico de 6.000,01 de un inquilino sin ventas: en el registro del alquiler",
+         {{"ArrendadoIngresos", Dinero(7000)}, {"ImporteMetalico", Dinero(6000.01)}},
+         {{'B', true, "7000", "6000.01"}}, 1},
         {"alquiler cobrado sin retención: local y B marcada",
          {{"ArrendadoIngresos", Dinero(5000)}}, {{'B', true, "5000", "0"}}, 1},
         {"compras y alquiler pagado: dos A",
@@ -262,14 +267,28 @@ TEST_F(Libro347, UmbralesYClaves) {
          {{'A', false, "4000", "0"}, {'A', true, "1000", "0"}}, 0},
         {"alquiler pagado con retención: sólo la compra",
          {{"VolumenCompras", Dinero(4000)}, {"ArrendadoGastos", Dinero(1000)}, {"ArrendadoRetencion", Dinero(190)}},
-         {{'A', false, "4000", "0"}}, 0},
+         {{'A', false, "4000", "0"}}, 0, 190},
+        {"compras de 3.000 y alquiler pagado con retención: nada (el umbral lee lo declarado)",
+         {{"VolumenCompras", Dinero(3000)}, {"ArrendadoGastos", Dinero(5000)}}, {}, 0, 190},
+        {"retención en la ficha sin asiento que la lleve: el 180 no la declara, el 347 sí",
+         {{"VolumenCompras", Dinero(4000)}, {"ArrendadoGastos", Dinero(1000)}, {"ArrendadoRetencion", Dinero(190)}},
+         {{'A', false, "4000", "0"}, {'A', true, "1000", "0"}}, 0},
+        {"alquiler cobrado con retención del inquilino: local y B marcada",
+         {{"ArrendadoIngresos", Dinero(5000)}, {"ArrendadoRetencion", Dinero(190)}}, {{'B', true, "5000", "0"}}, 1},
         {"cobros por terceros de 300,51: nada", {{"PagosMediante", Dinero(300.51)}}, {}, 0},
         {"cobros por terceros de 300,52: clave C", {{"PagosMediante", Dinero(300.52)}}, {{'C', false, "300.52", "0"}}, 0},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.que);
         DbDatos.execute(QStringLiteral("DELETE FROM ClientesProveedores"));
-        Parte("12345678Z", "CLIENTE", c.campos);
+        DbDatos.execute(QStringLiteral("DELETE FROM Movimientos"));
+        const qint64 parte = Parte("12345678Z", "CLIENTE", c.campos);
+        if (c.retenidoEnAsiento != 0)
+            DbDatos.execute(QStringLiteral("INSERT INTO Movimientos (Codigo, TipoIG, ClaseMov, Fecha, "
+                                           "BaseImponible1, Retencion, NifClienteProveedor, "
+                                           "ContadorClienteProveedor) VALUES (?, 'G', 'A', ?, ?, ?, ?, ?)"),
+                            {kCodigo303, QDate(2016, 3, 1), Dinero(1000), Dinero(c.retenidoEnAsiento),
+                             QStringLiteral("12345678Z"), parte});
         const Declaracion347 d = Recoger();
         ASSERT_EQ(d.declarados.size(), c.registros.size());
         for (int i = 0; i < c.registros.size(); ++i) {
@@ -566,7 +585,9 @@ TEST_F(Libro347, ErrorAlLeerSeInformaYSeReintenta) {
             "NifClienteProveedor TEXT(9), ContadorClienteProveedor LONG, FechaFactura DATETIME, "
             "ImporteFactura CURRENCY, Retencion CURRENCY, C3471 TEXT(2), ClaveCriterioCaja TEXT(1), "
             "ImporteCriterioCaja CURRENCY, FechaCobroCriterioCaja DATETIME, Contador LONG, "
-            "Fecha DATETIME, SerieFactura TEXT(10), NumeroFactura TEXT(10), Concepto TEXT(50))"));
+            "Fecha DATETIME, SerieFactura TEXT(10), NumeroFactura TEXT(10), Concepto TEXT(50), "
+            "BaseImponible1 CURRENCY, BaseImponible2 CURRENCY, BaseImponible3 CURRENCY, "
+            "Comentario TEXT(50))"));
         return RespuestaError::Reintentar;
     };
     Importar347();

@@ -1,6 +1,7 @@
 #include "entries/acumulacion.h"
 #include "forms/import/libro_pagos.h"
 #include "platform/report/fila.h"
+#include "taxpayers/calculo_modulos.h"
 
 #include <map>
 #include <random>
@@ -21,6 +22,8 @@
 //   card, and so does this reading.
 // - The 347 threshold (art. 33.1 RD 1065/2007) is taken on the absolute value of a party's year,
 //   so that a year of credit notes is declared too.
+// - The business module card's figures are the card's own computation, run as its window runs it
+//   when the units are typed; this reading derives them again from the Order's amounts.
 // - What an entry is of: the user's marks (the income-tax column of each line, the 347 column)
 //   say whether it counts at all; the law decides what it counts once it does.
 //
@@ -28,7 +31,7 @@
 // many books a run walks.
 namespace lectura_independiente {
 
-constexpr int kLibrosPorDefecto = 100;
+constexpr int kLibrosPorDefecto = 300;
 
 int64_t Redondeo(int64_t numerador, int64_t denominador) {
     // Halves away from zero, as money is rounded.
@@ -68,6 +71,11 @@ struct AsientoLey {
     QString nif;
     qint64 contadorParte = 0;
     QString marca347;
+    QString metalico; // the cash mark of an income
+    // Under the VAT cash criterion (key "Z"): what was collected or paid, and when.
+    bool caja = false;
+    int64_t cobrado = 0;
+    QDate fechaCobro;
     int64_t total() const {
         int64_t t = 0;
         for (const LineaLey& l : lineas) t += l.base + l.cuota + l.recargo;
@@ -88,6 +96,11 @@ struct ParteLey {
 struct LibroLey {
     std::vector<DirectaLey> directas;
     qint64 empresarial = 0, agraria = 0; // the module activities, 0 when none
+    // The business module card (retail of office furniture, IAE 659.2): its units of salaried
+    // staff, energy (100 kWh) and premises (m2), one non-salaried person, and whether it is in
+    // Ceuta or Melilla.
+    int asalariados = 0, energia = 0, superficie = 0;
+    bool empresarialCeuta = false;
     std::vector<ParteLey> partes;
     std::vector<AsientoLey> asientos;
 };
@@ -122,6 +135,8 @@ QVariant Centimos(int64_t c) {
 
 LibroLey CrearLibro(Azar& azar) {
     const QString c = kCodigo303;
+    // One transaction for the whole book: each statement alone would be a commit the disk syncs.
+    Espacio().beginTrans();
     for (const char* tabla : {"Movimientos", "Actividades Directas", "Modulos Empresariales",
                               "Modulos Agrarios", "ClientesProveedores"})
         DbDatos.execute(QStringLiteral("DELETE FROM [%1] WHERE Codigo = ?").arg(QString::fromLatin1(tabla)),
@@ -146,9 +161,14 @@ LibroLey CrearLibro(Azar& azar) {
         libro.directas.push_back(d);
     }
     if (azar.tanto(50)) {
+        libro.asalariados = azar.entre(0, 1);
+        libro.energia = azar.entre(10, 200);
+        libro.superficie = azar.entre(20, 300);
+        libro.empresarialCeuta = azar.tanto(25);
         DbDatos.execute(QStringLiteral("INSERT INTO [Modulos Empresariales] (Codigo, Epigrafe, "
-                                       "NetoAnterior) VALUES (?, '6521', ?)"),
-                        {c, Centimos(2000000)});
+                                       "CeutaMelilla, NetoAnterior) VALUES (?, '6592', ?, ?)"),
+                        {c, libro.empresarialCeuta ? QStringLiteral("Sí") : QStringLiteral("No"),
+                         Centimos(2000000)});
         libro.empresarial = Ultimo("Modulos Empresariales");
     }
     if (azar.tanto(50)) {
@@ -172,7 +192,6 @@ LibroLey CrearLibro(Azar& azar) {
     std::map<qint64, bool> conRetencion;
     for (const ParteLey& p : libro.partes) conRetencion[p.contador] = azar.tanto(50);
 
-    Espacio().beginTrans();
     const int entradas = azar.entre(10, 45);
     for (int i = 0; i < entradas; ++i) {
         AsientoLey a;
@@ -210,9 +229,7 @@ LibroLey CrearLibro(Azar& azar) {
             x.irpf = a.regimen == u"R" ? irpfComun : todasIrpf ? irpfComun : azar.tanto(75);
             a.lineas.push_back(x);
         }
-        // Rents received bear none here: whether the 347 leaves out the rents a tenant withheld
-        // from is not settled by this reading.
-        if (azar.tanto(30) && !(a.clase == u"A" && a.ingreso))
+        if (azar.tanto(30))
             a.retencion = Tanto(a.lineas[0].base, azar.de({100, 200, 1500, 1900}));
         // A party by its record, by its NIF alone, or none.
         const ParteLey& p = libro.partes[size_t(azar.entre(0, partes - 1))];
@@ -223,22 +240,39 @@ LibroLey CrearLibro(Azar& azar) {
         } else if (como < 9) {
             a.nif = p.nif;
         }
-        // A rent paid bears a withholding as its lessor's rents do.
+        // A rent paid bears a withholding as its lessor's rents mostly do; now and then one of a
+        // lessor whose rents bear it does not (a payment the tenant forgot to withhold from).
         if (a.clase == u"A" && !a.ingreso) {
-            const bool retiene = a.contadorParte ? conRetencion[a.contadorParte] : azar.tanto(50);
+            const bool retiene = (a.contadorParte ? conRetencion[a.contadorParte] : azar.tanto(50)) &&
+                                 azar.tanto(85);
             a.retencion = retiene ? Tanto(a.lineas[0].base, 1900) : 0;
             if (retiene && a.retencion == 0) a.retencion = signo;
         }
         a.marca347 = QString::fromUtf8(azar.de({"Sí", "Sí", "Sí", "Sí", "No", "", "sí"}));
+        if (a.ingreso) a.metalico = QString::fromUtf8(azar.de({"", "No", "Sí", "Sí"}));
+        // Now and then an operation other than a rent is under the VAT cash criterion, collected
+        // or paid in whole or in half, in the year or the next. It bears no withholding here:
+        // which quarter's 130 deducts a withholding collected after the invoice is not settled by
+        // this reading.
+        if (a.clase != u"A" && azar.tanto(12)) {
+            a.caja = true;
+            a.retencion = 0;
+            a.cobrado = azar.tanto(60) ? a.total() : a.total() / 2;
+            a.fechaCobro = QDate(azar.tanto(80) ? 2016 : 2017, azar.entre(a.mes, 12), 15);
+        }
         libro.asientos.push_back(a);
 
         QStringList columnas{"Codigo", "TipoActividad", "NumeroActividad", "TipoIG", "RegimenIva",
                              "Fecha", "FechaFactura", "NumConcepto", "ClaseMov", "ImporteFactura",
-                             "Retencion", "NifClienteProveedor", "ContadorClienteProveedor", "C3471"};
+                             "Retencion", "NifClienteProveedor", "ContadorClienteProveedor", "C3471",
+                             "Metalico", "ClaveCriterioCaja", "ImporteCriterioCaja",
+                             "FechaCobroCriterioCaja"};
         const QDate fecha(2016, a.mes, azar.entre(1, 28));
         QVariantList v{c, QString(a.actividad), a.numero, a.ingreso ? QStringLiteral("I") : QStringLiteral("G"),
                        a.regimen, fecha, fecha, 1, a.clase, Centimos(a.total() - a.retencion),
-                       Centimos(a.retencion), a.nif, a.contadorParte, a.marca347};
+                       Centimos(a.retencion), a.nif, a.contadorParte, a.marca347, a.metalico,
+                       a.caja ? QStringLiteral("Z") : QString(), Centimos(a.cobrado),
+                       a.caja ? QVariant(a.fechaCobro) : QVariant()};
         for (int l = 0; l < 3; ++l) {
             const QString n = QString::number(l + 1);
             columnas << "BaseImponible" + n << "CuotaIva" + n << "CuotaEquivalencia" + n
@@ -379,6 +413,26 @@ std::array<Esperado130, 4> Ley130(const LibroLey& libro) {
     return r;
 }
 
+// The 131's business part (art. 110.1 b) and 110.2 RIRPF, Orden HAP/2430/2015 annex II): the
+// yield of the modules of IAE 659.2 (4.157,08 a salaried person, 16.521,25 a non-salaried one,
+// 56,69 per 100 kWh, 17,01 per m2), less the employment incentive (0,10 of the salaried person's
+// amount for the first person), the excess index (1,30 on what passes 30.718,31), less the
+// general reduction of 5 % of 2016; the instalment is 4 % of it, 3 % with one salaried person, 2 %
+// without, reduced by 60 % in Ceuta and Melilla, the same each quarter.
+struct Modulos131 {
+    int64_t neto = 0, cuota = 0;
+};
+Modulos131 Ley131Modulos(const LibroLey& libro) {
+    int64_t rdto = libro.asalariados * 415708 + 1652125 + libro.energia * 5669 + libro.superficie * 1701;
+    rdto -= libro.asalariados * Tanto(415708, 1000);
+    if (rdto > 3071831) rdto = 3071831 + Tanto(rdto - 3071831, 13000);
+    Modulos131 r;
+    r.neto = rdto - Tanto(rdto, 500);
+    const int64_t tipo = libro.asalariados == 1 ? 300 : 200;
+    r.cuota = Tanto(r.neto, libro.empresarialCeuta ? tipo * 40 / 100 : tipo);
+    return r;
+}
+
 // The 131's agricultural part and its withholdings (art. 110.1 c) and 110.3 b) RIRPF): the
 // quarter's volume of income of the agricultural activity, 2 % of it, and the withholdings of
 // the agricultural income and of the 1 % withheld from the business activity's own sales and
@@ -457,16 +511,61 @@ std::map<QString, std::pair<int64_t, int64_t>> Arrendadores(const LibroLey& libr
 // does not leave out (imports, exports, intra-community operations, payrolls; fund provisions and
 // outlays are no operations of the taxpayer), the amount with VAT (invoice plus withholding); the
 // purchases (key A) or the sales (key B) of a party above 3.005,06 in the year; rents of premises
-// apart (local), and only those that bore no withholding (the 180 declares the others).
-using Declarado = std::tuple<QString, QChar, bool, int64_t>; // NIF, key, rent, amount
-std::multiset<Declarado> Ley347(const LibroLey& libro) {
+// apart (local). Art. 33.2 i) leaves out what another return of the taxpayer declares: the rents
+// paid to a lessor whose rents bore a withholding, all of them, are the 180's (Arrendadores),
+// whatever each entry's mark, and do not count towards the threshold; the rents received are
+// declared whatever the tenant withheld (the tenant's 180 is no return of the taxpayer's). Any
+// other operation that bore a withholding, paid or received, the payer declares in the 190: it is
+// in neither side's 347 and does not count towards the threshold.
+// Each amount by the quarter of its invoice (art. 34.1 b); the operations under the VAT cash
+// criterion in a record of their own, with what was collected or paid in the year (art. 34.1 f
+// and g), without quarters, as the Order's example lists them; the cash received from a party
+// above 6.000 once, on its sales record, or on its rent record when it sold nothing (art. 34.1
+// h); a premises record for each tenant declared (art. 34.1 i).
+struct Declarado {
+    QString nif;
+    QChar clave;
+    bool local = false, caja = false;
+    int64_t importe = 0, cobrado = 0, metalico = 0;
+    std::array<int64_t, 4> trimestres{};
+    auto orden() const {
+        return std::tuple(nif, clave.unicode(), local, caja, importe, cobrado, metalico, trimestres);
+    }
+    bool operator<(const Declarado& o) const { return orden() < o.orden(); }
+    bool operator==(const Declarado& o) const { return orden() == o.orden(); }
+    std::string texto() const {
+        std::string r = nif.toStdString() + " " + char(clave.unicode()) + (local ? " local" : "") +
+                         (caja ? " caja" : "") + " " + std::to_string(importe) + " cobrado " +
+                         std::to_string(cobrado) + " metálico " + std::to_string(metalico) + " [";
+        for (int64_t t : trimestres) r += " " + std::to_string(t);
+        return r + " ]";
+    }
+};
+struct Ley347Esperada {
+    std::multiset<Declarado> declarados;
+    std::multiset<std::pair<QString, int64_t>> locales; // tenant's NIF, rent of the year
+};
+Ley347Esperada Ley347(const LibroLey& libro) {
+    std::map<QString, int64_t> retenidoDelArrendador;
+    for (size_t i = 0; i < libro.asientos.size(); ++i) {
+        const AsientoLey& a = libro.asientos[i];
+        if (!a.ingreso && a.clase == u"A") retenidoDelArrendador[Perceptor(libro, a, i)] += a.retencion;
+    }
+    struct Clase {
+        int64_t total = 0, caja = 0, cobrado = 0;
+        std::array<int64_t, 4> trimestres{};
+    };
+    enum { kCompras, kVentas, kArrGastos, kArrIngresos };
     struct Sumas {
-        int64_t compras = 0, ventas = 0, arrGastos = 0, arrIngresos = 0, retenidoAlquiler = 0;
+        std::array<Clase, 4> clases;
+        int64_t metalico = 0;
     };
     std::map<qint64, Sumas> porParte;
     for (const AsientoLey& a : libro.asientos) {
         if (!MarcaSi(a.marca347) || a.nif.trimmed().isEmpty()) continue;
         if (En(a.clase, {"P", "S", "D", "G", "K", "B", "C", "H", "E"})) continue;
+        // What bore a withholding the payer declares in the 190, rents apart.
+        if (a.retencion != 0 && a.clase != u"A") continue;
         qint64 parte = a.contadorParte;
         if (!parte)
             for (const ParteLey& p : libro.partes)
@@ -477,26 +576,44 @@ std::multiset<Declarado> Ley347(const LibroLey& libro) {
         if (!parte) continue;
         Sumas& s = porParte[parte];
         const int64_t importe = a.total();
-        if (a.clase == u"A") {
-            (a.ingreso ? s.arrIngresos : s.arrGastos) += importe;
-            if (!a.ingreso) s.retenidoAlquiler += a.retencion;
+        Clase& k = s.clases[size_t(a.clase == u"A" ? (a.ingreso ? kArrIngresos : kArrGastos)
+                                                   : (a.ingreso ? kVentas : kCompras))];
+        k.total += importe;
+        if (a.caja) {
+            k.caja += importe;
+            if (a.fechaCobro.year() == 2016) k.cobrado += a.cobrado;
         } else {
-            (a.ingreso ? s.ventas : s.compras) += importe;
+            k.trimestres[size_t(Trimestre(a.mes))] += importe;
         }
+        if (a.ingreso && MarcaSi(a.metalico)) s.metalico += importe;
     }
-    std::multiset<Declarado> r;
+    Ley347Esperada r;
     for (const ParteLey& p : libro.partes) {
         const auto it = porParte.find(p.contador);
         if (it == porParte.end()) continue;
         const Sumas& s = it->second;
-        const bool sinRetencion = s.retenidoAlquiler == 0;
-        if (std::llabs(s.compras + s.arrGastos) > 300506) {
-            if (s.compras != 0) r.insert({p.nif, u'A', false, s.compras});
-            if (sinRetencion && s.arrGastos != 0) r.insert({p.nif, u'A', true, s.arrGastos});
+        const auto declarar = [&](QChar clave, bool local, const Clase& k, int64_t metalico) {
+            if (k.caja != 0 || k.cobrado != 0)
+                r.declarados.insert({p.nif, clave, local, true, k.caja, k.cobrado, 0, {}});
+            if (k.total - k.caja != 0 || metalico != 0)
+                r.declarados.insert({p.nif, clave, local, false, k.total - k.caja, 0, metalico, k.trimestres});
+        };
+        Clase arrGastos = s.clases[kArrGastos];
+        if (retenidoDelArrendador[QStringLiteral("C%1").arg(p.contador)] != 0) arrGastos = {};
+        const Clase& compras = s.clases[kCompras];
+        if (std::llabs(compras.total + arrGastos.total) > 300506) {
+            if (compras.total != 0) declarar(u'A', false, compras, 0);
+            if (arrGastos.total != 0) declarar(u'A', true, arrGastos, 0);
         }
-        if (std::llabs(s.ventas + s.arrIngresos) > 300506) {
-            if (s.ventas != 0) r.insert({p.nif, u'B', false, s.ventas});
-            if (sinRetencion && s.arrIngresos != 0) r.insert({p.nif, u'B', true, s.arrIngresos});
+        const Clase& ventas = s.clases[kVentas];
+        const Clase& arrIngresos = s.clases[kArrIngresos];
+        const int64_t metalico = s.metalico > 600000 ? s.metalico : 0;
+        if (std::llabs(ventas.total + arrIngresos.total) > 300506) {
+            if (ventas.total != 0) declarar(u'B', false, ventas, metalico);
+            if (arrIngresos.total != 0) {
+                declarar(u'B', true, arrIngresos, ventas.total != 0 ? 0 : metalico);
+                r.locales.insert({p.nif, arrIngresos.total});
+            }
         }
     }
     return r;
@@ -538,17 +655,89 @@ protected:
         if (libro.agraria) acumular("A", libro.agraria);
     }
 
+    // The business module card's figures as its window works them out when the units are typed
+    // (the legal row's amounts per unit and excess threshold shown on the card), saved.
+    void TarjetaModulos(const LibroLey& libro) {
+        if (!libro.empresarial) return;
+        QStringList campos(kCamposModulosEmpre);
+        campos[kEpigrafe] = QStringLiteral("6592");
+        const int unidades[] = {libro.asalariados, 1, libro.energia, libro.superficie};
+        const char* precios[] = {"4157,08", "16521,25", "56,69", "17,01"};
+        for (int i = 0; i < 4; ++i) {
+            campos[kUnidad1 + i] = QString::number(unidades[i]);
+            campos[kPrecio1 + i] = QString::fromLatin1(precios[i]);
+        }
+        for (int i = 0; i < 4; ++i) CalRdtoModulo(campos, kUnidad1 + i);
+        const ResultadoCalculo r =
+            Calculo(campos, kUnidad1, FilaLegalModulos{*Importe::desdeTexto(QStringLiteral("30718.31"))},
+                    libro.empresarialCeuta);
+        ASSERT_EQ(r.fallo, FalloCalculo::Ninguno) << r.mensaje.toStdString();
+        QVariantList v;
+        for (int q = 0; q < 4; ++q) v << QVariant::fromValue(ImporteModulos(r.campos[kNetoTrimestre1 + q]));
+        for (int q = 0; q < 4; ++q) v << QVariant::fromValue(ImporteModulos(r.campos[kCuotaTrimestre1 + q]));
+        v << libro.empresarial;
+        DbDatos.execute(QStringLiteral("UPDATE [Modulos Empresariales] SET NetoTrimestre1 = ?, "
+                                       "NetoTrimestre2 = ?, NetoTrimestre3 = ?, NetoTrimestre4 = ?, "
+                                       "CuotaTrimestre1 = ?, CuotaTrimestre2 = ?, CuotaTrimestre3 = ?, "
+                                       "CuotaTrimestre4 = ? WHERE Contador = ?"),
+                        v);
+    }
+
     void Resumen(const QString& modelo) {
         contribuyente = ContribuyentePrueba(false);
         contribuyente.poner(QStringLiteral("TelefonoContacto"), QStringLiteral("975000000"));
         contribuyente.poner(QStringLiteral("PersonaContacto"), QStringLiteral("Ana García"));
-        ImportarImpreso(modelo, QStringLiteral("A"), {.importar = ImportarDatosResumenes});
+        Importar(modelo, QStringLiteral("A"), ImportarDatosResumenes, QDate(2017, 1, 20));
     }
+
+    // The quarter's 130, 131 or 115 as the window imports it.
+    void Pago(const QString& modelo, int trimestre) {
+        contribuyente = ContribuyentePrueba(false);
+        contribuyente.poner(QStringLiteral("Poblacion"), QStringLiteral("SORIA"));
+        Importar(modelo, QString::number(trimestre), ImportarDatosModelo, QDate(2016, 4, 12));
+    }
+
+    // As the fixture's ImportarImpreso, with each form loaded once a run and copied for every
+    // import: a form as loaded does not depend on the book (it is loaded beside an empty data
+    // file) and is cleared before the import, and loading is most of what an import costs.
+    void Importar(const QString& modelo, const QString& periodo,
+                  void (*importar)(ImportacionImpreso&, const FuenteImportacion&), const QDate& hoy) {
+        const QString clave = modelo + u'/' + periodo;
+        auto cargado = cargados_.constFind(clave);
+        if (cargado == cargados_.cend()) {
+            ImpresoCargado nuevo;
+            ASSERT_TRUE(CargarImpresoConstruido(nuevo, modelo, periodo, contribuyente));
+            cargado = cargados_.insert(clave, nuevo);
+        }
+        impreso = *cargado;
+        impreso.contexto.prefijo = QStringLiteral("E");
+        impreso.contexto.codigo = kCodigo303;
+        impreso.contexto.contribuyente = &contribuyente;
+        LimpiarParaImportar(impreso);
+        importacion = ImportacionImpreso();
+        importacion.codigoContribuyente = kCodigo303;
+        importacion.periodo = periodo;
+        importacion.codigoModelo = modelo;
+        importacion.participacion = Importe::desdeEntero(100);
+        importacion.impreso = &impreso;
+        importacion.prefijo = QStringLiteral("E");
+        importacion.identificador = kCodigo303;
+        importacion.pagoHipoteca = QStringLiteral("No");
+        FuenteImportacion fuente;
+        fuente.datos = &DbDatos;
+        fuente.contribuyente = &contribuyente;
+        fuente.pathDatos = PathDatos;
+        fuente.hoy = hoy;
+        importar(importacion, fuente);
+        ASSERT_TRUE(RecalcularModelo(impreso, 1, 0));
+    }
+
+    QHash<QString, ImpresoCargado> cargados_;
 };
 
-// About 45 s of a Debug build: each of its hundred books imports and saves four 130s, the 131,
-// four 115s, the 180 and the 347 through the forms engine, and fewer books would leave classes,
-// regimes and places untried in a run.
+// About 25 s of a Debug build: each of its three hundred books imports and saves four 130s,
+// the 131, four 115s, the 180 and the 347 through the forms engine, and fewer books would leave
+// classes, regimes, marks and places untried in a run.
 TEST_F(LecturaIndependiente, LasDeclaracionesSegunLaLey) {
     const uint32_t semilla = qEnvironmentVariableIsSet("RUK_SEMILLA")
                                  ? uint32_t(qEnvironmentVariableIntValue("RUK_SEMILLA"))
@@ -562,11 +751,12 @@ TEST_F(LecturaIndependiente, LasDeclaracionesSegunLaLey) {
         SCOPED_TRACE("libro " + std::to_string(n));
         const LibroLey libro = CrearLibro(azar);
         Acumular(libro);
+        TarjetaModulos(libro);
 
         const auto ley130 = Ley130(libro);
         for (int t = 1; t <= 4; ++t) {
             SCOPED_TRACE("130 del trimestre " + std::to_string(t));
-            ImportarPago(QStringLiteral("130"), t);
+            Pago(QStringLiteral("130"), t);
             for (int k = 1; k <= 11; ++k)
                 EXPECT_EQ(Cent(1, k), ley130[size_t(t - 1)].c[size_t(k)]) << "[" << k << "]"
                                                                           << Listado(libro);
@@ -575,16 +765,21 @@ TEST_F(LecturaIndependiente, LasDeclaracionesSegunLaLey) {
 
         if (libro.empresarial || libro.agraria) {
             const auto ley131 = Ley131(libro);
+            const Modulos131 modulos = libro.empresarial ? Ley131Modulos(libro) : Modulos131();
             for (int t = 1; t <= 4; ++t) {
                 SCOPED_TRACE("131 del trimestre " + std::to_string(t));
-                ImportarPago(QStringLiteral("131"), t);
+                Pago(QStringLiteral("131"), t);
                 const Esperado131& e = ley131[size_t(t - 1)];
+                // The business activity's row (boxes 27 to 30) and [01]; no group without
+                // data-base, so [02] and [03] are 0.
+                EXPECT_EQ(Cent(1, 28), modulos.neto) << "[28]";
+                EXPECT_EQ(Cent(1, 30), modulos.cuota) << "[30]";
+                EXPECT_EQ(Cent(1, 1), modulos.cuota) << "[01]";
+                EXPECT_EQ(Cent(1, 3), 0) << "[03]";
                 EXPECT_EQ(Cent(1, 4), libro.agraria ? e.volumen : 0) << "[04]";
                 EXPECT_EQ(Cent(1, 5), libro.agraria ? e.pago : 0) << "[05]";
-                // The business activity's card says no amount: [01] is 0.
-                EXPECT_EQ(Cent(1, 6), Cent(1, 5)) << "[06]";
-                EXPECT_EQ(Cent(1, 7), libro.agraria ? e.retenciones
-                                                    : e.retenciones) << "[07]";
+                EXPECT_EQ(Cent(1, 6), modulos.cuota + (libro.agraria ? e.pago : 0)) << "[06]";
+                EXPECT_EQ(Cent(1, 7), e.retenciones) << "[07]";
             }
         }
 
@@ -593,7 +788,7 @@ TEST_F(LecturaIndependiente, LasDeclaracionesSegunLaLey) {
             SCOPED_TRACE("115 del trimestre " + std::to_string(t));
             std::map<QString, QString> nifs;
             const auto arrendadores = Arrendadores(libro, 3 * t - 2, 3 * t, &nifs);
-            ImportarPago(QStringLiteral("115"), t);
+            Pago(QStringLiteral("115"), t);
             std::set<QString> personas;
             int64_t base = 0, retencion = 0;
             for (const auto& [p, importes] : arrendadores) {
@@ -626,7 +821,7 @@ TEST_F(LecturaIndependiente, LasDeclaracionesSegunLaLey) {
             EXPECT_EQ(hallados, esperados);
         }
 
-        // The 347's declared parties.
+        // The 347's declared parties and premises.
         {
             SCOPED_TRACE("347");
             Resumen(QStringLiteral("347"));
@@ -636,20 +831,27 @@ TEST_F(LecturaIndependiente, LasDeclaracionesSegunLaLey) {
                     const int b = 1 + 25 * k;
                     const QString clave = Texto(hoja, b + 8).trimmed();
                     if (clave.isEmpty()) continue;
-                    hallados.insert({Texto(hoja, b + 1).trimmed(), clave.at(0),
-                                     !Texto(hoja, b + 9).trimmed().isEmpty(), Cent(hoja, b + 15)});
+                    Declarado d{Texto(hoja, b + 1).trimmed(), clave.at(0),
+                                !Texto(hoja, b + 9).trimmed().isEmpty(),
+                                !Texto(hoja, b + 11).trimmed().isEmpty(), Cent(hoja, b + 15),
+                                Cent(hoja, b + 17), Cent(hoja, b + 13), {}};
+                    for (int t = 0; t < 4; ++t) d.trimestres[size_t(t)] = Cent(hoja, b + 18 + t);
+                    hallados.insert(d);
                 }
-            const std::multiset<Declarado> esperados = Ley347(libro);
-            EXPECT_EQ(hallados.size(), esperados.size());
-            EXPECT_TRUE(hallados == esperados);
-            if (hallados != esperados) {
-                for (const auto& [nif, clave, local, importe] : esperados)
-                    ADD_FAILURE() << "ley: " << nif.toStdString() << " " << char(clave.unicode()) << " "
-                                  << local << " " << importe;
-                for (const auto& [nif, clave, local, importe] : hallados)
-                    ADD_FAILURE() << "programa: " << nif.toStdString() << " " << char(clave.unicode())
-                                  << " " << local << " " << importe;
+            const Ley347Esperada esperada = Ley347(libro);
+            EXPECT_EQ(Cent(33, 1), int64_t(esperada.declarados.size()) * 100);
+            EXPECT_TRUE(hallados == esperada.declarados);
+            if (hallados != esperada.declarados) {
+                for (const Declarado& d : esperada.declarados) ADD_FAILURE() << "ley: " << d.texto();
+                for (const Declarado& d : hallados) ADD_FAILURE() << "programa: " << d.texto();
             }
+            std::multiset<std::pair<QString, int64_t>> locales;
+            for (int j = 0; j < int(esperada.locales.size()) && j < 8; ++j) {
+                const int hoja = 31 + j / 4, b = 4 + 23 * (j % 4);
+                locales.insert({Texto(hoja, b).trimmed(), Cent(hoja, b + 3)});
+            }
+            EXPECT_EQ(Cent(33, 3), int64_t(esperada.locales.size()) * 100);
+            EXPECT_TRUE(locales == esperada.locales);
         }
     }
 }

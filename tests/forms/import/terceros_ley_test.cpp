@@ -33,6 +33,7 @@ protected:
         const char* nif = "";
         qint64 tercero = 0;
         const char* caja = ""; // "Z" under the cash criterion
+        const char* marca347 = "Sí";
     };
     void Entrada(const Apunte& a) {
         const QDate fecha(2016, a.mes, 10);
@@ -42,11 +43,11 @@ protected:
                            "IvaDeducible1, IRPF1, ImporteFactura, Retencion, NifClienteProveedor, "
                            "ContadorClienteProveedor, C3471, ClaveCriterioCaja, ImporteCriterioCaja, "
                            "FechaCobroCriterioCaja) VALUES (?, 'D', ?, ?, ?, 'G', ?, ?, ?, ?, 'Sí', "
-                           "'Sí', ?, ?, ?, ?, 'Sí', ?, ?, ?)"),
+                           "'Sí', ?, ?, ?, ?, ?, ?, ?, ?)"),
             {kCodigo303, directa, QString::fromLatin1(a.tipo), QString::fromLatin1(a.clase), fecha,
              fecha, Dinero(a.base), Dinero(a.cuota), Dinero(a.base + a.cuota - a.retencion),
-             Dinero(a.retencion), QString::fromLatin1(a.nif), a.tercero, QString::fromLatin1(a.caja),
-             Dinero(a.base + a.cuota), fecha});
+             Dinero(a.retencion), QString::fromLatin1(a.nif), a.tercero, QString::fromUtf8(a.marca347),
+             QString::fromLatin1(a.caja), Dinero(a.base + a.cuota), fecha});
     }
 
     void Acumular() {
@@ -112,6 +113,53 @@ TEST_F(TercerosLey, AlquilerSinRetencionSoloEnEl347) {
     EXPECT_EQ(Declarados347(), QStringList{QStringLiteral("11111111H A local 5808.00")});
 }
 
+// Rents that bore a withholding are the 180's on the tenant's side only: the 347 leaves out
+// every rent paid to a lessor whose rents of the year bore one, as the 180 takes them all (art.
+// 33.2 i) of Real Decreto 1065/2007, a return of the same content), whatever each entry's 347
+// mark; the rents the taxpayer received are his own operations, which no return of his declares,
+// so the 347 holds them and their premises whatever the tenant withheld. The threshold reads what
+// the 347 declares.
+TEST_F(TercerosLey, AlquileresConRetencionEn180YCobradosEn347) {
+    // A lessor: 1.000 + 210 withheld 190 in January and February (not marked for the 347), then
+    // 1.000 + 210 from March to June with nothing withheld (4.840, past the threshold). The 180:
+    // 6.000 and 380, one lessor.
+    const qint64 mixto = Tercero("66666666Q", "MIXTO");
+    for (int mes = 1; mes <= 6; ++mes)
+        Entrada({.clase = "A", .mes = mes, .base = 1000, .cuota = 210, .retencion = mes <= 2 ? 190.0 : 0.0,
+                 .nif = "66666666Q", .tercero = mixto, .marca347 = mes <= 2 ? "No" : "Sí"});
+    // A tenant that withheld 19 % of the 2.000 + 420 a month it paid from May to June.
+    const qint64 inquilino = Tercero("77777777B", "INQUILINO");
+    for (int mes = 5; mes <= 6; ++mes)
+        Entrada({.tipo = "I", .clase = "A", .mes = mes, .base = 2000, .cuota = 420, .retencion = 380,
+                 .nif = "77777777B", .tercero = inquilino});
+    // Both sides with one party: the taxpayer's rent to him bore 19 % (1.500 + 315, 285 withheld),
+    // his rent to the taxpayer too (1.800 + 378 in July and August, 342 withheld); purchases of
+    // 1.000 + 210 from him stay under the threshold once his rent is the 180's.
+    const qint64 ambos = Tercero("88888888Y", "AMBOS");
+    Entrada({.clase = "A", .mes = 7, .base = 1500, .cuota = 315, .retencion = 285, .nif = "88888888Y",
+             .tercero = ambos});
+    Entrada({.clase = "+", .mes = 7, .base = 1000, .cuota = 210, .nif = "88888888Y", .tercero = ambos});
+    for (int mes = 7; mes <= 8; ++mes)
+        Entrada({.tipo = "I", .clase = "A", .mes = mes, .base = 1800, .cuota = 378, .retencion = 342,
+                 .nif = "88888888Y", .tercero = ambos});
+    Acumular();
+    Resumen("180");
+    EXPECT_DOUBLE_EQ(Casilla(11, 10), 2);
+    EXPECT_EQ(Texto(1, 2), QStringLiteral("66666666Q"));
+    EXPECT_DOUBLE_EQ(Casilla(1, 7), 6 * 1000);
+    EXPECT_DOUBLE_EQ(Casilla(1, 9), 2 * 190);
+    Resumen("347");
+    EXPECT_EQ(Declarados347(),
+              (QStringList{QStringLiteral("77777777B B local %1").arg(2.0 * (2000 + 420), 0, 'f', 2),
+                           QStringLiteral("88888888Y B local %1").arg(2.0 * (1800 + 378), 0, 'f', 2)}));
+    // Each rent received has its premises on page 31: the tenants, in the order of their records.
+    EXPECT_DOUBLE_EQ(Casilla(33, 3), 2);
+    EXPECT_EQ(Texto(31, 4).trimmed(), QStringLiteral("77777777B"));
+    EXPECT_DOUBLE_EQ(Casilla(31, 7), 2 * (2000 + 420));
+    EXPECT_EQ(Texto(31, 27).trimmed(), QStringLiteral("88888888Y"));
+    EXPECT_DOUBLE_EQ(Casilla(31, 30), 2 * (1800 + 378));
+}
+
 // Operations of one supplier marked for the 347: imports (5.000 + 1.050), intra-community
 // acquisitions (6.000 + 1.260) and payrolls (12.000) are left out whatever the mark (art. 33.2:
 // the 349 and the 190 declare the last ones); his ordinary purchases of 4.000 + 840 are declared.
@@ -128,6 +176,62 @@ TEST_F(TercerosLey, ClasesFueraDel347) {
     Acumular();
     Resumen("347");
     EXPECT_EQ(Declarados347(), QStringList{QStringLiteral("B00000001 A 4840.00")});
+}
+
+// Fees and other operations that bore an income-tax withholding are the 190's, declared by the
+// payer: art. 33.2 of Real Decreto 1065/2007 leaves them out of the 347 of the payer and of the one
+// paid, whatever their mark, under the cash criterion too; only rents received stay in (the
+// lessor's premises). The threshold of 3.005,06 reads what the 347 declares. A fee of 1.000 + 210
+// with 15 % withheld (150) is 1.210 in the 347's terms.
+TEST_F(TercerosLey, RetenidosFueraDel347) {
+    struct Caso {
+        const char* que;
+        QList<Apunte> apuntes; // of one party, NIF 44444444A
+        QStringList declarados;
+    };
+    const auto honorario = [](const char* tipo, int mes, const char* caja = "") {
+        return Apunte{.tipo = tipo, .mes = mes, .base = 1000, .cuota = 210, .retencion = 150,
+                      .nif = "44444444A", .caja = caja};
+    };
+    const auto sinRetencion = [](const char* tipo, double base) {
+        return Apunte{.tipo = tipo, .mes = 9, .base = base, .cuota = base * 0.21, .nif = "44444444A"};
+    };
+    const Caso casos[] = {
+        {"cuatro honorarios pagados con retención (4 × 1.210 = 4.840): nada",
+         {honorario("G", 1), honorario("G", 2), honorario("G", 3), honorario("G", 4)}, {}},
+        {"cuatro honorarios pagados con retención y compras de 2.000 + 420: nada (2.420 ≤ 3.005,06)",
+         {honorario("G", 1), honorario("G", 2), honorario("G", 3), honorario("G", 4), sinRetencion("G", 2000)},
+         {}},
+        {"honorarios pagados con retención y compras de 2.500 + 525: sólo las compras",
+         {honorario("G", 1), honorario("G", 2), sinRetencion("G", 2500)},
+         {QStringLiteral("44444444A A %1").arg(2500 + 525.0, 0, 'f', 2)}},
+        {"honorarios pagados con retención por criterio de caja y compras de 2.500 + 525: sólo las compras",
+         {honorario("G", 1, "Z"), honorario("G", 2, "Z"), honorario("G", 3, "Z"), sinRetencion("G", 2500)},
+         {QStringLiteral("44444444A A %1").arg(2500 + 525.0, 0, 'f', 2)}},
+        {"cuatro honorarios cobrados con retención del cliente: nada",
+         {honorario("I", 1), honorario("I", 2), honorario("I", 3), honorario("I", 4)}, {}},
+        {"honorarios cobrados con retención y ventas de 2.500 + 525: sólo las ventas",
+         {honorario("I", 5), honorario("I", 6), honorario("I", 7), sinRetencion("I", 2500)},
+         {QStringLiteral("44444444A B %1").arg(2500 + 525.0, 0, 'f', 2)}},
+        {"alquiler cobrado con retención del inquilino (3 × 1.210 = 3.630): B local",
+         {{.tipo = "I", .clase = "A", .mes = 1, .base = 1000, .cuota = 210, .retencion = 190, .nif = "44444444A"},
+          {.tipo = "I", .clase = "A", .mes = 2, .base = 1000, .cuota = 210, .retencion = 190, .nif = "44444444A"},
+          {.tipo = "I", .clase = "A", .mes = 3, .base = 1000, .cuota = 210, .retencion = 190, .nif = "44444444A"}},
+         {QStringLiteral("44444444A B local %1").arg(3 * (1000 + 210.0), 0, 'f', 2)}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        DbDatos.execute(QStringLiteral("DELETE FROM Movimientos"));
+        DbDatos.execute(QStringLiteral("DELETE FROM ClientesProveedores"));
+        const qint64 parte = Tercero("44444444A", "PROFESIONAL");
+        for (Apunte a : c.apuntes) {
+            a.tercero = parte;
+            Entrada(a);
+        }
+        Acumular();
+        Resumen("347");
+        EXPECT_EQ(Declarados347(), c.declarados);
+    }
 }
 
 // The entries of a party are those the accumulation adds to its record: one that names no record
