@@ -1205,23 +1205,34 @@ TEST_F(VentanaMovimientos, AbajoEnUnaListaAbiertaMueveLaEleccionEIntroLaToma) {
 }
 
 // The open list follows a regime pasted into its box as it follows a typed initial: Down goes
-// into it on the item after the one the box shows.
+// into it on the item after the one the box shows (the generators' regime list does the same).
 TEST_F(VentanaMovimientos, LaListaAbiertaSigueAlRegimenPegado) {
     ConConcepto();
     auto v = Abrir();
     HastaNuevaEntrada(*v);
     QLineEdit* regimen = v->Cmp(5);
-    regimen->setFocus();
-    ASSERT_TRUE(v->LsCmp()->isVisible());
-    QGuiApplication::clipboard()->setText(QStringLiteral("SIMPLIFICADO"));
-    regimen->selectAll();
-    QTest::keyClick(regimen, Qt::Key_V, Qt::ControlModifier);
-    ASSERT_EQ(regimen->text(), QStringLiteral("Simplificado"));
-    Tecla(Qt::Key_Down);
-    ASSERT_EQ(QApplication::focusWidget(), v->LsCmp());
-    Intro();
-    EXPECT_EQ(regimen->text(), QStringLiteral("Agricultura y pesca"));
-    EXPECT_EQ(CampoConFoco(*v), 6);
+    const struct {
+        const char* pegado;
+        const char* mostrado;
+        const char* elegido;
+    } casos[] = {
+        {"SIMPLIFICADO", "Simplificado", "Agricultura y pesca"},
+        {"recargo EQUIVALENCIA", "Recargo equivalencia", "Exento"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.pegado);
+        regimen->setFocus();
+        ASSERT_TRUE(v->LsCmp()->isVisible());
+        QGuiApplication::clipboard()->setText(QString::fromUtf8(c.pegado));
+        regimen->selectAll();
+        QTest::keyClick(regimen, Qt::Key_V, Qt::ControlModifier);
+        ASSERT_EQ(regimen->text(), QString::fromUtf8(c.mostrado));
+        Tecla(Qt::Key_Down);
+        ASSERT_EQ(QApplication::focusWidget(), v->LsCmp());
+        Intro();
+        EXPECT_EQ(regimen->text(), QString::fromUtf8(c.elegido));
+        EXPECT_EQ(CampoConFoco(*v), 6);
+    }
 }
 
 // A regime pasted as it is written elsewhere ("general") is the list's entry, stored by its code;
