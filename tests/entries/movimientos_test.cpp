@@ -1235,6 +1235,38 @@ TEST_F(VentanaMovimientos, LaListaAbiertaSigueAlRegimenPegado) {
     }
 }
 
+// A concept's flag ("Sí" for income tax, "No" for the 347) emptied by a cut is no flag: Ctrl+G
+// names it and stores nothing; given back its value, the entry is stored with it.
+TEST_F(VentanaMovimientos, UnaMarcaVaciadaSeNombraAlGrabar) {
+    ConConcepto();
+    auto v = Abrir();
+    HastaNuevaEntrada(*v);
+    TeclearEntrada(*v, QStringLiteral("1503"), QStringLiteral("121"));
+    for (const auto& [campo, valor] : {std::pair{34, "Sí"}, std::pair{35, "No"}}) {
+        SCOPED_TRACE(campo);
+        QLineEdit* marca = v->Cmp(campo);
+        ASSERT_EQ(marca->text(), QString::fromUtf8(valor));
+        marca->setFocus();
+        marca->selectAll();
+        QTest::keyClick(marca, Qt::Key_X, Qt::ControlModifier);
+        ASSERT_EQ(marca->text(), QString());
+        guion.responder(Respuesta::Aceptar,
+                        QStringLiteral("Este campo ha de tener un valor de la lista (No, Sí)."),
+                        {.titulo = QStringLiteral("Información")});
+        Tecla(Qt::Key_G, Qt::ControlModifier);
+        EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), marca);
+        EXPECT_TRUE(Contadores().isEmpty());
+        QGuiApplication::clipboard()->setText(QString::fromUtf8(valor));
+        QTest::keyClick(marca, Qt::Key_V, Qt::ControlModifier);
+    }
+    Tecla(Qt::Key_G, Qt::ControlModifier);
+    ASSERT_EQ(Contadores().size(), 1);
+    EXPECT_EQ(Columna(Contadores().first(), "IRPF1").toString(), QStringLiteral("Sí"));
+    EXPECT_EQ(Columna(Contadores().first(), "C3471").toString(), QStringLiteral("No"));
+    EXPECT_TRUE(guion.sinGuion().isEmpty()) << guion.sinGuion().join(u'\n').toStdString();
+}
+
 // A regime pasted as it is written elsewhere ("general") is the list's entry, stored by its code;
 // a text that is no entry is refused as the keys are, the box keeping its regime.
 TEST_F(VentanaMovimientos, RegimenPegadoEsElDeLaLista) {
