@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <algorithm>
 
@@ -24,6 +25,8 @@ namespace {
 
 constexpr char kInstalada[] = "CapaCampo";
 constexpr char kPasoPropio[] = "CapaPasoPropio";
+// The text the program last put into the box (a record shown, a value chosen or computed).
+constexpr char kTextoPropio[] = "CapaTextoPropio";
 
 void Nombrar(QLineEdit* campo, const QString& fallo);
 
@@ -81,6 +84,15 @@ QStringList ParesDeLista(const QString& tag) {
     if (parte.size() <= 6)
         return {};
     return parte.mid(6).split(u'|');
+}
+
+// The display texts of the tag's value list.
+QStringList ValoresDeLista(const QString& tag) {
+    QStringList valores;
+    const QStringList pares = ParesDeLista(tag);
+    for (qsizetype i = 0; i + 1 < pares.size(); i += 2)
+        valores << pares[i];
+    return valores;
 }
 
 // A text as a list entry is recognised: without accents, case or the blanks around and between
@@ -170,13 +182,9 @@ QString MotivoPegadoRechazado(const QString& tag, const QString& texto) {
                               : u"esta casilla admite " + QString::number(decimales) +
                                     u" decimales.";
     }
-    if (letra == u'L') {
-        QStringList valores;
-        const QStringList pares = ParesDeLista(tag);
-        for (qsizetype i = 0; i + 1 < pares.size(); i += 2)
-            valores << pares[i];
-        return u"no es un valor de la lista (" + valores.join(QStringLiteral(", ")) + u").";
-    }
+    if (letra == u'L')
+        return u"no es un valor de la lista (" + ValoresDeLista(tag).join(QStringLiteral(", ")) +
+               u").";
     if (letra == u'F') {
         const std::optional<QDate> f = FechaDeCampo(texto.trimmed());
         if (f && Ancho(tag) == 5)
@@ -190,6 +198,63 @@ QString MotivoPegadoRechazado(const QString& tag, const QString& texto) {
             return QStringLiteral("un código solo admite letras, cifras y \"-\".");
     }
     return u"esta casilla admite " + QString::number(Longitud(tag)) + u" caracteres.";
+}
+
+// The check of a box's text by its format alone: what its keys would let in.
+QValidator::State ComprobarTexto(const QString& tag, const QString& texto) {
+    switch (Letra(tag).unicode()) {
+    case u'N':
+        return std::all_of(texto.cbegin(), texto.cend(),
+                           [](QChar c) { return EsDigito(c) || c == u'.'; }) &&
+                       !NoCabe(tag, texto)
+                   ? QValidator::Acceptable
+                   : QValidator::Invalid;
+    case u'n':
+        return SoloDigitos(texto) && !NoCabe(tag, texto) ? QValidator::Acceptable : QValidator::Invalid;
+    case u'C':
+        return std::all_of(texto.cbegin(), texto.cend(), CaracterCodigoValido) ? QValidator::Acceptable
+                                                                                : QValidator::Invalid;
+    case u'D':
+    case u'P':
+    case u'U': {
+        QStringView t(texto);
+        if (t.startsWith(u'-') && ConSigno(Letra(tag)))
+            t = t.mid(1);
+        const qsizetype coma = t.indexOf(u',');
+        const bool bien =
+            std::all_of(t.begin(), t.end(),
+                        [](QChar c) { return EsDigito(c) || c == u'.' || c == u','; }) &&
+            t.count(u',') <= 1 && (coma < 0 || !t.mid(coma).contains(u'.'));
+        // A digit that makes the number too large for the box is refused, as a paste of it is.
+        return bien && !NoCabe(tag, texto) ? QValidator::Acceptable : QValidator::Invalid;
+    }
+    case u'L': {
+        if (ParesDeLista(tag).size() < 2)
+            return QValidator::Acceptable;
+        // The text is left as it is: the program's own may differ from the entry in case, and
+        // what the user pastes or drops comes spelled as the list spells it (TextoPegado).
+        if (EntradaDeLista(tag, texto))
+            return QValidator::Acceptable;
+        // An emptied box holds no value, and stores none: the program empties boxes so.
+        return texto.trimmed().isEmpty() ? QValidator::Intermediate : QValidator::Invalid;
+    }
+    default:
+        return QValidator::Acceptable;
+    }
+}
+
+// The box's text is the program's. Qt takes back a user's edit the check refuses only when the
+// text before it passed the check: a text of the program's its format refuses is put in again
+// once it is known as the program's, so that the user's edits of it meet the check of his keys.
+void TextoPropio(QLineEdit* campo, const QString& texto) {
+    campo->setProperty(kTextoPropio, texto);
+    if (ComprobarTexto(Tag(campo), texto) != QValidator::Invalid)
+        return;
+    const QSignalBlocker bloqueo(campo);
+    const int cursor = campo->cursorPosition();
+    campo->setText(QString());
+    campo->setText(texto);
+    campo->setCursorPosition(cursor);
 }
 
 // Puts the text a paste or a drop gives in place of the box's text: its blanks around trimmed,
@@ -243,6 +308,15 @@ class EntradaCampo : public QObject {
 public:
     explicit EntradaCampo(QLineEdit* campo) : QObject(campo), campo_(campo) {
         campo->installEventFilter(this);
+        campo->setProperty(kTextoPropio, campo->text());
+        // Every change comes as textChanged, the user's with textEdited just before it.
+        connect(campo, &QLineEdit::textEdited, this, [this] { editado_ = true; });
+        connect(campo, &QLineEdit::textChanged, this, [this](const QString& texto) {
+            const bool editado = editado_;
+            editado_ = false;
+            if (!editado)
+                propio(texto);
+        });
     }
 
 protected:
@@ -306,6 +380,11 @@ protected:
     }
 
 private:
+    // A text the program put in is the program's to answer for, even one its format refuses (a
+    // negative computed into a box without sign); the user's edits of it meet the check of his
+    // keys.
+    void propio(const QString& texto) { TextoPropio(campo_, texto); }
+
     // The box left for another control: a text it cannot read is named and the box keeps the
     // focus. Back to another window, a pop-up, the box's window closing or a click on a button
     // (whose action checks what it reads) are no leave of the user's to stop.
@@ -326,7 +405,25 @@ private:
     }
 
     QLineEdit* campo_;
+    bool editado_ = false; // the change under way is the user's
 };
+
+// A list box the program showed with a value and the user emptied (a cut, Delete) holds no
+// value its list gives: a flag is "Sí" or "No", never nothing. A list with a blank entry, or a
+// box the program left empty, stands empty.
+QString FalloListaVaciada(const QLineEdit* campo) {
+    const QString tag = Tag(campo);
+    if (Letra(tag) != u'L' || !campo->text().trimmed().isEmpty() ||
+        campo->property(kTextoPropio).toString().trimmed().isEmpty())
+        return QString();
+    const QStringList valores = ValoresDeLista(tag);
+    if (valores.isEmpty() ||
+        std::any_of(valores.cbegin(), valores.cend(),
+                    [](const QString& v) { return v.trimmed().isEmpty(); }))
+        return QString();
+    return u"Este campo ha de tener un valor de la lista (" + valores.join(QStringLiteral(", ")) +
+           u").";
+}
 
 // Tells why the box's text cannot stand and gives it the focus, its text selected.
 void Nombrar(QLineEdit* campo, const QString& fallo) {
@@ -517,46 +614,10 @@ std::optional<QString> TextoPegado(const QString& tag, const QString& texto) {
 ValidadorCampo::ValidadorCampo(QLineEdit* campo) : QValidator(campo), campo_(campo) {}
 
 QValidator::State ValidadorCampo::validate(QString& texto, int&) const {
-    const QString tag = Tag(campo_);
-    switch (Letra(tag).unicode()) {
-    case u'N':
-        return std::all_of(texto.cbegin(), texto.cend(),
-                           [](QChar c) { return EsDigito(c) || c == u'.'; }) &&
-                       !NoCabe(tag, texto)
-                   ? Acceptable
-                   : Invalid;
-    case u'n':
-        return SoloDigitos(texto) && !NoCabe(tag, texto) ? Acceptable : Invalid;
-    case u'C':
-        return std::all_of(texto.cbegin(), texto.cend(), CaracterCodigoValido) ? Acceptable
-                                                                                : Invalid;
-    case u'D':
-    case u'P':
-    case u'U': {
-        QStringView t(texto);
-        if (t.startsWith(u'-') && ConSigno(Letra(tag)))
-            t = t.mid(1);
-        const qsizetype coma = t.indexOf(u',');
-        const bool bien =
-            std::all_of(t.begin(), t.end(),
-                        [](QChar c) { return EsDigito(c) || c == u'.' || c == u','; }) &&
-            t.count(u',') <= 1 && (coma < 0 || !t.mid(coma).contains(u'.'));
-        // A digit that makes the number too large for the box is refused, as a paste of it is.
-        return bien && !NoCabe(tag, texto) ? Acceptable : Invalid;
-    }
-    case u'L': {
-        if (ParesDeLista(tag).size() < 2)
-            return Acceptable;
-        // The text is left as it is: the program's own may differ from the entry in case, and
-        // what the user pastes or drops comes spelled as the list spells it (TextoPegado).
-        if (EntradaDeLista(tag, texto))
-            return Acceptable;
-        // An emptied box holds no value, and stores none: the program empties boxes so.
-        return texto.trimmed().isEmpty() ? Intermediate : Invalid;
-    }
-    default:
+    const State estado = ComprobarTexto(Tag(campo_), texto);
+    if (estado == Invalid && texto == campo_->property(kTextoPropio).toString())
         return Acceptable;
-    }
+    return estado;
 }
 
 void InstalarCapaCampo(QLineEdit* campo) {
@@ -576,12 +637,19 @@ void SalidaConPasoPropio(QLineEdit* campo) {
         campo->setProperty(kPasoPropio, true);
 }
 
+void TextoDelPrograma(QLineEdit* campo) {
+    if (TieneCapaCampo(campo))
+        TextoPropio(campo, campo->text());
+}
+
 bool RechazarCampo(QLineEdit* campo, bool fechas) {
     if (!campo)
         return false;
     QString fallo = FalloCampo(Tag(campo), campo->text());
     if (fallo.isEmpty() && fechas)
         fallo = FalloFecha(Tag(campo), campo->text());
+    if (fallo.isEmpty())
+        fallo = FalloListaVaciada(campo);
     if (fallo.isEmpty())
         return false;
     Nombrar(campo, fallo);

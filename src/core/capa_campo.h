@@ -89,6 +89,10 @@ bool TieneCapaCampo(const QLineEdit* campo);
 // step): the layer names only its dates then, and never a text twice.
 void SalidaConPasoPropio(QLineEdit* campo);
 
+// The box's text, as it stands, is the program's own (a record shown): the same text put in
+// again changes nothing and tells the layer nothing, so the one who shows a record says so.
+void TextoDelPrograma(QLineEdit* campo);
+
 // Names the box's text when its format cannot read it (FalloCampo, and FalloFecha when fechas)
 // and gives it the focus with its text selected. True when named.
 bool RechazarCampo(QLineEdit* campo, bool fechas = false);

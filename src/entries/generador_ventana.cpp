@@ -502,7 +502,14 @@ bool VentanaGenerador::teclaCampo(int i, QKeyEvent* e) {
         return true;
     }
     if (e->key() == Qt::Key_Down && (listaVisible || list1_->isVisible())) {
-        (listaVisible ? lsCmp_ : list1_)->setFocus();
+        if (!listaVisible) {
+            list1_->setFocus();
+            return true;
+        }
+        // As in the entry window: into the list on the item after the one the box shows.
+        lsCmp_->setFocus();
+        if (lsCmp_->currentRow() + 1 < lsCmp_->count())
+            lsCmp_->setCurrentRow(lsCmp_->currentRow() + 1);
         return true;
     }
     if (EsIntroGen(e) && SinMods(e))

@@ -228,6 +228,8 @@ QString Movimientos::texto(int i) const {
 
 void Movimientos::poner(int i, const QString& t) {
     campos_[i]->setText(t);
+    // The program's, even where the box showed the same text already.
+    TextoDelPrograma(campos_[i]);
 }
 
 CamposMov Movimientos::leerCampos() const {
@@ -239,7 +241,7 @@ CamposMov Movimientos::leerCampos() const {
 
 void Movimientos::ponerCampos(const CamposMov& c, int desde, int hasta) {
     for (int i = desde; i <= hasta; ++i)
-        campos_[i]->setText(c[i]);
+        poner(i, c[i]);
 }
 
 void Movimientos::enfocar(int i) {

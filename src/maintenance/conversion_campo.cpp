@@ -1,6 +1,7 @@
 #include "maintenance/conversion_campo.h"
 
 #include "core/campos_entrada.h"
+#include "core/capa_campo.h"
 #include "core/globales.h"
 #include "core/propiedades_control.h"
 #include "core/tratar_error.h"
@@ -238,8 +239,10 @@ void PonerTextoEntero(QLineEdit* campo, const QString& texto) {
 void FicheroToCampo(QLineEdit* campo, const QVariant& valor) {
     if (!campo)
         return;
-    if (const std::optional<QString> texto = TextoDeColumna(Tag(campo), valor))
+    if (const std::optional<QString> texto = TextoDeColumna(Tag(campo), valor)) {
         PonerTextoEntero(campo, *texto);
+        TextoDelPrograma(campo);
+    }
 }
 
 void FormatearCampo(QLineEdit* campo, bool saliendo) {

@@ -567,26 +567,30 @@ TEST_F(TamanosVentanas, CajasDeFueraDelDiccionarioPorCadaVia) {
         const char* valor;
         const char* mostrado;
         const char* alSalir; // the message as the box is left with Tab; nullptr: none
+        const char* rehusado = nullptr; // why a paste, drop or undo is refused; nullptr: taken
     };
     const char* const kSinDecimales = "Este campo no admite decimales.";
+    const char* const kCodigo = "un código solo admite letras, cifras y \"-\".";
     const Caso casos[] = {
         {"GestionarMov", "Cmp0", Via::Tecleado, "", "b 1.%x", "b1x", nullptr},
-        {"GestionarMov", "Cmp0", Via::Pegado, "", "b 1", "", nullptr},
+        {"GestionarMov", "Cmp0", Via::Pegado, "", "b 1", "", nullptr, kCodigo},
         {"GestionarMov", "Cmp0", Via::Insertado, "", " B1-Ç ", "B1-Ç", nullptr},
-        {"GestionarMov", "Cmp0", Via::Soltado, "", "Á1", "", nullptr},
-        {"LimitesMov", "Cmp(0)", Via::Pegado, "", "A B", "", nullptr},
+        {"GestionarMov", "Cmp0", Via::Soltado, "", "Á1", "", nullptr, kCodigo},
+        {"LimitesMov", "Cmp(0)", Via::Pegado, "", "A B", "", nullptr, kCodigo},
         {"LimitesMov", "Cmp(0)", Via::Menu, "", "a1", "a1", nullptr},
         {"LimitesCliPro", "Cmp(0)", Via::Soltado, "", "Ñ-1", "Ñ-1", nullptr},
-        {"LimitesCliPro", "Cmp(0)", Via::Pegado, "", "Ñ 1", "", nullptr},
-        {"LimitesRenum", "Cmp(0)", Via::Deshecho, "X", "A.1", "", nullptr},
-        {"LimitesActDir", "Cmp(0)", Via::Insertado, "", "A/1", "", nullptr},
-        {"CambiarDuplicarCodigo", "Cmp0", Via::Pegado, "", "ABCDEFGHIJK", "", nullptr},
+        {"LimitesCliPro", "Cmp(0)", Via::Pegado, "", "Ñ 1", "", nullptr, kCodigo},
+        {"LimitesRenum", "Cmp(0)", Via::Deshecho, "X", "A.1", "", nullptr, kCodigo},
+        {"LimitesActDir", "Cmp(0)", Via::Insertado, "", "A/1", "", nullptr, kCodigo},
+        {"CambiarDuplicarCodigo", "Cmp0", Via::Pegado, "", "ABCDEFGHIJK", "", nullptr,
+         "esta casilla admite 9 caracteres."},
         {"CambiarDuplicarCodigo", "Cmp1", Via::Menu, "", "ABC", "ABC", nullptr},
         {"CambiarDuplicarCodigo", "Cmp0", Via::Soltado, "", "ABC\n", "ABC", nullptr},
-        {"CambiarDuplicarCodigo", "Cmp1", Via::Deshecho, "Z", "0123456789", "", nullptr},
+        {"CambiarDuplicarCodigo", "Cmp1", Via::Deshecho, "Z", "0123456789", "", nullptr,
+         "esta casilla admite 9 caracteres."},
         {"CambiarDuplicarCodigo", "Cmp1", Via::Cortado, "A12", "2", "A1", nullptr},
         {"Euro", "Cmp0", Via::Pegado, "", "1.234", "1234", nullptr},
-        {"Euro", "Cmp0", Via::Pegado, "", "12a", "", nullptr},
+        {"Euro", "Cmp0", Via::Pegado, "", "12a", "", nullptr, "no es un número."},
         {"Euro", "Cmp0", Via::Soltado, "", "166.386", "166386", nullptr},
         {"Euro", "Cmp0", Via::Tecleado, "", "1.2", "12", nullptr},
         // A lone "." before one digit is the decimal point: an integer box takes no decimals.
@@ -610,19 +614,17 @@ TEST_F(TamanosVentanas, CajasDeFueraDelDiccionarioPorCadaVia) {
         auto* caja = v->findChild<QLineEdit*>(QString::fromLatin1(c.caja));
         ASSERT_TRUE(caja);
         {
-            // A paste, drop or undo the box refuses is named with the text refused.
+            // A paste, drop or undo the box refuses is named, whole, with the text refused.
             Dialogos::Guion entrada;
             Entrar(caja, c.via, QString::fromUtf8(c.antes), QString::fromUtf8(c.valor));
-            const bool rehusado = c.via != Via::Tecleado && c.via != Via::Cortado &&
-                                  caja->text() != QString::fromUtf8(c.valor).trimmed() &&
-                                  !QString::fromUtf8(c.valor).contains(u'\n') &&
-                                  !QString::fromUtf8(c.valor).contains(u'.');
-            if (rehusado) {
+            if (c.rehusado) {
                 ASSERT_EQ(entrada.mostrados().size(), 1) << entrada.textos().join(u'\n').toStdString();
-                EXPECT_TRUE(entrada.mostrados()[0].texto.startsWith(
-                    u"No se puede pegar \"" + QString::fromUtf8(c.valor).trimmed() + u"\": "))
-                    << entrada.mostrados()[0].texto.toStdString();
+                EXPECT_EQ(entrada.mostrados()[0].texto.toStdString(),
+                          "No se puede pegar \"" + QString::fromUtf8(c.valor).trimmed().toStdString() +
+                              "\": " + c.rehusado);
                 EXPECT_EQ(entrada.mostrados()[0].titulo, QStringLiteral("Información"));
+            } else {
+                EXPECT_TRUE(entrada.mostrados().isEmpty()) << entrada.textos().join(u'\n').toStdString();
             }
         }
         EXPECT_EQ(caja->text().toStdString(), c.mostrado);

@@ -259,8 +259,8 @@ TEST_F(VentanasGenerador, AmortizacionGenerarMirarYGrabar) {
     EXPECT_TRUE(guion.agotado());
 }
 
-// The open list follows a regime pasted into its box: Down goes into it on the item the box
-// shows, and Enter keeps it.
+// The open list follows a regime pasted into its box: Down goes into it on the item after the one
+// the box shows, and Enter takes that item, as the same keys do in the entry window.
 TEST_F(VentanasGenerador, LaListaAbiertaSigueAlRegimenPegado) {
     auto v = Abrir<MovDiariosIng>();
     HastaActividad(*v);
@@ -274,7 +274,7 @@ TEST_F(VentanasGenerador, LaListaAbiertaSigueAlRegimenPegado) {
     QTest::keyClick(regimen, Qt::Key_Down);
     ASSERT_EQ(QApplication::focusWidget(), v->LsCmp());
     Intro();
-    EXPECT_EQ(regimen->text(), QStringLiteral("Recargo equivalencia"));
+    EXPECT_EQ(regimen->text(), QStringLiteral("Exento"));
     v->close();
 }
 

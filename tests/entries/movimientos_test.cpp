@@ -1205,23 +1205,66 @@ TEST_F(VentanaMovimientos, AbajoEnUnaListaAbiertaMueveLaEleccionEIntroLaToma) {
 }
 
 // The open list follows a regime pasted into its box as it follows a typed initial: Down goes
-// into it on the item after the one the box shows.
+// into it on the item after the one the box shows (the generators' regime list does the same).
 TEST_F(VentanaMovimientos, LaListaAbiertaSigueAlRegimenPegado) {
     ConConcepto();
     auto v = Abrir();
     HastaNuevaEntrada(*v);
     QLineEdit* regimen = v->Cmp(5);
-    regimen->setFocus();
-    ASSERT_TRUE(v->LsCmp()->isVisible());
-    QGuiApplication::clipboard()->setText(QStringLiteral("SIMPLIFICADO"));
-    regimen->selectAll();
-    QTest::keyClick(regimen, Qt::Key_V, Qt::ControlModifier);
-    ASSERT_EQ(regimen->text(), QStringLiteral("Simplificado"));
-    Tecla(Qt::Key_Down);
-    ASSERT_EQ(QApplication::focusWidget(), v->LsCmp());
-    Intro();
-    EXPECT_EQ(regimen->text(), QStringLiteral("Agricultura y pesca"));
-    EXPECT_EQ(CampoConFoco(*v), 6);
+    const struct {
+        const char* pegado;
+        const char* mostrado;
+        const char* elegido;
+    } casos[] = {
+        {"SIMPLIFICADO", "Simplificado", "Agricultura y pesca"},
+        {"recargo EQUIVALENCIA", "Recargo equivalencia", "Exento"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.pegado);
+        regimen->setFocus();
+        ASSERT_TRUE(v->LsCmp()->isVisible());
+        QGuiApplication::clipboard()->setText(QString::fromUtf8(c.pegado));
+        regimen->selectAll();
+        QTest::keyClick(regimen, Qt::Key_V, Qt::ControlModifier);
+        ASSERT_EQ(regimen->text(), QString::fromUtf8(c.mostrado));
+        Tecla(Qt::Key_Down);
+        ASSERT_EQ(QApplication::focusWidget(), v->LsCmp());
+        Intro();
+        EXPECT_EQ(regimen->text(), QString::fromUtf8(c.elegido));
+        EXPECT_EQ(CampoConFoco(*v), 6);
+    }
+}
+
+// A concept's flag ("Sí" for income tax, "No" for the 347) emptied by a cut is no flag: Ctrl+G
+// names it and stores nothing; given back its value, the entry is stored with it.
+TEST_F(VentanaMovimientos, UnaMarcaVaciadaSeNombraAlGrabar) {
+    ConConcepto();
+    auto v = Abrir();
+    HastaNuevaEntrada(*v);
+    TeclearEntrada(*v, QStringLiteral("1503"), QStringLiteral("121"));
+    for (const auto& [campo, valor] : {std::pair{34, "Sí"}, std::pair{35, "No"}}) {
+        SCOPED_TRACE(campo);
+        QLineEdit* marca = v->Cmp(campo);
+        ASSERT_EQ(marca->text(), QString::fromUtf8(valor));
+        marca->setFocus();
+        marca->selectAll();
+        QTest::keyClick(marca, Qt::Key_X, Qt::ControlModifier);
+        ASSERT_EQ(marca->text(), QString());
+        guion.responder(Respuesta::Aceptar,
+                        QStringLiteral("Este campo ha de tener un valor de la lista (No, Sí)."),
+                        {.titulo = QStringLiteral("Información")});
+        Tecla(Qt::Key_G, Qt::ControlModifier);
+        EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), marca);
+        EXPECT_TRUE(Contadores().isEmpty());
+        QGuiApplication::clipboard()->setText(QString::fromUtf8(valor));
+        QTest::keyClick(marca, Qt::Key_V, Qt::ControlModifier);
+    }
+    Tecla(Qt::Key_G, Qt::ControlModifier);
+    ASSERT_EQ(Contadores().size(), 1);
+    EXPECT_EQ(Columna(Contadores().first(), "IRPF1").toString(), QStringLiteral("Sí"));
+    EXPECT_EQ(Columna(Contadores().first(), "C3471").toString(), QStringLiteral("No"));
+    EXPECT_TRUE(guion.sinGuion().isEmpty()) << guion.sinGuion().join(u'\n').toStdString();
 }
 
 // A regime pasted as it is written elsewhere ("general") is the list's entry, stored by its code;

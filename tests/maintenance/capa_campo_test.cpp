@@ -23,6 +23,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -40,6 +41,7 @@ constexpr const char* kNif = "A09  @";                     // a NIF
 constexpr const char* kTexto = "A05  @";                   // free text
 constexpr const char* kContribuyente = "C09  @";           // a taxpayer code
 constexpr const char* kDiaMes = "F05  @";                  // a day and month of the year
+constexpr const char* kSinSigno = "P0702@";                // an amount without sign
 
 // A box of one format, alone in its window.
 class VentanaUnCampo : public QWidget {
@@ -186,7 +188,9 @@ TEST(CapaCampo, CadaFormatoPorCadaVia) {
         {kLista, Via::Pegado, "No", " SÍ ", "Sí", "Sí", nullptr},
         {kLista, Via::Pegado, "No", "Quizá", "No", "No", nullptr},
         {kLista, Via::Cortado, "Sí", "í", "Sí", "Sí", nullptr},
-        {kLista, Via::Cortado, "Sí", "Sí", "", "", nullptr}, // emptied: no value, none stored
+        // Emptied by the user, a list that has no blank entry holds no value: named at the save.
+        {kLista, Via::Cortado, "Sí", "Sí", "", nullptr,
+         "Este campo ha de tener un valor de la lista (No, Sí)."},
         {kLista, Via::Soltado, "", "no", "No", "No", nullptr},
         {kLista, Via::Soltado, "", "N", "", "", nullptr},
         {kLista, Via::Deshecho, "No", "SI", "Sí", "Sí", nullptr},
@@ -497,4 +501,71 @@ TEST(CapaCampo, LetraAltSinAtajoNoEscribe) {
     PonerTag(v.antes, QString::fromUtf8(kTexto));
     QTest::keyClick(v.antes, Qt::Key_O, Qt::AltModifier);
     EXPECT_EQ(QApplication::focusWidget(), v.otro);
+}
+
+// A text the program put into a box, even one its format refuses (a negative computed into an
+// amount without sign), is shown as it is; what the user then does to it meets the check of his
+// keys, and a list box he empties is named at the save.
+TEST(CapaCampo, LoQueElProgramaPoneSeEditaComoLoTecleado) {
+    enum Tecla { Fin, Inicio, Retroceso, Suprimir, Uno, Todo, Ultimo, Cortar };
+    struct Caso {
+        const char* tag;
+        const char* propio;
+        std::vector<Tecla> teclas;
+        const char* mostrado;
+        const char* mensaje; // at the save; nullptr: it saves
+    };
+    const Caso casos[] = {
+        {kSinSigno, "-50,00", {Fin, Retroceso, Uno}, "-50,00", nullptr},
+        {kSinSigno, "-50,00", {Fin, Uno}, "-50,00", nullptr},
+        {kSinSigno, "-50,00", {Ultimo, Cortar}, "-50,00", nullptr},
+        {kSinSigno, "-50,00", {Todo, Cortar}, "", nullptr},
+        {kSinSigno, "-50,00", {Inicio, Suprimir}, "50,00", nullptr},
+        {kSinSigno, "-50,00", {Inicio, Suprimir, Fin, Retroceso, Uno}, "50,01", nullptr},
+        {kSinSigno, "-50,00", {Todo, Uno}, "1", nullptr},
+        // With a sign the same keys make the number they type.
+        {kImporte, "-50,00", {Fin, Retroceso, Uno}, "-50,01", nullptr},
+        {kEntero, "1x", {Fin, Uno}, "1x", "El valor tecleado no es un número."},
+        {kEntero, "1x", {Fin, Retroceso, Uno}, "11", nullptr},
+        {kLista, "Sí", {Todo, Suprimir}, "", "Este campo ha de tener un valor de la lista (No, Sí)."},
+        {kLista, "Sí", {Todo, Cortar}, "", "Este campo ha de tener un valor de la lista (No, Sí)."},
+        {kLista, "", {Todo, Suprimir}, "", nullptr},
+    };
+    VentanaUnCampo v;
+    v.show();
+    v.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+    QLineEdit* campo = v.campo;
+    campo->setFocus();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.tag) + " \"" + c.propio + "\" -> " + c.mostrado);
+        PonerTag(campo, QString::fromUtf8(c.tag));
+        campo->setMaxLength(32767);
+        // Shown as a record is: the same text shown again is the program's too.
+        campo->setText(QString::fromUtf8(c.propio));
+        TextoDelPrograma(campo);
+        EXPECT_EQ(campo->text().toStdString(), c.propio);
+        for (Tecla t : c.teclas) {
+            switch (t) {
+            case Fin: QTest::keyClick(campo, Qt::Key_End); break;
+            case Inicio: QTest::keyClick(campo, Qt::Key_Home); break;
+            case Retroceso: QTest::keyClick(campo, Qt::Key_Backspace); break;
+            case Suprimir: QTest::keyClick(campo, Qt::Key_Delete); break;
+            case Uno: QTest::keyClick(campo, Qt::Key_1); break;
+            case Todo: campo->selectAll(); break;
+            case Ultimo: campo->setSelection(int(campo->text().size()) - 1, 1); break;
+            case Cortar: QTest::keyClick(campo, Qt::Key_X, Qt::ControlModifier); break;
+            }
+        }
+        EXPECT_EQ(campo->text().toStdString(), c.mostrado);
+        Guion g;
+        EXPECT_EQ(ComprobarCampos({campo}), c.mensaje == nullptr);
+        if (c.mensaje) {
+            ASSERT_EQ(g.mostrados().size(), 1);
+            EXPECT_EQ(g.mostrados()[0].texto.toStdString(), c.mensaje);
+            EXPECT_EQ(g.mostrados()[0].titulo, QStringLiteral("Información"));
+        } else {
+            EXPECT_TRUE(g.mostrados().isEmpty()) << g.textos().join(u'\n').toStdString();
+        }
+    }
 }

@@ -427,6 +427,71 @@ TEST_F(VentanasFicheros, EnterSinCambiarElNifNoAvisa) {
     EXPECT_EQ(QApplication::focusWidget(), v->Cmp(1));
 }
 
+// A box of a card that cannot be read (a number cut to its sign, a flag emptied), when the user
+// moves to another record or starts a new one (F6, F7, Ctrl+N), is named by the save those keys
+// make first, whole and with its title, once: the card stays on its record, the focus on the box,
+// and nothing is stored or added.
+TEST_F(VentanasFicheros, CajaIlegibleSeNombraAlCambiarDeRegistro) {
+    for (const QString& nif : {QStringLiteral("P1"), QStringLiteral("P2"), QStringLiteral("P3")})
+        Insertar(QStringLiteral("ClientesProveedores"), kCodigo, nif);
+    DbDatos.execute(QStringLiteral("UPDATE ClientesProveedores SET Baja = 'No', Nombre = 'UNO', "
+                                   "Siglas = 'CL', CodigoPostal = '28001' WHERE Codigo = ?"),
+                    {kCodigo});
+    const char* const kNumero = "El valor tecleado no es un número.";
+    const char* const kLista = "Este campo ha de tener un valor de la lista (No, Sí).";
+    const struct {
+        int campo;
+        const char* antes; // shown by the program; its last characters cut
+        int cortados;
+        int tecla;
+        Qt::KeyboardModifiers estado;
+        const char* mensaje;
+    } casos[] = {
+        {21, "-5", 1, Qt::Key_F6, {}, kNumero},
+        {21, "-5", 1, Qt::Key_F7, {}, kNumero},
+        {21, "-5", 1, Qt::Key_N, Qt::ControlModifier, kNumero},
+        {20, "No", 2, Qt::Key_F6, {}, kLista},
+        {20, "No", 2, Qt::Key_F7, {}, kLista},
+        {20, "No", 2, Qt::Key_N, Qt::ControlModifier, kLista},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::to_string(c.campo) + " " + std::to_string(c.tecla) +
+                     (c.estado ? " Ctrl" : ""));
+        auto v = Abrir<CliPro>();
+        ASSERT_TRUE(abierta);
+        v->Cmp(1)->setFocus();
+        Tecla(*v, Qt::Key_F7);
+        ASSERT_EQ(v->Cmp(0)->text(), QStringLiteral("P2"));
+        const long filas = Cuenta(QStringLiteral("ClientesProveedores"), kCodigo);
+        QLineEdit* campo = v->Cmp(c.campo);
+        campo->setFocus();
+        campo->setText(QString::fromLatin1(c.antes));
+        campo->setSelection(int(campo->text().size()) - c.cortados, c.cortados);
+        QTest::keyClick(campo, Qt::Key_X, Qt::ControlModifier);
+        {
+            Dialogos::Guion g;
+            Tecla(*v, c.tecla, c.estado);
+            ASSERT_EQ(g.mostrados().size(), 1) << g.textos().join(u'\n').toStdString();
+            EXPECT_EQ(g.mostrados()[0].texto.toStdString(), c.mensaje);
+            EXPECT_EQ(g.mostrados()[0].titulo, QStringLiteral("Información"));
+        }
+        EXPECT_EQ(v->Cmp(0)->text(), QStringLiteral("P2"));
+        EXPECT_EQ(QApplication::focusWidget(), campo);
+        EXPECT_EQ(Cuenta(QStringLiteral("ClientesProveedores"), kCodigo), filas);
+        EXPECT_EQ(Valor(QStringLiteral("SELECT Baja FROM ClientesProveedores WHERE Nif = 'P2'"), {})
+                      .toString(),
+                  QStringLiteral("No"));
+        // Put right, the same key moves on.
+        campo->setText(QString::fromLatin1(c.campo == 20 ? "No" : "5"));
+        Tecla(*v, c.tecla, c.estado);
+        EXPECT_NE(v->Cmp(0)->text(), QStringLiteral("P2"));
+        if (c.tecla == Qt::Key_N) // the new record is the user's to save or not
+            guion.responder(Respuesta::No, QStringLiteral("¿ Grabar antes de Salir ?"));
+        v->close();
+        v.reset();
+    }
+}
+
 // A new NIF saved with Ctrl+G is the card's own: Enter on it warns of nothing; the NIF of
 // another card typed next still warns.
 TEST_F(VentanasFicheros, NifGrabadoNoSeAvisaComoRepetidoDeSiMismo) {

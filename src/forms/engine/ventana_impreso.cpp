@@ -505,6 +505,9 @@ void VentanaImpreso::entrarCampo(const BusquedaCampo& busqueda) {
 void VentanaImpreso::ponerTexto(int indice, const QString& texto) {
     bandera_[indice] = false;
     cmp_[indice]->setText(texto);
+    // The edit box serves every box of the page: the same text shown for another box is the
+    // program's too, checked by that box's format as the user edits it.
+    TextoDelPrograma(cmp_[indice]);
     bandera_[indice] = true;
 }
 

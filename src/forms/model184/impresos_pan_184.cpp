@@ -1,5 +1,7 @@
 #include "forms/model184/impresos_pan_184.h"
 
+#include "maintenance/ayudas_mantenimiento.h"
+
 #include "core/aplicacion_guardada.h"
 #include "core/bases_datos.h"
 #include "core/campos_entrada.h"
@@ -23,6 +25,7 @@
 #include "forms/model184/telematico_184.h"
 #include "forms/model184/textos_184.h"
 #include "forms/output/imprimir.h"
+#include "maintenance/ayudas_mantenimiento.h"
 #include "maintenance/conversion_campo.h"
 #include "maintenance/selec_codigo.h"
 #include "maintenance/tipo_epigrafe.h"
@@ -441,26 +444,25 @@ void ImpresosPan184::OpBuscar(int casilla) {
     const bool pais = std::find(std::begin(kCasillasPais), std::end(kCasillasPais), casilla) !=
                       std::end(kCasillasPais);
     ResultadoTabla.clear();
+    // What the look-up writes, box by box: written as any chosen value is, it marks the return
+    // changed where it changes what a box shows.
+    QList<std::pair<QLineEdit*, QString>> elegidos;
     if (pais) {
         TipoPAIS lista(this);
         PonerTag(&lista, QStringLiteral("184"));
         lista.exec();
-        if (!ResultadoTabla.isEmpty())
-            caja->setText(ResultadoTabla);
+        elegidos = {{caja, ResultadoTabla}};
     } else if (casilla == 5 || casilla == 23) {
         TipoMUNI lista(this);
         lista.setProperty("Parametros", caja->text());
         lista.exec();
-        if (!ResultadoTabla.isEmpty()) {
-            caja->setText(ResultadoTabla.section(u';', 1, 1));
-            cmp_[casilla + 1]->setText(ResultadoTabla.section(u';', 2, 2));
-        }
+        elegidos = {{caja, ResultadoTabla.section(u';', 1, 1)},
+                    {cmp_[casilla + 1], ResultadoTabla.section(u';', 2, 2)}};
     } else if (casilla == 174) {
         TipoPROV lista(this);
         lista.setProperty("Parametros", caja->text());
         lista.exec();
-        if (!ResultadoTabla.isEmpty())
-            caja->setText(ResultadoTabla.section(u';', 0, 0));
+        elegidos = {{caja, ResultadoTabla.section(u';', 0, 0)}};
     } else if (casilla == 62 || casilla == 76) {
         // The epigraphs of the group of the activity-type box just before.
         TipoEPIGRAFE lista(this);
@@ -468,13 +470,14 @@ void ImpresosPan184::OpBuscar(int casilla) {
         lista.setProperty("Parametros",
                           QString::number(GrupoActividad184(cmp_[casilla - 1]->text())));
         lista.exec();
-        if (!ResultadoTabla.isEmpty())
-            caja->setText(ResultadoTabla);
+        elegidos = {{caja, ResultadoTabla}};
     } else {
         return;
     }
     if (!ResultadoTabla.isEmpty())
-        cambiado_ = true;
+        for (const auto& [destino, valor] : elegidos)
+            if (PonerValorElegido(destino, valor))
+                cambiado_ = true;
     ResultadoTabla.clear();
 }
 

@@ -350,6 +350,29 @@ TEST_F(Ventana184, TeclasDeLasCasillas) {
     EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
 }
 
+// An epigraph chosen in the look-up is written into its box as any chosen value: it marks the
+// return changed, so that leaving the page asks to save it.
+TEST_F(Ventana184, LaConsultaMarcaLaDeclaracion) {
+    Caratula();
+    auto v = Abrir();
+    Hoja(*v, 1);
+    v->Cmp(61)->setText(QStringLiteral("5"));
+    ASSERT_FALSE(v->Cambiado());
+    AlAbrirse<TipoEPIGRAFE> lista([](TipoEPIGRAFE& l) {
+        const auto hallados = l.List1()->findItems(QStringLiteral("731"), Qt::MatchStartsWith);
+        ASSERT_FALSE(hallados.isEmpty());
+        l.List1()->setCurrentItem(hallados.first());
+        QTest::keyClick(l.List1(), Qt::Key_Return);
+    });
+    v->Cmp(62)->setFocus();
+    QTest::keyClick(v->Cmp(62), Qt::Key_L, Qt::ControlModifier);
+    EXPECT_EQ(v->Cmp(62)->text(), u"731");
+    EXPECT_TRUE(v->Cambiado());
+    guion.responder(Respuesta::No, kGrabar, {.titulo = QStringLiteral("Cambio de hoja")});
+    Hoja(*v, 2);
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+}
+
 // Tab moves on to the next box as Enter does, whatever the box takes (the telephone's digits,
 // amounts, whole numbers, a check mark, text), completing a NIF's letter as Enter does, and
 // Shift+Tab comes back; what was typed stays in the box left.

@@ -252,6 +252,28 @@ TEST_F(TeclasAdelantadasCierre, TeclaAlCerrarseLaCajaVaAlCampoDeDebajo) {
     EXPECT_TRUE(ventana.isActiveWindow());
 }
 
+// A modal box the program shows and hides again before it is ever active (a "working" box over a
+// quick step) takes none of the keys typed meanwhile, those the display still aims at the window
+// under it and those it aims at the hidden box: they go, in order, to the field under it.
+TEST_F(TeclasAdelantadasCierre, CajaMostradaYOcultadaNoTomaLasTeclas) {
+    VentanaCampo ventana;
+    ventana.abrir();
+    if (HasFatalFailure()) return;
+    QDialog caja(&ventana);
+    auto* campoCaja = new QLineEdit(&caja);
+    caja.setWindowModality(Qt::ApplicationModal);
+    campoCaja->setFocus();
+    caja.show();
+    TeclearTexto(&ventana, QStringLiteral("ab"));
+    caja.hide();
+    TeclearTexto(&caja, QStringLiteral("c"));
+    EXPECT_TRUE(EsperarQuieto([&] { return ventana.campo->text() == QStringLiteral("abc"); }))
+        << "campo: " << ventana.campo->text().toStdString()
+        << ", caja: " << campoCaja->text().toStdString();
+    EXPECT_EQ(campoCaja->text(), QString());
+    EXPECT_TRUE(ventana.isActiveWindow());
+}
+
 // While the program holds keys, the display's next one does not go in: the gate answers closed
 // even with a window settled. Two keys aimed at a window that is not the active one are held and
 // handed, one by one, to the active one; as each press arrives, its release is still held.
