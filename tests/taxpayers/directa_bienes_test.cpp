@@ -12,18 +12,23 @@
 #include "maintenance/tipo_epigrafe.h"
 #include "maintenance/ventana_registro.h"
 #include "platform/db/constantes_dao.h"
+#include "platform/text/formato.h"
 #include "platform/text/importe.h"
 #include "platform/ui/dialogos_guion.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <memory>
+#include <random>
 
 namespace directa_bienes_prueba {
 
@@ -189,8 +194,9 @@ TEST_F(DirectaBienes, ActividadYBienDesdeLasCarpetasDelContribuyente) {
     }
 }
 
-// The activity type decides which group of fields is open; presenting a record computes
-// nothing, moving to another arranges the groups for it.
+// The activity type decides which group of fields is open; moving to another record arranges
+// the groups for it. A record stored with figures that are not those of its inputs shows its
+// inputs' figures and is marked changed.
 TEST_F(DirectaBienes, ElTipoDeActividadAbreSuGrupoDeCampos) {
     DbDatos.execute(
         QStringLiteral("INSERT INTO [Actividades Directas] (Codigo, TipoActividad, "
@@ -204,9 +210,12 @@ TEST_F(DirectaBienes, ElTipoDeActividadAbreSuGrupoDeCampos) {
                     {kCodigoDirecta});
     auto w = Abrir<Directa>();
     ASSERT_TRUE(abierta);
-    // As stored, not recomputed: the withholdings shown after them changed nothing.
-    EXPECT_EQ(w->Cmp(17)->text(), QStringLiteral("77,00"));
-    EXPECT_EQ(w->Cmp(33)->text(), QStringLiteral("123,00"));
+    // 1.000,00 at 5 %: 50,00 hard to justify; (1.000,00 - 50,00) × 20 % = 190,00, less the
+    // withholdings 10,00: 180,00 (stored 77 and 123).
+    EXPECT_EQ(w->Cmp(17)->text(), QStringLiteral("50,00"));
+    EXPECT_EQ(w->Cmp(25)->text(), QStringLiteral("190,00"));
+    EXPECT_EQ(w->Cmp(33)->text(), QStringLiteral("180,00"));
+    EXPECT_EQ(Tag(w->LbOp(1)), QStringLiteral("*"));
     EXPECT_TRUE(w->Cmp(9)->isEnabled());
     EXPECT_FALSE(w->Cmp(38)->isEnabled());
     // The epigraph from the list of business epigraphs, by Ctrl+L on its field.
@@ -356,7 +365,7 @@ TEST_F(DirectaBienes, UnCoeficienteDistintoDelCincoSeNombraAlGuardar) {
 }
 
 // A percentage that would end the depreciation beyond the calendar is told to the user; the
-// card keeps what it had computed until then.
+// card keeps no figure of the earlier input.
 TEST_F(DirectaBienes, UnaAmortizacionDemasiadoLargaSeAvisa) {
     DbDatos.execute(QStringLiteral("INSERT INTO [Bienes Inversion] (Codigo, Descripcion, "
                                    "ValorCompra, FechaUtilizacion, TipoAmortizacion, "
@@ -366,14 +375,17 @@ TEST_F(DirectaBienes, UnaAmortizacionDemasiadoLargaSeAvisa) {
                     {kCodigoDirecta});
     auto w = Abrir<BInversion>();
     ASSERT_TRUE(abierta);
-    EXPECT_EQ(w->Cmp(15)->text(), QStringLiteral("55,00")); // as stored, not recomputed
+    // Stored 55: shown as its inputs give it, 10.000,00 × 10 % from 1 January (366 days count
+    // as 365).
+    EXPECT_EQ(w->Cmp(15)->text(), QStringLiteral("1.000,00"));
     guion.responder(
         Respuesta::Aceptar,
         QStringLiteral("El valor introducido o calculado es muy grande para el campo."));
     w->Cmp(11)->setFocus();
     w->Cmp(11)->setText(QStringLiteral("0,01"));
     EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
-    EXPECT_EQ(w->Cmp(15)->text(), QStringLiteral("1,00"));
+    EXPECT_EQ(w->Cmp(15)->text(), QStringLiteral("0,00"));
+    EXPECT_TRUE(w->Cmp(10)->text().isEmpty());
     EXPECT_TRUE(informador.llamadas.isEmpty());
     w->Cmp(11)->setText(QStringLiteral("10"));
     EXPECT_EQ(w->Cmp(10)->text(), QStringLiteral("29-12-2025"));
@@ -423,7 +435,8 @@ TEST_F(DirectaBienes, ElPorcentajeSobreElMaximoDeLaClaseSeNombra) {
     auto w = Abrir<BInversion>();
     ASSERT_TRUE(abierta);
     EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
-    EXPECT_EQ(w->Cmp(15)->text(), QStringLiteral("500,00")); // as stored until recomputed
+    // Stored 500: shown at the class's 3 %, 10.000,00 × 3 % = 300,00.
+    EXPECT_EQ(w->Cmp(15)->text(), QStringLiteral("300,00"));
     Teclear(w->Cmp(13), QStringLiteral("0"));
     EXPECT_EQ(w->Cmp(12)->text(), QStringLiteral("33,33"));
     EXPECT_EQ(w->Cmp(15)->text(), QStringLiteral("300,00"));
@@ -532,6 +545,400 @@ TEST_F(DirectaBienes, ElRatonEnUnNumeroDeLaFichaLoSustituye) {
     EXPECT_EQ(rs.value(1).value<Importe>(), *Importe::desdeTexto(QStringLiteral("10000")));
     EXPECT_EQ(rs.value(2).value<Importe>(), *Importe::desdeTexto(QStringLiteral("4000")));
     EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+}
+
+// The seed of a random test: SEMILLA from the environment, to run a printed one again, or a new
+// one.
+unsigned Semilla() {
+    if (const char* e = std::getenv("SEMILLA"))
+        return static_cast<unsigned>(std::strtoul(e, nullptr, 10));
+    return std::random_device{}();
+}
+
+// Half away from zero to a whole number, of a quotient of a numerator of any sign.
+int64_t Redondeo(__int128 numerador, __int128 denominador) {
+    const __int128 a = numerador < 0 ? -numerador : numerador;
+    const int64_t r = static_cast<int64_t>((2 * a + denominador) / (2 * denominador));
+    return numerador < 0 ? -r : r;
+}
+
+int64_t CentimosDe(const QString& texto) {
+    return LeerImporte(texto.trimmed()).value_or(Importe::desdeEntero(-1)).diezmilesimas() / 100;
+}
+
+void Tecla(int tecla, Qt::KeyboardModifiers estado = {}) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(tecla), estado);
+}
+
+// A text into a box as the user puts it there: typed over, pasted over (Ctrl+V or Shift+Insert)
+// or deleted, then Tab.
+void Poner(QLineEdit* campo, const QString& texto, int via) {
+    campo->setFocus();
+    campo->selectAll();
+    if (texto.isEmpty()) {
+        Tecla(Qt::Key_Delete);
+    } else if (via == 0) {
+        QTest::keyClicks(campo, texto);
+    } else {
+        QGuiApplication::clipboard()->setText(texto);
+        if (via == 1)
+            Tecla(Qt::Key_V, Qt::ControlModifier);
+        else
+            Tecla(Qt::Key_Insert, Qt::ShiftModifier);
+    }
+    Tecla(Qt::Key_Tab);
+}
+
+// Amounts typed after the postal code, a postal code typed after the amounts: the instalment
+// is always at the rate of the code the card shows (20 %, 8 % in Ceuta and Melilla, art. 110 of
+// the income-tax regulation). 10.000,00 − 4.000,00 = 6.000,00, 5 % = 300,00 hard to justify,
+// 5.700,00 net; 20 % = 1.140,00, 8 % = 456,00; less 200,00 withheld.
+TEST_F(DirectaBienes, ElCodigoPostalTecleadoDespuesCambiaElTipo) {
+    const struct {
+        const char* codigo;
+        int64_t importe;
+        int64_t cuota;
+    } casos[] = {
+        {"51001", 45600, 25600},
+        {"52002", 45600, 25600},
+        {"28001", 114000, 94000},
+        {"5", 114000, 94000},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.codigo);
+        DbDatos.execute(QStringLiteral("DELETE FROM [Actividades Directas]"));
+        DbDatos.execute(QStringLiteral("INSERT INTO [Actividades Directas] (Codigo, TipoActividad, "
+                                       "Descripcion, Regimen, CoeficienteGastos, CodigoPostal) "
+                                       "VALUES (?, 'E', 'Tienda', 'S', 5, '46001')"),
+                        {kCodigoDirecta});
+        auto w = Abrir<Directa>();
+        ASSERT_TRUE(abierta);
+        Teclear(w->Cmp(9), QStringLiteral("10000"));
+        Teclear(w->Cmp(13), QStringLiteral("4000"));
+        Teclear(w->Cmp(29), QStringLiteral("200"));
+        Poner(w->Cmp(4), QString::fromLatin1(c.codigo), 1);
+        EXPECT_EQ(CentimosDe(w->Cmp(25)->text()), c.importe);
+        EXPECT_EQ(CentimosDe(w->Cmp(33)->text()), c.cuota);
+        w->Cmp(2)->setFocus();
+        TeclaEnFoco(Qt::Key_G, Qt::ControlModifier);
+        Recordset r = Filas(QStringLiteral("Actividades Directas"));
+        ASSERT_FALSE(r.eof());
+        EXPECT_EQ(Centimos(r.value(QStringLiteral("ImporteTrimestre1"))), c.importe);
+        EXPECT_EQ(Centimos(r.value(QStringLiteral("CuotaTrimestre1"))), c.cuota);
+        w->close();
+    }
+    EXPECT_TRUE(informador.llamadas.isEmpty());
+}
+
+// A figure of either card is the card's, never typed over: keys, a paste and a delete into one
+// change nothing, and the row stores the figure of the inputs.
+TEST_F(DirectaBienes, LasCifrasDeLaFichaNoSeTeclean) {
+    DbDatos.execute(QStringLiteral("INSERT INTO [Actividades Directas] (Codigo, TipoActividad, "
+                                   "Descripcion, Regimen, CoeficienteGastos, CodigoPostal, "
+                                   "IngresoTrimestre1) VALUES (?, 'E', 'Tienda', 'S', 5, '46001', "
+                                   "2000)"),
+                    {kCodigoDirecta});
+    DbDatos.execute(QStringLiteral("INSERT INTO [Bienes Inversion] (Codigo, Descripcion, "
+                                   "TipoInmovilizado, ValorCompra, FechaUtilizacion, "
+                                   "TipoAmortizacion, PorcentajeAmortizacion) VALUES (?, 'Torno', "
+                                   "'12%-Maquinaria', 10000, '2015-01-01', 'A', 12)"),
+                    {kCodigoDirecta});
+    {
+        auto w = Abrir<Directa>();
+        ASSERT_TRUE(abierta);
+        // 2.000,00 less 5 %: 1.900,00 at 20 %.
+        for (int campo : {17, 21, 25, 33}) {
+            for (int via = 0; via < 3; ++via) {
+                SCOPED_TRACE(::testing::Message() << campo << " " << via);
+                const QString antes = w->Cmp(campo)->text();
+                Poner(w->Cmp(campo), QStringLiteral("999"), via);
+                EXPECT_EQ(w->Cmp(campo)->text(), antes);
+            }
+        }
+        w->Cmp(2)->setFocus();
+        TeclaEnFoco(Qt::Key_G, Qt::ControlModifier);
+        Recordset r = Filas(QStringLiteral("Actividades Directas"));
+        ASSERT_FALSE(r.eof());
+        EXPECT_EQ(Centimos(r.value(QStringLiteral("ImpCoefGasTrim1"))), 10000);
+        EXPECT_EQ(Centimos(r.value(QStringLiteral("CuotaTrimestre1"))), 38000);
+        w->close();
+    }
+    {
+        auto w = Abrir<BInversion>();
+        ASSERT_TRUE(abierta);
+        // 10.000,00 at 12 %: 1.200,00 a year, 8.800,00 left; the class 12 % and 18 years.
+        for (int campo : {10, 12, 15, 16, 17, 18, 32}) {
+            SCOPED_TRACE(campo);
+            const QString antes = w->Cmp(campo)->text();
+            Poner(w->Cmp(campo), QStringLiteral("999"), campo % 3);
+            EXPECT_EQ(w->Cmp(campo)->text(), antes);
+        }
+        // No class: no maximum nor minimum stays from the one shown before.
+        w->Cmp(1)->setText(QString());
+        EXPECT_EQ(w->Cmp(17)->text(), QStringLiteral("0,00"));
+        EXPECT_EQ(w->Cmp(18)->text(), QStringLiteral("0,00"));
+        w->Cmp(0)->setFocus();
+        TeclaEnFoco(Qt::Key_G, Qt::ControlModifier);
+        Recordset b = Filas(QStringLiteral("Bienes Inversion"));
+        ASSERT_FALSE(b.eof());
+        EXPECT_EQ(Centimos(b.value(QStringLiteral("AmortizacionAnual"))), 120000);
+        EXPECT_EQ(Centimos(b.value(QStringLiteral("AmortizacionTotal"))), 880000);
+        EXPECT_EQ(Centimos(b.value(QStringLiteral("ImporteDiciembre"))), 120000);
+        EXPECT_EQ(Centimos(b.value(QStringLiteral("AmortizacionFiscal"))), 0);
+        EXPECT_EQ(Centimos(b.value(QStringLiteral("AmortizacionMinima"))), 0);
+    }
+    EXPECT_TRUE(guion.agotado()) << guion.textos().join(u'\n').toStdString();
+    EXPECT_TRUE(informador.llamadas.isEmpty());
+}
+
+// Random amounts, coefficients, postal codes, activity types and methods typed, pasted and
+// written in a random order through the direct-estimation card, saved and opened again: the
+// stored figures are those the card showed, and those of the law over the stored inputs: the
+// simplified method's hard-to-justify expenses, coefficient × positive difference within 2.000,00
+// a year (art. 30.2.4.ª of the income-tax regulation), the instalment at 20 % of the net yield, 8 %
+// in Ceuta and Melilla, less the withholdings and never below 0 (art. 110), and the agricultural
+// 2 % of the income less the withholdings.
+TEST_F(DirectaBienes, CifrasAlAzarDeLaActividadDirecta) {
+    DbDatos.execute(QStringLiteral("INSERT INTO [Actividades Directas] (Codigo, TipoActividad, "
+                                   "Descripcion, Regimen, CoeficienteGastos, CodigoPostal) "
+                                   "VALUES (?, 'E', 'Tienda', 'S', 5, '46001')"),
+                    {kCodigoDirecta});
+    auto w = Abrir<Directa>();
+    ASSERT_TRUE(abierta);
+    const unsigned semilla = Semilla();
+    std::cout << "semilla " << semilla << std::endl;
+    SCOPED_TRACE(::testing::Message() << "semilla " << semilla);
+    std::mt19937 azar(semilla);
+    const auto uno = [&](int hasta) { return static_cast<int>(azar() % static_cast<unsigned>(hasta)); };
+    const auto cifra = [&](int enteros) {
+        return QStringLiteral("%1,%2").arg(uno(enteros)).arg(uno(100), 2, 10, QChar(u'0'));
+    };
+    const char* const tipos[] = {"EMPRESARIAL", "PROFESIONAL", "AGRARIA"};
+    const char* const codigos[] = {"46001", "51001", "52002", "28001", ""};
+    const char* const coeficientes[] = {"5", "7,5", "0", "12,25", ""};
+    for (int paso = 0; paso < 40; ++paso) {
+        const bool agraria = w->Cmp(0)->text() == u"AGRARIA";
+        QLineEdit* campo = nullptr;
+        QString texto;
+        switch (uno(7)) {
+        case 0:
+            w->Cmp(0)->setText(QString::fromLatin1(tipos[uno(3)]));
+            continue;
+        case 1:
+            w->Cmp(7)->setText(uno(2) ? QStringLiteral("Normal") : QStringLiteral("Simplificada"));
+            continue;
+        case 2:
+            campo = w->Cmp(4);
+            texto = QString::fromLatin1(codigos[uno(5)]);
+            break;
+        case 3:
+            if (!w->Cmp(8)->isEnabled())
+                continue;
+            campo = w->Cmp(8);
+            texto = QString::fromLatin1(coeficientes[uno(5)]);
+            break;
+        default:
+            if (agraria) {
+                // Whole euros: 2 % of them is whole cents.
+                campo = w->Cmp(uno(3) ? 37 + uno(4) : 45 + uno(4));
+                texto = QString::number(uno(30000));
+            } else {
+                const int n = uno(3);
+                campo = w->Cmp(n == 0 ? 9 + uno(4) : n == 1 ? 13 + uno(4) : 29 + uno(4));
+                texto = cifra(n == 2 ? 800 : 60000);
+            }
+        }
+        SCOPED_TRACE(QStringLiteral("%1: %2 <- %3").arg(paso).arg(IndiceControl(campo)).arg(texto).toStdString());
+        Poner(campo, texto, uno(3));
+    }
+    QStringList mostrado;
+    for (int i = 0; i < 57; ++i)
+        mostrado << w->Cmp(i)->text();
+    w->Cmp(2)->setFocus();
+    TeclaEnFoco(Qt::Key_G, Qt::ControlModifier);
+    EXPECT_TRUE(Tag(w->LbOp(1)).isEmpty());
+    w->close();
+
+    Recordset r = Filas(QStringLiteral("Actividades Directas"));
+    ASSERT_FALSE(r.eof());
+    const auto c = [&](const QString& columna) { return Centimos(r.value(columna)); };
+    const auto igual = [&](const QString& columna, int campo, int64_t ley) {
+        EXPECT_EQ(c(columna), ley) << columna.toStdString();
+        EXPECT_EQ(c(columna), CentimosDe(mostrado[campo])) << columna.toStdString();
+    };
+    const QString cp = r.value(QStringLiteral("CodigoPostal")).toString();
+    const bool ceuta = cp.size() > 1 && (cp.startsWith(u"51") || cp.startsWith(u"52"));
+    const int64_t tanto = ceuta ? 8 : 20;
+    const bool normal = r.value(QStringLiteral("Regimen")).toString() == u"N";
+    const int64_t coeficiente = normal ? 0 : c(QStringLiteral("CoeficienteGastos"));
+    if (normal) {
+        EXPECT_EQ(coeficiente, 0);
+    }
+    int64_t tope = 200000;
+    for (int k = 0; k < 4; ++k) {
+        const QString t = QString::number(k + 1);
+        SCOPED_TRACE(k);
+        const int64_t n = c(u"IngresoTrimestre" + t) - c(u"GastosTrimestre" + t);
+        int64_t j = n > 0 ? std::min(Redondeo(static_cast<__int128>(n) * coeficiente, 10000), tope) : 0;
+        tope -= j;
+        const int64_t neto = n - j;
+        const int64_t importe = std::max<int64_t>(0, Redondeo(static_cast<__int128>(neto) * tanto, 100));
+        igual(u"ImpCoefGasTrim" + t, 17 + k, j);
+        igual(u"DifereEmpreTrim" + t, 21 + k, neto);
+        igual(u"ImporteTrimestre" + t, 25 + k, importe);
+        igual(u"CuotaTrimestre" + t, 33 + k,
+              std::max<int64_t>(0, importe - c(u"RetencionTrimestre" + t)));
+        const int64_t agrario = c(u"AgrariasIngresoTrimestre" + t) * 2 / 100;
+        igual(u"AgrariasImporteTrimestre" + t, 41 + k, agrario);
+        igual(u"AgrariasCuotaTrimestre" + t, 49 + k,
+              std::max<int64_t>(0, agrario - c(u"AgrariasRetencionTrimestre" + t)));
+    }
+
+    // Opened again, the card shows what it stored, and nothing is a change.
+    w = Abrir<Directa>();
+    ASSERT_TRUE(abierta);
+    EXPECT_TRUE(Tag(w->LbOp(1)).isEmpty());
+    for (int i = 17; i <= 52; ++i)
+        EXPECT_EQ(CentimosDe(w->Cmp(i)->text()), CentimosDe(mostrado[i])) << i;
+    EXPECT_TRUE(informador.llamadas.isEmpty());
+}
+
+// Random values, residual values, earlier depreciation, percentages, dates of first use,
+// classes and breakdowns typed, pasted and written in a random order through the capital-goods
+// card, saved and opened again: the stored figures are those the card showed, and those of the
+// rule over the stored inputs: the years 100 / percentage, the end after them at 365 days a
+// year, the year's amount base × percentage (by the days of use over 365 in the year of first
+// use, what is left in the year of the end, nothing before the use or after the end) never
+// more than the base less the earlier depreciation, what is left after it, the months adding up
+// to it, and the class's maximum percentage and its most years applied to the base.
+TEST_F(DirectaBienes, CifrasAlAzarDelBienDeInversion) {
+    DbDatos.execute(QStringLiteral("INSERT INTO [Bienes Inversion] (Codigo, Descripcion, "
+                                   "TipoAmortizacion) VALUES (?, 'Torno', 'A')"),
+                    {kCodigoDirecta});
+    auto w = Abrir<BInversion>();
+    ASSERT_TRUE(abierta);
+    const unsigned semilla = Semilla();
+    std::cout << "semilla " << semilla << std::endl;
+    SCOPED_TRACE(::testing::Message() << "semilla " << semilla);
+    std::mt19937 azar(semilla);
+    const auto uno = [&](int hasta) { return static_cast<int>(azar() % static_cast<unsigned>(hasta)); };
+    const auto cifra = [&](int enteros) {
+        return QStringLiteral("%1,%2").arg(uno(enteros)).arg(uno(100), 2, 10, QChar(u'0'));
+    };
+    // The direct-estimation classes (their years) and none.
+    const std::pair<const char*, int> clases[] = {
+        {" 3%-Edificios y otras construcciones", 68}, {"10%-Mobiliario y otras instalaciones", 20},
+        {"12%-Maquinaria", 18}, {"26%-Equipos y programas informaticos", 10},
+        {"30%-Utiles y herramientas", 8}, {"", 0}};
+    const char* const desgloses[] = {"Mensual", "Trimestral", "Anual"};
+    for (int paso = 0; paso < 40; ++paso) {
+        QLineEdit* campo = nullptr;
+        QString texto;
+        switch (uno(8)) {
+        case 0:
+            w->Cmp(1)->setText(QString::fromUtf8(clases[uno(6)].first));
+            continue;
+        case 1:
+            w->Cmp(9)->setText(QString::fromLatin1(desgloses[uno(3)]));
+            continue;
+        case 2:
+        case 3: {
+            campo = w->Cmp(8);
+            const QDate d = QDate(2005, 1, 1).addDays(uno(11 * 365 + 400));
+            texto = uno(6) == 0 ? QString() : d.toString(QStringLiteral("dd-MM-yyyy"));
+            break;
+        }
+        case 4:
+            campo = w->Cmp(11);
+            texto = QString::number(1 + uno(60));
+            break;
+        case 5:
+            campo = w->Cmp(13);
+            texto = cifra(500);
+            break;
+        case 6:
+            campo = w->Cmp(14);
+            texto = cifra(9000);
+            break;
+        default:
+            campo = w->Cmp(6);
+            texto = QString::number(1000 + uno(30000));
+        }
+        SCOPED_TRACE(QStringLiteral("%1: %2 <- %3").arg(paso).arg(IndiceControl(campo)).arg(texto).toStdString());
+        Poner(campo, texto, uno(3));
+    }
+    QStringList mostrado;
+    for (int i = 0; i < 33; ++i)
+        mostrado << w->Cmp(i)->text();
+    w->Cmp(0)->setFocus();
+    TeclaEnFoco(Qt::Key_G, Qt::ControlModifier);
+    EXPECT_TRUE(Tag(w->LbOp(1)).isEmpty()) << guion.textos().join(u'\n').toStdString();
+    w->close();
+
+    Recordset b = Filas(QStringLiteral("Bienes Inversion"));
+    ASSERT_FALSE(b.eof());
+    const auto c = [&](const QString& columna) { return Centimos(b.value(columna)); };
+    const auto igual = [&](const QString& columna, int campo, int64_t ley) {
+        EXPECT_EQ(c(columna), ley) << columna.toStdString();
+        EXPECT_EQ(c(columna), CentimosDe(mostrado[campo])) << columna.toStdString();
+    };
+    const int64_t base = c(QStringLiteral("ValorCompra")) - c(QStringLiteral("ValorResidual"));
+    const int64_t resto = std::max<int64_t>(0, base - c(QStringLiteral("AmortizacionAntes")));
+    const int64_t p = c(QStringLiteral("PorcentajeAmortizacion")); // hundredths of a percent
+    const int64_t anios = p > 0 ? Redondeo(static_cast<__int128>(100) * 100 * 100, p) : 0;
+    igual(QStringLiteral("Años"), 12, anios);
+    const QDate uso = b.value(QStringLiteral("FechaUtilizacion")).toDate();
+    int64_t delAnio = 0;
+    if (!uso.isValid()) {
+        EXPECT_TRUE(b.value(QStringLiteral("FechaFinAmortizacion")).isNull());
+    } else {
+        const QDate fin = uso.addDays(anios * 365 / 100);
+        EXPECT_EQ(b.value(QStringLiteral("FechaFinAmortizacion")).toDate(), fin);
+        EXPECT_EQ(mostrado[10], fin.toString(QStringLiteral("dd-MM-yyyy")));
+        if (p <= 0 || fin.year() < 2016 || uso.year() > 2016 || fin < uso)
+            delAnio = 0;
+        else if (fin.year() == 2016)
+            delAnio = resto;
+        else if (uso.year() == 2016)
+            delAnio = std::min(resto, Redondeo(static_cast<__int128>(base) * p *
+                                                   std::min<int64_t>(365, uso.daysTo(QDate(2016, 12, 31)) + 1),
+                                               100 * 100 * 365));
+        else
+            delAnio = std::min(resto, Redondeo(static_cast<__int128>(base) * p, 100 * 100));
+    }
+    igual(QStringLiteral("AmortizacionAnual"), 15, delAnio);
+    igual(QStringLiteral("AmortizacionTotal"), 16,
+          std::max<int64_t>(0, base - delAnio - c(QStringLiteral("AmortizacionAntes"))));
+    const char* const meses[] = {"Enero", "Febrero", "Marzo", "Abril", "Mayo", "Junio", "Julio",
+                                 "Agosto", "Setiembre", "Octubre", "Noviembre", "Diciembre"};
+    int64_t suma = 0;
+    for (int m = 0; m < 12; ++m) {
+        const QString columna = QStringLiteral("Importe") + QString::fromLatin1(meses[m]);
+        suma += c(columna);
+        EXPECT_EQ(c(columna), CentimosDe(mostrado[21 + m])) << m;
+    }
+    EXPECT_EQ(suma, delAnio);
+    const QString clase = b.value(QStringLiteral("TipoInmovilizado")).toString().trimmed();
+    int64_t maximo = 0, minimo = 0;
+    for (const auto& [texto, aniosClase] : clases)
+        if (aniosClase != 0 && clase.size() > 0 && QString::fromUtf8(texto).trimmed() == clase) {
+            maximo = Redondeo(static_cast<__int128>(base) * QString::fromUtf8(texto).section(u'%', 0, 0).trimmed().toInt(), 100);
+            minimo = Redondeo(base, aniosClase);
+        }
+    igual(QStringLiteral("AmortizacionFiscal"), 17, maximo);
+    igual(QStringLiteral("AmortizacionMinima"), 18, minimo);
+
+    // Opened again, the card shows what it stored, and nothing is a change.
+    w = Abrir<BInversion>();
+    ASSERT_TRUE(abierta);
+    EXPECT_TRUE(Tag(w->LbOp(1)).isEmpty());
+    for (int i = 10; i <= 32; ++i)
+        if (i == 10) {
+            EXPECT_EQ(w->Cmp(i)->text(), mostrado[i]);
+        } else if (i < 19 || i > 20) {
+            EXPECT_EQ(CentimosDe(w->Cmp(i)->text()), CentimosDe(mostrado[i])) << i;
+        }
+    EXPECT_TRUE(informador.llamadas.isEmpty());
 }
 
 } // namespace directa_bienes_prueba
