@@ -27,6 +27,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <random>
 
@@ -691,20 +692,43 @@ TEST_F(DirectaBienes, LasCifrasDeLaFichaNoSeTeclean) {
     EXPECT_TRUE(informador.llamadas.isEmpty());
 }
 
+// The figures of a direct-estimation card by the law, from its inputs as cents (valor gives a
+// field's), its postal code and method: field number → cents. The simplified method's
+// hard-to-justify expenses are the coefficient × the positive difference within 2.000,00 a year
+// (art. 30.2.4.ª of the income-tax regulation); the instalment 20 % of the net yield, 8 % in
+// Ceuta and Melilla, less the withholdings and never below 0 (art. 110); the agricultural one 2 %
+// of the income less the withholdings.
+std::map<int, int64_t> LeyDirecta(const std::function<int64_t(int)>& valor, const QString& cp,
+                                  bool normal) {
+    std::map<int, int64_t> ley;
+    const bool ceuta = cp.size() > 1 && (cp.startsWith(u"51") || cp.startsWith(u"52"));
+    const int64_t tanto = ceuta ? 8 : 20;
+    const int64_t coeficiente = normal ? 0 : valor(8);
+    int64_t tope = 200000;
+    for (int k = 0; k < 4; ++k) {
+        const int64_t n = valor(9 + k) - valor(13 + k);
+        const int64_t j =
+            n > 0 ? std::min(Redondeo(static_cast<__int128>(n) * coeficiente, 10000), tope) : 0;
+        tope -= j;
+        const int64_t neto = n - j;
+        const int64_t importe =
+            std::max<int64_t>(0, Redondeo(static_cast<__int128>(neto) * tanto, 100));
+        ley[17 + k] = j;
+        ley[21 + k] = neto;
+        ley[25 + k] = importe;
+        ley[33 + k] = std::max<int64_t>(0, importe - valor(29 + k));
+        const int64_t agrario = valor(37 + k) * 2 / 100;
+        ley[41 + k] = agrario;
+        ley[49 + k] = std::max<int64_t>(0, agrario - valor(45 + k));
+    }
+    return ley;
+}
+
 // Random amounts, coefficients, postal codes, activity types and methods typed, pasted and
-// written in a random order through the direct-estimation card, saved and opened again: the
-// stored figures are those the card showed, and those of the law over the stored inputs: the
-// simplified method's hard-to-justify expenses, coefficient × positive difference within 2.000,00
-// a year (art. 30.2.4.ª of the income-tax regulation), the instalment at 20 % of the net yield, 8 %
-// in Ceuta and Melilla, less the withholdings and never below 0 (art. 110), and the agricultural
-// 2 % of the income less the withholdings.
+// written in a random order through the direct-estimation card: after every step the card shows
+// the law's figures of what it shows; saved and opened again, the stored figures are those it
+// showed and the law's over the stored inputs.
 TEST_F(DirectaBienes, CifrasAlAzarDeLaActividadDirecta) {
-    DbDatos.execute(QStringLiteral("INSERT INTO [Actividades Directas] (Codigo, TipoActividad, "
-                                   "Descripcion, Regimen, CoeficienteGastos, CodigoPostal) "
-                                   "VALUES (?, 'E', 'Tienda', 'S', 5, '46001')"),
-                    {kCodigoDirecta});
-    auto w = Abrir<Directa>();
-    ASSERT_TRUE(abierta);
     const unsigned semilla = Semilla();
     std::cout << "semilla " << semilla << std::endl;
     SCOPED_TRACE(::testing::Message() << "semilla " << semilla);
@@ -713,20 +737,31 @@ TEST_F(DirectaBienes, CifrasAlAzarDeLaActividadDirecta) {
     const auto cifra = [&](int enteros) {
         return QStringLiteral("%1,%2").arg(uno(enteros)).arg(uno(100), 2, 10, QChar(u'0'));
     };
-    const char* const tipos[] = {"EMPRESARIAL", "PROFESIONAL", "AGRARIA"};
+    const char* const tipos[] = {"E", "P", "A"};
+    const char* const textosTipo[] = {"EMPRESARIAL", "PROFESIONAL", "AGRARIA"};
+    DbDatos.execute(QStringLiteral("INSERT INTO [Actividades Directas] (Codigo, TipoActividad, "
+                                   "Descripcion, Regimen, CoeficienteGastos, CodigoPostal) "
+                                   "VALUES (?, ?, 'Tienda', 'S', 5, '46001')"),
+                    {kCodigoDirecta, QString::fromLatin1(tipos[uno(3)])});
+    auto w = Abrir<Directa>();
+    ASSERT_TRUE(abierta);
     const char* const codigos[] = {"46001", "51001", "52002", "28001", ""};
     const char* const coeficientes[] = {"5", "7,5", "0", "12,25", ""};
+    const auto mostrada = [&] {
+        return LeyDirecta([&](int i) { return CentimosDe(w->Cmp(i)->text().isEmpty() ? QStringLiteral("0") : w->Cmp(i)->text()); },
+                          w->Cmp(4)->text().trimmed(), w->Cmp(7)->text() == u"Normal");
+    };
     for (int paso = 0; paso < 40; ++paso) {
         const bool agraria = w->Cmp(0)->text() == u"AGRARIA";
         QLineEdit* campo = nullptr;
         QString texto;
-        switch (uno(7)) {
+        switch (uno(12)) {
         case 0:
-            w->Cmp(0)->setText(QString::fromLatin1(tipos[uno(3)]));
-            continue;
+            w->Cmp(0)->setText(QString::fromLatin1(textosTipo[uno(3)]));
+            break;
         case 1:
             w->Cmp(7)->setText(uno(2) ? QStringLiteral("Normal") : QStringLiteral("Simplificada"));
-            continue;
+            break;
         case 2:
             campo = w->Cmp(4);
             texto = QString::fromLatin1(codigos[uno(5)]);
@@ -748,8 +783,13 @@ TEST_F(DirectaBienes, CifrasAlAzarDeLaActividadDirecta) {
                 texto = cifra(n == 2 ? 800 : 60000);
             }
         }
-        SCOPED_TRACE(QStringLiteral("%1: %2 <- %3").arg(paso).arg(IndiceControl(campo)).arg(texto).toStdString());
-        Poner(campo, texto, uno(3));
+        const QString traza = campo ? QStringLiteral("%1: %2 <- %3").arg(paso).arg(IndiceControl(campo)).arg(texto)
+                                    : QStringLiteral("%1: %2 / %3").arg(paso).arg(w->Cmp(0)->text(), w->Cmp(7)->text());
+        SCOPED_TRACE(traza.toStdString());
+        if (campo)
+            Poner(campo, texto, uno(3));
+        for (const auto& [i, centimos] : mostrada())
+            ASSERT_EQ(CentimosDe(w->Cmp(i)->text()), centimos) << i;
     }
     QStringList mostrado;
     for (int i = 0; i < 57; ++i)
@@ -761,37 +801,30 @@ TEST_F(DirectaBienes, CifrasAlAzarDeLaActividadDirecta) {
 
     Recordset r = Filas(QStringLiteral("Actividades Directas"));
     ASSERT_FALSE(r.eof());
-    const auto c = [&](const QString& columna) { return Centimos(r.value(columna)); };
-    const auto igual = [&](const QString& columna, int campo, int64_t ley) {
-        EXPECT_EQ(c(columna), ley) << columna.toStdString();
-        EXPECT_EQ(c(columna), CentimosDe(mostrado[campo])) << columna.toStdString();
-    };
-    const QString cp = r.value(QStringLiteral("CodigoPostal")).toString();
-    const bool ceuta = cp.size() > 1 && (cp.startsWith(u"51") || cp.startsWith(u"52"));
-    const int64_t tanto = ceuta ? 8 : 20;
-    const bool normal = r.value(QStringLiteral("Regimen")).toString() == u"N";
-    const int64_t coeficiente = normal ? 0 : c(QStringLiteral("CoeficienteGastos"));
-    if (normal) {
-        EXPECT_EQ(coeficiente, 0);
+    std::map<int, QString> columnas;
+    for (int k = 1; k <= 4; ++k) {
+        const QString t = QString::number(k);
+        const std::pair<int, QString> grupo[] = {
+            {9, u"IngresoTrimestre" + t},           {13, u"GastosTrimestre" + t},
+            {17, u"ImpCoefGasTrim" + t},            {21, u"DifereEmpreTrim" + t},
+            {25, u"ImporteTrimestre" + t},          {29, u"RetencionTrimestre" + t},
+            {33, u"CuotaTrimestre" + t},            {37, u"AgrariasIngresoTrimestre" + t},
+            {41, u"AgrariasImporteTrimestre" + t},  {45, u"AgrariasRetencionTrimestre" + t},
+            {49, u"AgrariasCuotaTrimestre" + t}};
+        for (const auto& [primero, columna] : grupo)
+            columnas[primero + k - 1] = columna;
     }
-    int64_t tope = 200000;
-    for (int k = 0; k < 4; ++k) {
-        const QString t = QString::number(k + 1);
-        SCOPED_TRACE(k);
-        const int64_t n = c(u"IngresoTrimestre" + t) - c(u"GastosTrimestre" + t);
-        int64_t j = n > 0 ? std::min(Redondeo(static_cast<__int128>(n) * coeficiente, 10000), tope) : 0;
-        tope -= j;
-        const int64_t neto = n - j;
-        const int64_t importe = std::max<int64_t>(0, Redondeo(static_cast<__int128>(neto) * tanto, 100));
-        igual(u"ImpCoefGasTrim" + t, 17 + k, j);
-        igual(u"DifereEmpreTrim" + t, 21 + k, neto);
-        igual(u"ImporteTrimestre" + t, 25 + k, importe);
-        igual(u"CuotaTrimestre" + t, 33 + k,
-              std::max<int64_t>(0, importe - c(u"RetencionTrimestre" + t)));
-        const int64_t agrario = c(u"AgrariasIngresoTrimestre" + t) * 2 / 100;
-        igual(u"AgrariasImporteTrimestre" + t, 41 + k, agrario);
-        igual(u"AgrariasCuotaTrimestre" + t, 49 + k,
-              std::max<int64_t>(0, agrario - c(u"AgrariasRetencionTrimestre" + t)));
+    columnas[8] = QStringLiteral("CoeficienteGastos");
+    const bool normal = r.value(QStringLiteral("Regimen")).toString() == u"N";
+    if (normal) {
+        EXPECT_EQ(Centimos(r.value(QStringLiteral("CoeficienteGastos"))), 0);
+    }
+    const std::map<int, int64_t> ley =
+        LeyDirecta([&](int i) { return Centimos(r.value(columnas.at(i))); },
+                   r.value(QStringLiteral("CodigoPostal")).toString().trimmed(), normal);
+    for (const auto& [i, centimos] : ley) {
+        EXPECT_EQ(Centimos(r.value(columnas.at(i))), centimos) << columnas.at(i).toStdString();
+        EXPECT_EQ(Centimos(r.value(columnas.at(i))), CentimosDe(mostrado[i])) << columnas.at(i).toStdString();
     }
 
     // Opened again, the card shows what it stored, and nothing is a change.
@@ -803,14 +836,61 @@ TEST_F(DirectaBienes, CifrasAlAzarDeLaActividadDirecta) {
     EXPECT_TRUE(informador.llamadas.isEmpty());
 }
 
+// What a capital good's card shows by the rule, from its value, residual value and earlier
+// depreciation as cents, its percentage in hundredths, its date of first use (none: not in use)
+// and its class: the years 100 / percentage, the end after them at 365 days a year, the year's
+// amount base × percentage (by the days of use over 365 in the year of first use, what is left
+// in the year of the end, nothing before the use or after the end) never more than the base less
+// the earlier depreciation, what is left after it, and the class's maximum percentage and its
+// most years applied to the base. The months add up to the year's amount.
+struct LeyBien {
+    int64_t anios = 0, delAnio = 0, pendiente = 0, maximo = 0, minimo = 0;
+    QString fin;
+};
+
+// The direct-estimation classes (their years) and none.
+const std::pair<const char*, int> kClasesBien[] = {
+    {" 3%-Edificios y otras construcciones", 68}, {"10%-Mobiliario y otras instalaciones", 20},
+    {"12%-Maquinaria", 18}, {"26%-Equipos y programas informaticos", 10},
+    {"30%-Utiles y herramientas", 8}, {"", 0}};
+
+LeyBien LeyDelBien(int64_t valor, int64_t residual, int64_t antes, int64_t p, const QDate& uso,
+                   const QString& claseMostrada) {
+    LeyBien l;
+    const int64_t base = valor - residual;
+    const int64_t resto = std::max<int64_t>(0, base - antes);
+    l.anios = p > 0 ? Redondeo(static_cast<__int128>(100) * 100 * 100, p) : 0;
+    if (uso.isValid()) {
+        const QDate fin = uso.addDays(l.anios * 365 / 100);
+        l.fin = fin.toString(QStringLiteral("dd-MM-yyyy"));
+        if (p <= 0 || fin.year() < 2016 || uso.year() > 2016 || fin < uso)
+            l.delAnio = 0;
+        else if (fin.year() == 2016)
+            l.delAnio = resto;
+        else if (uso.year() == 2016)
+            l.delAnio = std::min(
+                resto, Redondeo(static_cast<__int128>(base) * p *
+                                    std::min<int64_t>(365, uso.daysTo(QDate(2016, 12, 31)) + 1),
+                                100 * 100 * 365));
+        else
+            l.delAnio = std::min(resto, Redondeo(static_cast<__int128>(base) * p, 100 * 100));
+    }
+    l.pendiente = std::max<int64_t>(0, base - l.delAnio - antes);
+    const QString clase = claseMostrada.trimmed();
+    for (const auto& [texto, aniosClase] : kClasesBien)
+        if (aniosClase != 0 && !clase.isEmpty() && QString::fromUtf8(texto).trimmed() == clase) {
+            l.maximo = Redondeo(static_cast<__int128>(base) *
+                                    QString::fromUtf8(texto).section(u'%', 0, 0).trimmed().toInt(),
+                                100);
+            l.minimo = Redondeo(base, aniosClase);
+        }
+    return l;
+}
+
 // Random values, residual values, earlier depreciation, percentages, dates of first use,
 // classes and breakdowns typed, pasted and written in a random order through the capital-goods
-// card, saved and opened again: the stored figures are those the card showed, and those of the
-// rule over the stored inputs: the years 100 / percentage, the end after them at 365 days a
-// year, the year's amount base × percentage (by the days of use over 365 in the year of first
-// use, what is left in the year of the end, nothing before the use or after the end) never
-// more than the base less the earlier depreciation, what is left after it, the months adding up
-// to it, and the class's maximum percentage and its most years applied to the base.
+// card: after every step the card shows the rule's figures of what it shows; saved and opened
+// again, the stored figures are those it showed and the rule's over the stored inputs.
 TEST_F(DirectaBienes, CifrasAlAzarDelBienDeInversion) {
     DbDatos.execute(QStringLiteral("INSERT INTO [Bienes Inversion] (Codigo, Descripcion, "
                                    "TipoAmortizacion) VALUES (?, 'Torno', 'A')"),
@@ -825,22 +905,38 @@ TEST_F(DirectaBienes, CifrasAlAzarDelBienDeInversion) {
     const auto cifra = [&](int enteros) {
         return QStringLiteral("%1,%2").arg(uno(enteros)).arg(uno(100), 2, 10, QChar(u'0'));
     };
-    // The direct-estimation classes (their years) and none.
-    const std::pair<const char*, int> clases[] = {
-        {" 3%-Edificios y otras construcciones", 68}, {"10%-Mobiliario y otras instalaciones", 20},
-        {"12%-Maquinaria", 18}, {"26%-Equipos y programas informaticos", 10},
-        {"30%-Utiles y herramientas", 8}, {"", 0}};
     const char* const desgloses[] = {"Mensual", "Trimestral", "Anual"};
+    const auto mostrada = [&] {
+        const auto c = [&](int i) {
+            return w->Cmp(i)->text().trimmed().isEmpty() ? 0 : CentimosDe(w->Cmp(i)->text());
+        };
+        return LeyDelBien(c(6), c(13), c(14), c(11),
+                          QDate::fromString(w->Cmp(8)->text(), QStringLiteral("dd-MM-yyyy")),
+                          w->Cmp(1)->text());
+    };
+    const auto comprobar = [&](const LeyBien& l, const std::function<int64_t(int)>& c,
+                               const QString& fin) {
+        EXPECT_EQ(c(12), l.anios);
+        EXPECT_EQ(c(15), l.delAnio);
+        EXPECT_EQ(c(16), l.pendiente);
+        EXPECT_EQ(c(17), l.maximo);
+        EXPECT_EQ(c(18), l.minimo);
+        EXPECT_EQ(fin, l.fin);
+        int64_t suma = 0;
+        for (int m = 21; m <= 32; ++m)
+            suma += c(m);
+        EXPECT_EQ(suma, l.delAnio);
+    };
     for (int paso = 0; paso < 40; ++paso) {
         QLineEdit* campo = nullptr;
         QString texto;
         switch (uno(8)) {
         case 0:
-            w->Cmp(1)->setText(QString::fromUtf8(clases[uno(6)].first));
-            continue;
+            w->Cmp(1)->setText(QString::fromUtf8(kClasesBien[uno(6)].first));
+            break;
         case 1:
             w->Cmp(9)->setText(QString::fromLatin1(desgloses[uno(3)]));
-            continue;
+            break;
         case 2:
         case 3: {
             campo = w->Cmp(8);
@@ -864,8 +960,14 @@ TEST_F(DirectaBienes, CifrasAlAzarDelBienDeInversion) {
             campo = w->Cmp(6);
             texto = QString::number(1000 + uno(30000));
         }
-        SCOPED_TRACE(QStringLiteral("%1: %2 <- %3").arg(paso).arg(IndiceControl(campo)).arg(texto).toStdString());
-        Poner(campo, texto, uno(3));
+        const QString traza = campo ? QStringLiteral("%1: %2 <- %3").arg(paso).arg(IndiceControl(campo)).arg(texto)
+                                    : QStringLiteral("%1: %2 / %3").arg(paso).arg(w->Cmp(1)->text(), w->Cmp(9)->text());
+        SCOPED_TRACE(traza.toStdString());
+        if (campo)
+            Poner(campo, texto, uno(3));
+        comprobar(mostrada(), [&](int i) { return CentimosDe(w->Cmp(i)->text()); }, w->Cmp(10)->text());
+        if (HasFailure())
+            return;
     }
     QStringList mostrado;
     for (int i = 0; i < 33; ++i)
@@ -877,67 +979,36 @@ TEST_F(DirectaBienes, CifrasAlAzarDelBienDeInversion) {
 
     Recordset b = Filas(QStringLiteral("Bienes Inversion"));
     ASSERT_FALSE(b.eof());
-    const auto c = [&](const QString& columna) { return Centimos(b.value(columna)); };
-    const auto igual = [&](const QString& columna, int campo, int64_t ley) {
-        EXPECT_EQ(c(columna), ley) << columna.toStdString();
-        EXPECT_EQ(c(columna), CentimosDe(mostrado[campo])) << columna.toStdString();
-    };
-    const int64_t base = c(QStringLiteral("ValorCompra")) - c(QStringLiteral("ValorResidual"));
-    const int64_t resto = std::max<int64_t>(0, base - c(QStringLiteral("AmortizacionAntes")));
-    const int64_t p = c(QStringLiteral("PorcentajeAmortizacion")); // hundredths of a percent
-    const int64_t anios = p > 0 ? Redondeo(static_cast<__int128>(100) * 100 * 100, p) : 0;
-    igual(QStringLiteral("Años"), 12, anios);
-    const QDate uso = b.value(QStringLiteral("FechaUtilizacion")).toDate();
-    int64_t delAnio = 0;
-    if (!uso.isValid()) {
-        EXPECT_TRUE(b.value(QStringLiteral("FechaFinAmortizacion")).isNull());
-    } else {
-        const QDate fin = uso.addDays(anios * 365 / 100);
-        EXPECT_EQ(b.value(QStringLiteral("FechaFinAmortizacion")).toDate(), fin);
-        EXPECT_EQ(mostrado[10], fin.toString(QStringLiteral("dd-MM-yyyy")));
-        if (p <= 0 || fin.year() < 2016 || uso.year() > 2016 || fin < uso)
-            delAnio = 0;
-        else if (fin.year() == 2016)
-            delAnio = resto;
-        else if (uso.year() == 2016)
-            delAnio = std::min(resto, Redondeo(static_cast<__int128>(base) * p *
-                                                   std::min<int64_t>(365, uso.daysTo(QDate(2016, 12, 31)) + 1),
-                                               100 * 100 * 365));
-        else
-            delAnio = std::min(resto, Redondeo(static_cast<__int128>(base) * p, 100 * 100));
-    }
-    igual(QStringLiteral("AmortizacionAnual"), 15, delAnio);
-    igual(QStringLiteral("AmortizacionTotal"), 16,
-          std::max<int64_t>(0, base - delAnio - c(QStringLiteral("AmortizacionAntes"))));
-    const char* const meses[] = {"Enero", "Febrero", "Marzo", "Abril", "Mayo", "Junio", "Julio",
-                                 "Agosto", "Setiembre", "Octubre", "Noviembre", "Diciembre"};
-    int64_t suma = 0;
-    for (int m = 0; m < 12; ++m) {
-        const QString columna = QStringLiteral("Importe") + QString::fromLatin1(meses[m]);
-        suma += c(columna);
-        EXPECT_EQ(c(columna), CentimosDe(mostrado[21 + m])) << m;
-    }
-    EXPECT_EQ(suma, delAnio);
-    const QString clase = b.value(QStringLiteral("TipoInmovilizado")).toString().trimmed();
-    int64_t maximo = 0, minimo = 0;
-    for (const auto& [texto, aniosClase] : clases)
-        if (aniosClase != 0 && clase.size() > 0 && QString::fromUtf8(texto).trimmed() == clase) {
-            maximo = Redondeo(static_cast<__int128>(base) * QString::fromUtf8(texto).section(u'%', 0, 0).trimmed().toInt(), 100);
-            minimo = Redondeo(base, aniosClase);
-        }
-    igual(QStringLiteral("AmortizacionFiscal"), 17, maximo);
-    igual(QStringLiteral("AmortizacionMinima"), 18, minimo);
+    const char* const columnas[] = {
+        "Descripcion", "TipoInmovilizado", "Observaciones", "NifProveedor", "NombreProveedor",
+        "NumeroAnotacion", "ValorCompra", "FechaCompra", "FechaUtilizacion", "TipoAmortizacion",
+        "FechaFinAmortizacion", "PorcentajeAmortizacion", "Años", "ValorResidual",
+        "AmortizacionAntes", "AmortizacionAnual", "AmortizacionTotal", "AmortizacionFiscal",
+        "AmortizacionMinima", "FechaBaja", "MotivoBaja", "ImporteEnero", "ImporteFebrero",
+        "ImporteMarzo", "ImporteAbril", "ImporteMayo", "ImporteJunio", "ImporteJulio",
+        "ImporteAgosto", "ImporteSetiembre", "ImporteOctubre", "ImporteNoviembre",
+        "ImporteDiciembre"};
+    const auto guardado = [&](int i) { return Centimos(b.value(QString::fromUtf8(columnas[i]))); };
+    const QDate fin = b.value(QStringLiteral("FechaFinAmortizacion")).toDate();
+    comprobar(LeyDelBien(guardado(6), guardado(13), guardado(14), guardado(11),
+                         b.value(QStringLiteral("FechaUtilizacion")).toDate(),
+                         b.value(QStringLiteral("TipoInmovilizado")).toString()),
+              guardado, fin.isValid() ? fin.toString(QStringLiteral("dd-MM-yyyy")) : QString());
+    for (int i : {12, 15, 16, 17, 18, 21, 24, 27, 30, 32})
+        EXPECT_EQ(guardado(i), CentimosDe(mostrado[i])) << columnas[i];
+    EXPECT_EQ(fin.isValid() ? fin.toString(QStringLiteral("dd-MM-yyyy")) : QString(), mostrado[10]);
 
     // Opened again, the card shows what it stored, and nothing is a change.
     w = Abrir<BInversion>();
     ASSERT_TRUE(abierta);
     EXPECT_TRUE(Tag(w->LbOp(1)).isEmpty());
-    for (int i = 10; i <= 32; ++i)
+    for (int i = 10; i <= 32; ++i) {
         if (i == 10) {
             EXPECT_EQ(w->Cmp(i)->text(), mostrado[i]);
         } else if (i < 19 || i > 20) {
             EXPECT_EQ(CentimosDe(w->Cmp(i)->text()), CentimosDe(mostrado[i])) << i;
         }
+    }
     EXPECT_TRUE(informador.llamadas.isEmpty());
 }
 
