@@ -6,6 +6,7 @@
 #include "platform/text/cantidad_exacta.h"
 #include "taxpayers/calculo_agrario.h"
 #include "taxpayers/calculo_directa.h"
+#include "taxpayers/calculo_iva.h"
 
 #include <QDate>
 #include <QHash>
@@ -236,7 +237,7 @@ public:
 
     void escribirIva(const std::optional<qint64>& elegida) {
         const QString sql = QStringLiteral("SELECT Contador, TipoActividad, Regimen, IndiceAgricola, "
-                                           "PorcentajeTrimestre FROM Iva WHERE Codigo = ?") +
+                                           "PorcentajeTrimestre, CuotaDerivada FROM Iva WHERE Codigo = ?") +
                             (elegida ? QStringLiteral(" AND Contador = ?") : QString()) +
                             QStringLiteral(" ORDER BY Contador");
         QVariantList par{p_.codigo};
@@ -255,10 +256,15 @@ public:
         if (EsCodigo((*fila)[1], u"A") && EsCodigo((*fila)[2], u"S")) {
             const double indice = (*fila)[3].toDouble();
             const Importe porcentaje = Informes::ImporteDeValor((*fila)[4]);
+            std::array<Importe, 4> cuotas{};
+            for (int n = 0; n < 3; ++n)
+                cuotas[n] = CuotaIvaAgraria(totales_.ingresos[n], indice, porcentaje);
+            // The fourth is the card's: what the year's regularisation leaves.
+            cuotas[3] = CuotaCuartoTrimestreAgraria(Informes::ImporteDeValor((*fila)[5]), cuotas[0],
+                                                    cuotas[1], cuotas[2]);
             for (int n = 0; n < 4; ++n) {
                 sets += QStringLiteral(", IngresosTrimestre%1 = ?, CuotaTrimestre%1 = ?").arg(n + 1);
-                v << QVariant::fromValue(totales_.ingresos[n])
-                  << QVariant::fromValue(CuotaIvaAgraria(totales_.ingresos[n], indice, porcentaje));
+                v << QVariant::fromValue(totales_.ingresos[n]) << QVariant::fromValue(cuotas[n]);
             }
             sets += QStringLiteral(", VolumenIngresos1Agr = ?, VolumenIngresos2Agr = ?");
             v << QVariant::fromValue(totales_.ingresosPeriodo[0])

@@ -163,12 +163,15 @@ void CalRdtoAgrAgr(QStringList& campos, int campo, Impuesto impuesto) {
         const Importe tanto = (CantidadExacta(porcentaje) / CantidadExacta(100)).aImporte();
         campos[campo + 8] = ImporteConMiles(ingresos * tanto * indice);
     }
-    const Importe derivada = LeerIva(campos, kIvaCuotaDerivada);
-    Importe cuarto;
-    if (!derivada.esCero())
-        cuarto = derivada - LeerIva(campos, kIvaCuota1) - LeerIva(campos, kIvaCuota1 + 1) -
-                 LeerIva(campos, kIvaCuota1 + 2);
-    campos[kIvaCuota1 + 3] = ImporteConMiles(cuarto);
+    campos[kIvaCuota1 + 3] = ImporteConMiles(CuotaCuartoTrimestreAgraria(
+        LeerIva(campos, kIvaCuotaDerivada), LeerIva(campos, kIvaCuota1),
+        LeerIva(campos, kIvaCuota1 + 1), LeerIva(campos, kIvaCuota1 + 2)));
+}
+
+Importe CuotaCuartoTrimestreAgraria(Importe derivada, Importe cuota1, Importe cuota2, Importe cuota3) {
+    if (derivada.esCero())
+        return {};
+    return derivada - cuota1 - cuota2 - cuota3;
 }
 
 QList<int> CamposDerivadosIva(const QString& tipo, const QString& regimen, Impuesto impuesto) {

@@ -60,6 +60,10 @@ void CalRdtoActAgr(QStringList& campos, Impuesto impuesto);
 // CalRdtoAgrAgr: the agricultural quota of the quarter of income field n (23 to 26), then the
 // fourth quarter as the rest of the derived quota.
 void CalRdtoAgrAgr(QStringList& campos, int campo, Impuesto impuesto);
+// The fourth quarter of an agricultural activity in the simplified regime: the year's derived
+// quota, once its regularisation has given one, less what the first three quarters paid; none
+// before. The card and the accumulation of the entries both write it from here.
+Importe CuotaCuartoTrimestreAgraria(Importe derivada, Importe cuota1, Importe cuota2, Importe cuota3);
 
 // The card's derived figures for an activity of type code tipo under regime code regimen: for an
 // activity under the simplified regime (type "E", regime "S") the module rows, the annual accrued

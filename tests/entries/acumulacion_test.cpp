@@ -380,13 +380,22 @@ TEST_F(Acumulacion, IvaSimplificado) {
     const QString iva = QStringLiteral("Iva");
     EXPECT_EQ(Columna(iva, QStringLiteral("CuotaSoportada"), agraria), Euros("53.4"));
     EXPECT_EQ(Columna(iva, QStringLiteral("IngresosTrimestre4"), agraria), Euros("1000.01"));
-    // 1000,01 × 0,12 × 70 / 100 = 84,00084
-    EXPECT_EQ(Columna(iva, QStringLiteral("CuotaTrimestre4"), agraria), Euros("84"));
+    // The fourth quarter is what the year's regularisation leaves: none before it is made
+    // (1000,01 × 0,12 × 70 / 100 = 84,00084 is no quarterly payment of the last quarter).
+    EXPECT_EQ(Columna(iva, QStringLiteral("CuotaTrimestre4"), agraria), Importe());
     EXPECT_EQ(Columna(iva, QStringLiteral("VolumenIngresos2Agr"), agraria), Euros("1000.01"));
     EXPECT_EQ(Columna(iva, QStringLiteral("VolumenIngresos1Agr"), agraria), Importe());
     EXPECT_EQ(Columna(iva, QStringLiteral("IngresosTrimestre1"), general), Importe());
     EXPECT_EQ(CuotaIvaAgraria(Euros("1000"), 0.12, Euros("5.2")), Euros("6.24"));
     EXPECT_EQ(CuotaIvaAgraria(Euros("40"), 0.12, Euros("5.2")), Euros("0.25")); // 0,2496
+
+    // Regularised at 500,00: the first quarter's 1.000,00 × 0,12 × 70 / 100 = 84,00, and the
+    // fourth 500,00 − 84,00 = 416,00, as the card writes them.
+    DbDatos.execute(QStringLiteral("UPDATE Iva SET CuotaDerivada = 500 WHERE Contador = ?"), {agraria});
+    Mov({{QStringLiteral("BaseImponible1"), Q("1000")}, {QStringLiteral("Fecha"), QDate(2016, 2, 1)}});
+    AcumularMovimientos(DbDatos, Peticion());
+    EXPECT_EQ(Columna(iva, QStringLiteral("CuotaTrimestre1"), agraria), Euros("84"));
+    EXPECT_EQ(Columna(iva, QStringLiteral("CuotaTrimestre4"), agraria), Euros("416"));
 }
 
 // An acquisition answered No stays unpaired and is asked again; answered Yes its counterpart
