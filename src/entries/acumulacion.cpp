@@ -4,6 +4,7 @@
 #include "platform/db/constantes_dao.h"
 #include "platform/report/fila.h"
 #include "platform/text/cantidad_exacta.h"
+#include "platform/text/formato.h"
 #include "taxpayers/calculo_agrario.h"
 #include "taxpayers/calculo_directa.h"
 #include "taxpayers/calculo_iva.h"
@@ -360,23 +361,37 @@ private:
             sets.append(columna + QStringLiteral(" = ?"));
             v.append(QVariant::fromValue(valor));
         };
+        // The inputs the card shows, and its figures by the card's own computation: the card
+        // opened after the accumulation shows what was stored.
+        QStringList c;
+        for (int i = 0; i < kCamposDirecta; ++i)
+            c.append(QString());
+        const Importe z;
+        c[kDirCoeficiente] = ImporteConMiles(
+            CoeficienteGastosAplicable((*fila)[3].toString(), Informes::ImporteDeValor((*fila)[1])));
+        c[kDirCodigoPostal] = (*fila)[2].toString();
+        for (int n = 0; n < 4; ++n) {
+            c[kDirIngreso1 + n] = ImporteConMiles(agraria ? z : q[n].ingresos);
+            c[kDirGastos1 + n] = ImporteConMiles(agraria ? z : q[n].gastos);
+            c[kDirRetencion1 + n] = ImporteConMiles(agraria ? z : q[n].retenciones);
+            c[kDirAgrIngreso1 + n] = ImporteConMiles(agraria ? totales_.ingresos[n] : z);
+            c[kDirAgrRetencion1 + n] = ImporteConMiles(agraria ? totales_.retenciones[n] : z);
+        }
+        const QStringList cifras = CifrasDirecta(c);
+        const auto cifra = [&cifras](int n) { return LeerImporte(cifras[n].trimmed()).value_or(Importe()); };
         for (int n = 0; n < 4; ++n) {
             const QString d = QString::number(n + 1);
-            const TrimestreDirecta& t = q[n];
-            const Importe z;
-            const CuotaAgraria a = CalcularCuotaAgraria(totales_.ingresos[n], totales_.retenciones[n], false);
-            poner(QStringLiteral("IngresoTrimestre") + d, agraria ? z : t.ingresos);
-            poner(QStringLiteral("GastosTrimestre") + d, agraria ? z : t.gastos);
-            poner(QStringLiteral("RetencionTrimestre") + d, agraria ? z : t.retenciones);
-            poner(QStringLiteral("ImpCoefGasTrim") + d, agraria ? z : t.coeficiente);
-            poner(QStringLiteral("DifereEmpreTrim") + d, agraria ? z : t.diferencia);
-            poner(QStringLiteral("ImporteTrimestre") + d, agraria ? z : t.importe);
-            poner(QStringLiteral("CuotaTrimestre") + d, agraria ? z : t.cuota);
-            poner(QStringLiteral("AgrariasIngresoTrimestre") + d, agraria ? totales_.ingresos[n] : z);
-            poner(QStringLiteral("AgrariasImporteTrimestre") + d, agraria ? a.tipo2 : z);
-            poner(QStringLiteral("AgrariasRetencionTrimestre") + d, agraria ? totales_.retenciones[n] : z);
-            poner(QStringLiteral("AgrariasCuotaTrimestre") + d,
-                  agraria ? a.tipo2 - totales_.retenciones[n] : z);
+            poner(QStringLiteral("IngresoTrimestre") + d, cifra(kDirIngreso1 + n));
+            poner(QStringLiteral("GastosTrimestre") + d, cifra(kDirGastos1 + n));
+            poner(QStringLiteral("RetencionTrimestre") + d, cifra(kDirRetencion1 + n));
+            poner(QStringLiteral("ImpCoefGasTrim") + d, cifra(kDirDificil1 + n));
+            poner(QStringLiteral("DifereEmpreTrim") + d, cifra(kDirDiferencia1 + n));
+            poner(QStringLiteral("ImporteTrimestre") + d, cifra(kDirImporte1 + n));
+            poner(QStringLiteral("CuotaTrimestre") + d, cifra(kDirCuota1 + n));
+            poner(QStringLiteral("AgrariasIngresoTrimestre") + d, cifra(kDirAgrIngreso1 + n));
+            poner(QStringLiteral("AgrariasImporteTrimestre") + d, cifra(kDirAgrImporte1 + n));
+            poner(QStringLiteral("AgrariasRetencionTrimestre") + d, cifra(kDirAgrRetencion1 + n));
+            poner(QStringLiteral("AgrariasCuotaTrimestre") + d, cifra(kDirAgrCuota1 + n));
         }
         v << p_.codigo << p_.numeroActividad;
         escribir(QStringLiteral("UPDATE [Actividades Directas] SET ") + sets.join(u", ") +

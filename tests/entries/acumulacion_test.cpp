@@ -266,7 +266,9 @@ TEST_F(Acumulacion, TrimestresDeLaActividadDirecta) {
     EXPECT_EQ(Columna(tabla, QStringLiteral("ImporteTrimestre1"), actividad), Euros("19"));
     EXPECT_EQ(Columna(tabla, QStringLiteral("CuotaTrimestre1"), actividad), Euros("4"));
     EXPECT_EQ(Columna(tabla, QStringLiteral("ImpCoefGasTrim3"), actividad), Euros("0.15"));
-    EXPECT_EQ(Columna(tabla, QStringLiteral("CuotaTrimestre3"), actividad), Euros("0.57") - Euros("4"));
+    // 0,57 less the 4,00 withheld: as on the card, a quarter's instalment is never below 0.
+    EXPECT_EQ(Columna(tabla, QStringLiteral("ImporteTrimestre3"), actividad), Euros("0.57"));
+    EXPECT_EQ(Columna(tabla, QStringLiteral("CuotaTrimestre3"), actividad), Importe());
     EXPECT_EQ(Columna(tabla, QStringLiteral("AgrariasIngresoTrimestre1"), actividad), Importe());
 }
 
@@ -311,6 +313,14 @@ TEST_F(Acumulacion, ActividadesAgrarias) {
     EXPECT_EQ(Columna(d, QStringLiteral("AgrariasIngresoTrimestre1"), actividad), Euros("10000"));
     EXPECT_EQ(Columna(d, QStringLiteral("AgrariasImporteTrimestre1"), actividad), Euros("200"));
     EXPECT_EQ(Columna(d, QStringLiteral("AgrariasCuotaTrimestre1"), actividad), Euros("170"));
+    // A second quarter of 1.000,00 with 50,00 withheld: 2 % is 20,00, and as on the card the
+    // quarter's instalment is never below 0.
+    Mov({{QStringLiteral("Fecha"), QDate(2016, 5, 2)}, {QStringLiteral("BaseImponible1"), Q("1000")},
+         {QStringLiteral("Retencion"), Q("50")}});
+    AcumularMovimientos(DbDatos, Peticion());
+    EXPECT_EQ(Columna(d, QStringLiteral("AgrariasImporteTrimestre2"), actividad), Euros("20"));
+    EXPECT_EQ(Columna(d, QStringLiteral("AgrariasCuotaTrimestre2"), actividad), Importe());
+    DbDatos.execute(QStringLiteral("DELETE FROM Movimientos"));
 
     for (const bool joven : {true, false}) {
         DbDatos.execute(QStringLiteral("INSERT INTO [Modulos Agrarios] (Codigo, Epigrafe, IndiceJovenes) "
