@@ -2,7 +2,9 @@
 #include "entries/libro_movimientos.h"
 #include "libro_prueba.h"
 
+#include "core/propiedades_control.h"
 #include "platform/error_sistema.h"
+#include "taxpayers/actividad_directa.h"
 
 #include <map>
 
@@ -101,6 +103,17 @@ protected:
     bool respuestaIntra = true;
 };
 
+
+// The direct-estimation card opened on the activity after the accumulation shows what was
+// stored: its figures are the card's own, and nothing is a change to save.
+void TarjetaDirectaComoSeGuardo() {
+    Directa w(kCodigoMov);
+    w.show();
+    ASSERT_TRUE(w.abrir());
+    EXPECT_TRUE(Tag(w.LbOp(1)).isEmpty());
+    PonerTag(w.LbOp(1), QString());
+    w.close();
+}
 
 // One entry at a time: the client's 23 totals, to the cent; every column not named is 0.
 TEST_F(Acumulacion, TotalesDelClientePorCaso) {
@@ -270,6 +283,7 @@ TEST_F(Acumulacion, TrimestresDeLaActividadDirecta) {
     EXPECT_EQ(Columna(tabla, QStringLiteral("ImporteTrimestre3"), actividad), Euros("0.57"));
     EXPECT_EQ(Columna(tabla, QStringLiteral("CuotaTrimestre3"), actividad), Importe());
     EXPECT_EQ(Columna(tabla, QStringLiteral("AgrariasIngresoTrimestre1"), actividad), Importe());
+    TarjetaDirectaComoSeGuardo();
 }
 
 // An expense of the regimes E, R and A takes the whole invoice and its withholding, except when
@@ -320,6 +334,7 @@ TEST_F(Acumulacion, ActividadesAgrarias) {
     AcumularMovimientos(DbDatos, Peticion());
     EXPECT_EQ(Columna(d, QStringLiteral("AgrariasImporteTrimestre2"), actividad), Euros("20"));
     EXPECT_EQ(Columna(d, QStringLiteral("AgrariasCuotaTrimestre2"), actividad), Importe());
+    TarjetaDirectaComoSeGuardo();
     DbDatos.execute(QStringLiteral("DELETE FROM Movimientos"));
 
     for (const bool joven : {true, false}) {
