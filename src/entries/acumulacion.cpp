@@ -255,11 +255,18 @@ public:
         QVariantList v{QVariant::fromValue(soportada_[0] + soportada_[1]),
                        QVariant::fromValue(soportada_[0]), QVariant::fromValue(soportada_[1])};
         if (EsCodigo((*fila)[1], u"A") && EsCodigo((*fila)[2], u"S")) {
-            const double indice = (*fila)[3].toDouble();
+            const CantidadExacta indice =
+                CantidadExacta::desdeDouble((*fila)[3].toDouble()).value_or(CantidadExacta());
             const Importe porcentaje = Informes::ImporteDeValor((*fila)[4]);
             std::array<Importe, 4> cuotas{};
-            for (int n = 0; n < 3; ++n)
-                cuotas[n] = CuotaIvaAgraria(totales_.ingresos[n], indice, porcentaje);
+            for (int n = 0; n < 3; ++n) {
+                // The card's quarter: its accrued quota and instalment.
+                const CuotasTrimestreAgrario q =
+                    CalcularTrimestreAgrario(totales_.ingresos[n], indice, porcentaje);
+                cuotas[n] = q.cuota;
+                sets += QStringLiteral(", CuotaDevengada%1 = ?").arg(n + 1);
+                v << QVariant::fromValue(q.devengada);
+            }
             // The fourth is the card's: what the year's regularisation leaves.
             cuotas[3] = CuotaCuartoTrimestreAgraria(Informes::ImporteDeValor((*fila)[5]), cuotas[0],
                                                     cuotas[1], cuotas[2]);
@@ -469,8 +476,7 @@ std::array<TrimestreDirecta, 4> CalcularDirecta(const TotalesActividad& t, Impor
 
 Importe CuotaIvaAgraria(Importe ingresos, double indiceAgricola, Importe porcentajeTrimestre) {
     const CantidadExacta indice = CantidadExacta::desdeDouble(indiceAgricola).value_or(CantidadExacta());
-    return (CantidadExacta(ingresos) * indice * CantidadExacta(porcentajeTrimestre) / CantidadExacta(100))
-        .alCentimo();
+    return CalcularTrimestreAgrario(ingresos, indice, porcentajeTrimestre).cuota;
 }
 
 TotalesActividad AcumularMovimientos(BaseDatos& db, const PeticionAcumulacion& peticion) {

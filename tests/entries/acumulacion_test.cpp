@@ -4,8 +4,11 @@
 
 #include "core/propiedades_control.h"
 #include "platform/error_sistema.h"
+#include "platform/text/formato.h"
 #include "taxpayers/actividad_directa.h"
+#include "taxpayers/actividad_iva.h"
 
+#include <QLineEdit>
 #include <map>
 
 namespace {
@@ -86,7 +89,8 @@ protected:
     // Every total of the taxpayer's rows, to compare runs.
     QStringList Instantanea() { return Filas({"ClientesProveedores", "[Actividades Directas]", "Iva", "Movimientos"}); }
 
-    qint64 ActividadIvaNueva(const char* tipo, const char* regimen, double indice, const char* pct) {
+    qint64 ActividadIvaNueva(const char* tipo, const char* regimen, const QVariant& indice,
+                             const char* pct) {
         DbDatos.execute(QStringLiteral("INSERT INTO Iva (Codigo, Epigrafe, Descripcion, TipoActividad, "
                                        "Regimen, IndiceAgricola, PorcentajeTrimestre) VALUES "
                                        "(?, '659', 'Iva', ?, ?, ?, ?)"),
@@ -421,6 +425,44 @@ TEST_F(Acumulacion, IvaSimplificado) {
     AcumularMovimientos(DbDatos, Peticion());
     EXPECT_EQ(Columna(iva, QStringLiteral("CuotaTrimestre1"), agraria), Euros("84"));
     EXPECT_EQ(Columna(iva, QStringLiteral("CuotaTrimestre4"), agraria), Euros("416"));
+}
+
+// The agricultural quarter is income × the activity's index × the quarter's percentage, as the
+// card computes it: a blank index accrues nothing, in the accumulation as on the card.
+TEST_F(Acumulacion, IndiceAgricolaDelTrimestre) {
+    Mov({{QStringLiteral("BaseImponible1"), Q("1000")}, {QStringLiteral("Fecha"), QDate(2016, 2, 1)}});
+    const struct {
+        const char* caso;
+        QVariant indice;
+        const char* devengada1;
+        const char* cuota1;
+    } casos[] = {
+        // 1.000 × 0 = 0,00; × 70 / 100 = 0,00 (not the whole 1.000 × 70 / 100 = 700,00)
+        {"en blanco", QVariant(), "0", "0"},
+        {"cero", 0.0, "0", "0"},
+        // 1.000 × 0,12 = 120,00; × 70 / 100 = 84,00
+        {"tecleado", 0.12, "120", "84"},
+        // 1.000 × 0,2675 = 267,50; × 70 / 100 = 187,25
+        {"con cuatro decimales", 0.2675, "267.5", "187.25"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        DbDatos.execute(QStringLiteral("DELETE FROM Iva"));
+        const qint64 agraria = ActividadIvaNueva("A", "S", c.indice, "70");
+        AcumularMovimientos(DbDatos, Peticion());
+        const QString iva = QStringLiteral("Iva");
+        EXPECT_EQ(Columna(iva, QStringLiteral("IngresosTrimestre1"), agraria), Euros("1000"));
+        EXPECT_EQ(Columna(iva, QStringLiteral("CuotaDevengada1"), agraria), Euros(c.devengada1));
+        EXPECT_EQ(Columna(iva, QStringLiteral("CuotaTrimestre1"), agraria), Euros(c.cuota1));
+        // The card opened on it shows the same quarter and has nothing to save.
+        ActividadIva w(Impuesto::IVA, kCodigoMov);
+        w.show();
+        ASSERT_TRUE(w.abrir());
+        EXPECT_EQ(LeerImporte(w.Cmp(31)->text()), Euros(c.cuota1));
+        EXPECT_TRUE(Tag(w.LbOp(1)).isEmpty());
+        PonerTag(w.LbOp(1), QString());
+        w.close();
+    }
 }
 
 // An acquisition answered No stays unpaired and is asked again; answered Yes its counterpart
