@@ -4,8 +4,10 @@
 #include "platform/db/constantes_dao.h"
 #include "platform/report/fila.h"
 #include "platform/text/cantidad_exacta.h"
+#include "platform/text/formato.h"
 #include "taxpayers/calculo_agrario.h"
 #include "taxpayers/calculo_directa.h"
+#include "taxpayers/calculo_iva.h"
 
 #include <QDate>
 #include <QHash>
@@ -236,7 +238,7 @@ public:
 
     void escribirIva(const std::optional<qint64>& elegida) {
         const QString sql = QStringLiteral("SELECT Contador, TipoActividad, Regimen, IndiceAgricola, "
-                                           "PorcentajeTrimestre FROM Iva WHERE Codigo = ?") +
+                                           "PorcentajeTrimestre, CuotaDerivada FROM Iva WHERE Codigo = ?") +
                             (elegida ? QStringLiteral(" AND Contador = ?") : QString()) +
                             QStringLiteral(" ORDER BY Contador");
         QVariantList par{p_.codigo};
@@ -253,12 +255,24 @@ public:
         QVariantList v{QVariant::fromValue(soportada_[0] + soportada_[1]),
                        QVariant::fromValue(soportada_[0]), QVariant::fromValue(soportada_[1])};
         if (EsCodigo((*fila)[1], u"A") && EsCodigo((*fila)[2], u"S")) {
-            const double indice = (*fila)[3].toDouble();
+            const CantidadExacta indice =
+                CantidadExacta::desdeDouble((*fila)[3].toDouble()).value_or(CantidadExacta());
             const Importe porcentaje = Informes::ImporteDeValor((*fila)[4]);
+            std::array<Importe, 4> cuotas{};
+            for (int n = 0; n < 3; ++n) {
+                // The card's quarter: its accrued quota and instalment.
+                const CuotasTrimestreAgrario q =
+                    CalcularTrimestreAgrario(totales_.ingresos[n], indice, porcentaje);
+                cuotas[n] = q.cuota;
+                sets += QStringLiteral(", CuotaDevengada%1 = ?").arg(n + 1);
+                v << QVariant::fromValue(q.devengada);
+            }
+            // The fourth is the card's: what the year's regularisation leaves.
+            cuotas[3] = CuotaCuartoTrimestreAgraria(Informes::ImporteDeValor((*fila)[5]), cuotas[0],
+                                                    cuotas[1], cuotas[2]);
             for (int n = 0; n < 4; ++n) {
                 sets += QStringLiteral(", IngresosTrimestre%1 = ?, CuotaTrimestre%1 = ?").arg(n + 1);
-                v << QVariant::fromValue(totales_.ingresos[n])
-                  << QVariant::fromValue(CuotaIvaAgraria(totales_.ingresos[n], indice, porcentaje));
+                v << QVariant::fromValue(totales_.ingresos[n]) << QVariant::fromValue(cuotas[n]);
             }
             sets += QStringLiteral(", VolumenIngresos1Agr = ?, VolumenIngresos2Agr = ?");
             v << QVariant::fromValue(totales_.ingresosPeriodo[0])
@@ -355,23 +369,37 @@ private:
             sets.append(columna + QStringLiteral(" = ?"));
             v.append(QVariant::fromValue(valor));
         };
+        // The inputs the card shows, and its figures by the card's own computation: the card
+        // opened after the accumulation shows what was stored.
+        QStringList c;
+        for (int i = 0; i < kCamposDirecta; ++i)
+            c.append(QString());
+        const Importe z;
+        c[kDirCoeficiente] = ImporteConMiles(
+            CoeficienteGastosAplicable((*fila)[3].toString(), Informes::ImporteDeValor((*fila)[1])));
+        c[kDirCodigoPostal] = (*fila)[2].toString();
+        for (int n = 0; n < 4; ++n) {
+            c[kDirIngreso1 + n] = ImporteConMiles(agraria ? z : q[n].ingresos);
+            c[kDirGastos1 + n] = ImporteConMiles(agraria ? z : q[n].gastos);
+            c[kDirRetencion1 + n] = ImporteConMiles(agraria ? z : q[n].retenciones);
+            c[kDirAgrIngreso1 + n] = ImporteConMiles(agraria ? totales_.ingresos[n] : z);
+            c[kDirAgrRetencion1 + n] = ImporteConMiles(agraria ? totales_.retenciones[n] : z);
+        }
+        const QStringList cifras = CifrasDirecta(c);
+        const auto cifra = [&cifras](int n) { return LeerImporte(cifras[n].trimmed()).value_or(Importe()); };
         for (int n = 0; n < 4; ++n) {
             const QString d = QString::number(n + 1);
-            const TrimestreDirecta& t = q[n];
-            const Importe z;
-            const CuotaAgraria a = CalcularCuotaAgraria(totales_.ingresos[n], totales_.retenciones[n], false);
-            poner(QStringLiteral("IngresoTrimestre") + d, agraria ? z : t.ingresos);
-            poner(QStringLiteral("GastosTrimestre") + d, agraria ? z : t.gastos);
-            poner(QStringLiteral("RetencionTrimestre") + d, agraria ? z : t.retenciones);
-            poner(QStringLiteral("ImpCoefGasTrim") + d, agraria ? z : t.coeficiente);
-            poner(QStringLiteral("DifereEmpreTrim") + d, agraria ? z : t.diferencia);
-            poner(QStringLiteral("ImporteTrimestre") + d, agraria ? z : t.importe);
-            poner(QStringLiteral("CuotaTrimestre") + d, agraria ? z : t.cuota);
-            poner(QStringLiteral("AgrariasIngresoTrimestre") + d, agraria ? totales_.ingresos[n] : z);
-            poner(QStringLiteral("AgrariasImporteTrimestre") + d, agraria ? a.tipo2 : z);
-            poner(QStringLiteral("AgrariasRetencionTrimestre") + d, agraria ? totales_.retenciones[n] : z);
-            poner(QStringLiteral("AgrariasCuotaTrimestre") + d,
-                  agraria ? a.tipo2 - totales_.retenciones[n] : z);
+            poner(QStringLiteral("IngresoTrimestre") + d, cifra(kDirIngreso1 + n));
+            poner(QStringLiteral("GastosTrimestre") + d, cifra(kDirGastos1 + n));
+            poner(QStringLiteral("RetencionTrimestre") + d, cifra(kDirRetencion1 + n));
+            poner(QStringLiteral("ImpCoefGasTrim") + d, cifra(kDirDificil1 + n));
+            poner(QStringLiteral("DifereEmpreTrim") + d, cifra(kDirDiferencia1 + n));
+            poner(QStringLiteral("ImporteTrimestre") + d, cifra(kDirImporte1 + n));
+            poner(QStringLiteral("CuotaTrimestre") + d, cifra(kDirCuota1 + n));
+            poner(QStringLiteral("AgrariasIngresoTrimestre") + d, cifra(kDirAgrIngreso1 + n));
+            poner(QStringLiteral("AgrariasImporteTrimestre") + d, cifra(kDirAgrImporte1 + n));
+            poner(QStringLiteral("AgrariasRetencionTrimestre") + d, cifra(kDirAgrRetencion1 + n));
+            poner(QStringLiteral("AgrariasCuotaTrimestre") + d, cifra(kDirAgrCuota1 + n));
         }
         v << p_.codigo << p_.numeroActividad;
         escribir(QStringLiteral("UPDATE [Actividades Directas] SET ") + sets.join(u", ") +
@@ -449,8 +477,7 @@ std::array<TrimestreDirecta, 4> CalcularDirecta(const TotalesActividad& t, Impor
 
 Importe CuotaIvaAgraria(Importe ingresos, double indiceAgricola, Importe porcentajeTrimestre) {
     const CantidadExacta indice = CantidadExacta::desdeDouble(indiceAgricola).value_or(CantidadExacta());
-    return (CantidadExacta(ingresos) * indice * CantidadExacta(porcentajeTrimestre) / CantidadExacta(100))
-        .alCentimo();
+    return CalcularTrimestreAgrario(ingresos, indice, porcentajeTrimestre).cuota;
 }
 
 TotalesActividad AcumularMovimientos(BaseDatos& db, const PeticionAcumulacion& peticion) {

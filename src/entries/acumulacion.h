@@ -74,5 +74,7 @@ struct TrimestreDirecta {
 // coefficient given, the instalment at 10 % for postal codes 51 and 52 and 20 % otherwise.
 std::array<TrimestreDirecta, 4> CalcularDirecta(const TotalesActividad& t, Importe coeficienteGastos,
                                                 const QString& codigoPostal);
-// The simplified-VAT agricultural quarterly quota: income × index × percentage / 100, to the cent.
+// The simplified-VAT agricultural quarterly quota, as the card computes it
+// (CalcularTrimestreAgrario): income × index × percentage / 100, to the cent; a blank index (0)
+// accrues nothing.
 Importe CuotaIvaAgraria(Importe ingresos, double indiceAgricola, Importe porcentajeTrimestre);

@@ -13,6 +13,7 @@
 #include "platform/ui/puntero.h"
 #include "taxpayers/boton_epigrafe.h"
 #include "taxpayers/calculo_directa.h"
+#include "taxpayers/cifras_tarjeta.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -25,10 +26,6 @@ constexpr int kDirPrimerEmpresarial = kDirIngreso1;
 constexpr int kDirUltimoEmpresarial = kDirCuota1 + 3;
 constexpr int kDirPrimerAgrario = kDirAgrIngreso1;
 constexpr int kDirUltimoAgrario = kDirAgrCuota1 + 3;
-
-bool EnGrupo(int indice, int primero, int cuantos = 4) {
-    return indice >= primero && indice < primero + cuantos;
-}
 
 } // namespace
 
@@ -94,6 +91,10 @@ Directa::Directa(const QString& codigo, QWidget* padre)
                       {56, "Rdto. neto"}},
                      padre) {
     imBrw_ = CrearBotonConsulta(this, QStringLiteral("Consultar epígrafes (Ctrl+L)"));
+    // The card's own figures are computed, never typed over.
+    for (int i = 0; i < kCamposDirecta; ++i)
+        if (QLineEdit* c = Cmp(i); c && CampoDerivadoDirecta(i))
+            c->setReadOnly(true);
     AlCambiarCampos([this](int i) { cambioCampo(i); });
 }
 
@@ -170,49 +171,31 @@ void Directa::activarGrupo(int desde, int hasta, bool activar) {
 }
 
 void Directa::cambioCampo(int indice) {
-    if (Tag(LbVub()) == u"0")
+    if (Tag(LbVub()) == u"0" || CampoDerivadoDirecta(indice))
         return;
     if (indice == kDirTipoActividad) {
         TratarCampos();
     } else if (indice == kDirModalidad) {
         // The hard-to-justify expenses are an allowance of the simplified method alone (art.
-        // 30.2.4.ª LIRPF): the normal method clears the coefficient, and the card is computed
-        // again through it.
+        // 30.2.4.ª LIRPF): the normal method clears the coefficient.
         if (Normal() && Cmp(kDirCoeficiente)) Cmp(kDirCoeficiente)->setText(QStringLiteral("0,00"));
         TratarCampos();
-    } else if (indice == kDirCoeficiente || EnGrupo(indice, kDirIngreso1, 8) ||
-               EnGrupo(indice, kDirRetencion1)) {
-        calcular(QStringLiteral("CalActEmp()"), [](QStringList& c) { CalActEmp(c); });
-    } else if (EnGrupo(indice, kDirAgrIngreso1) || EnGrupo(indice, kDirAgrRetencion1)) {
-        calcular(QStringLiteral("CalActAgr()"), [indice](QStringList& c) { CalActAgr(c, indice); });
     }
+    // Any input, the postal code that sets the rate among them.
+    CalcularCifras();
 }
 
-void Directa::calcular(const QString& procedimiento,
-                       const std::function<void(QStringList&)>& calculo) {
-    QStringList campos;
-    for (int i = 0; i < kCamposDirecta; ++i)
-        campos.append(Cmp(i) ? Cmp(i)->text() : QString());
-    const QStringList antes = campos;
-    bool fallo = false;
-    std::optional<ErrorSistema> error;
-    try {
-        calculo(campos);
-    } catch (const ErrorSistema& e) {
-        fallo = true;
-        error = e;
-    }
-    // What was computed before a failure stays on the card.
-    for (int i = 0; i < kCamposDirecta; ++i)
-        if (campos[i] != antes[i] && Cmp(i))
-            Cmp(i)->setText(campos[i]);
-    if (!fallo)
-        return;
-    if (error->numero() == Importe::kErrorDesbordamiento)
-        Dialogos::Informacion(
-            QStringLiteral("El valor introducido o calculado es muy grande para el campo."));
-    else
-        TratarError(objectName(), procedimiento, *error);
+void Directa::CalcularCifras() {
+    MostrarCifras(*this, {.campos = kCamposDirecta,
+                          .derivado = [](int i) { return CampoDerivadoDirecta(i); },
+                          .anulado = [](int) { return ImporteConMiles(Importe()); },
+                          .calculo = [](const QStringList& c) { return CifrasDirecta(c); },
+                          .procedimiento = QStringLiteral("CalActEmp()")});
+}
+
+void Directa::recalcularCifras() {
+    if (recordset() && hayRegistros())
+        CalcularCifras();
 }
 
 void Directa::ImBrw_Click() {

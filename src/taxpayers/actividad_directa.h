@@ -3,12 +3,12 @@
 #include "maintenance/ventana_fichero.h"
 
 #include <QStringList>
-#include <functional>
 
 class QLabel;
 
 // "Actividades en Estimación Directa": the taxpayer's direct-estimation activities, each with
-// the quarterly instalments computed as its amounts are typed. A business or professional
+// the quarterly instalments computed from what the card shows after every change, when a record
+// is shown and before every save (CifrasDirecta); the computed boxes are read-only. A business or professional
 // activity fills the business group of fields, an agricultural one the agricultural group; the
 // other group stays disabled at 0,00. Field 1 looks up the epigraph (its button, or Ctrl+L).
 class Directa : public VentanaFichero {
@@ -29,6 +29,10 @@ public:
     // clears the other.
     void TratarCampos();
 
+    // Shows the card's figures for what it shows, marking the record changed when one differs.
+    void CalcularCifras();
+    void recalcularCifras() override;
+
     // The epigraph lookup button beside field 1 and its click.
     QLabel* ImBrw() const { return imBrw_; }
     void ImBrw_Click();
@@ -41,7 +45,6 @@ private:
     void activarGrupo(int desde, int hasta, bool activar);
     // The activity is in the normal method of direct estimation.
     bool Normal() const;
-    void calcular(const QString& procedimiento, const std::function<void(QStringList&)>& calculo);
 
     QLabel* imBrw_ = nullptr;
 };

@@ -62,8 +62,10 @@ QString TextoDeClase(const QString& clase) {
 
 // Fields 17 and 18: the class's maximum percentage and its most years applied to the base, from
 // the text the list shows for a stored code (the year transfer passes the code); a text that is
-// no class leaves them as they are.
+// no class gives neither, so none stays from the class shown before.
 void MaximoYMinimoDeClase(QStringList& campos, const QList<ClaseBien>& clases, Importe base) {
+    campos[kBiAmortizacionFiscal] = ImporteConMiles(Importe());
+    campos[kBiAmortizacionMinima] = ImporteConMiles(Importe());
     const QString clase = TextoDeClase(campos[kBiTipoInmovilizado]);
     if (clase.size() <= 1 || !clase[1].isDigit())
         return;
@@ -312,4 +314,16 @@ void TotalesB(QStringList& campos, const QList<ClaseBien>& clases) {
     escribir(kBiAmortizacionTotal, std::max(Importe(), base - delAnio - antes));
 
     MaximoYMinimoDeClase(campos, clases, base);
+}
+
+QStringList CifrasBien(const QStringList& campos, const QList<ClaseBien>& clases) {
+    QStringList c = campos;
+    TotalesB(c, clases);
+    return c;
+}
+
+bool CampoDerivadoBien(int n) {
+    return n == kBiFechaFin || n == kBiAnios ||
+           (n >= kBiAmortizacionAnual && n <= kBiAmortizacionMinima) ||
+           (n >= kBiImporteEnero && n <= kBiImporteDiciembre);
 }

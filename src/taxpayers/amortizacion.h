@@ -60,3 +60,10 @@ std::optional<Importe> PorcentajeLimitado(const QStringList& campos, const QList
 // number and the overflow (6) for an amount, or an end date, too large; what was written before
 // keeps its new text.
 void TotalesB(QStringList& campos, const QList<ClaseBien>& clases);
+
+// The card's derived figures from what it shows, as TotalesB writes them: the card with them
+// written. Throws as TotalesB.
+QStringList CifrasBien(const QStringList& campos, const QList<ClaseBien>& clases);
+// Whether field n is one of the card's derived figures: the end date, the years, the year's
+// amount, what is left, the class's maximum and minimum and the twelve months.
+bool CampoDerivadoBien(int n);

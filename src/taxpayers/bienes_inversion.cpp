@@ -13,6 +13,7 @@
 #include "platform/text/importe.h"
 #include "platform/ui/dialogos.h"
 #include "taxpayers/boton_epigrafe.h"
+#include "taxpayers/cifras_tarjeta.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -22,24 +23,6 @@ namespace {
 
 constexpr int kBiNifProveedor = 3;
 constexpr int kBiNombreProveedor = 4;
-
-// The fields whose change recomputes the depreciation.
-bool CambiaAmortizacion(int indice) {
-    switch (indice) {
-    case kBiTipoInmovilizado:
-    case kBiValorCompra:
-    case kBiFechaUtilizacion:
-    case kBiTipoAmortizacion:
-    case kBiFechaFin:
-    case kBiPorcentaje:
-    case kBiValorResidual:
-    case kBiAmortizacionAntes:
-    case kBiFechaBaja:
-        return true;
-    default:
-        return false;
-    }
-}
 
 } // namespace
 
@@ -80,6 +63,10 @@ BInversion::BInversion(const QString& codigo, QWidget* padre)
                       {32, "Diciembre"}},
                      padre) {
     imBrw_ = CrearBotonConsulta(this, QStringLiteral("Consultar proveedores (Ctrl+L)"));
+    // The card's own figures are computed, never typed over.
+    for (int i = 0; i < kCamposBInversion; ++i)
+        if (QLineEdit* c = Cmp(i); c && CampoDerivadoBien(i))
+            c->setReadOnly(true);
     AlCambiarCampos([this](int i) { cambioCampo(i); });
     // The supplier's NIF is checked and its name looked up whichever way the box is left.
     PasoSalida::Instalar(Cmp(kBiNifProveedor), vive(), [this] {
@@ -109,7 +96,6 @@ bool BInversion::abrir() {
         return false;
     }
     clientes_ = *abierta;
-    enTotales_ = false;
     OmpleVect();
     return VentanaFichero::abrir();
 }
@@ -119,31 +105,20 @@ void BInversion::OmpleVect() {
 }
 
 void BInversion::TotalesB() {
-    if (enTotales_)
-        return;
-    enTotales_ = true;
-    QStringList campos;
-    for (int i = 0; i < kCamposBInversion; ++i)
-        campos.append(Cmp(i) ? Cmp(i)->text() : QString());
-    const QStringList antes = campos;
-    std::optional<ErrorSistema> error;
-    try {
-        ::TotalesB(campos, clases_);
-    } catch (const ErrorSistema& e) {
-        error = e;
-    }
-    // What was computed before a failure stays on the card.
-    for (int i = 0; i < kCamposBInversion; ++i)
-        if (campos[i] != antes[i] && Cmp(i))
-            Cmp(i)->setText(campos[i]);
-    enTotales_ = false;
-    if (!error)
-        return;
-    if (error->numero() == Importe::kErrorDesbordamiento)
-        Dialogos::Informacion(
-            QStringLiteral("El valor introducido o calculado es muy grande para el campo."));
-    else
-        TratarError(objectName(), QStringLiteral("TotalesB()"), *error);
+    MostrarCifras(*this,
+                  {.campos = kCamposBInversion,
+                   .derivado = [](int i) { return CampoDerivadoBien(i); },
+                   // No end date stays from an earlier input.
+                   .anulado = [](int i) {
+                       return i == kBiFechaFin ? QString() : ImporteConMiles(Importe());
+                   },
+                   .calculo = [this](const QStringList& c) { return CifrasBien(c, clases_); },
+                   .procedimiento = QStringLiteral("TotalesB()")});
+}
+
+void BInversion::recalcularCifras() {
+    if (recordset() && hayRegistros())
+        TotalesB();
 }
 
 void BInversion::trasPresentar(Recordset& rs) {
@@ -192,10 +167,9 @@ void BInversion::ImBrw_Click() {
 }
 
 void BInversion::cambioCampo(int indice) {
-    if (Tag(LbVub()) == u"0" || !recordset() || !hayRegistros())
+    if (Tag(LbVub()) == u"0" || !recordset() || !hayRegistros() || CampoDerivadoBien(indice))
         return;
-    if (CambiaAmortizacion(indice))
-        TotalesB();
+    TotalesB();
 }
 
 bool BInversion::eventFilter(QObject* objeto, QEvent* evento) {

@@ -11,7 +11,8 @@ class QLabel;
 inline int ModoTraspaso = 0;
 
 // "Bienes de inversión": the taxpayer's capital goods, each with its depreciation for the year
-// recomputed on the screen whenever a field it depends on changes. Field 3 looks up the supplier
+// computed from what the card shows (CifrasBien) after every change, when a record is shown and
+// before every save; the computed boxes are read-only. Field 3 looks up the supplier
 // among the clients and suppliers (its button, or Ctrl+L) and Enter on it completes the NIF and
 // the supplier's name.
 class BInversion : public VentanaFichero {
@@ -24,9 +25,11 @@ public:
     bool abrir();
 
     // What the year transfer drives, with the busy flag at "0": the class table, and the whole
-    // depreciation from the fields as they stand.
+    // depreciation from the fields as they stand, shown and marking the record changed when a
+    // figure differs.
     void OmpleVect();
     void TotalesB();
+    void recalcularCifras() override;
 
     // The name of the supplier whose NIF field 3 holds, empty when it is no client or supplier
     // of the taxpayer.
@@ -47,5 +50,4 @@ private:
     QList<ClaseBien> clases_;
     Recordset clientes_;
     QLabel* imBrw_ = nullptr;
-    bool enTotales_ = false; // the fields TotalesB writes do not start it again
 };

@@ -98,3 +98,18 @@ void CalActAgr(QStringList& campos, int campo) {
         std::max(Importe(), importe - LeerCampoDirecta(campos, kDirAgrRetencion1 + k));
     EscribirCampoDirecta(campos, kDirAgrCuota1 + k, cuota);
 }
+
+QStringList CifrasDirecta(const QStringList& campos) {
+    QStringList c = campos;
+    CompletarCamposDirecta(c);
+    CalActEmp(c);
+    for (int k = 0; k < 4; ++k)
+        CalActAgr(c, kDirAgrIngreso1 + k);
+    return c;
+}
+
+bool CampoDerivadoDirecta(int n) {
+    const auto en = [n](int primero, int cuantos) { return n >= primero && n < primero + cuantos; };
+    return en(kDirDificil1, 12) || en(kDirCuota1, 4) || en(kDirAgrImporte1, 4) ||
+           en(kDirAgrCuota1, 4);
+}

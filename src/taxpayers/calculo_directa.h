@@ -69,3 +69,10 @@ void CalActEmp(QStringList& campos);
 // The agricultural quarter of a field (income 37 to 40 or withholdings 45 to 48): 2 % of the
 // income, and that less the withholdings, not below 0.
 void CalActAgr(QStringList& campos, int campo);
+
+// Every derived figure of the card from what it shows: the business quarters (CalActEmp) and
+// the four agricultural ones. The group a card's type closes holds 0,00, so its figures are 0,00.
+// Throws as CalActEmp.
+QStringList CifrasDirecta(const QStringList& campos);
+// Whether field n is one of the card's derived figures.
+bool CampoDerivadoDirecta(int n);

@@ -144,31 +144,36 @@ void CalRdtoAgrAgr(QStringList& campos, int campo, Impuesto impuesto) {
     if (campo < kIvaIngresos1 || campo > kIvaIngresos1 + 3)
         return;
     const Importe porcentaje = LeerIva(campos, kIvaPorcentajeTrimestre);
-    Importe indice = LeerIva(campos, kIvaIndiceAgricola);
-    if (indice.esCero())
-        indice = Importe::desdeEntero(1);
+    const Importe indice = LeerIva(campos, kIvaIndiceAgricola);
     const Importe ingresos = LeerIva(campos, campo);
     if (impuesto == Impuesto::IVA) {
         // The VAT card takes the index with all its decimals.
-        CantidadExacta x = LeerNumeroExacto(campos.value(kIvaIndiceAgricola));
-        if (x.esCero())
-            x = 1;
+        const CuotasTrimestreAgrario q = CalcularTrimestreAgrario(
+            ingresos, LeerNumeroExacto(campos.value(kIvaIndiceAgricola)), porcentaje);
         if (campo < kIvaIngresos1 + 3)
-            campos[campo + 60] = ImporteConMiles(CentimosIva(CantidadExacta(ingresos) * x));
-        campos[campo + 8] = ImporteConMiles(CentimosIva(CantidadExacta(ingresos) *
-                                                     CantidadExacta(porcentaje) /
-                                                     CantidadExacta(100) * x));
+            campos[campo + 60] = ImporteConMiles(q.devengada);
+        campos[campo + 8] = ImporteConMiles(q.cuota);
     } else {
         // The index and the percentage held as money, each product kept to four decimals.
         const Importe tanto = (CantidadExacta(porcentaje) / CantidadExacta(100)).aImporte();
         campos[campo + 8] = ImporteConMiles(ingresos * tanto * indice);
     }
-    const Importe derivada = LeerIva(campos, kIvaCuotaDerivada);
-    Importe cuarto;
-    if (!derivada.esCero())
-        cuarto = derivada - LeerIva(campos, kIvaCuota1) - LeerIva(campos, kIvaCuota1 + 1) -
-                 LeerIva(campos, kIvaCuota1 + 2);
-    campos[kIvaCuota1 + 3] = ImporteConMiles(cuarto);
+    campos[kIvaCuota1 + 3] = ImporteConMiles(CuotaCuartoTrimestreAgraria(
+        LeerIva(campos, kIvaCuotaDerivada), LeerIva(campos, kIvaCuota1),
+        LeerIva(campos, kIvaCuota1 + 1), LeerIva(campos, kIvaCuota1 + 2)));
+}
+
+CuotasTrimestreAgrario CalcularTrimestreAgrario(Importe ingresos, const CantidadExacta& indice,
+                                                Importe porcentajeTrimestre) {
+    const CantidadExacta devengada = CantidadExacta(ingresos) * indice;
+    return {CentimosIva(devengada),
+            CentimosIva(devengada * CantidadExacta(porcentajeTrimestre) / CantidadExacta(100))};
+}
+
+Importe CuotaCuartoTrimestreAgraria(Importe derivada, Importe cuota1, Importe cuota2, Importe cuota3) {
+    if (derivada.esCero())
+        return {};
+    return derivada - cuota1 - cuota2 - cuota3;
 }
 
 QList<int> CamposDerivadosIva(const QString& tipo, const QString& regimen, Impuesto impuesto) {

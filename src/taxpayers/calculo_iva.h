@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/text/cantidad_exacta.h"
 #include "platform/text/importe.h"
 
 #include <QList>
@@ -57,9 +58,24 @@ Importe TasaLoterias(Impuesto impuesto);
 void CalRdtoAct(QStringList& campos, int campo, Impuesto impuesto);
 // CalRdtoActAgr: the four quarterly quotas of an activity under the simplified regime.
 void CalRdtoActAgr(QStringList& campos, Impuesto impuesto);
+// An agricultural activity's quarter in the simplified regime: the accrued quota, the quarter's
+// income × the activity's index of accrued quota, and the instalment, that × the quarter's
+// percentage, each rounded once to the cent. The index is a share of the income, not a correction:
+// a blank index is none and nothing accrues, as in the year's regularisation. The card and the
+// accumulation of the entries both compute the quarter here.
+struct CuotasTrimestreAgrario {
+    Importe devengada;
+    Importe cuota;
+};
+CuotasTrimestreAgrario CalcularTrimestreAgrario(Importe ingresos, const CantidadExacta& indice,
+                                                Importe porcentajeTrimestre);
 // CalRdtoAgrAgr: the agricultural quota of the quarter of income field n (23 to 26), then the
 // fourth quarter as the rest of the derived quota.
 void CalRdtoAgrAgr(QStringList& campos, int campo, Impuesto impuesto);
+// The fourth quarter of an agricultural activity in the simplified regime: the year's derived
+// quota, once its regularisation has given one, less what the first three quarters paid; none
+// before. The card and the accumulation of the entries both write it from here.
+Importe CuotaCuartoTrimestreAgraria(Importe derivada, Importe cuota1, Importe cuota2, Importe cuota3);
 
 // The card's derived figures for an activity of type code tipo under regime code regimen: for an
 // activity under the simplified regime (type "E", regime "S") the module rows, the annual accrued

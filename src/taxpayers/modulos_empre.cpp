@@ -532,6 +532,13 @@ void ModulosEmpre::trasPresentar(Recordset& rs) {
         }
         DatosPrevios.append(ValorComoTexto(valor));
     }
+    // The card stores the incentive it computes unless one was typed over it: a stored amount
+    // other than the computed one was typed, and stands until the user clears the box. None,
+    // or 0, is no typing.
+    const std::optional<Importe> guardado = LeerImporte(Cmp(kIncentivosEmpleo)->text().trimmed());
+    if (guardado && !guardado->esCero())
+        if (const std::optional<Importe> calculado = incentivoCalculado())
+            incentivoTecleado_ = *guardado != *calculado;
 }
 
 bool ModulosEmpre::antesDeGrabar(Recordset& rs, const PasoGrabacion& paso) {

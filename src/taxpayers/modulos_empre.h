@@ -103,7 +103,7 @@ private:
 
     bool calculando_ = false;
     // The employment incentive was typed over on this record: it is the computation's input
-    // until the user clears it or goes to another record.
+    // until the user clears it. Stored, an incentive other than the computed one was typed.
     bool incentivoTecleado_ = false;
     // The epigraph whose missing legal row was last told: told once, not on every change.
     QString epigrafeAvisado_;

@@ -140,6 +140,10 @@ TEST_F(CifrasTarjetasIvaVentanas, TarjetasRellenadasLleganAl421YAl303) {
         EXPECT_DOUBLE_EQ(f.Impreso().campo(1, 1).ValorNume, 3000);
         EXPECT_DOUBLE_EQ(f.Impreso().campo(1, 25).ValorNume, 2);
         EXPECT_DOUBLE_EQ(f.Impreso().campo(1, 6).ValorNume, 750);
+        // Its file asked for, as an adviser tries: this version has none to write.
+        GrabacionRechazada(f, envios.ruta(),
+                           QStringLiteral("La salida del modelo 421 no está disponible en esta "
+                                          "versión."));
         f.Accion(QStringLiteral("Menu(25)"))->trigger();
         EXPECT_EQ(f.EstadoCambios(), 0);
     });

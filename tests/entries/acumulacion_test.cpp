@@ -2,8 +2,13 @@
 #include "entries/libro_movimientos.h"
 #include "libro_prueba.h"
 
+#include "core/propiedades_control.h"
 #include "platform/error_sistema.h"
+#include "platform/text/formato.h"
+#include "taxpayers/actividad_directa.h"
+#include "taxpayers/actividad_iva.h"
 
+#include <QLineEdit>
 #include <map>
 
 namespace {
@@ -84,7 +89,8 @@ protected:
     // Every total of the taxpayer's rows, to compare runs.
     QStringList Instantanea() { return Filas({"ClientesProveedores", "[Actividades Directas]", "Iva", "Movimientos"}); }
 
-    qint64 ActividadIvaNueva(const char* tipo, const char* regimen, double indice, const char* pct) {
+    qint64 ActividadIvaNueva(const char* tipo, const char* regimen, const QVariant& indice,
+                             const char* pct) {
         DbDatos.execute(QStringLiteral("INSERT INTO Iva (Codigo, Epigrafe, Descripcion, TipoActividad, "
                                        "Regimen, IndiceAgricola, PorcentajeTrimestre) VALUES "
                                        "(?, '659', 'Iva', ?, ?, ?, ?)"),
@@ -101,6 +107,17 @@ protected:
     bool respuestaIntra = true;
 };
 
+
+// The direct-estimation card opened on the activity after the accumulation shows what was
+// stored: its figures are the card's own, and nothing is a change to save.
+void TarjetaDirectaComoSeGuardo() {
+    Directa w(kCodigoMov);
+    w.show();
+    ASSERT_TRUE(w.abrir());
+    EXPECT_TRUE(Tag(w.LbOp(1)).isEmpty());
+    PonerTag(w.LbOp(1), QString());
+    w.close();
+}
 
 // One entry at a time: the client's 23 totals, to the cent; every column not named is 0.
 TEST_F(Acumulacion, TotalesDelClientePorCaso) {
@@ -275,8 +292,11 @@ TEST_F(Acumulacion, TrimestresDeLaActividadDirecta) {
     EXPECT_EQ(Columna(tabla, QStringLiteral("ImporteTrimestre1"), actividad), Euros("19"));
     EXPECT_EQ(Columna(tabla, QStringLiteral("CuotaTrimestre1"), actividad), Euros("4"));
     EXPECT_EQ(Columna(tabla, QStringLiteral("ImpCoefGasTrim3"), actividad), Euros("0.15"));
-    EXPECT_EQ(Columna(tabla, QStringLiteral("CuotaTrimestre3"), actividad), Euros("0.57") - Euros("4"));
+    // 0,57 less the 4,00 withheld: as on the card, a quarter's instalment is never below 0.
+    EXPECT_EQ(Columna(tabla, QStringLiteral("ImporteTrimestre3"), actividad), Euros("0.57"));
+    EXPECT_EQ(Columna(tabla, QStringLiteral("CuotaTrimestre3"), actividad), Importe());
     EXPECT_EQ(Columna(tabla, QStringLiteral("AgrariasIngresoTrimestre1"), actividad), Importe());
+    TarjetaDirectaComoSeGuardo();
 }
 
 // An expense of the regimes E, R and A takes the whole invoice and its withholding, except when
@@ -320,6 +340,15 @@ TEST_F(Acumulacion, ActividadesAgrarias) {
     EXPECT_EQ(Columna(d, QStringLiteral("AgrariasIngresoTrimestre1"), actividad), Euros("10000"));
     EXPECT_EQ(Columna(d, QStringLiteral("AgrariasImporteTrimestre1"), actividad), Euros("200"));
     EXPECT_EQ(Columna(d, QStringLiteral("AgrariasCuotaTrimestre1"), actividad), Euros("170"));
+    // A second quarter of 1.000,00 with 50,00 withheld: 2 % is 20,00, and as on the card the
+    // quarter's instalment is never below 0.
+    Mov({{QStringLiteral("Fecha"), QDate(2016, 5, 2)}, {QStringLiteral("BaseImponible1"), Q("1000")},
+         {QStringLiteral("Retencion"), Q("50")}});
+    AcumularMovimientos(DbDatos, Peticion());
+    EXPECT_EQ(Columna(d, QStringLiteral("AgrariasImporteTrimestre2"), actividad), Euros("20"));
+    EXPECT_EQ(Columna(d, QStringLiteral("AgrariasCuotaTrimestre2"), actividad), Importe());
+    TarjetaDirectaComoSeGuardo();
+    DbDatos.execute(QStringLiteral("DELETE FROM Movimientos"));
 
     for (const bool joven : {true, false}) {
         DbDatos.execute(QStringLiteral("INSERT INTO [Modulos Agrarios] (Codigo, Epigrafe, IndiceJovenes) "
@@ -389,13 +418,60 @@ TEST_F(Acumulacion, IvaSimplificado) {
     const QString iva = QStringLiteral("Iva");
     EXPECT_EQ(Columna(iva, QStringLiteral("CuotaSoportada"), agraria), Euros("53.4"));
     EXPECT_EQ(Columna(iva, QStringLiteral("IngresosTrimestre4"), agraria), Euros("1000.01"));
-    // 1000,01 × 0,12 × 70 / 100 = 84,00084
-    EXPECT_EQ(Columna(iva, QStringLiteral("CuotaTrimestre4"), agraria), Euros("84"));
+    // The fourth quarter is what the year's regularisation leaves: none before it is made
+    // (1000,01 × 0,12 × 70 / 100 = 84,00084 is no quarterly payment of the last quarter).
+    EXPECT_EQ(Columna(iva, QStringLiteral("CuotaTrimestre4"), agraria), Importe());
     EXPECT_EQ(Columna(iva, QStringLiteral("VolumenIngresos2Agr"), agraria), Euros("1000.01"));
     EXPECT_EQ(Columna(iva, QStringLiteral("VolumenIngresos1Agr"), agraria), Importe());
     EXPECT_EQ(Columna(iva, QStringLiteral("IngresosTrimestre1"), general), Importe());
     EXPECT_EQ(CuotaIvaAgraria(Euros("1000"), 0.12, Euros("5.2")), Euros("6.24"));
     EXPECT_EQ(CuotaIvaAgraria(Euros("40"), 0.12, Euros("5.2")), Euros("0.25")); // 0,2496
+
+    // Regularised at 500,00: the first quarter's 1.000,00 × 0,12 × 70 / 100 = 84,00, and the
+    // fourth 500,00 − 84,00 = 416,00, as the card writes them.
+    DbDatos.execute(QStringLiteral("UPDATE Iva SET CuotaDerivada = 500 WHERE Contador = ?"), {agraria});
+    Mov({{QStringLiteral("BaseImponible1"), Q("1000")}, {QStringLiteral("Fecha"), QDate(2016, 2, 1)}});
+    AcumularMovimientos(DbDatos, Peticion());
+    EXPECT_EQ(Columna(iva, QStringLiteral("CuotaTrimestre1"), agraria), Euros("84"));
+    EXPECT_EQ(Columna(iva, QStringLiteral("CuotaTrimestre4"), agraria), Euros("416"));
+}
+
+// The agricultural quarter is income × the activity's index × the quarter's percentage, as the
+// card computes it: a blank index accrues nothing, in the accumulation as on the card.
+TEST_F(Acumulacion, IndiceAgricolaDelTrimestre) {
+    Mov({{QStringLiteral("BaseImponible1"), Q("1000")}, {QStringLiteral("Fecha"), QDate(2016, 2, 1)}});
+    const struct {
+        const char* caso;
+        QVariant indice;
+        const char* devengada1;
+        const char* cuota1;
+    } casos[] = {
+        // 1.000 × 0 = 0,00; × 70 / 100 = 0,00 (not the whole 1.000 × 70 / 100 = 700,00)
+        {"en blanco", QVariant(), "0", "0"},
+        {"cero", 0.0, "0", "0"},
+        // 1.000 × 0,12 = 120,00; × 70 / 100 = 84,00
+        {"tecleado", 0.12, "120", "84"},
+        // 1.000 × 0,2675 = 267,50; × 70 / 100 = 187,25
+        {"con cuatro decimales", 0.2675, "267.5", "187.25"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        DbDatos.execute(QStringLiteral("DELETE FROM Iva"));
+        const qint64 agraria = ActividadIvaNueva("A", "S", c.indice, "70");
+        AcumularMovimientos(DbDatos, Peticion());
+        const QString iva = QStringLiteral("Iva");
+        EXPECT_EQ(Columna(iva, QStringLiteral("IngresosTrimestre1"), agraria), Euros("1000"));
+        EXPECT_EQ(Columna(iva, QStringLiteral("CuotaDevengada1"), agraria), Euros(c.devengada1));
+        EXPECT_EQ(Columna(iva, QStringLiteral("CuotaTrimestre1"), agraria), Euros(c.cuota1));
+        // The card opened on it shows the same quarter and has nothing to save.
+        ActividadIva w(Impuesto::IVA, kCodigoMov);
+        w.show();
+        ASSERT_TRUE(w.abrir());
+        EXPECT_EQ(LeerImporte(w.Cmp(31)->text()), Euros(c.cuota1));
+        EXPECT_TRUE(Tag(w.LbOp(1)).isEmpty());
+        PonerTag(w.LbOp(1), QString());
+        w.close();
+    }
 }
 
 // An acquisition answered No stays unpaired and is asked again; answered Yes its counterpart

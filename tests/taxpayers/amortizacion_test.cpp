@@ -250,9 +250,10 @@ TEST(Amortizacion, MaximoYMinimoDeLaClase) {
         {"25%-Elementos transportes e inmobilizado material", "2.500,00", "1.250,00"},
         {" 2%-Olivar", "200,00", "100,00"},
         {"26%-Equipos y programas informaticos", "2.600,00", "1.000,00"},
-        // Not classes: the list's headings and an empty text leave both fields as they were.
-        {"ESTIMACION DIRECTA", "x", "y"},
-        {"", "x", "y"},
+        // Not classes: the list's headings and an empty text have no maximum nor minimum, and
+        // none stays from the class the card showed before.
+        {"ESTIMACION DIRECTA", "0,00", "0,00"},
+        {"", "0,00", "0,00"},
     };
     for (const CasoClase& c : casos) {
         QStringList campos = Bien({{1, c.clase}, {6, "10000"}, {8, "01-01-2015"}, {11, "25"},

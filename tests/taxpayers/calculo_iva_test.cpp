@@ -111,7 +111,13 @@ TEST(CalRdtoAgrAgr, CuotaAgricolaDelTrimestreYCuartoComoResto) {
     } casos[] = {
         {"IVA", Impuesto::IVA, "0,12000", "", "360,00", "1.200,00", "0,00"},
         {"IVA con derivada", Impuesto::IVA, "0,12", "2.000,00", "360,00", "1.200,00", "1.640,00"},
-        {"índice en blanco cuenta 1", Impuesto::IVA, "", "", "3.000,00", "10.000,00", "0,00"},
+        // The index is the share of the income that accrues: none typed, none accrues
+        // (10.000 × 0 = 0,00; × 30 % = 0,00), not the whole income (10.000 × 1 × 30 % = 3.000).
+        {"índice en blanco no devenga", Impuesto::IVA, "", "", "0,00", "0,00", "0,00"},
+        {"índice 0 no devenga", Impuesto::IVA, "0", "", "0,00", "0,00", "0,00"},
+        {"IGIC índice en blanco no devenga", Impuesto::IGIC, "", "", "0,00", "", "0,00"},
+        // 10.000 × 0,2675 = 2.675,00; × 30 % = 802,50.
+        {"IVA índice del vino", Impuesto::IVA, "0,2675", "", "802,50", "2.675,00", "0,00"},
         {"IGIC", Impuesto::IGIC, "0,12", "", "360,00", "", "0,00"},
         // The IGIC index is held as money: 0,12345 is 0,1235.
         {"IGIC índice a cuatro decimales", Impuesto::IGIC, "0,12345", "", "370,50", "", "0,00"},

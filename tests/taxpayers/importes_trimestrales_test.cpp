@@ -1,13 +1,20 @@
 #include "taxpayers/importes_trimestrales.h"
 
 #include "platform/error_sistema.h"
+#include "platform/text/formato.h"
+#include "platform/text/importe.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QWidget>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <iostream>
+#include <random>
 
 namespace {
 
@@ -124,6 +131,59 @@ TEST_F(VentanaTrimestres, OtroCampoNoHabilitaNinguno) {
     auto v = Abrir(17);
     for (int i = 0; i < 20; ++i)
         EXPECT_FALSE(v->Cmp(i)->isEnabled()) << i;
+}
+
+// Random quarters typed, pasted and deleted in a random order into the group of a random annual
+// amount: once a quarter has been left the group's total is the sum of the quarters shown, after
+// every step; "&Aceptar" writes the quarters shown and that sum. Seed printed; SEMILLA reruns it.
+TEST_F(VentanaTrimestres, TrimestresAlAzarYSuTotal) {
+    unsigned semilla = std::random_device{}();
+    if (const char* e = std::getenv("SEMILLA"))
+        semilla = static_cast<unsigned>(std::strtoul(e, nullptr, 10));
+    std::cout << "semilla " << semilla << std::endl;
+    SCOPED_TRACE(::testing::Message() << "semilla " << semilla);
+    std::mt19937 azar(semilla);
+    const auto uno = [&](int hasta) { return static_cast<int>(azar() % static_cast<unsigned>(hasta)); };
+    const int g = uno(5);
+    auto v = Abrir(kGruposTrimestrales[g].campoAnual);
+    const auto centimos = [](const QString& t) {
+        return t.trimmed().isEmpty() ? 0 : LeerImporte(t.trimmed()).value_or(Importe::desdeEntero(-1)).diezmilesimas() / 100;
+    };
+    for (int paso = 0; paso < 25; ++paso) {
+        QLineEdit* caja = v->Cmp(g * 4 + uno(4));
+        const int via = uno(4);
+        const QString texto = QStringLiteral("%1,%2").arg(uno(90000)).arg(uno(100), 2, 10, QChar(u'0'));
+        SCOPED_TRACE(QStringLiteral("%1: %2 <- %3 (%4)").arg(paso).arg(caja->objectName(), texto).arg(via).toStdString());
+        caja->setFocus();
+        caja->selectAll();
+        if (via == 0) {
+            QTest::keyClick(caja, Qt::Key_Delete);
+        } else if (via == 1) {
+            QTest::keyClicks(caja, texto);
+        } else {
+            QGuiApplication::clipboard()->setText(texto);
+            if (via == 2)
+                QTest::keyClick(caja, Qt::Key_V, Qt::ControlModifier);
+            else
+                QTest::keyClick(caja, Qt::Key_Insert, Qt::ShiftModifier);
+        }
+        QTest::keyClick(caja, Qt::Key_Tab);
+        int64_t suma = 0;
+        for (int t = 0; t < 4; ++t)
+            suma += centimos(v->Cmp(g * 4 + t)->text());
+        ASSERT_EQ(centimos(v->LbImp(g)->text()), suma);
+    }
+    QStringList trimestres;
+    int64_t suma = 0;
+    for (int t = 0; t < 4; ++t) {
+        trimestres << v->Cmp(g * 4 + t)->text();
+        suma += centimos(trimestres.last());
+    }
+    QTest::mouseClick(v->CmOp(1), Qt::LeftButton);
+    EXPECT_EQ(centimos(cliPro.Cmp(kGruposTrimestrales[g].campoAnual)->text()), suma);
+    for (int t = 0; t < 4; ++t)
+        EXPECT_EQ(centimos(cliPro.Cmp(kGruposTrimestrales[g].primerTrimestre + t)->text()),
+                  centimos(trimestres[t])) << t;
 }
 
 } // namespace

@@ -650,8 +650,9 @@ TEST_F(ModulosEmprePrueba, CeutaOMelillaSeLeeDeLaCasillaDeLaTarjeta) {
 }
 
 // A typed employment incentive is the computation's input until the box is cleared: another
-// change keeps it. Café: 18.618,64 less 500,00 typed is 18.118,64; less 5 % (905,93) 17.212,71;
-// 4 % is 688,51. Cleared, the incentive is 0,25 × 1.643,93 = 410,98 again and the quarter 691,89.
+// change keeps it, and so does saving and opening the card again. Café: 18.618,64 less 500,00
+// typed is 18.118,64; less 5 % (905,93) 17.212,71; 4 % is 688,51. Cleared, the incentive is
+// 0,25 × 1.643,93 = 410,98 again and the quarter 691,89.
 TEST_F(ModulosEmprePrueba, IncentivoTecleadoSeMantieneHastaBorrarlo) {
     ModulosEmpre* v = CafeNuevo();
     ASSERT_TRUE(v);
@@ -663,6 +664,17 @@ TEST_F(ModulosEmprePrueba, IncentivoTecleadoSeMantieneHastaBorrarlo) {
     Tecla(Qt::Key_G, Qt::ControlModifier);
     EXPECT_DOUBLE_EQ(Dinero(QStringLiteral("IncentivosEmpleo")), 500);
     EXPECT_DOUBLE_EQ(Dinero(QStringLiteral("CuotaTrimestre1")), 688.51);
+
+    v->close();
+    v = Abrir();
+    ASSERT_TRUE(v);
+    EXPECT_EQ(v->Cmp(36)->text(), QStringLiteral("500,00"));
+    EXPECT_EQ(v->Cmp(52)->text(), QStringLiteral("688,51"));
+    EXPECT_TRUE(Tag(v->LbOp(1)).isEmpty());
+    Teclear(v->Cmp(35), QStringLiteral("2"));
+    Tecla(Qt::Key_Tab);
+    EXPECT_EQ(v->Cmp(36)->text(), QStringLiteral("500,00"));
+    EXPECT_EQ(v->Cmp(52)->text(), QStringLiteral("688,51"));
 
     v->Cmp(36)->setFocus();
     v->Cmp(36)->selectAll();
