@@ -15,7 +15,7 @@
 
 namespace ley_iva_aleatoria_303 {
 
-constexpr int kLibros = 200;
+constexpr int kLibros = 300;
 
 // One VAT line as written: its mark, base, rate, quota, surcharge rate and surcharge, in cents
 // and hundredths of a percent.
@@ -447,7 +447,7 @@ protected:
 // cash criterion, acquisitions, reverse charges, modifications, surcharges by rate, deductions of
 // every kind by rate and their rectifications), the volumes of operations and the cash
 // criterion's marks. The first book also holds an entry of every kind the summary has boxes for.
-// About 35 to 80 s of a Debug build: each of its two hundred books imports the 303 of every
+// About 35 to 120 s of a Debug build: each of its three hundred books imports the 303 of every
 // quarter and the year's 390 through the forms engine.
 TEST_F(LeyIvaAleatoria303, CadaCasillaComoLaLey) {
     // Read as an unsigned number: a seed above the largest int is repeated too.
