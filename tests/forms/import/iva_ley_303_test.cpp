@@ -219,19 +219,6 @@ TEST_F(Libro303, LoQueElImpresoDejaFueraSeNombra) {
         "ni «No», ni «Ex»), como quedan los hechos con un concepto sin marcas, o con otra marca, "
         "como puede traerla un fichero: su IVA no se ha sumado en el impreso. Márquelas en la "
         "ventana de movimientos y vuelva a importar.");
-    const QString kCuota = QStringLiteral(
-        "Estos asientos tienen cuota de IVA en una clase que no la devenga ni la deduce (entregas "
-        "intracomunitarias y exportaciones, exentas; amortizaciones y empleados, que no son "
-        "operaciones; operaciones no sujetas; suplidos, pagados en nombre del cliente): esa cuota "
-        "no se ha sumado en el impreso. Si la clase no es la del asiento, corríjala en la ventana "
-        "de movimientos y vuelva a importar.");
-    const QString kSinFecha = QStringLiteral(
-        "Estos asientos no tienen fecha: se han sumado en el último periodo del año. Póngales su "
-        "fecha en la ventana de movimientos y vuelva a importar.");
-    const QString kOtroAnyo = QStringLiteral(
-        "Estos asientos tienen fecha de otro año: no son de los libros de 2016 y no se han sumado "
-        "en el impreso. Corrija su fecha en la ventana de movimientos, o llévelos a los libros de "
-        "su año, y vuelva a importar.");
     const struct Caso {
         const char* nombre;
         QDate fecha;
@@ -258,7 +245,7 @@ TEST_F(Libro303, LoQueElImpresoDejaFueraSeNombra) {
          "K",
          {"Sí", 1000, 21, 210},
          "1",
-         kCuota + QStringLiteral("\n\n10/02/2016, Ventas, importe 1.210,00"),
+         kAvisoCuotaSinIva + QStringLiteral("\n\n10/02/2016, Ventas, importe 1.210,00"),
          0,
          0},
         {"entrega intracomunitaria con cuota",
@@ -267,7 +254,7 @@ TEST_F(Libro303, LoQueElImpresoDejaFueraSeNombra) {
          "H",
          {"Sí", 1000, 21, 210},
          "1",
-         kCuota + QStringLiteral("\n\n10/02/2016, Ventas, importe 1.210,00"),
+         kAvisoCuotaSinIva + QStringLiteral("\n\n10/02/2016, Ventas, importe 1.210,00"),
          0,
          0},
         {"amortización con cuota",
@@ -276,7 +263,7 @@ TEST_F(Libro303, LoQueElImpresoDejaFueraSeNombra) {
          "M",
          {"Sí", 1000, 21, 210},
          "1",
-         kCuota + QStringLiteral("\n\n10/02/2016, Ventas, importe 1.210,00"),
+         kAvisoCuotaSinIva + QStringLiteral("\n\n10/02/2016, Ventas, importe 1.210,00"),
          0,
          0},
         {"empleados con cuota",
@@ -285,7 +272,7 @@ TEST_F(Libro303, LoQueElImpresoDejaFueraSeNombra) {
          "E",
          {"Sí", 1000, 21, 210},
          "1",
-         kCuota + QStringLiteral("\n\n10/02/2016, Ventas, importe 1.210,00"),
+         kAvisoCuotaSinIva + QStringLiteral("\n\n10/02/2016, Ventas, importe 1.210,00"),
          0,
          0},
         {"exportación sin cuota", D(2, 10), "I", "K", {"No", 1000, 0, 0}, "1", {}, 0, 0},
@@ -295,7 +282,7 @@ TEST_F(Libro303, LoQueElImpresoDejaFueraSeNombra) {
          "+",
          {"Sí", 1000, 21, 210},
          "4",
-         kSinFecha + QStringLiteral("\n\nVentas, importe 1.210,00"),
+         kAvisoSinFecha + QStringLiteral("\n\nVentas, importe 1.210,00"),
          1000,
          210},
         {"sin fecha, primer trimestre", QDate(), "I", "+", {"Sí", 1000, 21, 210}, "1", {}, 0, 0},
@@ -305,7 +292,7 @@ TEST_F(Libro303, LoQueElImpresoDejaFueraSeNombra) {
          "+",
          {"Sí", 1000, 21, 210},
          "1",
-         kOtroAnyo + QStringLiteral("\n\n10/03/2015, Ventas, importe 1.210,00"),
+         kAvisoOtroAnyo + QStringLiteral("\n\n10/03/2015, Ventas, importe 1.210,00"),
          0,
          0},
         {"de 2017",
@@ -314,7 +301,7 @@ TEST_F(Libro303, LoQueElImpresoDejaFueraSeNombra) {
          "+",
          {"Sí", 1000, 21, 210},
          "1",
-         kOtroAnyo + QStringLiteral("\n\n01/02/2017, Ventas, importe 1.210,00"),
+         kAvisoOtroAnyo + QStringLiteral("\n\n01/02/2017, Ventas, importe 1.210,00"),
          0,
          0},
         {"de 2017, en otro trimestre",

@@ -152,19 +152,6 @@ TEST_F(Libro390, CadaClaseYRegimenComoLaLey) {
 // deducts it, an undated entry (counted in the year), an entry of another year (not counted).
 TEST_F(Libro390, LoQueElResumenDejaFueraSeNombra) {
     SinErrores sinErrores;
-    const QString kCuota = QStringLiteral(
-        "Estos asientos tienen cuota de IVA en una clase que no la devenga ni la deduce (entregas "
-        "intracomunitarias y exportaciones, exentas; amortizaciones y empleados, que no son "
-        "operaciones; operaciones no sujetas; suplidos, pagados en nombre del cliente): esa cuota "
-        "no se ha sumado en el impreso. Si la clase no es la del asiento, corríjala en la ventana "
-        "de movimientos y vuelva a importar.");
-    const QString kSinFecha = QStringLiteral(
-        "Estos asientos no tienen fecha: se han sumado en el último periodo del año. Póngales su "
-        "fecha en la ventana de movimientos y vuelva a importar.");
-    const QString kOtroAnyo = QStringLiteral(
-        "Estos asientos tienen fecha de otro año: no son de los libros de 2016 y no se han sumado "
-        "en el impreso. Corrija su fecha en la ventana de movimientos, o llévelos a los libros de "
-        "su año, y vuelva a importar.");
     const struct Caso {
         const char* nombre;
         QDate fecha;
@@ -175,13 +162,13 @@ TEST_F(Libro390, LoQueElResumenDejaFueraSeNombra) {
         double base, cuota; // [05]/[06], beside the ordinary sale of 1,00 at 4 %
     } casos[] = {
         {"exportación con cuota", QDate(2016, 2, 10), "I", "K", {"Sí", 1000, 21, 210},
-         kCuota + QStringLiteral("\n\n10/02/2016, Ventas, importe 1.210,00"), 0, 0},
+         kAvisoCuotaSinIva + QStringLiteral("\n\n10/02/2016, Ventas, importe 1.210,00"), 0, 0},
         {"suplido con cuota", QDate(2016, 2, 10), "G", "S", {"Sí", 1000, 21, 210},
-         kCuota + QStringLiteral("\n\n10/02/2016, Ventas, importe 1.210,00"), 0, 0},
+         kAvisoCuotaSinIva + QStringLiteral("\n\n10/02/2016, Ventas, importe 1.210,00"), 0, 0},
         {"sin fecha", QDate(), "I", "+", {"Sí", 1000, 21, 210},
-         kSinFecha + QStringLiteral("\n\nVentas, importe 1.210,00"), 1000, 210},
+         kAvisoSinFecha + QStringLiteral("\n\nVentas, importe 1.210,00"), 1000, 210},
         {"de 2015", QDate(2015, 3, 10), "I", "+", {"Sí", 1000, 21, 210},
-         kOtroAnyo + QStringLiteral("\n\n10/03/2015, Ventas, importe 1.210,00"), 0, 0},
+         kAvisoOtroAnyo + QStringLiteral("\n\n10/03/2015, Ventas, importe 1.210,00"), 0, 0},
         {"venta del año", QDate(2016, 2, 10), "I", "+", {"Sí", 1000, 21, 210}, {}, 1000, 210},
     };
     for (const Caso& c : casos) {

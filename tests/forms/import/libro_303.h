@@ -22,6 +22,22 @@
 // A taxpayer code that would change any statement it were pasted into.
 inline const QString kCodigo303 = QStringLiteral("Q'or'1'=1");
 
+// The opening paragraphs of the VAT imports' closing notices, as the user reads them; each is
+// followed by the entries it names.
+inline const QString kAvisoCuotaSinIva = QStringLiteral(
+    "Estos asientos tienen cuota de IVA en una clase que no la devenga ni la deduce (entregas "
+    "intracomunitarias y exportaciones, exentas; amortizaciones y empleados, que no son "
+    "operaciones; operaciones no sujetas; suplidos, pagados en nombre del cliente): esa cuota "
+    "no se ha sumado en el impreso. Si la clase no es la del asiento, corríjala en la ventana "
+    "de movimientos y vuelva a importar.");
+inline const QString kAvisoSinFecha = QStringLiteral(
+    "Estos asientos no tienen fecha: se han sumado en el último periodo del año. Póngales su "
+    "fecha en la ventana de movimientos y vuelva a importar.");
+inline const QString kAvisoOtroAnyo = QStringLiteral(
+    "Estos asientos tienen fecha de otro año: no son de los libros de 2016 y no se han sumado "
+    "en el impreso. Corrija su fecha en la ventana de movimientos, o llévelos a los libros de "
+    "su año, y vuelva a importar.");
+
 // One VAT line of an entry: whether it carries VAT ("Sí"), base, rate, quota, surcharge rate and
 // surcharge.
 struct Linea303 {
